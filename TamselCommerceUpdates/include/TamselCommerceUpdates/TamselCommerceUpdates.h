@@ -1,0 +1,2 @@
+// Umbrella header of TamselCommerceUpdates.
+#pragma once

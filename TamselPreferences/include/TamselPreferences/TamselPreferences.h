@@ -1,0 +1,2 @@
+// Umbrella header of TamselPreferences.
+#pragma once

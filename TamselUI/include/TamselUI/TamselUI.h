@@ -1,0 +1,2 @@
+// Umbrella header of TamselUI.
+#pragma once

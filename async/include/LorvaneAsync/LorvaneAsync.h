@@ -1,0 +1,2 @@
+// Umbrella header of the coroutine runtime: tasks, cancellation, task-local values, clocks, executors.
+#pragma once

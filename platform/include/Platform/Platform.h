@@ -1,0 +1,2 @@
+// Umbrella header of the platform layers that stand in for the services the application expects.
+#pragma once
