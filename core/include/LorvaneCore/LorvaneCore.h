@@ -1,2 +1,9 @@
 // Umbrella header of the core: the platform-free values and rules every other part uses.
 #pragma once
+
+#include "LorvaneCore/foundation/Date.h"
+#include "LorvaneCore/foundation/Error.h"
+#include "LorvaneCore/foundation/Json.h"
+#include "LorvaneCore/foundation/RawValue.h"
+#include "LorvaneCore/foundation/UUID.h"
+#include "LorvaneCore/foundation/WallClock.h"
