@@ -7,3 +7,5 @@
 #include "LorvaneCore/foundation/RawValue.h"
 #include "LorvaneCore/foundation/UUID.h"
 #include "LorvaneCore/foundation/WallClock.h"
+#include "LorvaneCore/foundation/Text.h"
+#include "LorvaneCore/foundation/URLError.h"
