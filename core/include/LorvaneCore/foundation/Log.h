@@ -39,7 +39,7 @@ public:
         Argument(T value) : value_(static_cast<unsigned long long>(value)) {}
         template <std::floating_point T>
         Argument(T value) : value_(static_cast<double>(value)) {}
-        Argument(const char* text) : value_(std::string_view(text)) {}
+        Argument(const char* text) : value_(std::string_view(text ? text : "(null)")) {}
         Argument(std::string_view text) : value_(text) {}
         Argument(const std::string& text) : value_(std::string_view(text)) {}
         Argument(std::string&&) = delete;  // would view a string about to die
