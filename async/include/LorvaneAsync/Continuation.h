@@ -1,5 +1,6 @@
 // Continuation<T>: the one-shot way back into a suspended task, handed out by withContinuation.
-// Resuming posts the task's resumption to its executor; it never runs the task inline.
+// Resuming posts the task's resumption to its executor; it never runs the task inline. Like every
+// part of the runtime it is used on the main thread only.
 #pragma once
 
 #include <cassert>
@@ -44,6 +45,9 @@ struct ContinuationState {
     }
 };
 
+template <class T, class Setup>
+class ContinuationAwaiter;
+
 }  // namespace detail
 
 template <class T = void>
@@ -70,7 +74,7 @@ public:
 
 private:
     template <class U, class Setup>
-    friend class ContinuationAwaiter;
+    friend class detail::ContinuationAwaiter;
     explicit Continuation(std::shared_ptr<detail::ContinuationState<T>> state) : state_(std::move(state)) {}
 
     std::shared_ptr<detail::ContinuationState<T>> state_;
@@ -97,11 +101,13 @@ public:
 
 private:
     template <class U, class Setup>
-    friend class ContinuationAwaiter;
+    friend class detail::ContinuationAwaiter;
     explicit Continuation(std::shared_ptr<detail::ContinuationState<void>> state) : state_(std::move(state)) {}
 
     std::shared_ptr<detail::ContinuationState<void>> state_;
 };
+
+namespace detail {
 
 // Suspends the task, then calls setup with the continuation (the task is already suspended, so
 // setup may resume it at once). An exception from setup ends the wait with that exception
@@ -143,8 +149,6 @@ private:
     detail::TaskContext* context_;
     std::shared_ptr<detail::ContinuationState<T>> state_;
 };
-
-namespace detail {
 
 template <class T, class Setup>
 class ContinuationAwaitable {

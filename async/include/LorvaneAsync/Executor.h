@@ -26,7 +26,8 @@ public:
     virtual ~Executor();
 
     // Queues job to run later on the main thread, never inside this call. Once the executor is
-    // being destroyed, jobs are dropped.
+    // being destroyed, jobs are dropped. Callable from another thread only where the derived
+    // executor says so (QtExecutor does; ManualExecutor does not).
     void post(Job job);
 
     // Receives the errors of tasks that nobody awaits (default: written to stderr).

@@ -11,17 +11,17 @@
 
 namespace lorvane::async {
 
+namespace detail {
+
 // The building block of the spawn functions: a task on executor with the given bindings.
 template <class Body>
-TaskHandle<detail::BodyResult<Body>> spawnOn(Executor& executor, detail::LocalBindings locals, Body body) {
-    using T = detail::BodyResult<Body>;
-    auto state = std::make_shared<detail::SpawnState<T>>(executor, std::move(locals),
-                                                         detail::toTask(std::move(body)));
-    executor.post([state] { detail::SpawnState<T>::start(state); });
-    return detail::HandleAccess::make(std::move(state));
+TaskHandle<BodyResult<Body>> spawnOn(Executor& executor, LocalBindings locals, Body body) {
+    using T = BodyResult<Body>;
+    auto state = std::make_shared<SpawnState<T>>(executor, std::move(locals), toTask(std::move(body)));
+    executor.post([state] { SpawnState<T>::start(state); });
+    return HandleAccess::make(std::move(state));
 }
 
-namespace detail {
 inline LocalBindings currentLocals() {
     TaskContext* context = currentContext();
     return context != nullptr ? context->locals : LocalBindings();
@@ -32,24 +32,24 @@ inline LocalBindings currentLocals() {
 // one (kept alive until the task ends).
 template <class Body>
 TaskHandle<detail::BodyResult<Body>> spawn(Executor& executor, Body body) {
-    return spawnOn(executor, detail::currentLocals(), std::move(body));
+    return detail::spawnOn(executor, detail::currentLocals(), std::move(body));
 }
 
 // From inside a task (or its cancellation handler): on the running task's executor.
 template <class Body>
 TaskHandle<detail::BodyResult<Body>> spawn(Body body) {
     detail::TaskContext& context = detail::requireCurrentContext("spawn");
-    return spawnOn(*context.executor, context.locals, std::move(body));
+    return detail::spawnOn(*context.executor, context.locals, std::move(body));
 }
 
 template <class Body>
 TaskHandle<detail::BodyResult<Body>> spawnDetached(Executor& executor, Body body) {
-    return spawnOn(executor, detail::LocalBindings(), std::move(body));
+    return detail::spawnOn(executor, detail::LocalBindings(), std::move(body));
 }
 
 template <class Body>
 TaskHandle<detail::BodyResult<Body>> spawnDetached(Body body) {
-    return spawnOn(*detail::requireCurrentContext("spawnDetached").executor, detail::LocalBindings(),
+    return detail::spawnOn(*detail::requireCurrentContext("spawnDetached").executor, detail::LocalBindings(),
                    std::move(body));
 }
 
