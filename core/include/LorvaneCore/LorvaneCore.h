@@ -7,3 +7,5 @@
 #include "LorvaneCore/foundation/RawValue.h"
 #include "LorvaneCore/foundation/UUID.h"
 #include "LorvaneCore/foundation/WallClock.h"
+#include "LorvaneCore/model/AppBackground.h"
+#include "LorvaneCore/model/AppSettings.h"
