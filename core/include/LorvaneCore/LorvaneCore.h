@@ -9,3 +9,4 @@
 #include "LorvaneCore/foundation/WallClock.h"
 #include "LorvaneCore/model/AppBackground.h"
 #include "LorvaneCore/model/AppSettings.h"
+#include "LorvaneCore/taste/DiscoverySignal.h"
