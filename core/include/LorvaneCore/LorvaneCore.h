@@ -16,3 +16,5 @@
 #include "LorvaneCore/model/AppBackground.h"
 #include "LorvaneCore/model/AppSettings.h"
 #include "LorvaneCore/taste/DiscoverySignal.h"
+#include "LorvaneCore/taste/DiscoveryChoice.h"
+#include "LorvaneCore/taste/DiscoveryConfiguration.h"
