@@ -7,6 +7,8 @@
 #include "LorvaneCore/foundation/RawValue.h"
 #include "LorvaneCore/foundation/UUID.h"
 #include "LorvaneCore/foundation/WallClock.h"
+#include "LorvaneCore/foundation/Text.h"
+#include "LorvaneCore/foundation/URLError.h"
 #include "LorvaneCore/foundation/Hasher.h"
 #include "LorvaneCore/model/LibraryArtistSource.h"
 #include "LorvaneCore/model/LibraryPlaylistSource.h"
