@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "LorvaneCore/foundation/Hasher.h"
+#include "LorvaneCore/foundation/Text.h"
 
 namespace lorvane {
 
@@ -18,6 +19,11 @@ struct Overloaded : Visitors... {
 };
 
 bool isFinite(Date date) { return std::isfinite(date.timeIntervalSinceReferenceDate()); }
+
+// Plain text order: canonically equivalent identities are one identity. Valid identities are
+// ASCII, where this is byte order.
+bool identityPrecedes(const std::string& a, const std::string& b) { return text::compareStrings(a, b) < 0; }
+bool sameIdentity(const std::string& a, const std::string& b) { return text::compareStrings(a, b) == 0; }
 
 constexpr std::string_view caseKeys[] = {"learning", "reset", "artist", "direction"};
 
@@ -33,7 +39,9 @@ std::string DiscoveryChoice::Value::identity() const {
                       content);
 }
 
-bool DiscoveryChoice::Value::keyPrecedes(const Value& other) const { return identity() < other.identity(); }
+bool DiscoveryChoice::Value::keyPrecedes(const Value& other) const {
+    return identityPrecedes(identity(), other.identity());
+}
 
 bool DiscoveryChoice::isValid() const {
     return std::visit(Overloaded{
@@ -71,10 +79,11 @@ std::vector<DiscoveryChoice> DiscoveryChoice::appending(const DiscoveryChoice& c
     keyed.reserve(choices.size() + 1);
     for (const auto& existing : choices) {
         auto existingIdentity = existing.identity();
-        if (existingIdentity != identity) keyed.emplace_back(std::move(existingIdentity), existing);
+        if (!sameIdentity(existingIdentity, identity)) keyed.emplace_back(std::move(existingIdentity), existing);
     }
     keyed.emplace_back(identity, choice);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return identityPrecedes(a.first, b.first); });
 
     std::vector<DiscoveryChoice> result;
     result.reserve(keyed.size());

@@ -115,6 +115,11 @@ TEST(DiscoveryChoice, ReadingFailures) {
     }
 }
 
+TEST(DiscoveryChoice, ANonFiniteDateIsNotWritten) {
+    EXPECT_THROW(json::encodeText(Choice::reset(Date(infinity))), json::EncodingError);
+    EXPECT_THROW(json::encodeText(Choice::direction(artistID("1"), true, Date(std::nan("")))), json::EncodingError);
+}
+
 TEST(DiscoveryChoice, AFailingChoiceFailsTheListHoldingIt) {
     EXPECT_THROW(json::decodeText<Choices>(R"([{"value":{"learning":{"_0":true}}},{"value":{}}])"), DecodingError);
 }
@@ -181,7 +186,7 @@ TEST(DiscoveryChoice, ValidityOfOneChoice) {
         {Choice::direction(artistID("5", ResourceOrigin::library), true, Date(0)), false},
     };
     for (const auto& row : rows) {
-        EXPECT_EQ(row.choice.isValid(), row.valid) << json::encodeText(row.choice);
+        EXPECT_EQ(row.choice.isValid(), row.valid) << row.choice.identity();
     }
 }
 
@@ -246,6 +251,10 @@ TEST(DiscoveryChoice, AppendingKeepsOnePerIdentitySorted) {
         // An unsorted list from elsewhere comes back sorted.
         {"unsorted input", on10, {Choice::reset(Date(1)), on9, Choice::learning(true)},
          {on10, on9, Choice::learning(true), Choice::reset(Date(1))}},
+        // Canonically equivalent identities are one identity.
+        {"equivalent identity replaced", Choice::artist(artistID("e\u0301"), false),
+         {Choice::artist(artistID("\u00e9"), true), on1},
+         {on1, Choice::artist(artistID("e\u0301"), false)}},
         // Not a validity check: an invalid choice is added like any other.
         {"invalid choice added", Choice::reset(Date(infinity)), {}, {Choice::reset(Date(infinity))}},
     };

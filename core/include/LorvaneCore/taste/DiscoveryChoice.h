@@ -50,7 +50,8 @@ struct DiscoveryChoice {
         // "learning", "reset", "artist:<raw id>" or "direction:<raw id>"; a list holds one
         // choice per identity.
         std::string identity() const;
-        // The order of the stored list: by identity string, byte by byte.
+        // The order of the stored list: by identity string in plain text order (byte order for
+        // the ASCII identities of valid choices).
         bool keyPrecedes(const Value& other) const;
 
         bool operator==(const Value&) const = default;
