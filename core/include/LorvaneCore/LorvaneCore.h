@@ -41,3 +41,5 @@
 #include "LorvaneCore/taste/DiscoveryConfiguration.h"
 #include "LorvaneCore/model/RatingMutation.h"
 #include "LorvaneCore/model/RatingOutbox.h"
+#include "LorvaneCore/model/UserDataCounts.h"
+#include "LorvaneCore/model/UserSnapshot.h"
