@@ -20,3 +20,6 @@
 #include "LorvaneCore/model/ResourceID.h"
 #include "LorvaneCore/model/ResourceKind.h"
 #include "LorvaneCore/model/ResourceOrigin.h"
+#include "LorvaneCore/foundation/JsonURL.h"
+#include "LorvaneCore/model/MusicResource.h"
+#include "LorvaneCore/model/Track.h"
