@@ -35,11 +35,11 @@ Reason::Value classifyToken(Reason::TokenProblem problem, bool accountCannotPlay
 
 }  // namespace
 
-const std::unordered_set<URLErrorCode>& PageLoad::Reason::offlineCodes() {
-    static const std::unordered_set<URLErrorCode> codes{
-        URLErrorCode::notConnectedToInternet, URLErrorCode::networkConnectionLost, URLErrorCode::timedOut,
-        URLErrorCode::cannotFindHost,         URLErrorCode::cannotConnectToHost,   URLErrorCode::dnsLookupFailed,
-        URLErrorCode::dataNotAllowed,         URLErrorCode::internationalRoamingOff,
+const std::unordered_set<URLError::Code>& PageLoad::Reason::offlineCodes() {
+    static const std::unordered_set<URLError::Code> codes{
+        URLError::Code::notConnectedToInternet, URLError::Code::networkConnectionLost, URLError::Code::timedOut,
+        URLError::Code::cannotFindHost,         URLError::Code::cannotConnectToHost,   URLError::Code::dnsLookupFailed,
+        URLError::Code::dataNotAllowed,         URLError::Code::internationalRoamingOff,
     };
     return codes;
 }
