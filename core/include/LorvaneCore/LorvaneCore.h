@@ -23,3 +23,4 @@
 #include "LorvaneCore/foundation/JsonURL.h"
 #include "LorvaneCore/model/MusicResource.h"
 #include "LorvaneCore/model/Track.h"
+#include "LorvaneCore/model/TrackIdentity.h"

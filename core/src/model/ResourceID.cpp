@@ -1,7 +1,10 @@
 // Identifier order, hashing and the JSON object form of resource identifiers.
 #include "LorvaneCore/model/ResourceID.h"
 
+#include <algorithm>
+
 #include "LorvaneCore/foundation/Hasher.h"
+#include "LorvaneCore/foundation/Text.h"
 
 namespace lorvane {
 
@@ -14,6 +17,19 @@ std::strong_ordering compareTexts(std::string_view a, std::string_view b) {
     return std::strong_ordering::equal;
 }
 
+bool isASCII(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Plain text order (canonically equivalent texts together), then the bytes, so that only equal
+// identifiers compare equal.
+std::strong_ordering compareIdentifiers(std::string_view a, std::string_view b) {
+    if (!isASCII(a) || !isASCII(b)) {
+        if (auto order = text::compareStrings(a, b); order != 0) return order;
+    }
+    return compareTexts(a, b);
+}
+
 }  // namespace
 
 std::strong_ordering ResourceID::operator<=>(const ResourceID& other) const {
@@ -23,7 +39,7 @@ std::strong_ordering ResourceID::operator<=>(const ResourceID& other) const {
     if (auto order = compareTexts(lorvane::rawValue(kind), lorvane::rawValue(other.kind)); order != 0) {
         return order;
     }
-    return compareTexts(rawValue, other.rawValue);
+    return compareIdentifiers(rawValue, other.rawValue);
 }
 
 }  // namespace lorvane

@@ -126,13 +126,18 @@ TEST(ResourceID, IdentifierOrderIsOriginThenKindThenRawText) {
         {"2", ResourceKind::song, ResourceOrigin::catalog},
         {"Z", ResourceKind::song, ResourceOrigin::catalog},
         {"a", ResourceKind::song, ResourceOrigin::catalog},
-        {"é", ResourceKind::song, ResourceOrigin::catalog},
+        {"f", ResourceKind::song, ResourceOrigin::catalog},
+        // "é" decomposed and precomposed sort together by code point of the composed form,
+        // after "f"; their bytes decide between them.
+        {"e\u0301", ResourceKind::song, ResourceOrigin::catalog},
+        {"\u00e9", ResourceKind::song, ResourceOrigin::catalog},
         {"0", ResourceKind::station, ResourceOrigin::catalog},
         {"", ResourceKind::album, ResourceOrigin::library},
         {"0", ResourceKind::song, ResourceOrigin::library},
     };
     std::vector<ResourceID> shuffled(expected.rbegin(), expected.rend());
     std::swap(shuffled[1], shuffled[6]);
+    std::swap(shuffled[3], shuffled[8]);
     std::sort(shuffled.begin(), shuffled.end());
     EXPECT_EQ(shuffled, expected);
 }

@@ -23,7 +23,8 @@ struct ResourceID {
     bool operator==(const ResourceID&) const = default;
 
     // The fixed tie-break of every sort: origin raw text, then kind raw text, then the raw
-    // identifier, texts compared by their UTF-8 bytes (that is, by code point).
+    // identifier in plain text order (text::compareStrings), its bytes deciding between
+    // canonically equivalent texts.
     std::strong_ordering operator<=>(const ResourceID& other) const;
 };
 
