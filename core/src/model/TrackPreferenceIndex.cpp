@@ -10,7 +10,7 @@ namespace lorvane {
 
 namespace {
 
-constexpr double restLength = 7'776'000;  // 90 days
+constexpr double restLength = TrackPreference::restDuration;
 
 // The identity keys of one preference's track.
 struct Keys {
