@@ -30,3 +30,7 @@
 #include "LorvaneCore/model/QueueEntry.h"
 #include "LorvaneCore/model/TrackAffinity.h"
 #include "LorvaneCore/model/TrackPreference.h"
+#include "LorvaneCore/foundation/FixedOffsetTimeZone.h"
+#include "LorvaneCore/foundation/TimeZone.h"
+#include "LorvaneCore/model/ActivityHistoryDay.h"
+#include "LorvaneCore/model/ListeningHistory.h"
