@@ -3,6 +3,11 @@
 
 function(lorvane_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # GCC 12's optimiser reports these two falsely on std::string and std::optional code at -O2
+  # and above (its bugs 105329 and 105651); they stay visible as warnings.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-error=restrict -Wno-error=maybe-uninitialized)
+  endif()
 endfunction()
 
 # lorvane_library(NAME folder [QT] [PUBLIC_DEPS ...])

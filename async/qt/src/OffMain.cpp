@@ -1,0 +1,17 @@
+// The way back from a worker thread to the main loop.
+#include "LorvaneAsyncQt/OffMain.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+namespace lorvane::async::detail {
+
+void postToMainThread(std::function<void()> job) {
+    QCoreApplication* application = QCoreApplication::instance();
+    Q_ASSERT_X(application != nullptr, "offMain", "needs a QCoreApplication");
+    if (application != nullptr) {
+        QMetaObject::invokeMethod(application, std::move(job), Qt::QueuedConnection);
+    }
+}
+
+}  // namespace lorvane::async::detail
