@@ -29,6 +29,13 @@ TEST(LibraryReconciler, MergeKeepsExistingAndAddsFirstNewOccurrences) {
     EXPECT_EQ(LibraryReconciler::unique(items("")), items(""));
 }
 
+TEST(LibraryReconciler, MergeOfResourcePagesGoesByResourceID) {
+    const MusicResource a = fixtures::album("a", "first");
+    const MusicResource aAgain = fixtures::album("a", "again");
+    const MusicResource b = fixtures::album("b");
+    EXPECT_EQ(LibraryReconciler::merge(std::vector{aAgain, b}, std::vector{a}), (std::vector<MusicResource>{a, b}));
+}
+
 TEST(LibraryReconciler, ReconciledPlacesByFirstArrivalAndTakesTheLastValue) {
     const Track a1 = track(librarySong("a"), "A1");
     const Track a2 = track(librarySong("a"), "A2");

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "../CoreFixtures.h"
+#include "LorvaneCore/model/LocalPlaylist.h"
 #include "LorvaneCore/model/ManualOrder.h"
 
 namespace lorvane {
@@ -80,6 +82,23 @@ TEST(ManualOrder, MoveGroup) {
         const std::vector<char> ids(row.ids.begin(), row.ids.end());
         EXPECT_EQ(idsOf(ManualOrder::moveGroup(ids, row.target, items("ABCD"))), row.expected);
     }
+}
+
+TEST(ManualOrder, ReordersPlaylistEntriesAndPlaylistsByTheirUUIDs) {
+    const auto entryFor = [](std::uint8_t n) {
+        UUID::Bytes bytes{};
+        bytes[0] = n;
+        return QueueEntry{UUID(bytes), fixtures::track(fixtures::catalogSong("same song"))};
+    };
+    const std::vector<QueueEntry> entries{entryFor(1), entryFor(2), entryFor(3)};
+    const auto moved = ManualOrder::move(entries[0].id, std::optional(entries[2].id), entries);
+    EXPECT_EQ(moved, (std::vector<QueueEntry>{entries[1], entries[0], entries[2]}));
+
+    const std::vector<LocalPlaylist> playlists{{entries[0].id, "one", {}, Date(0), Date(0)},
+                                               {entries[1].id, "two", {}, Date(0), Date(0)}};
+    const auto reordered = ManualOrder::moveGroup(std::vector<UUID>{entries[1].id}, std::optional(entries[0].id), playlists);
+    ASSERT_TRUE(reordered);
+    EXPECT_EQ((*reordered)[0].name, "two");
 }
 
 }  // namespace

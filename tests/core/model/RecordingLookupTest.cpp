@@ -1,0 +1,127 @@
+// The recording lookup: answers through library twins, stored copies and facts learned from
+// questioned tracks; its cache is rebuilt when the snapshot's library or preferences change.
+#include <gtest/gtest.h>
+
+#include "../CoreFixtures.h"
+#include "LorvaneCore/model/RecordingLookup.h"
+
+namespace lorvane {
+namespace {
+
+using fixtures::catalogSong;
+using fixtures::librarySong;
+using fixtures::track;
+
+constexpr const char* isrc = "USRC17607839";
+
+TrackPreference liking(Track song, double at = 1) {
+    return TrackPreference{std::move(song), TrackAffinity::liked, Date(at), std::nullopt, std::nullopt};
+}
+
+std::shared_ptr<const UserSnapshot> snapshotWith(std::vector<Track> library, std::vector<TrackPreference> preferences) {
+    auto snapshot = std::make_shared<UserSnapshot>();
+    snapshot->library = std::move(library);
+    snapshot->preferences = std::move(preferences);
+    return snapshot;
+}
+
+TEST(RecordingLookup, AFreshLookupBuildsOnItsFirstQuestion) {
+    RecordingLookup lookup;
+    EXPECT_FALSE(lookup.index().has_value());
+    const Track song = track(librarySong("i.1"), "song", isrc, catalogSong("C"));
+    const auto snapshot = snapshotWith({song}, {liking(song)});
+    EXPECT_TRUE(lookup.preference(song, snapshot));
+    EXPECT_TRUE(lookup.index().has_value());
+    EXPECT_TRUE(lookup.metadata().contains(catalogSong("C")));
+}
+
+TEST(RecordingLookup, ALikeOnALibrarySongAppliesToItsCatalogSong) {
+    const Track library = track(librarySong("i.1"), "library", std::nullopt, catalogSong("C"));
+    const auto snapshot = snapshotWith({library}, {liking(library)});
+    RecordingLookup lookup;
+    const auto found = lookup.preference(track(catalogSong("C"), "from search"), snapshot);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->affinity, TrackAffinity::liked);
+    EXPECT_EQ(found->track.id, librarySong("i.1"));
+}
+
+TEST(RecordingLookup, AStoredCopyWithoutISRCIsFoundThroughTheLibrarySongsISRC) {
+    const Track library = track(librarySong("i.1"), "library", isrc);
+    const Track storedCopy = track(librarySong("i.1"), "stored copy");
+    const auto snapshot = snapshotWith({library}, {liking(storedCopy)});
+    RecordingLookup lookup;
+    const auto found = lookup.preference(track(catalogSong("99"), "only the isrc", isrc), snapshot);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->track.title, "stored copy");
+}
+
+TEST(RecordingLookup, AQuestionsNewISRCMakesTheLikeFindableByIt) {
+    const Track liked = track(catalogSong("7"), "liked");
+    const auto snapshot = snapshotWith({}, {liking(liked)});
+    RecordingLookup lookup;
+    const Track byISRCOnly = track(catalogSong("8"), "another id", isrc);
+    EXPECT_FALSE(lookup.preference(byISRCOnly, snapshot));
+
+    EXPECT_TRUE(lookup.preference(track(catalogSong("7"), "same id, new fact", isrc), snapshot));
+    EXPECT_TRUE(lookup.preference(byISRCOnly, snapshot));
+
+    // A new snapshot with other preferences forgets what questions taught.
+    const auto changed = snapshotWith({}, {liking(liked), liking(track(catalogSong("5")), 2)});
+    EXPECT_FALSE(lookup.preference(byISRCOnly, changed));
+}
+
+TEST(RecordingLookup, AnEqualSnapshotKeepsWhatQuestionsTaught) {
+    const Track liked = track(catalogSong("7"), "liked");
+    const auto snapshot = snapshotWith({}, {liking(liked)});
+    RecordingLookup lookup;
+    lookup.preference(track(catalogSong("7"), "teaches", isrc), snapshot);
+    const auto equalCopy = std::make_shared<UserSnapshot>(*snapshot);
+    EXPECT_TRUE(lookup.preference(track(catalogSong("8"), "by isrc", isrc), equalCopy));
+}
+
+TEST(RecordingLookup, AFactLearnedAwayFromThePreferencesStillCounts) {
+    // The question's catalog twin is no preference's track, yet a later question that only
+    // carries that twin's id must see the ISRC it brought.
+    const Track library = track(librarySong("i.1"), "library", std::nullopt, catalogSong("C"));
+    const Track likedByISRC = track(catalogSong("L"), "liked", isrc);
+    const auto snapshot = snapshotWith({library}, {liking(likedByISRC)});
+    RecordingLookup lookup;
+    EXPECT_FALSE(lookup.preference(library, snapshot));
+    EXPECT_TRUE(lookup.preference(track(librarySong("i.1"), "with isrc", isrc, catalogSong("C")), snapshot));
+    EXPECT_TRUE(lookup.preference(track(catalogSong("C"), "twin, bare"), snapshot));
+}
+
+TEST(RecordingLookup, IsSameRecording) {
+    const Track library = track(librarySong("i.1"), "library", isrc, catalogSong("C"));
+    const auto snapshot = snapshotWith({library}, {});
+    struct Row {
+        const char* name;
+        ResourceID id;
+        Track asked;
+        bool expected;
+    };
+    const std::vector<Row> rows{
+        {"its own id, known nowhere", catalogSong("zz"), track(catalogSong("zz")), true},
+        {"an unknown id that is the track's catalog id", catalogSong("C2"),
+         track(librarySong("i.9"), "x", std::nullopt, catalogSong("C2")), true},
+        {"an unknown id that is something else", catalogSong("C3"),
+         track(librarySong("i.9"), "x", std::nullopt, catalogSong("C2")), false},
+        {"a library id against its catalog twin", librarySong("i.1"), track(catalogSong("C")), true},
+        {"a library id against a song with its ISRC", librarySong("i.1"), track(catalogSong("Q"), "x", isrc), true},
+        {"the twin's id against the library song", catalogSong("C"), track(librarySong("i.1")), true},
+        {"an unrelated song", librarySong("i.1"), track(catalogSong("Q")), false},
+    };
+    for (const Row& row : rows) {
+        RecordingLookup lookup;
+        EXPECT_EQ(lookup.isSameRecording(row.id, row.asked, snapshot), row.expected) << row.name;
+    }
+}
+
+TEST(RecordingLookup, ANullSnapshotCountsAsEmpty) {
+    RecordingLookup lookup;
+    EXPECT_FALSE(lookup.preference(track(catalogSong("1")), nullptr));
+    EXPECT_FALSE(lookup.isSameRecording(catalogSong("2"), track(catalogSong("1")), nullptr));
+}
+
+}  // namespace
+}  // namespace lorvane
