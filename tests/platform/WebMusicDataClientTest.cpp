@@ -199,6 +199,24 @@ TEST_F(WebMusicDataClientTest, CancellingTheAwaitingTaskGivesTheRequestUp) {
     EXPECT_EQ(clock.sleeperCount(), 0u);  // the time-out watch ended with it
 }
 
+TEST_F(WebMusicDataClientTest, ARequestWhoseManagerGoesAwayEndsInsteadOfWaitingForever) {
+    auto shortLived = std::make_unique<QNetworkAccessManager>();
+    shortLived->setProxy(QNetworkProxy::NoProxy);
+    WebMusicDataClient doomed(*shortLived, clock, MusicTokens("developer-token", "user-token"), api.root());
+    api.route("/v1/me/library/songs", Answer::json("{}").holding());
+    auto handle = async::spawn(executor, responseTask(request("/v1/me/library/songs"), &doomed));
+    ASSERT_TRUE(spinUntil([&] { return api.heldCount() == 1; }));
+
+    shortLived.reset();
+    ASSERT_TRUE(spinUntil([&] { return handle.isFinished(); }));
+    try {
+        handle.get();
+        ADD_FAILURE() << "the request succeeded";
+    } catch (const URLError& error) {
+        EXPECT_EQ(error.code(), URLError::Code::cancelled);
+    }
+}
+
 TEST_F(WebMusicDataClientTest, MissingTokensAndForeignAddressesFailBeforeAnyRequest) {
     WebMusicDataClient noDeveloper(manager, clock, MusicTokens(std::nullopt, "user-token"), api.root());
     WebMusicDataClient noUser(manager, clock, MusicTokens("developer-token", std::nullopt), api.root());
