@@ -1,6 +1,5 @@
-// FakeAppleMusicAPI: a stand-in for the Apple Music web API on 127.0.0.1, served by an in-thread
-// QTcpServer on the test's own event loop. Tests script an answer per path (and query): fixture
-// pages, refusals, held answers, answers cut short or longer than allowed. Every request is kept.
+// FakeAppleMusicAPI: the Apple Music web API on 127.0.0.1 (an in-thread QTcpServer on the test's
+// event loop), answering each path as the test scripts it, and keeping every request it received.
 #pragma once
 
 #include <map>

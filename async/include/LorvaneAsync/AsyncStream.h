@@ -1,6 +1,5 @@
-// AsyncStream<T>: values a producer yields, kept without bound until one consuming task reads them
-// with co_await stream.next(). The producer learns through onTermination when the stream ends,
-// so a task feeding it can be cancelled once nobody reads any more.
+// AsyncStream<T>: values a producer yields, kept without bound until one task reads them with
+// co_await stream.next(); onTermination tells the producer when the stream ends or is left.
 #pragma once
 
 #include <cassert>

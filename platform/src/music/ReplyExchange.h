@@ -1,6 +1,5 @@
-// ReplyExchange: one network reply from its start to its end, as the web client awaits it: the
-// body read as it arrives up to a bound, the status and header fields, silence timed on the
-// injected clock, and the reply given up at once on cancellation.
+// ReplyExchange: one network reply awaited to its end: the body read as it arrives up to a bound,
+// status and header fields, silence timed on the injected clock, the reply given up on cancellation.
 #pragma once
 
 #include <cstddef>
