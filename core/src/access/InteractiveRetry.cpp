@@ -1,22 +1,12 @@
 // Interactive read rules: which failures are repeated, after how long, within which budget.
 #include "LorvaneCore/access/InteractiveRetry.h"
+#include "LorvaneCore/foundation/Overloaded.h"
 
 #include <algorithm>
 
 #include "LorvaneCore/access/ImportPacing.h"
 
 namespace lorvane {
-
-namespace {
-
-template <class... Handlers>
-struct Overloaded : Handlers... {
-    using Handlers::operator()...;
-};
-template <class... Handlers>
-Overloaded(Handlers...) -> Overloaded<Handlers...>;
-
-}  // namespace
 
 std::optional<InteractiveRetry::Duration> InteractiveRetry::delay(const Failure& failure, int attempt) {
     const Duration base = delays[static_cast<std::size_t>(std::clamp(attempt, 1, 2) - 1)];

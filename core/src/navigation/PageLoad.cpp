@@ -1,16 +1,11 @@
 // Transitions of a page's read state and the failure classification behind its notices.
 #include "LorvaneCore/navigation/PageLoad.h"
+#include "LorvaneCore/foundation/Overloaded.h"
 
 namespace lorvane {
 
 namespace {
 
-template <class... Handlers>
-struct Overloaded : Handlers... {
-    using Handlers::operator()...;
-};
-template <class... Handlers>
-Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 using Reason = PageLoad::Reason;
 using Cause = Reason::Cause;

@@ -1,5 +1,6 @@
 // Identity, validity, list maintenance and the stored JSON form of discovery choices.
 #include "LorvaneCore/taste/DiscoveryChoice.h"
+#include "LorvaneCore/foundation/Overloaded.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +13,6 @@
 namespace lorvane {
 
 namespace {
-
-template <class... Visitors>
-struct Overloaded : Visitors... {
-    using Visitors::operator()...;
-};
 
 bool isFinite(Date date) { return std::isfinite(date.timeIntervalSinceReferenceDate()); }
 
