@@ -33,10 +33,17 @@ void DecodingError::prependPath(std::string component) {
     codingPath_.insert(codingPath_.begin(), std::move(component));
 }
 
+EncodingError::EncodingError(std::string debugDescription) : debugDescription_(std::move(debugDescription)) {}
+
+std::string EncodingError::description() const {
+    return "The data couldn’t be written because it isn’t in the correct format.";
+}
+
 Json parse(std::string_view text) {
     try {
         return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error&) {
+    } catch (const Json::exception&) {
+        // Besides syntax errors this catches numbers too large for a double ("1e400").
         throw DecodingError(DecodingError::Kind::dataCorrupted, "The given data was not valid JSON.");
     }
 }
@@ -174,6 +181,10 @@ double decodeDouble(const Json& value) {
 }
 
 void encodeDouble(Json& out, double value) {
+    if (!std::isfinite(value)) {
+        throw EncodingError("Unable to encode " + std::string(std::isnan(value) ? "Double.nan" : "Double.infinity") +
+                            " directly in JSON.");
+    }
     constexpr double limit = 9223372036854775808.0;  // 2^63
     if (std::isfinite(value) && std::trunc(value) == value && value > -limit && value < limit) {
         out = static_cast<std::int64_t>(value);

@@ -52,6 +52,19 @@ private:
     std::vector<std::string> codingPath_;
 };
 
+// A value the JSON form cannot hold (a number that is not finite): the whole write fails, so
+// a stored document is never written with a null where a number belongs.
+class EncodingError final : public Error {
+public:
+    explicit EncodingError(std::string debugDescription);
+
+    const std::string& debugDescription() const { return debugDescription_; }
+    std::string description() const override;
+
+private:
+    std::string debugDescription_;
+};
+
 // Parses JSON text; text that is not JSON fails as dataCorrupted.
 Json parse(std::string_view text);
 // Compact text, as the stored files hold it ("/" is not escaped, non-ASCII is kept as UTF-8).
@@ -202,7 +215,7 @@ struct Coding<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bo
 };
 
 // Doubles with no fractional part are written as integers (240, not 240.0), the rest in the
-// shortest form that reads back to the same double.
+// shortest form that reads back to the same double; NaN and infinities fail with EncodingError.
 double decodeDouble(const Json& value);
 void encodeDouble(Json& out, double value);
 

@@ -1,0 +1,11 @@
+// JSON coding of URLs: a string holding the absolute URL; a string that is no URL fails.
+#pragma once
+
+#include "LorvaneCore/foundation/Json.h"
+#include "LorvaneCore/foundation/URL.h"
+
+template <>
+struct lorvane::json::Coding<lorvane::URL> {
+    static URL decode(const Json& value);
+    static void encode(Json& out, const URL& value);
+};

@@ -1,0 +1,42 @@
+// A URL-loading failure with the platform's error codes, thrown by the network layer and by
+// address checks (badURL), and classified by the access and page-load rules.
+#pragma once
+
+#include <string>
+
+#include "LorvaneCore/foundation/Error.h"
+
+namespace lorvane {
+
+class URLError final : public Error {
+public:
+    enum class Code {
+        unknown = -1,
+        cancelled = -999,
+        badURL = -1000,
+        timedOut = -1001,
+        unsupportedURL = -1002,
+        cannotFindHost = -1003,
+        cannotConnectToHost = -1004,
+        networkConnectionLost = -1005,
+        dnsLookupFailed = -1006,
+        httpTooManyRedirects = -1007,
+        resourceUnavailable = -1008,
+        notConnectedToInternet = -1009,
+        badServerResponse = -1011,
+        cannotParseResponse = -1017,
+        dataLengthExceedsMaximum = -1103,
+        secureConnectionFailed = -1200,
+        serverCertificateUntrusted = -1202,
+    };
+
+    explicit URLError(Code code) : code_(code) {}
+
+    Code code() const { return code_; }
+    std::string description() const override;
+
+private:
+    Code code_;
+};
+
+}  // namespace lorvane

@@ -1,0 +1,64 @@
+// One song as Lorvane knows it, from the catalog, the library, the queue or the stored data.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "LorvaneCore/foundation/Date.h"
+#include "LorvaneCore/foundation/Json.h"
+#include "LorvaneCore/foundation/URL.h"
+#include "LorvaneCore/model/MusicResource.h"
+#include "LorvaneCore/model/ResourceID.h"
+
+namespace lorvane {
+
+struct Track {
+    // Every reader and mapping builds tracks through this constructor: a track or disc number
+    // of 0 or less means "unknown" in the sources and is stored as absent. Decoding bypasses it
+    // so stored numbers read back as they were written.
+    Track(ResourceID id, std::string title, std::string artist, std::string album,
+          std::optional<double> duration = std::nullopt, std::optional<URL> artworkURL = std::nullopt,
+          std::optional<std::string> isrc = std::nullopt, std::optional<ResourceID> catalogID = std::nullopt,
+          std::optional<std::int64_t> trackNumber = std::nullopt,
+          std::optional<std::int64_t> discNumber = std::nullopt,
+          std::optional<std::vector<MusicResource>> creditedArtists = std::nullopt,
+          std::optional<Date> libraryArtistCreditsCheckedAt = std::nullopt);
+
+    ResourceID id;
+    std::string title;
+    std::string artist;
+    std::string album;
+    // Seconds.
+    std::optional<double> duration;
+    std::optional<URL> artworkURL;
+    // As supplied; TrackIdentity::normalizedISRC gives the comparable form.
+    std::optional<std::string> isrc;
+    // The catalog identifier that belongs to a library song.
+    std::optional<ResourceID> catalogID;
+    std::optional<std::int64_t> trackNumber;
+    std::optional<std::int64_t> discNumber;
+    // Absent until the credits are known; a present empty list is a known "none".
+    std::optional<std::vector<MusicResource>> creditedArtists;
+    std::optional<Date> libraryArtistCreditsCheckedAt;
+
+    // Over all twelve fields; whether two tracks are the same song is TrackIdentity's question.
+    bool operator==(const Track&) const = default;
+};
+
+}  // namespace lorvane
+
+template <>
+struct std::hash<lorvane::Track> {
+    std::size_t operator()(const lorvane::Track& track) const noexcept;
+};
+
+template <>
+struct lorvane::json::Coding<lorvane::Track> {
+    static Track decode(const Json& value);
+    // Fails with json::EncodingError when `duration` is not a finite number.
+    static void encode(Json& out, const Track& value);
+};

@@ -1,0 +1,14 @@
+// Reading and writing URLs as their absolute text.
+#include "LorvaneCore/foundation/JsonURL.h"
+
+namespace lorvane::json {
+
+URL Coding<URL>::decode(const Json& value) {
+    const std::string text = Coding<std::string>::decode(value);
+    if (auto url = URL::make(text)) return *url;
+    throw DecodingError(DecodingError::Kind::dataCorrupted, "Invalid URL string.");
+}
+
+void Coding<URL>::encode(Json& out, const URL& value) { out = std::string(value.absoluteString()); }
+
+}  // namespace lorvane::json

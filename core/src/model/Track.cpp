@@ -1,0 +1,87 @@
+// The track number rule of the constructor, hashing and the JSON object form of tracks.
+#include "LorvaneCore/model/Track.h"
+
+#include "LorvaneCore/foundation/Hasher.h"
+#include "LorvaneCore/foundation/JsonURL.h"
+
+namespace lorvane {
+
+namespace {
+
+std::optional<std::int64_t> positiveOrAbsent(std::optional<std::int64_t> number) {
+    if (number && *number <= 0) return std::nullopt;
+    return number;
+}
+
+}  // namespace
+
+Track::Track(ResourceID id, std::string title, std::string artist, std::string album,
+             std::optional<double> duration, std::optional<URL> artworkURL, std::optional<std::string> isrc,
+             std::optional<ResourceID> catalogID, std::optional<std::int64_t> trackNumber,
+             std::optional<std::int64_t> discNumber, std::optional<std::vector<MusicResource>> creditedArtists,
+             std::optional<Date> libraryArtistCreditsCheckedAt)
+    : id(std::move(id)),
+      title(std::move(title)),
+      artist(std::move(artist)),
+      album(std::move(album)),
+      duration(duration),
+      artworkURL(std::move(artworkURL)),
+      isrc(std::move(isrc)),
+      catalogID(std::move(catalogID)),
+      trackNumber(positiveOrAbsent(trackNumber)),
+      discNumber(positiveOrAbsent(discNumber)),
+      creditedArtists(std::move(creditedArtists)),
+      libraryArtistCreditsCheckedAt(libraryArtistCreditsCheckedAt) {}
+
+}  // namespace lorvane
+
+std::size_t std::hash<lorvane::Track>::operator()(const lorvane::Track& track) const noexcept {
+    return lorvane::Hasher()
+        .combine(track.id)
+        .combine(track.title)
+        .combine(track.artist)
+        .combine(track.album)
+        .combine(track.duration)
+        .combine(track.artworkURL)
+        .combine(track.isrc)
+        .combine(track.catalogID)
+        .combine(track.trackNumber)
+        .combine(track.discNumber)
+        .combine(track.creditedArtists)
+        .combine(track.libraryArtistCreditsCheckedAt)
+        .finalize();
+}
+
+namespace lorvane::json {
+
+Track Coding<Track>::decode(const Json& value) {
+    Track track(required<ResourceID>(value, "id"), required<std::string>(value, "title"),
+                required<std::string>(value, "artist"), required<std::string>(value, "album"));
+    track.duration = optional<double>(value, "duration");
+    track.artworkURL = optional<URL>(value, "artworkURL");
+    track.isrc = optional<std::string>(value, "isrc");
+    track.catalogID = optional<ResourceID>(value, "catalogID");
+    track.trackNumber = optional<std::int64_t>(value, "trackNumber");
+    track.discNumber = optional<std::int64_t>(value, "discNumber");
+    track.creditedArtists = optional<std::vector<MusicResource>>(value, "creditedArtists");
+    track.libraryArtistCreditsCheckedAt = optional<Date>(value, "libraryArtistCreditsCheckedAt");
+    return track;
+}
+
+void Coding<Track>::encode(Json& out, const Track& value) {
+    out = Json::object();
+    put(out, "id", value.id);
+    put(out, "title", value.title);
+    put(out, "artist", value.artist);
+    put(out, "album", value.album);
+    putIfPresent(out, "duration", value.duration);
+    putIfPresent(out, "artworkURL", value.artworkURL);
+    putIfPresent(out, "isrc", value.isrc);
+    putIfPresent(out, "catalogID", value.catalogID);
+    putIfPresent(out, "trackNumber", value.trackNumber);
+    putIfPresent(out, "discNumber", value.discNumber);
+    putIfPresent(out, "creditedArtists", value.creditedArtists);
+    putIfPresent(out, "libraryArtistCreditsCheckedAt", value.libraryArtistCreditsCheckedAt);
+}
+
+}  // namespace lorvane::json

@@ -1,0 +1,105 @@
+// Catalog song identifiers, ISRC normalisation, the same-recording test and enrichment.
+#include "LorvaneCore/model/TrackIdentity.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "LorvaneCore/foundation/Text.h"
+
+namespace lorvane {
+
+namespace {
+
+bool isASCIILetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isASCIIDigit(char c) { return c >= '0' && c <= '9'; }
+bool isUppercaseASCIILetter(char c) { return c >= 'A' && c <= 'Z'; }
+
+bool isCatalogIdentifierCharacter(char c) { return isASCIILetter(c) || isASCIIDigit(c) || c == '.' || c == '-'; }
+
+// Every character a single ASCII letter, digit, "." or "-": then bytes, code points and grapheme
+// clusters coincide, so the byte count is the character count.
+bool isAcceptableCatalogSongText(std::string_view text) {
+    return !text.empty() && text.size() <= TrackIdentity::catalogSongIDMaximumLength &&
+           std::all_of(text.begin(), text.end(), isCatalogIdentifierCharacter);
+}
+
+bool hasISRCForm(std::string_view code) {
+    if (code.size() != 12) return false;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        const bool fits = i < 2   ? isUppercaseASCIILetter(c)
+                          : i < 5 ? isUppercaseASCIILetter(c) || isASCIIDigit(c)
+                                  : isASCIIDigit(c);
+        if (!fits) return false;
+    }
+    return true;
+}
+
+template <class T>
+std::optional<T> firstPresent(std::optional<T> first, std::optional<T> second) {
+    return first ? std::move(first) : std::move(second);
+}
+
+// The first source of an id stays; a later one only fills its ISRC and catalog identifier.
+void foldSource(Track& stored, const Track& later) {
+    stored.isrc = firstPresent(TrackIdentity::normalizedISRC(stored.isrc), TrackIdentity::normalizedISRC(later.isrc));
+    stored.catalogID = firstPresent(TrackIdentity::catalogSongID(stored), TrackIdentity::catalogSongID(later));
+}
+
+Track completed(Track track, const Track& source) {
+    track.isrc = firstPresent(TrackIdentity::normalizedISRC(track.isrc), TrackIdentity::normalizedISRC(source.isrc));
+    track.catalogID = firstPresent(TrackIdentity::catalogSongID(track), TrackIdentity::catalogSongID(source));
+    if (!track.creditedArtists) track.creditedArtists = source.creditedArtists;
+    if (!track.libraryArtistCreditsCheckedAt) track.libraryArtistCreditsCheckedAt = source.libraryArtistCreditsCheckedAt;
+    return track;
+}
+
+}  // namespace
+
+std::optional<ResourceID> TrackIdentity::catalogSongID(const Track& track) {
+    if (track.id.kind != ResourceKind::song) return std::nullopt;
+    const std::string* candidate = nullptr;
+    if (track.id.origin == ResourceOrigin::catalog) {
+        candidate = &track.id.rawValue;
+    } else if (track.catalogID && track.catalogID->kind == ResourceKind::song &&
+               track.catalogID->origin == ResourceOrigin::catalog) {
+        candidate = &track.catalogID->rawValue;
+    }
+    if (candidate == nullptr || !isAcceptableCatalogSongText(*candidate)) return std::nullopt;
+    return ResourceID{*candidate, ResourceKind::song, ResourceOrigin::catalog};
+}
+
+std::optional<std::string> TrackIdentity::normalizedISRC(const std::optional<std::string>& isrc) {
+    if (!isrc) return std::nullopt;
+    std::string code = text::uppercased(text::trimmingWhitespaceAndNewlines(*isrc));
+    if (!hasISRCForm(code)) return std::nullopt;
+    return code;
+}
+
+bool TrackIdentity::isSameRecording(const Track& a, const Track& b) {
+    if (a.id == b.id) return true;
+    const auto catalogA = catalogSongID(a);
+    if (catalogA && catalogA == catalogSongID(b)) return true;
+    if (a.id.kind != ResourceKind::song || b.id.kind != ResourceKind::song) return false;
+    const auto isrcA = normalizedISRC(a.isrc);
+    return isrcA && isrcA == normalizedISRC(b.isrc);
+}
+
+std::vector<Track> TrackIdentity::enriched(const std::vector<Track>& tracks, const std::vector<Track>& sources) {
+    if (sources.empty()) return tracks;
+    std::unordered_map<ResourceID, Track> byID;
+    byID.reserve(sources.size());
+    for (const auto& source : sources) {
+        auto [it, inserted] = byID.try_emplace(source.id, source);
+        if (!inserted) foldSource(it->second, source);
+    }
+    std::vector<Track> result;
+    result.reserve(tracks.size());
+    for (const auto& track : tracks) {
+        const auto it = byID.find(track.id);
+        result.push_back(it == byID.end() ? track : completed(track, it->second));
+    }
+    return result;
+}
+
+}  // namespace lorvane
