@@ -55,8 +55,12 @@ std::size_t std::hash<lorvane::Track>::operator()(const lorvane::Track& track) c
 namespace lorvane::json {
 
 Track Coding<Track>::decode(const Json& value) {
-    Track track(required<ResourceID>(value, "id"), required<std::string>(value, "title"),
-                required<std::string>(value, "artist"), required<std::string>(value, "album"));
+    // One statement per key, so the first missing key in field order is the one reported.
+    auto id = required<ResourceID>(value, "id");
+    auto title = required<std::string>(value, "title");
+    auto artist = required<std::string>(value, "artist");
+    auto album = required<std::string>(value, "album");
+    Track track(std::move(id), std::move(title), std::move(artist), std::move(album));
     track.duration = optional<double>(value, "duration");
     track.artworkURL = optional<URL>(value, "artworkURL");
     track.isrc = optional<std::string>(value, "isrc");
