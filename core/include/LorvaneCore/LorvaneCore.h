@@ -39,3 +39,7 @@
 #include "LorvaneCore/taste/DiscoverySignal.h"
 #include "LorvaneCore/taste/DiscoveryChoice.h"
 #include "LorvaneCore/taste/DiscoveryConfiguration.h"
+#include "LorvaneCore/model/RatingMutation.h"
+#include "LorvaneCore/model/RatingOutbox.h"
+#include "LorvaneCore/model/UserDataCounts.h"
+#include "LorvaneCore/model/UserSnapshot.h"

@@ -4,6 +4,15 @@
 
 namespace lorvane {
 
+bool AppSettings::allowsSync(TrackAffinity affinity) const {
+    switch (affinity) {
+    case TrackAffinity::liked: return syncLikes;
+    case TrackAffinity::disliked: return syncDislikes;
+    case TrackAffinity::neutral: break;
+    }
+    return false;
+}
+
 void to_json(json::Json& j, const AppSettings& settings) {
     j = json::Json::object();
     json::put(j, "importLibrary", settings.importLibrary);

@@ -29,6 +29,7 @@ ListeningSession Coding<ListeningSession>::decode(const Json& value) {
 
 void Coding<ListeningSession>::encode(Json& out, const ListeningSession& value) {
     out = Json::object();
+    out.get_ref<Json::object_t&>().reserve(5);
     put(out, "id", value.id);
     put(out, "track", value.track);
     put(out, "startedAt", value.startedAt);

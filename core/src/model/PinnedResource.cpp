@@ -15,6 +15,7 @@ PinnedResource Coding<PinnedResource>::decode(const Json& value) {
 
 void Coding<PinnedResource>::encode(Json& out, const PinnedResource& value) {
     out = Json::object();
+    out.get_ref<Json::object_t&>().reserve(2);
     put(out, "resource", value.resource);
     put(out, "pinnedAt", value.pinnedAt);
 }

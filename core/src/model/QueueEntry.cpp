@@ -15,6 +15,7 @@ QueueEntry Coding<QueueEntry>::decode(const Json& value) {
 
 void Coding<QueueEntry>::encode(Json& out, const QueueEntry& value) {
     out = Json::object();
+    out.get_ref<Json::object_t&>().reserve(2);
     put(out, "id", value.id);
     put(out, "track", value.track);
 }

@@ -60,6 +60,7 @@ ResourceID Coding<ResourceID>::decode(const Json& value) {
 
 void Coding<ResourceID>::encode(Json& out, const ResourceID& value) {
     out = Json::object();
+    out.get_ref<Json::object_t&>().reserve(3);
     put(out, "rawValue", value.rawValue);
     put(out, "kind", value.kind);
     put(out, "origin", value.origin);

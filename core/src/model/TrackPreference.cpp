@@ -53,6 +53,7 @@ TrackPreference Coding<TrackPreference>::decode(const Json& value) {
 
 void Coding<TrackPreference>::encode(Json& out, const TrackPreference& value) {
     out = Json::object();
+    out.get_ref<Json::object_t&>().reserve(5);
     put(out, "track", value.track);
     put(out, "affinity", value.affinity);
     putIfPresent(out, "affinityUpdatedAt", value.affinityUpdatedAt);

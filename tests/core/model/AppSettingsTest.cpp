@@ -110,6 +110,27 @@ TEST(AppSettings, DefaultsAndEquality) {
     EXPECT_FALSE(ordered.contributesToListeningHistory);
 }
 
+TEST(AppSettings, AllowsSyncFollowsTheSwitchOfTheAffinity) {
+    struct Row {
+        bool syncLikes;
+        bool syncDislikes;
+        bool liked;
+        bool disliked;
+    };
+    const Row rows[] = {
+        {false, false, false, false},
+        {true, false, true, false},
+        {false, true, false, true},
+        {true, true, true, true},
+    };
+    for (const auto& row : rows) {
+        const AppSettings settings(false, row.syncLikes, row.syncDislikes, B::none, false, true);
+        EXPECT_EQ(settings.allowsSync(TrackAffinity::liked), row.liked);
+        EXPECT_EQ(settings.allowsSync(TrackAffinity::disliked), row.disliked);
+        EXPECT_FALSE(settings.allowsSync(TrackAffinity::neutral));
+    }
+}
+
 TEST(AppBackground, OwnFormIsTheExactRawText) {
     EXPECT_EQ(allCases<AppBackground>(), (std::array{B::none, B::aurora, B::ocean, B::jade}));
     for (const auto background : allCases<AppBackground>()) {

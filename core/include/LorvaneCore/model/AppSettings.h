@@ -4,6 +4,7 @@
 
 #include "LorvaneCore/foundation/Json.h"
 #include "LorvaneCore/model/AppBackground.h"
+#include "LorvaneCore/model/TrackAffinity.h"
 
 namespace lorvane {
 
@@ -26,6 +27,10 @@ struct AppSettings {
     bool contributesToListeningHistory = false;
     AppBackground background = AppBackground::none;
     bool continuesWithStation = true;
+
+    // Whether the user allows a rating change under `affinity` to reach Apple Music: likes and
+    // dislikes each have their switch; nothing falls under neutral.
+    bool allowsSync(TrackAffinity affinity) const;
 
     bool operator==(const AppSettings&) const = default;
 };

@@ -1,0 +1,75 @@
+// Encoding and decoding a large user snapshot to and from JSON text: 50,000 library songs,
+// 10,000 listening sessions and 5,000 preferences, the sizes a heavy user reaches.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+
+#include "LorvaneCore/model/UserSnapshot.h"
+
+namespace lorvane {
+namespace {
+
+Track libraryTrack(int n) {
+    const std::string number = std::to_string(n);
+    MusicResource artist{{std::to_string(100000 + n % 3000), ResourceKind::artist, ResourceOrigin::catalog},
+                         "Artist " + std::to_string(n % 3000), "", std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    return Track({"i." + number + "AbCdEfGh", ResourceKind::song, ResourceOrigin::library}, "Song title number " + number,
+                 "Artist " + std::to_string(n % 3000), "Album " + std::to_string(n % 4000), 180.0 + n % 240 + 0.493,
+                 URL::make("https://is1-ssl.mzstatic.com/image/thumb/Music116/v4/" + number + "/240x240bb.jpg"),
+                 "USRC1" + std::to_string(7600000 + n % 1000000), ResourceID{std::to_string(1440000000 + n), ResourceKind::song,
+                                                                              ResourceOrigin::catalog},
+                 n % 14 + 1, 1, std::vector<MusicResource>{artist}, Date(726753600.125 + n));
+}
+
+UserSnapshot largeSnapshot() {
+    std::mt19937_64 generator(7);
+    UserSnapshot snapshot;
+    snapshot.library.reserve(50'000);
+    for (int n = 0; n < 50'000; ++n) snapshot.library.push_back(libraryTrack(n));
+    for (int n = 0; n < 10'000; ++n) {
+        snapshot.history.push_back(ListeningSession{UUID::random(generator), snapshot.library[(n * 7) % 50'000],
+                                                    Date(726753600.5 + n * 300.25), Date(726753600.5 + n * 300.25 + 200),
+                                                    187.25});
+    }
+    for (int n = 0; n < 5'000; ++n) {
+        TrackPreference preference{snapshot.library[(n * 11) % 50'000], TrackAffinity::liked, Date(726753600.75 + n),
+                                   std::nullopt, std::nullopt};
+        if (n % 5 == 0) preference.rest(Date(726753600.0 + n));
+        snapshot.preferences.push_back(std::move(preference));
+    }
+    for (int n = 0; n < 2'000; ++n) {
+        snapshot.libraryResources.push_back(MusicResource{{"l." + std::to_string(n), ResourceKind::album, ResourceOrigin::library},
+                                                          "Album " + std::to_string(n), "Artist", std::nullopt, std::nullopt,
+                                                          std::nullopt, Date(-63114076800.0 + n * 86400)});
+    }
+    snapshot.librarySyncedAt = Date(726753600.5);
+    return snapshot;
+}
+
+void BM_UserSnapshotEncodeText(benchmark::State& state) {
+    const UserSnapshot snapshot = largeSnapshot();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::string text = json::encodeText(snapshot);
+        bytes = text.size();
+        benchmark::DoNotOptimize(text);
+    }
+    state.counters["textBytes"] = static_cast<double>(bytes);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_UserSnapshotEncodeText)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_UserSnapshotDecodeText(benchmark::State& state) {
+    const std::string text = json::encodeText(largeSnapshot());
+    for (auto _ : state) {
+        UserSnapshot decoded = json::decodeText<UserSnapshot>(text);
+        benchmark::DoNotOptimize(decoded);
+    }
+    state.counters["textBytes"] = static_cast<double>(text.size());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_UserSnapshotDecodeText)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+}  // namespace lorvane

@@ -1,0 +1,62 @@
+// The whole of one user's own data as one value: preferences, local playlists, pins, listening
+// history, the imported library and the discovery choices.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "LorvaneCore/foundation/Date.h"
+#include "LorvaneCore/foundation/Json.h"
+#include "LorvaneCore/model/ListeningSession.h"
+#include "LorvaneCore/model/LocalPlaylist.h"
+#include "LorvaneCore/model/MusicResource.h"
+#include "LorvaneCore/model/PinnedResource.h"
+#include "LorvaneCore/model/Track.h"
+#include "LorvaneCore/model/TrackPreference.h"
+#include "LorvaneCore/taste/DiscoveryChoice.h"
+
+namespace lorvane {
+
+// A default-built snapshot is the empty one: version 1, every list empty, never imported.
+struct UserSnapshot {
+    static constexpr std::int64_t currentSchemaVersion = 1;
+
+    // Kept as read, whatever integer a stored snapshot carries.
+    std::int64_t schemaVersion = currentSchemaVersion;
+    // Several entries may name one recording; the preference index gives one answer per recording.
+    std::vector<TrackPreference> preferences;
+    // In the user's order.
+    std::vector<LocalPlaylist> playlists;
+    // In pin order.
+    std::vector<PinnedResource> pins;
+    // Most recently recorded first, at most ListeningHistory::limit.
+    std::vector<ListeningSession> history;
+    // The library parts (library, libraryResources, librarySyncedAt) stay on this machine; the
+    // rest is synchronised.
+    std::vector<Track> library;
+    std::vector<MusicResource> libraryResources;
+    // Absent before the first import.
+    std::optional<Date> librarySyncedAt;
+    std::vector<DiscoveryChoice> discoveryChoices;
+
+    // Over all nine fields; lists element by element, so order matters.
+    bool operator==(const UserSnapshot&) const = default;
+};
+
+}  // namespace lorvane
+
+template <>
+struct std::hash<lorvane::UserSnapshot> {
+    std::size_t operator()(const lorvane::UserSnapshot& snapshot) const noexcept;
+};
+
+template <>
+struct lorvane::json::Coding<lorvane::UserSnapshot> {
+    // "libraryResources" and "discoveryChoices" may be missing or null (older snapshots): they
+    // read as empty lists and are always written.
+    static UserSnapshot decode(const Json& value);
+    static void encode(Json& out, const UserSnapshot& value);
+};
