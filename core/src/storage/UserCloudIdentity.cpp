@@ -11,8 +11,36 @@ namespace {
 
 constexpr std::array<std::string_view, 5> caseNames{"preference", "playlist", "pin", "history", "discoveryChoice"};
 
-// A JSON string literal as the encoder writes it.
-std::string jsonString(std::string_view text) { return json::dump(json::Json(std::string(text))); }
+// A JSON string literal: quotes and backslashes escaped, control characters as the encoder
+// writes them, every other byte as it is.
+std::string jsonString(std::string_view text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string literal;
+    literal.reserve(text.size() + 2);
+    literal += '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"': literal += "\\\""; break;
+        case '\\': literal += "\\\\"; break;
+        case '\b': literal += "\\b"; break;
+        case '\f': literal += "\\f"; break;
+        case '\n': literal += "\\n"; break;
+        case '\r': literal += "\\r"; break;
+        case '\t': literal += "\\t"; break;
+        default:
+            if (byte < 0x20) {
+                literal += "\\u00";
+                literal += hex[byte >> 4];
+                literal += hex[byte & 0xF];
+            } else {
+                literal += c;
+            }
+        }
+    }
+    literal += '"';
+    return literal;
+}
 
 }  // namespace
 
@@ -20,7 +48,9 @@ std::string_view caseName(UserCloudKind kind) { return caseNames[static_cast<std
 
 std::string UserCloudIdentity::sortKey() const {
     // Written out directly: this runs for every record each time a replica is built.
-    std::string key = "{";
+    std::string key;
+    key.reserve(96);
+    key += '{';
     key += jsonString(caseName(kind_));
     key += ":{\"_0\":";
     if (const auto* id = std::get_if<ResourceID>(&payload_)) {

@@ -28,15 +28,25 @@ UserCloudIdentity cloudIdentity(const DiscoveryChoice& choice) {
 }
 
 UserCloudIdentity UserCloudValue::identity() const {
-    return std::visit([](const auto& value) { return cloudIdentity(value); }, item);
+    return visit([](const auto& item) { return cloudIdentity(item); });
+}
+
+bool UserCloudValue::operator==(const UserCloudValue& other) const {
+    if (item_.index() != other.item_.index()) return false;
+    return std::visit(
+        [&](const auto& shared) {
+            const auto& otherShared = std::get<std::decay_t<decltype(shared)>>(other.item_);
+            return shared == otherShared || *shared == *otherShared;
+        },
+        item_);
 }
 
 }  // namespace lorvane
 
 std::size_t std::hash<lorvane::UserCloudValue>::operator()(const lorvane::UserCloudValue& value) const noexcept {
     lorvane::Hasher hasher;
-    hasher.combine(value.item.index());
-    std::visit([&](const auto& item) { hasher.combine(item); }, value.item);
+    hasher.combine(static_cast<int>(value.kind()));
+    value.visit([&](const auto& item) { hasher.combine(item); });
     return hasher.finalize();
 }
 
@@ -58,7 +68,7 @@ UserCloudValue Coding<UserCloudValue>::decode(const Json& value) {
 
 void Coding<UserCloudValue>::encode(Json& out, const UserCloudValue& value) {
     Json payload = Json::object();
-    std::visit([&](const auto& item) { put(payload, "_0", item); }, value.item);
+    value.visit([&](const auto& item) { put(payload, "_0", item); });
     out = caseObject(caseName(value.kind()), std::move(payload));
 }
 

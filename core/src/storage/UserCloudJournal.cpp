@@ -1,0 +1,42 @@
+// The journal's account binding, its next revision and its JSON object.
+#include "LorvaneCore/storage/UserCloudJournal.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "LorvaneCore/storage/UserCloudError.h"
+
+namespace lorvane {
+
+void UserCloudJournal::bind(const std::string& account) {
+    if (accountID && *accountID != account) throw UserCloudError::accountChanged();
+    accountID = account;
+}
+
+UserCloudRevision UserCloudJournal::nextRevision() const {
+    std::uint64_t highest = 0;
+    for (const auto& record : replica.records()) highest = std::max(highest, record.revision.counter);
+    if (highest == std::numeric_limits<std::uint64_t>::max()) throw UserCloudError::clockExhausted();
+    return {highest + 1, deviceID};
+}
+
+}  // namespace lorvane
+
+namespace lorvane::json {
+
+UserCloudJournal Coding<UserCloudJournal>::decode(const Json& value) {
+    auto replica = required<UserCloudReplica>(value, "replica");
+    UserCloudJournal journal(required<UUID>(value, "deviceID"));
+    journal.replica = std::move(replica);
+    journal.accountID = optional<std::string>(value, "accountID");
+    return journal;
+}
+
+void Coding<UserCloudJournal>::encode(Json& out, const UserCloudJournal& value) {
+    out = Json::object();
+    put(out, "replica", value.replica);
+    put(out, "deviceID", value.deviceID);
+    putIfPresent(out, "accountID", value.accountID);
+}
+
+}  // namespace lorvane::json
