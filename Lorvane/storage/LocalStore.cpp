@@ -100,8 +100,10 @@ void LocalStore::save(const UserSnapshot& snapshot, std::optional<UserCloudJourn
     try {
         UserCloudJournal stored = journal ? std::move(*journal) : loadJournal();
         if (!journal) stored.capture(previous, snapshot);
-        writeRows(previous, snapshot, json::encodeText(stored));
+        writeRows(previous, snapshot, stored.jsonText());
         context_->save();
+        storedJournal_ = std::move(stored);
+        storedJournalVersion_ = context_->database().pragmaInteger("data_version");
     } catch (...) {
         context_->rollback();
         throw;
@@ -126,10 +128,19 @@ void LocalStore::writeRows(const UserSnapshot& previous, const UserSnapshot& cur
     }
 }
 
+bool LocalStore::isUnchangedSince(std::int64_t version) {
+    return context_->database().pragmaInteger("data_version") == version;
+}
+
 UserCloudJournal LocalStore::loadJournal() {
+    if (storedJournal_ && isUnchangedSince(storedJournalVersion_)) return *storedJournal_;
+    storedJournal_.reset();
+    const std::int64_t version = context_->database().pragmaInteger("data_version");
     const auto metadata = fetchMetadata();
     if (metadata && metadata->row.record.cloudJournal) {
-        return json::decodeText<UserCloudJournal>(*metadata->row.record.cloudJournal);
+        storedJournal_ = json::decodeText<UserCloudJournal>(*metadata->row.record.cloudJournal);
+        storedJournalVersion_ = version;
+        return *storedJournal_;
     }
     return UserCloudJournal(makeDeviceID_());
 }

@@ -80,8 +80,16 @@ private:
     std::vector<Element> loadArea(StorageArea area);
     void writeRows(const UserSnapshot& previous, const UserSnapshot& current, const std::string& journal);
 
+    // Whether no other connection has committed since `version` was read.
+    bool isUnchangedSince(std::int64_t version);
+
     std::unique_ptr<StoreContext> context_;
     std::optional<UserSnapshot> lastSnapshot_;
+    // The journal the metadata row holds, kept after it was read or written so that a save does
+    // not decode the whole journal again; trusted only while the database's data version shows
+    // no commit by another connection.
+    std::optional<UserCloudJournal> storedJournal_;
+    std::int64_t storedJournalVersion_ = 0;
     std::function<UUID()> makeDeviceID_;
 };
 

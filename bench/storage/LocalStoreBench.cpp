@@ -129,3 +129,33 @@ BENCHMARK(BM_MergeAndRebuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lorvane
+
+namespace lorvane {
+namespace {
+
+void BM_EncodeJournal(benchmark::State& state) {
+    UserCloudJournal journal(uuid(1));
+    journal.capture(UserSnapshot{}, large());
+    for (auto _ : state) benchmark::DoNotOptimize(json::encodeText(journal));
+}
+BENCHMARK(BM_EncodeJournal)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeJournal(benchmark::State& state) {
+    UserCloudJournal journal(uuid(1));
+    journal.capture(UserSnapshot{}, large());
+    const std::string text = json::encodeText(journal);
+    state.counters["bytes"] = static_cast<double>(text.size());
+    for (auto _ : state) benchmark::DoNotOptimize(json::decodeText<UserCloudJournal>(text));
+}
+BENCHMARK(BM_DecodeJournal)->Unit(benchmark::kMillisecond);
+
+void BM_CopySnapshot(benchmark::State& state) {
+    for (auto _ : state) {
+        UserSnapshot copy = large();
+        benchmark::DoNotOptimize(copy);
+    }
+}
+BENCHMARK(BM_CopySnapshot)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace lorvane

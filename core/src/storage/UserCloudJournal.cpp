@@ -20,6 +20,39 @@ UserCloudRevision UserCloudJournal::nextRevision() const {
     return {highest + 1, deviceID};
 }
 
+std::string UserCloudJournal::jsonText() const {
+    std::string text = R"({"replica":{"schemaVersion":)";
+    text += std::to_string(replica.schemaVersion());
+    text += R"(,"records":[)";
+    bool first = true;
+    for (const auto& record : replica.records()) {
+        if (!first) text += ',';
+        first = false;
+        text += R"({"identity":)";
+        text += json::encodeText(record.identity);
+        text += R"(,"revision":{"counter":)";
+        text += std::to_string(record.revision.counter);
+        text += R"(,"deviceID":")";
+        text += record.revision.deviceID.uuidString();
+        text += R"("},"position":)";
+        text += std::to_string(record.position);
+        if (record.value) {
+            text += R"(,"value":)";
+            text += record.value->jsonText();
+        }
+        text += '}';
+    }
+    text += R"(]},"deviceID":")";
+    text += deviceID.uuidString();
+    text += '"';
+    if (accountID) {
+        text += R"(,"accountID":)";
+        text += json::dump(json::Json(*accountID));
+    }
+    text += '}';
+    return text;
+}
+
 }  // namespace lorvane
 
 namespace lorvane::json {

@@ -32,13 +32,12 @@ UserCloudIdentity UserCloudValue::identity() const {
 }
 
 bool UserCloudValue::operator==(const UserCloudValue& other) const {
-    if (item_.index() != other.item_.index()) return false;
-    return std::visit(
-        [&](const auto& shared) {
-            const auto& otherShared = std::get<std::decay_t<decltype(shared)>>(other.item_);
-            return shared == otherShared || *shared == *otherShared;
-        },
-        item_);
+    return shared_ == other.shared_ || shared_->item == other.shared_->item;
+}
+
+const std::string& UserCloudValue::jsonText() const {
+    std::call_once(shared_->encodedOnce, [this] { shared_->encoded = json::encodeText(*this); });
+    return shared_->encoded;
 }
 
 }  // namespace lorvane

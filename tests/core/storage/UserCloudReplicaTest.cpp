@@ -179,9 +179,17 @@ TEST(UserCloudJournalJson, NewJournalHasAnEmptyVersion2ReplicaAndNoAccount) {
     UserCloudJournal journal(deviceA);
     EXPECT_EQ(json::encodeText(journal),
               R"({"replica":{"schemaVersion":2,"records":[]},"deviceID":"A0000000-0000-4000-8000-000000000000"})");
-    journal.accountID = "_abc";
-    journal.replica = UserCloudReplica(2, {prefRecord(3, 18446744073709551615ULL)});
-    EXPECT_EQ(json::decodeText<UserCloudJournal>(json::encodeText(journal)), journal);
+    EXPECT_EQ(journal.jsonText(), json::encodeText(journal));
+    journal.accountID = "_a\"b/\u00e9";
+    journal.replica = UserCloudReplica(
+        2, {prefRecord(3, 18446744073709551615ULL), choiceRecord(DiscoveryChoice::reset(Date(0.25))),
+            record(UserCloudIdentity::playlist(uuid(1)), 2, deviceA, -4, std::nullopt),
+            record(UserCloudIdentity::pin({"x\"\n", ResourceKind::station, ResourceOrigin::library}), 5, deviceA, 1,
+                   UserCloudValue{PinnedResource{{{"x\"\n", ResourceKind::station, ResourceOrigin::library}, "t", "", {}, {}, {}, {}}, Date(-1.5)}}),
+            record(UserCloudIdentity::history(session(4, 0).id), 9, deviceA, 0, UserCloudValue{session(4, 12.125)})});
+    // The text the store writes is the coder's own.
+    EXPECT_EQ(journal.jsonText(), json::encodeText(journal));
+    EXPECT_EQ(json::decodeText<UserCloudJournal>(journal.jsonText()), journal);
     EXPECT_EQ(json::decodeText<UserCloudJournal>(
                   R"({"replica":{"schemaVersion":1,"records":[]},"deviceID":"A0000000-0000-4000-8000-000000000000","accountID":null})")
                   .accountID,

@@ -42,6 +42,10 @@ struct UserCloudJournal {
     // new revision.
     void trimHistory();
 
+    // The journal's JSON text, exactly as json::encodeText writes it, put together from the
+    // texts each value keeps of itself; the store writes the whole journal on every save.
+    std::string jsonText() const;
+
     bool operator==(const UserCloudJournal&) const = default;
 
 private:

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <variant>
 
 #include "LorvaneCore/foundation/Json.h"
@@ -20,45 +22,57 @@ namespace lorvane {
 
 class UserCloudValue {
 public:
-    UserCloudValue(TrackPreference preference) : item_(share(std::move(preference))) {}
-    UserCloudValue(LocalPlaylist playlist) : item_(share(std::move(playlist))) {}
-    UserCloudValue(PinnedResource pin) : item_(share(std::move(pin))) {}
-    UserCloudValue(ListeningSession session) : item_(share(std::move(session))) {}
-    UserCloudValue(DiscoveryChoice choice) : item_(share(std::move(choice))) {}
+    using Item = std::variant<TrackPreference, LocalPlaylist, PinnedResource, ListeningSession, DiscoveryChoice>;
 
-    UserCloudKind kind() const { return static_cast<UserCloudKind>(item_.index()); }
+    UserCloudValue(TrackPreference preference) : shared_(share(std::move(preference))) {}
+    UserCloudValue(LocalPlaylist playlist) : shared_(share(std::move(playlist))) {}
+    UserCloudValue(PinnedResource pin) : shared_(share(std::move(pin))) {}
+    UserCloudValue(ListeningSession session) : shared_(share(std::move(session))) {}
+    UserCloudValue(DiscoveryChoice choice) : shared_(share(std::move(choice))) {}
+
+    // Alternatives of Item are in the order of UserCloudKind.
+    UserCloudKind kind() const { return static_cast<UserCloudKind>(shared_->item.index()); }
 
     // The item when it is of type T, else null.
     template <class T>
     const T* getIf() const {
-        const auto* shared = std::get_if<std::shared_ptr<const T>>(&item_);
-        return shared ? shared->get() : nullptr;
+        return std::get_if<T>(&shared_->item);
     }
 
     // Calls `visitor` with the item (one of the five types).
     template <class Visitor>
     decltype(auto) visit(Visitor&& visitor) const {
-        return std::visit([&](const auto& shared) -> decltype(auto) { return visitor(*shared); }, item_);
+        return std::visit(std::forward<Visitor>(visitor), shared_->item);
     }
 
     // The identity the item implies: its song's, playlist's, resource's or session's id, or the
     // choice's identity text.
     UserCloudIdentity identity() const;
 
+    // This value's JSON text, made once and shared by every copy: a journal is written on every
+    // save, and most of its values were written before.
+    const std::string& jsonText() const;
+
     // The same case and equal items, over every stored field.
     bool operator==(const UserCloudValue& other) const;
 
 private:
+    struct Shared {
+        template <class T>
+        explicit Shared(T value) : item(std::move(value)) {}
+
+        const Item item;
+        mutable std::once_flag encodedOnce;
+        mutable std::string encoded;
+    };
+
     template <class T>
-    static std::shared_ptr<const T> share(T item) {
-        return std::make_shared<const T>(std::move(item));
+    static std::shared_ptr<const Shared> share(T item) {
+        return std::make_shared<const Shared>(std::move(item));
     }
 
-    // Alternatives in the order of UserCloudKind; never null.
-    std::variant<std::shared_ptr<const TrackPreference>, std::shared_ptr<const LocalPlaylist>,
-                 std::shared_ptr<const PinnedResource>, std::shared_ptr<const ListeningSession>,
-                 std::shared_ptr<const DiscoveryChoice>>
-        item_;
+    // Never null.
+    std::shared_ptr<const Shared> shared_;
 };
 
 // The identity each kind of item implies, without wrapping it in a value.
