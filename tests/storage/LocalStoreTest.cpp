@@ -208,6 +208,15 @@ TEST_F(LocalStoreTest, NewJournalsAreOnlyKeptOnceSaved) {
     EXPECT_EQ(stored.replica.records().size(), 9u);
 }
 
+TEST_F(LocalStoreTest, JournalWrittenThroughAnotherConnectionIsReadAgain) {
+    store->save(sampleSnapshot());
+    folder.open()->bindAccount("_elsewhere");
+    UserSnapshot changed = sampleSnapshot();
+    changed.pins.clear();
+    store->save(changed);
+    EXPECT_EQ(folder.open()->loadJournal().accountID, "_elsewhere");
+}
+
 TEST_F(LocalStoreTest, BindingAnAccountStoresItOnceAndRefusesAnother) {
     store->save(sampleSnapshot());
     RowLog log(folder);

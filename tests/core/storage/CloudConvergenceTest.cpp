@@ -127,12 +127,13 @@ private:
     double clock_ = 1000;
 };
 
+// Three hundred rounds of random edits: about a second in sanitizer builds.
 TEST(CloudConvergence, ExchangingReplicasBothWaysRebuildsTheSameSnapshot) {
     RandomEditor editor(20240611);
     Device a{UserCloudJournal(device('A', 1)), {}};
     Device b{UserCloudJournal(device('B', 2)), {}};
     int exchanges = 0;
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 300; ++round) {
         for (int edits = editor.pick(4); edits > 0; --edits) a.save(editor.edit(a.snapshot));
         for (int edits = editor.pick(4); edits > 0; --edits) b.save(editor.edit(b.snapshot));
         if (editor.pick(3) == 0) continue;  // let the devices drift apart for a while
@@ -147,7 +148,7 @@ TEST(CloudConvergence, ExchangingReplicasBothWaysRebuildsTheSameSnapshot) {
         ASSERT_EQ(a.snapshot, b.snapshot) << "round " << round;
         ++exchanges;
     }
-    EXPECT_GT(exchanges, 200);
+    EXPECT_GT(exchanges, 150);
 }
 
 }  // namespace
