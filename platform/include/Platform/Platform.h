@@ -3,3 +3,8 @@
 
 #include "Platform/LogFactory.h"
 #include "Platform/QtLogSink.h"
+#include "Platform/FileSystemError.h"
+#include "Platform/sqlite/Database.h"
+#include "Platform/sqlite/SQLiteError.h"
+#include "Platform/sqlite/Statement.h"
+#include "Platform/sqlite/Transaction.h"

@@ -181,11 +181,13 @@ TEST(UserCloudJournalJson, NewJournalHasAnEmptyVersion2ReplicaAndNoAccount) {
               R"({"replica":{"schemaVersion":2,"records":[]},"deviceID":"A0000000-0000-4000-8000-000000000000"})");
     EXPECT_EQ(journal.jsonText(), json::encodeText(journal));
     journal.accountID = "_a\"b/\u00e9";
+    PinnedResource oddPin = pin(2);
+    oddPin.resource.id = {"x\"\n", ResourceKind::station, ResourceOrigin::library};
+    oddPin.pinnedAt = Date(-1.5);
     journal.replica = UserCloudReplica(
         2, {prefRecord(3, 18446744073709551615ULL), choiceRecord(DiscoveryChoice::reset(Date(0.25))),
             record(UserCloudIdentity::playlist(uuid(1)), 2, deviceA, -4, std::nullopt),
-            record(UserCloudIdentity::pin({"x\"\n", ResourceKind::station, ResourceOrigin::library}), 5, deviceA, 1,
-                   UserCloudValue{PinnedResource{{{"x\"\n", ResourceKind::station, ResourceOrigin::library}, "t", "", {}, {}, {}, {}}, Date(-1.5)}}),
+            record(UserCloudIdentity::pin(oddPin.resource.id), 5, deviceA, 1, UserCloudValue{oddPin}),
             record(UserCloudIdentity::history(session(4, 0).id), 9, deviceA, 0, UserCloudValue{session(4, 12.125)})});
     // The text the store writes is the coder's own.
     EXPECT_EQ(journal.jsonText(), json::encodeText(journal));
