@@ -225,23 +225,32 @@ TEST_F(UserCloudJournalApply, EmptySidesKeepOrTakeEverythingAndVersion1MergesToV
 
 class UserCloudJournalTrim : public ::testing::Test {
 protected:
-    // `count` sessions started one second apart, session 0 the oldest, plus a playlist at `highest`.
-    void fill(int count, std::uint64_t highest = 500) {
-        std::vector<UserCloudRecord> records;
-        for (int n = 0; n < count; ++n) {
+    // Ten thousand sessions started one second apart (session 1 the oldest), made once for all cases.
+    static void SetUpTestSuite() {
+        for (int n = 1; n <= 10'000; ++n) {
             const ListeningSession item = session(n, 1000 + n);
+            sessions_.push_back(record(UserCloudIdentity::history(item.id), 3, deviceB, 0, UserCloudValue{item}));
+        }
+    }
+    static void TearDownTestSuite() { sessions_.clear(); }
+
+    // The sessions, any extra ones, and a playlist deletion at `highest`.
+    void fill(std::vector<ListeningSession> extra, std::uint64_t highest = 500) {
+        std::vector<UserCloudRecord> records = sessions_;
+        for (const auto& item : extra) {
             records.push_back(record(UserCloudIdentity::history(item.id), 3, deviceB, 0, UserCloudValue{item}));
         }
         records.push_back(record(UserCloudIdentity::playlist(uuid(1)), highest, deviceB, 0, std::nullopt));
         remote = UserCloudReplica(2, std::move(records));
     }
 
+    static inline std::vector<UserCloudRecord> sessions_;
     UserCloudReplica remote;
     UserCloudJournal journal{deviceA};
 };
 
 TEST_F(UserCloudJournalTrim, OldestSessionBeyondTheLimitBecomesADeletion) {
-    fill(10'001);
+    fill({session(0, 1000)});
     journal.apply(remote);
     const auto* oldest = find(journal, UserCloudIdentity::history(session(0, 0).id));
     ASSERT_NE(oldest, nullptr);
@@ -251,23 +260,22 @@ TEST_F(UserCloudJournalTrim, OldestSessionBeyondTheLimitBecomesADeletion) {
 }
 
 TEST_F(UserCloudJournalTrim, ExactlyTheLimitUsesNoCounter) {
-    fill(10'000);
+    fill({});
     journal.apply(remote);
     EXPECT_EQ(journal.replica, remote);
 }
 
 TEST_F(UserCloudJournalTrim, TiedOldestStartDropsTheGreaterIdentifier) {
-    fill(10'000);
-    std::vector<UserCloudRecord> records = remote.records();
-    ListeningSession twin = session(50'000, 1000);  // starts with session 0; its id text is greater
-    records.push_back(record(UserCloudIdentity::history(twin.id), 3, deviceB, 0, UserCloudValue{twin}));
-    journal.apply(UserCloudReplica(2, std::move(records)));
+    // Session 50000 starts together with session 1, the oldest; its id text is greater.
+    const ListeningSession twin = session(50'000, 1001);
+    fill({twin});
+    journal.apply(remote);
     EXPECT_FALSE(find(journal, UserCloudIdentity::history(twin.id))->value);
-    EXPECT_TRUE(find(journal, UserCloudIdentity::history(session(0, 0).id))->value);
+    EXPECT_TRUE(find(journal, UserCloudIdentity::history(session(1, 0).id))->value);
 }
 
 TEST_F(UserCloudJournalTrim, ExhaustedClockLeavesTheJournalUnchanged) {
-    fill(10'001, maxCounter);
+    fill({session(0, 1000)}, maxCounter);
     EXPECT_EQ(cloudFailure([&] { journal.apply(remote); }), UserCloudError::clockExhausted());
     EXPECT_EQ(journal, UserCloudJournal(deviceA));
 }
