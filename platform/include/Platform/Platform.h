@@ -1,6 +1,7 @@
 // Umbrella header of the platform layers that stand in for the services the application expects.
 #pragma once
 
+#include "Platform/FileSystemError.h"
 #include "Platform/LogFactory.h"
 #include "Platform/QtLogSink.h"
 #include "Platform/music/DemoMusicAccount.h"
@@ -16,3 +17,7 @@
 #include "Platform/music/MusicTokens.h"
 #include "Platform/music/WebMusicAccount.h"
 #include "Platform/music/WebMusicDataClient.h"
+#include "Platform/sqlite/Database.h"
+#include "Platform/sqlite/SQLiteError.h"
+#include "Platform/sqlite/Statement.h"
+#include "Platform/sqlite/Transaction.h"

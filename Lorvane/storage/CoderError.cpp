@@ -1,0 +1,11 @@
+// The coder's fixed texts for reading and writing.
+#include "Lorvane/storage/CoderError.h"
+
+namespace lorvane {
+
+std::string CoderError::description() const {
+    if (code_ == Code::coderReadCorrupt) return "The data couldn’t be read because it isn’t in the correct format.";
+    return "The data couldn’t be written because it isn’t in the correct format.";
+}
+
+}  // namespace lorvane

@@ -1,0 +1,156 @@
+// Load, save by difference inside one transaction, the journal in the metadata row, and reset.
+#include "Lorvane/storage/LocalStore.h"
+
+#include "Lorvane/storage/AreaRowWriter.h"
+#include "Lorvane/storage/CoderError.h"
+#include "Lorvane/storage/LorvaneStoreSchema.h"
+#include "Lorvane/storage/StoreContext.h"
+#include "Platform/FileSystemError.h"
+
+namespace lorvane {
+
+namespace fs = std::filesystem;
+using platform::sqlite::Database;
+
+std::string LocalStore::StoreError::description() const {
+    if (case_ == Case::unsupportedVersion) return "This database requires a different version of Lorvane.";
+    return "The local database contains conflicting records.";
+}
+
+struct LocalStore::Metadata {
+    StoreContext::MetadataRow row;
+};
+
+namespace {
+
+Database openDatabase(bool inMemory, const std::optional<fs::path>& directory, const fs::path& applicationSupport) {
+    if (inMemory) return Database::openInMemory();
+    const fs::path folder = directory ? *directory : applicationSupport / LocalStore::defaultFolderName;
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) throw platform::FileSystemError(error, folder);
+    Database database = Database::openFile(folder / LocalStore::fileName);
+    // A commit is on disk before save returns; a crash at any moment leaves the last commit.
+    database.execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;");
+    return database;
+}
+
+UserSnapshot emptySnapshot() {
+    UserSnapshot snapshot;
+    snapshot.schemaVersion = 1;
+    return snapshot;
+}
+
+}  // namespace
+
+LocalStore::LocalStore(bool inMemory, std::optional<fs::path> directory, const fs::path& applicationSupport,
+                       std::function<UUID()> makeDeviceID)
+    : makeDeviceID_(std::move(makeDeviceID)) {
+    Database database = openDatabase(inMemory, directory, applicationSupport);
+    LorvaneStoreMigrations::prepare(database);
+    context_ = std::make_unique<StoreContext>(std::move(database));
+}
+
+LocalStore::~LocalStore() = default;
+
+std::optional<LocalStore::Metadata> LocalStore::fetchMetadata() {
+    auto rows = context_->fetchMetadata();
+    if (rows.empty()) return std::nullopt;
+    if (rows.size() > 1) throw StoreError::duplicateSnapshots();
+    return Metadata{std::move(rows.front())};
+}
+
+template <class Element>
+std::vector<Element> LocalStore::loadArea(StorageArea area) {
+    const auto rows = context_->fetchRows(area);
+    std::unordered_set<std::string_view> identities;
+    identities.reserve(rows.size());
+    for (const auto& row : rows) identities.insert(row.record.identity);
+    if (identities.size() < rows.size()) throw StoreError::duplicateSnapshots();
+
+    std::vector<Element> elements;
+    elements.reserve(rows.size());
+    for (const auto& row : rows) elements.push_back(json::decodeText<Element>(row.record.payload));
+    return elements;
+}
+
+UserSnapshot LocalStore::load() {
+    lastSnapshot_.reset();
+    const auto metadata = fetchMetadata();
+    if (metadata && metadata->row.record.schemaVersion != 1) {
+        throw StoreError::unsupportedVersion(metadata->row.record.schemaVersion);
+    }
+    UserSnapshot snapshot = emptySnapshot();
+    forEachStorageArea([&](StorageArea area, auto member) {
+        using List = std::remove_reference_t<decltype(snapshot.*member)>;
+        snapshot.*member = loadArea<typename List::value_type>(area);
+    });
+    if (metadata) snapshot.librarySyncedAt = metadata->row.record.librarySyncedAt;
+    if (!DiscoveryChoice::areValid(snapshot.discoveryChoices)) throw CoderError(CoderError::Code::coderReadCorrupt);
+    lastSnapshot_ = snapshot;
+    return snapshot;
+}
+
+void LocalStore::save(const UserSnapshot& snapshot, std::optional<UserCloudJournal> journal) {
+    if (!DiscoveryChoice::areValid(snapshot.discoveryChoices)) throw CoderError(CoderError::Code::coderInvalidValue);
+    if (snapshot.schemaVersion != 1) throw StoreError::unsupportedVersion(snapshot.schemaVersion);
+    if (!lastSnapshot_) load();
+    const UserSnapshot& previous = *lastSnapshot_;
+
+    try {
+        UserCloudJournal stored = journal ? std::move(*journal) : loadJournal();
+        if (!journal) stored.capture(previous, snapshot);
+        writeRows(previous, snapshot, stored.jsonText());
+        context_->save();
+        storedJournal_ = std::move(stored);
+        storedJournalVersion_ = context_->database().pragmaInteger("data_version");
+    } catch (...) {
+        context_->rollback();
+        throw;
+    }
+    lastSnapshot_ = snapshot;
+}
+
+void LocalStore::writeRows(const UserSnapshot& previous, const UserSnapshot& current, const std::string& journal) {
+    AreaRowWriter writer(*context_);
+    forEachStorageArea([&](StorageArea area, auto member) { writer.write(area, previous.*member, current.*member); });
+
+    if (auto metadata = fetchMetadata()) {
+        const StoreContext::MetadataRow& row = metadata->row;
+        context_->setCloudJournal(row.rowID, journal);
+        if (row.record.librarySyncedAt != current.librarySyncedAt) {
+            context_->setLibrarySyncedAt(row.rowID, current.librarySyncedAt);
+        }
+    } else {
+        StorageMetadataRecord record(1, current.librarySyncedAt);
+        record.cloudJournal = journal;
+        context_->insert(record);
+    }
+}
+
+bool LocalStore::isUnchangedSince(std::int64_t version) {
+    return context_->database().pragmaInteger("data_version") == version;
+}
+
+UserCloudJournal LocalStore::loadJournal() {
+    if (storedJournal_ && isUnchangedSince(storedJournalVersion_)) return *storedJournal_;
+    storedJournal_.reset();
+    const std::int64_t version = context_->database().pragmaInteger("data_version");
+    const auto metadata = fetchMetadata();
+    if (metadata && metadata->row.record.cloudJournal) {
+        storedJournal_ = json::decodeText<UserCloudJournal>(*metadata->row.record.cloudJournal);
+        storedJournalVersion_ = version;
+        return *storedJournal_;
+    }
+    return UserCloudJournal(makeDeviceID_());
+}
+
+void LocalStore::bindAccount(const std::string& accountID) {
+    UserCloudJournal journal = loadJournal();
+    journal.bind(accountID);
+    save(load(), std::move(journal));
+}
+
+void LocalStore::reset() { save(emptySnapshot()); }
+
+}  // namespace lorvane

@@ -1,0 +1,96 @@
+// The one reader and writer of the local database: loads the whole user snapshot, saves a new one
+// by writing only what changed (all of it in one transaction), keeps the cloud journal in the
+// metadata row and records local changes in it, binds the journal to an account, and resets.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "LorvaneCore/foundation/Error.h"
+#include "LorvaneCore/foundation/UUID.h"
+#include "LorvaneCore/model/UserSnapshot.h"
+#include "LorvaneCore/storage/UserCloudJournal.h"
+#include "Lorvane/storage/StorageArea.h"
+
+namespace lorvane {
+
+class StoreContext;
+
+class LocalStore {
+public:
+    class StoreError final : public Error {
+    public:
+        enum class Case { unsupportedVersion, duplicateSnapshots };
+
+        static StoreError unsupportedVersion(std::int64_t version) { return {Case::unsupportedVersion, version}; }
+        static StoreError duplicateSnapshots() { return {Case::duplicateSnapshots, 0}; }
+
+        Case errorCase() const { return case_; }
+        // The offending version, for unsupportedVersion; it never appears in the text.
+        std::int64_t version() const { return version_; }
+        std::string description() const override;
+
+        bool operator==(const StoreError& other) const { return case_ == other.case_ && version_ == other.version_; }
+
+    private:
+        StoreError(Case errorCase, std::int64_t version) : case_(errorCase), version_(version) {}
+
+        Case case_;
+        std::int64_t version_;
+    };
+
+    // Where the store lives when no directory is given: this folder in Application Support.
+    static constexpr const char* defaultFolderName = "Lorvane";
+    static constexpr const char* fileName = "Lorvane.store";
+
+    // In memory: nothing is kept after the store is gone, and the directories are ignored. On
+    // disk: the given directory, or "Lorvane" in `applicationSupport`, created with every missing
+    // folder (FileSystemError), holding "Lorvane.store". New journals get `makeDeviceID()`.
+    LocalStore(bool inMemory, std::optional<std::filesystem::path> directory,
+               const std::filesystem::path& applicationSupport,
+               std::function<UUID()> makeDeviceID = [] { return UUID::random(); });
+    ~LocalStore();
+    LocalStore(const LocalStore&) = delete;
+    LocalStore& operator=(const LocalStore&) = delete;
+
+    UserSnapshot load();
+    // Without a journal, the change since the last known snapshot is captured into the stored
+    // journal; with one, that journal is stored as it is. A failure leaves rows, journal and
+    // lastSnapshot as they were.
+    void save(const UserSnapshot& snapshot, std::optional<UserCloudJournal> journal = std::nullopt);
+    // The stored journal, or a new one (not stored until a save receives it).
+    UserCloudJournal loadJournal();
+    // Binding another account than the one held fails with UserCloudError accountChanged.
+    void bindAccount(const std::string& accountID);
+    // Saves the empty snapshot: every row goes, and the journal records the deletions.
+    void reset();
+
+    // The snapshot the rows are known to hold; absent until a load or save succeeds.
+    const std::optional<UserSnapshot>& lastSnapshot() const { return lastSnapshot_; }
+
+private:
+    struct Metadata;
+    std::optional<Metadata> fetchMetadata();
+    template <class Element>
+    std::vector<Element> loadArea(StorageArea area);
+    void writeRows(const UserSnapshot& previous, const UserSnapshot& current, const std::string& journal);
+
+    // Whether no other connection has committed since `version` was read.
+    bool isUnchangedSince(std::int64_t version);
+
+    std::unique_ptr<StoreContext> context_;
+    std::optional<UserSnapshot> lastSnapshot_;
+    // The journal the metadata row holds, kept after it was read or written so that a save does
+    // not decode the whole journal again; trusted only while the database's data version shows
+    // no commit by another connection.
+    std::optional<UserCloudJournal> storedJournal_;
+    std::int64_t storedJournalVersion_ = 0;
+    std::function<UUID()> makeDeviceID_;
+};
+
+}  // namespace lorvane

@@ -1,0 +1,145 @@
+// The store's SQL: prepared once per context, each statement reset after use.
+#include "Lorvane/storage/StoreContext.h"
+
+namespace lorvane {
+
+using platform::sqlite::Statement;
+
+namespace {
+
+std::optional<Date> optionalDate(const Statement& statement, int column) {
+    const auto seconds = statement.optionalReal(column);
+    return seconds ? std::optional<Date>(Date(*seconds)) : std::nullopt;
+}
+
+std::optional<double> seconds(std::optional<Date> date) {
+    return date ? std::optional<double>(date->timeIntervalSinceReferenceDate()) : std::nullopt;
+}
+
+// Resets the statement however the reading ends.
+struct ResetAfter {
+    Statement& statement;
+    ~ResetAfter() { statement.reset(); }
+};
+
+}  // namespace
+
+StoreContext::StoreContext(platform::sqlite::Database database)
+    : database_(std::move(database)),
+      selectMetadata_(database_.prepare(
+          "SELECT rowid, key, schemaVersion, librarySyncedAt, cloudJournal FROM StorageMetadataRecord")),
+      selectRows_(database_.prepare("SELECT rowid, key, area, identity, position, occurredAt, payload "
+                                    "FROM StorageEntityRecord WHERE area = ? ORDER BY position")),
+      selectRowPlaces_(database_.prepare(
+          "SELECT rowid, identity, position FROM StorageEntityRecord WHERE area = ? ORDER BY position")),
+      insertEntity_(database_.prepare("INSERT INTO StorageEntityRecord (key, area, identity, position, occurredAt, "
+                                      "payload) VALUES (?, ?, ?, ?, ?, ?)")),
+      insertMetadata_(database_.prepare("INSERT INTO StorageMetadataRecord (key, schemaVersion, librarySyncedAt, "
+                                        "cloudJournal) VALUES (?, ?, ?, ?)")),
+      deleteEntity_(database_.prepare("DELETE FROM StorageEntityRecord WHERE rowid = ?")),
+      updatePayload_(database_.prepare("UPDATE StorageEntityRecord SET payload = ?, occurredAt = ? WHERE rowid = ?")),
+      updatePosition_(database_.prepare("UPDATE StorageEntityRecord SET position = ? WHERE rowid = ?")),
+      updateJournal_(database_.prepare("UPDATE StorageMetadataRecord SET cloudJournal = ? WHERE rowid = ?")),
+      updateLibrarySyncedAt_(database_.prepare("UPDATE StorageMetadataRecord SET librarySyncedAt = ? WHERE rowid = ?")) {}
+
+StoreContext::~StoreContext() = default;
+
+std::vector<StoreContext::MetadataRow> StoreContext::fetchMetadata() {
+    ResetAfter reset{selectMetadata_};
+    std::vector<MetadataRow> rows;
+    while (selectMetadata_.step()) {
+        StorageMetadataRecord record(selectMetadata_.int64(2), optionalDate(selectMetadata_, 3));
+        record.key = selectMetadata_.text(1);
+        if (!selectMetadata_.isNull(4)) record.cloudJournal = std::string(selectMetadata_.bytes(4));
+        rows.push_back({selectMetadata_.int64(0), std::move(record)});
+    }
+    return rows;
+}
+
+std::vector<StoreContext::EntityRow> StoreContext::fetchRows(StorageArea area) {
+    ResetAfter reset{selectRows_};
+    selectRows_.bind(1, rawValue(area));
+    std::vector<EntityRow> rows;
+    while (selectRows_.step()) {
+        rows.push_back({selectRows_.int64(0),
+                        StorageEntityRecord(selectRows_.text(1), selectRows_.text(2), selectRows_.text(3),
+                                            selectRows_.int64(4), optionalDate(selectRows_, 5),
+                                            std::string(selectRows_.bytes(6)))});
+    }
+    return rows;
+}
+
+std::vector<StoreContext::RowPlace> StoreContext::fetchRowPlaces(StorageArea area) {
+    ResetAfter reset{selectRowPlaces_};
+    selectRowPlaces_.bind(1, rawValue(area));
+    std::vector<RowPlace> rows;
+    while (selectRowPlaces_.step()) {
+        rows.push_back({selectRowPlaces_.int64(0), selectRowPlaces_.text(1), selectRowPlaces_.int64(2)});
+    }
+    return rows;
+}
+
+void StoreContext::beginChange() {
+    if (!pending_) pending_.emplace(database_);
+}
+
+void StoreContext::insert(const StorageEntityRecord& record) {
+    beginChange();
+    insertEntity_.bind(1, record.key)
+        .bind(2, record.area)
+        .bind(3, record.identity)
+        .bind(4, record.position)
+        .bind(5, seconds(record.occurredAt))
+        .bindBlob(6, record.payload)
+        .run();
+}
+
+void StoreContext::insert(const StorageMetadataRecord& record) {
+    beginChange();
+    insertMetadata_.bind(1, record.key).bind(2, record.schemaVersion).bind(3, seconds(record.librarySyncedAt));
+    if (record.cloudJournal) {
+        insertMetadata_.bindBlob(4, *record.cloudJournal);
+    } else {
+        insertMetadata_.bindNull(4);
+    }
+    insertMetadata_.run();
+}
+
+void StoreContext::deleteRow(std::int64_t rowID) {
+    beginChange();
+    deleteEntity_.bind(1, rowID).run();
+}
+
+void StoreContext::setPayload(std::int64_t rowID, std::string_view payload, std::optional<Date> occurredAt) {
+    beginChange();
+    updatePayload_.bindBlob(1, payload).bind(2, seconds(occurredAt)).bind(3, rowID).run();
+}
+
+void StoreContext::setPosition(std::int64_t rowID, std::int64_t position) {
+    beginChange();
+    updatePosition_.bind(1, position).bind(2, rowID).run();
+}
+
+void StoreContext::setCloudJournal(std::int64_t rowID, std::string_view journal) {
+    beginChange();
+    updateJournal_.bindBlob(1, journal).bind(2, rowID).run();
+}
+
+void StoreContext::setLibrarySyncedAt(std::int64_t rowID, std::optional<Date> date) {
+    beginChange();
+    updateLibrarySyncedAt_.bind(1, seconds(date)).bind(2, rowID).run();
+}
+
+void StoreContext::save() {
+    if (!pending_) return;
+    pending_->commit();
+    pending_.reset();
+}
+
+void StoreContext::rollback() {
+    if (!pending_) return;
+    pending_->rollback();
+    pending_.reset();
+}
+
+}  // namespace lorvane

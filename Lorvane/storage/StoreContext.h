@@ -1,0 +1,81 @@
+// The one working context on the store's database: fetches rows, and keeps inserts, deletions and
+// field changes pending in one transaction until save commits them or rollback discards them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Lorvane/storage/StorageArea.h"
+#include "Lorvane/storage/StorageEntityRecord.h"
+#include "Lorvane/storage/StorageMetadataRecord.h"
+#include "Platform/sqlite/Database.h"
+#include "Platform/sqlite/Transaction.h"
+
+namespace lorvane {
+
+class StoreContext {
+public:
+    // A row as fetched, with the engine's row number that later changes address.
+    struct EntityRow {
+        std::int64_t rowID;
+        StorageEntityRecord record;
+    };
+    // The fields a writer needs to match rows to items: no payload is read.
+    struct RowPlace {
+        std::int64_t rowID;
+        std::string identity;
+        std::int64_t position;
+    };
+    struct MetadataRow {
+        std::int64_t rowID;
+        StorageMetadataRecord record;
+    };
+
+    explicit StoreContext(platform::sqlite::Database database);
+    ~StoreContext();
+    StoreContext(const StoreContext&) = delete;
+    StoreContext& operator=(const StoreContext&) = delete;
+
+    // Every metadata row, unfiltered and unsorted.
+    std::vector<MetadataRow> fetchMetadata();
+    // The rows of one area, by position ascending.
+    std::vector<EntityRow> fetchRows(StorageArea area);
+    std::vector<RowPlace> fetchRowPlaces(StorageArea area);
+
+    void insert(const StorageEntityRecord& record);
+    void insert(const StorageMetadataRecord& record);
+    void deleteRow(std::int64_t rowID);
+    void setPayload(std::int64_t rowID, std::string_view payload, std::optional<Date> occurredAt);
+    void setPosition(std::int64_t rowID, std::int64_t position);
+    void setCloudJournal(std::int64_t rowID, std::string_view journal);
+    void setLibrarySyncedAt(std::int64_t rowID, std::optional<Date> date);
+
+    bool hasChanges() const { return pending_.has_value(); }
+    // Commits every pending change at once.
+    void save();
+    // Discards every pending change.
+    void rollback();
+
+    platform::sqlite::Database& database() { return database_; }
+
+private:
+    void beginChange();
+
+    platform::sqlite::Database database_;
+    platform::sqlite::Statement selectMetadata_;
+    platform::sqlite::Statement selectRows_;
+    platform::sqlite::Statement selectRowPlaces_;
+    platform::sqlite::Statement insertEntity_;
+    platform::sqlite::Statement insertMetadata_;
+    platform::sqlite::Statement deleteEntity_;
+    platform::sqlite::Statement updatePayload_;
+    platform::sqlite::Statement updatePosition_;
+    platform::sqlite::Statement updateJournal_;
+    platform::sqlite::Statement updateLibrarySyncedAt_;
+    std::optional<platform::sqlite::Transaction> pending_;
+};
+
+}  // namespace lorvane

@@ -1,0 +1,62 @@
+// This device's replica of the synchronised data, with the device's identifier as the writer of
+// revisions and the iCloud account the replica belongs to. Local changes enter it by capture,
+// remote replicas by apply; every operation that fails leaves the journal as it was.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "LorvaneCore/foundation/Json.h"
+#include "LorvaneCore/foundation/UUID.h"
+#include "LorvaneCore/model/UserSnapshot.h"
+#include "LorvaneCore/storage/UserCloudReplica.h"
+
+namespace lorvane {
+
+struct UserCloudJournal {
+    // The listening sessions a replica keeps; older ones become deletion records.
+    static constexpr std::size_t historyLimit = 10'000;
+
+    // No account and an empty replica.
+    explicit UserCloudJournal(UUID deviceID) : deviceID(deviceID) {}
+
+    UserCloudReplica replica;
+    // Set once when the journal is made.
+    UUID deviceID;
+    // Absent until the first binding.
+    std::optional<std::string> accountID;
+
+    // Ties the journal to an account; another account than the one held fails with accountChanged.
+    void bind(const std::string& account);
+
+    // Records every synchronised item that was added, changed, moved or deleted from `previous`
+    // to `current` under one new revision (one above the highest counter held). Nothing changed:
+    // nothing recorded and no counter used.
+    void capture(const UserSnapshot& previous, const UserSnapshot& current);
+
+    // Merges a remote replica into this one and trims the history, all or nothing.
+    void apply(const UserCloudReplica& remote);
+
+    // Turns the listening sessions beyond the newest historyLimit into deletion records under one
+    // new revision.
+    void trimHistory();
+
+    // The journal's JSON text, exactly as json::encodeText writes it, put together from the
+    // texts each value keeps of itself; the store writes the whole journal on every save.
+    std::string jsonText() const;
+
+    bool operator==(const UserCloudJournal&) const = default;
+
+private:
+    // One above the highest counter of all records, or clockExhausted.
+    UserCloudRevision nextRevision() const;
+};
+
+}  // namespace lorvane
+
+template <>
+struct lorvane::json::Coding<lorvane::UserCloudJournal> {
+    static UserCloudJournal decode(const Json& value);
+    static void encode(Json& out, const UserCloudJournal& value);
+};

@@ -1,0 +1,56 @@
+// One synchronised item as a revisioned record: which item, who wrote it when, its place in its
+// list, and the item itself or nothing when it was deleted.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "LorvaneCore/foundation/Json.h"
+#include "LorvaneCore/storage/UserCloudIdentity.h"
+#include "LorvaneCore/storage/UserCloudRevision.h"
+#include "LorvaneCore/storage/UserCloudValue.h"
+
+namespace lorvane {
+
+struct UserCloudRecord {
+    UserCloudIdentity identity;
+    UserCloudRevision revision;
+    // The item's index in its list when recorded, for playlists and pins; 0 for the other kinds.
+    std::int64_t position = 0;
+    // Absent for a deletion record; deletions are kept so they win over older copies elsewhere.
+    std::optional<UserCloudValue> value;
+
+    // Every record this device writes is made here: a value must carry the record's identity,
+    // else UserCloudError mismatchedIdentity. Records received or merged are taken as they are.
+    static UserCloudRecord checked(UserCloudIdentity identity, UserCloudRevision revision, std::int64_t position,
+                                   std::optional<UserCloudValue> value);
+
+    bool operator==(const UserCloudRecord&) const = default;
+};
+
+// The items in the order of their records' positions: an item without a record goes after all
+// that have one (as if at the largest position); equal positions keep the given order. Deletion
+// records count too.
+std::vector<TrackPreference> orderedByRecordPosition(std::vector<TrackPreference> items,
+                                                     const std::vector<UserCloudRecord>& records);
+std::vector<LocalPlaylist> orderedByRecordPosition(std::vector<LocalPlaylist> items,
+                                                   const std::vector<UserCloudRecord>& records);
+std::vector<PinnedResource> orderedByRecordPosition(std::vector<PinnedResource> items,
+                                                    const std::vector<UserCloudRecord>& records);
+
+}  // namespace lorvane
+
+template <>
+struct std::hash<lorvane::UserCloudRecord> {
+    std::size_t operator()(const lorvane::UserCloudRecord& record) const noexcept;
+};
+
+// Read as written, without checks: the replica that holds the record checks it.
+template <>
+struct lorvane::json::Coding<lorvane::UserCloudRecord> {
+    static UserCloudRecord decode(const Json& value);
+    static void encode(Json& out, const UserCloudRecord& value);
+};

@@ -1,0 +1,58 @@
+// The synchronised half of the user's data as records: checked when built or read, at most one
+// record per identity, and always in replica order (by the identity's sorted-key JSON text).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "LorvaneCore/foundation/Json.h"
+#include "LorvaneCore/model/UserSnapshot.h"
+#include "LorvaneCore/storage/UserCloudRecord.h"
+#include "LorvaneCore/storage/UserCloudRevision.h"
+
+namespace lorvane {
+
+class UserCloudReplica {
+public:
+    // Every replica this system builds has this version; version 1 (without discovery choices)
+    // is still read.
+    static constexpr std::int64_t currentSchemaVersion = 2;
+
+    // An empty replica of the current version.
+    UserCloudReplica() = default;
+
+    // Checks, in order: the version is 1 or 2 (else unsupportedSchema); then record by record, the
+    // first failure deciding: a discovery choice in version 1 or an invalid choice
+    // (mismatchedIdentity), an identity seen before (duplicateIdentity), a value whose identity is
+    // not the record's (mismatchedIdentity). Then puts the records in replica order.
+    UserCloudReplica(std::int64_t schemaVersion, std::vector<UserCloudRecord> records);
+
+    // One record per synchronised item, all with `revision`: preferences, playlists, pins, history
+    // and discovery choices, as a version 2 replica. Playlists and pins get their index as
+    // position, the other kinds 0. The library parts never become records.
+    static UserCloudReplica fromSnapshot(const UserSnapshot& snapshot, const UserCloudRevision& revision);
+
+    // The local records with the remote ones merged in, identity by identity: the newer revision
+    // wins, the same revision must be the same record (else conflictingRevision). Symmetric, so
+    // both devices end with the same records. Always version 2.
+    static UserCloudReplica merge(const std::vector<UserCloudRecord>& remote, const std::vector<UserCloudRecord>& local);
+
+    std::int64_t schemaVersion() const { return schemaVersion_; }
+    const std::vector<UserCloudRecord>& records() const { return records_; }
+
+    bool operator==(const UserCloudReplica&) const = default;
+
+private:
+    std::int64_t schemaVersion_ = currentSchemaVersion;
+    std::vector<UserCloudRecord> records_;
+};
+
+}  // namespace lorvane
+
+// Reading goes through the checking constructor: a document that breaks a rule fails with its
+// UserCloudError, and records come out in replica order whatever their order in the text.
+template <>
+struct lorvane::json::Coding<lorvane::UserCloudReplica> {
+    static UserCloudReplica decode(const Json& value);
+    static void encode(Json& out, const UserCloudReplica& value);
+};

@@ -1,0 +1,86 @@
+// The checked record, ordering by record position, and the record's JSON object.
+#include "LorvaneCore/storage/UserCloudRecord.h"
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+#include <unordered_map>
+
+#include "LorvaneCore/foundation/Hasher.h"
+#include "LorvaneCore/storage/UserCloudError.h"
+
+namespace lorvane {
+
+UserCloudRecord UserCloudRecord::checked(UserCloudIdentity identity, UserCloudRevision revision, std::int64_t position,
+                                         std::optional<UserCloudValue> value) {
+    if (value && value->identity() != identity) throw UserCloudError::mismatchedIdentity();
+    return {std::move(identity), revision, position, std::move(value)};
+}
+
+namespace {
+
+template <class Item>
+std::vector<Item> orderByPositions(std::vector<Item> items, const std::vector<UserCloudRecord>& records) {
+    std::unordered_map<UserCloudIdentity, std::int64_t> positions;
+    positions.reserve(records.size());
+    for (const auto& record : records) positions.emplace(record.identity, record.position);
+
+    std::vector<std::pair<std::int64_t, std::size_t>> order;
+    order.reserve(items.size());
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        const auto found = positions.find(cloudIdentity(items[index]));
+        order.emplace_back(found == positions.end() ? std::numeric_limits<std::int64_t>::max() : found->second, index);
+    }
+    // Pairs compare position first, then index, which keeps equal positions in their given order.
+    std::sort(order.begin(), order.end());
+
+    std::vector<Item> ordered;
+    ordered.reserve(items.size());
+    for (const auto& [position, index] : order) ordered.push_back(std::move(items[index]));
+    return ordered;
+}
+
+}  // namespace
+
+std::vector<TrackPreference> orderedByRecordPosition(std::vector<TrackPreference> items,
+                                                     const std::vector<UserCloudRecord>& records) {
+    return orderByPositions(std::move(items), records);
+}
+
+std::vector<LocalPlaylist> orderedByRecordPosition(std::vector<LocalPlaylist> items,
+                                                   const std::vector<UserCloudRecord>& records) {
+    return orderByPositions(std::move(items), records);
+}
+
+std::vector<PinnedResource> orderedByRecordPosition(std::vector<PinnedResource> items,
+                                                    const std::vector<UserCloudRecord>& records) {
+    return orderByPositions(std::move(items), records);
+}
+
+}  // namespace lorvane
+
+std::size_t std::hash<lorvane::UserCloudRecord>::operator()(const lorvane::UserCloudRecord& record) const noexcept {
+    return lorvane::Hasher()
+        .combine(record.identity)
+        .combine(record.revision)
+        .combine(record.position)
+        .combine(record.value)
+        .finalize();
+}
+
+namespace lorvane::json {
+
+UserCloudRecord Coding<UserCloudRecord>::decode(const Json& value) {
+    return {required<UserCloudIdentity>(value, "identity"), required<UserCloudRevision>(value, "revision"),
+            required<std::int64_t>(value, "position"), optional<UserCloudValue>(value, "value")};
+}
+
+void Coding<UserCloudRecord>::encode(Json& out, const UserCloudRecord& value) {
+    out = Json::object();
+    put(out, "identity", value.identity);
+    put(out, "revision", value.revision);
+    put(out, "position", value.position);
+    putIfPresent(out, "value", value.value);
+}
+
+}  // namespace lorvane::json

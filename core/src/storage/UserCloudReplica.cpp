@@ -1,0 +1,116 @@
+// Replica checks and order, the snapshot cut into records, and the merge by revision.
+#include "LorvaneCore/storage/UserCloudReplica.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "LorvaneCore/storage/UserCloudError.h"
+
+namespace lorvane {
+
+namespace {
+
+void checkRecord(std::int64_t schemaVersion, const UserCloudRecord& record, std::string_view key,
+                 std::unordered_set<std::string_view>& seenKeys) {
+    if (schemaVersion == 1 && record.identity.kind() == UserCloudKind::discoveryChoice) {
+        throw UserCloudError::mismatchedIdentity();
+    }
+    if (record.value) {
+        if (const auto* choice = record.value->getIf<DiscoveryChoice>()) {
+            if (schemaVersion == 1 || !choice->isValid()) throw UserCloudError::mismatchedIdentity();
+        }
+    }
+    // Two identities are equal exactly when their key texts are.
+    if (!seenKeys.insert(key).second) throw UserCloudError::duplicateIdentity();
+    if (record.value && record.value->identity() != record.identity) throw UserCloudError::mismatchedIdentity();
+}
+
+template <class Item>
+void appendRecords(std::vector<UserCloudRecord>& records, const std::vector<Item>& items,
+                   const UserCloudRevision& revision, bool positioned) {
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        records.push_back({cloudIdentity(items[index]), revision,
+                           positioned ? static_cast<std::int64_t>(index) : 0, UserCloudValue{items[index]}});
+    }
+}
+
+}  // namespace
+
+UserCloudReplica::UserCloudReplica(std::int64_t schemaVersion, std::vector<UserCloudRecord> records)
+    : schemaVersion_(schemaVersion) {
+    if (schemaVersion != 1 && schemaVersion != 2) throw UserCloudError::unsupportedSchema(schemaVersion);
+
+    std::vector<std::pair<std::string, std::size_t>> keys;
+    keys.reserve(records.size());
+    std::unordered_set<std::string_view> seenKeys;
+    seenKeys.reserve(records.size());
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        keys.emplace_back(records[index].identity.sortKey(), index);
+        checkRecord(schemaVersion, records[index], keys.back().first, seenKeys);
+    }
+    // Keys are unique by now, so the order is total.
+    std::sort(keys.begin(), keys.end());
+    records_.reserve(records.size());
+    for (const auto& [key, index] : keys) records_.push_back(std::move(records[index]));
+}
+
+UserCloudReplica UserCloudReplica::fromSnapshot(const UserSnapshot& snapshot, const UserCloudRevision& revision) {
+    if (snapshot.schemaVersion != 1) throw UserCloudError::unsupportedSchema(snapshot.schemaVersion);
+    std::vector<UserCloudRecord> records;
+    records.reserve(snapshot.preferences.size() + snapshot.playlists.size() + snapshot.pins.size() +
+                    snapshot.history.size() + snapshot.discoveryChoices.size());
+    appendRecords(records, snapshot.preferences, revision, false);
+    appendRecords(records, snapshot.playlists, revision, true);
+    appendRecords(records, snapshot.pins, revision, true);
+    appendRecords(records, snapshot.history, revision, false);
+    appendRecords(records, snapshot.discoveryChoices, revision, false);
+    return UserCloudReplica(currentSchemaVersion, std::move(records));
+}
+
+UserCloudReplica UserCloudReplica::merge(const std::vector<UserCloudRecord>& remote,
+                                         const std::vector<UserCloudRecord>& local) {
+    // Identity to the index of the winning record in `records`, which starts as the local ones.
+    std::vector<UserCloudRecord> records = local;
+    records.reserve(local.size() + remote.size());
+    std::unordered_map<UserCloudIdentity, std::size_t> indexes;
+    indexes.reserve(local.size() + remote.size());
+    for (std::size_t index = 0; index < records.size(); ++index) indexes.emplace(records[index].identity, index);
+
+    for (const auto& incoming : remote) {
+        const auto [found, added] = indexes.emplace(incoming.identity, records.size());
+        if (added) {
+            records.push_back(incoming);
+            continue;
+        }
+        UserCloudRecord& current = records[found->second];
+        if (current.revision == incoming.revision) {
+            // One write seen twice: it must be the same record.
+            if (current.position != incoming.position || current.value != incoming.value) {
+                throw UserCloudError::conflictingRevision();
+            }
+        } else if (UserCloudRevision::precedes(current.revision, incoming.revision)) {
+            current = incoming;
+        }
+    }
+    return UserCloudReplica(currentSchemaVersion, std::move(records));
+}
+
+}  // namespace lorvane
+
+namespace lorvane::json {
+
+UserCloudReplica Coding<UserCloudReplica>::decode(const Json& value) {
+    auto schemaVersion = required<std::int64_t>(value, "schemaVersion");
+    auto records = required<std::vector<UserCloudRecord>>(value, "records");
+    return UserCloudReplica(schemaVersion, std::move(records));
+}
+
+void Coding<UserCloudReplica>::encode(Json& out, const UserCloudReplica& value) {
+    out = Json::object();
+    put(out, "schemaVersion", value.schemaVersion());
+    put(out, "records", value.records());
+}
+
+}  // namespace lorvane::json

@@ -1,0 +1,284 @@
+// The journal: account binding, capture of local changes under one revision, merge of a remote
+// replica by revision (symmetric, all or nothing) and trimming of the listening history.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "CloudTestValues.h"
+#include "LorvaneCore/storage/SyncedChanges.h"
+#include "LorvaneCore/storage/UserCloudJournal.h"
+
+namespace lorvane {
+namespace {
+
+using namespace test;
+
+constexpr std::uint64_t maxCounter = std::numeric_limits<std::uint64_t>::max();
+const UUID deviceA = device('A');
+const UUID deviceB = device('B');
+
+const UserCloudRecord* find(const UserCloudJournal& journal, const UserCloudIdentity& identity) {
+    for (const auto& record : journal.replica.records()) {
+        if (record.identity == identity) return &record;
+    }
+    return nullptr;
+}
+
+std::uint64_t highestCounter(const UserCloudJournal& journal) {
+    std::uint64_t highest = 0;
+    for (const auto& record : journal.replica.records()) highest = std::max(highest, record.revision.counter);
+    return highest;
+}
+
+TEST(UserCloudJournal, BindsOnceThenRefusesAnotherAccount) {
+    UserCloudJournal journal(deviceA);
+    journal.bind("_one");
+    EXPECT_EQ(journal.accountID, "_one");
+    journal.bind("_one");
+    EXPECT_EQ(cloudFailure([&] { journal.bind("_two"); }), UserCloudError::accountChanged());
+    EXPECT_EQ(journal.accountID, "_one");
+}
+
+TEST(UserCloudJournalCapture, ChangesShareOneNewRevisionAndUnchangedSavesUseNoCounter) {
+    UserCloudJournal journal(deviceA);
+    UserSnapshot empty;
+    UserSnapshot liked = empty;
+    liked.preferences = {preference(1)};
+
+    journal.capture(empty, empty);
+    EXPECT_TRUE(journal.replica.records().empty());
+
+    journal.capture(empty, liked);
+    const auto* added = find(journal, UserCloudIdentity::preference(songID(1)));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->revision, (UserCloudRevision{1, deviceA}));
+    EXPECT_EQ(added->position, 0);
+    EXPECT_EQ(added->value, UserCloudValue{preference(1)});
+
+    const UserCloudJournal before = journal;
+    journal.capture(liked, liked);
+    EXPECT_EQ(journal, before);
+
+    UserSnapshot more = liked;
+    more.preferences.push_back(preference(2));
+    more.library = {song(8)};
+    journal.capture(liked, more);
+    EXPECT_EQ(highestCounter(journal), 2u);
+    EXPECT_EQ(find(journal, UserCloudIdentity::preference(songID(1)))->revision.counter, 1u);
+
+    // Received records raise the next counter.
+    journal.replica = UserCloudReplica(2, {record(UserCloudIdentity::pin(pin(9).resource.id), 40, deviceB, 0,
+                                                 UserCloudValue{pin(9)})});
+    journal.capture(more, liked);
+    EXPECT_EQ(find(journal, UserCloudIdentity::preference(songID(2)))->revision, (UserCloudRevision{41, deviceA}));
+    EXPECT_FALSE(find(journal, UserCloudIdentity::preference(songID(2)))->value);
+}
+
+TEST(UserCloudJournalCapture, DeletingAPlaylistRecordsItAndTheMovesAfterIt) {
+    UserSnapshot before;
+    before.playlists = {playlist(0), playlist(1), playlist(2), playlist(3), playlist(4)};
+    UserSnapshot after = before;
+    after.playlists.erase(after.playlists.begin() + 2);
+
+    UserCloudJournal journal(deviceA);
+    journal.capture(before, after);
+    ASSERT_EQ(journal.replica.records().size(), 3u);
+    const auto* deleted = find(journal, UserCloudIdentity::playlist(playlist(2).id));
+    ASSERT_NE(deleted, nullptr);
+    EXPECT_FALSE(deleted->value);
+    EXPECT_EQ(deleted->position, 2);
+    EXPECT_EQ(find(journal, UserCloudIdentity::playlist(playlist(3).id))->position, 2);
+    EXPECT_EQ(find(journal, UserCloudIdentity::playlist(playlist(4).id))->position, 3);
+    for (const auto& record : journal.replica.records()) EXPECT_EQ(record.revision, (UserCloudRevision{1, deviceA}));
+}
+
+TEST(UserCloudJournalCapture, ResetRecordsEveryFormerItemAsADeletion) {
+    UserSnapshot full;
+    full.preferences = {preference(1)};
+    full.playlists = {playlist(1)};
+    full.pins = {pin(1)};
+    full.history = {session(1, 10)};
+    full.discoveryChoices = {DiscoveryChoice::learning(false)};
+    UserCloudJournal journal(deviceA);
+    journal.capture(UserSnapshot{}, full);
+    journal.capture(full, UserSnapshot{});
+    ASSERT_EQ(journal.replica.records().size(), 5u);
+    for (const auto& record : journal.replica.records()) {
+        EXPECT_FALSE(record.value);
+        EXPECT_EQ(record.revision.counter, 2u);
+    }
+}
+
+TEST(UserCloudJournalCapture, FailuresLeaveTheJournalUnchanged) {
+    UserCloudJournal journal(deviceA);
+    journal.replica = UserCloudReplica(2, {record(UserCloudIdentity::pin(pin(9).resource.id), maxCounter, deviceB, 0,
+                                                 std::nullopt)});
+    const UserCloudJournal before = journal;
+    UserSnapshot liked;
+    liked.preferences = {preference(1)};
+    UserSnapshot twice = liked;
+    twice.preferences.push_back(preference(1, TrackAffinity::disliked));
+    UserSnapshot badChoice;
+    badChoice.discoveryChoices = {DiscoveryChoice::reset(Date(std::numeric_limits<double>::quiet_NaN()))};
+    UserSnapshot version2 = liked;
+    version2.schemaVersion = 2;
+
+    struct Row {
+        const char* name;
+        const UserSnapshot& current;
+        UserCloudError expected;
+    };
+    const Row rows[] = {
+        {"clock exhausted", liked, UserCloudError::clockExhausted()},
+        {"two preferences of one song", twice, UserCloudError::duplicateIdentity()},
+        {"invalid reset date", badChoice, UserCloudError::mismatchedIdentity()},
+        {"snapshot version 2", version2, UserCloudError::unsupportedSchema(2)},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(cloudFailure([&] { journal.capture(UserSnapshot{}, row.current); }), row.expected) << row.name;
+        EXPECT_EQ(journal, before) << row.name;
+    }
+}
+
+TEST(UserSnapshotSyncedChanges, LibraryChangesDoNotCountButReorderingDoes) {
+    UserSnapshot a;
+    a.pins = {pin(1), pin(2)};
+    UserSnapshot b = a;
+    b.library = {song(1)};
+    b.libraryResources = {resource(1)};
+    b.librarySyncedAt = Date(5);
+    EXPECT_FALSE(hasSyncedChanges(a, b));
+    UserCloudJournal journal(deviceA);
+    journal.capture(a, b);
+    EXPECT_TRUE(journal.replica.records().empty());
+    b.pins = {pin(2), pin(1)};
+    EXPECT_TRUE(hasSyncedChanges(a, b));
+}
+
+class UserCloudJournalApply : public ::testing::Test {
+protected:
+    // One playlist written by each device with the given revisions, merged both ways.
+    void mergeBothWays(UserCloudRecord fromA, UserCloudRecord fromB) {
+        a.replica = UserCloudReplica(2, {std::move(fromA)});
+        b.replica = UserCloudReplica(2, {std::move(fromB)});
+        const UserCloudReplica replicaA = a.replica;
+        a.apply(b.replica);
+        b.apply(replicaA);
+    }
+
+    const UserCloudIdentity list = UserCloudIdentity::playlist(playlist(1).id);
+    UserCloudJournal a{deviceA};
+    UserCloudJournal b{deviceB};
+};
+
+TEST_F(UserCloudJournalApply, NewerRevisionWinsOnBothSides) {
+    const UserCloudValue nameA{playlist(1, "A")};
+    const UserCloudValue nameB{playlist(1, "B")};
+    struct Row {
+        const char* name;
+        UserCloudRecord fromA, fromB;
+        std::optional<UserCloudValue> winner;
+    };
+    const Row rows[] = {
+        {"(7,A) against (9,B)", record(list, 7, deviceA, 0, nameA), record(list, 9, deviceB, 0, nameB), nameB},
+        {"(7,A) against (7,B)", record(list, 7, deviceA, 0, nameA), record(list, 7, deviceB, 0, nameB), nameB},
+        {"remote deletion (10,B) over (8,A)", record(list, 8, deviceA, 0, nameA), record(list, 10, deviceB, 0, {}),
+         std::nullopt},
+        {"local value (11,A) over deletion (10,B)", record(list, 11, deviceA, 0, nameA),
+         record(list, 10, deviceB, 0, {}), nameA},
+    };
+    for (const auto& row : rows) {
+        mergeBothWays(row.fromA, row.fromB);
+        EXPECT_EQ(a.replica, b.replica) << row.name;
+        ASSERT_EQ(a.replica.records().size(), 1u) << row.name;
+        EXPECT_EQ(a.replica.records()[0].value, row.winner) << row.name;
+    }
+}
+
+TEST_F(UserCloudJournalApply, SameRevisionWithOtherContentConflictsAndChangesNothing) {
+    a.replica = UserCloudReplica(2, {record(list, 4, deviceA, 1, std::nullopt)});
+    const UserCloudJournal before = a;
+    const UserCloudReplica remote(2, {record(list, 4, deviceA, 2, std::nullopt)});
+    EXPECT_EQ(cloudFailure([&] { a.apply(remote); }), UserCloudError::conflictingRevision());
+    EXPECT_EQ(a, before);
+
+    const UserCloudReplica otherValue(2, {record(list, 4, deviceA, 1, UserCloudValue{playlist(1)})});
+    EXPECT_EQ(cloudFailure([&] { a.apply(otherValue); }), UserCloudError::conflictingRevision());
+    EXPECT_EQ(a, before);
+
+    a.apply(before.replica);
+    EXPECT_EQ(a, before);
+}
+
+TEST_F(UserCloudJournalApply, EmptySidesKeepOrTakeEverythingAndVersion1MergesToVersion2) {
+    a.replica = UserCloudReplica(2, {record(list, 3, deviceA, 0, UserCloudValue{playlist(1)})});
+    const UserCloudReplica kept = a.replica;
+    a.apply(UserCloudReplica(1, {}));
+    EXPECT_EQ(a.replica, kept);
+
+    const UserCloudReplica version1(1, {record(UserCloudIdentity::preference(songID(3)), 2, deviceB, 0,
+                                               UserCloudValue{preference(3)})});
+    b.apply(version1);
+    EXPECT_EQ(b.replica.schemaVersion(), 2);
+    EXPECT_EQ(b.replica.records(), version1.records());
+}
+
+class UserCloudJournalTrim : public ::testing::Test {
+protected:
+    // Ten thousand sessions started one second apart (session 1 the oldest), made once for all cases.
+    static void SetUpTestSuite() {
+        for (int n = 1; n <= 10'000; ++n) {
+            const ListeningSession item = session(n, 1000 + n);
+            sessions_.push_back(record(UserCloudIdentity::history(item.id), 3, deviceB, 0, UserCloudValue{item}));
+        }
+    }
+    static void TearDownTestSuite() { sessions_.clear(); }
+
+    // The sessions, any extra ones, and a playlist deletion at `highest`.
+    void fill(std::vector<ListeningSession> extra, std::uint64_t highest = 500) {
+        std::vector<UserCloudRecord> records = sessions_;
+        for (const auto& item : extra) {
+            records.push_back(record(UserCloudIdentity::history(item.id), 3, deviceB, 0, UserCloudValue{item}));
+        }
+        records.push_back(record(UserCloudIdentity::playlist(uuid(1)), highest, deviceB, 0, std::nullopt));
+        remote = UserCloudReplica(2, std::move(records));
+    }
+
+    static inline std::vector<UserCloudRecord> sessions_;
+    UserCloudReplica remote;
+    UserCloudJournal journal{deviceA};
+};
+
+TEST_F(UserCloudJournalTrim, OldestSessionBeyondTheLimitBecomesADeletion) {
+    fill({session(0, 1000)});
+    journal.apply(remote);
+    const auto* oldest = find(journal, UserCloudIdentity::history(session(0, 0).id));
+    ASSERT_NE(oldest, nullptr);
+    EXPECT_FALSE(oldest->value);
+    EXPECT_EQ(oldest->revision, (UserCloudRevision{501, deviceA}));
+    EXPECT_TRUE(find(journal, UserCloudIdentity::history(session(1, 0).id))->value);
+}
+
+TEST_F(UserCloudJournalTrim, ExactlyTheLimitUsesNoCounter) {
+    fill({});
+    journal.apply(remote);
+    EXPECT_EQ(journal.replica, remote);
+}
+
+TEST_F(UserCloudJournalTrim, TiedOldestStartDropsTheGreaterIdentifier) {
+    // Session 50000 starts together with session 1, the oldest; its id text is greater.
+    const ListeningSession twin = session(50'000, 1001);
+    fill({twin});
+    journal.apply(remote);
+    EXPECT_FALSE(find(journal, UserCloudIdentity::history(twin.id))->value);
+    EXPECT_TRUE(find(journal, UserCloudIdentity::history(session(1, 0).id))->value);
+}
+
+TEST_F(UserCloudJournalTrim, ExhaustedClockLeavesTheJournalUnchanged) {
+    fill({session(0, 1000)}, maxCounter);
+    EXPECT_EQ(cloudFailure([&] { journal.apply(remote); }), UserCloudError::clockExhausted());
+    EXPECT_EQ(journal, UserCloudJournal(deviceA));
+}
+
+}  // namespace
+}  // namespace lorvane

@@ -1,0 +1,123 @@
+// A save lands whole or not at all: a failure after the first area leaves rows, journal and
+// lastSnapshot as they were, and a process killed at any moment of a save leaves a database that
+// opens and holds one complete committed snapshot.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <random>
+
+#include "Platform/sqlite/SQLiteError.h"
+#include "StoreTestSupport.h"
+
+namespace lorvane {
+namespace {
+
+using namespace test;
+
+// Every row of both tables, as text.
+std::vector<std::string> allRows(const StoreFolder& folder) {
+    auto database = folder.inspect();
+    std::vector<std::string> rows;
+    auto entities = database.prepare(
+        "SELECT key || '|' || area || '|' || identity || '|' || position || '|' || IFNULL(occurredAt, '-') || '|' || "
+        "hex(payload) FROM StorageEntityRecord ORDER BY key");
+    while (entities.step()) rows.push_back(entities.text(0));
+    auto metadata = database.prepare(
+        "SELECT key || '|' || schemaVersion || '|' || IFNULL(librarySyncedAt, '-') || '|' || hex(cloudJournal) "
+        "FROM StorageMetadataRecord");
+    while (metadata.step()) rows.push_back(metadata.text(0));
+    return rows;
+}
+
+TEST(LocalStoreAtomicity, FailureAfterTheFirstAreaLeavesEverythingAsBefore) {
+    StoreFolder folder;
+    auto store = folder.open();
+    store->save(sampleSnapshot());
+
+    // Preferences (the first area) change in each case; the failure comes in a later area.
+    UserSnapshot duplicateLibrary = sampleSnapshot();
+    duplicateLibrary.preferences[0].setNeutral(Date(999));
+    duplicateLibrary.library.push_back(song(1));
+    UserSnapshot newSession = sampleSnapshot();
+    newSession.preferences.erase(newSession.preferences.begin());
+    newSession.history.push_back(session(3));
+
+    struct Row {
+        const char* name;
+        const UserSnapshot& snapshot;
+        std::function<void()> arrange;
+    };
+    const Row rows[] = {
+        {"repeated library song", duplicateLibrary, [] {}},
+        {"engine refuses a history row", newSession,
+         [&] {
+             folder.inspect().execute("CREATE TRIGGER refuse BEFORE INSERT ON StorageEntityRecord "
+                                      "WHEN NEW.area = 'history' BEGIN SELECT RAISE(ABORT, 'disk trouble'); END");
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.arrange();
+        const auto rowsBefore = allRows(folder);
+        const UserCloudJournal journalBefore = store->loadJournal();
+        EXPECT_THROW(store->save(row.snapshot), Error);
+        EXPECT_EQ(allRows(folder), rowsBefore);
+        EXPECT_EQ(store->lastSnapshot(), sampleSnapshot());
+        EXPECT_EQ(store->loadJournal(), journalBefore);
+        EXPECT_EQ(folder.open()->load(), sampleSnapshot());
+    }
+    // The store goes on working after the failures.
+    folder.inspect().execute("DROP TRIGGER refuse");
+    store->save(newSession);
+    EXPECT_EQ(folder.open()->load(), newSession);
+}
+
+// Generation k of a snapshot that changes every area, so a partly written save would show.
+UserSnapshot generation(int k) {
+    UserSnapshot snapshot;
+    for (int n = 0; n < 40; ++n) snapshot.preferences.push_back(preference(k * 7 + n, static_cast<TrackAffinity>(k % 3)));
+    for (int n = 0; n < 4; ++n) snapshot.playlists.push_back(playlist((k + n) % 9));
+    for (int n = 0; n < 300; ++n) snapshot.history.push_back(session(k * 300 + n));
+    for (int n = 0; n < 500; ++n) snapshot.library.push_back(song(k % 2 ? n : 500 - n));
+    snapshot.librarySyncedAt = Date(k);
+    return snapshot;
+}
+
+TEST(LocalStoreAtomicity, KilledWhileSavingLeavesOneCompleteSnapshot) {
+    std::mt19937 random(77);
+    for (int iteration = 0; iteration < 6; ++iteration) {
+        StoreFolder folder;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The child saves one generation after another until it is killed.
+            try {
+                auto store = folder.open();
+                for (int k = 1;; ++k) store->save(generation(k));
+            } catch (...) {
+            }
+            ::_exit(3);
+        }
+        ::usleep(std::uniform_int_distribution<useconds_t>(20'000, 120'000)(random));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself";
+
+        auto store = folder.open();
+        const UserSnapshot found = store->load();
+        if (!found.librarySyncedAt) {
+            EXPECT_EQ(found, UserSnapshot{}) << "iteration " << iteration;
+            continue;
+        }
+        const int k = static_cast<int>(found.librarySyncedAt->timeIntervalSinceReferenceDate());
+        EXPECT_EQ(found, generation(k)) << "iteration " << iteration;
+        EXPECT_NO_THROW(store->loadJournal());
+    }
+}
+
+}  // namespace
+}  // namespace lorvane

@@ -1,0 +1,102 @@
+// Saving by difference: only rows whose item changed, moved, came or went are touched, counted by
+// triggers on a second connection.
+#include <gtest/gtest.h>
+
+#include "StoreTestSupport.h"
+
+namespace lorvane {
+namespace {
+
+using namespace test;
+
+class LocalStoreWritesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        base.preferences = {preference(1), preference(2), preference(3), preference(4), preference(5)};
+        base.pins = {pin(1), pin(2), pin(3)};
+        store->save(base);
+    }
+
+    // The log of one save of `next` after `base`.
+    std::vector<std::string> changesFor(const UserSnapshot& next) {
+        log.clear();
+        store->save(next);
+        return log.entries();
+    }
+
+    StoreFolder folder;
+    std::unique_ptr<LocalStore> store = folder.open();
+    UserSnapshot base;
+    RowLog log{folder};
+};
+
+// Saves fifty thousand songs first: a few seconds in sanitizer builds, a fraction of a second in
+// release builds. What it counts is rows, not time.
+TEST_F(LocalStoreWritesTest, OnePreferenceAmongFiftyThousandSongsTouchesOneRowAndTheMetadata) {
+    UserSnapshot large = base;
+    large.library.reserve(50'000);
+    for (int n = 0; n < 50'000; ++n) large.library.push_back(song(100'000 + n));
+    store->save(large);
+
+    large.preferences[2].setDisliked(Date(700));
+    EXPECT_EQ(changesFor(large), (std::vector<std::string>{"payload preferences:song:catalog:3", "update metadata"}));
+    auto database = folder.inspect();
+    auto select = database.prepare("SELECT payload FROM StorageEntityRecord WHERE key = 'preferences:song:catalog:3'");
+    ASSERT_TRUE(select.step());
+    EXPECT_EQ(select.bytes(0), json::encodeText(large.preferences[2]));
+}
+
+TEST_F(LocalStoreWritesTest, MovingTheLastItemFirstRewritesPositionsOnly) {
+    UserSnapshot moved = base;
+    std::rotate(moved.preferences.rbegin(), moved.preferences.rbegin() + 1, moved.preferences.rend());
+    EXPECT_EQ(changesFor(moved), (std::vector<std::string>{
+                                     "position preferences:song:catalog:5", "position preferences:song:catalog:1",
+                                     "position preferences:song:catalog:2", "position preferences:song:catalog:3",
+                                     "position preferences:song:catalog:4", "update metadata"}));
+    EXPECT_EQ(folder.open()->load(), moved);
+}
+
+TEST_F(LocalStoreWritesTest, RemovingDeletesItsRowAndMovesTheRowsAfterIt) {
+    UserSnapshot removed = base;
+    removed.pins.erase(removed.pins.begin());
+    EXPECT_EQ(changesFor(removed),
+              (std::vector<std::string>{"delete pins:album:catalog:1", "position pins:album:catalog:2",
+                                        "position pins:album:catalog:3", "update metadata"}));
+
+    UserSnapshot emptied = removed;
+    emptied.pins.clear();
+    EXPECT_EQ(changesFor(emptied), (std::vector<std::string>{"delete pins:album:catalog:2",
+                                                             "delete pins:album:catalog:3", "update metadata"}));
+}
+
+TEST_F(LocalStoreWritesTest, ChangedItemGetsNewPayloadAndDateButAnEarlierRestKeepsTheDate) {
+    UserSnapshot rested = base;
+    rested.preferences[0].restedAt = Date(50);  // earlier than its affinity date, 101
+    EXPECT_EQ(changesFor(rested), (std::vector<std::string>{"payload preferences:song:catalog:1", "update metadata"}));
+    auto database = folder.inspect();
+    auto select = database.prepare(
+        "SELECT occurredAt, payload FROM StorageEntityRecord WHERE key = 'preferences:song:catalog:1'");
+    ASSERT_TRUE(select.step());
+    EXPECT_EQ(select.real(0), 101);
+    EXPECT_EQ(select.bytes(1), json::encodeText(rested.preferences[0]));
+}
+
+TEST_F(LocalStoreWritesTest, RowsAheadOfTheKnownSnapshotAreUpdatedInPlace) {
+    // Another writer stored pin 9 that this store's last snapshot does not know.
+    {
+        auto other = folder.open();
+        UserSnapshot withNine = base;
+        withNine.pins.push_back(pin(9));
+        other->save(withNine);
+    }
+    UserSnapshot mine = base;
+    mine.pins.insert(mine.pins.begin(), pin(9));
+    EXPECT_EQ(changesFor(mine), (std::vector<std::string>{
+                                    "payload pins:album:catalog:9", "position pins:album:catalog:9",
+                                    "position pins:album:catalog:1", "position pins:album:catalog:2",
+                                    "position pins:album:catalog:3", "update metadata"}));
+    EXPECT_EQ(folder.open()->load(), mine);
+}
+
+}  // namespace
+}  // namespace lorvane
