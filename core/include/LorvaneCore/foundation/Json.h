@@ -114,6 +114,17 @@ void expectObject(const Json& value);
 // The value under `key`, or null when the key is absent; fails unless `object` is an object.
 const Json* find(const Json& object, std::string_view key);
 
+// Decodes the value found under `key`, naming the key in the path of any failure.
+template <class T>
+T decodeMember(const Json& value, std::string_view key) {
+    try {
+        return decode<T>(value);
+    } catch (DecodingError& error) {
+        error.prependPath(std::string(key));
+        throw;
+    }
+}
+
 template <class T>
 T required(const Json& object, std::string_view key) {
     const Json* value = find(object, key);
@@ -127,12 +138,7 @@ T required(const Json& object, std::string_view key) {
                             "Expected a value for key \"" + std::string(key) + "\" but found null instead.",
                             {std::string(key)});
     }
-    try {
-        return decode<T>(*value);
-    } catch (DecodingError& error) {
-        error.prependPath(std::string(key));
-        throw;
-    }
+    return decodeMember<T>(*value, key);
 }
 
 // A missing or null key gives none; a present value of the wrong type still fails.
@@ -140,12 +146,7 @@ template <class T>
 std::optional<T> optional(const Json& object, std::string_view key) {
     const Json* value = find(object, key);
     if (value == nullptr || value->is_null()) return std::nullopt;
-    try {
-        return decode<T>(*value);
-    } catch (DecodingError& error) {
-        error.prependPath(std::string(key));
-        throw;
-    }
+    return decodeMember<T>(*value, key);
 }
 
 // A missing or null key gives `fallback`.
