@@ -16,6 +16,8 @@ std::string URLError::description() const {
     case Code::httpTooManyRedirects: return "The server redirected too many times.";
     case Code::resourceUnavailable: return "The resource is unavailable.";
     case Code::notConnectedToInternet: return "The Internet connection appears to be offline.";
+    case Code::internationalRoamingOff: return "International roaming is turned off.";
+    case Code::dataNotAllowed: return "Data use is not allowed right now.";
     case Code::badServerResponse: return "The server returned a bad response.";
     case Code::cannotParseResponse: return "The server’s response could not be read.";
     case Code::dataLengthExceedsMaximum: return "The response is larger than allowed.";

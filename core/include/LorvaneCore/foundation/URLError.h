@@ -23,6 +23,8 @@ public:
         httpTooManyRedirects = -1007,
         resourceUnavailable = -1008,
         notConnectedToInternet = -1009,
+        internationalRoamingOff = -1018,
+        dataNotAllowed = -1020,
         badServerResponse = -1011,
         cannotParseResponse = -1017,
         dataLengthExceedsMaximum = -1103,

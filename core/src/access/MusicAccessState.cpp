@@ -1,0 +1,46 @@
+// The access states' sentences and the state an access error stands for.
+#include "LorvaneCore/access/MusicAccessState.h"
+
+#include <algorithm>
+#include <array>
+
+#include "LorvaneCore/foundation/URLError.h"
+
+namespace lorvane {
+
+namespace {
+
+constexpr std::array networkCodes{
+    URLError::Code::notConnectedToInternet, URLError::Code::networkConnectionLost, URLError::Code::timedOut,
+    URLError::Code::cannotFindHost,         URLError::Code::cannotConnectToHost,   URLError::Code::dnsLookupFailed,
+};
+
+MusicAccessState::Value stateFor(const std::exception& error) {
+    const auto* urlError = dynamic_cast<const URLError*>(&error);
+    if (urlError != nullptr &&
+        std::find(networkCodes.begin(), networkCodes.end(), urlError->code()) != networkCodes.end()) {
+        return MusicAccessState::networkUnavailable;
+    }
+    return MusicAccessState::serviceUnavailable;
+}
+
+}  // namespace
+
+MusicAccessState::MusicAccessState(const std::exception& error) : value(stateFor(error)) {}
+
+std::string_view MusicAccessState::message() const {
+    switch (value) {
+    case checking: return "Checking Apple Music playback access. Please try again shortly.";
+    case authorizationRequired: return "Allow Apple Music access in System Settings.";
+    case catalogPlaybackUnavailable:
+        return "Apple Music has not enabled catalog playback for this account. Check Apple Music separately.";
+    case networkUnavailable:
+        return "Apple Music access could not be checked because of a connection problem. Check your connection "
+               "and try again.";
+    case available:
+    case serviceUnavailable: break;
+    }
+    return "Apple Music playback access is temporarily unavailable. Try again.";
+}
+
+}  // namespace lorvane

@@ -1,0 +1,40 @@
+// Preference list operations over a freshly built index.
+#include "LorvaneCore/model/TrackPreferences.h"
+
+#include "LorvaneCore/model/TrackIdentity.h"
+
+namespace lorvane::TrackPreferences {
+
+TrackPreferenceIndex index(const Track& track, const std::vector<TrackPreference>& preferences) {
+    std::vector<TrackPreference> completed = preferences;
+    for (TrackPreference& stored : completed) {
+        if (stored.track.id != track.id) continue;
+        if (!TrackIdentity::normalizedISRC(stored.track.isrc)) {
+            stored.track.isrc = TrackIdentity::normalizedISRC(track.isrc);
+        }
+        if (!stored.track.catalogID) stored.track.catalogID = TrackIdentity::catalogSongID(track);
+    }
+    return TrackPreferenceIndex(completed);
+}
+
+std::optional<TrackPreference> preference(const Track& track, const std::vector<TrackPreference>& preferences) {
+    return index(track, preferences).preference(track);
+}
+
+std::vector<TrackPreference> storing(const TrackPreference& preference, const Track& track,
+                                     const std::vector<TrackPreference>& preferences) {
+    const TrackPreferenceIndex built = index(track, preferences);
+    std::vector<TrackPreference> result = built.preferences();
+    if (const auto group = built.groupOf(track)) {
+        result[*group] = preference;
+    } else {
+        result.push_back(preference);
+    }
+    return result;
+}
+
+std::vector<TrackPreference> merged(const std::vector<TrackPreference>& preferences) {
+    return TrackPreferenceIndex(preferences).preferences();
+}
+
+}  // namespace lorvane::TrackPreferences
