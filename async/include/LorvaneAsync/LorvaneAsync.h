@@ -14,3 +14,4 @@
 #include "LorvaneAsync/TaskHandle.h"
 #include "LorvaneAsync/TaskLocal.h"
 #include "LorvaneAsync/TaskScope.h"
+#include "LorvaneAsync/AsyncStream.h"

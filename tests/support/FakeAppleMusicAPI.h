@@ -1,0 +1,118 @@
+// FakeAppleMusicAPI: a stand-in for the Apple Music web API on 127.0.0.1, served by an in-thread
+// QTcpServer on the test's own event loop. Tests script an answer per path (and query): fixture
+// pages, refusals, held answers, answers cut short or longer than allowed. Every request is kept.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QTcpServer>
+
+#include "LorvaneCore/foundation/URL.h"
+#include "Platform/music/MusicAPIRoot.h"
+
+class QTcpSocket;
+
+namespace lorvane::testing {
+
+class FakeAppleMusicAPI final : public QObject {
+    Q_OBJECT
+
+public:
+    using HeaderList = QList<QPair<QByteArray, QByteArray>>;
+
+    struct Request {
+        QByteArray method;
+        QByteArray target;  // the path with its query, as sent
+        QByteArray path;
+        QByteArray query;
+        HeaderList headers;
+        QByteArray body;
+
+        // The value of the header named name in any case.
+        std::optional<QByteArray> header(const QByteArray& name) const;
+    };
+
+    struct Answer {
+        int status = 200;
+        HeaderList headers;
+        QByteArray body;
+        // The Content-Length announced; the body's size when absent.
+        std::optional<qint64> declaredLength;
+        // Nothing at all is sent until releaseHeld().
+        bool held = false;
+        // Without it no Content-Length is sent: the body lasts until the connection closes.
+        bool announcesLength = true;
+        // After the body the connection closes (with a larger declared length: a cut answer).
+        bool closesAfterBody = false;
+
+        // A page from a fixture: a JSON text with status 200 (or the given status).
+        static Answer json(QByteArray body, int status = 200);
+        // A refusal with an errors body carrying the API's code and title.
+        static Answer refusal(int status, QByteArray code, QByteArray title);
+        // 429, with "Retry-After" when given.
+        static Answer tooManyRequests(std::optional<QByteArray> retryAfter = std::nullopt);
+        static Answer serverError(int status = 503);
+        // sent bytes of a body announced as declaredLength, then the connection closes.
+        static Answer truncated(QByteArray sent, qint64 declaredLength);
+        // A body of size bytes, announced with its true length.
+        static Answer oversized(qint64 size);
+        // sent bytes of a body announced as declaredLength, then silence with the connection open.
+        static Answer stalling(QByteArray sent, qint64 declaredLength);
+        // sent bytes of a body of no announced length, then silence with the connection open: the
+        // client can tell it is too long only by counting what arrives.
+        static Answer unannounced(QByteArray sent);
+
+        Answer& holding();
+        Answer& withHeader(QByteArray name, QByteArray value);
+    };
+
+    explicit FakeAppleMusicAPI(QObject* parent = nullptr);
+    ~FakeAppleMusicAPI() override;
+
+    quint16 port() const;
+    // http://127.0.0.1:PORT
+    platform::MusicAPIRoot root() const;
+    // The address of pathAndQuery ("/v1/me/library/songs?limit=100") on this server.
+    URL url(std::string_view pathAndQuery) const;
+
+    // Answers requests for route: "/path" matches any query, "/path?query" only that exact query
+    // (and wins over the bare path). Several answers are given in turn, the last one repeating.
+    // Unrouted requests get a 404 with an errors body.
+    void route(const QByteArray& route, Answer answer);
+    void route(const QByteArray& route, std::vector<Answer> answers);
+
+    // Sends every held answer.
+    void releaseHeld();
+    int heldCount() const;
+
+    const std::vector<Request>& requests() const { return requests_; }
+    // Connections the client closed before their answer was wholly sent (aborted requests).
+    int closedByClientCount() const { return closedByClient_; }
+
+private:
+    struct Connection;
+
+    void accept();
+    void readFrom(Connection& connection);
+    void answer(Connection& connection, const Request& request);
+    void send(Connection& connection, const Answer& answer);
+    void disconnected(QTcpSocket* socket);
+    Answer answerFor(const Request& request);
+
+    QTcpServer server_;
+    std::map<QByteArray, std::vector<Answer>> routes_;
+    std::map<QByteArray, std::size_t> served_;
+    std::map<QTcpSocket*, std::unique_ptr<Connection>> connections_;
+    std::vector<Request> requests_;
+    int closedByClient_ = 0;
+};
+
+}  // namespace lorvane::testing
