@@ -1,0 +1,24 @@
+// One progress report of the importer: how many items a stage has read so far, for the
+// identification stage optionally how many songs there are to identify, and what arrived since
+// the previous report.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "LorvaneCore/access/LibraryImportArrival.h"
+#include "LorvaneCore/access/LibraryImportStage.h"
+
+namespace lorvane {
+
+struct LibraryImportUpdate {
+    LibraryImportStage stage = LibraryImportStage::songs;
+    std::int64_t count = 0;
+    std::optional<std::int64_t> total;
+    std::vector<LibraryImportArrival> arrivals;
+
+    bool operator==(const LibraryImportUpdate&) const = default;
+};
+
+}  // namespace lorvane
