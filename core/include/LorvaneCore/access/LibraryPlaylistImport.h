@@ -35,10 +35,14 @@ struct LibraryPlaylistImport {
     // Bytes of page data over one whole read.
     static constexpr std::size_t maximumReadBytes = 8388608;
 
+    // apiRoot: the web API's root address the pages must stay on (a loopback server in tests).
+    LibraryPlaylistImport(std::shared_ptr<LibraryPlaylistGateway> gateway, LibraryPagePacer pacer,
+                          URL apiRoot = LibraryPageAddress::productionRootURL(), ArtworkTrust artworkTrust = ArtworkTrust())
+        : gateway(std::move(gateway)), pacer(pacer), apiRoot(std::move(apiRoot)), artworkTrust(std::move(artworkTrust)) {}
+
     std::shared_ptr<LibraryPlaylistGateway> gateway;
     LibraryPagePacer pacer;
-    // The web API's root address the pages must stay on.
-    URL apiRoot = LibraryPageAddress::productionRootURL();
+    URL apiRoot;
     ArtworkTrust artworkTrust;
 
     // The library playlists in page order, each identifier once (at its first place), from

@@ -27,10 +27,14 @@ struct LibrarySongImport {
     // catalog service's library import passes its song progress report here.
     using SongProgress = std::function<void(const std::vector<Track>& newTracks)>;
 
+    // apiRoot: the web API's root address the pages must stay on (a loopback server in tests).
+    LibrarySongImport(std::shared_ptr<LibrarySongGateway> gateway, LibraryPagePacer pacer,
+                      URL apiRoot = LibraryPageAddress::productionRootURL(), ArtworkTrust artworkTrust = ArtworkTrust())
+        : gateway(std::move(gateway)), pacer(pacer), apiRoot(std::move(apiRoot)), artworkTrust(std::move(artworkTrust)) {}
+
     std::shared_ptr<LibrarySongGateway> gateway;
     LibraryPagePacer pacer;
-    // The web API's root address the pages must stay on.
-    URL apiRoot = LibraryPageAddress::productionRootURL();
+    URL apiRoot;
     ArtworkTrust artworkTrust;
 
     // The library songs in page order, each identifier once (at its first place), every page
