@@ -61,7 +61,7 @@ async::Task<std::string> pacedRead(AppleTraffic& gate, LibraryPagePacer::PageRea
 }  // namespace
 
 async::Task<std::string> LibraryPagePacer::pace(PageRead read) const {
-    return pacedRead(gate, std::move(read));
+    return pacedRead(*gate, std::move(read));
 }
 
 }  // namespace lorvane

@@ -41,7 +41,7 @@ void recordRequest(std::unordered_set<URL>& requested, const URL& url, std::size
 }
 
 async::Task<std::string> pacedPage(const LibraryPlaylistImport& import, const URL& url) {
-    auto read = [gateway = import.gateway, url]() { return gateway->page(url); };
+    LibraryPagePacer::PageRead read = [gateway = import.gateway, url]() { return gateway->page(url); };
     return import.pacer.pace(std::move(read));
 }
 

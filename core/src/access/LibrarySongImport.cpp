@@ -28,7 +28,7 @@ async::Task<std::vector<Track>> readSongsOf(LibrarySongImport import, LibrarySon
     for (;;) {
         async::checkCancellation();
         if (!requested.insert(url).second) throw CatalogError::resourceUnavailable();
-        auto read = [gateway = import.gateway, url]() { return gateway->page(url); };
+        LibraryPagePacer::PageRead read = [gateway = import.gateway, url]() { return gateway->page(url); };
         const std::string data = co_await import.pacer.pace(std::move(read));
         async::checkCancellation();
         if (data.size() > LibrarySongImport::maximumPageBytes) throw CatalogError::resourceUnavailable();

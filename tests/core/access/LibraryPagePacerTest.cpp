@@ -23,7 +23,7 @@ protected:
     std::string pace(std::vector<ScriptedGateway::Answer> script) {
         auto answers = std::make_shared<std::deque<ScriptedGateway::Answer>>(script.begin(), script.end());
         auto body = [this, answers]() -> async::Task<std::string> {
-            auto read = [this, answers]() -> async::Task<std::string> {
+            LibraryPagePacer::PageRead read = [this, answers]() -> async::Task<std::string> {
                 tries.push_back(clock.now());
                 auto answer = std::move(answers->front());
                 answers->pop_front();
@@ -116,16 +116,16 @@ TEST_F(LibraryPagePacerTest, InsideAnInteractiveReadThePageRunsOnceUnpaced) {
     traffic.hold(std::chrono::seconds(30), false);
     auto answers = std::make_shared<int>(0);
     auto body = [this, answers]() -> async::Task<std::string> {
-        auto read = [this, answers]() -> async::Task<std::string> {
+        LibraryPagePacer::PageRead read = [this, answers]() -> async::Task<std::string> {
             ++*answers;
             tries.push_back(clock.now());
             throw refusal(429);
             co_return "";
         };
         auto scoped = [this, read]() -> async::Task<std::string> { co_return co_await pacer.pace(read); };
+        auto scope = std::make_shared<InteractiveScope>();
         try {
-            co_return co_await AppleTraffic::currentInteractiveScope.withValue(std::make_shared<InteractiveScope>(),
-                                                                               scoped);
+            co_return co_await AppleTraffic::currentInteractiveScope.withValue(scope, scoped);
         } catch (const MusicDataRequestError& error) {
             co_return "refused " + std::to_string(error.status());
         }

@@ -80,7 +80,9 @@ protected:
     std::vector<Track> readSongs(std::vector<std::vector<Track>>* reports = nullptr) {
         auto read = [this, reports]() -> async::Task<std::vector<Track>> {
             if (reports == nullptr) co_return co_await songs.readSongsQuietly();
-            auto report = [reports](const std::vector<Track>& fresh) { reports->push_back(fresh); };
+            LibrarySongImport::SongProgress report = [reports](const std::vector<Track>& fresh) {
+                reports->push_back(fresh);
+            };
             co_return co_await songs.readSongs(report);
         };
         return runToEnd(read);

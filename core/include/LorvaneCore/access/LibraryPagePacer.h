@@ -14,8 +14,10 @@ struct LibraryPagePacer {
     // The bytes of one page's answer.
     using PageRead = std::function<async::Task<std::string>()>;
 
+    explicit LibraryPagePacer(AppleTraffic& gate) : gate(&gate) {}
+
     // Shared, not owned: it outlives every read paced through it.
-    AppleTraffic& gate;
+    AppleTraffic* gate;
 
     // Runs read once, unpaced, inside an interactive scope. Otherwise waits for the turn, runs
     // read and on success clears both throttle counters. A 429 or an unreadable answer holds the
