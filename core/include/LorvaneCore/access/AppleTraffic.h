@@ -103,9 +103,10 @@ public:
     async::Task<async::detail::BodyResult<Operation>> runUnlessHeld(Operation operation);
 
     // Runs a read the user waits for and repeats it after short refusals and dropped connections
-    // (the interactive retry rules), while the generation it started under stays current.
-    template <class T>
-    async::Task<T> readRetrying(std::function<UUID()> generation, std::function<async::Task<T>()> read);
+    // (the interactive retry rules), while the generation it started under stays current. read
+    // is called once per try and returns the try's task.
+    template <class Read>
+    async::Task<async::detail::BodyResult<Read>> readRetrying(std::function<UUID()> generation, Read read);
 
 private:
     using Lifetime = std::shared_ptr<AppleTraffic*>;
@@ -208,8 +209,9 @@ async::Task<async::detail::BodyResult<Operation>> AppleTraffic::runUnlessHeld(Op
     std::rethrow_exception(error);
 }
 
-template <class T>
-async::Task<T> AppleTraffic::readRetrying(std::function<UUID()> generation, std::function<async::Task<T>()> read) {
+template <class Read>
+async::Task<async::detail::BodyResult<Read>> AppleTraffic::readRetrying(std::function<UUID()> generation, Read read) {
+    using T = async::detail::BodyResult<Read>;
     const WeakTraffic alive = lifetime_;
     const UUID kept = generation();
     const Instant start = now();
