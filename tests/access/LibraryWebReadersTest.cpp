@@ -1,6 +1,5 @@
-// The library web readers against the fake web API, wired to the real data client: the pacer's
-// holds under the manual clock, the addresses sent, refused links that send nothing, repeated
-// links, oversized answers and the authorization check.
+// The library web readers on the real data client against the fake web API: holds under the
+// manual clock, addresses sent, refused and repeated links, oversized answers, authorization.
 #include <chrono>
 #include <string>
 #include <vector>

@@ -1,6 +1,5 @@
-// Strict decoding of the library web pages: required members missing or null, members of the
-// wrong type and malformed optional members fail the whole page; missing or null optional
-// members are absent; members not read are ignored.
+// Strict decoding of the library web pages: what fails the whole page (missing, null, wrong type,
+// malformed optional members) and what is absent or ignored.
 #include <optional>
 #include <string>
 

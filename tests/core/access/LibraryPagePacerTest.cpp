@@ -1,6 +1,5 @@
-// The library page pacer under the manual clock: each page waits its turn, refusals hold all
-// background traffic with the back-off rules, a page is given up after three retries, and an
-// interactive read runs once, unpaced.
+// The library page pacer under the manual clock: turns, refusal holds and their back-off, giving
+// up after three retries, and the single unpaced run inside an interactive read.
 #include <deque>
 #include <memory>
 #include <string>

@@ -1,6 +1,5 @@
-// Shared by the library reader tests: a page gateway that answers scripted pages in turn and
-// keeps every address it was asked for, the readers over it on the test traffic, and a runner
-// that moves the manual clock until a paced read ends.
+// Shared by the library reader tests: a gateway answering scripted pages in turn and noting the
+// addresses asked for, the readers over it, and a runner that moves the clock until a read ends.
 #pragma once
 
 #include <chrono>

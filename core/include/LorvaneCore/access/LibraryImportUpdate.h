@@ -1,6 +1,5 @@
-// One progress report of the importer: how many items a stage has read so far, for the
-// identification stage optionally how many songs there are to identify, and what arrived since
-// the previous report.
+// One progress report of the importer: a stage's count so far, the identification total when
+// known, and what arrived since the previous report.
 #pragma once
 
 #include <cstdint>

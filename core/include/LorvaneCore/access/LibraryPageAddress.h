@@ -1,6 +1,5 @@
-// The address rules of the library web readers: a page reference (a path with query, or an
-// answer's "next" link) is resolved against the web API's root and followed only when it stays
-// on the root's own scheme, host and port and names exactly the resource being read.
+// The address rules of the library web readers: a page reference is followed only when it stays
+// on the web API root's scheme, host and port and names exactly the resource being read.
 #pragma once
 
 #include <functional>

@@ -1,6 +1,5 @@
-// LibraryPlaylistImport: the web API reader of the user's library playlists and of one library
-// playlist's tracks, page by page through the library page pacer, with the address rules of the
-// library playlist endpoints.
+// LibraryPlaylistImport: the paced web API reader of the library playlists and of one playlist's
+// tracks, with the address rules of the library playlist endpoints.
 #pragma once
 
 #include <cstddef>
