@@ -122,6 +122,22 @@ TEST_F(SpawnTest, ErrorsNobodyAwaitsGoToTheRootHandler) {
     EXPECT_EQ(unhandled.size(), 1u);
 }
 
+// An owner that keeps the handle of the task it started, while the task's body holds the owner.
+struct HandleKeeper {
+    TaskHandle<int> task;
+};
+
+TEST_F(SpawnTest, EndedTaskLetsGoOfItsBodyWhileHandlesRemain) {
+    auto keeper = std::make_shared<HandleKeeper>();
+    const std::weak_ptr<HandleKeeper> watch = keeper;
+    keeper->task = spawn(executor, [keeper]() -> Task<int> { co_return 1; });
+    executor.runUntilIdle();
+    ASSERT_TRUE(keeper->task.isFinished());
+    EXPECT_EQ(keeper->task.get(), 1);
+    keeper.reset();
+    EXPECT_TRUE(watch.expired());  // the body's capture was the last other reference
+}
+
 TEST_F(SpawnTest, ScopeCancelsWhatItStartedWhenDestroyed) {
     int cancelledCount = 0;
     auto sleeper = [&]() -> Task<void> {

@@ -66,6 +66,10 @@ private:
                 reportIfUnobserved();
             }
         }
+        // The frame goes now, not with the last handle: a body holding the owner that keeps this
+        // task's handle would otherwise keep both alive for good. Its captures may drop the last
+        // handle meanwhile; keepAlive_ holds this state until release().
+        task_ = Task<T>();
         release();
     }
 
