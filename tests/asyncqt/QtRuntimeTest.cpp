@@ -1,5 +1,5 @@
-// The runtime on the real Qt main loop: the one test that waits for real time, because what it
-// checks is the loop itself (timers, the thread pool and the way back to the main thread).
+// The runtime on the real Qt main loop: timers, the thread pool and the way back to the main
+// thread. The first test waits for real time, because what it checks is the loop itself.
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -20,6 +20,14 @@ using namespace std::chrono_literals;
 struct DecodeError : std::exception {
     const char* what() const noexcept override { return "undecodable"; }
 };
+
+QStringList qtWarnings;
+
+void noteQtWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type != QtDebugMsg && type != QtInfoMsg) {
+        qtWarnings << text;
+    }
+}
 
 TEST(QtRuntimeTest, SleepsAndOffMainWorkResumeOnTheMainThreadOfTheEventLoop) {
     QtExecutor executor;
@@ -86,6 +94,32 @@ TEST(QtRuntimeTest, SleepsAndOffMainWorkResumeOnTheMainThreadOfTheEventLoop) {
     EXPECT_EQ(failure, "undecodable");
     EXPECT_TRUE(functionEnded);
     EXPECT_THROW(cancelled.get(), CancellationError);
+}
+
+// QTimer counts milliseconds in an int: a sleep past 24.8 days must still arm its timer (Qt refuses
+// a negative interval with a warning, and the task would never wake). Cancelling ends it at once.
+TEST(QtRuntimeTest, ALongSleepArmsItsTimerAndCancellingEndsItAtOnce) {
+    QtExecutor executor;
+    SystemContinuousClock clock;
+    bool asleep = false;
+    auto sleeper = [&]() -> Task<void> {
+        asleep = true;
+        co_await clock.sleep(std::chrono::days(30));
+    };
+
+    qtWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(&noteQtWarning);
+    auto sleeping = spawn(executor, sleeper);
+    EXPECT_FALSE(asleep);  // posted to the loop, never run inside the call
+    const bool started = QTest::qWaitFor([&] { return asleep; }, 1000);
+    sleeping.cancel();
+    const bool ended = QTest::qWaitFor([&] { return sleeping.isFinished(); }, 1000);
+    qInstallMessageHandler(previous);
+
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(qtWarnings.isEmpty()) << qtWarnings.join('\n').toStdString();
+    EXPECT_THROW(sleeping.get(), CancellationError);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <time.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include <QTimer>
@@ -13,6 +15,11 @@
 namespace lorvane::async {
 
 namespace {
+
+// QTimer takes its interval as an int of milliseconds (24.8 days at most) and counts on a clock
+// that stops while the machine sleeps: a longer sleep runs on successive timers, each followed by
+// a look at CLOCK_BOOTTIME, so it neither overflows nor ends long after a suspend.
+constexpr std::chrono::milliseconds longestTimer = std::chrono::minutes(1);
 
 // One sleeping task; resumed once, by its timer or by cancellation, always through the executor.
 class TimerSleeper final : public detail::CancellationNode {
@@ -45,7 +52,7 @@ public:
 private:
     void arm() {
         const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - clock_.now());
-        timer_->start(std::max(remaining, std::chrono::milliseconds(0)));
+        timer_->start(std::clamp(remaining, std::chrono::milliseconds(0), longestTimer));
     }
 
     void onTimeout() {

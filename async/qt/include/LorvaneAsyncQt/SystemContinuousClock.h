@@ -10,8 +10,9 @@ class SystemContinuousClock final : public ContinuousClock {
 public:
     Instant now() const override;
 
-    // The timer lives inside the sleeping task and dies with it. A timer that fires before the
-    // deadline (rounding to milliseconds, or a system sleep the timer did not count) is re-armed.
+    // The timer lives inside the sleeping task and dies with it. It runs a minute at most and is
+    // re-armed until the deadline has passed on CLOCK_BOOTTIME, so long sleeps and sleeps through
+    // a system suspend end on time.
     Task<void> sleepUntil(Instant deadline) override;
 };
 
