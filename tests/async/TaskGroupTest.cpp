@@ -95,6 +95,29 @@ TEST_F(TaskGroupTest, ChildErrorComesThroughNextAndABodyErrorCancelsTheRest) {
     EXPECT_TRUE(unhandled.empty());
 }
 
+TEST_F(TaskGroupTest, ErrorsOfChildrenNobodyAskedForGoToTheRootHandler) {
+    Sleepers sleepers(clock);
+    auto failing = [this]() -> Task<std::string> {
+        co_await clock.sleep(100ms);
+        throw LoadError(500, "unread");
+    };
+    auto body = [&](TaskGroup<std::string>& group) -> Task<void> {
+        group.addTask(failing);
+        group.addTask(sleepers.child("cancelled", 1s));
+        group.addTask(sleepers.child("fine", 50ms));
+        co_await clock.sleep(200ms);
+        group.cancelAll();
+    };
+    auto task = [&]() -> Task<void> { co_await withTaskGroup<std::string>(body); };
+    auto handle = spawn(executor, task);
+    clock.advance(200ms);
+    ASSERT_TRUE(handle.isFinished());
+    EXPECT_NO_THROW(handle.get());
+    EXPECT_EQ(sleepers.cancelled, std::vector<std::string>{"cancelled"});
+    ASSERT_EQ(unhandled.size(), 1u);  // cancellation is no error
+    EXPECT_THROW(std::rethrow_exception(unhandled.front()), LoadError);
+}
+
 TEST_F(TaskGroupTest, CancellingTheParentCancelsTheChildren) {
     Sleepers sleepers(clock);
     auto body = [&](TaskGroup<std::string>& group) -> Task<void> {
