@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <utility>
 
 #include "Lorvane/app/FileAttributes.h"
 #include "Platform/FileSystemError.h"
@@ -81,19 +82,18 @@ void syncFolder(const fs::path& folder) {
 void writeMarkerAtomically(const fs::path& marker) {
     std::string pattern = (marker.parent_path() / (std::string(ContainerBootstrap::markerFileName) + ".XXXXXX"))
                               .native();
-    const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
+    int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (descriptor < 0) throw FileSystemError::fromErrno(marker);
     const fs::path temporary = pattern;
     try {
         writeAll(descriptor, ContainerBootstrap::markerContents, temporary);
         if (::fchmod(descriptor, 0644) != 0 || ::fsync(descriptor) != 0) throw FileSystemError::fromErrno(temporary);
-        if (::close(descriptor) != 0) {
-            ::unlink(temporary.c_str());
-            throw FileSystemError::fromErrno(temporary);
-        }
+        // Closed exactly once, even when closing fails: the number may belong to another file
+        // of the process by the time a second close would run.
+        if (::close(std::exchange(descriptor, -1)) != 0) throw FileSystemError::fromErrno(temporary);
         moveIntoPlace(temporary, marker);
     } catch (...) {
-        ::close(descriptor);
+        if (descriptor >= 0) ::close(descriptor);
         ::unlink(temporary.c_str());
         throw;
     }

@@ -101,9 +101,13 @@ void LocalStore::save(const UserSnapshot& snapshot, std::optional<UserCloudJourn
         UserCloudJournal stored = journal ? std::move(*journal) : loadJournal();
         if (!journal) stored.capture(previous, snapshot);
         writeRows(previous, snapshot, stored.jsonText());
+        // Read while this save still holds the write lock: no other connection can commit before
+        // the version is taken, and this connection's own commit does not change it. Read after
+        // the commit, it could already count another connection's write to the journal.
+        const std::int64_t version = context_->database().pragmaInteger("data_version");
         context_->save();
         storedJournal_ = std::move(stored);
-        storedJournalVersion_ = context_->database().pragmaInteger("data_version");
+        storedJournalVersion_ = version;
     } catch (...) {
         context_->rollback();
         throw;
