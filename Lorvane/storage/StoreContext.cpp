@@ -138,7 +138,14 @@ void StoreContext::save() {
 
 void StoreContext::rollback() {
     if (!pending_) return;
-    pending_->rollback();
+    // The transaction is forgotten even when ROLLBACK fails: keeping it would let later changes
+    // skip BEGIN and land one statement at a time.
+    try {
+        pending_->rollback();
+    } catch (...) {
+        pending_.reset();
+        throw;
+    }
     pending_.reset();
 }
 
