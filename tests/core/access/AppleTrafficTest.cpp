@@ -337,5 +337,24 @@ TEST_F(AppleTrafficTest, AnEndScheduledFromACancellationHandlerIsDroppedWithTheT
     executor.runUntilIdle();  // the scheduled end finds no traffic and does nothing
 }
 
+TEST_F(AppleTrafficTest, AnInteractiveReadCancelledAfterItsTrafficIsGoneEndsWithoutTouchingIt) {
+    auto doomed = std::make_unique<AppleTraffic>(clock, executor, importLogger(sink));
+    AppleTraffic* gone = doomed.get();
+    std::optional<async::Continuation<int>> pending;
+    auto keep = [&](async::Continuation<int> continuation) { pending = continuation; };
+    auto stubborn = [&]() -> Task<int> { co_return co_await async::withContinuation<int>(keep); };
+    auto read = [gone, stubborn]() -> Task<int> { co_return co_await gone->runInteractive(stubborn); };
+    auto handle = async::spawn(executor, read);
+    executor.runUntilIdle();
+    ASSERT_TRUE(pending);
+
+    doomed.reset();
+    handle.cancel();
+    executor.runUntilIdle();
+    pending->resume(3);
+    executor.runUntilIdle();
+    EXPECT_EQ(handle.get(), 3);
+}
+
 }  // namespace
 }  // namespace lorvane::testing

@@ -18,6 +18,7 @@
 #include "LorvaneAsync/Continuation.h"
 #include "LorvaneAsync/ContinuousClock.h"
 #include "LorvaneAsync/Executor.h"
+#include "LorvaneAsync/Spawn.h"
 #include "LorvaneAsync/Task.h"
 #include "LorvaneAsync/TaskLocal.h"
 #include "LorvaneCore/access/ImportThrottle.h"
@@ -145,7 +146,9 @@ async::Task<async::detail::BodyResult<Operation>> AppleTraffic::runInteractive(O
     const std::shared_ptr<InteractiveScope> outer = currentInteractiveScope.get();
     const auto scope = std::make_shared<InteractiveScope>();
     const UUID id = beginInteractiveStart();
-    auto onCancel = [this, id] { endInteractiveStartLater(id); };
+    // The handler may run after the traffic is gone, so it holds the traffic only weakly.
+    async::Executor* executor = &executor_;
+    auto onCancel = [alive, executor, id] { async::spawnDetached(*executor, endInteractiveStartTask(alive, id)); };
 
     std::exception_ptr error;
     std::optional<std::conditional_t<std::is_void_v<Result>, bool, Result>> result;
