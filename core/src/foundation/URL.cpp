@@ -1,6 +1,14 @@
 // Parsing, resolution and rebuilding of lorvane::URL after the generic URI syntax: a reference is
 // split into scheme, authority, path, query and fragment, and each part is checked for the
 // characters it may hold.
+
+// GCC 12 reports std::optional<std::string_view> copies and string appends here as
+// uninitialised or overlapping at -O2 and above; both are its known false positives.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 #include "LorvaneCore/foundation/URL.h"
 
 #include <algorithm>
