@@ -33,6 +33,12 @@ Track::Track(ResourceID id, std::string title, std::string artist, std::string a
       creditedArtists(std::move(creditedArtists)),
       libraryArtistCreditsCheckedAt(libraryArtistCreditsCheckedAt) {}
 
+Track::Track(Parts parts)
+    : Track(std::move(parts.id), std::move(parts.title), std::move(parts.artist), std::move(parts.album),
+            parts.duration, std::move(parts.artworkURL), std::move(parts.isrc), std::move(parts.catalogID),
+            parts.trackNumber, parts.discNumber, std::move(parts.creditedArtists),
+            parts.libraryArtistCreditsCheckedAt) {}
+
 }  // namespace lorvane
 
 std::size_t std::hash<lorvane::Track>::operator()(const lorvane::Track& track) const noexcept {
