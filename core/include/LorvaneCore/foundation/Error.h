@@ -11,11 +11,6 @@ public:
     // The text shown to the user; fixed per case, never built from internal details.
     virtual std::string description() const = 0;
 
-    // The error's family and case, as diagnostics print them ("domain=… code=…"). Families
-    // override both; the defaults only keep an unclassified error printable.
-    virtual std::string domain() const;
-    virtual int code() const;
-
     const char* what() const noexcept override;
 
 private:
