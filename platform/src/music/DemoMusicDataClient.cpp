@@ -7,7 +7,10 @@
 
 namespace lorvane::platform {
 
-DemoMusicDataClient::DemoMusicDataClient(DemoCatalog& catalog) : pages_(catalog) {}
+DemoMusicDataClient::DemoMusicDataClient()
+    : owned_(std::make_unique<DemoCatalog>()), catalog_(owned_.get()), pages_(*catalog_) {}
+
+DemoMusicDataClient::DemoMusicDataClient(DemoCatalog& catalog) : catalog_(&catalog), pages_(catalog) {}
 
 async::Task<MusicDataResponse> DemoMusicDataClient::response(MusicDataRequest request) {
     async::checkCancellation();

@@ -2,6 +2,8 @@
 // the pages the web API would give, 404 for a path it does not know.
 #pragma once
 
+#include <memory>
+
 #include "Platform/music/DemoCatalog.h"
 #include "Platform/music/DemoWebPages.h"
 #include "Platform/music/MusicDataClient.h"
@@ -10,8 +12,12 @@ namespace lorvane::platform {
 
 class DemoMusicDataClient final : public MusicDataClient {
 public:
+    // A client over its own demo catalog.
+    DemoMusicDataClient();
     // catalog outlives the client; ratings requests change it.
     explicit DemoMusicDataClient(DemoCatalog& catalog);
+
+    DemoCatalog& catalog() { return *catalog_; }
 
     const MusicAPIRoot& apiRoot() const override { return root_; }
     // Fails like the web client: MusicDataRequestError for a status outside 200-299, URLError
@@ -20,6 +26,8 @@ public:
     async::Task<MusicDataResponse> response(MusicDataRequest request) override;
 
 private:
+    std::unique_ptr<DemoCatalog> owned_;
+    DemoCatalog* catalog_;
     MusicAPIRoot root_;
     DemoWebPages pages_;
 };
