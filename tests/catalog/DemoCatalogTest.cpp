@@ -107,6 +107,28 @@ TEST_F(DemoPagesTest, UnknownPathsAre404AndUnknownIdsAnEmptyList) {
     EXPECT_EQ(songs, 1u);
 }
 
+// Search batches follow the answer's next reference, also for a term that needs encoding.
+TEST_F(DemoPagesTest, SearchBatchesFollowTheNextReference) {
+    const auto pages = run([this]() -> async::Task<std::vector<std::string>> {
+        std::vector<platform::MusicCatalogSearchType> types{platform::MusicCatalogSearchType::songs};
+        auto response = co_await music.searchCatalog("e", std::move(types), 5, 0);
+        std::vector<std::string> ids;
+        for (const auto& song : response.songs) ids.push_back(song.id);
+        auto next = co_await response.songs.nextBatch(5);
+        for (const auto& song : *next) ids.push_back(song.id);
+        std::vector<platform::MusicCatalogSearchType> again{platform::MusicCatalogSearchType::songs};
+        auto spaced = co_await music.searchCatalog("night ", std::move(again), 1, 0);
+        if (spaced.songs.hasNextBatch()) {
+            auto more = co_await spaced.songs.nextBatch(1);
+            ids.push_back(std::to_string(more->size()));
+        }
+        co_return ids;
+    });
+    ASSERT_EQ(pages.size(), 11u);
+    EXPECT_EQ(std::set<std::string>(pages.begin(), pages.begin() + 10).size(), 10u);
+    EXPECT_EQ(pages.back(), "1");
+}
+
 TEST_F(DemoPagesTest, RatingsAreKeptUntilDeleted) {
     platform::DemoMusicDataClient pages(demo);
     const platform::MusicAPIRoot root;

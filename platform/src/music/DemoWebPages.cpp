@@ -83,6 +83,22 @@ std::string lowered(std::string text) {
     return text;
 }
 
+// A query value as it may stand in a "next" reference.
+std::string encoded(const std::string& value) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string text;
+    for (const unsigned char c : value) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            text += char(c);
+        } else {
+            text += '%';
+            text += hex[c >> 4];
+            text += hex[c & 15];
+        }
+    }
+    return text;
+}
+
 bool matches(const std::string& name, const std::string& term) {
     return !term.empty() && lowered(name).find(term) != std::string::npos;
 }
@@ -624,7 +640,7 @@ std::optional<Json> DemoWebPages::catalogPage(const std::vector<std::string>& pa
         Json results = Json::object();
         const auto add = [&](const std::string& type, std::vector<Json> items) {
             if (!types.count(type) || items.empty()) return;
-            std::string href = root + "/search?term=" + query.value("term") + "&types=" + type + "&limit=" + std::to_string(limit);
+            std::string href = root + "/search?term=" + encoded(query.value("term")) + "&types=" + type + "&limit=" + std::to_string(limit);
             results[type] = page(items, offset, limit, href);
         };
         std::vector<Json> songs, albums, artists, playlists, stations, appleCurators, curators;
@@ -675,7 +691,7 @@ std::optional<Json> DemoWebPages::catalogPage(const std::vector<std::string>& pa
         const auto chart = [&](const std::string& type, const std::vector<Json>& items) {
             if (!types.empty() && !types.count(type)) return;
             std::string href = root + "/charts?chart=most-played&types=" + type + "&limit=" + std::to_string(limit);
-            if (!genreID.empty()) href += "&genre=" + genreID;
+            if (!genreID.empty()) href += "&genre=" + encoded(genreID);
             Json entry = page(items, offset, limit, href);
             entry["chart"] = "most-played";
             entry["name"] = "Top " + type;
@@ -784,7 +800,7 @@ std::optional<Json> DemoWebPages::libraryPage(const std::vector<std::string>& pa
         std::string href = "/v1/me/library/" + type;
         std::string kept;
         for (const auto& [name, value] : query.items) {
-            if (name != "offset" && name != "limit") kept += (kept.empty() ? "?" : "&") + name + "=" + value;
+            if (name != "offset" && name != "limit") kept += (kept.empty() ? "?" : "&") + encoded(name) + "=" + encoded(value);
         }
         Json result = page(items, offset, limit, href + kept);
         result["meta"] = Json::object({{"total", items.size()}});
