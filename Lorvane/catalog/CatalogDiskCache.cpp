@@ -1,0 +1,151 @@
+// Loading, storing and rewriting the catalog cache file.
+#include "Lorvane/catalog/CatalogDiskCache.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "LorvaneCore/catalog/CatalogAnswerAge.h"
+#include "Platform/FileSystemError.h"
+
+namespace lorvane {
+
+namespace {
+QString qtPath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+}  // namespace
+
+CatalogDiskCache::CatalogDiskCache(std::optional<std::filesystem::path> directory, const WallClock& clock)
+    : clock_(clock) {
+    if (directory) {
+        url_ = *directory / std::filesystem::path(std::string(relativePath));
+    }
+    load();
+}
+
+bool CatalogDiskCache::isRetained(const Entry& entry, Date now) {
+    return CatalogAnswerAges::isUsable(CatalogAnswerAges::classify(entry.expiresAt, now));
+}
+
+void CatalogDiskCache::load() {
+    entries_.clear();
+    if (!url_) return;
+    QFile file(qtPath(*url_));
+    // The size is judged before anything is read, and no more than one byte past the bound is
+    // ever read, so a huge file costs nothing.
+    if (!file.open(QIODevice::ReadOnly) || file.size() > qint64(maximumBytes)) return;
+    const QByteArray data = file.read(qint64(maximumBytes) + 1);
+    if (data.size() > qint64(maximumBytes)) return;
+    auto decoded = CatalogCacheFile::decode(std::string_view(data.constData(), std::size_t(data.size())));
+    if (!decoded) return;
+    const Date now = clock_.now();
+    for (auto& entry : *decoded) {
+        if (!isRetained(entry, now)) continue;
+        std::string key = entry.key;
+        entries_.insert_or_assign(std::move(key), std::move(entry));
+    }
+}
+
+std::optional<CatalogDiskCache::Entry> CatalogDiskCache::usableEntry(const std::string& key, Date now) {
+    const auto found = entries_.find(key);
+    if (found == entries_.end()) return std::nullopt;
+    if (isRetained(found->second, now)) return found->second;
+    entries_.erase(found);
+    return std::nullopt;
+}
+
+std::optional<CatalogDiskCache::Entry> CatalogDiskCache::freshEntry(const std::string& key, Date now) {
+    auto entry = usableEntry(key, now);
+    if (entry && now < entry->expiresAt) return entry;
+    return std::nullopt;
+}
+
+std::optional<std::string> CatalogDiskCache::storedCountryCode() const {
+    const Entry* newest = nullptr;
+    for (const auto& [key, entry] : entries_) {
+        if (newest == nullptr || entry.createdAt > newest->createdAt) newest = &entry;
+    }
+    if (newest == nullptr) return std::nullopt;
+    const std::string& key = newest->key;
+    std::size_t start = 0;
+    while (start < key.size()) {
+        const std::size_t colon = std::min(key.find(':', start), key.size());
+        if (colon > start) return key.substr(start, colon - start);
+        start = colon + 1;
+    }
+    return std::nullopt;
+}
+
+void CatalogDiskCache::store(const CatalogResults& result, const std::string& key, Date now, double lifetime) {
+    if (!CatalogCacheFile::keepsOnDisk(key)) return;
+    std::erase_if(entries_, [now](const auto& item) { return !isRetained(item.second, now); });
+    entries_.insert_or_assign(key, Entry{key, result, now, now.addingTimeInterval(lifetime)});
+    while (entries_.size() > maximumEntries) evictOldest();
+    write();
+}
+
+void CatalogDiskCache::evictOldest() {
+    auto oldest = entries_.end();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (oldest == entries_.end() || it->second.createdAt < oldest->second.createdAt) oldest = it;
+    }
+    if (oldest != entries_.end()) entries_.erase(oldest);
+}
+
+void CatalogDiskCache::write() {
+    if (!url_) return;
+    std::string data;
+    for (;;) {
+        std::vector<const Entry*> list;
+        list.reserve(entries_.size());
+        for (const auto& [key, entry] : entries_) list.push_back(&entry);
+        try {
+            data = CatalogCacheFile::encode(list);
+        } catch (const json::EncodingError&) {
+            return;
+        }
+        if (data.size() <= maximumBytes || entries_.empty()) break;
+        evictOldest();
+    }
+    if (data.size() > maximumBytes) return;
+    const QFileInfo info(qtPath(*url_));
+    if (!QDir().mkpath(info.absolutePath())) return;
+    // A temporary file replaced in one step: a crash never leaves half a file.
+    QSaveFile file(info.absoluteFilePath());
+    if (!file.open(QIODevice::WriteOnly)) return;
+    if (file.write(data.data(), qint64(data.size())) != qint64(data.size())) {
+        file.cancelWriting();
+        return;
+    }
+    file.commit();
+}
+
+void CatalogDiskCache::clear() {
+    entries_.clear();
+    if (!url_) return;
+    std::error_code error;
+    if (!std::filesystem::exists(*url_, error)) return;
+    if (!std::filesystem::remove(*url_, error) && error) {
+        throw platform::FileSystemError(error, *url_);
+    }
+}
+
+CatalogCacheStatistics CatalogDiskCache::statistics(std::optional<std::string> countryCode) const {
+    const Date now = clock_.now();
+    CatalogCacheStatistics statistics;
+    for (const auto& [key, entry] : entries_) {
+        if (!isRetained(entry, now)) continue;
+        ++statistics.entryCount;
+        if (!statistics.oldestEntryDate || entry.createdAt < *statistics.oldestEntryDate) {
+            statistics.oldestEntryDate = entry.createdAt;
+        }
+    }
+    if (url_) {
+        const QFileInfo info(qtPath(*url_));
+        if (info.exists()) statistics.byteCount = info.size();
+    }
+    statistics.countryCode = std::move(countryCode);
+    return statistics;
+}
+
+}  // namespace lorvane

@@ -1,0 +1,84 @@
+// Library reads of the catalog service: the songs of one library resource, and walking every
+// batch of a track or song collection.
+#include "Lorvane/catalog/MusicCatalogService.h"
+
+#include "LorvaneAsync/Cancellation.h"
+
+namespace lorvane {
+
+namespace {
+constexpr int batchLimit = 100;
+}
+
+async::Task<std::vector<Track>> MusicCatalogService::libraryTracks(ResourceID id) {
+    using platform::MusicPropertySource;
+    using platform::MusicRelationship;
+    const CatalogError unavailable(CatalogError::Case::resourceUnavailable);
+    switch (id.kind) {
+    case ResourceKind::song: {
+        const auto songs = co_await music_.librarySongs(id.rawValue, std::nullopt);
+        if (songs.empty()) throw unavailable;
+        std::vector<Track> tracks;
+        for (const auto& song : songs) tracks.push_back(track(song, ResourceOrigin::library));
+        co_return tracks;
+    }
+    case ResourceKind::album: {
+        const auto albums = co_await music_.libraryAlbums(id.rawValue, std::nullopt);
+        if (albums.empty()) throw unavailable;
+        platform::MusicRelationships properties{MusicRelationship::tracks};
+        const platform::Album album =
+            co_await music_.with(albums.items().front(), std::move(properties), MusicPropertySource::library);
+        co_return co_await collectTracks(album.tracks, ResourceOrigin::library);
+    }
+    case ResourceKind::playlist: {
+        const auto playlists = co_await music_.libraryPlaylists(id.rawValue, std::nullopt);
+        if (playlists.empty()) throw unavailable;
+        platform::MusicRelationships properties{MusicRelationship::tracks};
+        const platform::Playlist playlist =
+            co_await music_.with(playlists.items().front(), std::move(properties), MusicPropertySource::library);
+        co_return co_await collectTracks(playlist.tracks, ResourceOrigin::library);
+    }
+    case ResourceKind::artist: {
+        const auto artists = co_await music_.libraryArtists(id.rawValue, std::nullopt);
+        if (artists.empty()) throw unavailable;
+        auto songs = co_await music_.librarySongsOfArtist(artists.items().front(), batchLimit);
+        co_return co_await collectSongs(std::move(songs), ResourceOrigin::library);
+    }
+    case ResourceKind::station: break;
+    }
+    throw unavailable;
+}
+
+async::Task<std::vector<Track>> MusicCatalogService::collectTracks(
+    std::optional<platform::MusicItemCollection<platform::MusicTrack>> collection, ResourceOrigin origin) {
+    std::vector<Track> result;
+    std::optional<platform::MusicItemCollection<platform::MusicTrack>> page = std::move(collection);
+    while (page) {
+        async::checkCancellation();
+        for (const auto& entry : *page) {
+            if (const platform::Song* song = entry.song()) result.push_back(track(*song, origin));
+        }
+        if (!page->hasNextBatch()) break;
+        auto next = co_await page->nextBatch(batchLimit);
+        page = std::move(next);
+    }
+    async::checkCancellation();
+    co_return result;
+}
+
+async::Task<std::vector<Track>> MusicCatalogService::collectSongs(
+    std::optional<platform::MusicItemCollection<platform::Song>> collection, ResourceOrigin origin) {
+    std::vector<Track> result;
+    std::optional<platform::MusicItemCollection<platform::Song>> page = std::move(collection);
+    while (page) {
+        async::checkCancellation();
+        for (const auto& song : *page) result.push_back(track(song, origin));
+        if (!page->hasNextBatch()) break;
+        auto next = co_await page->nextBatch(batchLimit);
+        page = std::move(next);
+    }
+    async::checkCancellation();
+    co_return result;
+}
+
+}  // namespace lorvane
