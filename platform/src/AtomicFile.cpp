@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
 
+#include "LorvaneCore/foundation/UUID.h"
 #include "Platform/FileSystemError.h"
 
 namespace lorvane::platform {
@@ -35,10 +35,9 @@ private:
     int fd_;
 };
 
-std::string temporarySuffix() {
-    static thread_local std::mt19937_64 generator{std::random_device{}()};
-    return ".tmp-" + std::to_string(generator());
-}
+// From the system's generator, which a forked process does not share with its parent: a name
+// left by a process killed mid-write is never picked again.
+std::string temporarySuffix() { return ".tmp-" + UUID::random().uuidString(); }
 
 void syncFolder(const std::filesystem::path& folder) {
     Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

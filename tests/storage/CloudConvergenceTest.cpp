@@ -4,6 +4,7 @@
 // the newest revision any machine ever gave it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <unordered_map>
 
@@ -66,17 +67,21 @@ public:
             machine.data->saveSnapshot(snapshot, true);
             break;
         case 3:
-            if (snapshot.playlists.size() < 6) {
+            if (snapshot.playlists.size() < 4) {
                 machine.collections->createPlaylist("Mix " + std::to_string(pick(100)));
                 break;
             }
             [[fallthrough]];
         case 4:
             if (const auto* playlist = anyPlaylist(snapshot)) {
-                switch (pick(5)) {
-                case 0: machine.collections->addTracks({test::song(song)}, playlist->id); break;
+                switch (pick(6)) {
+                case 0:
+                    if (playlist->entries.size() < 8) machine.collections->addTracks({test::song(song)}, playlist->id);
+                    break;
                 case 1: machine.collections->renamePlaylist(playlist->id, "Renamed " + std::to_string(pick(100))); break;
-                case 2: machine.collections->deletePlaylist(playlist->id); break;
+                case 2:
+                    if (pick(4) == 0) machine.collections->deletePlaylist(playlist->id);
+                    break;
                 case 3: machine.collections->movePlaylist(playlist->id, std::nullopt); break;
                 default:
                     if (!playlist->entries.empty()) {
@@ -90,12 +95,19 @@ public:
             machine.collections->togglePin(resource(song % 8, song % 2 == 0 ? ResourceKind::album : ResourceKind::artist));
             break;
         case 7:
-        case 8:
-            snapshot.history.insert(snapshot.history.begin(),
-                                    ListeningSession{UUID::random(), test::song(song), now, now.addingTimeInterval(30), 30});
+        case 8: {
+            // Sessions come from a small pool, so the records stay few however long the run.
+            const UUID id = uuid(30000 + pick(40));
+            const bool known = std::any_of(snapshot.history.begin(), snapshot.history.end(),
+                                           [&](const ListeningSession& session) { return session.id == id; });
+            if (!known) {
+                snapshot.history.insert(snapshot.history.begin(),
+                                        ListeningSession{id, test::song(song), now, now.addingTimeInterval(30), 30});
+            }
             if (snapshot.history.size() > 25) snapshot.history.pop_back();
             machine.data->saveSnapshot(snapshot, pick(4) != 0);
             break;
+        }
         default:
             snapshot.discoveryChoices = DiscoveryChoice::appending(
                 pick(2) == 0 ? DiscoveryChoice::learning(pick(2) == 0) : DiscoveryChoice::reset(now),
@@ -182,7 +194,8 @@ TEST(CloudConvergenceTest, TwoMachinesSharingOneRecordEndEqualWithTheNewestOfEve
     EXPECT_EQ(first.data->cloudState(), UserCloudSyncState::synchronized);
     EXPECT_EQ(second.data->cloudState(), UserCloudSyncState::synchronized);
     EXPECT_EQ(synchronisedPart(first.data->snapshot()), synchronisedPart(second.data->snapshot()));
-    const auto remote = json::decodeText<UserCloudReplica>(*cloud.payload);
+    ASSERT_TRUE(cloud.replica);
+    const UserCloudReplica& remote = *cloud.replica;
     EXPECT_EQ(records(first), remote.records());
     EXPECT_EQ(records(second), remote.records());
     std::unordered_map<UserCloudIdentity, UserCloudRecord> final;

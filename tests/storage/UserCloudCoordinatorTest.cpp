@@ -40,10 +40,7 @@ protected:
         store->save(snapshot);
     }
 
-    std::optional<UserCloudReplica> remote() const {
-        if (!cloud.payload) return std::nullopt;
-        return json::decodeText<UserCloudReplica>(*cloud.payload);
-    }
+    const std::optional<UserCloudReplica>& remote() const { return cloud.replica; }
 
     ScratchFolder scratch;
     async::ManualExecutor executor;
@@ -101,7 +98,7 @@ TEST_F(CoordinatorTest, ConflictsAreRetriedUpToThreeUploads) {
         int saves;
     };
     for (const Case c : {Case{1, State::synchronized, 1}, Case{2, State::synchronized, 1}, Case{3, State::failed, 0}}) {
-        cloud.payload.reset();
+        cloud.replica.reset();
         cloud.tag = 0;
         cloud.saves = 0;
         states.clear();
@@ -110,7 +107,7 @@ TEST_F(CoordinatorTest, ConflictsAreRetriedUpToThreeUploads) {
         // Another device saves first, each time this one is about to.
         cloud.beforeSave = [this, &left] {
             if (left-- <= 0) return;
-            cloud.payload = json::encodeText(UserCloudReplica());
+            cloud.replica = UserCloudReplica();
             ++cloud.tag;
         };
         coordinator->schedule();
@@ -189,7 +186,7 @@ TEST_F(CoordinatorTest, ARemoteReplicaThatBreaksTheRulesChangesNothingHere) {
     EXPECT_EQ(store->loadJournal().replica, replica);
     EXPECT_EQ(store->load(), snapshot);
     EXPECT_TRUE(restored.empty());
-    EXPECT_EQ(*cloud.payload, R"({"schemaVersion":7,"records":[]})");
+    EXPECT_EQ(cloud.payload, R"({"schemaVersion":7,"records":[]})");
 }
 
 }  // namespace

@@ -20,9 +20,11 @@
 
 namespace lorvane::test {
 
-// The one record: its replica as the JSON text a real transport would carry, and a change tag.
+// The one record: its replica and a change tag. A test may put JSON text in `payload` instead,
+// as another machine could have left it; it is decoded on the next fetch.
 struct MemoryCloud {
     std::optional<std::string> account = std::string("ACCOUNT-A");
+    std::optional<UserCloudReplica> replica;
     std::optional<std::string> payload;
     int tag = 0;
     int saves = 0;
@@ -48,12 +50,13 @@ public:
         co_await pause();
         expect(expectedAccount);
         ++cloud_.fetches;
-        if (!cloud_.payload) {
+        if (cloud_.payload) cloud_.replica = json::decodeText<UserCloudReplica>(*cloud_.payload);
+        if (!cloud_.replica) {
             fetchedTag_.reset();
             co_return Fetched{UserCloudReplica(), std::nullopt};
         }
         fetchedTag_ = std::to_string(cloud_.tag);
-        co_return Fetched{json::decodeText<UserCloudReplica>(*cloud_.payload), fetchedTag_};
+        co_return Fetched{*cloud_.replica, fetchedTag_};
     }
 
     async::Task<void> saveReplica(UserCloudReplica replica, std::optional<std::string> changeTag,
@@ -63,12 +66,13 @@ public:
         if (changeTag != fetchedTag_) throw UserCloudGatewayError::conflict();
         if (cloud_.beforeSave) cloud_.beforeSave();
         const std::optional<std::string> stored =
-            cloud_.payload ? std::optional<std::string>(std::to_string(cloud_.tag)) : std::nullopt;
+            cloud_.replica || cloud_.payload ? std::optional<std::string>(std::to_string(cloud_.tag)) : std::nullopt;
         if (stored != changeTag) {
             ++cloud_.conflicts;
             throw UserCloudGatewayError::conflict();
         }
-        cloud_.payload = json::encodeText(replica);
+        cloud_.replica = std::move(replica);
+        cloud_.payload.reset();
         ++cloud_.tag;
         ++cloud_.saves;
         fetchedTag_ = std::to_string(cloud_.tag);
