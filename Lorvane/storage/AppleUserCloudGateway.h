@@ -1,0 +1,57 @@
+// AppleUserCloudGateway: the replica kept as the file asset "payload" of the record
+// "user-data-v1" (type "LorvaneUserSnapshot") in the cloud folder's private database, read and
+// written only up to 32 MiB, and saved only over the record this gateway last read or saved.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Lorvane/storage/UserCloudGateway.h"
+#include "Platform/cloud/CloudAccount.h"
+#include "Platform/cloud/CloudDatabase.h"
+#include "Platform/cloud/CloudRecord.h"
+
+namespace lorvane {
+
+class AppleUserCloudGateway final : public UserCloudGateway {
+public:
+    static constexpr std::string_view releaseBundleIdentifier = "org.lorvane.Lorvane";
+    static constexpr std::string_view recordName = "user-data-v1";
+    static constexpr std::string_view recordType = "LorvaneUserSnapshot";
+    static constexpr std::string_view payloadField = "payload";
+    static constexpr std::uintmax_t maximumPayloadBytes = 33'554'432;
+
+    // The container is "iCloud." + the release bundle identifier in the cloud folder; payload
+    // files are written to `temporaryFolder` and removed after each save.
+    AppleUserCloudGateway(std::optional<std::filesystem::path> cloudFolder, std::filesystem::path temporaryFolder);
+
+    async::Task<std::string> accountIdentity() override;
+    async::Task<Fetched> fetchReplica(std::string expectedAccount) override;
+    async::Task<void> saveReplica(UserCloudReplica replica, std::optional<std::string> changeTag,
+                                  std::string expectedAccount) override;
+
+    // The record last read or saved; the base of the next save.
+    const std::optional<platform::CloudRecord>& fetched() const { return fetched_; }
+
+private:
+    std::string currentAccount() const;
+    void expectAccount(const std::string& expected) const;
+    void saveOver(const UserCloudReplica& replica, const std::optional<std::string>& changeTag,
+                  const std::string& expectedAccount);
+
+    platform::CloudAccount account_;
+    std::optional<platform::CloudDatabase> database_;
+    std::filesystem::path temporaryFolder_;
+    std::optional<platform::CloudRecord> fetched_;
+};
+
+// No gateway unless the application runs under its release identifier, outside sample mode, with
+// a cloud folder chosen.
+std::unique_ptr<AppleUserCloudGateway> makeUserCloudGateway(const std::optional<std::string>& bundleIdentifier,
+                                                            bool sampleMode,
+                                                            const std::optional<std::filesystem::path>& cloudFolder,
+                                                            const std::filesystem::path& temporaryFolder);
+
+}  // namespace lorvane

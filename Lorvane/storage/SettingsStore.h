@@ -1,0 +1,89 @@
+// SettingsStore: the one owner of the settings document, kept whole in one place chosen at
+// creation: memory (sample mode), "preferences-v1.json" in a storage folder, or the data value
+// "lorvane.preferences.v1" of the standard defaults. The window background also travels as the
+// synced preference "lorvane.background".
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "LorvaneCore/foundation/Error.h"
+#include "LorvaneCore/model/AppBackground.h"
+#include "LorvaneCore/storage/SettingsEnvelope.h"
+#include "Platform/defaults/Defaults.h"
+#include "TamselPreferences/PreferenceSync.h"
+
+namespace lorvane {
+
+class SettingsStore {
+public:
+    static constexpr std::uintmax_t maximumBytes = 262144;
+    static constexpr const char* fileName = "preferences-v1.json";
+    static constexpr const char* defaultsKey = "lorvane.preferences.v1";
+    static constexpr const char* backgroundKey = "lorvane.background";
+    static constexpr const char* releaseBundleIdentifier = "org.lorvane.Lorvane";
+
+    class StoreError final : public Error {
+    public:
+        enum class Case { unsupportedVersion };
+        static StoreError unsupportedVersion() { return StoreError(); }
+        Case errorCase() const { return Case::unsupportedVersion; }
+        std::string description() const override;
+
+    private:
+        StoreError() = default;
+    };
+
+    // What the store needs of the platform for its default configuration.
+    struct Environment {
+        // The standard defaults; the document lives there when no directory is given.
+        platform::Defaults* standardDefaults = nullptr;
+        std::optional<std::string> bundleIdentifier;
+        // Makes the application's synced preference store; used only in the default
+        // configuration of the release build.
+        std::function<std::unique_ptr<tamsel::PreferenceSync>(platform::Defaults&)> makePreferenceSync;
+    };
+
+    // `preferenceStore`, when given, is used as it is and must outlive the settings store.
+    SettingsStore(bool inMemory, std::optional<std::filesystem::path> directory, tamsel::PreferenceSync* preferenceStore,
+                  Environment environment);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // The stored document with the synced background applied, or the first-run document when
+    // nothing is stored. A stored document that is too large, of another version, with an
+    // outbox over its limit or an invalid song, or not a document at all, throws.
+    SettingsEnvelope load(bool firstRunImportLibrary);
+    // Refuses a document of another version, over the size bound or with an invalid outbox;
+    // writes it whole (a file atomically), then publishes the background when asked.
+    void save(const SettingsEnvelope& envelope, bool publishBackground);
+
+    // Moves a stored document that does not load out of the way, beside it under another name,
+    // so the next load starts from the first-run document. Returns where it went.
+    std::optional<std::string> setAsideStoredDocument();
+
+    // Called with a background that arrived from another machine.
+    std::function<void(AppBackground)> onBackgroundChange;
+
+    const std::optional<std::filesystem::path>& url() const { return url_; }
+    tamsel::PreferenceSync* preferenceStore() const { return cloud_; }
+
+private:
+    SettingsEnvelope applyCloudBackground(SettingsEnvelope envelope) const;
+    std::optional<AppBackground> syncedBackground() const;
+    void cloudBackgroundChanged();
+
+    platform::Defaults* defaults_ = nullptr;
+    std::optional<std::filesystem::path> url_;
+    std::optional<SettingsEnvelope> memory_;
+    std::unique_ptr<tamsel::PreferenceSync> ownedCloud_;
+    tamsel::PreferenceSync* cloud_ = nullptr;
+    std::optional<UUID> observer_;
+    std::shared_ptr<SettingsStore*> self_ = std::make_shared<SettingsStore*>(this);
+};
+
+}  // namespace lorvane

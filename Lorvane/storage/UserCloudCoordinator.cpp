@@ -1,0 +1,128 @@
+// The sync task and its passes. Steps between loading the journal and comparing the stored
+// result run without a suspension, so no local save comes between them; local saves made while
+// a gateway call waits are caught by the merge of the same attempt or by the check after upload.
+#include "Lorvane/storage/UserCloudCoordinator.h"
+
+#include "LorvaneAsync/Cancellation.h"
+#include "LorvaneAsync/CancellationError.h"
+#include "LorvaneAsync/Spawn.h"
+#include "LorvaneCore/storage/RebuildUserSnapshot.h"
+#include "LorvaneCore/storage/UserCloudError.h"
+#include "Lorvane/storage/UserCloudGatewayError.h"
+
+namespace lorvane {
+
+UserCloudCoordinator::UserCloudCoordinator(std::shared_ptr<LocalStore> store, std::shared_ptr<UserCloudGateway> gateway,
+                                           std::function<void(const UserSnapshot&)> didRestore,
+                                           std::function<void(UserCloudSyncState)> didChangeState,
+                                           async::Executor& executor, async::ContinuousClock& clock)
+    : store_(std::move(store)),
+      gateway_(std::move(gateway)),
+      didRestore_(std::move(didRestore)),
+      didChangeState_(std::move(didChangeState)),
+      executor_(executor),
+      clock_(clock) {}
+
+void UserCloudCoordinator::schedule() {
+    pending_ = true;
+    report(UserCloudSyncState::waiting);
+    if (task_) return;
+    std::weak_ptr<UserCloudCoordinator> weak = weak_from_this();
+    task_ = async::spawn(executor_, [weak]() -> async::Task<void> {
+        const auto self = weak.lock();
+        if (!self) co_return;
+        co_await self->run();
+    });
+}
+
+void UserCloudCoordinator::stop() {
+    pending_ = false;
+    task_.cancel();
+}
+
+async::Task<void> UserCloudCoordinator::run() {
+    try {
+        co_await clock_.sleep(debounce);
+    } catch (const async::CancellationError&) {
+        task_ = {};
+        co_return;
+    }
+    while (pending_ && !async::isCancelled()) {
+        pending_ = false;
+        try {
+            co_await runPass();
+            lastFailure_ = nullptr;
+        } catch (...) {
+            lastFailure_ = std::current_exception();
+        }
+    }
+    task_ = {};
+}
+
+async::Task<void> UserCloudCoordinator::runPass() {
+    pending_ = false;
+    report(UserCloudSyncState::waiting);
+    std::exception_ptr failure;
+    try {
+        co_await synchronize();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) {
+        report(pending_ ? UserCloudSyncState::waiting : UserCloudSyncState::synchronized);
+        co_return;
+    }
+    try {
+        std::rethrow_exception(failure);
+    } catch (const UserCloudError& error) {
+        report(error.errorCase() == UserCloudError::Case::accountChanged ? UserCloudSyncState::accountChanged
+                                                                        : UserCloudSyncState::failed);
+    } catch (const UserCloudGatewayError& error) {
+        report(error.errorCase() == UserCloudGatewayError::Case::unavailable ? UserCloudSyncState::waiting
+                                                                            : UserCloudSyncState::failed);
+    } catch (...) {
+        report(UserCloudSyncState::failed);
+    }
+    std::rethrow_exception(failure);
+}
+
+async::Task<void> UserCloudCoordinator::expectAccount(std::string account) {
+    const std::string current = co_await gateway_->accountIdentity();
+    if (current != account) throw UserCloudError::accountChanged();
+}
+
+async::Task<void> UserCloudCoordinator::synchronize() {
+    const std::string account = co_await gateway_->accountIdentity();
+    store_->bindAccount(account);
+    async::checkCancellation();
+    for (int attempt = 1;; ++attempt) {
+        const UserCloudGateway::Fetched fetched = co_await gateway_->fetchReplica(account);
+        co_await expectAccount(account);
+        async::checkCancellation();
+
+        UserCloudJournal journal = store_->loadJournal();
+        journal.apply(fetched.replica);
+        const UserSnapshot rebuilt = rebuildUserSnapshot(store_->load(), journal.replica);
+        store_->save(rebuilt, journal);
+        didRestore_(rebuilt);
+        const UserCloudReplica merged = store_->loadJournal().replica;
+        if (merged == fetched.replica) co_return;
+
+        bool conflicted = false;
+        try {
+            co_await gateway_->saveReplica(merged, fetched.changeTag, account);
+            co_await expectAccount(account);
+            async::checkCancellation();
+        } catch (const UserCloudGatewayError& error) {
+            if (error.errorCase() != UserCloudGatewayError::Case::conflict || attempt == maximumAttempts) throw;
+            conflicted = true;
+        }
+        if (!conflicted) {
+            if (!(store_->loadJournal().replica == merged)) pending_ = true;
+            co_return;
+        }
+        async::checkCancellation();
+    }
+}
+
+}  // namespace lorvane

@@ -1,0 +1,63 @@
+// UserCloudCoordinator: the one owner of the sync task. Requests collapse into one task that
+// waits 0.5 s, then runs sync passes while any is wanted: fetch the remote replica, merge it into
+// the journal, rebuild and store the snapshot, hand it on, and upload the merged replica when it
+// differs from what was fetched (at most three uploads a pass, each after a fresh merge).
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+#include "LorvaneAsync/ContinuousClock.h"
+#include "LorvaneAsync/Executor.h"
+#include "LorvaneAsync/TaskHandle.h"
+#include "LorvaneCore/model/UserSnapshot.h"
+#include "Lorvane/storage/LocalStore.h"
+#include "Lorvane/storage/UserCloudGateway.h"
+#include "Lorvane/storage/UserCloudSyncState.h"
+
+namespace lorvane {
+
+class UserCloudCoordinator : public std::enable_shared_from_this<UserCloudCoordinator> {
+public:
+    static constexpr std::chrono::milliseconds debounce{500};
+    static constexpr int maximumAttempts = 3;
+
+    // Made with std::make_shared: a running task keeps the coordinator, and through it the store
+    // and the gateway, until it ends.
+    UserCloudCoordinator(std::shared_ptr<LocalStore> store, std::shared_ptr<UserCloudGateway> gateway,
+                         std::function<void(const UserSnapshot&)> didRestore,
+                         std::function<void(UserCloudSyncState)> didChangeState, async::Executor& executor,
+                         async::ContinuousClock& clock);
+    UserCloudCoordinator(const UserCloudCoordinator&) = delete;
+    UserCloudCoordinator& operator=(const UserCloudCoordinator&) = delete;
+
+    // Marks a sync as wanted and returns at once; the sync runs on its own task.
+    void schedule();
+    // At termination: nothing more is wanted and the running task is cancelled.
+    void stop();
+
+    bool isPending() const { return pending_; }
+    bool hasTask() const { return static_cast<bool>(task_); }
+    // The error of the last failed sync pass; cleared by a successful one.
+    const std::exception_ptr& lastFailure() const { return lastFailure_; }
+
+private:
+    async::Task<void> run();
+    async::Task<void> runPass();
+    async::Task<void> synchronize();
+    async::Task<void> expectAccount(std::string account);
+    void report(UserCloudSyncState state) { didChangeState_(state); }
+
+    std::shared_ptr<LocalStore> store_;
+    std::shared_ptr<UserCloudGateway> gateway_;
+    std::function<void(const UserSnapshot&)> didRestore_;
+    std::function<void(UserCloudSyncState)> didChangeState_;
+    async::Executor& executor_;
+    async::ContinuousClock& clock_;
+    async::TaskHandle<void> task_;
+    bool pending_ = false;
+    std::exception_ptr lastFailure_;
+};
+
+}  // namespace lorvane

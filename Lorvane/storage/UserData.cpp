@@ -1,0 +1,199 @@
+// The user data's operations: the write path, opening the store, the settings operations and
+// the handlers the sync coordinator calls back through.
+#include "Lorvane/storage/UserData.h"
+
+#include <QPointer>
+
+#include "LorvaneCore/foundation/Json.h"
+#include "LorvaneCore/storage/SyncedChanges.h"
+#include "Lorvane/storage/CoderError.h"
+#include "Lorvane/storage/UserDataError.h"
+
+namespace lorvane {
+
+namespace {
+
+// A stored document that is not one this version can use: another version, an outbox over its
+// bound, a size over its bound, or not a document at all. File-system failures are not among
+// them; they may pass, and the document is left where it is.
+bool isUnreadableDocument(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const json::DecodingError&) {
+        return true;
+    } catch (const SettingsStore::StoreError&) {
+        return true;
+    } catch (const CoderError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+UserData::UserData(bool inMemory, std::optional<std::filesystem::path> directory, Environment environment,
+                   QObject* parent)
+    : QObject(parent),
+      applicationSupport_(std::move(environment.applicationSupport)),
+      repairHistoryArtwork_(std::move(environment.repairHistoryArtwork)),
+      makeDeviceID_(environment.makeDeviceID ? std::move(environment.makeDeviceID) : [] { return UUID::random(); }),
+      settingsEnvelope_(SettingsEnvelope::firstRun(false)),
+      settingsStore_(std::make_unique<SettingsStore>(inMemory, std::move(directory), nullptr,
+                                                     std::move(environment.settings))) {}
+
+UserData::~UserData() {
+    if (cloud_) cloud_->stop();
+}
+
+void UserData::assignSnapshot(UserSnapshot snapshot) {
+    const UserSnapshot previous = std::exchange(snapshot_, std::move(snapshot));
+    if (!(previous == snapshot_)) emit snapshotChanged();
+    didChange(previous, snapshot_);
+}
+
+void UserData::assignSettings(const AppSettings& settings) {
+    const bool changed = !(settings_ == settings);
+    settings_ = settings;
+    if (changed) emit settingsChanged();
+    didChangeSettings();
+}
+
+void UserData::setSettingsEnvelope(SettingsEnvelope envelope) {
+    if (settingsEnvelope_ == envelope) return;
+    settingsEnvelope_ = std::move(envelope);
+    emit settingsEnvelopeChanged();
+}
+
+void UserData::assignSettingsLoaded(bool loaded) {
+    if (settingsLoaded_ == loaded) return;
+    settingsLoaded_ = loaded;
+    emit settingsLoadedChanged();
+}
+
+void UserData::assignCloudState(UserCloudSyncState state) {
+    if (cloudState_ == state) return;
+    cloudState_ = state;
+    emit cloudStateChanged();
+}
+
+bool UserData::saveSnapshot(UserSnapshot snapshot, bool syncToCloud) {
+    if (!store_) {
+        didFail(std::make_exception_ptr(UserDataError::storageUnavailable()));
+        return false;
+    }
+    const bool synced = hasSyncedChanges(snapshot_, snapshot);
+    try {
+        store_->save(snapshot);
+    } catch (...) {
+        didFail(std::current_exception());
+        return false;
+    }
+    assignSnapshot(std::move(snapshot));
+    if (syncToCloud && synced && cloud_) cloud_->schedule();
+    return true;
+}
+
+void UserData::openStore(std::optional<std::filesystem::path> directory) {
+    auto store = std::make_shared<LocalStore>(false, std::move(directory), applicationSupport_, makeDeviceID_);
+    const UserSnapshot loaded = store->load();
+    UserSnapshot repaired = repairHistoryArtwork_ ? repairHistoryArtwork_(loaded) : loaded;
+    if (!(repaired == loaded)) store->save(repaired);
+    assignSnapshot(std::move(repaired));
+    store_ = std::move(store);
+}
+
+SettingsEnvelope UserData::loadReadableSettings(bool firstRunImportLibrary) {
+    try {
+        return settingsStore_->load(firstRunImportLibrary);
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (!isUnreadableDocument(error)) throw;
+        // Reported once: the document no longer stands where the next load looks.
+        settingsStore_->setAsideStoredDocument();
+        didFail(error);
+    }
+    return settingsStore_->load(firstRunImportLibrary);
+}
+
+void UserData::loadSettings(bool clearRatingSync) {
+    const bool importLibrary = snapshot_.librarySyncedAt.has_value();
+    setSettingsEnvelope(loadReadableSettings(importLibrary));
+    assignSettings(settingsEnvelope_.settings);
+    if (clearRatingSync) {
+        AppSettings settings = settings_;
+        settings.syncLikes = false;
+        assignSettings(settings);
+        settings.syncDislikes = false;
+        assignSettings(settings);
+        settings.contributesToListeningHistory = false;
+        assignSettings(settings);
+        SettingsEnvelope envelope = settingsEnvelope_;
+        envelope.settings = settings_;
+        envelope.outbox.clear();
+        setSettingsEnvelope(std::move(envelope));
+    }
+    assignSettingsLoaded(true);
+    QPointer<UserData> weak(this);
+    settingsStore_->onBackgroundChange = [weak](AppBackground background) {
+        if (weak) weak->applySyncedBackground(background);
+    };
+}
+
+void UserData::saveSettingsEnvelope(const SettingsEnvelope& envelope, bool publishBackground) {
+    settingsStore_->save(envelope, publishBackground);
+    setSettingsEnvelope(envelope);
+    assignSettings(envelope.settings);
+}
+
+void UserData::applySyncedBackground(AppBackground background) {
+    SettingsEnvelope copy = settingsEnvelope_;
+    copy.settings.background = background;
+    try {
+        settingsStore_->save(copy, false);
+    } catch (...) {
+        didFail(std::current_exception());
+        return;
+    }
+    setSettingsEnvelope(copy);
+    assignSettings(copy.settings);
+}
+
+void UserData::resetSettings() {
+    SettingsEnvelope envelope = SettingsEnvelope::firstRun(false);
+    envelope.settings.background = settings_.background;
+    setSettingsEnvelope(envelope);
+    assignSettings(envelope.settings);
+    settingsStore_->save(envelope, false);
+}
+
+void UserData::resetSnapshot() { assignSnapshot(UserSnapshot()); }
+
+void UserData::restoreFromCloud(const UserSnapshot& snapshot) {
+    assignSnapshot(snapshot);
+    didRestoreFromCloud(snapshot);
+}
+
+std::function<void(const UserSnapshot&)> UserData::applyCloudRestore() {
+    QPointer<UserData> weak(this);
+    return [weak](const UserSnapshot& snapshot) {
+        if (weak) weak->restoreFromCloud(snapshot);
+    };
+}
+
+std::function<void(UserCloudSyncState)> UserData::applyCloudState() {
+    QPointer<UserData> weak(this);
+    return [weak](UserCloudSyncState state) {
+        if (weak) weak->assignCloudState(state);
+    };
+}
+
+void UserData::attachCloud(std::shared_ptr<UserCloudGateway> gateway, async::Executor& executor,
+                           async::ContinuousClock& clock) {
+    if (!store_ || !gateway) return;
+    cloud_ = std::make_shared<UserCloudCoordinator>(store_, std::move(gateway), applyCloudRestore(), applyCloudState(),
+                                                    executor, clock);
+    cloud_->schedule();
+}
+
+}  // namespace lorvane

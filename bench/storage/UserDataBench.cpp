@@ -1,0 +1,131 @@
+// One like through the user data against the store's own save of the same change, measured side
+// by side in one run on the large user (50,000 library songs, 10,000 sessions, 5,000
+// preferences), and the cost of asking for a cloud sync.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "LorvaneAsync/ManualClock.h"
+#include "LorvaneAsync/ManualExecutor.h"
+#include "Lorvane/storage/UserCloudGatewayError.h"
+#include "Lorvane/storage/UserData.h"
+
+namespace lorvane {
+namespace {
+
+UUID uuid(int n) {
+    char text[37];
+    std::snprintf(text, sizeof text, "00000000-0000-4000-8000-%012d", n);
+    return *UUID::parse(text);
+}
+
+Track song(int n) {
+    return Track(Track::Parts{.id = {std::to_string(1'000'000 + n), ResourceKind::song, ResourceOrigin::catalog},
+                              .title = "Song title number " + std::to_string(n),
+                              .artist = "Some Artist " + std::to_string(n % 700),
+                              .album = "An Album " + std::to_string(n % 4000),
+                              .duration = 215.5});
+}
+
+UserSnapshot largeSnapshot() {
+    UserSnapshot snapshot;
+    for (int n = 0; n < 50'000; ++n) snapshot.library.push_back(song(n));
+    for (int n = 0; n < 10'000; ++n) {
+        snapshot.history.push_back({uuid(100'000 + n), song(n * 5), Date(700'000'000 - n * 200.0),
+                                    Date(700'000'180 - n * 200.0), 180});
+    }
+    for (int n = 0; n < 5'000; ++n) {
+        TrackPreference preference{song(n * 10), TrackAffinity::liked, Date(690'000'000 + n), {}, {}};
+        snapshot.preferences.push_back(preference);
+    }
+    snapshot.librarySyncedAt = Date(700'000'000);
+    return snapshot;
+}
+
+class Folder {
+public:
+    Folder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lorvane-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        path_ = pattern;
+    }
+    ~Folder() { std::filesystem::remove_all(path_); }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A sync that never runs during the measurement: the debounce clock is never advanced.
+class IdleGateway final : public UserCloudGateway {
+public:
+    async::Task<std::string> accountIdentity() override { throw UserCloudGatewayError::unavailable(); }
+    async::Task<Fetched> fetchReplica(std::string) override { throw UserCloudGatewayError::unavailable(); }
+    async::Task<void> saveReplica(UserCloudReplica, std::optional<std::string>, std::string) override {
+        throw UserCloudGatewayError::unavailable();
+    }
+};
+
+struct Subjects {
+    Subjects() : data(false, folder.path() / "settings", UserData::Environment{folder.path(), {}, {}, {}}) {
+        const UserSnapshot large = largeSnapshot();
+        store = std::make_unique<LocalStore>(false, folder.path() / "own", folder.path());
+        store->save(large);
+        LocalStore(false, folder.path() / "data", folder.path()).save(large);
+        data.openStore(folder.path() / "data");
+        data.attachCloud(std::make_shared<IdleGateway>(), executor, clock);
+    }
+
+    Folder folder;
+    async::ManualExecutor executor;
+    async::ManualClock clock;
+    std::unique_ptr<LocalStore> store;
+    UserData data;
+};
+
+// Each iteration makes the same like both ways, one right after the other, so both see the same
+// machine state; the counters give the two times and the user data's share beyond the store's.
+void BM_LikeThroughUserDataAgainstStoreSave(benchmark::State& state) {
+    Subjects subjects;
+    UserSnapshot changed = subjects.data.snapshot();
+    std::chrono::nanoseconds storeTime{0};
+    std::chrono::nanoseconds userDataTime{0};
+    bool liked = true;
+    for (auto _ : state) {
+        liked = !liked;
+        changed.preferences[2'500].affinity = liked ? TrackAffinity::liked : TrackAffinity::disliked;
+        UserSnapshot handedOver = changed;
+        const auto start = std::chrono::steady_clock::now();
+        subjects.store->save(changed);
+        const auto middle = std::chrono::steady_clock::now();
+        subjects.data.saveSnapshot(std::move(handedOver), true);
+        const auto end = std::chrono::steady_clock::now();
+        storeTime += middle - start;
+        userDataTime += end - middle;
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["storeSaveMs"] = std::chrono::duration<double, std::milli>(storeTime).count() / iterations;
+    state.counters["userDataSaveMs"] = std::chrono::duration<double, std::milli>(userDataTime).count() / iterations;
+    state.counters["addedPercent"] =
+        100.0 * (static_cast<double>(userDataTime.count()) / static_cast<double>(storeTime.count()) - 1.0);
+}
+BENCHMARK(BM_LikeThroughUserDataAgainstStoreSave)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+// What the main thread pays for asking for a sync while one is already wanted.
+void BM_ScheduleCloudSync(benchmark::State& state) {
+    Folder folder;
+    async::ManualExecutor executor;
+    async::ManualClock clock;
+    auto store = std::make_shared<LocalStore>(true, std::nullopt, folder.path());
+    store->load();
+    auto coordinator = std::make_shared<UserCloudCoordinator>(
+        store, std::make_shared<IdleGateway>(), [](const UserSnapshot&) {}, [](UserCloudSyncState) {}, executor, clock);
+    for (auto _ : state) coordinator->schedule();
+}
+BENCHMARK(BM_ScheduleCloudSync);
+
+}  // namespace
+}  // namespace lorvane

@@ -1,0 +1,111 @@
+// Bounded reads and replace-at-once writes over POSIX calls, so that a process killed at any
+// instant leaves either the old file or the new one.
+#include "Platform/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "LorvaneCore/foundation/UUID.h"
+#include "Platform/FileSystemError.h"
+
+namespace lorvane::platform {
+
+namespace {
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    // Closing reports the last write errors of some file systems, so it is checked.
+    void close(const std::filesystem::path& path) {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) throw FileSystemError::fromErrno(path);
+    }
+
+private:
+    int fd_;
+};
+
+// From the system's generator, which a forked process does not share with its parent: a name
+// left by a process killed mid-write is never picked again.
+std::string temporarySuffix() { return ".tmp-" + UUID::random().uuidString(); }
+
+void syncFolder(const std::filesystem::path& folder) {
+    Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() >= 0) ::fsync(fd.get());
+}
+
+}  // namespace
+
+AtomicFile::Contents AtomicFile::read(const std::filesystem::path& file, std::uintmax_t maximumBytes) {
+    Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ENOENT) return {};
+        throw FileSystemError::fromErrno(file);
+    }
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0) throw FileSystemError::fromErrno(file);
+    if (static_cast<std::uintmax_t>(status.st_size) > maximumBytes) return {std::nullopt, true};
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            throw FileSystemError::fromErrno(file);
+        }
+        if (count == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(count));
+        // The file may have grown since its size was read.
+        if (bytes.size() > maximumBytes) return {std::nullopt, true};
+    }
+    return {std::move(bytes), false};
+}
+
+void AtomicFile::write(const std::filesystem::path& file, const std::string& bytes) {
+    const std::filesystem::path folder = file.parent_path();
+    std::error_code created;
+    std::filesystem::create_directories(folder, created);
+    if (created) throw FileSystemError(created, folder);
+    const std::filesystem::path temporary = std::filesystem::path(file).concat(temporarySuffix());
+    Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (fd.get() < 0) throw FileSystemError::fromErrno(temporary);
+    try {
+        std::size_t written = 0;
+        while (written < bytes.size()) {
+            const ssize_t count = ::write(fd.get(), bytes.data() + written, bytes.size() - written);
+            if (count < 0) {
+                if (errno == EINTR) continue;
+                throw FileSystemError::fromErrno(temporary);
+            }
+            written += static_cast<std::size_t>(count);
+        }
+        if (::fsync(fd.get()) != 0) throw FileSystemError::fromErrno(temporary);
+        fd.close(temporary);
+        if (::rename(temporary.c_str(), file.c_str()) != 0) throw FileSystemError::fromErrno(file);
+    } catch (...) {
+        ::unlink(temporary.c_str());
+        throw;
+    }
+    syncFolder(folder);
+}
+
+std::filesystem::path AtomicFile::asideName(const std::filesystem::path& file, const std::string& reason) {
+    const std::string base = file.string() + "." + reason;
+    std::filesystem::path candidate = base;
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(candidate)); ++n) {
+        candidate = base + "-" + std::to_string(n);
+    }
+    return candidate;
+}
+
+}  // namespace lorvane::platform

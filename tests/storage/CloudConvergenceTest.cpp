@@ -1,0 +1,211 @@
+// Two machines, each with its own user data and store, sharing one cloud record: random edits of
+// every synchronised kind on both, syncs in random order with calls that interleave and saves
+// that race for the record. After the last syncs both hold the same data, and every item holds
+// the newest revision any machine ever gave it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <unordered_map>
+
+#include "LorvaneAsync/ManualExecutor.h"
+#include "Lorvane/storage/Collections.h"
+#include "StoreTestSupport.h"
+#include "UserDataTestSupport.h"
+
+namespace lorvane::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int rounds = 10'000;
+
+struct Machine {
+    Machine(int number, MemoryCloud& cloud, async::ManualExecutor& executor, async::ManualClock& clock,
+            const std::filesystem::path& folder)
+        : wall(Date(1000)) {
+        data = std::make_unique<UserData>(true, std::nullopt, environmentIn(folder));
+        int next = 0;
+        auto store = std::make_shared<LocalStore>(true, std::nullopt, folder, [number, next]() mutable {
+            return uuid(number * 10000 + ++next);
+        });
+        store->load();
+        data->setStore(store);
+        data->attachCloud(std::make_shared<MemoryGateway>(cloud, &clock, unsigned(number)), executor, clock);
+        collections = std::make_unique<Collections>(*data, navigation, nullptr, wall);
+    }
+
+    ManualWallClock wall;
+    RecordingNavigation navigation;
+    std::unique_ptr<UserData> data;
+    std::unique_ptr<Collections> collections;
+};
+
+std::vector<UserCloudRecord> records(const Machine& machine) {
+    return machine.data->store()->loadJournal().replica.records();
+}
+
+class Editor {
+public:
+    explicit Editor(unsigned seed) : random_(seed) {}
+
+    void edit(Machine& machine) {
+        UserSnapshot snapshot = machine.data->snapshot();
+        const Date now = machine.wall.now();
+        const int song = pick(20);
+        switch (pick(10)) {
+        case 0:
+        case 1: {
+            static constexpr TrackAffinity affinities[] = {TrackAffinity::liked, TrackAffinity::disliked,
+                                                           TrackAffinity::neutral};
+            preferenceOf(snapshot, song).setAffinity(now, affinities[pick(3)]);
+            machine.data->saveSnapshot(snapshot, true);
+            break;
+        }
+        case 2:
+            preferenceOf(snapshot, song).rest(now);
+            machine.data->saveSnapshot(snapshot, true);
+            break;
+        case 3:
+            if (snapshot.playlists.size() < 4) {
+                machine.collections->createPlaylist("Mix " + std::to_string(pick(100)));
+                break;
+            }
+            [[fallthrough]];
+        case 4:
+            if (const auto* playlist = anyPlaylist(snapshot)) {
+                switch (pick(6)) {
+                case 0:
+                    if (playlist->entries.size() < 8) machine.collections->addTracks({test::song(song)}, playlist->id);
+                    break;
+                case 1: machine.collections->renamePlaylist(playlist->id, "Renamed " + std::to_string(pick(100))); break;
+                case 2:
+                    if (pick(4) == 0) machine.collections->deletePlaylist(playlist->id);
+                    break;
+                case 3: machine.collections->movePlaylist(playlist->id, std::nullopt); break;
+                default:
+                    if (!playlist->entries.empty()) {
+                        machine.collections->removeEntry(playlist->entries.front().id, playlist->id);
+                    }
+                }
+            }
+            break;
+        case 5:
+        case 6:
+            machine.collections->togglePin(resource(song % 8, song % 2 == 0 ? ResourceKind::album : ResourceKind::artist));
+            break;
+        case 7:
+        case 8: {
+            // Sessions come from a small pool, so the records stay few however long the run.
+            const UUID id = uuid(30000 + pick(40));
+            const bool known = std::any_of(snapshot.history.begin(), snapshot.history.end(),
+                                           [&](const ListeningSession& session) { return session.id == id; });
+            if (!known) {
+                snapshot.history.insert(snapshot.history.begin(),
+                                        ListeningSession{id, test::song(song), now, now.addingTimeInterval(30), 30});
+            }
+            if (snapshot.history.size() > 25) snapshot.history.pop_back();
+            machine.data->saveSnapshot(snapshot, pick(4) != 0);
+            break;
+        }
+        default:
+            snapshot.discoveryChoices = DiscoveryChoice::appending(
+                pick(2) == 0 ? DiscoveryChoice::learning(pick(2) == 0) : DiscoveryChoice::reset(now),
+                snapshot.discoveryChoices);
+            machine.data->saveSnapshot(snapshot, true);
+        }
+        machine.wall.advance(1);
+    }
+
+    int pick(int count) { return static_cast<int>(random_() % static_cast<unsigned>(count)); }
+
+private:
+    TrackPreference& preferenceOf(UserSnapshot& snapshot, int n) {
+        for (auto& preference : snapshot.preferences) {
+            if (preference.track.id == songID(n)) return preference;
+        }
+        snapshot.preferences.push_back(TrackPreference{test::song(n), TrackAffinity::neutral, {}, {}, {}});
+        return snapshot.preferences.back();
+    }
+
+    const LocalPlaylist* anyPlaylist(const UserSnapshot& snapshot) {
+        if (snapshot.playlists.empty()) return nullptr;
+        return &snapshot.playlists[static_cast<std::size_t>(pick(static_cast<int>(snapshot.playlists.size())))];
+    }
+
+    std::mt19937 random_;
+};
+
+// The newest record each identity was ever given, by any machine.
+class NewestRecords {
+public:
+    void note(const Machine& machine) {
+        for (const auto& record : records(machine)) {
+            auto found = newest_.find(record.identity);
+            if (found == newest_.end()) {
+                newest_.emplace(record.identity, record);
+            } else if (UserCloudRevision::precedes(found->second.revision, record.revision)) {
+                found->second = record;
+            }
+        }
+    }
+    const std::unordered_map<UserCloudIdentity, UserCloudRecord>& all() const { return newest_; }
+
+private:
+    std::unordered_map<UserCloudIdentity, UserCloudRecord> newest_;
+};
+
+UserSnapshot synchronisedPart(UserSnapshot snapshot) {
+    snapshot.library.clear();
+    snapshot.libraryResources.clear();
+    snapshot.librarySyncedAt.reset();
+    return snapshot;
+}
+
+TEST(CloudConvergenceTest, TwoMachinesSharingOneRecordEndEqualWithTheNewestOfEveryItem) {
+    ScratchFolder scratch;
+    async::ManualExecutor executor;
+    async::ManualClock clock(executor);
+    MemoryCloud cloud;
+    Machine first(1, cloud, executor, clock, scratch.path() / "first");
+    Machine second(2, cloud, executor, clock, scratch.path() / "second");
+    Editor editor(20261212);
+    NewestRecords newest;
+
+    for (int round = 0; round < rounds; ++round) {
+        Machine& machine = editor.pick(2) == 0 ? first : second;
+        editor.edit(machine);
+        newest.note(machine);
+        if (editor.pick(3) == 0) clock.advance(std::chrono::milliseconds(editor.pick(700)));
+        executor.runUntilIdle();
+    }
+    newest.note(first);
+    newest.note(second);
+
+    for (int pass = 0; pass < 3; ++pass) {
+        for (Machine* machine : {&first, &second}) {
+            machine->data->cloud()->schedule();
+            clock.advance(1s);
+            executor.runUntilIdle();
+        }
+    }
+
+    EXPECT_GT(cloud.conflicts, 0) << "no save raced another";
+    EXPECT_EQ(first.data->cloudState(), UserCloudSyncState::synchronized);
+    EXPECT_EQ(second.data->cloudState(), UserCloudSyncState::synchronized);
+    EXPECT_EQ(synchronisedPart(first.data->snapshot()), synchronisedPart(second.data->snapshot()));
+    ASSERT_TRUE(cloud.replica);
+    const UserCloudReplica& remote = *cloud.replica;
+    EXPECT_EQ(records(first), remote.records());
+    EXPECT_EQ(records(second), remote.records());
+    std::unordered_map<UserCloudIdentity, UserCloudRecord> final;
+    for (const auto& record : remote.records()) final.emplace(record.identity, record);
+    for (const auto& [identity, record] : newest.all()) {
+        const auto found = final.find(identity);
+        ASSERT_NE(found, final.end()) << json::encodeText(identity);
+        EXPECT_EQ(found->second, record) << json::encodeText(identity);
+    }
+}
+
+}  // namespace
+}  // namespace lorvane::test

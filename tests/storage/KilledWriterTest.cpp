@@ -1,0 +1,174 @@
+// A writer process killed at random instants while it saves settings, saves the store and syncs
+// through the cloud folder: whatever it reported as done before it died is still there, and
+// every file it left loads.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <random>
+#include <sstream>
+#include <set>
+
+#include "LorvaneAsync/ManualClock.h"
+#include "LorvaneAsync/ManualExecutor.h"
+#include "LorvaneAsync/Spawn.h"
+#include "Lorvane/storage/AppleUserCloudGateway.h"
+#include "Lorvane/storage/SettingsStore.h"
+#include "Lorvane/storage/UserCloudCoordinator.h"
+#include "Platform/cloud/CloudAccount.h"
+#include "StoreTestSupport.h"
+
+namespace lorvane::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kills = 200;
+
+struct Folders {
+    std::filesystem::path root;
+    std::filesystem::path settings() const { return root / "settings"; }
+    std::filesystem::path store() const { return root / "store"; }
+    std::filesystem::path cloud() const { return root / "cloud"; }
+    std::filesystem::path temporary() const { return root / "tmp"; }
+};
+
+void report(int fd, char what, int index) {
+    const std::string line = std::string(1, what) + " " + std::to_string(index) + "\n";
+    if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) ::_exit(5);
+}
+
+// The writer: settings, then a like in the store, then a sync; each reported once it returned.
+[[noreturn]] void writer(const Folders& folders, int firstIndex, int fd) {
+    try {
+        SettingsStore settings(false, folders.settings(), nullptr, {});
+        auto store = std::make_shared<LocalStore>(false, folders.store(), folders.root);
+        UserSnapshot snapshot = store->load();
+        async::ManualExecutor executor;
+        async::ManualClock clock(executor);
+        UserCloudSyncState state = UserCloudSyncState::notConfigured;
+        auto gateway = std::make_shared<AppleUserCloudGateway>(folders.cloud(), folders.temporary());
+        auto coordinator = std::make_shared<UserCloudCoordinator>(
+            store, gateway, [](const UserSnapshot&) {}, [&state](UserCloudSyncState next) { state = next; }, executor,
+            clock);
+        for (int index = firstIndex;; ++index) {
+            SettingsEnvelope envelope;
+            envelope.ratingsSyncedAt = Date(index);
+            settings.save(envelope, false);
+            report(fd, 'S', index);
+
+            snapshot = store->load();
+            snapshot.preferences.push_back(preference(index));
+            store->save(snapshot);
+            report(fd, 'L', index);
+
+            coordinator->schedule();
+            clock.advance(1s);
+            executor.runUntilIdle();
+            if (state != UserCloudSyncState::synchronized) ::_exit(4);
+            report(fd, 'C', index);
+        }
+    } catch (...) {
+        ::_exit(3);
+    }
+}
+
+struct Reported {
+    int settings = 0;
+    std::set<int> liked;
+    std::set<int> synced;
+};
+
+// Reads lines until `wanted` arrived (or the pipe ends), then kills the writer and takes in what
+// it had written before it died.
+void runWriterUntil(const Folders& folders, int firstIndex, int wanted, Reported& reported) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(fds[0]);
+        writer(folders, firstIndex, fds[1]);
+    }
+    ::close(fds[1]);
+    std::string buffer;
+    int lines = 0;
+    bool killed = false;
+    char chunk[256];
+    for (;;) {
+        const ssize_t count = ::read(fds[0], chunk, sizeof chunk);
+        if (count <= 0) break;
+        buffer.append(chunk, static_cast<std::size_t>(count));
+        for (char c : std::string_view(chunk, static_cast<std::size_t>(count))) lines += c == '\n';
+        if (!killed && lines >= wanted) {
+            ::kill(child, SIGKILL);
+            killed = true;
+        }
+    }
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended on its own: " << status;
+    std::istringstream in(buffer);
+    char what;
+    int index;
+    while (in >> what >> index) {
+        if (what == 'S') reported.settings = index;
+        if (what == 'L') reported.liked.insert(index);
+        if (what == 'C') reported.synced.insert(index);
+    }
+}
+
+bool holdsPreference(const std::vector<TrackPreference>& preferences, int index) {
+    return std::any_of(preferences.begin(), preferences.end(),
+                       [&](const TrackPreference& preference) { return preference.track.id == songID(index); });
+}
+
+UserCloudReplica fetchRemote(const Folders& folders) {
+    async::ManualExecutor executor;
+    AppleUserCloudGateway gateway(folders.cloud(), folders.temporary());
+    const std::string account = platform::CloudAccount(folders.cloud()).userRecordName();
+    auto handle = async::spawn(executor, gateway.fetchReplica(account));
+    executor.runUntilIdle();
+    return handle.get().replica;
+}
+
+TEST(KilledWriterTest, AKilledWriterLosesNothingItReportedAndLeavesFilesThatLoad) {
+    ScratchFolder scratch;
+    const Folders folders{scratch.path()};
+    std::filesystem::create_directories(folders.cloud());
+    std::filesystem::create_directories(folders.temporary());
+    platform::CloudAccount(folders.cloud()).userRecordName();
+    std::mt19937 random(16);
+    Reported reported;
+
+    for (int kill = 0; kill < kills; ++kill) {
+        runWriterUntil(folders, kill * 1000 + 1, 1 + static_cast<int>(random() % 4), reported);
+        if (::testing::Test::HasFatalFailure()) return;
+
+        SettingsStore settings(false, folders.settings(), nullptr, {});
+        const SettingsEnvelope envelope = settings.load(false);
+        if (reported.settings > 0) {
+            ASSERT_TRUE(envelope.ratingsSyncedAt) << kill;
+            EXPECT_GE(envelope.ratingsSyncedAt->timeIntervalSinceReferenceDate(), reported.settings) << kill;
+        }
+        const UserSnapshot snapshot = LocalStore(false, folders.store(), folders.root).load();
+        for (int index : reported.liked) ASSERT_TRUE(holdsPreference(snapshot.preferences, index)) << kill << " " << index;
+        if (!reported.synced.empty()) {
+            const UserCloudReplica remote = fetchRemote(folders);
+            std::vector<TrackPreference> synced;
+            for (const auto& record : remote.records()) {
+                if (const auto* value = record.value ? record.value->getIf<TrackPreference>() : nullptr) {
+                    synced.push_back(*value);
+                }
+            }
+            for (int index : reported.synced) ASSERT_TRUE(holdsPreference(synced, index)) << kill << " " << index;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lorvane::test

@@ -1,0 +1,193 @@
+// The sync coordinator over an in-memory record: collapsing requests, passes that follow each
+// other, uploads only when the merge changed something, conflicts retried up to three uploads,
+// account changes and missing accounts, and local saves that land while an upload is in flight.
+#include <gtest/gtest.h>
+
+#include "LorvaneAsync/ManualExecutor.h"
+#include "Lorvane/storage/UserCloudCoordinator.h"
+#include "StoreTestSupport.h"
+#include "UserDataTestSupport.h"
+
+namespace lorvane::test {
+namespace {
+
+using State = UserCloudSyncState;
+using namespace std::chrono_literals;
+
+class CoordinatorTest : public ::testing::Test {
+protected:
+    CoordinatorTest() {
+        int next = 0;
+        store = std::make_shared<LocalStore>(true, std::nullopt, scratch.path(),
+                                             [next]() mutable { return uuid(70000 + ++next); });
+        store->load();
+        gateway = std::make_shared<MemoryGateway>(cloud);
+        coordinator = std::make_shared<UserCloudCoordinator>(
+            store, gateway, [this](const UserSnapshot& snapshot) { restored.push_back(snapshot); },
+            [this](State state) { states.push_back(state); }, executor, clock);
+    }
+
+    // Runs everything due now and after the debounce.
+    void settle() {
+        executor.runUntilIdle();
+        clock.advance(1s);
+        executor.runUntilIdle();
+    }
+
+    void saveLike(int n) {
+        UserSnapshot snapshot = *store->lastSnapshot();
+        snapshot.preferences.push_back(preference(n));
+        store->save(snapshot);
+    }
+
+    const std::optional<UserCloudReplica>& remote() const { return cloud.replica; }
+
+    ScratchFolder scratch;
+    async::ManualExecutor executor;
+    async::ManualClock clock{executor};
+    MemoryCloud cloud;
+    std::shared_ptr<LocalStore> store;
+    std::shared_ptr<MemoryGateway> gateway;
+    std::shared_ptr<UserCloudCoordinator> coordinator;
+    std::vector<UserSnapshot> restored;
+    std::vector<State> states;
+};
+
+TEST_F(CoordinatorTest, RequestsWithinTheDebounceMakeOnePass) {
+    saveLike(1);
+    for (int i = 0; i < 10; ++i) coordinator->schedule();
+    executor.runUntilIdle();
+    clock.advance(499ms);
+    executor.runUntilIdle();
+    EXPECT_EQ(cloud.fetches, 0);
+    EXPECT_EQ(states.back(), State::waiting);
+    clock.advance(1ms);
+    executor.runUntilIdle();
+    EXPECT_EQ(cloud.fetches, 1);
+    EXPECT_EQ(cloud.saves, 1);
+    EXPECT_EQ(states.back(), State::synchronized);
+    EXPECT_FALSE(coordinator->hasTask());
+    EXPECT_EQ(remote()->records().size(), 1u);
+}
+
+TEST_F(CoordinatorTest, ARequestDuringAPassStartsTheNextOneWithoutWaiting) {
+    saveLike(1);
+    cloud.beforeSave = [this] {
+        cloud.beforeSave = nullptr;
+        coordinator->schedule();
+    };
+    coordinator->schedule();
+    settle();
+    EXPECT_EQ(cloud.fetches, 2);
+    ASSERT_GE(states.size(), 3u);
+    EXPECT_EQ(states.back(), State::synchronized);
+}
+
+TEST_F(CoordinatorTest, NothingIsUploadedWhenTheRemoteReplicaAlreadyMatches) {
+    coordinator->schedule();
+    settle();
+    EXPECT_EQ(cloud.saves, 0);
+    EXPECT_EQ(restored.size(), 1u);
+    EXPECT_EQ(states.back(), State::synchronized);
+}
+
+TEST_F(CoordinatorTest, ConflictsAreRetriedUpToThreeUploads) {
+    struct Case {
+        int conflicts;
+        State end;
+        int saves;
+    };
+    for (const Case c : {Case{1, State::synchronized, 1}, Case{2, State::synchronized, 1}, Case{3, State::failed, 0}}) {
+        cloud.replica.reset();
+        cloud.tag = 0;
+        cloud.saves = 0;
+        states.clear();
+        saveLike(100 + c.conflicts);
+        int left = c.conflicts;
+        // Another device saves first, each time this one is about to.
+        cloud.beforeSave = [this, &left] {
+            if (left-- <= 0) return;
+            cloud.replica = UserCloudReplica();
+            ++cloud.tag;
+        };
+        coordinator->schedule();
+        settle();
+        EXPECT_EQ(states.back(), c.end) << c.conflicts;
+        EXPECT_EQ(cloud.saves, c.saves) << c.conflicts;
+        cloud.beforeSave = nullptr;
+    }
+}
+
+TEST_F(CoordinatorTest, AJournalOfAnotherAccountStopsEveryPass) {
+    store->bindAccount("ACCOUNT-B");
+    for (int pass = 0; pass < 2; ++pass) {
+        coordinator->schedule();
+        settle();
+        EXPECT_EQ(states.back(), State::accountChanged);
+    }
+    EXPECT_EQ(cloud.fetches, 0);
+    EXPECT_EQ(cloud.saves, 0);
+}
+
+TEST_F(CoordinatorTest, NoAccountWaitsAndKeepsTheFailure) {
+    cloud.account.reset();
+    coordinator->schedule();
+    settle();
+    EXPECT_EQ(states.back(), State::waiting);
+    ASSERT_TRUE(coordinator->lastFailure());
+    try {
+        std::rethrow_exception(coordinator->lastFailure());
+    } catch (const UserCloudGatewayError& error) {
+        EXPECT_EQ(error, UserCloudGatewayError::unavailable());
+    }
+    cloud.account = "ACCOUNT-A";
+    coordinator->schedule();
+    settle();
+    EXPECT_EQ(states.back(), State::synchronized);
+    EXPECT_FALSE(coordinator->lastFailure());
+}
+
+TEST_F(CoordinatorTest, ALocalSaveDuringTheUploadAsksForAnotherPass) {
+    saveLike(1);
+    cloud.beforeSave = [this] {
+        cloud.beforeSave = nullptr;
+        saveLike(2);
+    };
+    coordinator->schedule();
+    executor.runUntilIdle();
+    clock.advance(500ms);
+    // The first pass ends waiting; the second starts at once and uploads the later like.
+    executor.runUntilIdle();
+    EXPECT_EQ(cloud.saves, 2);
+    EXPECT_EQ(remote()->records().size(), 2u);
+    EXPECT_EQ(states.back(), State::synchronized);
+    EXPECT_NE(std::find(states.begin(), states.end(), State::waiting), states.end());
+}
+
+TEST_F(CoordinatorTest, StopWhileWaitingEndsWithoutAPass) {
+    coordinator->schedule();
+    executor.runUntilIdle();
+    const auto before = states;
+    coordinator->stop();
+    settle();
+    EXPECT_EQ(cloud.fetches, 0);
+    EXPECT_EQ(states, before);
+    EXPECT_FALSE(coordinator->hasTask());
+}
+
+TEST_F(CoordinatorTest, ARemoteReplicaThatBreaksTheRulesChangesNothingHere) {
+    saveLike(1);
+    const auto replica = store->loadJournal().replica;
+    const auto snapshot = store->load();
+    cloud.payload = R"({"schemaVersion":7,"records":[]})";
+    coordinator->schedule();
+    settle();
+    EXPECT_EQ(states.back(), State::failed);
+    EXPECT_EQ(store->loadJournal().replica, replica);
+    EXPECT_EQ(store->load(), snapshot);
+    EXPECT_TRUE(restored.empty());
+    EXPECT_EQ(cloud.payload, R"({"schemaVersion":7,"records":[]})");
+}
+
+}  // namespace
+}  // namespace lorvane::test

@@ -1,0 +1,220 @@
+// The user data's write path, opening the store, the settings operations (with a stored document
+// that cannot be read, which is reported once, set aside and replaced by the first-run settings),
+// and the restore from the cloud.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "LorvaneAsync/ManualClock.h"
+#include "LorvaneAsync/ManualExecutor.h"
+#include "Lorvane/storage/UserData.h"
+#include "Lorvane/storage/UserDataError.h"
+#include "StoreTestSupport.h"
+#include "UserDataTestSupport.h"
+
+namespace lorvane::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string describe(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const Error& known) {
+        return known.description();
+    }
+}
+
+class UserDataTest : public ::testing::Test {
+protected:
+    UserDataTest() : data(false, scratch.path() / "settings", environmentIn(scratch.path())) {
+        data.didFail = [this](std::exception_ptr error) { failures.push_back(describe(error)); };
+        data.didChange = [this](const UserSnapshot& previous, const UserSnapshot& next) {
+            changes.push_back(previous == next ? "same" : "changed");
+        };
+    }
+
+    void openWithCloud() {
+        data.openStore(scratch.path() / "store");
+        data.attachCloud(std::make_shared<MemoryGateway>(cloud), executor, clock);
+        settle();
+    }
+    void settle() {
+        executor.runUntilIdle();
+        clock.advance(1s);
+        executor.runUntilIdle();
+    }
+
+    ScratchFolder scratch;
+    async::ManualExecutor executor;
+    async::ManualClock clock{executor};
+    MemoryCloud cloud;
+    UserData data;
+    std::vector<std::string> failures;
+    std::vector<std::string> changes;
+};
+
+TEST_F(UserDataTest, SavingWithoutAStoreFailsAndChangesNothing) {
+    UserSnapshot snapshot;
+    snapshot.pins = {pin(1)};
+    EXPECT_FALSE(data.saveSnapshot(snapshot, true));
+    EXPECT_EQ(failures, std::vector<std::string>{"Local storage is unavailable. Changes were not saved."});
+    EXPECT_EQ(data.snapshot(), UserSnapshot());
+    EXPECT_TRUE(changes.empty());
+}
+
+TEST_F(UserDataTest, OnlySavedChangesOfSynchronisedDataAskForASync) {
+    openWithCloud();
+    struct Case {
+        const char* name;
+        std::function<void(UserSnapshot&)> change;
+        bool syncToCloud;
+        bool schedules;
+        bool notifies;
+    };
+    const Case cases[] = {
+        {"library only", [](UserSnapshot& s) { s.library.push_back(song(9)); s.librarySyncedAt = Date(3); }, true, false, true},
+        {"pin without sync", [](UserSnapshot& s) { s.pins.push_back(pin(2)); }, false, false, true},
+        {"nothing", [](UserSnapshot&) {}, true, false, false},
+        {"pin with sync", [](UserSnapshot& s) { s.pins.push_back(pin(3)); }, true, true, true},
+    };
+    for (const Case& c : cases) {
+        QSignalSpy notified(&data, &UserData::snapshotChanged);
+        changes.clear();
+        UserSnapshot snapshot = data.snapshot();
+        c.change(snapshot);
+        EXPECT_TRUE(data.saveSnapshot(snapshot, c.syncToCloud)) << c.name;
+        EXPECT_EQ(data.snapshot(), snapshot) << c.name;
+        EXPECT_EQ(data.cloud()->isPending(), c.schedules) << c.name;
+        EXPECT_EQ(notified.count(), c.notifies ? 1 : 0) << c.name;
+        EXPECT_EQ(changes, std::vector<std::string>{c.notifies ? "changed" : "same"}) << c.name;
+        settle();
+    }
+    EXPECT_EQ(LocalStore(false, scratch.path() / "store", scratch.path()).load(), data.snapshot());
+}
+
+TEST_F(UserDataTest, ARefusedSaveKeepsTheSnapshotAndReportsTheStoresError) {
+    data.openStore(scratch.path() / "store");
+    UserSnapshot snapshot;
+    snapshot.discoveryChoices = {DiscoveryChoice::artist({"not-digits", ResourceKind::artist, ResourceOrigin::catalog}, true)};
+    EXPECT_FALSE(data.saveSnapshot(snapshot, true));
+    EXPECT_EQ(failures.size(), 1u);
+    EXPECT_EQ(data.snapshot(), UserSnapshot());
+    EXPECT_EQ(changes, std::vector<std::string>{"same"});  // from opening only
+}
+
+TEST_F(UserDataTest, OpeningRepairsTheStoredSnapshotOnce) {
+    {
+        LocalStore store(false, scratch.path() / "store", scratch.path());
+        UserSnapshot snapshot = sampleSnapshot();
+        store.save(snapshot);
+    }
+    int repairs = 0;
+    auto environment = environmentIn(scratch.path());
+    environment.repairHistoryArtwork = [&](const UserSnapshot& snapshot) {
+        ++repairs;
+        UserSnapshot repaired = snapshot;
+        for (auto& session : repaired.history) session.listenedSeconds = 31;
+        return repaired;
+    };
+    UserData repairing(false, std::nullopt, environment);
+    repairing.openStore(scratch.path() / "store");
+    EXPECT_EQ(repairing.snapshot().history.front().listenedSeconds, 31);
+    EXPECT_EQ(LocalStore(false, scratch.path() / "store", scratch.path()).load(), repairing.snapshot());
+    repairing.openStore(scratch.path() / "store");
+    EXPECT_EQ(repairs, 2);
+    EXPECT_EQ(repairing.snapshot().history.front().listenedSeconds, 31);
+}
+
+TEST_F(UserDataTest, LoadingSettings) {
+    UserSnapshot imported;
+    imported.librarySyncedAt = Date(5);
+    data.assignSnapshot(imported);
+    int settingsChanges = 0;
+    data.didChangeSettings = [&] { ++settingsChanges; };
+    data.loadSettings(false);
+    EXPECT_TRUE(data.settingsLoaded());
+    EXPECT_TRUE(data.settings().importLibrary);
+    EXPECT_TRUE(data.settings().continuesWithStation);
+    EXPECT_EQ(settingsChanges, 1);
+
+    SettingsEnvelope stored = data.settingsEnvelope();
+    stored.settings.syncLikes = stored.settings.syncDislikes = stored.settings.contributesToListeningHistory = true;
+    stored.settings.background = AppBackground::aurora;
+    stored.outbox = {RatingMutation{uuid(1), songID(1), TrackAffinity::liked, TrackAffinity::liked, Date(1)}};
+    data.saveSettingsEnvelope(stored, false);
+    const std::string file = ScratchFolder::read(scratch.path() / "settings" / SettingsStore::fileName);
+
+    settingsChanges = 0;
+    data.loadSettings(true);
+    EXPECT_EQ(settingsChanges, 4);
+    EXPECT_FALSE(data.settings().syncLikes || data.settings().syncDislikes ||
+                 data.settings().contributesToListeningHistory);
+    EXPECT_TRUE(data.settingsEnvelope().outbox.empty());
+    EXPECT_EQ(data.settingsEnvelope().settings, data.settings());
+    EXPECT_EQ(ScratchFolder::read(scratch.path() / "settings" / SettingsStore::fileName), file);
+
+    data.resetSettings();
+    EXPECT_EQ(data.settings().background, AppBackground::aurora);
+    EXPECT_FALSE(data.settings().importLibrary);
+    EXPECT_TRUE(data.settings().continuesWithStation);
+}
+
+TEST_F(UserDataTest, AnUnreadableSettingsDocumentIsReportedOnceSetAsideAndReplaced) {
+    const std::string settings =
+        R"("settings":{"importLibrary":true,"syncLikes":true,"syncDislikes":false,"background":"jade"})";
+    std::string outbox = "[";
+    for (int i = 0; i < 129; ++i) {
+        outbox += (i ? "," : "") + json::encodeText(RatingMutation{uuid(i), songID(i), TrackAffinity::liked,
+                                                                   TrackAffinity::liked, Date(1)});
+    }
+    outbox += "]";
+    const std::pair<const char*, std::string> cases[] = {
+        {"another version", R"({"version":2,)" + settings + R"(,"outbox":[]})"},
+        {"129 pending writes", R"({"version":1,)" + settings + R"(,"outbox":)" + outbox + "}"},
+        {"over its size bound", std::string(262145, ' ')},
+        {"malformed", R"({"version":1,)"},
+    };
+    for (const auto& [name, document] : cases) {
+        ScratchFolder folder;
+        ScratchFolder::write(folder.path() / SettingsStore::fileName, document);
+        UserData userData(false, folder.path(), environmentIn(folder.path()));
+        int reported = 0;
+        userData.didFail = [&](std::exception_ptr) { ++reported; };
+        userData.loadSettings(false);
+        EXPECT_EQ(reported, 1) << name;
+        EXPECT_TRUE(userData.settingsLoaded()) << name;
+        EXPECT_EQ(userData.settingsEnvelope(), SettingsEnvelope::firstRun(false)) << name;
+        EXPECT_EQ(ScratchFolder::read(folder.path() / "preferences-v1.json.unreadable"), document) << name;
+
+        // Changes are saved again, and the document set aside stays.
+        SettingsEnvelope changed = userData.settingsEnvelope();
+        changed.settings.syncLikes = true;
+        userData.saveSettingsEnvelope(changed, false);
+        userData.loadSettings(false);
+        EXPECT_EQ(reported, 1) << name;
+        EXPECT_TRUE(userData.settings().syncLikes) << name;
+        EXPECT_EQ(ScratchFolder::read(folder.path() / "preferences-v1.json.unreadable"), document) << name;
+    }
+}
+
+TEST_F(UserDataTest, ASyncedBackgroundThatCannotBeSavedChangesNothing) {
+    data.loadSettings(false);
+    ScratchFolder::write(scratch.path() / "settings" / SettingsStore::fileName / "blocker", "");
+    data.applySyncedBackground(AppBackground::ocean);
+    EXPECT_EQ(failures.size(), 1u);
+    EXPECT_EQ(data.settings().background, AppBackground::none);
+}
+
+TEST_F(UserDataTest, ARestoreFromTheCloudPublishesBeforeItTellsAndSavesNothing) {
+    std::vector<std::string> order;
+    data.didChange = [&](const UserSnapshot&, const UserSnapshot&) { order.push_back("didChange"); };
+    data.didRestoreFromCloud = [&](const UserSnapshot&) { order.push_back("didRestoreFromCloud"); };
+    data.applyCloudRestore()(sampleSnapshot());
+    EXPECT_EQ(order, (std::vector<std::string>{"didChange", "didRestoreFromCloud"}));
+    EXPECT_EQ(data.snapshot(), sampleSnapshot());
+    EXPECT_FALSE(std::filesystem::exists(scratch.path() / "store"));
+}
+
+}  // namespace
+}  // namespace lorvane::test

@@ -1,0 +1,111 @@
+// Doubles for the user data tests: an in-memory cloud record shared by several gateways (as two
+// machines share one iCloud record), a navigation that records what it is told, and the
+// environment of a UserData whose settings live in a scratch folder.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "LorvaneAsync/ManualClock.h"
+#include "LorvaneCore/foundation/Json.h"
+#include "Lorvane/storage/CollectionsNavigation.h"
+#include "Lorvane/storage/UserCloudGateway.h"
+#include "Lorvane/storage/UserCloudGatewayError.h"
+#include "Lorvane/storage/UserData.h"
+#include "LorvaneCore/storage/UserCloudError.h"
+
+namespace lorvane::test {
+
+// The one record: its replica and a change tag. A test may put JSON text in `payload` instead,
+// as another machine could have left it; it is decoded on the next fetch.
+struct MemoryCloud {
+    std::optional<std::string> account = std::string("ACCOUNT-A");
+    std::optional<UserCloudReplica> replica;
+    std::optional<std::string> payload;
+    int tag = 0;
+    int saves = 0;
+    int fetches = 0;
+    int conflicts = 0;
+    // Run before a save lands, for tests that let another device save first.
+    std::function<void()> beforeSave;
+};
+
+class MemoryGateway final : public UserCloudGateway {
+public:
+    // With a clock, every call first waits a random 0 to 3 ms, so calls of several machines interleave.
+    explicit MemoryGateway(MemoryCloud& cloud, async::ManualClock* clock = nullptr, unsigned seed = 1)
+        : cloud_(cloud), clock_(clock), random_(seed) {}
+
+    async::Task<std::string> accountIdentity() override {
+        co_await pause();
+        if (!cloud_.account) throw UserCloudGatewayError::unavailable();
+        co_return *cloud_.account;
+    }
+
+    async::Task<Fetched> fetchReplica(std::string expectedAccount) override {
+        co_await pause();
+        expect(expectedAccount);
+        ++cloud_.fetches;
+        if (cloud_.payload) cloud_.replica = json::decodeText<UserCloudReplica>(*cloud_.payload);
+        if (!cloud_.replica) {
+            fetchedTag_.reset();
+            co_return Fetched{UserCloudReplica(), std::nullopt};
+        }
+        fetchedTag_ = std::to_string(cloud_.tag);
+        co_return Fetched{*cloud_.replica, fetchedTag_};
+    }
+
+    async::Task<void> saveReplica(UserCloudReplica replica, std::optional<std::string> changeTag,
+                                  std::string expectedAccount) override {
+        co_await pause();
+        expect(expectedAccount);
+        if (changeTag != fetchedTag_) throw UserCloudGatewayError::conflict();
+        if (cloud_.beforeSave) cloud_.beforeSave();
+        const std::optional<std::string> stored =
+            cloud_.replica || cloud_.payload ? std::optional<std::string>(std::to_string(cloud_.tag)) : std::nullopt;
+        if (stored != changeTag) {
+            ++cloud_.conflicts;
+            throw UserCloudGatewayError::conflict();
+        }
+        cloud_.replica = std::move(replica);
+        cloud_.payload.reset();
+        ++cloud_.tag;
+        ++cloud_.saves;
+        fetchedTag_ = std::to_string(cloud_.tag);
+    }
+
+private:
+    async::Task<void> pause() {
+        if (clock_ == nullptr) co_return;
+        co_await clock_->sleep(std::chrono::milliseconds(random_() % 4));
+    }
+    void expect(const std::string& account) const {
+        if (!cloud_.account) throw UserCloudGatewayError::unavailable();
+        if (*cloud_.account != account) throw UserCloudError::accountChanged();
+    }
+
+    MemoryCloud& cloud_;
+    async::ManualClock* clock_;
+    std::minstd_rand random_;
+    std::optional<std::string> fetchedTag_;
+};
+
+class RecordingNavigation final : public CollectionsNavigation {
+public:
+    void openPlaylist(const UUID& id) override { log.push_back("open " + id.uuidString()); }
+    void forgetPlaylist(const UUID& id) override { log.push_back("forget " + id.uuidString()); }
+    void refreshPlaylist(const LocalPlaylist& playlist) override { log.push_back("refresh " + playlist.id.uuidString()); }
+    std::vector<std::string> log;
+};
+
+inline UserData::Environment environmentIn(const std::filesystem::path& folder) {
+    UserData::Environment environment;
+    environment.applicationSupport = folder / "Application Support";
+    return environment;
+}
+
+}  // namespace lorvane::test
