@@ -2,6 +2,7 @@
 #include "TamselUI/FixedWindow.h"
 
 #include "TamselUI/Environment.h"
+#include "TamselUI/SystemColor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -9,7 +10,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -45,6 +48,43 @@ protected:
 private:
     QWidget* content_;
     std::function<void(QSizeF)> report_;
+};
+
+// A bar-material strip with a separator line along the top of a scrolled view, shown while the
+// content is scrolled more than a point; it takes no clicks.
+class ScrollEdge final : public QWidget {
+public:
+    explicit ScrollEdge(QScrollArea* area) : QWidget(area), area_(area) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        area->installEventFilter(this);
+        QObject::connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                         [this] { follow(); });
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == area_ && event->type() == QEvent::Resize) {
+            follow();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const ColorScheme scheme = EnvironmentHost::of(this).colorScheme;
+        painter.fillRect(rect(), systemColor(SystemColor::barMaterial, scheme));
+        painter.fillRect(QRect(0, height() - 1, width(), 1), systemColor(SystemColor::separator, scheme));
+    }
+
+private:
+    void follow() {
+        setGeometry(0, 0, area_->width(), 28);
+        setVisible(area_->verticalScrollBar()->value() > 1);
+        raise();
+    }
+
+    QScrollArea* area_;
 };
 
 }  // namespace
@@ -132,6 +172,7 @@ FixedNativeWindow* FixedWindow::makeWindow(const QString& title, std::function<v
         scroll->setWidget(built);
         scroll->setWidgetResizable(false);
         new SizeWatcher(built, report);
+        scrollEdge_ = new ScrollEdge(scroll);
         layout->addWidget(scroll);
     } else {
         EnvironmentHost::change(window, [report](Environment& values) {

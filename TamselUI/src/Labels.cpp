@@ -8,6 +8,8 @@ QLabel* makeLabel(const QString& text, const QFont& font, QWidget* parent, bool 
     label->setFont(font);
     label->setWordWrap(wraps);
     label->setTextFormat(Qt::PlainText);
+    // Text starts at the top, so a symbol beside it lines up with the first line.
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (wraps) {
         label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     }

@@ -41,6 +41,11 @@ PreferencesToggleRow::PreferencesToggleRow(const QString& title, std::optional<Q
     environmentChanged();
 }
 
+void PreferencesToggleRow::setTint(const QColor& tint) {
+    tint_ = tint;
+    environmentChanged();
+}
+
 void PreferencesToggleRow::refresh() { switch_->setChecked(value_.get ? value_.get() : false); }
 
 void PreferencesToggleRow::environmentChanged() {
@@ -49,8 +54,12 @@ void PreferencesToggleRow::environmentChanged() {
     if (note_ != nullptr) {
         setLabelColor(note_, BrandPalette::mutedText(values.colorScheme));
     }
-    switch_->setTint(values.brand ? values.brand->accent(values.colorScheme)
-                                  : systemColor(SystemColor::accent, values.colorScheme));
+    if (tint_.isValid()) {
+        switch_->setTint(tint_);
+    } else {
+        switch_->setTint(values.brand ? values.brand->accent(values.colorScheme)
+                                      : systemColor(SystemColor::accent, values.colorScheme));
+    }
 }
 
 }  // namespace tamsel

@@ -7,6 +7,12 @@
 
 namespace tamsel {
 
+QFont interfaceFont() {
+    QFont font(QStringLiteral("Inter"));
+    font.setPixelSize(textStyleSize(TextStyle::body));
+    return font;
+}
+
 int textStyleSize(TextStyle style) {
     switch (style) {
     case TextStyle::largeTitle: return 26;

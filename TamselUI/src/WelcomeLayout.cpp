@@ -38,9 +38,9 @@ WelcomeLayout::WelcomeLayout(TamselBrand brand, const QString& title, const QStr
     headingColumn->setContentsMargins(0, 0, 0, 0);
     headingColumn->setSpacing(8);
     title_ = makeLabel(title, brandFont(TamselFont::welcomeTitle), heading);
-    title_->setAlignment(Qt::AlignHCenter);
+    title_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     subtitle_ = makeLabel(subtitle, textStyleFont(TextStyle::body), heading);
-    subtitle_->setAlignment(Qt::AlignHCenter);
+    subtitle_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     headingColumn->addWidget(title_);
     headingColumn->addWidget(subtitle_);
     blocks_.append(heading);

@@ -81,11 +81,29 @@ private:
 // Asks for the whole of its content, so it scrolls only when its window cannot be that tall.
 class FittingScrollArea final : public QScrollArea {
 public:
-    using QScrollArea::QScrollArea;
+    FittingScrollArea(int width, QWidget* parent) : QScrollArea(parent), width_(width) {}
 
     QSize sizeHint() const override {
-        return widget() != nullptr ? widget()->sizeHint() : QScrollArea::sizeHint();
+        return widget() != nullptr ? QSize(width_, neededHeight()) : QScrollArea::sizeHint();
     }
+
+protected:
+    // The bar shows only when the block really is taller than the room it got.
+    void resizeEvent(QResizeEvent* event) override {
+        setVerticalScrollBarPolicy(widget() != nullptr && height() < neededHeight()
+                                       ? Qt::ScrollBarAsNeeded
+                                       : Qt::ScrollBarAlwaysOff);
+        QScrollArea::resizeEvent(event);
+    }
+
+private:
+    int neededHeight() const {
+        const QWidget* content = widget();
+        return content->hasHeightForWidth() ? content->heightForWidth(width_)
+                                            : content->sizeHint().height();
+    }
+
+    int width_;
 };
 
 QVBoxLayout* column(QWidget* owner, int spacing) {
@@ -118,7 +136,7 @@ WelcomeStepsLayout::WelcomeStepsLayout(Parts parts, QWidget* card, QWidget* pare
     auto* inner = new QWidget;
     inner->setFixedWidth(blockWidth);
     auto* innerColumn = column(inner, 32);
-    scroll_ = new FittingScrollArea(inner);
+    scroll_ = new FittingScrollArea(blockWidth, inner);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -240,9 +258,7 @@ void WelcomeStepsLayout::measure() {
                                               : main_->sizeHint().height();
     footerHeight_ = footer_->hasHeightForWidth() ? footer_->heightForWidth(blockWidth)
                                                   : footer_->sizeHint().height();
-    // The scroll area asks for the whole block, so the window grows before anything scrolls.
-    scroll_->setMinimumHeight(0);
-    scroll_->setMaximumHeight(std::max(1, static_cast<int>(stepHeight_)));
+    scroll_->updateGeometry();
     const std::optional<double> height = requiredHeight(stepHeight_, footerHeight_);
     if (!height || height == reported_) {
         return;
@@ -272,9 +288,10 @@ void WelcomeStepsLayout::showEvent(QShowEvent* event) {
 
 void WelcomeStepsLayout::environmentChanged() {
     const ColorScheme scheme = environment().colorScheme;
-    if (title_ == nullptr) {
+    if (title_ == nullptr || loginRow_ == nullptr) {
         return;
     }
+    loginRow_->setTint(parts_.brand.accent(scheme));
     for (QLabel* label : {title_, stepTitle_}) {
         setLabelColor(label, systemColor(SystemColor::label, scheme));
     }

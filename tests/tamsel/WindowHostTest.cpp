@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <limits>
@@ -70,6 +72,27 @@ TEST(FixedWindow, KeepsItsFirstContent) {
     FixedNativeWindow* second = host.makeWindow(QStringLiteral("B"), [] {}, build, 300);
     EXPECT_EQ(first, second);
     EXPECT_EQ(builds, 1);
+}
+
+TEST(FixedWindow, ScrolledContentShowsTheEdgeStrip) {
+    FixedWindow host(true, true, true);
+    FixedNativeWindow* window = host.makeWindow(QStringLiteral("Prefs"), [] {}, [] {
+        auto* tall = new QLabel(QStringLiteral("tall"));
+        tall->setFixedSize(300, 2000);
+        return tall;
+    }, 300);
+    window->setAttribute(Qt::WA_DontShowOnScreen);
+    window->show();
+    auto* area = window->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    ASSERT_NE(host.scrollEdge(), nullptr);
+    EXPECT_FALSE(host.scrollEdge()->isVisible());
+    area->verticalScrollBar()->setValue(40);
+    EXPECT_TRUE(host.scrollEdge()->isVisible());
+    EXPECT_EQ(host.scrollEdge()->height(), 28);
+    EXPECT_TRUE(host.scrollEdge()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    area->verticalScrollBar()->setValue(0);
+    EXPECT_FALSE(host.scrollEdge()->isVisible());
 }
 
 TEST(FixedNativeWindow, CloseShortcutIsExactlyCtrlW) {

@@ -63,6 +63,8 @@ public:
     FixedNativeWindow* window() const { return window_; }
     std::optional<QSizeF> contentSize() const { return contentSize_; }
     bool isResizePending() const { return resizePending_; }
+    // The strip along the top of scrolling content, shown while it is scrolled.
+    QWidget* scrollEdge() const { return scrollEdge_; }
 
     // The frame for content of a size on a screen's visible area: height rounded up to a
     // multiple of 4 and at most the visible height less 64; the top edge (or the vertical centre)
@@ -80,6 +82,7 @@ private:
     std::optional<QSizeF> contentSize_;
     bool resizePending_ = false;
     bool centersAfterResize_ = false;
+    QPointer<QWidget> scrollEdge_;
 };
 
 }  // namespace tamsel

@@ -21,6 +21,8 @@ public:
 
     SwitchToggle* toggle() const { return switch_; }
     QLabel* titleLabel() const { return title_; }
+    // The switch's tint; without one it takes the environment's brand accent.
+    void setTint(const QColor& tint);
     // Reads the bound value again (after the host changed it).
     void refresh();
 
@@ -28,6 +30,7 @@ public:
 
 private:
     Binding<bool> value_;
+    QColor tint_;
     QLabel* title_;
     QLabel* note_ = nullptr;
     SwitchToggle* switch_;

@@ -8,6 +8,10 @@ namespace tamsel {
 
 enum class TextStyle { largeTitle, title, title2, title3, headline, body, callout, caption };
 
+// The application font to install at start: Inter at the body size. The text styles take the
+// application font's family, so tests that install DejaVu Sans lay out the same everywhere.
+QFont interfaceFont();
+
 // Size in points: large title 26, title 22, title 2 17, title 3 15, headline 13, body 13,
 // callout 12, caption 10.
 int textStyleSize(TextStyle style);
