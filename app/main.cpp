@@ -3,6 +3,7 @@
 #include <QTextStream>
 
 #include "Lorvane/app/MainWindow.h"
+#include "TamselUI/TextStyle.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lorvane"));
     QApplication::setApplicationVersion(QStringLiteral(LORVANE_VERSION));
+    QApplication::setFont(tamsel::interfaceFont());
     lorvane::MainWindow window;
     window.show();
     return QApplication::exec();

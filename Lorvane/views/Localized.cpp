@@ -1,0 +1,16 @@
+// Translation lookup for the application's views.
+#include "Lorvane/views/Localized.h"
+
+#include "TamselUI/Localized.h"
+
+#include <QCoreApplication>
+
+namespace lorvane {
+
+QString tr(const char* english) { return QCoreApplication::translate("Lorvane", english); }
+
+QString format(const QString& pattern, const QStringList& arguments) {
+    return tamsel::format(pattern, arguments);
+}
+
+}  // namespace lorvane

@@ -1,0 +1,140 @@
+// Session button painting.
+#include "Lorvane/views/SessionButton.h"
+
+#include "Lorvane/views/SessionContentMetrics.h"
+#include "Lorvane/views/SessionTheme.h"
+
+#include "TamselUI/RoundedFill.h"
+#include "TamselUI/SymbolPainter.h"
+
+#include <QPainter>
+
+namespace lorvane {
+
+SessionButton::SessionButton(const QString& title, Style style, Options options, QWidget* parent)
+    : tamsel::KitButton(parent), style_(style), options_(std::move(options)) {
+    setText(title);
+    setAccessibleName(title);
+    QFont font = SessionContentMetrics::controlFont();
+    if (style_ == Style::action) {
+        font = options_.font.value_or(SessionContentMetrics::controlFont());
+        font.setWeight(options_.emphasis == SessionStyles::Emphasis::primary ? QFont::Medium
+                                                                              : QFont::Normal);
+    }
+    setFont(font);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setPainter([this](QPainter& painter, const tamsel::KitButton&) { paintStyle(painter); });
+}
+
+void SessionButton::setSelected(bool selected) {
+    options_.selected = selected;
+    update();
+}
+
+ControlState SessionButton::state() const {
+    return {isEnabled(), isDown(), isHovered(), options_.selected};
+}
+
+SessionAccentPalette SessionButton::accentPalette() const { return SessionTheme::paletteOf(this); }
+
+QColor SessionButton::fill() const {
+    const ControlState s = state();
+    switch (style_) {
+    case Style::navigation: return SessionStyles::navigationFill(s, accentPalette());
+    case Style::quiet: return SessionStyles::quietFill(s);
+    case Style::pinned: return SessionStyles::pinnedFill(s);
+    case Style::textLink: return Qt::transparent;
+    case Style::category: return SessionStyles::categoryFill(s, accentPalette());
+    case Style::action: return SessionStyles::actionFill(options_.emphasis, s, accentPalette());
+    }
+    return Qt::transparent;
+}
+
+QColor SessionButton::foreground() const {
+    switch (style_) {
+    case Style::category: return SessionStyles::categoryForeground(options_.selected);
+    case Style::action:
+        return SessionStyles::actionForeground(options_.emphasis, options_.destructive);
+    case Style::textLink: return SessionColors::opaque(SessionColors::mutedText);
+    default: return SessionColors::opaque(SessionColors::brightText);
+    }
+}
+
+SessionBorder SessionButton::border() const {
+    if (style_ == Style::pinned) {
+        return {SessionColors::white(0.08), 1};
+    }
+    if (style_ == Style::action) {
+        return SessionStyles::actionBorder(options_.emphasis);
+    }
+    return {Qt::transparent, 0};
+}
+
+double SessionButton::contentOpacity() const {
+    switch (style_) {
+    case Style::action: return SessionStyles::actionOpacity(isEnabled());
+    case Style::textLink: return 1.0;
+    default: return SessionStyles::opacity(isEnabled());
+    }
+}
+
+bool SessionButton::isUnderlined() const {
+    return style_ == Style::textLink && isEnabled() && isHovered();
+}
+
+int SessionButton::horizontalInset() const {
+    switch (style_) {
+    case Style::category: return 12;
+    case Style::action: return options_.contentInset;
+    case Style::textLink: return 0;
+    default: return 10;
+    }
+}
+
+QSize SessionButton::sizeHint() const {
+    const QFontMetrics metrics(font());
+    int width = metrics.horizontalAdvance(text()) + 2 * horizontalInset();
+    if (!options_.symbol.isEmpty()) {
+        width += metrics.height() + (text().isEmpty() ? 0 : 8);
+    }
+    int height = std::max(28, metrics.height() + 8);
+    if (style_ == Style::category) {
+        height = 32;
+    } else if (style_ == Style::action) {
+        height = std::max(options_.minHeight.value_or(32), metrics.height());
+    } else if (style_ == Style::textLink) {
+        height = std::max(32, metrics.height());
+    }
+    return {width, height};
+}
+
+void SessionButton::paintStyle(QPainter& painter) const {
+    painter.setOpacity(contentOpacity());
+    const bool rounded = style_ == Style::quiet && options_.row;
+    const double radius = rounded ? 8 : tamsel::capsule;
+    tamsel::fillRounded(painter, rect(), radius, fill());
+    const SessionBorder edge = border();
+    tamsel::strokeRoundedInside(painter, rect(), radius, edge.color, edge.width);
+
+    QFont font = this->font();
+    font.setUnderline(isUnderlined());
+    painter.setFont(font);
+    painter.setPen(foreground());
+    const QFontMetrics metrics(font);
+    const int inset = horizontalInset();
+    QRect content = rect().adjusted(inset, 0, -inset, 0);
+    if (!options_.symbol.isEmpty()) {
+        const int side = metrics.height();
+        const int textWidth = metrics.horizontalAdvance(text());
+        const int total = side + (text().isEmpty() ? 0 : 8 + textWidth);
+        const int x = content.left() + (content.width() - total) / 2;
+        tamsel::SymbolPainter::paint(painter, QRectF(x, (height() - side) / 2.0, side, side),
+                                     options_.symbol, foreground());
+        content.setLeft(x + side + 8);
+        painter.drawText(content, Qt::AlignLeft | Qt::AlignVCenter, text());
+        return;
+    }
+    painter.drawText(content, Qt::AlignCenter, text());
+}
+
+}  // namespace lorvane

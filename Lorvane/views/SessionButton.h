@@ -1,0 +1,59 @@
+// A button of the main window in one of its styles (navigation, quiet, pinned, text link,
+// category chip, action), with an optional symbol before its title. It tracks the pointer, shows
+// the pointing hand while enabled, and paints what the style decisions give for its state.
+#pragma once
+
+#include "Lorvane/views/SessionAccentPalette.h"
+#include "Lorvane/views/SessionStyles.h"
+
+#include "TamselUI/KitButton.h"
+
+#include <optional>
+
+namespace lorvane {
+
+struct SessionButtonOptions {
+    bool selected = false;         // navigation, category
+    bool row = false;              // quiet: a rounded rectangle instead of a capsule
+    SessionStyles::Emphasis emphasis = SessionStyles::Emphasis::secondary;  // action
+    std::optional<QFont> font{};   // action: instead of the control font
+    std::optional<int> minHeight{};// action: instead of 32
+    int contentInset = 12;         // action
+    bool destructive = false;      // action
+    QString symbol{};              // drawn before the title, 8 points apart
+};
+
+class SessionButton final : public tamsel::KitButton {
+    Q_OBJECT
+public:
+    enum class Style { navigation, quiet, pinned, textLink, category, action };
+
+    using Options = SessionButtonOptions;
+
+    SessionButton(const QString& title, Style style, Options options = {},
+                  QWidget* parent = nullptr);
+
+    Style style() const { return style_; }
+    void setSelected(bool selected);
+    bool isSelected() const { return options_.selected; }
+    ControlState state() const;
+    SessionAccentPalette accentPalette() const;
+
+    QColor fill() const;
+    QColor foreground() const;
+    SessionBorder border() const;
+    double contentOpacity() const;
+    bool isUnderlined() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+private:
+    void paintStyle(QPainter& painter) const;
+    int horizontalInset() const;
+
+    Style style_;
+    Options options_;
+};
+
+}  // namespace lorvane

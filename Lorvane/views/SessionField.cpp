@@ -1,0 +1,63 @@
+// Text field look.
+#include "Lorvane/views/SessionField.h"
+
+#include "Lorvane/views/SessionContentMetrics.h"
+#include "Lorvane/views/SessionTheme.h"
+
+#include "TamselUI/RoundedFill.h"
+
+#include <QPainter>
+
+namespace lorvane {
+
+SessionField::SessionField(int contentInset, QWidget* parent) : QLineEdit(parent) {
+    setFont(SessionContentMetrics::bodyFont());
+    setFrame(false);
+    setFixedHeight(32);
+    setTextMargins(contentInset, 0, contentInset, 0);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Text, SessionColors::opaque(SessionColors::brightText));
+    palette.setColor(QPalette::Base, Qt::transparent);
+    setPalette(palette);
+}
+
+SessionBorder SessionField::outline() const {
+    return SessionStyles::fieldOutline(hasFocus(), hovered_, SessionTheme::paletteOf(this));
+}
+
+void SessionField::paintEvent(QPaintEvent* event) {
+    {
+        QPainter painter(this);
+        tamsel::fillRounded(painter, rect(), tamsel::capsule, SessionColors::white(0.07));
+    }
+    QLineEdit::paintEvent(event);
+    QPainter painter(this);
+    const SessionBorder edge = outline();
+    tamsel::strokeRoundedInside(painter, rect(), tamsel::capsule, edge.color, edge.width);
+}
+
+void SessionField::enterEvent(QEnterEvent* event) {
+    hovered_ = true;
+    update();
+    QLineEdit::enterEvent(event);
+}
+
+void SessionField::leaveEvent(QEvent* event) {
+    hovered_ = false;
+    update();
+    QLineEdit::leaveEvent(event);
+}
+
+void SessionField::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    update();
+}
+
+void SessionField::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    update();
+}
+
+}  // namespace lorvane

@@ -1,0 +1,65 @@
+// The kit's keyboard-focus ring: an outline 4 points outside a control in the control's shape,
+// shown only while the control has focus and a key has been pressed in its window. It is a
+// sibling drawn over the control that takes no clicks.
+#pragma once
+
+#include "TamselUI/Environment.h"
+
+#include <QPainterPath>
+#include <QPointer>
+
+namespace tamsel {
+
+struct BrandFocusSession {
+    bool keyboardUsed = false;
+    bool operator==(const BrandFocusSession&) const = default;
+};
+
+enum class RingShape { capsule, roundedRectangle };
+
+class BrandFocusRing final : public KitWidget {
+    Q_OBJECT
+public:
+    static constexpr int outset = 4;
+
+    BrandFocusRing(QWidget* control, RingShape shape, double cornerRadius = 0);
+
+    bool isOn() const;
+    // The outline the ring strokes, in the coordinates of the control's parent.
+    QRectF ringRect() const;
+    void environmentChanged() override;
+
+    static QPainterPath outline(const QRectF& rect, RingShape shape, double cornerRadius);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void follow();
+
+    QPointer<QWidget> control_;
+    RingShape shape_;
+    double cornerRadius_;
+};
+
+// Keeps a window's keyboard-use flag in its environment: cleared whenever the window becomes
+// active, set at the first key press while it is active. Mouse clicks never set it.
+class KeyboardUseMonitor final : public QObject {
+    Q_OBJECT
+public:
+    explicit KeyboardUseMonitor(QWidget* window);
+
+    BrandFocusSession session() const { return session_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void set(bool used);
+
+    QWidget* window_;
+    BrandFocusSession session_;
+};
+
+}  // namespace tamsel

@@ -1,0 +1,88 @@
+// Windows whose width the caller fixes and whose height follows their content: made once on
+// first show, kept and reused with their first content, resized (at most once per turn of the
+// event loop, to a multiple of 4, capped by the screen) and placed so they stay on screen.
+#pragma once
+
+#include <QPointer>
+#include <QRect>
+#include <QScrollArea>
+#include <QSizeF>
+#include <QWidget>
+#include <QWindow>
+
+#include <functional>
+#include <optional>
+
+namespace tamsel {
+
+// The window class: Escape ends editing in a text field first and closes on the next press;
+// Ctrl+W closes when asked to.
+class FixedNativeWindow final : public QWidget {
+    Q_OBJECT
+public:
+    FixedNativeWindow();
+
+    bool closesWithCommandW = false;
+    std::function<void()> onClose;
+    std::function<void()> onScreenChange;
+
+    // Whether a key press is the window's close shortcut: exactly Ctrl with W.
+    static bool isCloseShortcut(int key, Qt::KeyboardModifiers modifiers);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    QPointer<QWindow> watchedWindow_;
+};
+
+class FixedWindow final : public QObject {
+    Q_OBJECT
+public:
+    using ContentBuilder = std::function<QWidget*()>;
+
+    FixedWindow(bool closesWithCommandW, bool anchorsTop, bool scrollsContent,
+                QObject* parent = nullptr);
+    ~FixedWindow() override;
+
+    // Makes or reuses the window and brings it to the front; a visible window is not moved.
+    FixedNativeWindow* show(const QString& title, std::function<void()> onClose,
+                            const ContentBuilder& content, int width);
+    // Makes the window without showing it; a second call returns it without building content.
+    FixedNativeWindow* makeWindow(const QString& title, std::function<void()> onClose,
+                                  const ContentBuilder& content, int width);
+
+    // Where content reports the size it needs; invalid sizes are dropped, bursts coalesce into
+    // one resize to the last size.
+    void contentSizeChanged(QSizeF size);
+    void resize(double width, double height);
+    void screenChanged();
+
+    FixedNativeWindow* window() const { return window_; }
+    std::optional<QSizeF> contentSize() const { return contentSize_; }
+    bool isResizePending() const { return resizePending_; }
+    // The strip along the top of scrolling content, shown while it is scrolled.
+    QWidget* scrollEdge() const { return scrollEdge_; }
+
+    // The frame for content of a size on a screen's visible area: height rounded up to a
+    // multiple of 4 and at most the visible height less 64; the top edge (or the vertical centre)
+    // and the horizontal centre kept; pushed back inside the visible area.
+    static QRect fit(const QRect& current, QSizeF content, const QRect& visible, bool anchorsTop);
+    static void centerOnPointerScreen(QWidget* window);
+
+private:
+    void applyPendingResize();
+
+    bool closesWithCommandW_;
+    bool anchorsTop_;
+    bool scrollsContent_;
+    QPointer<FixedNativeWindow> window_;
+    std::optional<QSizeF> contentSize_;
+    bool resizePending_ = false;
+    bool centersAfterResize_ = false;
+    QPointer<QWidget> scrollEdge_;
+};
+
+}  // namespace tamsel

@@ -1,0 +1,292 @@
+// Fixed-size window host.
+#include "TamselUI/FixedWindow.h"
+
+#include "TamselUI/Environment.h"
+#include "TamselUI/SystemColor.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <cmath>
+
+namespace tamsel {
+namespace {
+
+bool isTextEditor(const QWidget* widget) {
+    return qobject_cast<const QLineEdit*>(widget) != nullptr ||
+           qobject_cast<const QTextEdit*>(widget) != nullptr ||
+           qobject_cast<const QPlainTextEdit*>(widget) != nullptr;
+}
+
+// Reports the size a scrolled content wants whenever its layout changes.
+class SizeWatcher final : public QObject {
+public:
+    SizeWatcher(QWidget* content, std::function<void(QSizeF)> report)
+        : QObject(content), content_(content), report_(std::move(report)) {
+        content->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == content_ &&
+            (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)) {
+            report_(QSizeF(content_->sizeHint()));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* content_;
+    std::function<void(QSizeF)> report_;
+};
+
+// A bar-material strip with a separator line along the top of a scrolled view, shown while the
+// content is scrolled more than a point; it takes no clicks.
+class ScrollEdge final : public QWidget {
+public:
+    explicit ScrollEdge(QScrollArea* area) : QWidget(area), area_(area) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        area->installEventFilter(this);
+        QObject::connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                         [this] { follow(); });
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == area_ && event->type() == QEvent::Resize) {
+            follow();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const ColorScheme scheme = EnvironmentHost::of(this).colorScheme;
+        painter.fillRect(rect(), systemColor(SystemColor::barMaterial, scheme));
+        painter.fillRect(QRect(0, height() - 1, width(), 1), systemColor(SystemColor::separator, scheme));
+    }
+
+private:
+    void follow() {
+        setGeometry(0, 0, area_->width(), 28);
+        setVisible(area_->verticalScrollBar()->value() > 1);
+        raise();
+    }
+
+    QScrollArea* area_;
+};
+
+}  // namespace
+
+FixedNativeWindow::FixedNativeWindow() : QWidget(nullptr, Qt::Window) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+bool FixedNativeWindow::isCloseShortcut(int key, Qt::KeyboardModifiers modifiers) {
+    const Qt::KeyboardModifiers relevant =
+        modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return key == Qt::Key_W && relevant == Qt::ControlModifier;
+}
+
+void FixedNativeWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        QWidget* focused = focusWidget();
+        if (focused != nullptr && isTextEditor(focused) && focused->hasFocus()) {
+            focused->clearFocus();  // ends editing; the next Escape closes
+        } else {
+            close();
+        }
+        return;
+    }
+    if (closesWithCommandW && isCloseShortcut(event->key(), event->modifiers())) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void FixedNativeWindow::closeEvent(QCloseEvent* event) {
+    if (QWidget* focused = focusWidget(); focused != nullptr && isTextEditor(focused)) {
+        focused->clearFocus();
+    }
+    QWidget::closeEvent(event);
+    if (onClose) {
+        onClose();
+    }
+}
+
+bool FixedNativeWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WinIdChange && windowHandle() != nullptr &&
+        watchedWindow_ != windowHandle()) {
+        watchedWindow_ = windowHandle();
+        QObject::connect(windowHandle(), &QWindow::screenChanged, this, [this] {
+            if (onScreenChange) {
+                onScreenChange();
+            }
+        });
+    }
+    return QWidget::event(event);
+}
+
+FixedWindow::FixedWindow(bool closesWithCommandW, bool anchorsTop, bool scrollsContent,
+                         QObject* parent)
+    : QObject(parent), closesWithCommandW_(closesWithCommandW), anchorsTop_(anchorsTop),
+      scrollsContent_(scrollsContent) {}
+
+FixedWindow::~FixedWindow() { delete window_; }
+
+FixedNativeWindow* FixedWindow::makeWindow(const QString& title, std::function<void()> onClose,
+                                           const ContentBuilder& content, int width) {
+    if (window_ != nullptr) {
+        window_->onClose = std::move(onClose);
+        return window_;
+    }
+    auto* window = new FixedNativeWindow;
+    window->onClose = std::move(onClose);
+    window->closesWithCommandW = closesWithCommandW_;
+    window->setWindowTitle(title);
+    QPointer<FixedWindow> self(this);
+    const auto report = [self](QSizeF size) {
+        if (self != nullptr) {
+            self->contentSizeChanged(size);
+        }
+    };
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QWidget* built = content();
+    if (scrollsContent_) {
+        auto* scroll = new QScrollArea(window);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidget(built);
+        scroll->setWidgetResizable(false);
+        new SizeWatcher(built, report);
+        scrollEdge_ = new ScrollEdge(scroll);
+        layout->addWidget(scroll);
+    } else {
+        EnvironmentHost::change(window, [report](Environment& values) {
+            values.fixedWindowSizeReport = report;
+        });
+        built->setParent(window);
+        built->setFixedWidth(width);
+        layout->addWidget(built, 0, Qt::AlignTop);
+    }
+    window->resize(width, 480);
+    window->onScreenChange = [self] {
+        if (self != nullptr) {
+            self->screenChanged();
+        }
+    };
+    window_ = window;
+    return window;
+}
+
+FixedNativeWindow* FixedWindow::show(const QString& title, std::function<void()> onClose,
+                                     const ContentBuilder& content, int width) {
+    FixedNativeWindow* window = makeWindow(title, std::move(onClose), content, width);
+    if (!window->isVisible()) {
+        if (anchorsTop_) {
+            if (contentSize_) {
+                resize(contentSize_->width(), contentSize_->height());
+            }
+            centerOnPointerScreen(window);
+            centersAfterResize_ = !contentSize_.has_value();
+        } else {
+            centerOnPointerScreen(window);
+            centersAfterResize_ = false;
+        }
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+void FixedWindow::contentSizeChanged(QSizeF size) {
+    if (!(size.width() > 0) || !(size.height() > 0) || !std::isfinite(size.width()) ||
+        !std::isfinite(size.height())) {
+        return;
+    }
+    contentSize_ = size;
+    if (resizePending_) {
+        return;  // the pending resize takes the newest size
+    }
+    resizePending_ = true;
+    QMetaObject::invokeMethod(this, &FixedWindow::applyPendingResize, Qt::QueuedConnection);
+}
+
+void FixedWindow::applyPendingResize() {
+    if (!resizePending_) {
+        return;
+    }
+    resizePending_ = false;
+    if (contentSize_) {
+        resize(contentSize_->width(), contentSize_->height());
+    }
+}
+
+QRect FixedWindow::fit(const QRect& current, QSizeF content, const QRect& visible,
+                       bool anchorsTop) {
+    const double rounded = std::ceil(content.height() / 4.0) * 4.0;
+    const double height = std::min(rounded, std::max(visible.height() - 64.0, 1.0));
+    const int w = std::min(visible.width(), static_cast<int>(std::ceil(content.width())));
+    const int h = std::min(visible.height(), static_cast<int>(height));
+    const QPointF centre = QRectF(current).center();
+    double y = anchorsTop ? current.top() : centre.y() - h / 2.0;
+    double x = centre.x() - w / 2.0;
+    x = std::max<double>(visible.left(), std::min<double>(visible.left() + visible.width() - w, x));
+    y = std::max<double>(visible.top(), std::min<double>(visible.top() + visible.height() - h, y));
+    return QRect(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), w, h);
+}
+
+void FixedWindow::resize(double width, double height) {
+    if (window_ == nullptr) {
+        return;
+    }
+    QScreen* screen = window_->screen() != nullptr ? window_->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect target = fit(window_->geometry(), QSizeF(width, height), screen->availableGeometry(),
+                             anchorsTop_);
+    if (target != window_->geometry()) {
+        window_->setGeometry(target);
+    }
+    if (centersAfterResize_) {
+        centersAfterResize_ = false;
+        centerOnPointerScreen(window_);
+    }
+}
+
+void FixedWindow::screenChanged() {
+    if (contentSize_) {
+        resize(contentSize_->width(), contentSize_->height());
+    }
+}
+
+void FixedWindow::centerOnPointerScreen(QWidget* window) {
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect visible = screen->availableGeometry();
+    const QSize size = window->size();
+    window->move(static_cast<int>(std::lround(visible.center().x() + 0.5 - size.width() / 2.0)),
+                 static_cast<int>(std::lround(visible.center().y() + 0.5 - size.height() / 2.0)));
+}
+
+}  // namespace tamsel

@@ -1,0 +1,65 @@
+// Preferences toggle row.
+#include "TamselUI/PreferencesToggleRow.h"
+
+#include "TamselUI/BrandFocusRing.h"
+#include "TamselUI/Labels.h"
+#include "TamselUI/Palette.h"
+#include "TamselUI/SwitchToggle.h"
+#include "TamselUI/SystemColor.h"
+#include "TamselUI/TextStyle.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace tamsel {
+
+PreferencesToggleRow::PreferencesToggleRow(const QString& title, std::optional<QString> note,
+                                           Binding<bool> value, QWidget* parent)
+    : KitWidget(parent), value_(std::move(value)) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    title_ = makeLabel(title, textStyleFont(TextStyle::body), this);
+    texts->addWidget(title_);
+    if (note) {
+        note_ = makeLabel(*note, textStyleFont(TextStyle::callout), this);
+        texts->addWidget(note_);
+    }
+    row->addLayout(texts, 1);
+    switch_ = new SwitchToggle(title, QColor(), SwitchToggle::Size::regular, this);
+    row->addWidget(switch_, 0, Qt::AlignVCenter);
+    new BrandFocusRing(switch_, RingShape::capsule);
+    QObject::connect(switch_, &QAbstractButton::clicked, this, [this](bool checked) {
+        if (value_.set) {
+            value_.set(checked);
+        }
+        refresh();
+    });
+    refresh();
+    environmentChanged();
+}
+
+void PreferencesToggleRow::setTint(const QColor& tint) {
+    tint_ = tint;
+    environmentChanged();
+}
+
+void PreferencesToggleRow::refresh() { switch_->setChecked(value_.get ? value_.get() : false); }
+
+void PreferencesToggleRow::environmentChanged() {
+    const Environment values = environment();
+    setLabelColor(title_, systemColor(SystemColor::label, values.colorScheme));
+    if (note_ != nullptr) {
+        setLabelColor(note_, BrandPalette::mutedText(values.colorScheme));
+    }
+    if (tint_.isValid()) {
+        switch_->setTint(tint_);
+    } else {
+        switch_->setTint(values.brand ? values.brand->accent(values.colorScheme)
+                                      : systemColor(SystemColor::accent, values.colorScheme));
+    }
+}
+
+}  // namespace tamsel

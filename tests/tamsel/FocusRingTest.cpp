@@ -1,0 +1,92 @@
+// The focus ring shows only for a focused control after a key press in its window, 4 points
+// outside the control, and never takes a click; the application icon keeps its size.
+#include <gtest/gtest.h>
+
+#include "tamsel/KitTestSupport.h"
+
+#include "TamselUI/AppIcon.h"
+#include "TamselUI/BrandFocusRing.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+namespace tamsel {
+namespace {
+
+struct FocusWindow {
+    QWidget window;
+    QPushButton* control;
+    QPushButton* other;
+    BrandFocusRing* ring;
+
+    FocusWindow() {
+        control = new QPushButton(QStringLiteral("Control"), &window);
+        control->setGeometry(20, 20, 100, 30);
+        other = new QPushButton(QStringLiteral("Other"), &window);
+        other->setGeometry(20, 80, 100, 30);
+        ring = new BrandFocusRing(control, RingShape::capsule);
+        window.resize(200, 140);
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+};
+
+TEST(BrandFocusRing, ShowsOnlyAfterTheKeyboardWasUsed) {
+    FocusWindow f;
+    auto* monitor = new KeyboardUseMonitor(&f.window);
+    f.control->setFocus();
+    EXPECT_FALSE(EnvironmentHost::of(f.control).keyboardUsed);
+    EXPECT_FALSE(f.ring->isOn());
+
+    QTest::mouseClick(f.other, Qt::LeftButton);
+    f.control->setFocus();
+    EXPECT_FALSE(f.ring->isOn());
+
+    QTest::keyClick(f.control, Qt::Key_Tab);
+    f.control->setFocus();
+    EXPECT_TRUE(monitor->session().keyboardUsed);
+    EXPECT_TRUE(f.ring->isOn());
+    EXPECT_TRUE(f.ring->isVisible());
+
+    f.other->setFocus();
+    EXPECT_FALSE(f.ring->isOn());
+
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&f.window, &activate);
+    f.control->setFocus();
+    EXPECT_FALSE(monitor->session().keyboardUsed);
+    EXPECT_FALSE(f.ring->isOn());
+}
+
+TEST(BrandFocusRing, RunsFourPointsOutsideAndLetsClicksThrough) {
+    FocusWindow f;
+    EXPECT_EQ(f.ring->ringRect(), QRectF(16, 16, 108, 38));
+    EXPECT_TRUE(f.ring->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(f.window.childAt(QPoint(20, 20)), f.control);
+    const QPainterPath capsule = BrandFocusRing::outline(QRectF(0, 0, 108, 38), RingShape::capsule, 0);
+    EXPECT_FALSE(capsule.contains(QPointF(1, 1)));  // the corners are round
+    EXPECT_TRUE(capsule.contains(QPointF(54, 19)));
+}
+
+TEST(BrandFocusRing, KeyboardUseIsOffOutsideAnyHost) {
+    QWidget lone;
+    EXPECT_FALSE(EnvironmentHost::of(&lone).keyboardUsed);
+}
+
+TEST(AppIcon, TakesExactlyItsSizeWithOrWithoutAnIcon) {
+    AppIcon plain(40);
+    lorvane::test::render(plain);
+    EXPECT_EQ(plain.size(), QSize(40, 40));
+    QPixmap big(512, 512);
+    big.fill(Qt::blue);
+    QApplication::setWindowIcon(QIcon(big));
+    AppIcon withIcon(40);
+    const QImage image = lorvane::test::render(withIcon);
+    EXPECT_EQ(image.size(), QSize(40, 40));
+    EXPECT_EQ(lorvane::test::colorAt(image, QPoint(20, 20)), QColor(Qt::blue));
+    QApplication::setWindowIcon(QIcon());
+}
+
+}  // namespace
+}  // namespace tamsel

@@ -1,0 +1,223 @@
+// The window's buttons, separator, row surface, field and section pieces as widgets: state
+// wiring, sizes, texts and accessibility.
+#include <gtest/gtest.h>
+
+#include "support/WidgetRender.h"
+
+#include "Lorvane/views/Announcer.h"
+#include "Lorvane/views/FocusedValues.h"
+#include "Lorvane/views/NavigationTitles.h"
+#include "Lorvane/views/SessionButton.h"
+#include "Lorvane/views/SessionContentSection.h"
+#include "Lorvane/views/SessionField.h"
+#include "Lorvane/views/SessionPointingCursor.h"
+#include "Lorvane/views/SessionRowSurface.h"
+#include "Lorvane/views/SessionSeparator.h"
+#include "Lorvane/views/SessionTheme.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace lorvane {
+namespace {
+
+TEST(SessionButton, FollowsTheThemeAndItsState) {
+    QWidget window;
+    auto* chip = new SessionButton(QStringLiteral("Albums"), SessionButton::Style::category,
+                                   {.selected = true}, &window);
+    SessionTheme::apply(&window, AppBackground::jade);
+    EXPECT_EQ(chip->fill(), QColor(0x8FCDA1));
+    EXPECT_EQ(chip->foreground(), QColor(SessionColors::ink));
+    chip->setHovered(true);
+    EXPECT_EQ(chip->fill(), QColor(0xA7DDB7));
+    chip->setEnabled(false);
+    EXPECT_EQ(chip->fill(), QColor(0x8FCDA1));
+    EXPECT_EQ(chip->contentOpacity(), 0.4);
+    EXPECT_EQ(chip->cursor().shape(), Qt::ArrowCursor);
+    chip->setEnabled(true);
+    EXPECT_EQ(chip->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(chip->sizeHint().height(), 32);
+}
+
+TEST(SessionButton, ADestructivePrimaryKeepsTheAccentFill) {
+    SessionButton button(QStringLiteral("Delete"), SessionButton::Style::action,
+                         {.emphasis = SessionStyles::Emphasis::primary, .destructive = true});
+    EXPECT_EQ(button.fill(), QColor(0xF47735));
+    EXPECT_EQ(button.foreground(), QColor(SessionColors::destructiveText));
+    button.setEnabled(false);
+    EXPECT_EQ(button.fill(), QColor(0xF47735));
+    EXPECT_EQ(button.contentOpacity(), 0.45);
+    EXPECT_EQ(button.font().weight(), QFont::Medium);
+    EXPECT_GE(button.sizeHint().height(), 32);
+}
+
+TEST(SessionButton, ATextLinkUnderlinesOnlyWhileHoveredAndEnabled) {
+    SessionButton link(QStringLiteral("Show all"), SessionButton::Style::textLink);
+    EXPECT_FALSE(link.isUnderlined());
+    link.setHovered(true);
+    EXPECT_TRUE(link.isUnderlined());
+    link.setEnabled(false);
+    EXPECT_FALSE(link.isUnderlined());
+}
+
+TEST(SessionPointingCursor, PointsOnlyWhileEnabled) {
+    QWidget control;
+    SessionPointingCursor::install(&control);
+    EXPECT_EQ(control.cursor().shape(), Qt::PointingHandCursor);
+    control.setEnabled(false);
+    EXPECT_EQ(control.cursor().shape(), Qt::ArrowCursor);
+    control.setEnabled(true);
+    EXPECT_EQ(control.cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST(SessionSeparator, IsThinAcrossAndFullAlong) {
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    auto* horizontal = new SessionSeparator(false, 0.5);
+    layout->addWidget(horizontal);
+    test::layOut(host, QSize(200, 50));
+    EXPECT_EQ(horizontal->lineRect().height(), 0.5);
+    EXPECT_EQ(horizontal->lineRect().width(), horizontal->width());
+    SessionSeparator vertical(true, 0.5);
+    test::layOut(vertical, QSize(1, 120));
+    EXPECT_EQ(vertical.lineRect().width(), 0.5);
+    EXPECT_EQ(vertical.lineRect().height(), 120);
+}
+
+TEST(SessionRowSurface, ADisabledRowShowsNoSelectionOrHover) {
+    SessionRowSurface row(true);
+    EXPECT_EQ(row.fill(), SessionColors::withOpacity(SessionColors::selectionGrey, 0.58));
+    row.setEnabled(false);
+    EXPECT_EQ(row.fill(), QColor(Qt::transparent));
+}
+
+TEST(SessionField, TakesFocusByClickAndShowsTheAccentOutline) {
+    QWidget window;
+    auto* field = new SessionField(12, &window);
+    auto* other = new QLineEdit(&window);
+    other->move(0, 40);
+    SessionTheme::apply(&window, AppBackground::ocean);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    other->setFocus();
+    EXPECT_EQ(field->height(), 32);
+    EXPECT_EQ(field->outline().width, 1);
+    field->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(field->outline().color, QColor(0x68CBD0));
+    EXPECT_EQ(field->outline().width, 2);
+    other->setFocus();
+    EXPECT_EQ(field->outline().width, 1);
+}
+
+TEST(SessionContentSection, HeaderPiecesShowOnlyWhenGiven) {
+    SessionContentSectionHeader bare(QStringLiteral("Recently added"), std::nullopt, {});
+    EXPECT_EQ(bare.detailLabel(), nullptr);
+    EXPECT_EQ(bare.showAllButton(), nullptr);
+    EXPECT_GE(bare.minimumHeight(), 32);
+
+    int opened = 0;
+    SessionContentSectionHeader full(QStringLiteral("Your albums"), QStringLiteral("48 albums"),
+                                     [&] { ++opened; });
+    ASSERT_NE(full.showAllButton(), nullptr);
+    EXPECT_EQ(full.showAllButton()->text(), QStringLiteral("Show all"));
+    EXPECT_EQ(full.showAllButton()->accessibleName(), QStringLiteral("Show all: Your albums"));
+    EXPECT_EQ(full.detailLabel()->text(), QStringLiteral("48 albums"));
+    full.showAllButton()->click();
+    EXPECT_EQ(opened, 1);
+}
+
+TEST(SessionContentSection, ContentSitsByKindBelowItsHeader) {
+    for (const auto& [kind, gap] : {std::pair{SessionContentMetrics::ContentKind::trackSelection, 8},
+                                   std::pair{SessionContentMetrics::ContentKind::cards, 16}}) {
+        auto* content = new QLabel(QStringLiteral("content"));
+        SessionContentSection section(QStringLiteral("Songs"), std::nullopt, kind, {}, content);
+        test::layOut(section, QSize(400, 120));
+        EXPECT_EQ(content->y() - section.header()->geometry().bottom() - 1, gap);
+    }
+    SessionHomeSection home(QStringLiteral("Pinned"), SessionContentMetrics::ContentKind::cards, {},
+                            new QLabel(QStringLiteral("cards")));
+    EXPECT_NE(home.header()->showAllButton(), nullptr);
+}
+
+TEST(SessionContentSection, ALongTitleWrapsAndKeepsItsDistanceFromTheLink) {
+    SessionContentSectionHeader header(
+        QStringLiteral("A section title long enough that it has to wrap onto another line"),
+        QStringLiteral("with a detail"), [] {});
+    test::layOut(header, QSize(320, 120));
+    EXPECT_GT(header.titleLabel()->height(), QFontMetrics(header.titleLabel()->font()).height());
+    EXPECT_GE(header.showAllButton()->x() - header.detailLabel()->geometry().right() - 1, 16);
+}
+
+TEST(SessionCardCaption, IsAtLeast48High) {
+    SessionCardCaption caption({new QLabel(QStringLiteral("One line"))});
+    test::layOut(caption, QSize(160, 10));
+    EXPECT_GE(caption.height(), 48);
+}
+
+TEST(NavigationTitles, CategoriesAndSections) {
+    const struct {
+        BrowseCategory category;
+        const char* text;
+    } categories[] = {{BrowseCategory::all, "All"},         {BrowseCategory::playlists, "Playlists"},
+                      {BrowseCategory::artists, "Artists"}, {BrowseCategory::albums, "Albums"},
+                      {BrowseCategory::songs, "Songs"},     {BrowseCategory::stations, "Stations"}};
+    for (const auto& c : categories) {
+        EXPECT_EQ(title(c.category), QString::fromLatin1(c.text));
+    }
+    const struct {
+        SidebarSection section;
+        const char* text;
+    } sections[] = {{SidebarSection::playlists, "Your playlists"}, {SidebarSection::queue, "Up next"},
+                    {SidebarSection::history, "History"},          {SidebarSection::liked, "Liked"},
+                    {SidebarSection::disliked, "Disliked"},        {SidebarSection::resting, "Resting"}};
+    for (const auto& c : sections) {
+        EXPECT_EQ(title(c.section), QString::fromLatin1(c.text));
+    }
+}
+
+TEST(FocusedValues, TheNearestPublicationToFocusWins) {
+    FocusedValues registry;
+    QWidget window;
+    auto* pane = new QWidget(&window);
+    auto* field = new QLineEdit(pane);
+    auto* elsewhere = new QLineEdit(&window);
+    int renames = 0;
+    int searches = 0;
+    registry.publishCommand(&window, QStringLiteral("focusSearch"), [&] { ++searches; });
+    registry.publishCommand(pane, QStringLiteral("renamePlaylist"), [&] { ++renames; });
+    registry.publish(field, QStringLiteral("sessionTextInputFocus"), true);
+
+    EXPECT_TRUE(registry.canPerform(QStringLiteral("renamePlaylist"), field));
+    EXPECT_FALSE(registry.canPerform(QStringLiteral("renamePlaylist"), elsewhere));
+    EXPECT_TRUE(registry.perform(QStringLiteral("focusSearch"), elsewhere));
+    EXPECT_EQ(searches, 1);
+    EXPECT_EQ(registry.value(QStringLiteral("sessionTextInputFocus"), field), QVariant(true));
+    EXPECT_FALSE(registry.value(QStringLiteral("sessionTextInputFocus"), elsewhere).has_value());
+
+    delete pane;
+    EXPECT_FALSE(registry.canPerform(QStringLiteral("renamePlaylist"), elsewhere));
+    EXPECT_FALSE(registry.perform(QStringLiteral("renamePlaylist"), &window));
+    EXPECT_EQ(renames, 0);
+}
+
+class RecordingAnnouncer final : public Announcer {
+public:
+    QStringList texts;
+    void announce(const QString& text) override { texts.append(text); }
+};
+
+TEST(Announcer, AlertsCarryTheText) {
+    QWidget source;
+    AccessibleAnnouncer announcer(&source);
+    announcer.announce(QStringLiteral("Importing albums"));
+    EXPECT_EQ(source.accessibleName(), QStringLiteral("Importing albums"));
+    RecordingAnnouncer recording;
+    Announcer& any = recording;
+    any.announce(QStringLiteral("Done"));
+    EXPECT_EQ(recording.texts, QStringList{QStringLiteral("Done")});
+}
+
+}  // namespace
+}  // namespace lorvane
