@@ -11,6 +11,10 @@
 #include "LorvaneCore/taste/DiscoveryEngine.h"
 #include "LorvaneCore/taste/DiscoveryListeningSignals.h"
 
+// The counting operator new below hands out malloc'd memory and the matching deletes free it;
+// GCC 12 cannot see that pairing once the calls are inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 
 std::atomic<std::size_t> allocations{0};
@@ -44,9 +48,9 @@ Track song(int id) {
     return Track(std::move(parts));
 }
 
-UserSnapshot snapshot(int sessions) {
+UserSnapshot snapshot(int sessions, int preferences = 5000) {
     UserSnapshot result;
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < preferences; ++i) {
         result.preferences.push_back(TrackPreference{song(i), i % 5 == 0 ? TrackAffinity::disliked : TrackAffinity::liked,
                                                      now.addingTimeInterval(-(i % 200) * day), std::nullopt,
                                                      std::nullopt});
@@ -108,7 +112,18 @@ void DiscoveryListeningSignalsOverSessions(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(DiscoveryListeningSignalsOverSessions)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(DiscoveryListeningSignalsOverSessions)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// The sessions alone, without the fixed cost of indexing 5,000 preferences.
+void DiscoveryListeningSignalsSessionsOnly(benchmark::State& state) {
+    const UserSnapshot user = snapshot(int(state.range(0)), 0);
+    for (auto _ : state) {
+        auto signals = DiscoveryListeningSignals::listeningSignals(user);
+        benchmark::DoNotOptimize(signals);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(DiscoveryListeningSignalsSessionsOnly)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace
 }  // namespace lorvane

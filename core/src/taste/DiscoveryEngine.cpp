@@ -76,10 +76,10 @@ bool heardLongEnough(const DiscoverySignal& signal) {
 
 }  // namespace
 
-std::unordered_map<std::string, double> artistAffinity(const std::vector<DiscoverySignal>& signals, Date now) {
-    std::vector<const DiscoverySignal*> ordered;
-    ordered.reserve(signals.size());
-    for (const auto& signal : signals) ordered.push_back(&signal);
+namespace {
+
+// The affinity of the signals pointed at, which need not be copied to be filtered.
+std::unordered_map<std::string, double> affinityOf(std::vector<const DiscoverySignal*> ordered, Date now) {
     std::stable_sort(ordered.begin(), ordered.end(), newerSignal);
 
     std::unordered_set<std::string_view> seen;
@@ -120,19 +120,43 @@ std::unordered_map<std::string, double> artistAffinity(const std::vector<Discove
     return sums;
 }
 
+}  // namespace
+
+std::unordered_map<std::string, double> artistAffinity(const std::vector<DiscoverySignal>& signals, Date now) {
+    std::vector<const DiscoverySignal*> all;
+    all.reserve(signals.size());
+    for (const auto& signal : signals) all.push_back(&signal);
+    return affinityOf(std::move(all), now);
+}
+
 namespace {
 
+DiscoverySuggestion::Freshness freshnessOf(const DiscoveryCandidate& candidate) {
+    if (!candidate.contentDate) return DiscoverySuggestion::Freshness::unknown;
+    return candidate.kind == DiscoveryCandidate::Kind::album ? DiscoverySuggestion::Freshness::release
+                                                             : DiscoverySuggestion::Freshness::modified;
+}
+
+// A scored candidate; the suggestion itself (with its copies of candidate and root) is made
+// only for the few that are selected.
 struct Scored {
-    DiscoverySuggestion suggestion;
+    const DiscoveryCandidate* candidate;
+    const DiscoveryRoot* root;
+    double score;
+    double affinity;
     std::string identity;
-    bool related = false;
+    bool related;
+
+    DiscoverySuggestion suggestion() const {
+        return DiscoverySuggestion{*candidate, *root, score, freshnessOf(*candidate), affinity};
+    }
 };
 
 // Higher score first; then the smaller identity; then the smaller root artist id.
 bool suggestedBefore(const Scored& a, const Scored& b) {
-    if (a.suggestion.score != b.suggestion.score) return a.suggestion.score > b.suggestion.score;
+    if (a.score != b.score) return a.score > b.score;
     if (const auto order = text::compareStrings(a.identity, b.identity); order != 0) return order < 0;
-    return precedes(a.suggestion.root.artist.id, b.suggestion.root.artist.id);
+    return precedes(a.root->artist.id, b.root->artist.id);
 }
 
 // The root each artist's candidates are shown under: pinned before imported, then by name;
@@ -156,15 +180,15 @@ std::unordered_map<std::string, DiscoveryRoot> canonicalRoots(const std::vector<
 }
 
 std::unordered_map<std::string, double> learntAffinity(const DiscoveryInput& input, Date now) {
-    std::vector<DiscoverySignal> kept;
+    std::vector<const DiscoverySignal*> kept;
     kept.reserve(input.tasteSignals.size());
     for (const auto& signal : input.tasteSignals) {
         if (input.learningSince && signal.date < *input.learningSince) continue;
         const bool direction = signal.kind == DiscoverySignal::Kind::more || signal.kind == DiscoverySignal::Kind::less;
         if (!input.learningEnabled && !direction) continue;
-        kept.push_back(signal);
+        kept.push_back(&signal);
     }
-    return artistAffinity(kept, now);
+    return affinityOf(std::move(kept), now);
 }
 
 std::unordered_map<std::string_view, Date> lastShown(const DiscoveryInput& input, Date now) {
@@ -188,12 +212,6 @@ double affinityOf(const std::unordered_map<std::string, double>& affinity, const
     return it == affinity.end() ? 0 : it->second;
 }
 
-DiscoverySuggestion::Freshness freshnessOf(const DiscoveryCandidate& candidate) {
-    if (!candidate.contentDate) return DiscoverySuggestion::Freshness::unknown;
-    return candidate.kind == DiscoveryCandidate::Kind::album ? DiscoverySuggestion::Freshness::release
-                                                             : DiscoverySuggestion::Freshness::modified;
-}
-
 class Selection {
 public:
     Selection(std::int64_t limit, std::int64_t perArtist, std::int64_t perRoot, std::int64_t relatedCap)
@@ -201,8 +219,7 @@ public:
 
     bool full() const { return std::int64_t(taken_.size()) >= limit_; }
     bool withinLimits(const Scored& scored) const {
-        return count(artists_, scored.suggestion.candidate.artist.id) < perArtist_ &&
-               count(roots_, scored.suggestion.root.artist.id) < perRoot_;
+        return count(artists_, scored.candidate->artist.id) < perArtist_ && count(roots_, scored.root->artist.id) < perRoot_;
     }
     bool relatedAllowed(const Scored& scored) const { return !scored.related || related_ < relatedCap_; }
     bool contains(const Scored& scored) const { return identities_.contains(scored.identity); }
@@ -210,8 +227,8 @@ public:
     void take(const Scored& scored) {
         taken_.push_back(&scored);
         identities_.insert(scored.identity);
-        ++artists_[scored.suggestion.candidate.artist.id];
-        ++roots_[scored.suggestion.root.artist.id];
+        ++artists_[scored.candidate->artist.id];
+        ++roots_[scored.root->artist.id];
         if (scored.related) ++related_;
     }
 
@@ -251,7 +268,10 @@ std::vector<DiscoverySuggestion> suggest(const DiscoveryInput& input, Date now, 
     const auto shown = lastShown(input, now);
 
     std::vector<Scored> best;
-    std::unordered_map<std::string, std::size_t> bestByIdentity;
+    // Keys view the identities kept in `best`, which never reallocates and never replaces one.
+    best.reserve(input.candidates.size());
+    std::unordered_map<std::string_view, std::size_t> bestByIdentity;
+    bestByIdentity.reserve(input.candidates.size());
     for (const auto& candidate : input.candidates) {
         const auto rootIt = roots.find(candidate.rootID);
         if (rootIt == roots.end() || !candidate.playable) continue;
@@ -274,16 +294,19 @@ std::vector<DiscoverySuggestion> suggest(const DiscoveryInput& input, Date now, 
         if (const auto seen = shown.find(identity); seen != shown.end()) {
             penalty = repeatPenalty * std::exp(now.timeIntervalSince(seen->second) / -repeatTime);
         }
-        Scored scored{DiscoverySuggestion{candidate, root, (combined + (base + bonus)) - penalty,
-                                          freshnessOf(candidate), combined},
-                      std::move(identity), !byRoot};
+        Scored scored{&candidate, &root, (combined + (base + bonus)) - penalty, combined, std::move(identity), !byRoot};
 
         // One suggestion per identity: the one that comes first in suggestion order.
-        const auto [it, inserted] = bestByIdentity.try_emplace(scored.identity, best.size());
-        if (inserted) {
+        const auto found = bestByIdentity.find(scored.identity);
+        if (found == bestByIdentity.end()) {
             best.push_back(std::move(scored));
-        } else if (suggestedBefore(scored, best[it->second])) {
-            best[it->second] = std::move(scored);
+            bestByIdentity.emplace(best.back().identity, best.size() - 1);
+        } else if (Scored& kept = best[found->second]; suggestedBefore(scored, kept)) {
+            kept.candidate = scored.candidate;
+            kept.root = scored.root;
+            kept.score = scored.score;
+            kept.affinity = scored.affinity;
+            kept.related = scored.related;
         }
     }
     std::stable_sort(best.begin(), best.end(), suggestedBefore);
@@ -296,8 +319,7 @@ std::vector<DiscoverySuggestion> suggest(const DiscoveryInput& input, Date now, 
     }
     if (!selection.full()) {
         const auto playlist = std::find_if(best.begin(), best.end(), [&](const Scored& s) {
-            return !s.related && s.suggestion.candidate.kind == DiscoveryCandidate::Kind::playlist &&
-                   selection.withinLimits(s);
+            return !s.related && s.candidate->kind == DiscoveryCandidate::Kind::playlist && selection.withinLimits(s);
         });
         if (playlist != best.end()) selection.take(*playlist);
     }
@@ -313,7 +335,7 @@ std::vector<DiscoverySuggestion> suggest(const DiscoveryInput& input, Date now, 
                      [](const Scored* a, const Scored* b) { return suggestedBefore(*a, *b); });
     std::vector<DiscoverySuggestion> result;
     result.reserve(taken.size());
-    for (const Scored* scored : taken) result.push_back(scored->suggestion);
+    for (const Scored* scored : taken) result.push_back(scored->suggestion());
     return result;
 }
 
