@@ -168,6 +168,32 @@ TEST_F(RatingDeliveryWebTest, StoppingDuringAWriteAbandonsItAndKeepsTheChange) {
     EXPECT_EQ(userData.published.outbox.size(), 1u);
 }
 
+TEST_F(RatingDeliveryWebTest, QuittingDuringAWriteLosesNothingAndResendsOnlyWhatWasNotConfirmed) {
+    api.route("/v1/me/ratings/songs/5", Answer::json(""));
+    api.route("/v1/me/ratings/songs/6", Answer::json("").holding());
+    userData.published.outbox = {mutation(songID("5"), TrackAffinity::liked), mutation(songID("6"), TrackAffinity::disliked)};
+    userData.stored = userData.published;
+    {
+        Taste quitting(userData, {}, std::make_unique<AppleRatingGateway>(client, account), false, executor, clock);
+        quitting.accessEpoch = [this] { return std::optional<UUID>(epoch); };
+        quitting.isSampleMode = [] { return false; };
+        quitting.retryPendingRatings();
+        ASSERT_TRUE(spinUntil([&] { return api.heldCount() == 1; }));
+    }
+    EXPECT_TRUE(spinUntil([&] { return api.closedByClientCount() == 1; }));
+
+    // The next start reads the settings file: the confirmed write is gone from it, the other stays.
+    userData.reload();
+    ASSERT_EQ(userData.published.outbox.size(), 1u);
+    EXPECT_EQ(userData.published.outbox[0].songID.rawValue, "6");
+    api.route("/v1/me/ratings/songs/6", Answer::json(""));
+    deliver();
+    std::vector<QByteArray> targets;
+    for (const auto& request : api.requests()) targets.push_back(request.target);
+    EXPECT_EQ(targets, (std::vector<QByteArray>{"/v1/me/ratings/songs/5", "/v1/me/ratings/songs/6", "/v1/me/ratings/songs/6"}));
+    EXPECT_TRUE(userData.stored.outbox.empty());
+}
+
 TEST_F(RatingDeliveryWebTest, AnswersOutsideTheSuccessRangeAreFailuresEvenWhenTheClientPassesThem) {
     StatusOnlyClient statusOnly;
     AppleRatingGateway gateway(statusOnly, account);
