@@ -121,6 +121,21 @@ TEST(DiscoveryPipeline, RateLimitsHoldThePacerByTheThrottleAndABundleResetsIt) {
     }
 }
 
+TEST(DiscoveryPipeline, ARefusalThatIsNoRateLimitOrServerErrorOnlyMovesRetryAfter) {
+    DiscoveryHarness h;
+    h.gateway.bundleFailures["1"] = std::make_exception_ptr(LibraryGatewayHTTPError(404, std::nullopt, false));
+    h.controller.updateSnapshot(DiscoveryHarness::pinning({"1"}), false);
+    h.controller.load();
+    while (bundleCalls(h.gateway).empty()) h.step();
+    h.executor.runUntilIdle();
+    // Noted within the last step of 0.1 s.
+    EXPECT_NEAR(h.controller.retryAfter().timeIntervalSince(h.now()), 60, 0.15);
+    EXPECT_LE(h.traffic.holdUntil(), h.clock.now());
+    EXPECT_EQ(h.traffic.throttle(), ImportThrottle{});
+    h.settle();
+    EXPECT_EQ(h.controller.phase(), Phase::failed);
+}
+
 TEST(DiscoveryPipeline, AFailedFollowUpLosesTheWholeRun) {
     DiscoveryHarness h;
     h.gateway.related = {{"1", {"11"}}};
