@@ -23,4 +23,12 @@ async::Task<std::string> DemoMusicAccount::currentCountryCode() {
     co_return std::string(countryCode);
 }
 
+async::Task<std::string> DemoMusicAccount::developerToken() {
+    co_return std::string(demoDeveloperToken);
+}
+
+async::Task<std::string> DemoMusicAccount::userToken(std::string) {
+    co_return std::string(demoUserToken);
+}
+
 }  // namespace lorvane::platform

@@ -135,19 +135,35 @@ std::vector<std::string> splitPath(const std::string& path) {
     return parts;
 }
 
+// The value of a rating body {"type":"rating","attributes":{"value":1}}: 1 or -1, else none.
+std::optional<int> ratingValue(const std::optional<std::string>& body) {
+    if (!body) return std::nullopt;
+    try {
+        const Json document = json::parse(*body);
+        const Json* attributes = document.is_object() ? json::find(document, "attributes") : nullptr;
+        const Json* value = attributes && attributes->is_object() ? json::find(*attributes, "value") : nullptr;
+        if (!value || !value->is_number_integer()) return std::nullopt;
+        const auto number = value->get<std::int64_t>();
+        if (number != 1 && number != -1) return std::nullopt;
+        return static_cast<int>(number);
+    } catch (const json::DecodingError&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 DemoWebPages::DemoWebPages(DemoCatalog& catalog) : catalog_(catalog) {}
 
 std::string DemoWebPages::catalogRoot() const { return "/v1/catalog/" + std::string(Catalog::storefront); }
 
-DemoWebAnswer DemoWebPages::answer(std::string_view method, const URL& url, const std::optional<std::string>&) {
+DemoWebAnswer DemoWebPages::answer(std::string_view method, const URL& url, const std::optional<std::string>& body) {
     const std::vector<std::string> path = splitPath(url.path());
     Query query;
     for (const auto& item : url.queryItems()) query.items[item.name] = item.value.value_or("");
 
     if (path.size() >= 3 && path[0] == "v1" && path[1] == "me" && path[2] == "ratings") {
-        if (auto answer = ratingsAnswer(method, path)) return *answer;
+        if (auto answer = ratingsAnswer(method, path, body)) return *answer;
     }
     std::optional<Json> found;
     if (method == "GET" && path.size() >= 2 && path[0] == "v1") {
@@ -172,7 +188,8 @@ DemoWebAnswer DemoWebPages::answer(std::string_view method, const URL& url, cons
     return {200, json::dump(*found)};
 }
 
-std::optional<DemoWebAnswer> DemoWebPages::ratingsAnswer(std::string_view method, const std::vector<std::string>& path) {
+std::optional<DemoWebAnswer> DemoWebPages::ratingsAnswer(std::string_view method, const std::vector<std::string>& path,
+                                                         const std::optional<std::string>& body) {
     if (path.size() != 5) return std::nullopt;
     const std::string key = path[3] + "/" + path[4];
     if (method == "DELETE") {
@@ -180,7 +197,10 @@ std::optional<DemoWebAnswer> DemoWebPages::ratingsAnswer(std::string_view method
         return DemoWebAnswer{204, ""};
     }
     if (method == "PUT") {
-        catalog_.ratings[key] = 1;
+        // The web API keeps the value the body names; anything but a like or a dislike is refused.
+        const std::optional<int> value = ratingValue(body);
+        if (!value) return DemoWebAnswer{400, json::dump(errorsJSON(400, "40000", "Invalid Request Body"))};
+        catalog_.ratings[key] = *value;
         return DemoWebAnswer{200, json::dump(Json::object({{"data", Json::array()}}))};
     }
     const auto found = catalog_.ratings.find(key);

@@ -1,12 +1,14 @@
 // The configured account: authorization from the tokens, capability and storefront from the web API.
 #include "Platform/music/WebMusicAccount.h"
 
+#include "LorvaneCore/access/MusicTokenRequestError.h"
 #include "LorvaneCore/foundation/Json.h"
 
 namespace lorvane::platform {
 
 WebMusicAccount::WebMusicAccount(const MusicTokens& tokens, MusicDataClient& client)
     : client_(client),
+      tokens_(tokens),
       status_(tokens.isComplete() ? MusicAuthorizationStatus::authorized : MusicAuthorizationStatus::notDetermined) {}
 
 async::Task<MusicAuthorizationStatus> WebMusicAccount::requestAuthorization() {
@@ -33,6 +35,18 @@ async::Task<std::string> WebMusicAccount::currentCountryCode() {
         countryCode_ = co_await readStorefront();
     }
     co_return *countryCode_;
+}
+
+async::Task<std::string> WebMusicAccount::developerToken() {
+    if (!tokens_.developerToken()) {
+        throw MusicTokenRequestError(MusicTokenRequestError::Case::developerTokenRequestFailed);
+    }
+    co_return *tokens_.developerToken();
+}
+
+async::Task<std::string> WebMusicAccount::userToken(std::string) {
+    if (!tokens_.musicUserToken()) throw MusicTokenRequestError(MusicTokenRequestError::Case::userTokenRequestFailed);
+    co_return *tokens_.musicUserToken();
 }
 
 // {"data":[{"id":"us","type":"storefronts",...}]}; any other form fails as a decoding error.

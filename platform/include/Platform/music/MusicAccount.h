@@ -33,6 +33,13 @@ public:
 
     // The two-letter country code of the account's storefront ("us"); failures are thrown.
     virtual async::Task<std::string> currentCountryCode() = 0;
+
+    // The developer token and the music user token, for what must tell one account from
+    // another (never sent by callers: the data client attaches them). Without one, fails with
+    // MusicTokenRequestError developerTokenRequestFailed or userTokenRequestFailed; accounts
+    // without tokens keep these defaults.
+    virtual async::Task<std::string> developerToken();
+    virtual async::Task<std::string> userToken(std::string developerToken);
 };
 
 }  // namespace lorvane::platform

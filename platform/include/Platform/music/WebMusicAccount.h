@@ -34,10 +34,15 @@ public:
     // The storefront's identifier, read once and then kept.
     async::Task<std::string> currentCountryCode() override;
 
+    // The configured tokens; a missing one fails with MusicTokenRequestError.
+    async::Task<std::string> developerToken() override;
+    async::Task<std::string> userToken(std::string developerToken) override;
+
 private:
     async::Task<std::string> readStorefront();
 
     MusicDataClient& client_;
+    MusicTokens tokens_;
     MusicAuthorizationStatus status_;
     std::optional<std::string> countryCode_;
 };

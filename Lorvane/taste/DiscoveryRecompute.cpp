@@ -1,0 +1,164 @@
+// The discovery controller's synchronous half: roots from pins and favourites, candidates from
+// the cached bundles, one engine run and its publication, and the record of what was shown.
+#include <algorithm>
+
+#include "LorvaneCore/taste/DiscoveryEngine.h"
+#include "LorvaneCore/taste/DiscoveryListeningSignals.h"
+#include "Lorvane/taste/DiscoveryController.h"
+
+namespace lorvane {
+
+namespace {
+
+constexpr std::size_t relatedPerRoot = 2;
+
+bool isValidArtist(const ResourceID& id) { return DiscoveryChoice::artist(id, true).isValid(); }
+
+DiscoveryArtist engineArtist(const MusicResource& artist) { return DiscoveryArtist{artist.id.rawValue, artist.title}; }
+
+}  // namespace
+
+std::vector<DiscoveryRoot> DiscoveryController::buildRoots(const DiscoveryCache& cache) const {
+    std::vector<const MusicResource*> artists;
+    std::unordered_set<ResourceID> pinned;
+    for (const auto& pin : snapshot_.pins) {
+        if (!isValidArtist(pin.resource.id)) continue;
+        artists.push_back(&pin.resource);
+        pinned.insert(pin.resource.id);
+    }
+    if (imports_) {
+        for (const auto& favorite : cache.favorites) {
+            if (!pinned.contains(favorite.id)) artists.push_back(&favorite);
+        }
+    }
+    std::vector<DiscoveryRoot> roots;
+    std::unordered_set<ResourceID> seen;
+    for (const MusicResource* artist : artists) {
+        if (!seen.insert(artist->id).second) continue;
+        const auto choice = configuration_.artists.find(artist->id);
+        roots.push_back(DiscoveryRoot{engineArtist(*artist),
+                                      pinned.contains(artist->id) ? DiscoveryRoot::Origin::pinned
+                                                                  : DiscoveryRoot::Origin::importedFavorite,
+                                      choice == configuration_.artists.end() ? true : choice->second});
+    }
+    return roots;
+}
+
+std::vector<DiscoverySignal> DiscoveryController::learningSignals() const {
+    auto learnt = DiscoveryListeningSignals::listeningSignals(snapshot_);
+    if (configuration_.since) {
+        const Date since = *configuration_.since;
+        std::erase_if(learnt, [&](const DiscoverySignal& signal) { return signal.date < since; });
+    }
+    return learnt;
+}
+
+std::unordered_set<std::string> DiscoveryController::blockedTrackIDs() const {
+    std::unordered_set<std::string> blocked;
+    for (const auto& preference : snapshot_.preferences) {
+        if (preference.isAvailable(now_.now())) continue;
+        blocked.insert(preference.track.catalogID ? preference.track.catalogID->rawValue : preference.track.id.rawValue);
+    }
+    return blocked;
+}
+
+bool DiscoveryController::signalsChanged() const {
+    if (!configuration_.learns) return false;
+    const Date now = now_.now();
+    return DiscoveryEngine::artistAffinity(learningSignals(), now) != DiscoveryEngine::artistAffinity(appliedSignals_, now);
+}
+
+void DiscoveryController::recompute() {
+    if (!contextVerified_ || !cache_) return;
+    const DiscoveryCache& cache = *cache_;
+    setRoots(buildRoots(cache));
+
+    std::map<std::string, MusicResource> resources;
+    std::map<std::string, MusicResource> artists;
+    for (const auto& pin : snapshot_.pins) {
+        if (pin.resource.id.kind == ResourceKind::artist) artists.insert_or_assign(pin.resource.id.rawValue, pin.resource);
+    }
+    for (const auto& favorite : cache.favorites) artists.insert_or_assign(favorite.id.rawValue, favorite);
+
+    std::vector<DiscoveryCandidate> candidates;
+    for (const auto& root : roots_) {
+        const auto bundle = cache.bundles.find(root.artist.id);
+        if (bundle == cache.bundles.end()) continue;
+        artists.insert_or_assign(root.artist.id, bundle->second.artist);
+        std::vector<std::pair<const DiscoveryArtistBundle*, bool>> sources{{&bundle->second, false}};
+        const auto& related = bundle->second.related;
+        for (std::size_t i = 0; i < std::min(relatedPerRoot, related.size()); ++i) {
+            if (related[i].id.rawValue == root.artist.id) continue;
+            artists.insert_or_assign(related[i].id.rawValue, related[i]);
+            if (const auto other = cache.bundles.find(related[i].id.rawValue); other != cache.bundles.end()) {
+                sources.emplace_back(&other->second, true);
+            }
+        }
+        for (const auto& [source, isRelated] : sources) {
+            for (const auto& item : source->items) {
+                DiscoveryCandidate candidate;
+                candidate.id = item.resource.id.rawValue;
+                candidate.title = item.resource.title;
+                candidate.artist = engineArtist(source->artist);
+                candidate.rootID = root.artist.id;
+                if (isRelated) candidate.relatedTo = root.artist.id;
+                candidate.kind = item.resource.id.kind == ResourceKind::playlist ? DiscoveryCandidate::Kind::playlist
+                                                                                 : DiscoveryCandidate::Kind::album;
+                candidate.contentDate = item.contentDate;
+                candidate.playable = item.playable;
+                candidate.knownTrackIDs = item.knownTracks;
+                resources.insert_or_assign(candidate.identity(), item.resource);
+                candidates.push_back(std::move(candidate));
+            }
+        }
+    }
+
+    auto learnt = learningSignals();
+    auto blocked = blockedTrackIDs();
+    DiscoveryInput input;
+    input.roots = roots_;
+    input.candidates = std::move(candidates);
+    input.tasteSignals = learnt;
+    input.tasteSignals.insert(input.tasteSignals.end(), configuration_.directions.begin(), configuration_.directions.end());
+    input.seen = cache.exposures;
+    input.blockedTracks = blocked;
+    input.learningEnabled = configuration_.learns;
+    input.learningSince = configuration_.since;
+    setSuggestions(DiscoveryEngine::suggest(input, now_.now(), DiscoveryPolicy{}));
+    appliedSignals_ = std::move(learnt);
+    appliedBlocked_ = std::move(blocked);
+    setResources(std::move(resources));
+    setArtists(std::move(artists));
+}
+
+void DiscoveryController::recordExposure(const std::string& identity) {
+    if (!cache_) return;
+    for (const auto& suggestion : visibleSuggestions()) {
+        if (suggestion.candidate.identity() != identity) continue;
+        if (presented_.insert(identity).second) cache_->exposures.push_back(DiscoveryExposure{identity, now_.now()});
+    }
+    cache_->prune();
+    try {
+        cacheStore_.save(*cache_);
+    } catch (const std::exception&) {
+        // The cache is disposable: the exposure counts in memory all the same.
+    }
+}
+
+void DiscoveryController::resetLearning() {
+    const auto choice = DiscoveryChoice::reset(now_.now());
+    if (!choice.isValid() || !saveChoice) return;
+    if (!saveChoice(choice)) return;
+    if (cache_) cache_->exposures.clear();
+    presented_.clear();
+    if (cache_) {
+        try {
+            cacheStore_.save(*cache_);
+        } catch (const std::exception&) {
+            // As for exposures: the reset holds in memory.
+        }
+    }
+    recompute();
+}
+
+}  // namespace lorvane

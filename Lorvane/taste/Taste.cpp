@@ -1,0 +1,184 @@
+// Marking songs and writing the shared marks back to Apple Music through the outbox, one at a
+// time, oldest first; every step after an await checks that its delivery is still the current one.
+#include "Lorvane/taste/Taste.h"
+
+#include <algorithm>
+
+#include "LorvaneAsync/Cancellation.h"
+#include "LorvaneAsync/CancellationError.h"
+#include "LorvaneAsync/Spawn.h"
+#include "LorvaneCore/model/RatingOutbox.h"
+#include "LorvaneCore/model/TrackIdentity.h"
+#include "LorvaneCore/model/TrackPreferences.h"
+#include "Lorvane/taste/TasteError.h"
+
+namespace lorvane {
+
+namespace {
+
+bool allCatalogArtists(const std::vector<MusicResource>& artists) {
+    return !artists.empty() && std::all_of(artists.begin(), artists.end(), [](const MusicResource& artist) {
+        return artist.id.kind == ResourceKind::artist && artist.id.origin == ResourceOrigin::catalog;
+    });
+}
+
+TrackAffinity toggled(TrackAffinity current, TrackAffinity target) {
+    return current == target ? TrackAffinity::neutral : target;
+}
+
+}  // namespace
+
+Taste::Taste(TasteUserData& userData, Attribution attribution, std::unique_ptr<RatingGateway> gateway,
+             bool isSandboxValidation, async::Executor& executor, const WallClock& clock, QObject* parent)
+    : QObject(parent),
+      ratingTaskID_(UUID::random()),
+      userData_(userData),
+      attribution_(std::move(attribution)),
+      ratingSync_(std::move(gateway), !isSandboxValidation),
+      isSandboxValidation_(isSandboxValidation),
+      executor_(executor),
+      clock_(clock) {}
+
+Taste::~Taste() { ratingTask_.cancel(); }
+
+void Taste::toggleLike(const Track& track) { toggle(track, Change::like); }
+void Taste::toggleDislike(const Track& track) { toggle(track, Change::dislike); }
+void Taste::rest(const Track& track) { updatePreference(track, Change::rest); }
+void Taste::endRest(const Track& track) { updatePreference(track, Change::endRest); }
+
+void Taste::toggle(const Track& track, Change change) {
+    const auto before = recordings_.preference(track, userData_.snapshot());
+    const TrackAffinity previous = before ? before->affinity : TrackAffinity::neutral;
+    updatePreference(track, change);
+    // Read back from what the user data now holds: a failed save leaves the affinity as it was.
+    const auto after = recordings_.preference(track, userData_.snapshot());
+    if (after && after->affinity != previous) enqueueRating(track, previous, after->affinity);
+}
+
+void Taste::updatePreference(const Track& track, Change change) {
+    const auto current = userData_.snapshot();
+    UserSnapshot snapshot = current ? *current : UserSnapshot{};
+    auto stored = recordings_.preference(track, current);
+    TrackPreference preference = stored ? std::move(*stored)
+                                        : TrackPreference{track, TrackAffinity::neutral, std::nullopt, std::nullopt, std::nullopt};
+    if (!preference.track.creditedArtists && attribution_) {
+        if (auto artists = attribution_(track.id); artists && allCatalogArtists(*artists)) {
+            preference.track.creditedArtists = std::move(*artists);
+        }
+    }
+
+    const Date now = clock_.now();
+    switch (change) {
+    case Change::like: preference.setAffinity(now, toggled(preference.affinity, TrackAffinity::liked)); break;
+    case Change::dislike: preference.setAffinity(now, toggled(preference.affinity, TrackAffinity::disliked)); break;
+    case Change::rest: preference.rest(now); break;
+    case Change::endRest: preference.endRest(); break;
+    }
+
+    Track matching = track;
+    const auto library = std::find_if(snapshot.library.begin(), snapshot.library.end(),
+                                      [&](const Track& song) { return song.id == track.id; });
+    if (library != snapshot.library.end()) matching = TrackIdentity::enriched({track}, {*library}).front();
+    snapshot.preferences = TrackPreferences::storing(preference, matching, snapshot.preferences);
+    if (userData_.saveSnapshot(std::move(snapshot), true)) didChangePreferences();
+}
+
+void Taste::enqueueRating(const Track& track, TrackAffinity previous, TrackAffinity next) {
+    if (!userData_.settingsLoaded() || isSampleMode() || isSandboxValidation_) return;
+    auto envelope = userData_.settingsEnvelope();
+    const auto snapshot = userData_.snapshot();
+    std::erase_if(envelope.outbox, [&](const RatingMutation& pending) {
+        return recordings_.isSameRecording(pending.songID, track, snapshot);
+    });
+    if (const auto mutation = RatingMutation::make(track.id, previous, next, userData_.settings(), clock_.now())) {
+        if (envelope.outbox.size() >= RatingOutbox::limit) {
+            didFail(std::make_exception_ptr(TasteError(TasteError::Case::ratingQueueFull)));
+            return;
+        }
+        envelope.outbox = RatingOutbox::adding(*mutation, envelope.outbox);
+    }
+    try {
+        userData_.saveSettingsEnvelope(envelope);
+    } catch (...) {
+        didFail(std::current_exception());
+        return;
+    }
+    userData_.setSettingsEnvelope(std::move(envelope));
+    retryPendingRatings();
+}
+
+void Taste::retryPendingRatings() {
+    if (isSendingRatings_) return;
+    const auto epoch = accessEpoch();
+    if (!epoch) return;
+    if (isSampleMode() || isSandboxValidation_) return;
+    if (userData_.settingsEnvelope().outbox.empty()) return;
+    const UUID taskID = UUID::random();
+    ratingTaskID_ = taskID;
+    setSendingRatings(true);
+    ratingTask_ = async::spawn(executor_, deliverPendingRatings(QPointer<Taste>(this), taskID, *epoch));
+}
+
+void Taste::cancelRatingDelivery() {
+    ratingTask_.cancel();
+    ratingTaskID_ = UUID::random();
+    ratingTask_ = {};
+    setSendingRatings(false);
+}
+
+void Taste::setSendingRatings(bool sending) {
+    if (isSendingRatings_ == sending) return;
+    isSendingRatings_ = sending;
+    emit isSendingRatingsChanged(sending);
+}
+
+void Taste::finishRatingDelivery(const UUID& taskID) {
+    if (ratingTaskID_ == taskID) setSendingRatings(false);
+}
+
+void Taste::reportDeliveryFailure(const UUID& taskID) {
+    if (ratingTaskID_ == taskID) didFail(std::make_exception_ptr(TasteError(TasteError::Case::ratingNotDelivered)));
+}
+
+bool Taste::deliveryCurrent(const UUID& taskID, const UUID& epoch) const {
+    return ratingTaskID_ == taskID && accessEpoch() == epoch;
+}
+
+async::Task<void> Taste::deliverPendingRatings(QPointer<Taste> taste, UUID taskID, UUID epoch) {
+    for (bool more = true; more;) {
+        try {
+            more = co_await deliverHead(taste, taskID, epoch);
+        } catch (const async::CancellationError&) {
+            more = false;
+        } catch (...) {
+            if (taste) taste->reportDeliveryFailure(taskID);
+            more = false;
+        }
+    }
+    if (taste) taste->finishRatingDelivery(taskID);
+}
+
+async::Task<bool> Taste::deliverHead(QPointer<Taste> taste, UUID taskID, UUID epoch) {
+    if (!taste) co_return false;
+    const auto outbox = taste->userData_.settingsEnvelope().outbox;
+    if (outbox.empty()) co_return false;
+    const RatingMutation head = outbox.front();
+    async::checkCancellation();
+    if (!taste->deliveryCurrent(taskID, epoch)) co_return false;
+    // A head the user no longer shares stops the delivery and stays queued.
+    if (!taste->userData_.settings().allowsSync(head.consentAffinity)) co_return false;
+
+    co_await taste->ratingSync_.send(head);
+
+    async::checkCancellation();
+    if (!taste || !taste->deliveryCurrent(taskID, epoch)) co_return false;
+    // Removed by id, never by position: changes queued during the write survive it.
+    auto envelope = taste->userData_.settingsEnvelope();
+    std::erase_if(envelope.outbox, [&](const RatingMutation& pending) { return pending.id == head.id; });
+    envelope.ratingsSyncedAt = taste->clock_.now();
+    taste->userData_.saveSettingsEnvelope(envelope);
+    taste->userData_.setSettingsEnvelope(std::move(envelope));
+    co_return true;
+}
+
+}  // namespace lorvane

@@ -1,0 +1,97 @@
+// Taste: like, dislike and rest of songs in the user's preferences, and the delivery of shared
+// likes and dislikes to Apple Music through the persistent rating outbox. Main thread only.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QObject>
+#include <QPointer>
+
+#include "LorvaneAsync/Executor.h"
+#include "LorvaneAsync/Task.h"
+#include "LorvaneAsync/TaskHandle.h"
+#include "LorvaneCore/foundation/UUID.h"
+#include "LorvaneCore/foundation/WallClock.h"
+#include "LorvaneCore/model/MusicResource.h"
+#include "LorvaneCore/model/RecordingLookup.h"
+#include "LorvaneCore/model/Track.h"
+#include "LorvaneCore/model/TrackPreference.h"
+#include "Lorvane/taste/RatingSyncService.h"
+#include "Lorvane/taste/TasteUserData.h"
+
+namespace lorvane {
+
+class Taste final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isSendingRatings READ isSendingRatings NOTIFY isSendingRatingsChanged)
+
+public:
+    // The credited artists the catalog service's attribution store holds for a song id
+    // (TrackAttributionStore.values[id].artists), if any.
+    using Attribution = std::function<std::optional<std::vector<MusicResource>>(const ResourceID&)>;
+
+    // The gateway is wrapped in the rating sync service, which forbids remote writes under
+    // sandbox validation. userData, executor and clock outlive the object.
+    Taste(TasteUserData& userData, Attribution attribution, std::unique_ptr<RatingGateway> gateway,
+          bool isSandboxValidation, async::Executor& executor, const WallClock& clock, QObject* parent = nullptr);
+    ~Taste() override;
+
+    // Hooks the composition root installs; until then nothing is queued or sent.
+    std::function<std::optional<UUID>()> accessEpoch = [] { return std::optional<UUID>(); };
+    std::function<bool()> isSampleMode = [] { return true; };
+    std::function<void()> didChangePreferences = [] {};
+    std::function<void(std::exception_ptr)> didFail = [](std::exception_ptr) {};
+
+    void toggleLike(const Track& track);
+    void toggleDislike(const Track& track);
+    // Rests the song for 90 days from now; a rest never reaches Apple Music.
+    void rest(const Track& track);
+    void endRest(const Track& track);
+
+    // Starts a delivery when none runs and one may run.
+    void retryPendingRatings();
+    // Stops the running delivery; a write under way is not recorded and its change stays queued.
+    void cancelRatingDelivery();
+
+    bool isSendingRatings() const { return isSendingRatings_; }
+    const UUID& ratingTaskID() const { return ratingTaskID_; }
+    // Shared with the song rows and playback, so its cache serves every caller.
+    RecordingLookup& recordings() { return recordings_; }
+    RatingSyncService& ratingSync() { return ratingSync_; }
+
+signals:
+    void isSendingRatingsChanged(bool sending);
+
+private:
+    enum class Change { like, dislike, rest, endRest };
+
+    void updatePreference(const Track& track, Change change);
+    void toggle(const Track& track, Change change);
+    void enqueueRating(const Track& track, TrackAffinity previous, TrackAffinity next);
+    void setSendingRatings(bool sending);
+    void finishRatingDelivery(const UUID& taskID);
+    // Reports an error of the delivery taskID, unless a later start or a stop superseded it.
+    void reportDeliveryFailure(const UUID& taskID);
+    bool deliveryCurrent(const UUID& taskID, const UUID& epoch) const;
+
+    static async::Task<void> deliverPendingRatings(QPointer<Taste> taste, UUID taskID, UUID epoch);
+    // One step: sends the head if it may go; false when the delivery is over.
+    static async::Task<bool> deliverHead(QPointer<Taste> taste, UUID taskID, UUID epoch);
+
+    bool isSendingRatings_ = false;
+    UUID ratingTaskID_;
+    RecordingLookup recordings_;
+    async::TaskHandle<void> ratingTask_;
+    TasteUserData& userData_;
+    Attribution attribution_;
+    RatingSyncService ratingSync_;
+    bool isSandboxValidation_;
+    async::Executor& executor_;
+    const WallClock& clock_;
+};
+
+}  // namespace lorvane

@@ -1,0 +1,47 @@
+// What Taste asks of the user-data model and its settings store: the snapshot and its one write
+// path, the settings, and the rating fields of the settings envelope. The user-data model
+// implements it (or an adapter over it does); tests use a double.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "LorvaneCore/foundation/Date.h"
+#include "LorvaneCore/model/AppSettings.h"
+#include "LorvaneCore/model/RatingMutation.h"
+#include "LorvaneCore/model/RecordingLookup.h"
+#include "LorvaneCore/model/UserSnapshot.h"
+
+namespace lorvane {
+
+class TasteUserData {
+public:
+    // The fields of the settings envelope Taste reads and writes; an adapter over the whole
+    // envelope keeps the other fields as they are.
+    struct RatingEnvelope {
+        // Oldest first, at most 128.
+        std::vector<RatingMutation> outbox;
+        // The last recorded rating write.
+        std::optional<Date> ratingsSyncedAt;
+
+        bool operator==(const RatingEnvelope&) const = default;
+    };
+
+    virtual ~TasteUserData() = default;
+
+    // UserData.snapshot: shared, never changed while shared.
+    virtual RecordingLookup::Snapshot snapshot() const = 0;
+    // UserData.saveSnapshot: reports its own failures and answers false, keeping the previous
+    // snapshot; on success publishes it.
+    virtual bool saveSnapshot(UserSnapshot snapshot, bool syncToCloud) = 0;
+    // UserData.settings and UserData.settingsLoaded.
+    virtual AppSettings settings() const = 0;
+    virtual bool settingsLoaded() const = 0;
+    // UserData.settingsEnvelope and UserData.setSettingsEnvelope (publishes without saving).
+    virtual RatingEnvelope settingsEnvelope() const = 0;
+    virtual void setSettingsEnvelope(RatingEnvelope envelope) = 0;
+    // SettingsStore.save of the envelope with the background not published; throws its errors.
+    virtual void saveSettingsEnvelope(const RatingEnvelope& envelope) = 0;
+};
+
+}  // namespace lorvane

@@ -1,0 +1,469 @@
+// Taste: the four marks in the snapshot, credits from the attribution store, the rating outbox's
+// queueing rules and the delivery's order, failures and stale-task guards, on the manual executor.
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "LorvaneAsync/Cancellation.h"
+#include "LorvaneAsync/CancellationError.h"
+#include "LorvaneAsync/Continuation.h"
+#include "LorvaneAsync/ManualExecutor.h"
+#include "LorvaneCore/model/TrackPreferenceIndex.h"
+#include "Lorvane/taste/Taste.h"
+#include "Lorvane/taste/TasteError.h"
+#include "taste/FakeTasteUserData.h"
+
+namespace lorvane::testing {
+namespace {
+
+// Records every write; each answers at once (success or the queued failure) or waits until the
+// test releases it.
+class ScriptedRatingGateway final : public RatingGateway {
+public:
+    std::vector<RatingMutation> sent;
+    std::deque<std::exception_ptr> failures;
+    bool holds = false;
+    std::vector<async::Continuation<void>> held;
+
+    void release(std::size_t index) {
+        if (!held.at(index).isResumed()) held[index].resume();
+    }
+
+    async::Task<void> send(RatingMutation mutation) override {
+        sent.push_back(mutation);
+        if (holds) {
+            // A cancelled write ends with the cancellation error, as the data client's does.
+            auto parked = std::make_shared<std::optional<async::Continuation<void>>>();
+            auto park = [this, parked](async::Continuation<void> continuation) {
+                *parked = continuation;
+                held.push_back(continuation);
+            };
+            auto onCancel = [parked] {
+                if (*parked && !(*parked)->isResumed()) {
+                    (*parked)->resumeThrowing(std::make_exception_ptr(async::CancellationError()));
+                }
+            };
+            auto wait = async::withContinuation<void>(park);
+            co_await async::withCancellationHandler(std::move(wait), onCancel);
+        }
+        if (!failures.empty()) {
+            auto failure = failures.front();
+            failures.pop_front();
+            if (failure) std::rethrow_exception(failure);
+        }
+    }
+};
+
+Track song(const std::string& id, ResourceOrigin origin = ResourceOrigin::catalog) {
+    Track::Parts parts;
+    parts.id = ResourceID{id, ResourceKind::song, origin};
+    parts.title = "Song " + id;
+    return Track(std::move(parts));
+}
+
+TrackPreference preferenceOf(Track track, TrackAffinity affinity) {
+    return TrackPreference{std::move(track), affinity, std::nullopt, std::nullopt, std::nullopt};
+}
+
+MusicResource artist(const std::string& id, ResourceOrigin origin = ResourceOrigin::catalog,
+                     ResourceKind kind = ResourceKind::artist) {
+    return MusicResource{ResourceID{id, kind, origin}, "Artist", "", {}, {}, {}, {}};
+}
+
+class TasteTest : public ::testing::Test {
+protected:
+    TasteTest() {
+        auto scripted = std::make_unique<ScriptedRatingGateway>();
+        gateway = scripted.get();
+        taste = std::make_unique<Taste>(userData, [this](const ResourceID& id) { return attributionOf(id); },
+                                        std::move(scripted), false, executor, clock);
+        taste->accessEpoch = [this] { return epoch; };
+        taste->isSampleMode = [] { return false; };
+        taste->didChangePreferences = [this] { ++changes; };
+        taste->didFail = [this](std::exception_ptr error) { failures.push_back(describe(error)); };
+    }
+
+    static std::string describe(std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const TasteError& e) {
+            return e.errorCase() == TasteError::Case::ratingQueueFull ? "ratingQueueFull" : "ratingNotDelivered";
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+    }
+
+    std::optional<std::vector<MusicResource>> attributionOf(const ResourceID& id) {
+        const auto it = attributions.find(id.rawValue);
+        if (it == attributions.end()) return std::nullopt;
+        return it->second;
+    }
+
+    std::optional<TrackPreference> stored(const Track& track) {
+        return TrackPreferenceIndex(userData.current->preferences).preference(track);
+    }
+
+    std::vector<std::string> outboxSongs() const {
+        std::vector<std::string> ids;
+        for (const auto& m : userData.published.outbox) ids.push_back(m.songID.rawValue);
+        return ids;
+    }
+
+    std::vector<std::string> sentSongs() const {
+        std::vector<std::string> ids;
+        for (const auto& m : gateway->sent) ids.push_back(m.songID.rawValue);
+        return ids;
+    }
+
+    async::ManualExecutor executor;
+    ManualWallClock clock{Date(1000)};
+    FakeTasteUserData userData;
+    std::map<std::string, std::vector<MusicResource>> attributions;
+    ScriptedRatingGateway* gateway = nullptr;
+    std::unique_ptr<Taste> taste;
+    std::optional<UUID> epoch = UUID::random();
+    int changes = 0;
+    std::vector<std::string> failures;
+};
+
+TEST_F(TasteTest, TogglesMoveTheAffinityAndQueueTheChange) {
+    epoch.reset();
+    struct Row {
+        const char* name;
+        std::optional<TrackAffinity> before;
+        bool like;
+        TrackAffinity after;
+    };
+    const Row rows[] = {
+        {"like without entry", std::nullopt, true, TrackAffinity::liked},
+        {"like a disliked song", TrackAffinity::disliked, true, TrackAffinity::liked},
+        {"like a liked song", TrackAffinity::liked, true, TrackAffinity::neutral},
+        {"dislike without entry", std::nullopt, false, TrackAffinity::disliked},
+        {"dislike a liked song", TrackAffinity::liked, false, TrackAffinity::disliked},
+        {"dislike a disliked song", TrackAffinity::disliked, false, TrackAffinity::neutral},
+    };
+    for (const auto& row : rows) {
+        UserSnapshot snapshot;
+        if (row.before) {
+            snapshot.preferences = {preferenceOf(song("1"), *row.before)};
+        }
+        userData.current = std::make_shared<const UserSnapshot>(snapshot);
+        userData.published = {};
+        clock.advance(1);
+        row.like ? taste->toggleLike(song("1")) : taste->toggleDislike(song("1"));
+        const auto preference = stored(song("1"));
+        ASSERT_TRUE(preference) << row.name;
+        EXPECT_EQ(preference->affinity, row.after) << row.name;
+        EXPECT_EQ(preference->affinityUpdatedAt, clock.now()) << row.name;
+        EXPECT_FALSE(preference->restedAt) << row.name;
+        EXPECT_EQ(userData.current->preferences.size(), 1u) << row.name;
+        ASSERT_EQ(userData.published.outbox.size(), 1u) << row.name;
+        EXPECT_EQ(userData.published.outbox[0].affinity, row.after) << row.name;
+        taste->cancelRatingDelivery();
+    }
+}
+
+TEST_F(TasteTest, RestsLastNinetyDaysAndNeverReachTheOutbox) {
+    UserSnapshot snapshot;
+    snapshot.preferences = {preferenceOf(song("1"), TrackAffinity::disliked)};
+    userData.current = std::make_shared<const UserSnapshot>(snapshot);
+    taste->rest(song("1"));
+    auto preference = *stored(song("1"));
+    EXPECT_EQ(preference.affinity, TrackAffinity::disliked);
+    EXPECT_EQ(preference.restedAt, clock.now());
+    EXPECT_EQ(preference.restingUntil, clock.now().addingTimeInterval(7'776'000));
+    EXPECT_TRUE(userData.published.outbox.empty());
+
+    // Ending the rest of an unknown song stores a neutral entry without dates.
+    taste->endRest(song("2"));
+    preference = *stored(song("2"));
+    EXPECT_EQ(preference.affinity, TrackAffinity::neutral);
+    EXPECT_FALSE(preference.affinityUpdatedAt);
+    EXPECT_FALSE(preference.restingUntil);
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(TasteTest, CreditsComeOnlyFromAnAllCatalogArtistAttribution) {
+    struct Row {
+        const char* name;
+        std::vector<MusicResource> attributed;
+        std::optional<std::vector<MusicResource>> own;
+        bool filled;
+    };
+    const Row rows[] = {
+        {"catalog artists", {artist("7"), artist("8")}, std::nullopt, true},
+        {"one library artist", {artist("7"), artist("l.8", ResourceOrigin::library)}, std::nullopt, false},
+        {"one album", {artist("7"), artist("8", ResourceOrigin::catalog, ResourceKind::album)}, std::nullopt, false},
+        {"an empty attribution", {}, std::nullopt, false},
+        {"stored credits are an empty list", {artist("7")}, std::vector<MusicResource>{}, false},
+    };
+    for (const auto& row : rows) {
+        attributions["1"] = row.attributed;
+        auto track = song("1");
+        track.creditedArtists = row.own;
+        userData.current = std::make_shared<const UserSnapshot>();
+        taste->rest(track);
+        const auto credits = stored(track)->track.creditedArtists;
+        if (row.filled) {
+            EXPECT_EQ(credits, row.attributed) << row.name;
+        } else {
+            EXPECT_EQ(credits, row.own) << row.name;
+        }
+    }
+}
+
+TEST_F(TasteTest, AFailedSaveChangesNothingAndQueuesNothing) {
+    userData.storeAvailable = false;
+    taste->toggleLike(song("1"));
+    EXPECT_TRUE(userData.current->preferences.empty());
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(userData.published.outbox.empty());
+    EXPECT_EQ(userData.settingsSaves, 0);
+}
+
+TEST_F(TasteTest, TheFirstLibrarySongOfTheIdCompletesTheMatchingTrack) {
+    // The stored preference names the catalog copy; the given library song finds it only
+    // through the catalog id its library entry carries.
+    auto first = song("i.1", ResourceOrigin::library);
+    first.catalogID = ResourceID{"100", ResourceKind::song, ResourceOrigin::catalog};
+    auto second = song("i.1", ResourceOrigin::library);
+    second.catalogID = ResourceID{"200", ResourceKind::song, ResourceOrigin::catalog};
+    UserSnapshot snapshot;
+    snapshot.library = {first, second};
+    snapshot.preferences = {preferenceOf(song("100"), TrackAffinity::liked)};
+    userData.current = std::make_shared<const UserSnapshot>(snapshot);
+    taste->rest(song("i.1", ResourceOrigin::library));
+    ASSERT_EQ(userData.current->preferences.size(), 1u);
+    EXPECT_TRUE(userData.current->preferences[0].restedAt);
+}
+
+TEST_F(TasteTest, QueueingFollowsTheSharingSettingsAndTheOutboxBound) {
+    // Disliking a liked song needs syncDislikes whatever syncLikes says.
+    userData.currentSettings.syncDislikes = false;
+    UserSnapshot snapshot;
+    snapshot.preferences = {preferenceOf(song("1"), TrackAffinity::liked)};
+    userData.current = std::make_shared<const UserSnapshot>(snapshot);
+    taste->toggleDislike(song("1"));
+    EXPECT_TRUE(userData.published.outbox.empty());
+
+    // Taking back a like while likes are not shared removes its pending write all the same.
+    userData.currentSettings = AppSettings(false, true, true, AppBackground::none, false, true);
+    epoch.reset();  // nothing is sent meanwhile
+    taste->toggleLike(song("2"));
+    EXPECT_EQ(outboxSongs(), (std::vector<std::string>{"2"}));
+    userData.currentSettings.syncLikes = false;
+    taste->toggleLike(song("2"));
+    EXPECT_TRUE(userData.published.outbox.empty());
+    EXPECT_TRUE(userData.stored.outbox.empty());
+}
+
+TEST_F(TasteTest, AFullOutboxTakesChangesOfQueuedSongsOnly) {
+    epoch.reset();
+    for (int i = 0; i < 128; ++i) {
+        userData.published.outbox.push_back(*RatingMutation::make(ResourceID{std::to_string(i), ResourceKind::song, ResourceOrigin::catalog},
+                                                                 TrackAffinity::neutral, TrackAffinity::liked,
+                                                                 userData.currentSettings, Date(1)));
+    }
+    taste->toggleLike(song("5"));
+    EXPECT_EQ(userData.published.outbox.size(), 128u);
+    EXPECT_EQ(outboxSongs().back(), "5");
+    EXPECT_TRUE(failures.empty());
+
+    taste->toggleLike(song("other"));
+    EXPECT_EQ(failures, (std::vector<std::string>{"ratingQueueFull"}));
+    EXPECT_EQ(outboxSongs().back(), "5");
+    // The local change stays.
+    EXPECT_EQ(stored(song("other"))->affinity, TrackAffinity::liked);
+}
+
+TEST_F(TasteTest, NothingIsQueuedBeforeTheSettingsOrInSampleModeOrSandbox) {
+    struct Row {
+        const char* name;
+        bool loaded;
+        bool sample;
+        bool sandbox;
+    };
+    const Row rows[] = {{"settings not loaded", false, false, false}, {"sample mode", true, true, false},
+                        {"sandbox validation", true, false, true}};
+    for (const auto& row : rows) {
+        userData = FakeTasteUserData{};
+        userData.loaded = row.loaded;
+        Taste local(userData, {}, std::make_unique<ScriptedRatingGateway>(), row.sandbox, executor, clock);
+        local.accessEpoch = [this] { return epoch; };
+        local.isSampleMode = [&] { return row.sample; };
+        local.toggleLike(song("1"));
+        EXPECT_TRUE(userData.published.outbox.empty()) << row.name;
+        EXPECT_FALSE(local.ratingSync().allowsRemoteWrites() && row.sandbox) << row.name;
+    }
+    // The hooks' defaults: sample mode and no access.
+    userData = FakeTasteUserData{};
+    Taste unwired(userData, {}, std::make_unique<ScriptedRatingGateway>(), false, executor, clock);
+    unwired.toggleLike(song("1"));
+    EXPECT_TRUE(userData.published.outbox.empty());
+}
+
+TEST_F(TasteTest, DeliversOldestFirstAndRecordsEachWrite) {
+    epoch.reset();
+    taste->toggleLike(song("1"));
+    taste->toggleDislike(song("2"));
+    epoch = UUID::random();
+    clock.advance(5);
+    taste->retryPendingRatings();
+    EXPECT_TRUE(taste->isSendingRatings());
+    executor.runUntilIdle();
+    EXPECT_EQ(sentSongs(), (std::vector<std::string>{"1", "2"}));
+    EXPECT_TRUE(userData.published.outbox.empty());
+    EXPECT_TRUE(userData.stored.outbox.empty());
+    EXPECT_EQ(userData.stored.ratingsSyncedAt, clock.now());
+    EXPECT_FALSE(taste->isSendingRatings());
+}
+
+TEST_F(TasteTest, RetryDoesNothingWhileSendingWithoutAccessOrWithAnEmptyOutbox) {
+    taste->retryPendingRatings();
+    EXPECT_FALSE(taste->isSendingRatings());
+    epoch.reset();
+    taste->toggleLike(song("1"));
+    taste->retryPendingRatings();
+    EXPECT_FALSE(taste->isSendingRatings());
+    epoch = UUID::random();
+    gateway->holds = true;
+    taste->retryPendingRatings();
+    const UUID running = taste->ratingTaskID();
+    taste->retryPendingRatings();
+    EXPECT_EQ(taste->ratingTaskID(), running);
+    executor.runUntilIdle();
+    EXPECT_EQ(gateway->sent.size(), 1u);
+}
+
+TEST_F(TasteTest, AHeadNoLongerSharedStopsTheDeliveryQuietly) {
+    epoch.reset();
+    taste->toggleLike(song("1"));
+    userData.currentSettings.syncLikes = false;
+    epoch = UUID::random();
+    taste->retryPendingRatings();
+    executor.runUntilIdle();
+    EXPECT_TRUE(gateway->sent.empty());
+    EXPECT_TRUE(failures.empty());
+    EXPECT_FALSE(taste->isSendingRatings());
+    EXPECT_EQ(outboxSongs(), (std::vector<std::string>{"1"}));
+}
+
+TEST_F(TasteTest, AFailureKeepsTheHeadAndEveryLaterChangeInOrder) {
+    struct Row {
+        const char* name;
+        std::function<void()> arrange;
+    };
+    const Row rows[] = {
+        {"the write fails", [this] { gateway->failures.push_back(std::make_exception_ptr(std::runtime_error("refused"))); }},
+        {"the write succeeds but its recording fails", [this] { userData.settingsSaveFails = true; }},
+    };
+    for (const auto& row : rows) {
+        userData = FakeTasteUserData{};
+        gateway->sent.clear();
+        failures.clear();
+        epoch.reset();
+        taste->toggleLike(song("1"));
+        taste->toggleLike(song("2"));
+        epoch = UUID::random();
+        row.arrange();
+        taste->retryPendingRatings();
+        executor.runUntilIdle();
+        EXPECT_EQ(failures, (std::vector<std::string>{"ratingNotDelivered"})) << row.name;
+        EXPECT_EQ(outboxSongs(), (std::vector<std::string>{"1", "2"})) << row.name;
+        EXPECT_FALSE(taste->isSendingRatings()) << row.name;
+
+        // The next start sends from the head again.
+        userData.settingsSaveFails = false;
+        taste->retryPendingRatings();
+        executor.runUntilIdle();
+        EXPECT_TRUE(userData.published.outbox.empty()) << row.name;
+        EXPECT_EQ(sentSongs(), (std::vector<std::string>{"1", "1", "2"})) << row.name;
+    }
+}
+
+TEST_F(TasteTest, ChangesDuringAWriteSurviveIt) {
+    epoch.reset();
+    taste->toggleLike(song("1"));
+    epoch = UUID::random();
+    gateway->holds = true;
+    taste->retryPendingRatings();
+    executor.runUntilIdle();
+    ASSERT_EQ(gateway->held.size(), 1u);
+    // The same song changes again, and another is queued, while the first write is out.
+    taste->toggleLike(song("1"));
+    taste->toggleLike(song("3"));
+    gateway->holds = false;
+    gateway->release(0);
+    executor.runUntilIdle();
+    // The newer write of song 1 was not the one sent, so it is sent next.
+    EXPECT_EQ(sentSongs(), (std::vector<std::string>{"1", "1", "3"}));
+    EXPECT_EQ(gateway->sent[1].affinity, TrackAffinity::neutral);
+    EXPECT_TRUE(userData.published.outbox.empty());
+}
+
+TEST_F(TasteTest, AStoppedOrSupersededDeliveryRecordsAndReportsNothing) {
+    epoch.reset();
+    taste->toggleLike(song("1"));
+    epoch = UUID::random();
+    gateway->holds = true;
+    gateway->failures.push_back(std::make_exception_ptr(std::runtime_error("refused")));
+    taste->retryPendingRatings();
+    executor.runUntilIdle();
+    taste->cancelRatingDelivery();
+    EXPECT_FALSE(taste->isSendingRatings());
+    gateway->release(0);
+    executor.runUntilIdle();
+    EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(outboxSongs(), (std::vector<std::string>{"1"}));
+
+    // Access changing during a write: the write is not recorded, the head stays.
+    gateway->held.clear();
+    gateway->failures.clear();
+    taste->retryPendingRatings();
+    executor.runUntilIdle();
+    epoch = UUID::random();
+    gateway->release(0);
+    executor.runUntilIdle();
+    EXPECT_EQ(outboxSongs(), (std::vector<std::string>{"1"}));
+    EXPECT_FALSE(userData.stored.ratingsSyncedAt);
+    EXPECT_FALSE(taste->isSendingRatings());
+}
+
+TEST_F(TasteTest, QuittingLosesNothingAndSendsNothingTwiceAfterAConfirmedWrite) {
+    epoch.reset();
+    taste->toggleLike(song("1"));
+    taste->toggleLike(song("2"));
+    epoch = UUID::random();
+    gateway->holds = true;
+    taste->retryPendingRatings();
+    executor.runUntilIdle();
+    gateway->release(0);
+    executor.runUntilIdle();
+    // The first write is confirmed and recorded; the application quits during the second.
+    ASSERT_EQ(gateway->held.size(), 2u);
+    taste.reset();
+    gateway = nullptr;
+    executor.runUntilIdle();
+
+    userData.reload();
+    EXPECT_EQ(outboxSongs(), (std::vector<std::string>{"2"}));
+    auto scripted = std::make_unique<ScriptedRatingGateway>();
+    auto* restarted = scripted.get();
+    Taste again(userData, {}, std::move(scripted), false, executor, clock);
+    again.accessEpoch = [this] { return epoch; };
+    again.isSampleMode = [] { return false; };
+    again.retryPendingRatings();
+    executor.runUntilIdle();
+    ASSERT_EQ(restarted->sent.size(), 1u);
+    EXPECT_EQ(restarted->sent[0].songID.rawValue, "2");
+    EXPECT_TRUE(userData.stored.outbox.empty());
+}
+
+}  // namespace
+}  // namespace lorvane::testing
