@@ -1,0 +1,75 @@
+// Browse list derivation: category, filter and order.
+#include "LorvaneCore/navigation/BrowseDerivation.h"
+
+#include "LorvaneCore/foundation/Text.h"
+#include "LorvaneCore/navigation/AlbumTrackSequence.h"
+#include "LorvaneCore/navigation/BrowseOrdering.h"
+
+namespace lorvane::BrowseDerivation {
+
+namespace {
+
+bool contains(const std::string& field, std::string_view filter) {
+    return text::localizedStandardContains(field, filter);
+}
+
+template <class T>
+std::vector<T> filtered(const std::vector<T>& source, std::string_view filter) {
+    if (filter.empty()) return source;
+    std::vector<T> kept;
+    for (const T& item : source) {
+        if (matches(item, filter)) kept.push_back(item);
+    }
+    return kept;
+}
+
+}  // namespace
+
+bool matches(const Track& track, std::string_view filter) {
+    return filter.empty() || contains(track.title, filter) || contains(track.artist, filter) ||
+           contains(track.album, filter);
+}
+
+bool matches(const MusicResource& resource, std::string_view filter) {
+    return filter.empty() || contains(resource.title, filter) || contains(resource.subtitle, filter);
+}
+
+bool matches(const LocalPlaylist& playlist, std::string_view filter) {
+    return filter.empty() || contains(playlist.name, filter);
+}
+
+bool categoryKeeps(BrowseCategory category, ResourceKind kind) {
+    switch (category) {
+        case BrowseCategory::all: return true;
+        case BrowseCategory::playlists: return kind == ResourceKind::playlist;
+        case BrowseCategory::artists: return kind == ResourceKind::artist;
+        case BrowseCategory::albums: return kind == ResourceKind::album;
+        case BrowseCategory::songs: return false;
+        case BrowseCategory::stations: return kind == ResourceKind::station;
+    }
+    return false;
+}
+
+std::vector<Track> songs(const std::vector<Track>& source, std::string_view filter, BrowseSort sort,
+                         const std::vector<Track>* album) {
+    std::vector<Track> kept = filtered(source, filter);
+    if (album != nullptr) return AlbumTrackSequence::ordered(kept, sort, *album);
+    if (sort == BrowseSort::original) return kept;
+    return BrowseOrdering::sortedTracks(kept, sort);
+}
+
+std::vector<MusicResource> resources(const std::vector<MusicResource>& source, BrowseCategory category,
+                                     std::string_view filter, BrowseSort sort) {
+    std::vector<MusicResource> kept;
+    for (const MusicResource& resource : source) {
+        if (categoryKeeps(category, resource.id.kind) && matches(resource, filter)) kept.push_back(resource);
+    }
+    if (sort == BrowseSort::original) return kept;
+    return BrowseOrdering::sortedResources(kept, sort);
+}
+
+std::vector<LocalPlaylist> localPlaylists(const std::vector<LocalPlaylist>& source, std::string_view filter) {
+    return filtered(source, filter);
+}
+
+}  // namespace lorvane::BrowseDerivation
