@@ -84,25 +84,27 @@ const std::vector<Track>& BrowseList::tracks() {
     const Date now = wallClock_.now();
     auto build = [this, collection, now]() {
         const UserSnapshot& snapshot = userData_.snapshot();
+        CollationKeyMemo& keys = browseCache_.collationKeys;
         const bool album = !collection && page_.currentResource() &&
                            page_.currentResource()->id.kind == ResourceKind::album;
         const std::vector<Track>* albumTracks = album ? &page_.tracks() : nullptr;
         if (!collection) {
-            return std::pair(BrowseDerivation::songs(page_.tracks(), browseFilter_, collectionSort_, albumTracks),
+            return std::pair(BrowseDerivation::songs(page_.tracks(), browseFilter_, collectionSort_, keys, albumTracks),
                              distantFuture);
         }
         if (collection == BrowseCollection::favorites) {
             const auto limit = static_cast<std::int64_t>(snapshot.preferences.size() + snapshot.history.size());
             return std::pair(BrowseDerivation::songs(HomeSelection::tracksFor(snapshot, now, limit), browseFilter_,
-                                                     collectionSort_),
+                                                     collectionSort_, keys),
                              BrowseDerivationCache::nextRestEnd(snapshot, now));
         }
         if (collection == BrowseCollection::unidentifiedArtists) {
             return std::pair(BrowseDerivation::songs(library_.artistCredits().unidentifiedTracks, browseFilter_,
-                                                     collectionSort_),
+                                                     collectionSort_, keys),
                              distantFuture);
         }
-        return std::pair(BrowseDerivation::songs(snapshot.library, browseFilter_, collectionSort_), distantFuture);
+        return std::pair(BrowseDerivation::songs(snapshot.library, browseFilter_, collectionSort_, keys),
+                         distantFuture);
     };
     return browseCache_.tracks.cachedValues(key(std::move(keyRevisions)), now, build);
 }

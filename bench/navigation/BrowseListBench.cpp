@@ -166,6 +166,27 @@ void BM_SortPrecomputedTitleKeysFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_SortPrecomputedTitleKeysFloor)->Unit(benchmark::kMillisecond);
 
+// The parts of a first derivation: copying the songs, and their collation keys.
+void BM_PartCopySongs(benchmark::State& state) {
+    const auto& songs = browse().userData.value.library;
+    for (auto _ : state) {
+        std::vector<Track> copy = songs;
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+BENCHMARK(BM_PartCopySongs)->Unit(benchmark::kMillisecond);
+
+void BM_PartTitleCollationKeys(benchmark::State& state) {
+    const auto& songs = browse().userData.value.library;
+    for (auto _ : state) {
+        std::vector<std::string> keys;
+        keys.reserve(songs.size());
+        for (const Track& song : songs) keys.push_back(text::collationKey(song.title));
+        benchmark::DoNotOptimize(keys.data());
+    }
+}
+BENCHMARK(BM_PartTitleCollationKeys)->Unit(benchmark::kMillisecond);
+
 void BM_FirstDerivationSongsByTitle(benchmark::State& state) {
     Browse& model = browse();
     model.navigation.showBrowse(BrowseCollection::library, BrowseCategory::songs);
@@ -208,9 +229,10 @@ void likeAndAsk(benchmark::State& state, std::optional<BrowseCollection> collect
     ask();
     std::int64_t rebuilds = 0;
     std::int64_t likes = 0;
+    UserSnapshot before;
     for (auto _ : state) {
         state.PauseTiming();
-        const UserSnapshot before = model.userData.value;
+        before = model.userData.value;
         model.userData.value.preferences.front().affinityUpdatedAt =
             model.userData.value.preferences.front().affinityUpdatedAt->addingTimeInterval(1);
         model.navigation.browseCache().advanceRevisions(before, model.userData.value);

@@ -1,6 +1,10 @@
 // Browse list derivation: category, filter and order.
 #include "LorvaneCore/navigation/BrowseDerivation.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "LorvaneCore/foundation/Text.h"
 #include "LorvaneCore/navigation/AlbumTrackSequence.h"
 #include "LorvaneCore/navigation/BrowseOrdering.h"
@@ -50,12 +54,49 @@ bool categoryKeeps(BrowseCategory category, ResourceKind kind) {
     return false;
 }
 
+namespace {
+
+// As BrowseOrdering: a song without a usable length counts as the longest.
+double durationKey(const Track& track) {
+    if (!track.duration || std::isnan(*track.duration)) return std::numeric_limits<double>::max();
+    return *track.duration;
+}
+
+struct SongKey {
+    double number = 0;
+    const std::string* text = nullptr;
+    std::size_t position = 0;
+
+    bool operator<(const SongKey& other) const {
+        if (number != other.number) return number < other.number;
+        if (const int order = text->compare(*other.text); order != 0) return order < 0;
+        return position < other.position;
+    }
+};
+
+}  // namespace
+
 std::vector<Track> songs(const std::vector<Track>& source, std::string_view filter, BrowseSort sort,
-                         const std::vector<Track>* album) {
-    std::vector<Track> kept = filtered(source, filter);
-    if (album != nullptr) return AlbumTrackSequence::ordered(kept, sort, *album);
-    if (sort == BrowseSort::original) return kept;
-    return BrowseOrdering::sortedTracks(kept, sort);
+                         CollationKeyMemo& keys, const std::vector<Track>* album) {
+    if (album != nullptr) return AlbumTrackSequence::ordered(filtered(source, filter), sort, *album);
+    keys.trim();
+    std::vector<SongKey> order;
+    order.reserve(source.size());
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        const Track& track = source[i];
+        if (!matches(track, filter)) continue;
+        switch (sort) {
+            case BrowseSort::original: order.push_back({0, nullptr, i}); break;
+            case BrowseSort::title: order.push_back({0, &keys.key(track.title), i}); break;
+            case BrowseSort::artist: order.push_back({0, &keys.key(track.artist), i}); break;
+            case BrowseSort::duration: order.push_back({durationKey(track), &keys.key(track.title), i}); break;
+        }
+    }
+    if (sort != BrowseSort::original) std::sort(order.begin(), order.end());
+    std::vector<Track> result;
+    result.reserve(order.size());
+    for (const SongKey& key : order) result.push_back(source[key.position]);
+    return result;
 }
 
 std::vector<MusicResource> resources(const std::vector<MusicResource>& source, BrowseCategory category,

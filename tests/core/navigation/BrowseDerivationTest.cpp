@@ -1,10 +1,12 @@
 // Browse list derivation rules: categories, filters, order, page identity and page values.
+#include <cmath>
 #include <set>
 
 #include <gtest/gtest.h>
 
 #include "../CoreFixtures.h"
 #include "LorvaneCore/navigation/BrowseDerivation.h"
+#include "LorvaneCore/navigation/BrowseOrdering.h"
 #include "LorvaneCore/navigation/PageScope.h"
 #include "LorvaneCore/navigation/SidebarSection.h"
 
@@ -66,10 +68,37 @@ TEST(BrowseDerivationTest, AlbumSongsStandDiscByDiscEachInTheSortsOrder) {
         return Track(parts);
     };
     const std::vector<Track> album{song("1", "B", 1), song("2", "A", 1), song("3", "D", 2), song("4", "C", 2)};
-    const auto ordered = BrowseDerivation::songs(album, "", BrowseSort::title, &album);
+    CollationKeyMemo keys;
+    const auto ordered = BrowseDerivation::songs(album, "", BrowseSort::title, keys, &album);
     std::vector<std::string> ids;
     for (const auto& track : ordered) ids.push_back(track.id.rawValue);
     EXPECT_EQ(ids, (std::vector<std::string>{"2", "1", "4", "3"}));
+}
+
+TEST(BrowseDerivationTest, SongsStandInTheOrderOfTheBrowseOrdering) {
+    auto song = [](std::string id, std::string title, std::string artist, std::optional<double> duration) {
+        Track::Parts parts{};
+        parts.id = catalogSong(id);
+        parts.title = title;
+        parts.artist = artist;
+        parts.duration = duration;
+        return Track(parts);
+    };
+    const std::vector<Track> source{song("1", "Track 10", "Émile", 200),  song("2", "track 2", "emile", std::nullopt),
+                                    song("3", "Café", "Zoë", 200),        song("4", "cafe", "Abba", 90),
+                                    song("5", "Track 1", "Émile", std::nan("")), song("6", "Café", "zoe", 90)};
+    auto ids = [](const std::vector<Track>& tracks) {
+        std::string text;
+        for (const auto& track : tracks) text += track.id.rawValue;
+        return text;
+    };
+    CollationKeyMemo keys;
+    for (BrowseSort sort : {BrowseSort::original, BrowseSort::title, BrowseSort::artist, BrowseSort::duration}) {
+        EXPECT_EQ(ids(BrowseDerivation::songs(source, "", sort, keys)), ids(BrowseOrdering::sortedTracks(source, sort)))
+            << rawValue(sort);
+    }
+    EXPECT_EQ(ids(BrowseDerivation::songs(source, "caf", BrowseSort::title, keys)),
+              ids(BrowseOrdering::sortedTracks({source[2], source[3], source[5]}, BrowseSort::title)));
 }
 
 TEST(PageScopeTest, EqualPagesReadAlikeAndDifferentPagesDiffer) {

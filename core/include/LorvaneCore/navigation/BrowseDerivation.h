@@ -12,6 +12,7 @@
 #include "LorvaneCore/model/Track.h"
 #include "LorvaneCore/navigation/BrowseCategory.h"
 #include "LorvaneCore/navigation/BrowseSort.h"
+#include "LorvaneCore/navigation/CollationKeyMemo.h"
 
 namespace lorvane::BrowseDerivation {
 
@@ -26,10 +27,11 @@ bool matches(const LocalPlaylist& playlist, std::string_view filter);
 // `all` keeps every kind, `songs` none, the others their one kind.
 bool categoryKeeps(BrowseCategory category, ResourceKind kind);
 
-// Filtered, then sorted. `album` is the full song list of an open album page: its songs then
-// stand disc by disc (the split decided on the whole album), each disc in the sort's order.
+// Filtered, then sorted; the same order as BrowseOrdering::sortedTracks, each song copied once.
+// `album` is the full song list of an open album page: its songs then stand disc by disc (the
+// split decided on the whole album), each disc in the sort's order.
 std::vector<Track> songs(const std::vector<Track>& source, std::string_view filter, BrowseSort sort,
-                         const std::vector<Track>* album = nullptr);
+                         CollationKeyMemo& keys, const std::vector<Track>* album = nullptr);
 
 std::vector<MusicResource> resources(const std::vector<MusicResource>& source, BrowseCategory category,
                                      std::string_view filter, BrowseSort sort);

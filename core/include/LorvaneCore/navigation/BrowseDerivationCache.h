@@ -13,6 +13,7 @@
 #include "LorvaneCore/model/UserSnapshot.h"
 #include "LorvaneCore/navigation/BrowseArrayCache.h"
 #include "LorvaneCore/navigation/BrowseTrackOccurrenceCache.h"
+#include "LorvaneCore/navigation/CollationKeyMemo.h"
 #include "LorvaneCore/navigation/HomeSelection.h"
 
 namespace lorvane {
@@ -44,6 +45,8 @@ public:
     BrowseTrackOccurrenceCache occurrences;
     BrowseArrayCache<MusicResource> resources;
     BrowseArrayCache<LocalPlaylist> localPlaylists;
+    // Keys of the texts songs were sorted by, kept across rebuilds.
+    CollationKeyMemo collationKeys;
 
     std::int64_t homeBuildCount() const { return homeBuildCount_; }
 
