@@ -1,7 +1,9 @@
-// The sections of the sidebar's activity lists, in tab order; raw texts are the case names.
+// The activity tab chosen in the sidebar.
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <string_view>
 #include <utility>
 
@@ -25,3 +27,10 @@ struct RawValues<SidebarSection> {
 };
 
 }  // namespace lorvane
+
+template <>
+struct std::hash<lorvane::SidebarSection> {
+    std::size_t operator()(lorvane::SidebarSection section) const noexcept {
+        return std::hash<std::string_view>{}(lorvane::rawValue(section));
+    }
+};

@@ -1,0 +1,63 @@
+// The shared memo of the browse screens: one revision counter per source of data, the memoised
+// song, resource and local-playlist lists, the song occurrences and the home content.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "LorvaneCore/foundation/Date.h"
+#include "LorvaneCore/model/LocalPlaylist.h"
+#include "LorvaneCore/model/MusicResource.h"
+#include "LorvaneCore/model/Track.h"
+#include "LorvaneCore/model/UserSnapshot.h"
+#include "LorvaneCore/navigation/BrowseArrayCache.h"
+#include "LorvaneCore/navigation/BrowseTrackOccurrenceCache.h"
+#include "LorvaneCore/navigation/CollationKeyMemo.h"
+#include "LorvaneCore/navigation/HomeSelection.h"
+
+namespace lorvane {
+
+class BrowseDerivationCache {
+public:
+    // Counters only move forward by one (wrapping); keys compare them for equality only.
+    struct Revisions {
+        std::uint64_t library = 0;
+        std::uint64_t libraryResources = 0;
+        std::uint64_t pins = 0;
+        std::uint64_t playlists = 0;
+        std::uint64_t preferences = 0;
+        std::uint64_t history = 0;
+        std::uint64_t catalogTracks = 0;
+        std::uint64_t catalogResources = 0;
+        std::uint64_t recent = 0;
+    };
+
+    // Advances the counter of every snapshot part whose list differs.
+    void advanceRevisions(const UserSnapshot& before, const UserSnapshot& after);
+
+    // The home content, rebuilt when a pin, local playlist, preference, history entry or the
+    // recent resources changed, or once the earliest future rest has ended.
+    const HomeSelection& cachedHome(const UserSnapshot& snapshot, const std::vector<MusicResource>& recent, Date now);
+
+    Revisions revisions;
+    BrowseArrayCache<Track> tracks;
+    BrowseTrackOccurrenceCache occurrences;
+    BrowseArrayCache<MusicResource> resources;
+    BrowseArrayCache<LocalPlaylist> localPlaylists;
+    // Keys of the texts songs were sorted by, kept across rebuilds.
+    CollationKeyMemo collationKeys;
+
+    std::int64_t homeBuildCount() const { return homeBuildCount_; }
+
+    // The earliest `restingUntil` strictly after `now`; the distant future when there is none.
+    static Date nextRestEnd(const UserSnapshot& snapshot, Date now);
+
+private:
+    std::optional<std::vector<std::uint64_t>> homeKey_;
+    std::optional<HomeSelection> homeValue_;
+    Date homeExpiration_ = distantFuture;
+    std::int64_t homeBuildCount_ = 0;
+};
+
+}  // namespace lorvane
