@@ -141,13 +141,13 @@ DemoWebPages::DemoWebPages(DemoCatalog& catalog) : catalog_(catalog) {}
 
 std::string DemoWebPages::catalogRoot() const { return "/v1/catalog/" + std::string(Catalog::storefront); }
 
-DemoWebAnswer DemoWebPages::answer(std::string_view method, const URL& url, const std::optional<std::string>&) {
+DemoWebAnswer DemoWebPages::answer(std::string_view method, const URL& url, const std::optional<std::string>& body) {
     const std::vector<std::string> path = splitPath(url.path());
     Query query;
     for (const auto& item : url.queryItems()) query.items[item.name] = item.value.value_or("");
 
     if (path.size() >= 3 && path[0] == "v1" && path[1] == "me" && path[2] == "ratings") {
-        if (auto answer = ratingsAnswer(method, path)) return *answer;
+        if (auto answer = ratingsAnswer(method, path, body)) return *answer;
     }
     std::optional<Json> found;
     if (method == "GET" && path.size() >= 2 && path[0] == "v1") {
@@ -172,7 +172,8 @@ DemoWebAnswer DemoWebPages::answer(std::string_view method, const URL& url, cons
     return {200, json::dump(*found)};
 }
 
-std::optional<DemoWebAnswer> DemoWebPages::ratingsAnswer(std::string_view method, const std::vector<std::string>& path) {
+std::optional<DemoWebAnswer> DemoWebPages::ratingsAnswer(std::string_view method, const std::vector<std::string>& path,
+                                                         const std::optional<std::string>& body) {
     if (path.size() != 5) return std::nullopt;
     const std::string key = path[3] + "/" + path[4];
     if (method == "DELETE") {
@@ -180,7 +181,18 @@ std::optional<DemoWebAnswer> DemoWebPages::ratingsAnswer(std::string_view method
         return DemoWebAnswer{204, ""};
     }
     if (method == "PUT") {
-        catalog_.ratings[key] = 1;
+        // {"type":"rating","attributes":{"value":1}}; a body that says nothing else is a like.
+        int value = 1;
+        try {
+            const Json rating = json::parse(body.value_or("{}"));
+            const Json* attributes = rating.is_object() ? json::find(rating, "attributes") : nullptr;
+            if (attributes != nullptr && attributes->is_object()) {
+                value = json::optional<int>(*attributes, "value", 1) < 0 ? -1 : 1;
+            }
+        } catch (const json::DecodingError&) {
+            return DemoWebAnswer{400, json::dump(errorsJSON(400, "40000", "Invalid Request Body"))};
+        }
+        catalog_.ratings[key] = value;
         return DemoWebAnswer{200, json::dump(Json::object({{"data", Json::array()}}))};
     }
     const auto found = catalog_.ratings.find(key);
