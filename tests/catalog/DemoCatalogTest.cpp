@@ -136,13 +136,20 @@ TEST_F(DemoPagesTest, RatingsAreKeptUntilDeleted) {
         platform::MusicDataRequest request(*root.resolve("/v1/me/ratings/songs/" + demo.songs[0].id));
         request.method = method;
         if (method == "PUT") request.setJSONBody(R"({"type":"rating","attributes":{"value":1}})");
+        if (method == "DISLIKE") {
+            request.method = "PUT";
+            request.setJSONBody(R"({"type":"rating","attributes":{"value":-1}})");
+        }
         auto handle = start([&pages, request]() -> async::Task<int> { co_return (co_await pages.response(request)).status; });
         executor.runUntilIdle();
         return failureOf(handle) == "none" ? handle.get() : 404;
     };
     EXPECT_EQ(send("GET"), 404);
+    EXPECT_EQ(send("DISLIKE"), 200);
+    EXPECT_EQ(demo.ratings.at("songs/" + demo.songs[0].id), -1);
     EXPECT_EQ(send("PUT"), 200);
     EXPECT_EQ(send("GET"), 200);
+    EXPECT_EQ(demo.ratings.at("songs/" + demo.songs[0].id), 1);
     EXPECT_EQ(send("DELETE"), 204);
     EXPECT_EQ(send("GET"), 404);
 }

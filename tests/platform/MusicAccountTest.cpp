@@ -95,21 +95,21 @@ TEST_F(MusicAccountTest, TheSubscriptionReadPassesItsFailureOn) {
     EXPECT_EQ(api.requests().size(), asked);
 }
 
-TEST(DemoMusicAccountTest, IsAuthorizedAbleToPlayInTheUSStorefrontAndHasNoWebAPI) {
+TEST(DemoMusicAccountTest, IsAuthorizedAbleToPlayInTheUSStorefrontAndItsWebAPIRefusesUnknownPaths) {
     async::ManualExecutor executor;
     DemoMusicAccount account;
     DemoMusicDataClient client;
     EXPECT_EQ(account.authorizationStatus(), Status::authorized);
 
-    std::optional<URLError::Code> dataFailure;
+    std::optional<std::int64_t> dataFailure;
     auto read = [&]() -> async::Task<std::tuple<Status, bool, std::string>> {
         const Status status = co_await account.requestAuthorization();
         const bool canPlay = (co_await account.currentSubscription()).canPlayCatalogContent;
         std::string country = co_await account.currentCountryCode();
         try {
             co_await client.response(MusicDataRequest(*client.apiRoot().resolve("/v1/catalog/us/songs/1")));
-        } catch (const URLError& error) {
-            dataFailure = error.code();
+        } catch (const MusicDataRequestError& error) {
+            dataFailure = error.status();
         }
         co_return std::tuple{status, canPlay, std::move(country)};
     };
@@ -117,7 +117,7 @@ TEST(DemoMusicAccountTest, IsAuthorizedAbleToPlayInTheUSStorefrontAndHasNoWebAPI
     executor.runUntilIdle();
     ASSERT_TRUE(handle.isFinished());
     EXPECT_EQ(handle.get(), std::tuple(Status::authorized, true, std::string("us")));
-    EXPECT_EQ(dataFailure, URLError::Code::resourceUnavailable);
+    EXPECT_EQ(dataFailure, 404);
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST(MusicAccountTokens, TheDemoDataClientKeepsTheRatedValueInMemory) {
     EXPECT_EQ(client.catalog().ratings, (std::map<std::string, int>{{"library-songs/i.2", -1}, {"songs/1", 1}}));
     EXPECT_EQ(send("DELETE", "/v1/me/ratings/songs/1", std::nullopt), 204);
     EXPECT_EQ(client.catalog().ratings, (std::map<std::string, int>{{"library-songs/i.2", -1}}));
-    EXPECT_THROW(send("PUT", "/v1/me/ratings/songs/1", R"({"type":"rating","attributes":{"value":3}})"), MusicDataRequestError);
+    EXPECT_THROW(send("PUT", "/v1/me/ratings/songs/1", "not json"), MusicDataRequestError);
 }
 
 }  // namespace

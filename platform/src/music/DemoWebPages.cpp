@@ -135,22 +135,6 @@ std::vector<std::string> splitPath(const std::string& path) {
     return parts;
 }
 
-// The value of a rating body {"type":"rating","attributes":{"value":1}}: 1 or -1, else none.
-std::optional<int> ratingValue(const std::optional<std::string>& body) {
-    if (!body) return std::nullopt;
-    try {
-        const Json document = json::parse(*body);
-        const Json* attributes = document.is_object() ? json::find(document, "attributes") : nullptr;
-        const Json* value = attributes && attributes->is_object() ? json::find(*attributes, "value") : nullptr;
-        if (!value || !value->is_number_integer()) return std::nullopt;
-        const auto number = value->get<std::int64_t>();
-        if (number != 1 && number != -1) return std::nullopt;
-        return static_cast<int>(number);
-    } catch (const json::DecodingError&) {
-        return std::nullopt;
-    }
-}
-
 }  // namespace
 
 DemoWebPages::DemoWebPages(DemoCatalog& catalog) : catalog_(catalog) {}
@@ -197,10 +181,18 @@ std::optional<DemoWebAnswer> DemoWebPages::ratingsAnswer(std::string_view method
         return DemoWebAnswer{204, ""};
     }
     if (method == "PUT") {
-        // The web API keeps the value the body names; anything but a like or a dislike is refused.
-        const std::optional<int> value = ratingValue(body);
-        if (!value) return DemoWebAnswer{400, json::dump(errorsJSON(400, "40000", "Invalid Request Body"))};
-        catalog_.ratings[key] = *value;
+        // {"type":"rating","attributes":{"value":1}}; a body that says nothing else is a like.
+        int value = 1;
+        try {
+            const Json rating = json::parse(body.value_or("{}"));
+            const Json* attributes = rating.is_object() ? json::find(rating, "attributes") : nullptr;
+            if (attributes != nullptr && attributes->is_object()) {
+                value = json::optional<int>(*attributes, "value", 1) < 0 ? -1 : 1;
+            }
+        } catch (const json::DecodingError&) {
+            return DemoWebAnswer{400, json::dump(errorsJSON(400, "40000", "Invalid Request Body"))};
+        }
+        catalog_.ratings[key] = value;
         return DemoWebAnswer{200, json::dump(Json::object({{"data", Json::array()}}))};
     }
     const auto found = catalog_.ratings.find(key);

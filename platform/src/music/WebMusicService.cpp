@@ -147,7 +147,9 @@ template <class T>
 struct WebPager {
     using Decode = T (*)(WebMusicService*, const Json&);
 
-    static MusicItemCollection<T> collection(WebMusicService* service, const Json& page, Decode decode) {
+    // resultsKey: the batches of a search answer sit under "results" and the type's key.
+    static MusicItemCollection<T> collection(WebMusicService* service, const Json& page, Decode decode,
+                                             std::string resultsKey = {}) {
         std::vector<T> items;
         const Json& data = member(page, "data");
         if (!data.is_array() && !data.is_null() && !(data.is_object() && data.empty())) {
@@ -160,16 +162,17 @@ struct WebPager {
         typename MusicItemCollection<T>::NextBatch next;
         if (const auto reference = json::optional<std::string>(page, "next")) {
             std::string kept = *reference;
-            next = [service, kept, decode](int limit) { return batch(service, kept, limit, decode); };
+            next = [service, kept, decode, resultsKey](int limit) { return batch(service, kept, limit, decode, resultsKey); };
         }
         return MusicItemCollection<T>(std::move(items), std::move(next));
     }
 
     static async::Task<MusicItemCollection<T>> batch(WebMusicService* service, std::string reference, int limit,
-                                                     Decode decode) {
+                                                     Decode decode, std::string resultsKey) {
         std::vector<URL::QueryItem> items{{"limit", std::to_string(std::max(limit, 1))}};
         const Json page = co_await service->get(std::move(reference), std::move(items));
-        co_return collection(service, page, decode);
+        if (resultsKey.empty()) co_return collection(service, page, decode);
+        co_return collection(service, member(member(page, "results"), resultsKey), decode, resultsKey);
     }
 
     static std::optional<MusicItemCollection<T>> related(WebMusicService* service, const Json& resource,
@@ -354,6 +357,12 @@ MusicItemCollection<T> onlyCollection(WebMusicService* service, const Json& page
     return WebPager<T>::collection(service, page, decode);
 }
 
+template <class T>
+MusicItemCollection<T> searchCollection(WebMusicService* service, const Json& results, std::string key,
+                                        T (*decode)(WebMusicService*, const Json&)) {
+    return WebPager<T>::collection(service, member(results, key), decode, key);
+}
+
 }  // namespace
 
 WebMusicService::WebMusicService(MusicDataClient& client, MusicAccount& account) : client_(client), account_(account) {}
@@ -412,11 +421,11 @@ async::Task<MusicCatalogSearchResponse> WebMusicService::searchCatalog(std::stri
     const Json page = co_await get(path, std::move(items));
     const Json& results = member(page, "results");
     MusicCatalogSearchResponse response;
-    response.songs = onlyCollection(this, member(results, "songs"), decodeSong);
-    response.albums = onlyCollection(this, member(results, "albums"), decodeAlbum);
-    response.artists = onlyCollection(this, member(results, "artists"), decodeArtist);
-    response.playlists = onlyCollection(this, member(results, "playlists"), decodePlaylist);
-    response.stations = onlyCollection(this, member(results, "stations"), decodeStation);
+    response.songs = searchCollection(this, results, "songs", decodeSong);
+    response.albums = searchCollection(this, results, "albums", decodeAlbum);
+    response.artists = searchCollection(this, results, "artists", decodeArtist);
+    response.playlists = searchCollection(this, results, "playlists", decodePlaylist);
+    response.stations = searchCollection(this, results, "stations", decodeStation);
     co_return response;
 }
 

@@ -81,6 +81,12 @@ TEST(CatalogCacheFileTest, EntriesRoundTripAndTheFileRulesHold) {
     EXPECT_FALSE(CatalogCacheFile::decode(R"({"version":1})"));
     EXPECT_FALSE(CatalogCacheFile::decode(R"({"version":1,"entries":[{"key":"k","result":{},"createdAt":1,"expiresAt":2}]})"));
     EXPECT_TRUE(CatalogCacheFile::decode(R"({"version":1,"entries":[]})"));
+    // Read as any JSON reader reads it: a repeated key keeps its last value; trailing text or a
+    // number out of range spoils the file.
+    EXPECT_FALSE(CatalogCacheFile::decode(R"({"version":1,"entries":[],"version":2})"));
+    EXPECT_TRUE(CatalogCacheFile::decode(R"({"version":2,"entries":[],"version":1})"));
+    EXPECT_FALSE(CatalogCacheFile::decode(R"({"version":1,"entries":[]} x)"));
+    EXPECT_FALSE(CatalogCacheFile::decode(R"({"version":1,"entries":[],"n":1e400})"));
 }
 
 }  // namespace

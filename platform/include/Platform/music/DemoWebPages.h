@@ -33,7 +33,7 @@ private:
     std::optional<json::Json> recentPage(const Query& query);
     // PUT, DELETE and GET of "/v1/me/ratings/{type}/{id}".
     std::optional<DemoWebAnswer> ratingsAnswer(std::string_view method, const std::vector<std::string>& path,
-                                              const std::optional<std::string>& body);
+                                               const std::optional<std::string>& body);
 
     json::Json song(const DemoCatalog::SongRecord& record, const Query* query) const;
     json::Json album(const DemoCatalog::AlbumRecord& record, const Query* query) const;
