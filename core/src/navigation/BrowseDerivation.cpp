@@ -62,14 +62,15 @@ double durationKey(const Track& track) {
     return *track.duration;
 }
 
+// Views into the memo's keys: comparing them reads the key bytes without a detour.
 struct SongKey {
     double number = 0;
-    const std::string* text = nullptr;
+    std::string_view text;
     std::size_t position = 0;
 
     bool operator<(const SongKey& other) const {
         if (number != other.number) return number < other.number;
-        if (const int order = text->compare(*other.text); order != 0) return order < 0;
+        if (const int order = text.compare(other.text); order != 0) return order < 0;
         return position < other.position;
     }
 };
@@ -86,10 +87,10 @@ std::vector<Track> songs(const std::vector<Track>& source, std::string_view filt
         const Track& track = source[i];
         if (!matches(track, filter)) continue;
         switch (sort) {
-            case BrowseSort::original: order.push_back({0, nullptr, i}); break;
-            case BrowseSort::title: order.push_back({0, &keys.key(track.title), i}); break;
-            case BrowseSort::artist: order.push_back({0, &keys.key(track.artist), i}); break;
-            case BrowseSort::duration: order.push_back({durationKey(track), &keys.key(track.title), i}); break;
+            case BrowseSort::original: order.push_back({0, {}, i}); break;
+            case BrowseSort::title: order.push_back({0, keys.key(track.title), i}); break;
+            case BrowseSort::artist: order.push_back({0, keys.key(track.artist), i}); break;
+            case BrowseSort::duration: order.push_back({durationKey(track), keys.key(track.title), i}); break;
         }
     }
     if (sort != BrowseSort::original) std::sort(order.begin(), order.end());
