@@ -1,5 +1,5 @@
 // The catalog service's answer values as the page model reads them: a resource's detail with
-// its artist sections, a saved answer for a first paint, and a song's credits. The catalog
+// its artist sections and a song's credits. The catalog
 // service's own definitions take their place when the two are joined.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "LorvaneCore/catalog/SavedAnswer.h"
 #include "LorvaneCore/foundation/Date.h"
 #include "LorvaneCore/model/MusicResource.h"
 #include "LorvaneCore/model/Track.h"
@@ -39,13 +40,6 @@ struct CatalogDetail {
     std::optional<std::vector<MusicResource>> creditedArtists{};
 
     bool operator==(const CatalogDetail&) const = default;
-};
-
-// An answer given without reading the network; a stale one may still paint a page first.
-template <class Value>
-struct SavedAnswer {
-    Value value{};
-    bool isFresh = false;
 };
 
 struct SongAttribution {
