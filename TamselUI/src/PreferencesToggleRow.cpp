@@ -28,6 +28,7 @@ PreferencesToggleRow::PreferencesToggleRow(const QString& title, std::optional<Q
         texts->addWidget(note_);
     }
     row->addLayout(texts, 1);
+    row->setAlignment(texts, Qt::AlignVCenter);
     switch_ = new SwitchToggle(title, QColor(), SwitchToggle::Size::regular, this);
     row->addWidget(switch_, 0, Qt::AlignVCenter);
     new BrandFocusRing(switch_, RingShape::capsule);

@@ -73,8 +73,9 @@ WelcomeLayout::WelcomeLayout(TamselBrand brand, const QString& title, const QStr
     switch_ = new SwitchToggle(tr("Open at Login"), brand_.color, SwitchToggle::Size::small, actions);
     OpenAtLoginRow::bind(switch_, login_);
     auto* switchLabel = makeLabel(tr("Open at Login"), textStyleFont(TextStyle::body), actions, false);
-    actionRow->addWidget(switch_);
-    actionRow->addWidget(switchLabel);
+    switchLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    actionRow->addWidget(switch_, 0, Qt::AlignVCenter);
+    actionRow->addWidget(switchLabel, 0, Qt::AlignVCenter);
     actionRow->addStretch(1);
     start_ = new KitPushButton(tr("Get Started"), KitPushButton::Look::prominent,
                                KitPushButton::Size::large, actions);
