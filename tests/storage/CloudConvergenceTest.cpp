@@ -1,7 +1,8 @@
 // Two machines, each with its own user data and store, sharing one cloud record: random edits of
 // every synchronised kind on both, syncs in random order with calls that interleave and saves
 // that race for the record. After the last syncs both hold the same data, and every item holds
-// the newest revision any machine ever gave it.
+// the newest revision any machine ever gave it. Ten thousand rounds, all in memory and on manual
+// clocks; under the sanitizers on a busy machine that is minutes, not seconds.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // A writer process killed at random instants while it saves settings, saves the store and syncs
 // through the cloud folder: whatever it reported as done before it died is still there, and
-// every file it left loads.
+// every file it left loads. Two hundred real processes each write to disk and are killed, so the
+// test takes minutes; nothing in it waits on a timer.
 #include <gtest/gtest.h>
 
 #include <signal.h>
