@@ -6,8 +6,8 @@
 #include <string>
 
 #include "LorvaneCore/access/AppleTraffic.h"
-#include "LorvaneCore/access/LibraryPlaylistGateway.h"
-#include "LorvaneCore/access/LibraryPlaylistImport.h"
+#include "LorvaneCore/library/LibraryPlaylistGateway.h"
+#include "LorvaneCore/library/LibraryPlaylistImport.h"
 #include "Platform/music/MusicAccount.h"
 #include "Platform/music/MusicDataClient.h"
 

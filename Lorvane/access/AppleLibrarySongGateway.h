@@ -6,8 +6,8 @@
 #include <string>
 
 #include "LorvaneCore/access/AppleTraffic.h"
-#include "LorvaneCore/access/LibrarySongGateway.h"
-#include "LorvaneCore/access/LibrarySongImport.h"
+#include "LorvaneCore/library/LibrarySongGateway.h"
+#include "LorvaneCore/library/LibrarySongImport.h"
 #include "Platform/music/MusicAccount.h"
 #include "Platform/music/MusicDataClient.h"
 

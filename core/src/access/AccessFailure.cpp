@@ -12,8 +12,8 @@ namespace lorvane {
 
 namespace {
 
-using Cause = PageLoad::Reason::Cause;
-using TokenProblem = PageLoad::Reason::TokenProblem;
+using Cause = AccessFailureCause;
+using TokenProblem = AccessFailureCause::TokenProblem;
 
 TokenProblem tokenProblem(MusicTokenRequestError::Case errorCase) {
     using C = MusicTokenRequestError::Case;

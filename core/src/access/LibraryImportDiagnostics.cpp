@@ -89,10 +89,6 @@ std::string LibraryImportDiagnostics::decodingDetail(const std::exception& error
     return " decoding=" + std::string(kindName(decoding->errorCase())) + " path=" + (path.empty() ? "-" : path);
 }
 
-std::string LibraryImportDiagnostics::phase(std::optional<LibraryImportStage> stage) {
-    return stage ? std::string(rawValue(*stage)) : "starting";
-}
-
 std::string LibraryImportDiagnostics::describe(std::string_view phase, const std::exception& error) {
     return "phase=" + std::string(phase) + " type=" + typeName(error) + " domain=" + domain(error) +
            " code=" + std::to_string(code(error)) + decodingDetail(error);

@@ -21,8 +21,8 @@
 namespace lorvane {
 namespace {
 
-using Cause = PageLoad::Reason::Cause;
-using TokenProblem = PageLoad::Reason::TokenProblem;
+using Cause = AccessFailureCause;
+using TokenProblem = AccessFailureCause::TokenProblem;
 using ErrorPointer = std::shared_ptr<const std::exception>;
 using std::nullopt;
 

@@ -8,7 +8,6 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "LorvaneCore/access/LibraryImportStage.h"
 
 namespace lorvane {
 
@@ -19,9 +18,6 @@ struct LibraryImportDiagnostics {
     // " decoding=<kind> path=<keys>" for a decoding error, empty for every other error. Only
     // the allowed key names are written; other names become "*", list positions "[n]".
     static std::string decodingDetail(const std::exception& error);
-
-    // The phase of an import failure: the stage's case name, or "starting" before any run.
-    static std::string phase(std::optional<LibraryImportStage> stage);
 
     // The coding keys of the web API's page formats that may appear in the log.
     static const std::unordered_set<std::string_view>& allowedKeys();
