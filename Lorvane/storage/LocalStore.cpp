@@ -77,7 +77,7 @@ std::vector<Element> LocalStore::loadArea(StorageArea area) {
 UserSnapshot LocalStore::load() {
     lastSnapshot_.reset();
     const auto metadata = fetchMetadata();
-    if (metadata && metadata->row.record.schemaVersion != 1) {
+    if (metadata && metadata->row.record.schemaVersion != UserSnapshot::currentSchemaVersion) {
         throw StoreError(StoreError::Case::unsupportedVersion, metadata->row.record.schemaVersion);
     }
     UserSnapshot snapshot = emptySnapshot();
@@ -93,7 +93,7 @@ UserSnapshot LocalStore::load() {
 
 void LocalStore::save(const UserSnapshot& snapshot, std::optional<UserCloudJournal> journal) {
     if (!DiscoveryChoice::areValid(snapshot.discoveryChoices)) throw CoderError(CoderError::Case::coderInvalidValue);
-    if (snapshot.schemaVersion != 1) throw StoreError(StoreError::Case::unsupportedVersion, snapshot.schemaVersion);
+    if (snapshot.schemaVersion != UserSnapshot::currentSchemaVersion) throw StoreError(StoreError::Case::unsupportedVersion, snapshot.schemaVersion);
     if (!lastSnapshot_) load();
     const UserSnapshot& previous = *lastSnapshot_;
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "LorvaneCore/access/AccessFailure.h"
+#include "LorvaneCore/access/AccessFailureCause.h"
 #include "LorvaneCore/access/AccessFailureLog.h"
 #include "LorvaneCore/access/AppleTraffic.h"
 #include "LorvaneCore/access/ArtworkRequestLimiter.h"
@@ -26,13 +27,13 @@
 #include "LorvaneCore/library/LibraryImportUpdate.h"
 #include "LorvaneCore/library/LibraryPageAddress.h"
 #include "LorvaneCore/library/LibraryPagePacer.h"
-#include "LorvaneCore/library/LibraryPlaylistGateway.h"
+#include "LorvaneCore/library/LibraryPageGateway.h"
 #include "LorvaneCore/library/LibraryPlaylistImport.h"
 #include "LorvaneCore/library/LibraryPlaylistPage.h"
 #include "LorvaneCore/library/LibraryPlaylistTrackPage.h"
-#include "LorvaneCore/library/LibrarySongGateway.h"
 #include "LorvaneCore/library/LibrarySongImport.h"
 #include "LorvaneCore/library/LibrarySongPage.h"
+#include "LorvaneCore/access/MusicAPIOrigin.h"
 #include "LorvaneCore/access/MusicAccessState.h"
 #include "LorvaneCore/library/PlaylistArtworkIndex.h"
 #include "LorvaneCore/artwork/ArtworkTrust.h"

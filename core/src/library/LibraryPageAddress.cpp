@@ -1,9 +1,6 @@
 // Resolving and checking the page addresses of the library web readers.
 #include "LorvaneCore/library/LibraryPageAddress.h"
 
-#include <algorithm>
-#include <cctype>
-#include <optional>
 
 #include "LorvaneCore/foundation/URLError.h"
 
@@ -13,16 +10,6 @@ namespace {
 
 [[noreturn]] void throwBadURL() {
     throw URLError(URLError::Case::badURL);
-}
-
-std::optional<int> effectivePort(const URL& url) {
-    if (const auto port = url.port()) return port;
-    std::string scheme = url.scheme();
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (scheme == "https") return 443;
-    if (scheme == "http") return 80;
-    return std::nullopt;
 }
 
 int hexValue(char c) {
@@ -47,17 +34,11 @@ std::string percentDecoded(std::string_view text) {
 
 }  // namespace
 
-URL LibraryPageAddress::productionRootURL() {
-    return *URL::make(productionRoot);
-}
-
 URL LibraryPageAddress::accepted(const URL& root, std::string_view reference, std::string_view path) {
     const auto url = URL::resolve(reference, root);
     if (!url) throwBadURL();
-    const auto host = url->host();
-    const bool onRoot = url->scheme() == root.scheme() && host && host == root.host() &&
-                        effectivePort(*url) == effectivePort(root);
-    if (!onRoot) throwBadURL();
+    // A page reference also keeps the root's spelling of the scheme.
+    if (!MusicAPIOrigin::contains(root, *url) || url->scheme() != root.scheme()) throwBadURL();
     if (url->user() || url->password() || url->fragment()) throwBadURL();
     if (percentDecoded(url->path()) != path) throwBadURL();
     return *url;

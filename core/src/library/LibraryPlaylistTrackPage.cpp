@@ -8,11 +8,21 @@
 
 namespace lorvane {
 
-void from_json(const json::Json& j, LibraryPlaylistTrackPage::Entry::Attributes& value);
-void from_json(const json::Json& j, LibraryPlaylistTrackPage::Entry& value);
-void from_json(const json::Json& j, LibraryPlaylistTrackPage& value);
+template <>
+struct json::Coding<LibraryPlaylistTrackPage::Entry::Attributes> {
+    static LibraryPlaylistTrackPage::Entry::Attributes decode(const json::Json& j);
+};
+template <>
+struct json::Coding<LibraryPlaylistTrackPage::Entry> {
+    static LibraryPlaylistTrackPage::Entry decode(const json::Json& j);
+};
+template <>
+struct json::Coding<LibraryPlaylistTrackPage> {
+    static LibraryPlaylistTrackPage decode(const json::Json& j);
+};
 
-void from_json(const json::Json& j, LibraryPlaylistTrackPage::Entry::Attributes& value) {
+LibraryPlaylistTrackPage::Entry::Attributes json::Coding<LibraryPlaylistTrackPage::Entry::Attributes>::decode(const json::Json& j) {
+    LibraryPlaylistTrackPage::Entry::Attributes value{};
     value.name = json::optional<std::string>(j, "name");
     value.artistName = json::optional<std::string>(j, "artistName");
     value.albumName = json::optional<std::string>(j, "albumName");
@@ -21,18 +31,23 @@ void from_json(const json::Json& j, LibraryPlaylistTrackPage::Entry::Attributes&
     value.discNumber = json::optional<std::int64_t>(j, "discNumber");
     value.isrc = json::optional<std::string>(j, "isrc");
     value.artwork = json::optional<LibrarySongPage::Artwork>(j, "artwork");
+    return value;
 }
 
-void from_json(const json::Json& j, LibraryPlaylistTrackPage::Entry& value) {
+LibraryPlaylistTrackPage::Entry json::Coding<LibraryPlaylistTrackPage::Entry>::decode(const json::Json& j) {
+    LibraryPlaylistTrackPage::Entry value{};
     value.id = json::required<std::string>(j, "id");
     value.type = json::required<std::string>(j, "type");
     value.attributes = json::optional<LibraryPlaylistTrackPage::Entry::Attributes>(j, "attributes");
     value.relationships = json::optional<LibrarySongPage::Relationships>(j, "relationships");
+    return value;
 }
 
-void from_json(const json::Json& j, LibraryPlaylistTrackPage& value) {
+LibraryPlaylistTrackPage json::Coding<LibraryPlaylistTrackPage>::decode(const json::Json& j) {
+    LibraryPlaylistTrackPage value{};
     value.data = json::required<std::vector<LibraryPlaylistTrackPage::Entry>>(j, "data");
     value.next = json::optional<std::string>(j, "next");
+    return value;
 }
 
 LibraryPlaylistTrackPage LibraryPlaylistTrackPage::decode(std::string_view bytes) {
@@ -65,10 +80,16 @@ std::optional<Track> LibraryPlaylistTrackPage::Entry::track(const ArtworkTrust& 
         catalogID = ResourceID{candidate->id, ResourceKind::song, ResourceOrigin::catalog};
     }
 
-    return Track(ResourceID{id, ResourceKind::song, origin}, *attributes->name, attributes->artistName.value_or(""),
-                 attributes->albumName.value_or(""), libraryentry::seconds(attributes->durationInMillis),
-                 std::move(artwork), TrackIdentity::normalizedISRC(isrc), std::move(catalogID),
-                 attributes->trackNumber, attributes->discNumber, std::nullopt, std::nullopt);
+    return Track(Track::Parts{.id = ResourceID{id, ResourceKind::song, origin},
+                              .title = *attributes->name,
+                              .artist = attributes->artistName.value_or(""),
+                              .album = attributes->albumName.value_or(""),
+                              .duration = libraryentry::seconds(attributes->durationInMillis),
+                              .artworkURL = std::move(artwork),
+                              .isrc = TrackIdentity::normalizedISRC(isrc),
+                              .catalogID = std::move(catalogID),
+                              .trackNumber = attributes->trackNumber,
+                              .discNumber = attributes->discNumber});
 }
 
 }  // namespace lorvane

@@ -12,63 +12,110 @@
 
 namespace lorvane {
 
-void from_json(const json::Json& j, LibrarySongPage::Artwork& value);
-void from_json(const json::Json& j, LibrarySongPage::ArtistEntry::Attributes& value);
-void from_json(const json::Json& j, LibrarySongPage::ArtistEntry& value);
-void from_json(const json::Json& j, LibrarySongPage::ArtistRelationship& value);
-void from_json(const json::Json& j, LibrarySongPage::CatalogRelationships& value);
-void from_json(const json::Json& j, LibrarySongPage::CatalogEntry::Attributes& value);
-void from_json(const json::Json& j, LibrarySongPage::CatalogEntry& value);
-void from_json(const json::Json& j, LibrarySongPage::Relationships::Catalog& value);
-void from_json(const json::Json& j, LibrarySongPage::Relationships& value);
-void from_json(const json::Json& j, LibrarySongPage::Attributes& value);
-void from_json(const json::Json& j, LibrarySongPage::Entry& value);
-void from_json(const json::Json& j, LibrarySongPage& value);
+template <>
+struct json::Coding<LibrarySongPage::ArtistEntry::Attributes> {
+    static LibrarySongPage::ArtistEntry::Attributes decode(const json::Json& j);
+};
+template <>
+struct json::Coding<LibrarySongPage::ArtistEntry> {
+    static LibrarySongPage::ArtistEntry decode(const json::Json& j);
+};
+template <>
+struct json::Coding<LibrarySongPage::ArtistRelationship> {
+    static LibrarySongPage::ArtistRelationship decode(const json::Json& j);
+};
+template <>
+struct json::Coding<LibrarySongPage::CatalogRelationships> {
+    static LibrarySongPage::CatalogRelationships decode(const json::Json& j);
+};
+template <>
+struct json::Coding<LibrarySongPage::CatalogEntry::Attributes> {
+    static LibrarySongPage::CatalogEntry::Attributes decode(const json::Json& j);
+};
+template <>
+struct json::Coding<LibrarySongPage::CatalogEntry> {
+    static LibrarySongPage::CatalogEntry decode(const json::Json& j);
+};
+template <>
+struct json::Coding<LibrarySongPage::Relationships::Catalog> {
+    static LibrarySongPage::Relationships::Catalog decode(const json::Json& j);
+};
+template <>
+struct json::Coding<LibrarySongPage::Attributes> {
+    static LibrarySongPage::Attributes decode(const json::Json& j);
+};
+template <>
+struct json::Coding<LibrarySongPage::Entry> {
+    static LibrarySongPage::Entry decode(const json::Json& j);
+};
+template <>
+struct json::Coding<LibrarySongPage> {
+    static LibrarySongPage decode(const json::Json& j);
+};
 
-void from_json(const json::Json& j, LibrarySongPage::Artwork& value) {
+LibrarySongPage::Artwork json::Coding<LibrarySongPage::Artwork>::decode(const json::Json& j) {
+    LibrarySongPage::Artwork value{};
     value.url = json::required<std::string>(j, "url");
+    return value;
 }
 
-void from_json(const json::Json& j, LibrarySongPage::ArtistEntry::Attributes& value) {
+LibrarySongPage::ArtistEntry::Attributes json::Coding<LibrarySongPage::ArtistEntry::Attributes>::decode(const json::Json& j) {
+    LibrarySongPage::ArtistEntry::Attributes value{};
     value.name = json::optional<std::string>(j, "name");
     value.artwork = json::optional<LibrarySongPage::Artwork>(j, "artwork");
+    return value;
 }
 
-void from_json(const json::Json& j, LibrarySongPage::ArtistEntry& value) {
+LibrarySongPage::ArtistEntry json::Coding<LibrarySongPage::ArtistEntry>::decode(const json::Json& j) {
+    LibrarySongPage::ArtistEntry value{};
     value.id = json::required<std::string>(j, "id");
     value.type = json::required<std::string>(j, "type");
     value.attributes = json::optional<LibrarySongPage::ArtistEntry::Attributes>(j, "attributes");
+    return value;
 }
 
-void from_json(const json::Json& j, LibrarySongPage::ArtistRelationship& value) {
+LibrarySongPage::ArtistRelationship json::Coding<LibrarySongPage::ArtistRelationship>::decode(const json::Json& j) {
+    LibrarySongPage::ArtistRelationship value{};
     value.data = json::optional<std::vector<LibrarySongPage::ArtistEntry>>(j, "data");
     value.next = json::optional<std::string>(j, "next");
+    return value;
 }
 
-void from_json(const json::Json& j, LibrarySongPage::CatalogRelationships& value) {
+LibrarySongPage::CatalogRelationships json::Coding<LibrarySongPage::CatalogRelationships>::decode(const json::Json& j) {
+    LibrarySongPage::CatalogRelationships value{};
     value.artists = json::optional<LibrarySongPage::ArtistRelationship>(j, "artists");
+    return value;
 }
 
-void from_json(const json::Json& j, LibrarySongPage::CatalogEntry::Attributes& value) {
+LibrarySongPage::CatalogEntry::Attributes json::Coding<LibrarySongPage::CatalogEntry::Attributes>::decode(const json::Json& j) {
+    LibrarySongPage::CatalogEntry::Attributes value{};
     value.isrc = json::optional<std::string>(j, "isrc");
+    return value;
 }
 
-void from_json(const json::Json& j, LibrarySongPage::CatalogEntry& value) {
+LibrarySongPage::CatalogEntry json::Coding<LibrarySongPage::CatalogEntry>::decode(const json::Json& j) {
+    LibrarySongPage::CatalogEntry value{};
     value.id = json::required<std::string>(j, "id");
     value.type = json::required<std::string>(j, "type");
     value.attributes = json::optional<LibrarySongPage::CatalogEntry::Attributes>(j, "attributes");
     value.relationships = json::optional<LibrarySongPage::CatalogRelationships>(j, "relationships");
+    return value;
 }
 
-void from_json(const json::Json& j, LibrarySongPage::Relationships::Catalog& value) {
+LibrarySongPage::Relationships::Catalog json::Coding<LibrarySongPage::Relationships::Catalog>::decode(const json::Json& j) {
+    LibrarySongPage::Relationships::Catalog value{};
     value.data = json::required<std::vector<LibrarySongPage::CatalogEntry>>(j, "data");
+    return value;
 }
 
-void from_json(const json::Json& j, LibrarySongPage::Relationships& value) {
+LibrarySongPage::Relationships json::Coding<LibrarySongPage::Relationships>::decode(const json::Json& j) {
+    LibrarySongPage::Relationships value{};
     value.catalog = json::optional<LibrarySongPage::Relationships::Catalog>(j, "catalog");
+    return value;
 }
 
-void from_json(const json::Json& j, LibrarySongPage::Attributes& value) {
+LibrarySongPage::Attributes json::Coding<LibrarySongPage::Attributes>::decode(const json::Json& j) {
+    LibrarySongPage::Attributes value{};
     value.name = json::required<std::string>(j, "name");
     value.artistName = json::optional<std::string>(j, "artistName");
     value.albumName = json::optional<std::string>(j, "albumName");
@@ -76,18 +123,23 @@ void from_json(const json::Json& j, LibrarySongPage::Attributes& value) {
     value.trackNumber = json::optional<std::int64_t>(j, "trackNumber");
     value.discNumber = json::optional<std::int64_t>(j, "discNumber");
     value.artwork = json::optional<LibrarySongPage::Artwork>(j, "artwork");
+    return value;
 }
 
-void from_json(const json::Json& j, LibrarySongPage::Entry& value) {
+LibrarySongPage::Entry json::Coding<LibrarySongPage::Entry>::decode(const json::Json& j) {
+    LibrarySongPage::Entry value{};
     value.id = json::required<std::string>(j, "id");
     value.type = json::required<std::string>(j, "type");
     value.attributes = json::required<LibrarySongPage::Attributes>(j, "attributes");
     value.relationships = json::optional<LibrarySongPage::Relationships>(j, "relationships");
+    return value;
 }
 
-void from_json(const json::Json& j, LibrarySongPage& value) {
+LibrarySongPage json::Coding<LibrarySongPage>::decode(const json::Json& j) {
+    LibrarySongPage value{};
     value.data = json::required<std::vector<LibrarySongPage::Entry>>(j, "data");
     value.next = json::optional<std::string>(j, "next");
+    return value;
 }
 
 LibrarySongPage LibrarySongPage::decode(std::string_view bytes) {
@@ -182,11 +234,17 @@ Track LibrarySongPage::Entry::track(const ArtworkTrust& trust) const {
             credits = candidate->relationships->artists->creditedArtists(trust);
         }
     }
-    return Track(ResourceID{id, ResourceKind::song, ResourceOrigin::library}, attributes.name,
-                 attributes.artistName.value_or(""), attributes.albumName.value_or(""),
-                 libraryentry::seconds(attributes.durationInMillis), std::move(artwork), std::move(isrc),
-                 std::move(catalogID), attributes.trackNumber, attributes.discNumber, std::move(credits),
-                 std::nullopt);
+    return Track(Track::Parts{.id = ResourceID{id, ResourceKind::song, ResourceOrigin::library},
+                              .title = attributes.name,
+                              .artist = attributes.artistName.value_or(""),
+                              .album = attributes.albumName.value_or(""),
+                              .duration = libraryentry::seconds(attributes.durationInMillis),
+                              .artworkURL = std::move(artwork),
+                              .isrc = std::move(isrc),
+                              .catalogID = std::move(catalogID),
+                              .trackNumber = attributes.trackNumber,
+                              .discNumber = attributes.discNumber,
+                              .creditedArtists = std::move(credits)});
 }
 
 }  // namespace lorvane

@@ -89,7 +89,7 @@ std::vector<DiscoveryChoice> DiscoveryChoice::appending(const DiscoveryChoice& c
 
 // ---- JSON: {"value": {"<case>": {payload}}}, payloads under "_0"/"_1" or their labels.
 
-void to_json(json::Json& j, const DiscoveryChoice::Value& value) {
+void json::Coding<DiscoveryChoice::Value>::encode(json::Json& j, const DiscoveryChoice::Value& value) {
     using Choice = DiscoveryChoice;
     j = std::visit(Overloaded{
                        [](const Choice::Learning& learning) {
@@ -134,16 +134,10 @@ DiscoveryChoice::Value decodePayload(std::string_view key, const json::Json& pay
 
 }  // namespace
 
-void from_json(const json::Json& j, DiscoveryChoice::Value& value) {
-    value = json::Coding<DiscoveryChoice::Value>::decode(j);
-}
-
-void to_json(json::Json& j, const DiscoveryChoice& choice) {
+void json::Coding<DiscoveryChoice>::encode(json::Json& j, const DiscoveryChoice& choice) {
     j = json::Json::object();
     json::put(j, "value", choice.value);
 }
-
-void from_json(const json::Json& j, DiscoveryChoice& choice) { choice = json::Coding<DiscoveryChoice>::decode(j); }
 
 }  // namespace lorvane
 

@@ -5,7 +5,7 @@
 
 namespace lorvane {
 
-void to_json(json::Json& j, const DiscoverySignal& signal) {
+void json::Coding<DiscoverySignal>::encode(json::Json& j, const DiscoverySignal& signal) {
     j = json::Json::object();
     json::put(j, "id", signal.id);
     json::put(j, "artistID", signal.artistID);
@@ -15,13 +15,15 @@ void to_json(json::Json& j, const DiscoverySignal& signal) {
     json::putIfPresent(j, "duration", signal.duration);
 }
 
-void from_json(const json::Json& j, DiscoverySignal& signal) {
+DiscoverySignal json::Coding<DiscoverySignal>::decode(const json::Json& j) {
+    DiscoverySignal signal{};
     signal.id = json::required<std::string>(j, "id");
     signal.artistID = json::required<std::string>(j, "artistID");
     signal.kind = json::required<DiscoverySignal::Kind>(j, "kind");
     signal.date = json::required<Date>(j, "date");
     signal.seconds = json::required<double>(j, "seconds");
     signal.duration = json::optional<double>(j, "duration");
+    return signal;
 }
 
 }  // namespace lorvane

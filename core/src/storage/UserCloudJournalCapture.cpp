@@ -52,7 +52,7 @@ void indexItems(SnapshotIndex& index, const std::vector<Item>& items, bool posit
 
 // The snapshot's synchronised items by identity, checked in the order of the derived replica.
 SnapshotIndex indexSnapshot(const UserSnapshot& snapshot) {
-    if (snapshot.schemaVersion != 1) throw UserCloudError(UserCloudError::Case::unsupportedSchema, snapshot.schemaVersion);
+    if (snapshot.schemaVersion != UserSnapshot::currentSchemaVersion) throw UserCloudError(UserCloudError::Case::unsupportedSchema, snapshot.schemaVersion);
     SnapshotIndex index;
     index.reserve(snapshot.preferences.size() + snapshot.playlists.size() + snapshot.pins.size() +
                   snapshot.history.size() + snapshot.discoveryChoices.size());

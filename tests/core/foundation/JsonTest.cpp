@@ -18,20 +18,25 @@ struct Sample {
     bool operator==(const Sample&) const = default;
 };
 
-void to_json(Json& j, const Sample& s) {
-    j = Json::object();
-    put(j, "name", s.name);
-    putIfPresent(j, "count", s.count);
-    put(j, "colours", s.colours);
-}
-
-void from_json(const Json& j, Sample& s) {
-    s.name = required<std::string>(j, "name");
-    s.count = optional<int>(j, "count");
-    s.colours = optional<std::vector<Colour>>(j, "colours", {});
-}
-
 }  // namespace
+
+template <>
+struct Coding<Sample> {
+    static void encode(Json& j, const Sample& s) {
+        j = Json::object();
+        put(j, "name", s.name);
+        putIfPresent(j, "count", s.count);
+        put(j, "colours", s.colours);
+    }
+
+    static Sample decode(const Json& j) {
+        Sample s;
+        s.name = required<std::string>(j, "name");
+        s.count = optional<int>(j, "count");
+        s.colours = optional<std::vector<Colour>>(j, "colours", {});
+        return s;
+    }
+};
 }  // namespace lorvane::json
 
 template <>

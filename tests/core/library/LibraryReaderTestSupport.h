@@ -30,7 +30,7 @@ inline std::string pathAndItems(const URL& url) {
     return text;
 }
 
-class ScriptedGateway final : public LibraryPlaylistGateway, public LibrarySongGateway {
+class ScriptedGateway final : public LibraryPageGateway {
 public:
     using Answer = std::variant<std::string, std::exception_ptr>;
 

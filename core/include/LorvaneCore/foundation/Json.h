@@ -1,8 +1,9 @@
 // JSON coding of stored and exchanged values over nlohmann::ordered_json (key order matters).
 //
-// Writing: each value type has an ADL `to_json(Json&, const T&)` that fills an object with
-// json::put / json::putIfPresent, in field order. Reading: an ADL `from_json(const Json&, T&)`
-// that reads with json::required / json::optional. Reading is strict the way the stored forms
+// One way to code a value: a specialization `template <> struct lorvane::json::Coding<T>` with
+// `static T decode(const Json&)`, reading with json::required / json::optional, and, for values
+// that are written, `static void encode(Json&, const T&)`, filling an object with json::put /
+// json::putIfPresent in field order. Reading is strict the way the stored forms
 // need: a missing or null optional key gives the default, a missing required key or a value of
 // the wrong JSON type fails the whole value with a DecodingError that names its coding path.
 #pragma once
@@ -80,15 +81,9 @@ std::string_view describeType(const Json& value);
 
 [[noreturn]] void throwTypeMismatch(std::string_view expected, const Json& found);
 
+// Specialized for every coded type (the basic types below, each value type beside its type).
 template <class T, class = void>
-struct Coding {
-    static T decode(const Json& value) {
-        T result{};
-        from_json(value, result);
-        return result;
-    }
-    static void encode(Json& out, const T& value) { to_json(out, value); }
-};
+struct Coding;
 
 template <class T>
 T decode(const Json& value) {

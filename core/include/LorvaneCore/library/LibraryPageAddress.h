@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "LorvaneCore/access/MusicAPIOrigin.h"
 #include "LorvaneCore/foundation/URL.h"
 
 namespace lorvane {
@@ -14,15 +15,14 @@ namespace lorvane {
 struct LibraryPageAddress {
     LibraryPageAddress() = delete;
 
-    static constexpr std::string_view productionRoot = "https://api.music.apple.com";
-    static URL productionRootURL();
+    static constexpr std::string_view productionRoot = MusicAPIOrigin::productionRoot;
+    static URL productionRootURL() { return MusicAPIOrigin::productionRootURL(); }
 
     // The reference resolved against root (a path lands on the root's host, an absolute address
-    // stays as it is). Accepted only when its scheme and host are exactly the root's, its port is
-    // the root's (an absent port counting as the scheme's default: 443 for "https"), it has no
-    // user, password or fragment, and its percent-decoded path is exactly `path`. With the
-    // production root that is: "https", the API host, no port or port 443. Anything else throws
-    // URLError badURL.
+    // stays as it is). Accepted only when it is on the root (MusicAPIOrigin::contains) with its
+    // scheme written as the root's, it has no user, password or fragment, and its percent-decoded
+    // path is exactly `path`. With the production root that is: "https", the API host, no port or
+    // port 443. Anything else throws URLError badURL.
     static URL accepted(const URL& root, std::string_view reference, std::string_view path);
 
     // url with its query items kept in order except those `dropped` names, followed by `added`.

@@ -12,7 +12,7 @@
 #include "LorvaneAsync/Task.h"
 #include "LorvaneCore/library/LibraryPageAddress.h"
 #include "LorvaneCore/library/LibraryPagePacer.h"
-#include "LorvaneCore/library/LibraryPlaylistGateway.h"
+#include "LorvaneCore/library/LibraryPageGateway.h"
 #include "LorvaneCore/library/LibraryPlaylistPage.h"
 #include "LorvaneCore/artwork/ArtworkTrust.h"
 #include "LorvaneCore/foundation/URL.h"
@@ -35,11 +35,11 @@ struct LibraryPlaylistImport {
     static constexpr std::size_t maximumReadBytes = 8388608;
 
     // apiRoot: the web API's root address the pages must stay on (a loopback server in tests).
-    LibraryPlaylistImport(std::shared_ptr<LibraryPlaylistGateway> gateway, LibraryPagePacer pacer,
+    LibraryPlaylistImport(std::shared_ptr<LibraryPageGateway> gateway, LibraryPagePacer pacer,
                           URL apiRoot = LibraryPageAddress::productionRootURL(), ArtworkTrust artworkTrust = ArtworkTrust())
         : gateway(std::move(gateway)), pacer(pacer), apiRoot(std::move(apiRoot)), artworkTrust(std::move(artworkTrust)) {}
 
-    std::shared_ptr<LibraryPlaylistGateway> gateway;
+    std::shared_ptr<LibraryPageGateway> gateway;
     LibraryPagePacer pacer;
     URL apiRoot;
     ArtworkTrust artworkTrust;

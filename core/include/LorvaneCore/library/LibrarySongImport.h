@@ -11,7 +11,7 @@
 #include "LorvaneAsync/Task.h"
 #include "LorvaneCore/library/LibraryPageAddress.h"
 #include "LorvaneCore/library/LibraryPagePacer.h"
-#include "LorvaneCore/library/LibrarySongGateway.h"
+#include "LorvaneCore/library/LibraryPageGateway.h"
 #include "LorvaneCore/artwork/ArtworkTrust.h"
 #include "LorvaneCore/foundation/URL.h"
 #include "LorvaneCore/model/Track.h"
@@ -28,11 +28,11 @@ struct LibrarySongImport {
     using SongProgress = std::function<void(const std::vector<Track>& newTracks)>;
 
     // apiRoot: the web API's root address the pages must stay on (a loopback server in tests).
-    LibrarySongImport(std::shared_ptr<LibrarySongGateway> gateway, LibraryPagePacer pacer,
+    LibrarySongImport(std::shared_ptr<LibraryPageGateway> gateway, LibraryPagePacer pacer,
                       URL apiRoot = LibraryPageAddress::productionRootURL(), ArtworkTrust artworkTrust = ArtworkTrust())
         : gateway(std::move(gateway)), pacer(pacer), apiRoot(std::move(apiRoot)), artworkTrust(std::move(artworkTrust)) {}
 
-    std::shared_ptr<LibrarySongGateway> gateway;
+    std::shared_ptr<LibraryPageGateway> gateway;
     LibraryPagePacer pacer;
     URL apiRoot;
     ArtworkTrust artworkTrust;

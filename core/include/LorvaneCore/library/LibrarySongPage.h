@@ -116,7 +116,13 @@ struct LibrarySongPage {
 };
 
 // The members the playlist tracks page shares with the song page.
-void from_json(const json::Json& j, LibrarySongPage::Artwork& value);
-void from_json(const json::Json& j, LibrarySongPage::Relationships& value);
+template <>
+struct json::Coding<LibrarySongPage::Artwork> {
+    static LibrarySongPage::Artwork decode(const json::Json& value);
+};
+template <>
+struct json::Coding<LibrarySongPage::Relationships> {
+    static LibrarySongPage::Relationships decode(const json::Json& value);
+};
 
 }  // namespace lorvane

@@ -90,24 +90,19 @@ struct DiscoveryChoice {
     Value value;
 };
 
-void to_json(json::Json& j, const DiscoveryChoice::Value& value);
-void from_json(const json::Json& j, DiscoveryChoice::Value& value);
-void to_json(json::Json& j, const DiscoveryChoice& choice);
-void from_json(const json::Json& j, DiscoveryChoice& choice);
-
 }  // namespace lorvane
 
 // Neither type can be built empty, so they are decoded straight into a value.
 template <>
 struct lorvane::json::Coding<lorvane::DiscoveryChoice::Value> {
     static DiscoveryChoice::Value decode(const Json& value);
-    static void encode(Json& out, const DiscoveryChoice::Value& value) { to_json(out, value); }
+    static void encode(Json& out, const DiscoveryChoice::Value& value);
 };
 
 template <>
 struct lorvane::json::Coding<lorvane::DiscoveryChoice> {
     static DiscoveryChoice decode(const Json& value);
-    static void encode(Json& out, const DiscoveryChoice& value) { to_json(out, value); }
+    static void encode(Json& out, const DiscoveryChoice& value);
 };
 
 template <>

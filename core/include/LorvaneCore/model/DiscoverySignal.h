@@ -43,8 +43,11 @@ struct RawValues<DiscoverySignal::Kind> {
     };
 };
 
-void to_json(json::Json& j, const DiscoverySignal& signal);
-void from_json(const json::Json& j, DiscoverySignal& signal);
+template <>
+struct json::Coding<DiscoverySignal> {
+    static DiscoverySignal decode(const json::Json& value);
+    static void encode(json::Json& out, const DiscoverySignal& value);
+};
 
 }  // namespace lorvane
 

@@ -1,4 +1,4 @@
-// The read of one library playlists page (or playlist tracks page) of the web API.
+// The read of one library page of the web API: songs, playlists or a playlist's tracks.
 #pragma once
 
 #include <string>
@@ -8,9 +8,9 @@
 
 namespace lorvane {
 
-class LibraryPlaylistGateway {
+class LibraryPageGateway {
 public:
-    virtual ~LibraryPlaylistGateway() = default;
+    virtual ~LibraryPageGateway() = default;
 
     // The bytes of the answer to a GET of url; refusals, connection failures and cancellation
     // are thrown.
