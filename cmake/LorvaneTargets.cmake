@@ -10,12 +10,15 @@ function(lorvane_warnings target)
   endif()
 endfunction()
 
-# lorvane_library(NAME folder [QT] [PUBLIC_DEPS ...])
-# Sources are every .h and .cpp under the folder (headers too, so Qt's moc sees them).
+# lorvane_library(NAME [QT] [FOLDER dir] [PUBLIC_DEPS ...] [PRIVATE_DEPS ...] [EXCLUDE regex ...])
+# Sources are every .h and .cpp under the folder (headers too, so Qt's moc sees them); the
+# folder is the current source folder unless FOLDER names another.
 function(lorvane_library name)
-  cmake_parse_arguments(ARG "QT" "" "PUBLIC_DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  cmake_parse_arguments(ARG "QT" "FOLDER" "PUBLIC_DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
+  if(NOT ARG_FOLDER)
+    set(ARG_FOLDER "${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${ARG_FOLDER}/*.cpp" "${ARG_FOLDER}/*.h")
   foreach(pattern IN LISTS ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${pattern}")
   endforeach()
@@ -50,4 +53,37 @@ function(lorvane_test_area area)
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${area} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# lorvane_area(area [DEPS area ...] [LIBS target ...] [FOLDER dir]): the target Lorvane<Area> (LorvaneAccess
+# for access) from every .h and .cpp in Lorvane/<area>/. DEPS are the areas it uses, one way: an
+# area never names one that names it. It sees only itself, its DEPS and LIBS: each area's headers
+# are reached as "Lorvane/<area>/X.h" through its own include folder in the build tree, which
+# holds only the link Lorvane/<area> to the source folder.
+function(lorvane_area_target out area)
+  string(SUBSTRING "${area}" 0 1 first)
+  string(TOUPPER "${first}" first)
+  string(SUBSTRING "${area}" 1 -1 rest)
+  set(${out} "Lorvane${first}${rest}" PARENT_SCOPE)
+endfunction()
+
+function(lorvane_area area)
+  cmake_parse_arguments(ARG "" "FOLDER" "DEPS;LIBS" ${ARGN})
+  if(NOT ARG_FOLDER)
+    set(ARG_FOLDER "${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
+  lorvane_area_target(target ${area})
+  set(dep_targets)
+  foreach(dep IN LISTS ARG_DEPS)
+    lorvane_area_target(dep_target ${dep})
+    list(APPEND dep_targets ${dep_target})
+  endforeach()
+  lorvane_library(${target} QT FOLDER "${ARG_FOLDER}" PUBLIC_DEPS ${dep_targets} ${ARG_LIBS})
+  set(include_root "${CMAKE_CURRENT_BINARY_DIR}/${area}-include")
+  file(MAKE_DIRECTORY "${include_root}/Lorvane")
+  file(CREATE_LINK "${ARG_FOLDER}" "${include_root}/Lorvane/${area}" SYMBOLIC)
+  target_include_directories(${target} PUBLIC "${include_root}")
+  target_compile_definitions(${target} PUBLIC
+    LORVANE_VERSION="${PROJECT_VERSION}" LORVANE_UPDATE_SITE="${LORVANE_UPDATE_SITE}")
+  target_link_libraries(Lorvane INTERFACE ${target})
 endfunction()

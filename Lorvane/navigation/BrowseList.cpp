@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "LorvaneCore/access/LibraryImportPresentation.h"
+#include "LorvaneCore/library/LibraryImportPresentation.h"
 #include "LorvaneCore/navigation/AlbumTrackSequence.h"
 #include "LorvaneCore/navigation/BrowseDerivation.h"
 

@@ -12,7 +12,7 @@
 #include "Lorvane/navigation/NavigationLibrary.h"
 #include "Lorvane/navigation/NavigationUserData.h"
 #include "Lorvane/navigation/OpenPage.h"
-#include "LorvaneCore/access/LibraryImportCard.h"
+#include "LorvaneCore/library/LibraryImportCard.h"
 #include "LorvaneCore/foundation/WallClock.h"
 #include "LorvaneCore/navigation/AlbumDiscSection.h"
 #include "LorvaneCore/navigation/BrowseDerivationCache.h"

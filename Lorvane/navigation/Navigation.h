@@ -20,7 +20,7 @@
 #include "LorvaneAsync/ContinuousClock.h"
 #include "LorvaneAsync/Executor.h"
 #include "LorvaneAsync/Task.h"
-#include "LorvaneCore/access/PlaylistArtworkIndex.h"
+#include "LorvaneCore/library/PlaylistArtworkIndex.h"
 #include "LorvaneCore/foundation/WallClock.h"
 #include "LorvaneCore/navigation/NavigationHistory.h"
 #include "LorvaneCore/navigation/NavigationPage.h"

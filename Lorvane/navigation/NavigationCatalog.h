@@ -11,7 +11,7 @@
 #include "LorvaneAsync/Task.h"
 #include "LorvaneCore/catalog/CatalogResults.h"
 #include "LorvaneCore/foundation/Date.h"
-#include "LorvaneCore/navigation/CatalogSearchSuggestion.h"
+#include "LorvaneCore/catalog/CatalogSearchSuggestion.h"
 
 namespace lorvane {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "LorvaneAsync/Task.h"
-#include "LorvaneCore/access/LibraryArtistCredits.h"
-#include "LorvaneCore/access/LibraryImportStatus.h"
+#include "LorvaneCore/library/LibraryArtistCredits.h"
+#include "LorvaneCore/library/LibraryImportStatus.h"
 #include "LorvaneCore/model/MusicResource.h"
 
 namespace lorvane {

@@ -6,7 +6,7 @@
 #include "LorvaneAsync/Cancellation.h"
 #include "LorvaneAsync/CancellationError.h"
 #include "LorvaneAsync/Spawn.h"
-#include "LorvaneCore/access/LibraryArtistIndex.h"
+#include "LorvaneCore/library/LibraryArtistIndex.h"
 #include "LorvaneCore/model/LibraryReconciler.h"
 #include "LorvaneCore/model/TrackIdentity.h"
 #include "LorvaneCore/navigation/PageScope.h"

@@ -24,7 +24,7 @@
 #include "LorvaneAsync/Executor.h"
 #include "LorvaneAsync/Task.h"
 #include "LorvaneAsync/TaskHandle.h"
-#include "LorvaneCore/access/PlaylistArtworkIndex.h"
+#include "LorvaneCore/library/PlaylistArtworkIndex.h"
 #include "LorvaneCore/foundation/UUID.h"
 #include "LorvaneCore/model/LocalPlaylist.h"
 #include "LorvaneCore/navigation/BrowseDerivationCache.h"

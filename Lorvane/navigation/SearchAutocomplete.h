@@ -16,7 +16,7 @@
 #include "LorvaneAsync/Task.h"
 #include "LorvaneAsync/TaskHandle.h"
 #include "LorvaneCore/foundation/UUID.h"
-#include "LorvaneCore/navigation/CatalogSearchSuggestion.h"
+#include "LorvaneCore/catalog/CatalogSearchSuggestion.h"
 
 namespace lorvane {
 

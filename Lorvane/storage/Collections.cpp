@@ -6,7 +6,7 @@
 #include "LorvaneCore/model/ManualOrder.h"
 #include "LorvaneCore/model/PinList.h"
 #include "LorvaneCore/model/PlaylistName.h"
-#include "LorvaneCore/taste/DiscoveryChoice.h"
+#include "LorvaneCore/model/DiscoveryChoice.h"
 #include "Lorvane/storage/CollectionsError.h"
 
 namespace lorvane {

@@ -15,6 +15,8 @@ public:
     static CollectionsError invalidPlaylistName() { return CollectionsError(); }
     Case errorCase() const { return Case::invalidPlaylistName; }
     std::string description() const override { return std::string(PlaylistName::refusalDescription); }
+    std::string domain() const override { return "lorvane.CollectionsError"; }
+    int code() const override { return static_cast<int>(errorCase()); }
 
 private:
     CollectionsError() = default;

@@ -32,6 +32,8 @@ public:
         static StoreError unsupportedVersion() { return StoreError(); }
         Case errorCase() const { return Case::unsupportedVersion; }
         std::string description() const override;
+        std::string domain() const override { return "lorvane.SettingsStore.StoreError"; }
+        int code() const override { return static_cast<int>(errorCase()); }
 
     private:
         StoreError() = default;

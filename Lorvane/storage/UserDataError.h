@@ -12,6 +12,8 @@ public:
     static UserDataError storageUnavailable() { return UserDataError(); }
     Case errorCase() const { return Case::storageUnavailable; }
     std::string description() const override { return "Local storage is unavailable. Changes were not saved."; }
+    std::string domain() const override { return "lorvane.UserDataError"; }
+    int code() const override { return static_cast<int>(errorCase()); }
 
 private:
     UserDataError() = default;

@@ -11,7 +11,7 @@
 #include "LorvaneAsync/Cancellation.h"
 #include "LorvaneCore/foundation/Json.h"
 #include "LorvaneCore/foundation/JsonURL.h"
-#include "LorvaneCore/taste/DiscoveryChoice.h"
+#include "LorvaneCore/model/DiscoveryChoice.h"
 #include "Lorvane/access/LibraryPageFetch.h"
 #include "Lorvane/taste/DiscoveryCatalogError.h"
 #include "Platform/music/MusicAuthorizationStatus.h"
@@ -69,7 +69,7 @@ std::optional<MusicResource> favoriteArtist(const json::Json& entry) {
 }
 
 [[noreturn]] void missing(std::string_view key) {
-    throw json::DecodingError(json::DecodingError::Kind::keyNotFound,
+    throw json::DecodingError(json::DecodingError::Case::keyNotFound,
                               "No value associated with key \"" + std::string(key) + "\".", {std::string(key)});
 }
 

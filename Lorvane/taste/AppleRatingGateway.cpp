@@ -42,11 +42,11 @@ std::string AppleRatingGateway::body(TrackAffinity affinity) {
 }
 
 platform::MusicDataRequest AppleRatingGateway::makeRequest(const RatingMutation& mutation) const {
-    if (!RatingMutation::isValidSongID(mutation.songID)) throw URLError(URLError::Code::badURL);
+    if (!RatingMutation::isValidSongID(mutation.songID)) throw URLError(URLError::Case::badURL);
     const std::string collection = mutation.songID.origin == ResourceOrigin::library ? "library-songs" : "songs";
     const auto url = client_.apiRoot().resolve(std::string(ratingsPath) + "/" + collection + "/" +
                                                pathSegment(mutation.songID.rawValue));
-    if (!url) throw URLError(URLError::Code::badURL);
+    if (!url) throw URLError(URLError::Case::badURL);
     platform::MusicDataRequest request(*url);
     request.timeout = platform::MusicDataRequest::defaultTimeout;
     // The answer is not read; a small bound keeps a strange one from costing anything.
@@ -63,7 +63,7 @@ platform::MusicDataRequest AppleRatingGateway::makeRequest(const RatingMutation&
 async::Task<void> AppleRatingGateway::send(RatingMutation mutation) {
     async::checkCancellation();
     if (account_.authorizationStatus() != platform::MusicAuthorizationStatus::authorized) {
-        throw CatalogError::authorizationRequired();
+        throw CatalogError(CatalogError::Case::authorizationRequired);
     }
     auto request = makeRequest(mutation);
     const auto answer = co_await client_.response(std::move(request));

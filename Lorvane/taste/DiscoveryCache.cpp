@@ -59,7 +59,7 @@ json::Json encodeMap(const std::map<std::string, T>& map) {
 
 void requireKey(const json::Json& object, std::string_view key) {
     if (json::find(object, key) == nullptr) {
-        throw json::DecodingError(json::DecodingError::Kind::keyNotFound,
+        throw json::DecodingError(json::DecodingError::Case::keyNotFound,
                                   "No value associated with key \"" + std::string(key) + "\".", {std::string(key)});
     }
 }

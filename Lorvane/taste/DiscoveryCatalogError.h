@@ -19,8 +19,8 @@ public:
 
     Case errorCase() const { return case_; }
     std::string description() const override;
-    std::string domain() const { return "Lorvane.DiscoveryCatalogError"; }
-    int code() const { return static_cast<int>(case_); }
+    std::string domain() const override { return "lorvane.DiscoveryCatalogError"; }
+    int code() const override { return static_cast<int>(case_); }
 
     bool operator==(const DiscoveryCatalogError& other) const { return case_ == other.case_; }
 

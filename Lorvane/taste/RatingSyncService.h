@@ -18,6 +18,8 @@ public:
         Case errorCase() const { return Case::remoteWritesDisabled; }
         // The caller reports its own message.
         std::string description() const override { return "Remote rating writes are disabled."; }
+        std::string domain() const override { return "lorvane.RatingSyncService.SyncError"; }
+        int code() const override { return static_cast<int>(errorCase()); }
     };
 
     RatingSyncService(std::unique_ptr<RatingGateway> gateway, bool allowsRemoteWrites)

@@ -15,8 +15,8 @@ public:
 
     Case errorCase() const { return case_; }
     std::string description() const override;
-    std::string domain() const { return "Lorvane.TasteError"; }
-    int code() const { return static_cast<int>(case_); }
+    std::string domain() const override { return "lorvane.TasteError"; }
+    int code() const override { return static_cast<int>(case_); }
 
     bool operator==(const TasteError& other) const { return case_ == other.case_; }
 

@@ -46,7 +46,7 @@ struct lorvane::json::Coding<tamsel::File> {
         file.format = json::required<std::int64_t>(value, "format");
         const Json* apps = json::find(value, "apps");
         if (apps == nullptr || !apps->is_object()) {
-            throw DecodingError(DecodingError::Kind::typeMismatch, "Expected \"apps\" to be a dictionary.", {"apps"});
+            throw DecodingError(DecodingError::Case::typeMismatch, "Expected \"apps\" to be a dictionary.", {"apps"});
         }
         for (const auto& [key, member] : apps->items()) {
             file.apps.emplace_back(key, json::decodeMember<tamsel::Entry>(member, key));

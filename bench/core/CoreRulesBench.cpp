@@ -48,10 +48,16 @@ std::string generatedTitle(std::mt19937& random) {
 Track librarySong(std::size_t n, std::mt19937& random) {
     std::optional<std::string> isrc;
     if (n % 10 != 0) isrc = "USLV1" + digits(n, 7);
-    return Track(ResourceID{"i." + digits(n, 8), ResourceKind::song, ResourceOrigin::library}, generatedTitle(random),
-                 "Artist " + std::to_string(n % 700), "Album " + std::to_string(n % 4000), 180.0 + double(n % 200),
-                 std::nullopt, isrc, ResourceID{std::to_string(1'000'000 + n), ResourceKind::song, ResourceOrigin::catalog},
-                 std::int64_t(n % 14 + 1), std::int64_t(1));
+    return Track(Track::Parts{.id = ResourceID{"i." + digits(n, 8), ResourceKind::song, ResourceOrigin::library},
+                              .title = generatedTitle(random),
+                              .artist = "Artist " + std::to_string(n % 700),
+                              .album = "Album " + std::to_string(n % 4000),
+                              .duration = 180.0 + double(n % 200),
+                              .isrc = isrc,
+                              .catalogID = ResourceID{std::to_string(1'000'000 + n), ResourceKind::song,
+                                                      ResourceOrigin::catalog},
+                              .trackNumber = std::int64_t(n % 14 + 1),
+                              .discNumber = std::int64_t(1)});
 }
 
 // The catalog twin of library song n, as a search or a station would bring it.

@@ -15,7 +15,7 @@
 #include "Lorvane/navigation/Navigation.h"
 #include "LorvaneAsync/ManualClock.h"
 #include "LorvaneAsync/ManualExecutor.h"
-#include "LorvaneCore/access/LibraryArtistIndex.h"
+#include "LorvaneCore/library/LibraryArtistIndex.h"
 #include "LorvaneCore/foundation/Text.h"
 
 namespace lorvane {

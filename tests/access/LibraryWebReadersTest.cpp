@@ -8,8 +8,7 @@
 #include <QNetworkProxy>
 #include <gtest/gtest.h>
 
-#include "Lorvane/access/AppleLibraryPlaylistGateway.h"
-#include "Lorvane/access/AppleLibrarySongGateway.h"
+#include "Lorvane/access/AppleLibraryPageGateway.h"
 #include "LorvaneAsync/LorvaneAsync.h"
 #include "LorvaneAsyncQt/QtExecutor.h"
 #include "LorvaneCore/access/AccessFailureLog.h"
@@ -83,7 +82,7 @@ protected:
         try {
             readSongs();
         } catch (const URLError& error) {
-            return error.code() == URLError::Code::badURL ? "badURL" : "URLError";
+            return error.errorCase() == URLError::Case::badURL ? "badURL" : "URLError";
         } catch (const CatalogError& error) {
             return std::string(rawValue(error.errorCase()));
         } catch (const MusicDataRequestError& error) {
@@ -107,8 +106,8 @@ protected:
     FakeMusicAccount account;
     std::shared_ptr<RecordingLogSink> sink = std::make_shared<RecordingLogSink>();
     AppleTraffic traffic{trafficClock, executor, importLogger(sink)};
-    LibrarySongImport songs = AppleLibrarySongGateway::makeImport(client, account, traffic);
-    LibraryPlaylistImport playlists = AppleLibraryPlaylistGateway::makeImport(client, account, traffic);
+    LibrarySongImport songs = AppleLibraryPageGateway::makeSongImport(client, account, traffic);
+    LibraryPlaylistImport playlists = AppleLibraryPageGateway::makePlaylistImport(client, account, traffic);
     std::vector<async::Duration> waits;
 };
 
@@ -153,7 +152,7 @@ TEST_F(LibraryWebReadersTest, LinksOffTheSongsPathHostPortOrSchemeSendNothing) {
     for (const std::string& link : links) {
         FakeAppleMusicAPI server;
         platform::WebMusicDataClient serverClient{manager, networkClock, platform::MusicTokens("d", "u"), server.root()};
-        songs = AppleLibrarySongGateway::makeImport(serverClient, account, traffic);
+        songs = AppleLibraryPageGateway::makeSongImport(serverClient, account, traffic);
         std::string next = link;
         if (link.starts_with("http")) {
             const std::string ownPort = std::to_string(server.port());
@@ -166,7 +165,7 @@ TEST_F(LibraryWebReadersTest, LinksOffTheSongsPathHostPortOrSchemeSendNothing) {
             readSongs();
             ADD_FAILURE() << "read succeeded with " << next;
         } catch (const URLError& error) {
-            EXPECT_EQ(error.code(), URLError::Code::badURL) << next;
+            EXPECT_EQ(error.errorCase(), URLError::Case::badURL) << next;
         }
         EXPECT_EQ(server.requests().size(), 1u) << next;
     }
@@ -181,7 +180,7 @@ TEST_F(LibraryWebReadersTest, ARepeatedLinkIsRefusedAndAnOversizedAnswerIsGivenU
 
     FakeAppleMusicAPI server;
     platform::WebMusicDataClient serverClient{manager, networkClock, platform::MusicTokens("d", "u"), server.root()};
-    songs = AppleLibrarySongGateway::makeImport(serverClient, account, traffic);
+    songs = AppleLibraryPageGateway::makeSongImport(serverClient, account, traffic);
     server.route("/v1/me/library/songs", Answer::oversized(8388609));
     EXPECT_EQ(songsFailure(), "resourceUnavailable");
     EXPECT_EQ(server.requests().size(), 1u);

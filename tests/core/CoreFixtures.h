@@ -19,8 +19,8 @@ inline ResourceID librarySong(std::string raw) {
 
 inline Track track(ResourceID id, std::string title = "Song", std::optional<std::string> isrc = std::nullopt,
                    std::optional<ResourceID> catalogID = std::nullopt) {
-    return Track(std::move(id), std::move(title), "Artist", "Album", std::nullopt, std::nullopt, std::move(isrc),
-                 std::move(catalogID));
+    return Track(Track::Parts{.id = std::move(id), .title = std::move(title), .artist = "Artist", .album = "Album",
+                              .isrc = std::move(isrc), .catalogID = std::move(catalogID)});
 }
 
 inline MusicResource resource(ResourceID id, std::string title = "Title", std::string subtitle = "") {

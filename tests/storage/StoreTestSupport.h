@@ -22,7 +22,10 @@ inline UUID uuid(int n) {
 
 inline ResourceID songID(int n) { return {std::to_string(n), ResourceKind::song, ResourceOrigin::catalog}; }
 
-inline Track song(int n) { return Track(songID(n), "Song " + std::to_string(n), "Artist", "Album", 200.5); }
+inline Track song(int n) { 
+    return Track(Track::Parts{.id = songID(n), .title = "Song " + std::to_string(n), .artist = "Artist", .album = "Album",
+                              .duration = 200.5});
+}
 
 inline TrackPreference preference(int n, TrackAffinity affinity = TrackAffinity::liked) {
     TrackPreference preference{song(n), TrackAffinity::neutral, {}, {}, {}};

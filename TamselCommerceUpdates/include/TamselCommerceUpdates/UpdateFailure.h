@@ -27,8 +27,8 @@ public:
 
     // The case's name: never shown to the user (no failure is), only logged.
     std::string description() const override;
-    std::string domain() const { return "tamsel.UpdateFailure"; }
-    int code() const { return static_cast<int>(case_); }
+    std::string domain() const override { return "tamsel.UpdateFailure"; }
+    int code() const override { return static_cast<int>(case_); }
 
     friend bool operator==(const UpdateFailure& a, const UpdateFailure& b) { return a.case_ == b.case_; }
 

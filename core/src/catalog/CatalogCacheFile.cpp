@@ -107,7 +107,7 @@ private:
 json::Json parseDocument(std::string_view bytes) {
     DocumentBuilder builder;
     if (!json::Json::sax_parse(bytes.begin(), bytes.end(), &builder)) {
-        throw json::DecodingError(json::DecodingError::Kind::dataCorrupted, "The given data was not valid JSON.");
+        throw json::DecodingError(json::DecodingError::Case::dataCorrupted, "The given data was not valid JSON.");
     }
     return builder.take();
 }

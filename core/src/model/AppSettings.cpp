@@ -13,7 +13,7 @@ bool AppSettings::allowsSync(TrackAffinity affinity) const {
     return false;
 }
 
-void to_json(json::Json& j, const AppSettings& settings) {
+void json::Coding<AppSettings>::encode(json::Json& j, const AppSettings& settings) {
     j = json::Json::object();
     json::put(j, "importLibrary", settings.importLibrary);
     json::put(j, "syncLikes", settings.syncLikes);
@@ -23,7 +23,8 @@ void to_json(json::Json& j, const AppSettings& settings) {
     json::put(j, "continuesWithStation", settings.continuesWithStation);
 }
 
-void from_json(const json::Json& j, AppSettings& settings) {
+AppSettings json::Coding<AppSettings>::decode(const json::Json& j) {
+    AppSettings settings{};
     settings.importLibrary = json::required<bool>(j, "importLibrary");
     settings.syncLikes = json::required<bool>(j, "syncLikes");
     settings.syncDislikes = json::required<bool>(j, "syncDislikes");
@@ -34,6 +35,7 @@ void from_json(const json::Json& j, AppSettings& settings) {
     settings.background = background ? fromRawValue<AppBackground>(*background).value_or(AppBackground::none)
                                      : AppBackground::none;
     settings.continuesWithStation = json::optional<bool>(j, "continuesWithStation", true);
+    return settings;
 }
 
 }  // namespace lorvane

@@ -28,7 +28,7 @@ std::optional<RatingMutation> RatingMutation::make(const ResourceID& songID, Tra
     return RatingMutation{UUID::random(), songID, next, consent, date};
 }
 
-void to_json(json::Json& j, const RatingMutation& mutation) {
+void json::Coding<RatingMutation>::encode(json::Json& j, const RatingMutation& mutation) {
     j = json::Json::object();
     json::put(j, "id", mutation.id);
     json::put(j, "songID", mutation.songID);
@@ -37,12 +37,14 @@ void to_json(json::Json& j, const RatingMutation& mutation) {
     json::put(j, "createdAt", mutation.createdAt);
 }
 
-void from_json(const json::Json& j, RatingMutation& mutation) {
+RatingMutation json::Coding<RatingMutation>::decode(const json::Json& j) {
+    RatingMutation mutation{};
     mutation.id = json::required<UUID>(j, "id");
     mutation.songID = json::required<ResourceID>(j, "songID");
     mutation.affinity = json::required<TrackAffinity>(j, "affinity");
     mutation.consentAffinity = json::required<TrackAffinity>(j, "consentAffinity");
     mutation.createdAt = json::required<Date>(j, "createdAt");
+    return mutation;
 }
 
 }  // namespace lorvane

@@ -106,7 +106,7 @@ bool RecordingLookup::isSameRecording(const ResourceID& id, const Track& track, 
     if (id == track.id) return true;
     refresh(snapshot);
     const Track* known = stored(id);
-    const Track other = known ? *known : Track(id, "", "", "");
+    const Track other = known ? *known : Track(Track::Parts{.id = id});
     return TrackIdentity::isSameRecording(resolved(other), resolved(track));
 }
 

@@ -15,29 +15,19 @@ std::optional<std::int64_t> positiveOrAbsent(std::optional<std::int64_t> number)
 
 }  // namespace
 
-Track::Track(ResourceID id, std::string title, std::string artist, std::string album,
-             std::optional<double> duration, std::optional<URL> artworkURL, std::optional<std::string> isrc,
-             std::optional<ResourceID> catalogID, std::optional<std::int64_t> trackNumber,
-             std::optional<std::int64_t> discNumber, std::optional<std::vector<MusicResource>> creditedArtists,
-             std::optional<Date> libraryArtistCreditsCheckedAt)
-    : id(std::move(id)),
-      title(std::move(title)),
-      artist(std::move(artist)),
-      album(std::move(album)),
-      duration(duration),
-      artworkURL(std::move(artworkURL)),
-      isrc(std::move(isrc)),
-      catalogID(std::move(catalogID)),
-      trackNumber(positiveOrAbsent(trackNumber)),
-      discNumber(positiveOrAbsent(discNumber)),
-      creditedArtists(std::move(creditedArtists)),
-      libraryArtistCreditsCheckedAt(libraryArtistCreditsCheckedAt) {}
-
 Track::Track(Parts parts)
-    : Track(std::move(parts.id), std::move(parts.title), std::move(parts.artist), std::move(parts.album),
-            parts.duration, std::move(parts.artworkURL), std::move(parts.isrc), std::move(parts.catalogID),
-            parts.trackNumber, parts.discNumber, std::move(parts.creditedArtists),
-            parts.libraryArtistCreditsCheckedAt) {}
+    : id(std::move(parts.id)),
+      title(std::move(parts.title)),
+      artist(std::move(parts.artist)),
+      album(std::move(parts.album)),
+      duration(parts.duration),
+      artworkURL(std::move(parts.artworkURL)),
+      isrc(std::move(parts.isrc)),
+      catalogID(std::move(parts.catalogID)),
+      trackNumber(positiveOrAbsent(parts.trackNumber)),
+      discNumber(positiveOrAbsent(parts.discNumber)),
+      creditedArtists(std::move(parts.creditedArtists)),
+      libraryArtistCreditsCheckedAt(parts.libraryArtistCreditsCheckedAt) {}
 
 }  // namespace lorvane
 
@@ -66,7 +56,8 @@ Track Coding<Track>::decode(const Json& value) {
     auto title = required<std::string>(value, "title");
     auto artist = required<std::string>(value, "artist");
     auto album = required<std::string>(value, "album");
-    Track track(std::move(id), std::move(title), std::move(artist), std::move(album));
+    Track track(Track::Parts{.id = std::move(id), .title = std::move(title), .artist = std::move(artist),
+                             .album = std::move(album)});
     track.duration = optional<double>(value, "duration");
     track.artworkURL = optional<URL>(value, "artworkURL");
     track.isrc = optional<std::string>(value, "isrc");

@@ -15,7 +15,7 @@ DemoMusicDataClient::DemoMusicDataClient(DemoCatalog& catalog) : catalog_(&catal
 async::Task<MusicDataResponse> DemoMusicDataClient::response(MusicDataRequest request) {
     async::checkCancellation();
     if (!root_.contains(request.url)) {
-        throw URLError(URLError::Code::badURL);
+        throw URLError(URLError::Case::badURL);
     }
     DemoWebAnswer answer = pages_.answer(request.method, request.url, request.body);
     HTTPHeaders headers{{"Content-Type", "application/json"}};
@@ -23,7 +23,7 @@ async::Task<MusicDataResponse> DemoMusicDataClient::response(MusicDataRequest re
         throw musicRefusal(answer.status, answer.body, headers);
     }
     if (answer.body.size() > request.maximumBytes) {
-        throw URLError(URLError::Code::dataLengthExceedsMaximum);
+        throw URLError(URLError::Case::dataLengthExceedsMaximum);
     }
     co_return MusicDataResponse{std::move(answer.body), answer.status, std::move(headers)};
 }

@@ -371,7 +371,7 @@ async::Task<json::Json> WebMusicService::get(std::string reference, std::vector<
     async::checkCancellation();
     std::optional<URL> url = client_.apiRoot().resolve(reference);
     if (!url || !client_.apiRoot().contains(*url)) {
-        throw URLError(URLError::Code::badURL);
+        throw URLError(URLError::Case::badURL);
     }
     if (!items.empty()) {
         std::vector<URL::QueryItem> merged = url->queryItems();

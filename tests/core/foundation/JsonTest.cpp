@@ -7,7 +7,7 @@
 namespace lorvane::json {
 namespace {
 
-using Kind = DecodingError::Kind;
+using Kind = DecodingError::Case;
 
 enum class Colour { red, deepBlue };
 
@@ -18,20 +18,25 @@ struct Sample {
     bool operator==(const Sample&) const = default;
 };
 
-void to_json(Json& j, const Sample& s) {
-    j = Json::object();
-    put(j, "name", s.name);
-    putIfPresent(j, "count", s.count);
-    put(j, "colours", s.colours);
-}
-
-void from_json(const Json& j, Sample& s) {
-    s.name = required<std::string>(j, "name");
-    s.count = optional<int>(j, "count");
-    s.colours = optional<std::vector<Colour>>(j, "colours", {});
-}
-
 }  // namespace
+
+template <>
+struct Coding<Sample> {
+    static void encode(Json& j, const Sample& s) {
+        j = Json::object();
+        put(j, "name", s.name);
+        putIfPresent(j, "count", s.count);
+        put(j, "colours", s.colours);
+    }
+
+    static Sample decode(const Json& j) {
+        Sample s;
+        s.name = required<std::string>(j, "name");
+        s.count = optional<int>(j, "count");
+        s.colours = optional<std::vector<Colour>>(j, "colours", {});
+        return s;
+    }
+};
 }  // namespace lorvane::json
 
 template <>
@@ -49,7 +54,7 @@ Kind decodeFailure(std::string_view text, std::string* path = nullptr) {
         decodeText<Sample>(text);
     } catch (const DecodingError& error) {
         if (path) *path = error.codingPathText();
-        return error.kind();
+        return error.errorCase();
     }
     ADD_FAILURE() << "decoded: " << text;
     return Kind::dataCorrupted;
@@ -144,7 +149,7 @@ TEST(Json, SingleCaseObjectsNeedExactlyOneCaseKey) {
             singleCase(parse(text), keys);
             ADD_FAILURE() << text;
         } catch (const DecodingError& error) {
-            EXPECT_EQ(error.kind(), Kind::typeMismatch) << text;
+            EXPECT_EQ(error.errorCase(), Kind::typeMismatch) << text;
             EXPECT_EQ(error.debugDescription(), "Invalid number of keys found, expected one.") << text;
         }
     }

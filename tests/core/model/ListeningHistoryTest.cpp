@@ -12,7 +12,7 @@
 namespace lorvane {
 namespace {
 
-const Track song(ResourceID{"1", ResourceKind::song, ResourceOrigin::catalog}, "Song", "Band", "Record");
+const Track song(Track::Parts{.id = ResourceID{"1", ResourceKind::song, ResourceOrigin::catalog}, .title = "Song", .artist = "Band", .album = "Record"});
 
 UUID uuid(std::uint64_t n) {
     UUID::Bytes bytes{};

@@ -15,8 +15,8 @@ ResourceID librarySongID(std::string raw) { return id(std::move(raw), ResourceKi
 
 Track track(ResourceID trackID, std::optional<ResourceID> catalogID = std::nullopt,
             std::optional<std::string> isrc = std::nullopt) {
-    return Track(std::move(trackID), "Title", "Artist", "Album", std::nullopt, std::nullopt, std::move(isrc),
-                 std::move(catalogID));
+    return Track(Track::Parts{.id = std::move(trackID), .title = "Title", .artist = "Artist", .album = "Album",
+                              .isrc = std::move(isrc), .catalogID = std::move(catalogID)});
 }
 
 TEST(TrackIdentity, NormalizedISRC) {

@@ -12,9 +12,9 @@ namespace {
 
 using testing::expectDecodeFailure;
 using testing::expectRoundTrip;
-using Kind = json::DecodingError::Kind;
+using Kind = json::DecodingError::Case;
 
-const Track song(ResourceID{"i.1", ResourceKind::song, ResourceOrigin::library}, "Song", "Band", "Record");
+const Track song(Track::Parts{.id = ResourceID{"i.1", ResourceKind::song, ResourceOrigin::library}, .title = "Song", .artist = "Band", .album = "Record"});
 const std::string trackText =
     R"({"id":{"rawValue":"i.1","kind":"song","origin":"library"},"title":"Song","artist":"Band","album":"Record"})";
 

@@ -14,7 +14,7 @@ namespace {
 
 using testing::expectDecodeFailure;
 using testing::expectRoundTrip;
-using Kind = json::DecodingError::Kind;
+using Kind = json::DecodingError::Case;
 
 const ResourceID librarySong{"i.J4d5", ResourceKind::song, ResourceOrigin::library};
 const ResourceID catalogSong{"1440857781", ResourceKind::song, ResourceOrigin::catalog};
@@ -38,21 +38,31 @@ TEST(Track, ConstructorStoresNumbersOfZeroOrLessAsAbsent) {
         {1, 0, 1, std::nullopt},
     };
     for (const auto& row : rows) {
-        const Track track(librarySong, "Song", "Band", "Record", std::nullopt, std::nullopt, std::nullopt,
-                          std::nullopt, row.trackNumber, row.discNumber);
+        const Track track(Track::Parts{.id = librarySong, .title = "Song", .artist = "Band", .album = "Record",
+                                       .trackNumber = row.trackNumber, .discNumber = row.discNumber});
         EXPECT_EQ(track.trackNumber, row.storedTrack);
         EXPECT_EQ(track.discNumber, row.storedDisc);
     }
 }
 
 TEST(Track, RoundTripsByteForByte) {
-    Track full(librarySong, "Song / Live", "Band", "Record", 241.5, url("https://is1-ssl.mzstatic.com/a/240x240bb.jpg"),
-               "usrc17607839", catalogSong, 3, 1,
-               std::vector<MusicResource>{{catalogArtist, "Band", "", std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
-               Date(726753600.25));
-    Track emptyCredits(catalogSong, "", "", "", 240.0);
+    Track full(Track::Parts{
+        .id = librarySong,
+        .title = "Song / Live",
+        .artist = "Band",
+        .album = "Record",
+        .duration = 241.5,
+        .artworkURL = url("https://is1-ssl.mzstatic.com/a/240x240bb.jpg"),
+        .isrc = "usrc17607839",
+        .catalogID = catalogSong,
+        .trackNumber = 3,
+        .discNumber = 1,
+        .creditedArtists =
+            std::vector<MusicResource>{{catalogArtist, "Band", "", std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
+        .libraryArtistCreditsCheckedAt = Date(726753600.25)});
+    Track emptyCredits(Track::Parts{.id = catalogSong, .duration = 240.0});
     emptyCredits.creditedArtists = std::vector<MusicResource>{};
-    Track zeroNumbers(librarySong, "Song", "Band", "Record");
+    Track zeroNumbers(Track::Parts{.id = librarySong, .title = "Song", .artist = "Band", .album = "Record"});
     zeroNumbers.trackNumber = 0;
     zeroNumbers.discNumber = -2;
 
@@ -61,7 +71,7 @@ TEST(Track, RoundTripsByteForByte) {
         Track expected;
     };
     const Row rows[] = {
-        {minimalTrackText, Track(librarySong, "Song", "Band", "Record")},
+        {minimalTrackText, Track(Track::Parts{.id = librarySong, .title = "Song", .artist = "Band", .album = "Record"})},
         {R"({"id":{"rawValue":"i.J4d5","kind":"song","origin":"library"},"title":"Song / Live","artist":"Band","album":"Record",)"
          R"("duration":241.5,"artworkURL":"https://is1-ssl.mzstatic.com/a/240x240bb.jpg","isrc":"usrc17607839",)"
          R"("catalogID":{"rawValue":"1440857781","kind":"song","origin":"catalog"},"trackNumber":3,"discNumber":1,)"
@@ -82,7 +92,7 @@ TEST(Track, ReadingTreatsNullAsAbsentAndDropsUnknownKeys) {
         R"("duration":null,"artworkURL":null,"isrc":null,"catalogID":null,"trackNumber":null,"discNumber":null,)"
         R"("creditedArtists":null,"libraryArtistCreditsCheckedAt":null,"genre":"Rock","playCount":4})";
     const Track track = json::decodeText<Track>(text);
-    EXPECT_EQ(track, Track(librarySong, "Song", "Band", "Record"));
+    EXPECT_EQ(track, Track(Track::Parts{.id = librarySong, .title = "Song", .artist = "Band", .album = "Record"}));
     EXPECT_EQ(json::encodeText(track), minimalTrackText);
     // A number written with a zero fraction is still a whole number.
     EXPECT_EQ(json::decodeText<Track>(
@@ -123,13 +133,14 @@ TEST(Track, StrictReadingFailsTheWholeValue) {
 
 TEST(Track, WritingANonFiniteDurationFails) {
     for (double duration : {std::nan(""), std::numeric_limits<double>::infinity()}) {
-        EXPECT_THROW(json::encodeText(Track(catalogSong, "T", "A", "B", duration)), json::EncodingError);
+        EXPECT_THROW(json::encodeText(Track(Track::Parts{.id = catalogSong, .title = "T", .artist = "A", .album = "B", .duration = duration})), json::EncodingError);
     }
 }
 
 TEST(Track, EqualityAndHashingCoverEveryField) {
-    const Track base(librarySong, "Song", "Band", "Record", 200.0, std::nullopt, "USRC17607839", catalogSong, 1, 1,
-                     std::nullopt, Date(100));
+    const Track base(Track::Parts{.id = librarySong, .title = "Song", .artist = "Band", .album = "Record",
+                                  .duration = 200.0, .isrc = "USRC17607839", .catalogID = catalogSong,
+                                  .trackNumber = 1, .discNumber = 1, .libraryArtistCreditsCheckedAt = Date(100)});
     std::vector<Track> variants(6, base);
     variants[0].libraryArtistCreditsCheckedAt = Date(101);
     variants[1].libraryArtistCreditsCheckedAt = std::nullopt;

@@ -16,11 +16,11 @@ namespace {
 
 using testing::expectDecodeFailure;
 using testing::expectRoundTrip;
-using Kind = json::DecodingError::Kind;
+using Kind = json::DecodingError::Case;
 
 const std::string trackText =
     R"({"id":{"rawValue":"1440857781","kind":"song","origin":"catalog"},"title":"Song","artist":"Band","album":"Record"})";
-const Track song(ResourceID{"1440857781", ResourceKind::song, ResourceOrigin::catalog}, "Song", "Band", "Record");
+const Track song(Track::Parts{.id = ResourceID{"1440857781", ResourceKind::song, ResourceOrigin::catalog}, .title = "Song", .artist = "Band", .album = "Record"});
 const std::string resourceText = R"({"id":{"rawValue":"1","kind":"album","origin":"catalog"},"title":"Record","subtitle":"Band"})";
 const MusicResource album{{"1", ResourceKind::album, ResourceOrigin::catalog}, "Record", "Band", {}, {}, {}, {}};
 

@@ -11,11 +11,11 @@ namespace {
 
 using testing::expectDecodeFailure;
 using testing::expectRoundTrip;
-using Kind = json::DecodingError::Kind;
+using Kind = json::DecodingError::Case;
 
 const std::string trackText =
     R"({"id":{"rawValue":"1","kind":"song","origin":"catalog"},"title":"Song","artist":"Band","album":"Record"})";
-const Track song(ResourceID{"1", ResourceKind::song, ResourceOrigin::catalog}, "Song", "Band", "Record");
+const Track song(Track::Parts{.id = ResourceID{"1", ResourceKind::song, ResourceOrigin::catalog}, .title = "Song", .artist = "Band", .album = "Record"});
 const std::string albumText = R"({"id":{"rawValue":"2","kind":"album","origin":"library"},"title":"Record","subtitle":"Band"})";
 const MusicResource album{{"2", ResourceKind::album, ResourceOrigin::library}, "Record", "Band", {}, {}, {}, {}};
 const UUID firstUUID = *UUID::parse("E621E1F8-C36C-495A-93FC-0C247A3E6E5F");

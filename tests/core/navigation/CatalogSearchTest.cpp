@@ -5,7 +5,7 @@
 
 #include "../CoreFixtures.h"
 #include "LorvaneCore/navigation/CatalogSearch.h"
-#include "LorvaneCore/navigation/CatalogSearchSuggestion.h"
+#include "LorvaneCore/catalog/CatalogSearchSuggestion.h"
 
 namespace lorvane {
 namespace {

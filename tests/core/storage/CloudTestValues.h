@@ -25,7 +25,9 @@ inline UUID uuid(int n) {
 
 inline ResourceID songID(int n) { return {std::to_string(n), ResourceKind::song, ResourceOrigin::catalog}; }
 
-inline Track song(int n) { return Track(songID(n), "Song " + std::to_string(n), "Artist", "Album"); }
+inline Track song(int n) { 
+    return Track(Track::Parts{.id = songID(n), .title = "Song " + std::to_string(n), .artist = "Artist", .album = "Album"});
+}
 
 inline TrackPreference preference(int n, TrackAffinity affinity = TrackAffinity::liked, double at = 100) {
     TrackPreference preference{song(n), TrackAffinity::neutral, {}, {}, {}};

@@ -5,13 +5,13 @@
 #include <exception>
 #include <string>
 
-#include "LorvaneCore/navigation/PageLoad.h"
+#include "LorvaneCore/access/AccessFailureCause.h"
 
 namespace lorvane {
 
 // Connection errors by their code, token failures by their problem, the catalog's errors, and
 // web API refusals; anything else is `other`.
-PageLoad::Reason::Cause pageLoadCause(const std::exception& error);
+AccessFailureCause pageLoadCause(const std::exception& error);
 
 // False when Apple Music refused or failed the request itself: a developer or user token that
 // could not be had, an unreadable answer, or a retryable HTTP status. True for every other error.

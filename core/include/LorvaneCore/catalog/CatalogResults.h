@@ -8,7 +8,7 @@
 #include "LorvaneCore/foundation/Json.h"
 #include "LorvaneCore/model/MusicResource.h"
 #include "LorvaneCore/model/Track.h"
-#include "LorvaneCore/navigation/CatalogSearchSuggestion.h"
+#include "LorvaneCore/catalog/CatalogSearchSuggestion.h"
 
 namespace lorvane {
 

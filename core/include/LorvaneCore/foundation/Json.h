@@ -1,8 +1,9 @@
 // JSON coding of stored and exchanged values over nlohmann::ordered_json (key order matters).
 //
-// Writing: each value type has an ADL `to_json(Json&, const T&)` that fills an object with
-// json::put / json::putIfPresent, in field order. Reading: an ADL `from_json(const Json&, T&)`
-// that reads with json::required / json::optional. Reading is strict the way the stored forms
+// One way to code a value: a specialization `template <> struct lorvane::json::Coding<T>` with
+// `static T decode(const Json&)`, reading with json::required / json::optional, and, for values
+// that are written, `static void encode(Json&, const T&)`, filling an object with json::put /
+// json::putIfPresent in field order. Reading is strict the way the stored forms
 // need: a missing or null optional key gives the default, a missing required key or a value of
 // the wrong JSON type fails the whole value with a DecodingError that names its coding path.
 #pragma once
@@ -30,11 +31,11 @@ using Json = nlohmann::ordered_json;
 
 class DecodingError final : public Error {
 public:
-    enum class Kind { keyNotFound, valueNotFound, typeMismatch, dataCorrupted };
+    enum class Case { keyNotFound, valueNotFound, typeMismatch, dataCorrupted };
 
-    DecodingError(Kind kind, std::string debugDescription, std::vector<std::string> codingPath = {});
+    DecodingError(Case errorCase, std::string debugDescription, std::vector<std::string> codingPath = {});
 
-    Kind kind() const { return kind_; }
+    Case errorCase() const { return case_; }
     const std::vector<std::string>& codingPath() const { return codingPath_; }
     const std::string& debugDescription() const { return debugDescription_; }
     // The path joined with "." ("history.Index 3.track.id"), for diagnostics.
@@ -42,12 +43,15 @@ public:
 
     // The texts the platform's decoder gives users for each kind.
     std::string description() const override;
+    // The platform coder's domain and codes: missing values share one code, bad values another.
+    std::string domain() const override { return "NSCocoaErrorDomain"; }
+    int code() const override;
 
     // Called while the error travels out of nested values, so the path reads outermost first.
     void prependPath(std::string component);
 
 private:
-    Kind kind_;
+    Case case_;
     std::string debugDescription_;
     std::vector<std::string> codingPath_;
 };
@@ -60,6 +64,8 @@ public:
 
     const std::string& debugDescription() const { return debugDescription_; }
     std::string description() const override;
+    std::string domain() const override { return "lorvane.json.EncodingError"; }
+    int code() const override { return 1; }
 
 private:
     std::string debugDescription_;
@@ -75,15 +81,9 @@ std::string_view describeType(const Json& value);
 
 [[noreturn]] void throwTypeMismatch(std::string_view expected, const Json& found);
 
+// Specialized for every coded type (the basic types below, each value type beside its type).
 template <class T, class = void>
-struct Coding {
-    static T decode(const Json& value) {
-        T result{};
-        from_json(value, result);
-        return result;
-    }
-    static void encode(Json& out, const T& value) { to_json(out, value); }
-};
+struct Coding;
 
 template <class T>
 T decode(const Json& value) {
@@ -129,12 +129,12 @@ template <class T>
 T required(const Json& object, std::string_view key) {
     const Json* value = find(object, key);
     if (value == nullptr) {
-        throw DecodingError(DecodingError::Kind::keyNotFound,
+        throw DecodingError(DecodingError::Case::keyNotFound,
                             "No value associated with key \"" + std::string(key) + "\".",
                             {std::string(key)});
     }
     if (value->is_null()) {
-        throw DecodingError(DecodingError::Kind::valueNotFound,
+        throw DecodingError(DecodingError::Case::valueNotFound,
                             "Expected a value for key \"" + std::string(key) + "\" but found null instead.",
                             {std::string(key)});
     }

@@ -35,7 +35,10 @@ struct AppSettings {
     bool operator==(const AppSettings&) const = default;
 };
 
-void to_json(json::Json& j, const AppSettings& settings);
-void from_json(const json::Json& j, AppSettings& settings);
+template <>
+struct json::Coding<AppSettings> {
+    static AppSettings decode(const json::Json& value);
+    static void encode(json::Json& out, const AppSettings& value);
+};
 
 }  // namespace lorvane

@@ -37,7 +37,10 @@ struct RatingMutation {
     bool operator==(const RatingMutation&) const = default;
 };
 
-void to_json(json::Json& j, const RatingMutation& mutation);
-void from_json(const json::Json& j, RatingMutation& mutation);
+template <>
+struct json::Coding<RatingMutation> {
+    static RatingMutation decode(const json::Json& value);
+    static void encode(json::Json& out, const RatingMutation& value);
+};
 
 }  // namespace lorvane

@@ -20,33 +20,24 @@ struct Track {
     // The fields by name, for building a track with designated initializers:
     // Track(Track::Parts{.id = id, .title = "Song", .artist = "Artist", .album = "Album", .duration = 180}).
     struct Parts {
-        ResourceID id;
-        std::string title;
-        std::string artist;
-        std::string album;
-        std::optional<double> duration;
-        std::optional<URL> artworkURL;
-        std::optional<std::string> isrc;
-        std::optional<ResourceID> catalogID;
-        std::optional<std::int64_t> trackNumber;
-        std::optional<std::int64_t> discNumber;
-        std::optional<std::vector<MusicResource>> creditedArtists;
-        std::optional<Date> libraryArtistCreditsCheckedAt;
+        ResourceID id{};
+        std::string title{};
+        std::string artist{};
+        std::string album{};
+        std::optional<double> duration{};
+        std::optional<URL> artworkURL{};
+        std::optional<std::string> isrc{};
+        std::optional<ResourceID> catalogID{};
+        std::optional<std::int64_t> trackNumber{};
+        std::optional<std::int64_t> discNumber{};
+        std::optional<std::vector<MusicResource>> creditedArtists{};
+        std::optional<Date> libraryArtistCreditsCheckedAt{};
     };
 
-    // Applies the same number rule as the positional constructor.
+    // Every reader and mapping builds tracks by name: a track or disc number of 0 or less means
+    // "unknown" in the sources and is stored as absent. Decoding assigns the fields after
+    // building, so stored numbers read back as they were written.
     explicit Track(Parts parts);
-
-    // Every reader and mapping builds tracks through this constructor: a track or disc number
-    // of 0 or less means "unknown" in the sources and is stored as absent. Decoding bypasses it
-    // so stored numbers read back as they were written.
-    Track(ResourceID id, std::string title, std::string artist, std::string album,
-          std::optional<double> duration = std::nullopt, std::optional<URL> artworkURL = std::nullopt,
-          std::optional<std::string> isrc = std::nullopt, std::optional<ResourceID> catalogID = std::nullopt,
-          std::optional<std::int64_t> trackNumber = std::nullopt,
-          std::optional<std::int64_t> discNumber = std::nullopt,
-          std::optional<std::vector<MusicResource>> creditedArtists = std::nullopt,
-          std::optional<Date> libraryArtistCreditsCheckedAt = std::nullopt);
 
     ResourceID id;
     std::string title;

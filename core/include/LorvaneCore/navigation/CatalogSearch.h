@@ -9,11 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "LorvaneCore/catalog/CatalogSearchSuggestion.h"
 #include "LorvaneCore/model/MusicResource.h"
 
 namespace lorvane::CatalogSearch {
 
-inline constexpr std::size_t suggestionLimit = 6;
+inline constexpr std::size_t suggestionLimit = CatalogSearchSuggestion::limit;
 inline constexpr std::size_t suggestionTermMinimumLength = 2;
 inline constexpr std::size_t suggestionTermMaximumLength = 200;
 inline constexpr std::int64_t pageSize = 25;

@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 #include <unordered_set>
-#include <variant>
 
+#include "LorvaneCore/access/AccessFailureCause.h"
 #include "LorvaneCore/foundation/URLError.h"
 
 namespace lorvane {
@@ -22,51 +22,12 @@ public:
     struct Reason {
         enum Value { offline, appleMusic, noPermission, noSubscription, unavailable, unknown };
 
-        enum class TokenProblem { developerTokenFailed, userTokenFailed, permissionDenied, accountNotReady, unknown };
-
-        // The cause of a failed read as the error classification sees it.
-        class Cause {
-        public:
-            struct Connection {
-                URLError::Code code;
-                bool operator==(const Connection&) const = default;
-            };
-            struct Refused {
-                std::int64_t status;
-                bool operator==(const Refused&) const = default;
-            };
-            struct Token {
-                TokenProblem problem;
-                bool operator==(const Token&) const = default;
-            };
-            struct UnreadableRefusal {
-                bool operator==(const UnreadableRefusal&) const = default;
-            };
-            struct NotAuthorized {
-                bool operator==(const NotAuthorized&) const = default;
-            };
-            struct Other {
-                bool operator==(const Other&) const = default;
-            };
-            using Payload = std::variant<Connection, Refused, Token, UnreadableRefusal, NotAuthorized, Other>;
-
-            static Cause connection(URLError::Code code) { return Cause(Connection{code}); }
-            static Cause refused(std::int64_t status) { return Cause(Refused{status}); }
-            static Cause token(TokenProblem problem) { return Cause(Token{problem}); }
-            static Cause unreadableRefusal() { return Cause(UnreadableRefusal{}); }
-            static Cause notAuthorized() { return Cause(NotAuthorized{}); }
-            static Cause other() { return Cause(Other{}); }
-
-            const Payload& payload() const { return payload_; }
-            bool operator==(const Cause&) const = default;
-
-        private:
-            explicit Cause(Payload payload) : payload_(payload) {}
-            Payload payload_;
-        };
+        // The cause of a failed read, as the access failures classify it.
+        using Cause = AccessFailureCause;
+        using TokenProblem = AccessFailureCause::TokenProblem;
 
         // The URL loading failures that mean the Mac is offline.
-        static const std::unordered_set<URLError::Code>& offlineCodes();
+        static const std::unordered_set<URLError::Case>& offlineCodes();
 
         constexpr Reason(Value value) : value(value) {}  // NOLINT: a reason is its case
         // `accountCannotPlayCatalog` is set while the account cannot play catalog content.

@@ -17,6 +17,8 @@ public:
     // Every replica this system builds has this version; version 1 (without discovery choices)
     // is still read.
     static constexpr std::int64_t currentSchemaVersion = 2;
+    // The first schema, from before discovery choices were synced.
+    static constexpr std::int64_t schemaWithoutDiscoveryChoices = 1;
 
     // An empty replica of the current version.
     UserCloudReplica() = default;

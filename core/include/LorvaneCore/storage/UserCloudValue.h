@@ -16,7 +16,7 @@
 #include "LorvaneCore/model/PinnedResource.h"
 #include "LorvaneCore/model/TrackPreference.h"
 #include "LorvaneCore/storage/UserCloudIdentity.h"
-#include "LorvaneCore/taste/DiscoveryChoice.h"
+#include "LorvaneCore/model/DiscoveryChoice.h"
 
 namespace lorvane {
 

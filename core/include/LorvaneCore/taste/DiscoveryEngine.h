@@ -9,7 +9,7 @@
 #include "LorvaneCore/foundation/Date.h"
 #include "LorvaneCore/taste/DiscoveryInput.h"
 #include "LorvaneCore/taste/DiscoveryPolicy.h"
-#include "LorvaneCore/taste/DiscoverySignal.h"
+#include "LorvaneCore/model/DiscoverySignal.h"
 #include "LorvaneCore/taste/DiscoverySuggestion.h"
 
 namespace lorvane::DiscoveryEngine {

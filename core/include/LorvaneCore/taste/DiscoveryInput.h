@@ -10,7 +10,7 @@
 #include "LorvaneCore/taste/DiscoveryCandidate.h"
 #include "LorvaneCore/taste/DiscoveryExposure.h"
 #include "LorvaneCore/taste/DiscoveryRoot.h"
-#include "LorvaneCore/taste/DiscoverySignal.h"
+#include "LorvaneCore/model/DiscoverySignal.h"
 
 namespace lorvane {
 

@@ -7,7 +7,7 @@
 
 #include "LorvaneCore/model/Track.h"
 #include "LorvaneCore/model/UserSnapshot.h"
-#include "LorvaneCore/taste/DiscoverySignal.h"
+#include "LorvaneCore/model/DiscoverySignal.h"
 
 namespace lorvane::DiscoveryListeningSignals {
 

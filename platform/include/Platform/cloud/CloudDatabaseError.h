@@ -28,6 +28,9 @@ public:
     const std::shared_ptr<const CloudRecord>& serverRecord() const { return serverRecord_; }
 
     std::string description() const override;
+    // The record store mirrors the platform's cloud error codes.
+    std::string domain() const override { return "CKErrorDomain"; }
+    int code() const override { return static_cast<int>(code_); }
 
 private:
     Code code_;

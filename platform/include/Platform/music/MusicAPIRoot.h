@@ -5,13 +5,14 @@
 #include <optional>
 #include <string_view>
 
+#include "LorvaneCore/access/MusicAPIOrigin.h"
 #include "LorvaneCore/foundation/URL.h"
 
 namespace lorvane::platform {
 
 class MusicAPIRoot {
 public:
-    static constexpr std::string_view productionAddress = "https://api.music.apple.com";
+    static constexpr std::string_view productionAddress = MusicAPIOrigin::productionRoot;
 
     // The production root.
     MusicAPIRoot();
@@ -20,8 +21,7 @@ public:
 
     const URL& url() const { return root_; }
 
-    // True when url has the root's scheme and host (both without regard to case) and the same
-    // port, an absent port counting as the scheme's default (443 for "https", 80 for "http").
+    // MusicAPIOrigin::contains of the root.
     bool contains(const URL& url) const;
 
     // reference (an absolute address, or a path such as "/v1/me/library/songs?offset=100")

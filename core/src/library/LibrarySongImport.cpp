@@ -1,0 +1,126 @@
+// The library songs read, its address rule, and the merge of fetched songs into known ones.
+#include "LorvaneCore/library/LibrarySongImport.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+#include "LorvaneAsync/Cancellation.h"
+#include "LorvaneCore/library/LibrarySongPage.h"
+#include "LorvaneCore/catalog/CatalogError.h"
+#include "LorvaneCore/model/TrackIdentity.h"
+
+namespace lorvane {
+
+namespace {
+
+constexpr std::string_view songsPath = "/v1/me/library/songs";
+
+bool isInclude(std::string_view name) {
+    return name == "include" || name.starts_with("include[");
+}
+
+async::Task<std::vector<Track>> readSongsOf(LibrarySongImport import, LibrarySongImport::SongProgress report) {
+    URL url = import.songsPageURL(std::string(songsPath) + "?limit=100&include=catalog");
+    std::unordered_set<URL> requested;
+    std::unordered_set<ResourceID> known;
+    std::vector<Track> tracks;
+    if (report) report({});
+    for (;;) {
+        async::checkCancellation();
+        if (!requested.insert(url).second) throw CatalogError(CatalogError::Case::resourceUnavailable);
+        LibraryPagePacer::PageRead read = [gateway = import.gateway, url]() { return gateway->page(url); };
+        const std::string data = co_await import.pacer.pace(std::move(read));
+        async::checkCancellation();
+        if (data.size() > LibrarySongImport::maximumPageBytes) throw CatalogError(CatalogError::Case::resourceUnavailable);
+        const LibrarySongPage page = LibrarySongPage::decode(data);
+        std::vector<Track> fresh;
+        for (const auto& entry : page.data) {
+            Track track = entry.track(import.artworkTrust);
+            if (known.insert(track.id).second) fresh.push_back(std::move(track));
+        }
+        tracks.insert(tracks.end(), fresh.begin(), fresh.end());
+        if (report) report(fresh);
+        if (!page.next) break;
+        url = import.songsPageURL(*page.next);
+    }
+    async::checkCancellation();
+    co_return tracks;
+}
+
+// Enrichment sources that carry identity only: credits reach a known song solely from the
+// fetched library song of its identifier.
+std::vector<Track> identitySources(const std::vector<Track>& fetched) {
+    std::vector<Track> sources = fetched;
+    for (Track& source : sources) {
+        source.creditedArtists.reset();
+        source.libraryArtistCreditsCheckedAt.reset();
+    }
+    return sources;
+}
+
+void takeCredits(Track& track, const Track& fetchedSong) {
+    if (fetchedSong.creditedArtists) {
+        track.creditedArtists = fetchedSong.creditedArtists;
+        track.libraryArtistCreditsCheckedAt = fetchedSong.libraryArtistCreditsCheckedAt;
+    } else if (fetchedSong.libraryArtistCreditsCheckedAt) {
+        track.libraryArtistCreditsCheckedAt = fetchedSong.libraryArtistCreditsCheckedAt;
+    }
+}
+
+}  // namespace
+
+async::Task<std::vector<Track>> LibrarySongImport::readSongs(SongProgress reportSongProgress) const {
+    return readSongsOf(*this, std::move(reportSongProgress));
+}
+
+async::Task<std::vector<Track>> LibrarySongImport::readSongsQuietly() const {
+    return readSongsOf(*this, nullptr);
+}
+
+URL LibrarySongImport::songsPageURL(std::string_view reference) const {
+    const URL url = LibraryPageAddress::accepted(apiRoot, reference, songsPath);
+    return LibraryPageAddress::replacingQueryItems(url, isInclude,
+                                                   {{"include", "catalog"}, {"include[songs]", "artists"}});
+}
+
+std::vector<Track> LibrarySongImport::mergeTracks(const std::vector<Track>& known, const std::vector<Track>& fetched,
+                                                  const ArtworkTrust& artworkTrust) {
+    std::unordered_set<ResourceID> seen;
+    std::vector<Track> kept;
+    for (const Track& track : known) {
+        if (seen.insert(track.id).second) kept.push_back(track);
+    }
+    kept = TrackIdentity::enriched(kept, identitySources(fetched));
+
+    std::unordered_map<ResourceID, const Track*> fetchedLibrarySongs;
+    std::unordered_map<ResourceID, URL> trustedArtwork;
+    for (const Track& track : fetched) {
+        if (track.id.kind == ResourceKind::song && track.id.origin == ResourceOrigin::library) {
+            fetchedLibrarySongs.try_emplace(track.id, &track);
+        }
+        if (track.artworkURL && artworkTrust.isTrusted(*track.artworkURL)) {
+            trustedArtwork.try_emplace(track.id, *track.artworkURL);
+        }
+    }
+
+    std::vector<Track> result;
+    result.reserve(kept.size() + fetched.size());
+    for (Track& track : kept) {
+        const bool keepsArtwork = track.artworkURL && artworkTrust.isTrusted(*track.artworkURL);
+        if (!keepsArtwork) {
+            if (const auto found = trustedArtwork.find(track.id); found != trustedArtwork.end()) {
+                track.artworkURL = found->second;
+            }
+        }
+        if (const auto found = fetchedLibrarySongs.find(track.id); found != fetchedLibrarySongs.end()) {
+            takeCredits(track, *found->second);
+        }
+        result.push_back(std::move(track));
+    }
+    for (const Track& track : fetched) {
+        if (seen.insert(track.id).second) result.push_back(track);
+    }
+    return result;
+}
+
+}  // namespace lorvane
