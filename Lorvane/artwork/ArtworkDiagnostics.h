@@ -1,0 +1,24 @@
+// ArtworkDiagnostics: at start-up, the artwork URLs of the library's songs, albums and artists
+// counted by kind of address and written to the log; nothing is kept and nothing reaches the user.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "LorvaneCore/artwork/ArtworkInventory.h"
+#include "LorvaneCore/artwork/ArtworkTrust.h"
+#include "LorvaneCore/foundation/Log.h"
+#include "LorvaneCore/model/UserSnapshot.h"
+
+namespace lorvane {
+
+struct ArtworkDiagnostics {
+    // One summary line for the list, then one line per recorded scheme in name order.
+    static void logStatistics(const Log& log, std::string_view label, const std::vector<std::optional<URL>>& urls,
+                              const ArtworkTrust& trust);
+    // The lists "songs", "albums" and "artists" of the snapshot's library, in that order.
+    static void logInventory(const Log& log, const UserSnapshot& snapshot, const ArtworkTrust& trust);
+};
+
+}  // namespace lorvane
