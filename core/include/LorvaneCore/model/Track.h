@@ -20,18 +20,19 @@ struct Track {
     // The fields by name, for building a track with designated initializers:
     // Track(Track::Parts{.id = id, .title = "Song", .artist = "Artist", .album = "Album", .duration = 180}).
     struct Parts {
+        // Every field but the id has its empty value, so a build names only what it knows.
         ResourceID id;
-        std::string title;
-        std::string artist;
-        std::string album;
-        std::optional<double> duration;
-        std::optional<URL> artworkURL;
-        std::optional<std::string> isrc;
-        std::optional<ResourceID> catalogID;
-        std::optional<std::int64_t> trackNumber;
-        std::optional<std::int64_t> discNumber;
-        std::optional<std::vector<MusicResource>> creditedArtists;
-        std::optional<Date> libraryArtistCreditsCheckedAt;
+        std::string title{};
+        std::string artist{};
+        std::string album{};
+        std::optional<double> duration{};
+        std::optional<URL> artworkURL{};
+        std::optional<std::string> isrc{};
+        std::optional<ResourceID> catalogID{};
+        std::optional<std::int64_t> trackNumber{};
+        std::optional<std::int64_t> discNumber{};
+        std::optional<std::vector<MusicResource>> creditedArtists{};
+        std::optional<Date> libraryArtistCreditsCheckedAt{};
     };
 
     // Applies the same number rule as the positional constructor.
