@@ -16,7 +16,7 @@ async::Task<std::string> fetchLibraryPage(platform::MusicDataClient& client, URL
         platform::MusicDataResponse response = co_await client.response(std::move(request));
         co_return std::move(response.data);
     } catch (const URLError& error) {
-        if (error.code() == URLError::Code::dataLengthExceedsMaximum) throw CatalogError::resourceUnavailable();
+        if (error.errorCase() == URLError::Case::dataLengthExceedsMaximum) throw CatalogError(CatalogError::Case::resourceUnavailable);
         throw;
     }
 }
@@ -25,7 +25,7 @@ async::Task<std::string> fetchAuthorizedLibraryPage(platform::MusicDataClient& c
                                                     const platform::MusicAccount& account, URL url) {
     async::checkCancellation();
     if (account.authorizationStatus() != platform::MusicAuthorizationStatus::authorized) {
-        throw CatalogError::authorizationRequired();
+        throw CatalogError(CatalogError::Case::authorizationRequired);
     }
     co_return co_await fetchLibraryPage(client, std::move(url));
 }

@@ -15,6 +15,8 @@ public:
 
     Case errorCase() const { return case_; }
     std::string description() const override;
+    std::string domain() const override { return "lorvane.BootstrapError"; }
+    int code() const override { return static_cast<int>(case_); }
 
     bool operator==(const BootstrapError& other) const { return case_ == other.case_; }
 

@@ -21,6 +21,8 @@ public:
     Case errorCase() const { return case_; }
     // No text of its own: the application's generic message.
     std::string description() const override;
+    std::string domain() const override { return "lorvane.ValidationStorageError"; }
+    int code() const override { return static_cast<int>(case_); }
 
     bool operator==(const ValidationStorageError& other) const { return case_ == other.case_; }
 

@@ -70,7 +70,7 @@ public:
     }
 
 private:
-    static LocalStore::StoreError duplicates() { return LocalStore::StoreError::duplicateSnapshots(); }
+    static LocalStore::StoreError duplicates() { return LocalStore::StoreError(LocalStore::StoreError::Case::duplicateSnapshots); }
 
     StoreContext& context_;
 };

@@ -4,7 +4,7 @@
 namespace lorvane {
 
 std::string CoderError::description() const {
-    if (code_ == Code::coderReadCorrupt) return "The data couldn’t be read because it isn’t in the correct format.";
+    if (case_ == Case::coderReadCorrupt) return "The data couldn’t be read because it isn’t in the correct format.";
     return "The data couldn’t be written because it isn’t in the correct format.";
 }
 

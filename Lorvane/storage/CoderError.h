@@ -9,17 +9,20 @@ namespace lorvane {
 
 class CoderError final : public Error {
 public:
-    enum class Code { coderReadCorrupt = 4864, coderInvalidValue = 4866 };
+    enum class Case { coderReadCorrupt = 4864, coderInvalidValue = 4866 };
 
-    explicit CoderError(Code code) : code_(code) {}
+    explicit CoderError(Case errorCase) : case_(errorCase) {}
 
-    Code code() const { return code_; }
+    Case errorCase() const { return case_; }
     std::string description() const override;
+    // The platform coder's domain and its codes, which the cases carry.
+    std::string domain() const override { return "NSCocoaErrorDomain"; }
+    int code() const override { return static_cast<int>(case_); }
 
-    bool operator==(const CoderError& other) const { return code_ == other.code_; }
+    bool operator==(const CoderError& other) const { return case_ == other.case_; }
 
 private:
-    Code code_;
+    Case case_;
 };
 
 }  // namespace lorvane

@@ -56,7 +56,7 @@ LocalStore::~LocalStore() = default;
 std::optional<LocalStore::Metadata> LocalStore::fetchMetadata() {
     auto rows = context_->fetchMetadata();
     if (rows.empty()) return std::nullopt;
-    if (rows.size() > 1) throw StoreError::duplicateSnapshots();
+    if (rows.size() > 1) throw StoreError(StoreError::Case::duplicateSnapshots);
     return Metadata{std::move(rows.front())};
 }
 
@@ -66,7 +66,7 @@ std::vector<Element> LocalStore::loadArea(StorageArea area) {
     std::unordered_set<std::string_view> identities;
     identities.reserve(rows.size());
     for (const auto& row : rows) identities.insert(row.record.identity);
-    if (identities.size() < rows.size()) throw StoreError::duplicateSnapshots();
+    if (identities.size() < rows.size()) throw StoreError(StoreError::Case::duplicateSnapshots);
 
     std::vector<Element> elements;
     elements.reserve(rows.size());
@@ -78,7 +78,7 @@ UserSnapshot LocalStore::load() {
     lastSnapshot_.reset();
     const auto metadata = fetchMetadata();
     if (metadata && metadata->row.record.schemaVersion != 1) {
-        throw StoreError::unsupportedVersion(metadata->row.record.schemaVersion);
+        throw StoreError(StoreError::Case::unsupportedVersion, metadata->row.record.schemaVersion);
     }
     UserSnapshot snapshot = emptySnapshot();
     forEachStorageArea([&](StorageArea area, auto member) {
@@ -86,14 +86,14 @@ UserSnapshot LocalStore::load() {
         snapshot.*member = loadArea<typename List::value_type>(area);
     });
     if (metadata) snapshot.librarySyncedAt = metadata->row.record.librarySyncedAt;
-    if (!DiscoveryChoice::areValid(snapshot.discoveryChoices)) throw CoderError(CoderError::Code::coderReadCorrupt);
+    if (!DiscoveryChoice::areValid(snapshot.discoveryChoices)) throw CoderError(CoderError::Case::coderReadCorrupt);
     lastSnapshot_ = snapshot;
     return snapshot;
 }
 
 void LocalStore::save(const UserSnapshot& snapshot, std::optional<UserCloudJournal> journal) {
-    if (!DiscoveryChoice::areValid(snapshot.discoveryChoices)) throw CoderError(CoderError::Code::coderInvalidValue);
-    if (snapshot.schemaVersion != 1) throw StoreError::unsupportedVersion(snapshot.schemaVersion);
+    if (!DiscoveryChoice::areValid(snapshot.discoveryChoices)) throw CoderError(CoderError::Case::coderInvalidValue);
+    if (snapshot.schemaVersion != 1) throw StoreError(StoreError::Case::unsupportedVersion, snapshot.schemaVersion);
     if (!lastSnapshot_) load();
     const UserSnapshot& previous = *lastSnapshot_;
 

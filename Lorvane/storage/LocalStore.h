@@ -27,19 +27,20 @@ public:
     public:
         enum class Case { unsupportedVersion, duplicateSnapshots };
 
-        static StoreError unsupportedVersion(std::int64_t version) { return {Case::unsupportedVersion, version}; }
-        static StoreError duplicateSnapshots() { return {Case::duplicateSnapshots, 0}; }
+
+        // `version` is the offending version, for unsupportedVersion.
+        explicit StoreError(Case errorCase, std::int64_t version = 0) : case_(errorCase), version_(version) {}
 
         Case errorCase() const { return case_; }
         // The offending version, for unsupportedVersion; it never appears in the text.
         std::int64_t version() const { return version_; }
         std::string description() const override;
+        std::string domain() const override { return "lorvane.LocalStore.StoreError"; }
+        int code() const override { return static_cast<int>(case_); }
 
         bool operator==(const StoreError& other) const { return case_ == other.case_ && version_ == other.version_; }
 
     private:
-        StoreError(Case errorCase, std::int64_t version) : case_(errorCase), version_(version) {}
-
         Case case_;
         std::int64_t version_;
     };

@@ -35,7 +35,7 @@ void LorvaneStoreMigrations::prepare(platform::sqlite::Database& database) {
         LorvaneStoreSchema::create(database);
         database.execute("PRAGMA user_version = " + std::to_string(LorvaneStoreSchema::storedVersion));
     } else if (found != LorvaneStoreSchema::storedVersion) {
-        throw LocalStore::StoreError::unsupportedVersion(found);
+        throw LocalStore::StoreError(LocalStore::StoreError::Case::unsupportedVersion, found);
     }
     transaction.commit();
 }

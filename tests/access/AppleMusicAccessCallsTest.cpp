@@ -46,12 +46,12 @@ TEST(AppleMusicAccessCallsTest, CatalogPlaybackIsTheSubscriptionsCapabilityAndIt
     account.subscription = {false};
     EXPECT_FALSE(run(executor, calls.canPlayCatalogContent));
 
-    account.subscriptionError = std::make_exception_ptr(URLError(URLError::Code::notConnectedToInternet));
+    account.subscriptionError = std::make_exception_ptr(URLError(URLError::Case::notConnectedToInternet));
     try {
         run(executor, calls.canPlayCatalogContent);
         ADD_FAILURE() << "no error";
     } catch (const URLError& error) {
-        EXPECT_EQ(error.code(), URLError::Code::notConnectedToInternet);
+        EXPECT_EQ(error.errorCase(), URLError::Case::notConnectedToInternet);
     }
 }
 

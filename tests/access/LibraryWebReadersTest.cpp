@@ -83,7 +83,7 @@ protected:
         try {
             readSongs();
         } catch (const URLError& error) {
-            return error.code() == URLError::Code::badURL ? "badURL" : "URLError";
+            return error.errorCase() == URLError::Case::badURL ? "badURL" : "URLError";
         } catch (const CatalogError& error) {
             return std::string(rawValue(error.errorCase()));
         } catch (const MusicDataRequestError& error) {
@@ -166,7 +166,7 @@ TEST_F(LibraryWebReadersTest, LinksOffTheSongsPathHostPortOrSchemeSendNothing) {
             readSongs();
             ADD_FAILURE() << "read succeeded with " << next;
         } catch (const URLError& error) {
-            EXPECT_EQ(error.code(), URLError::Code::badURL) << next;
+            EXPECT_EQ(error.errorCase(), URLError::Case::badURL) << next;
         }
         EXPECT_EQ(server.requests().size(), 1u) << next;
     }

@@ -101,7 +101,7 @@ TEST(DemoMusicAccountTest, IsAuthorizedAbleToPlayInTheUSStorefrontAndHasNoWebAPI
     DemoMusicDataClient client;
     EXPECT_EQ(account.authorizationStatus(), Status::authorized);
 
-    std::optional<URLError::Code> dataFailure;
+    std::optional<URLError::Case> dataFailure;
     auto read = [&]() -> async::Task<std::tuple<Status, bool, std::string>> {
         const Status status = co_await account.requestAuthorization();
         const bool canPlay = (co_await account.currentSubscription()).canPlayCatalogContent;
@@ -109,7 +109,7 @@ TEST(DemoMusicAccountTest, IsAuthorizedAbleToPlayInTheUSStorefrontAndHasNoWebAPI
         try {
             co_await client.response(MusicDataRequest(*client.apiRoot().resolve("/v1/catalog/us/songs/1")));
         } catch (const URLError& error) {
-            dataFailure = error.code();
+            dataFailure = error.errorCase();
         }
         co_return std::tuple{status, canPlay, std::move(country)};
     };
@@ -117,7 +117,7 @@ TEST(DemoMusicAccountTest, IsAuthorizedAbleToPlayInTheUSStorefrontAndHasNoWebAPI
     executor.runUntilIdle();
     ASSERT_TRUE(handle.isFinished());
     EXPECT_EQ(handle.get(), std::tuple(Status::authorized, true, std::string("us")));
-    EXPECT_EQ(dataFailure, URLError::Code::resourceUnavailable);
+    EXPECT_EQ(dataFailure, URLError::Case::resourceUnavailable);
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ TEST_F(WebMusicDataClientTest, EveryStatusOutsideTwoHundredsIsARefusalWithWhatTh
         const std::optional<MusicDataRequestError> error = failure<MusicDataRequestError>(request("/v1/catalog/us/songs/1"));
         ASSERT_TRUE(error);
         EXPECT_EQ(error->status(), c.status);
-        EXPECT_EQ(error->code(), c.code);
+        EXPECT_EQ(error->apiCode(), c.code);
         EXPECT_EQ(error->title(), c.title);
         EXPECT_EQ(error->retryAfter(), c.retryAfter);
     }
@@ -146,7 +146,7 @@ TEST_F(WebMusicDataClientTest, ABodyPastTheBoundIsRefusedWithoutWaitingForTheRes
         bounded.maximumBytes = 1024;
         const std::optional<URLError> error = failure<URLError>(bounded);
         ASSERT_TRUE(error);
-        EXPECT_EQ(error->code(), URLError::Code::dataLengthExceedsMaximum);
+        EXPECT_EQ(error->errorCase(), URLError::Case::dataLengthExceedsMaximum);
         ++closed;
         EXPECT_TRUE(spinUntil([&] { return api.closedByClientCount() == closed; }));
     }
@@ -161,7 +161,7 @@ TEST_F(WebMusicDataClientTest, AnAnswerCutShortIsALostConnection) {
     api.route("/v1/me/library/songs", Answer::truncated(R"({"data":[{"id":"i.1")", 5000));
     const std::optional<URLError> error = failure<URLError>(request("/v1/me/library/songs"));
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), URLError::Code::networkConnectionLost);
+    EXPECT_EQ(error->errorCase(), URLError::Case::networkConnectionLost);
 }
 
 TEST_F(WebMusicDataClientTest, SilenceLongerThanTheTimeOutFailsOnTheClock) {
@@ -181,7 +181,7 @@ TEST_F(WebMusicDataClientTest, SilenceLongerThanTheTimeOutFailsOnTheClock) {
         handle.get();
         ADD_FAILURE() << "the request did not time out";
     } catch (const URLError& error) {
-        EXPECT_EQ(error.code(), URLError::Code::timedOut);
+        EXPECT_EQ(error.errorCase(), URLError::Case::timedOut);
     }
     EXPECT_TRUE(spinUntil([&] { return api.closedByClientCount() == 1; }));
     EXPECT_EQ(clock.sleeperCount(), 0u);
@@ -213,7 +213,7 @@ TEST_F(WebMusicDataClientTest, ARequestWhoseManagerGoesAwayEndsInsteadOfWaitingF
         handle.get();
         ADD_FAILURE() << "the request succeeded";
     } catch (const URLError& error) {
-        EXPECT_EQ(error.code(), URLError::Code::cancelled);
+        EXPECT_EQ(error.errorCase(), URLError::Case::cancelled);
     }
 }
 
@@ -230,7 +230,7 @@ TEST_F(WebMusicDataClientTest, MissingTokensAndForeignAddressesFailBeforeAnyRequ
     for (const char* foreign : {"https://api.music.apple.com/v1/me/storefront", "http://localhost/v1/me/storefront",
                                 "https://127.0.0.1/v1/me/storefront"}) {
         SCOPED_TRACE(foreign);
-        EXPECT_EQ(failure<URLError>(MusicDataRequest(*URL::make(foreign)))->code(), URLError::Code::badURL);
+        EXPECT_EQ(failure<URLError>(MusicDataRequest(*URL::make(foreign)))->errorCase(), URLError::Case::badURL);
     }
     EXPECT_TRUE(api.requests().empty());
 }
@@ -246,7 +246,7 @@ TEST_F(WebMusicDataClientTest, NobodyListeningIsACannotConnect) {
     const std::optional<URLError> error =
         failure<URLError>(MusicDataRequest(*URL::make(root + "/v1/me/storefront")), &closed);
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), URLError::Code::cannotConnectToHost);
+    EXPECT_EQ(error->errorCase(), URLError::Case::cannotConnectToHost);
 }
 
 }  // namespace

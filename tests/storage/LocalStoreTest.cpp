@@ -121,18 +121,18 @@ TEST_F(LocalStoreTest, OtherVersionsAreRefused) {
     store->save(sampleSnapshot());
     folder.inspect().execute("UPDATE StorageMetadataRecord SET schemaVersion = 2");
     const auto failure = storeFailure([&] { folder.open()->load(); });
-    EXPECT_EQ(failure, StoreError::unsupportedVersion(2));
+    EXPECT_EQ(failure, StoreError(StoreError::Case::unsupportedVersion, 2));
     EXPECT_EQ(failure->description(), "This database requires a different version of Lorvane.");
 
     UserSnapshot version2 = sampleSnapshot();
     version2.schemaVersion = 2;
     RowLog log(folder);
-    EXPECT_EQ(storeFailure([&] { store->save(version2); }), StoreError::unsupportedVersion(2));
+    EXPECT_EQ(storeFailure([&] { store->save(version2); }), StoreError(StoreError::Case::unsupportedVersion, 2));
     EXPECT_TRUE(log.entries().empty());
 
     // A file laid out by another schema is not opened at all.
     folder.inspect().execute("PRAGMA user_version = 99");
-    EXPECT_EQ(storeFailure([&] { folder.open(); }), StoreError::unsupportedVersion(99));
+    EXPECT_EQ(storeFailure([&] { folder.open(); }), StoreError(StoreError::Case::unsupportedVersion, 99));
 }
 
 TEST_F(LocalStoreTest, RepeatedIdentitiesAreConflictingRecords) {
@@ -142,20 +142,20 @@ TEST_F(LocalStoreTest, RepeatedIdentitiesAreConflictingRecords) {
                      "SELECT 'library:copy', area, identity, 9, payload FROM StorageEntityRecord "
                      "WHERE key = 'library:song:catalog:1'");
     const auto failure = storeFailure([&] { folder.open()->load(); });
-    EXPECT_EQ(failure, StoreError::duplicateSnapshots());
+    EXPECT_EQ(failure, StoreError(StoreError::Case::duplicateSnapshots));
     EXPECT_EQ(failure->description(), "The local database contains conflicting records.");
     database.execute("DELETE FROM StorageEntityRecord WHERE key = 'library:copy'");
 
     UserSnapshot twice = sampleSnapshot();
     twice.library.push_back(song(2));
     RowLog log(folder);
-    EXPECT_EQ(storeFailure([&] { store->save(twice); }), StoreError::duplicateSnapshots());
+    EXPECT_EQ(storeFailure([&] { store->save(twice); }), StoreError(StoreError::Case::duplicateSnapshots));
     // Two preferences of one song: the journal refuses them before any row is written.
     UserSnapshot twoPreferences = sampleSnapshot();
     twoPreferences.preferences.push_back(preference(1, TrackAffinity::neutral));
     EXPECT_THROW(store->save(twoPreferences), UserCloudError);
     EXPECT_EQ(storeFailure([&] { store->save(twoPreferences, store->loadJournal()); }),
-              StoreError::duplicateSnapshots());
+              StoreError(StoreError::Case::duplicateSnapshots));
     EXPECT_TRUE(log.entries().empty());
     EXPECT_EQ(folder.open()->load(), sampleSnapshot());
 }
@@ -168,7 +168,7 @@ TEST_F(LocalStoreTest, InvalidDiscoveryChoicesAreCoderErrors) {
         store->save(snapshot);
         ADD_FAILURE() << "saved an invalid choice";
     } catch (const CoderError& error) {
-        EXPECT_EQ(error.code(), CoderError::Code::coderInvalidValue);
+        EXPECT_EQ(error.errorCase(), CoderError::Case::coderInvalidValue);
     }
     {
         auto database = folder.inspect();
@@ -184,7 +184,7 @@ TEST_F(LocalStoreTest, InvalidDiscoveryChoicesAreCoderErrors) {
         folder.open()->load();
         ADD_FAILURE() << "loaded an invalid choice";
     } catch (const CoderError& error) {
-        EXPECT_EQ(error.code(), CoderError::Code::coderReadCorrupt);
+        EXPECT_EQ(error.errorCase(), CoderError::Case::coderReadCorrupt);
     }
 }
 
@@ -228,7 +228,7 @@ TEST_F(LocalStoreTest, BindingAnAccountStoresItOnceAndRefusesAnother) {
         store->bindAccount("_second");
         ADD_FAILURE() << "bound a second account";
     } catch (const UserCloudError& error) {
-        EXPECT_EQ(error, UserCloudError::accountChanged());
+        EXPECT_EQ(error, UserCloudError(UserCloudError::Case::accountChanged));
     }
     EXPECT_EQ(store->loadJournal(), bound);
     for (const auto& entry : log.entries()) EXPECT_EQ(entry, "update metadata");

@@ -38,7 +38,7 @@ bool isTokenRequestFailure(MusicTokenRequestError::Case errorCase) {
 
 Cause pageLoadCause(const std::exception& error) {
     if (const auto* urlError = dynamic_cast<const URLError*>(&error)) {
-        return Cause::connection(urlError->code());
+        return Cause::connection(urlError->errorCase());
     }
     if (const auto* token = dynamic_cast<const MusicTokenRequestError*>(&error)) {
         return Cause::token(tokenProblem(token->errorCase()));
@@ -75,7 +75,7 @@ std::string accessFailureDetail(const std::exception& error) {
         return refusal->isUnreadable() ? " unreadableAnswer=true" : " status=" + std::to_string(refusal->status());
     }
     if (const auto* request = dynamic_cast<const MusicDataRequestError*>(&error)) {
-        return " status=" + std::to_string(request->status()) + " apiCode=" + std::to_string(request->code()) +
+        return " status=" + std::to_string(request->status()) + " apiCode=" + std::to_string(request->apiCode()) +
                " title=" + request->title();
     }
     return {};

@@ -213,7 +213,7 @@ InteractiveRetry::Failure AppleTraffic::interactiveFailure(const std::exception_
     try {
         std::rethrow_exception(error);
     } catch (const URLError& urlError) {
-        return InteractiveRetry::Failure::connection(urlError.code());
+        return InteractiveRetry::Failure::connection(urlError.errorCase());
     } catch (const std::exception& thrown) {
         const auto refusal = LibraryGatewayHTTPError::from(thrown);
         if (refusal && !refusal->isUnreadable()) {

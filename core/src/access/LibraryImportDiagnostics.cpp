@@ -8,18 +8,12 @@
 #include <typeinfo>
 #include <vector>
 
-#include "LorvaneCore/access/MusicTokenRequestError.h"
-#include "LorvaneCore/catalog/CatalogError.h"
 #include "LorvaneCore/foundation/Json.h"
-#include "LorvaneCore/foundation/URLError.h"
+#include "LorvaneCore/foundation/Error.h"
 
 namespace lorvane {
 
 namespace {
-
-// The platform's codes of a decoding error: missing values share one code, bad values another.
-constexpr long long coderValueNotFound = 4865;
-constexpr long long coderReadCorrupt = 4864;
 
 std::string qualifiedTypeName(const std::exception& error) {
     const char* mangled = typeid(error).name();
@@ -29,21 +23,12 @@ std::string qualifiedTypeName(const std::exception& error) {
     return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
 }
 
-template <RawValueEnum E>
-long long caseIndex(E value) {
-    const auto cases = allCases<E>();
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        if (cases[i] == value) return static_cast<long long>(i);
-    }
-    return 0;
-}
-
-std::string_view kindName(json::DecodingError::Kind kind) {
+std::string_view kindName(json::DecodingError::Case kind) {
     switch (kind) {
-    case json::DecodingError::Kind::typeMismatch: return "typeMismatch";
-    case json::DecodingError::Kind::valueNotFound: return "valueNotFound";
-    case json::DecodingError::Kind::keyNotFound: return "keyNotFound";
-    case json::DecodingError::Kind::dataCorrupted: return "dataCorrupted";
+    case json::DecodingError::Case::typeMismatch: return "typeMismatch";
+    case json::DecodingError::Case::valueNotFound: return "valueNotFound";
+    case json::DecodingError::Case::keyNotFound: return "keyNotFound";
+    case json::DecodingError::Case::dataCorrupted: return "dataCorrupted";
     }
     return "unknown";
 }
@@ -76,11 +61,8 @@ std::string LibraryImportDiagnostics::typeName(const std::exception& error) {
 }
 
 std::string LibraryImportDiagnostics::domain(const std::exception& error) {
-    if (dynamic_cast<const URLError*>(&error) != nullptr) {
-        return "NSURLErrorDomain";
-    }
-    if (dynamic_cast<const json::DecodingError*>(&error) != nullptr) {
-        return "NSCocoaErrorDomain";
+    if (const auto* classified = dynamic_cast<const Error*>(&error)) {
+        return classified->domain();
     }
     std::string name = qualifiedTypeName(error);
     for (auto at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1)) {
@@ -90,22 +72,8 @@ std::string LibraryImportDiagnostics::domain(const std::exception& error) {
 }
 
 long long LibraryImportDiagnostics::code(const std::exception& error) {
-    if (const auto* urlError = dynamic_cast<const URLError*>(&error)) {
-        return static_cast<long long>(urlError->code());
-    }
-    if (const auto* decoding = dynamic_cast<const json::DecodingError*>(&error)) {
-        const auto kind = decoding->kind();
-        const bool missing =
-            kind == json::DecodingError::Kind::keyNotFound || kind == json::DecodingError::Kind::valueNotFound;
-        return missing ? coderValueNotFound : coderReadCorrupt;
-    }
-    if (const auto* token = dynamic_cast<const MusicTokenRequestError*>(&error)) {
-        return caseIndex(token->errorCase());
-    }
-    if (const auto* catalog = dynamic_cast<const CatalogError*>(&error)) {
-        return caseIndex(catalog->errorCase());
-    }
-    return 1;
+    const auto* classified = dynamic_cast<const Error*>(&error);
+    return classified != nullptr ? classified->code() : 1;
 }
 
 std::string LibraryImportDiagnostics::decodingDetail(const std::exception& error) {
@@ -118,7 +86,7 @@ std::string LibraryImportDiagnostics::decodingDetail(const std::exception& error
         if (!path.empty()) path += '.';
         path += keyText(key);
     }
-    return " decoding=" + std::string(kindName(decoding->kind())) + " path=" + (path.empty() ? "-" : path);
+    return " decoding=" + std::string(kindName(decoding->errorCase())) + " path=" + (path.empty() ? "-" : path);
 }
 
 std::string LibraryImportDiagnostics::phase(std::optional<LibraryImportStage> stage) {

@@ -12,7 +12,7 @@ namespace lorvane {
 namespace {
 
 [[noreturn]] void throwBadURL() {
-    throw URLError(URLError::Code::badURL);
+    throw URLError(URLError::Case::badURL);
 }
 
 std::optional<int> effectivePort(const URL& url) {

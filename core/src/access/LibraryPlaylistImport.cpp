@@ -36,7 +36,7 @@ std::string playlistPath(std::string_view playlistID) {
 // Records url as requested; a repeat, or one more than the limit allows, ends the read.
 void recordRequest(std::unordered_set<URL>& requested, const URL& url, std::size_t limit) {
     if (requested.size() >= limit || !requested.insert(url).second) {
-        throw CatalogError::resourceUnavailable();
+        throw CatalogError(CatalogError::Case::resourceUnavailable);
     }
 }
 
@@ -56,13 +56,13 @@ async::Task<std::vector<MusicResource>> readPlaylistsOf(LibraryPlaylistImport im
         recordRequest(requested, url, LibraryPlaylistImport::maximumPlaylistPages);
         const std::string data = co_await pacedPage(import, url);
         async::checkCancellation();
-        if (bytes + data.size() > LibraryPlaylistImport::maximumReadBytes) throw CatalogError::resourceUnavailable();
+        if (bytes + data.size() > LibraryPlaylistImport::maximumReadBytes) throw CatalogError(CatalogError::Case::resourceUnavailable);
         const LibraryPlaylistPage page = LibraryPlaylistPage::decode(data);
         for (const auto& entry : page.data) {
             MusicResource resource = import.resource(entry);
             if (seen.insert(resource.id).second) playlists.push_back(std::move(resource));
         }
-        if (playlists.size() > LibraryPlaylistImport::maximumPlaylists) throw CatalogError::resourceUnavailable();
+        if (playlists.size() > LibraryPlaylistImport::maximumPlaylists) throw CatalogError(CatalogError::Case::resourceUnavailable);
         if (!page.next) co_return playlists;
         url = libraryPlaylistsURL(import.apiRoot, *page.next);
         bytes += data.size();
@@ -74,7 +74,7 @@ async::Task<std::vector<MusicResource>> readPlaylistsOf(LibraryPlaylistImport im
 URL firstTracksURL(const URL& apiRoot, const ResourceID& playlistID) {
     const URL playlist = libraryPlaylistURL(apiRoot, playlistID);
     const auto tracks = playlist.replacingPath(playlist.path() + "/tracks");
-    if (!tracks) throw URLError(URLError::Code::badURL);
+    if (!tracks) throw URLError(URLError::Case::badURL);
     return tracks->replacingQueryItems({{"limit", "100"}, {"include", "catalog"}});
 }
 
@@ -88,12 +88,12 @@ async::Task<std::vector<Track>> readTracksOf(LibraryPlaylistImport import, Resou
         recordRequest(requested, url, LibraryPlaylistImport::maximumTrackPages);
         const std::string data = co_await pacedPage(import, url);
         async::checkCancellation();
-        if (bytes + data.size() > LibraryPlaylistImport::maximumReadBytes) throw CatalogError::resourceUnavailable();
+        if (bytes + data.size() > LibraryPlaylistImport::maximumReadBytes) throw CatalogError(CatalogError::Case::resourceUnavailable);
         const LibraryPlaylistTrackPage page = LibraryPlaylistTrackPage::decode(data);
         for (const auto& entry : page.data) {
             if (auto track = entry.track(import.artworkTrust)) tracks.push_back(std::move(*track));
         }
-        if (tracks.size() > LibraryPlaylistImport::maximumTracks) throw CatalogError::resourceUnavailable();
+        if (tracks.size() > LibraryPlaylistImport::maximumTracks) throw CatalogError(CatalogError::Case::resourceUnavailable);
         if (!page.next) co_return tracks;
         url = import.nextTracksURL(*page.next, playlistID);
         bytes += data.size();
@@ -112,9 +112,9 @@ URL libraryPlaylistURL(const URL& apiRoot, const ResourceID& playlistID) {
     const std::string& raw = playlistID.rawValue;
     const bool qualifies = playlistID.kind == ResourceKind::playlist && playlistID.origin == ResourceOrigin::library &&
                            libraryentry::hasLength(raw, libraryentry::maximumIDLength);
-    if (!qualifies) throw URLError(URLError::Code::badURL);
+    if (!qualifies) throw URLError(URLError::Case::badURL);
     for (const char32_t c : text::codePoints(raw)) {
-        if (!isPlaylistIdentifierCharacter(c)) throw URLError(URLError::Code::badURL);
+        if (!isPlaylistIdentifierCharacter(c)) throw URLError(URLError::Case::badURL);
     }
     const std::string reference = std::string(playlistsPath) + "/" + LibraryPageAddress::percentEncodedSegment(raw);
     return libraryPlaylistsURL(apiRoot, reference, raw);
@@ -137,7 +137,7 @@ URL LibraryPlaylistImport::nextTracksURL(std::string_view next, const ResourceID
 
 MusicResource LibraryPlaylistImport::resource(const LibraryPlaylistPage::Entry& entry) const {
     if (entry.type != "library-playlists" || !libraryentry::hasLength(entry.id, libraryentry::maximumIDLength)) {
-        throw CatalogError::resourceUnavailable();
+        throw CatalogError(CatalogError::Case::resourceUnavailable);
     }
     const LibraryPlaylistPage::Entry::Relationships::Catalog::Entry* catalogPlaylist = nullptr;
     if (entry.relationships && entry.relationships->catalog) {

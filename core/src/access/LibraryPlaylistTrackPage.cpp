@@ -43,7 +43,7 @@ std::optional<Track> LibraryPlaylistTrackPage::Entry::track(const ArtworkTrust& 
     const bool isLibrarySong = type == "library-songs";
     if (!isLibrarySong && type != "songs") return std::nullopt;
     if (!libraryentry::hasLength(id, libraryentry::maximumIDLength) || !attributes || !attributes->name) {
-        throw CatalogError::resourceUnavailable();
+        throw CatalogError(CatalogError::Case::resourceUnavailable);
     }
     const LibrarySongPage::CatalogEntry* candidate =
         relationships ? relationships->catalogSong(libraryentry::maximumIDLength) : nullptr;

@@ -27,11 +27,11 @@ async::Task<std::vector<Track>> readSongsOf(LibrarySongImport import, LibrarySon
     if (report) report({});
     for (;;) {
         async::checkCancellation();
-        if (!requested.insert(url).second) throw CatalogError::resourceUnavailable();
+        if (!requested.insert(url).second) throw CatalogError(CatalogError::Case::resourceUnavailable);
         LibraryPagePacer::PageRead read = [gateway = import.gateway, url]() { return gateway->page(url); };
         const std::string data = co_await import.pacer.pace(std::move(read));
         async::checkCancellation();
-        if (data.size() > LibrarySongImport::maximumPageBytes) throw CatalogError::resourceUnavailable();
+        if (data.size() > LibrarySongImport::maximumPageBytes) throw CatalogError(CatalogError::Case::resourceUnavailable);
         const LibrarySongPage page = LibrarySongPage::decode(data);
         std::vector<Track> fresh;
         for (const auto& entry : page.data) {

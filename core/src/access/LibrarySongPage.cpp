@@ -164,7 +164,7 @@ const LibrarySongPage::CatalogEntry* LibrarySongPage::Relationships::catalogSong
 
 Track LibrarySongPage::Entry::track(const ArtworkTrust& trust) const {
     if (type != "library-songs" || !libraryentry::hasLength(id, libraryentry::maximumIDLength)) {
-        throw CatalogError::resourceUnavailable();
+        throw CatalogError(CatalogError::Case::resourceUnavailable);
     }
     const CatalogEntry* candidate =
         relationships ? relationships->catalogSong(std::numeric_limits<std::size_t>::max()) : nullptr;

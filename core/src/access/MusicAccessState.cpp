@@ -11,14 +11,14 @@ namespace lorvane {
 namespace {
 
 constexpr std::array networkCodes{
-    URLError::Code::notConnectedToInternet, URLError::Code::networkConnectionLost, URLError::Code::timedOut,
-    URLError::Code::cannotFindHost,         URLError::Code::cannotConnectToHost,   URLError::Code::dnsLookupFailed,
+    URLError::Case::notConnectedToInternet, URLError::Case::networkConnectionLost, URLError::Case::timedOut,
+    URLError::Case::cannotFindHost,         URLError::Case::cannotConnectToHost,   URLError::Case::dnsLookupFailed,
 };
 
 MusicAccessState::Value stateFor(const std::exception& error) {
     const auto* urlError = dynamic_cast<const URLError*>(&error);
     if (urlError != nullptr &&
-        std::find(networkCodes.begin(), networkCodes.end(), urlError->code()) != networkCodes.end()) {
+        std::find(networkCodes.begin(), networkCodes.end(), urlError->errorCase()) != networkCodes.end()) {
         return MusicAccessState::networkUnavailable;
     }
     return MusicAccessState::serviceUnavailable;

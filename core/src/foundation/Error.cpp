@@ -3,10 +3,6 @@
 
 namespace lorvane {
 
-std::string Error::domain() const { return "lorvane.Error"; }
-
-int Error::code() const { return 0; }
-
 const char* Error::what() const noexcept {
     if (whatText_.empty()) {
         try {

@@ -5,8 +5,8 @@
 
 namespace lorvane::json {
 
-DecodingError::DecodingError(Kind kind, std::string debugDescription, std::vector<std::string> codingPath)
-    : kind_(kind), debugDescription_(std::move(debugDescription)), codingPath_(std::move(codingPath)) {}
+DecodingError::DecodingError(Case errorCase, std::string debugDescription, std::vector<std::string> codingPath)
+    : case_(errorCase), debugDescription_(std::move(debugDescription)), codingPath_(std::move(codingPath)) {}
 
 std::string DecodingError::codingPathText() const {
     std::string text;
@@ -18,15 +18,21 @@ std::string DecodingError::codingPathText() const {
 }
 
 std::string DecodingError::description() const {
-    switch (kind_) {
-    case Kind::keyNotFound:
-    case Kind::valueNotFound:
+    switch (case_) {
+    case Case::keyNotFound:
+    case Case::valueNotFound:
         return "The data couldn’t be read because it is missing.";
-    case Kind::typeMismatch:
-    case Kind::dataCorrupted:
+    case Case::typeMismatch:
+    case Case::dataCorrupted:
         break;
     }
     return "The data couldn’t be read because it isn’t in the correct format.";
+}
+
+int DecodingError::code() const {
+    constexpr int valueNotFoundCode = 4865;
+    constexpr int readCorruptCode = 4864;
+    return case_ == Case::keyNotFound || case_ == Case::valueNotFound ? valueNotFoundCode : readCorruptCode;
 }
 
 void DecodingError::prependPath(std::string component) {
@@ -44,7 +50,7 @@ Json parse(std::string_view text) {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::exception&) {
         // Besides syntax errors this catches numbers too large for a double ("1e400").
-        throw DecodingError(DecodingError::Kind::dataCorrupted, "The given data was not valid JSON.");
+        throw DecodingError(DecodingError::Case::dataCorrupted, "The given data was not valid JSON.");
     }
 }
 
@@ -70,7 +76,7 @@ std::string_view describeType(const Json& value) {
 }
 
 void throwTypeMismatch(std::string_view expected, const Json& found) {
-    throw DecodingError(DecodingError::Kind::typeMismatch,
+    throw DecodingError(DecodingError::Case::typeMismatch,
                         "Expected to decode " + std::string(expected) + " but found " +
                             std::string(describeType(found)) + " instead.");
 }
@@ -100,10 +106,10 @@ CaseObject singleCase(const Json& object, std::span<const std::string_view> case
         }
     }
     if (found != 1) {
-        throw DecodingError(DecodingError::Kind::typeMismatch, "Invalid number of keys found, expected one.");
+        throw DecodingError(DecodingError::Case::typeMismatch, "Invalid number of keys found, expected one.");
     }
     if (!payload->is_object()) {
-        DecodingError error(DecodingError::Kind::typeMismatch, "Expected to decode Dictionary<String, Any> but found " +
+        DecodingError error(DecodingError::Case::typeMismatch, "Expected to decode Dictionary<String, Any> but found " +
                                                                   std::string(describeType(*payload)) + " instead.");
         error.prependPath(std::string(foundKey));
         throw error;
@@ -130,7 +136,7 @@ std::string Coding<std::string>::decode(const Json& value) {
 namespace {
 
 [[noreturn]] void throwNumberDoesNotFit(const Json& value, std::string_view typeName) {
-    throw DecodingError(DecodingError::Kind::dataCorrupted,
+    throw DecodingError(DecodingError::Case::dataCorrupted,
                         "Parsed JSON number <" + value.dump() + "> does not fit in " + std::string(typeName) + ".");
 }
 
@@ -194,14 +200,14 @@ void encodeDouble(Json& out, double value) {
 }
 
 void throwUnknownRawValue(std::string_view typeName, const std::string& text) {
-    throw DecodingError(DecodingError::Kind::dataCorrupted,
+    throw DecodingError(DecodingError::Case::dataCorrupted,
                         "Cannot initialize " + std::string(typeName) + " from invalid String value " + text);
 }
 
 UUID Coding<UUID>::decode(const Json& value) {
     const auto text = Coding<std::string>::decode(value);
     if (auto uuid = UUID::parse(text)) return *uuid;
-    throw DecodingError(DecodingError::Kind::dataCorrupted, "Attempted to decode UUID from invalid UUID string.");
+    throw DecodingError(DecodingError::Case::dataCorrupted, "Attempted to decode UUID from invalid UUID string.");
 }
 
 }  // namespace lorvane::json

@@ -6,7 +6,7 @@ namespace lorvane::json {
 URL Coding<URL>::decode(const Json& value) {
     const std::string text = Coding<std::string>::decode(value);
     if (auto url = URL::make(text)) return *url;
-    throw DecodingError(DecodingError::Kind::dataCorrupted, "Invalid URL string.");
+    throw DecodingError(DecodingError::Case::dataCorrupted, "Invalid URL string.");
 }
 
 void Coding<URL>::encode(Json& out, const URL& value) { out = std::string(value.absoluteString()); }

@@ -12,15 +12,15 @@ std::string ListeningError::description() const {
 namespace ListeningSessionEdits {
 
 void addListenedSeconds(ListeningSession& session, double seconds) {
-    if (session.endedAt) throw ListeningError(ListeningError::alreadyEnded);
-    if (!std::isfinite(seconds) || seconds < 0) throw ListeningError(ListeningError::invalidInterval);
+    if (session.endedAt) throw ListeningError(ListeningError::Case::alreadyEnded);
+    if (!std::isfinite(seconds) || seconds < 0) throw ListeningError(ListeningError::Case::invalidInterval);
     session.listenedSeconds += seconds;
 }
 
 void end(ListeningSession& session, Date endDate) {
-    if (session.endedAt) throw ListeningError(ListeningError::alreadyEnded);
+    if (session.endedAt) throw ListeningError(ListeningError::Case::alreadyEnded);
     // Written so that a date that is not a number is refused too.
-    if (!(endDate >= session.startedAt)) throw ListeningError(ListeningError::invalidInterval);
+    if (!(endDate >= session.startedAt)) throw ListeningError(ListeningError::Case::invalidInterval);
     session.endedAt = endDate;
 }
 

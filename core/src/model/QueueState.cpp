@@ -42,7 +42,7 @@ std::vector<QueueEntry> QueueState::upcomingEntries() const {
 
 QueueState QueueState::playingFrom(const std::vector<QueueEntry>& entries, std::int64_t index, const Allows& allows) {
     if (index < 0 || static_cast<std::uint64_t>(index) >= entries.size()) {
-        throw QueueError(QueueError::invalidDestination);
+        throw QueueError(QueueError::Case::invalidDestination);
     }
     const auto chosen = entries.begin() + static_cast<std::ptrdiff_t>(index);
     QueueState state;
@@ -54,17 +54,17 @@ QueueState QueueState::playingFrom(const std::vector<QueueEntry>& entries, std::
 }
 
 void QueueState::select(const UUID& entryID) {
-    if (indexOf(entryID) == notFound) throw QueueError(QueueError::entryNotFound);
+    if (indexOf(entryID) == notFound) throw QueueError(QueueError::Case::entryNotFound);
     currentEntryID = entryID;
     raiseRevision();
 }
 
 void QueueState::move(const UUID& entryID, std::int64_t destination, std::optional<std::int64_t> expectedRevision) {
-    if (expectedRevision && *expectedRevision != revision) throw QueueError(QueueError::staleRevision);
+    if (expectedRevision && *expectedRevision != revision) throw QueueError(QueueError::Case::staleRevision);
     const auto from = indexOf(entryID);
-    if (from == notFound) throw QueueError(QueueError::entryNotFound);
+    if (from == notFound) throw QueueError(QueueError::Case::entryNotFound);
     if (destination < 0 || static_cast<std::uint64_t>(destination) >= entries.size()) {
-        throw QueueError(QueueError::invalidDestination);
+        throw QueueError(QueueError::Case::invalidDestination);
     }
     QueueEntry moved = std::move(entries[static_cast<std::size_t>(from)]);
     entries.erase(entries.begin() + from);
@@ -81,12 +81,12 @@ void QueueState::moveBefore(const UUID& entryID, const std::optional<UUID>& targ
         ++destination;
     }
     const bool targetMissing = targetID && indexOf(*targetID) == notFound;
-    if (targetMissing) throw QueueError(QueueError::entryNotFound);
+    if (targetMissing) throw QueueError(QueueError::Case::entryNotFound);
     move(entryID, destination, revision);
 }
 
 void QueueState::append(QueueEntry entry) {
-    if (indexOf(entry.id) != notFound) throw QueueError(QueueError::duplicateEntry);
+    if (indexOf(entry.id) != notFound) throw QueueError(QueueError::Case::duplicateEntry);
     entries.push_back(std::move(entry));
     raiseRevision();
 }
@@ -96,13 +96,13 @@ void QueueState::insertBefore(QueueEntry entry, const std::optional<UUID>& targe
     append(std::move(entry));
     if (!targetID) return;
     const auto target = indexOf(*targetID);
-    if (target == notFound) throw QueueError(QueueError::entryNotFound);
+    if (target == notFound) throw QueueError(QueueError::Case::entryNotFound);
     move(entryID, target);
 }
 
 void QueueState::remove(const UUID& entryID) {
     const auto index = indexOf(entryID);
-    if (index == notFound) throw QueueError(QueueError::entryNotFound);
+    if (index == notFound) throw QueueError(QueueError::Case::entryNotFound);
     entries.erase(entries.begin() + index);
     if (currentEntryID == entryID) currentEntryID.reset();
     raiseRevision();

@@ -30,11 +30,11 @@ Reason::Value classifyToken(Reason::TokenProblem problem, bool accountCannotPlay
 
 }  // namespace
 
-const std::unordered_set<URLError::Code>& PageLoad::Reason::offlineCodes() {
-    static const std::unordered_set<URLError::Code> codes{
-        URLError::Code::notConnectedToInternet, URLError::Code::networkConnectionLost, URLError::Code::timedOut,
-        URLError::Code::cannotFindHost,         URLError::Code::cannotConnectToHost,   URLError::Code::dnsLookupFailed,
-        URLError::Code::dataNotAllowed,         URLError::Code::internationalRoamingOff,
+const std::unordered_set<URLError::Case>& PageLoad::Reason::offlineCodes() {
+    static const std::unordered_set<URLError::Case> codes{
+        URLError::Case::notConnectedToInternet, URLError::Case::networkConnectionLost, URLError::Case::timedOut,
+        URLError::Case::cannotFindHost,         URLError::Case::cannotConnectToHost,   URLError::Case::dnsLookupFailed,
+        URLError::Case::dataNotAllowed,         URLError::Case::internationalRoamingOff,
     };
     return codes;
 }

@@ -9,14 +9,14 @@
 namespace lorvane {
 
 void UserCloudJournal::bind(const std::string& account) {
-    if (accountID && *accountID != account) throw UserCloudError::accountChanged();
+    if (accountID && *accountID != account) throw UserCloudError(UserCloudError::Case::accountChanged);
     accountID = account;
 }
 
 UserCloudRevision UserCloudJournal::nextRevision() const {
     std::uint64_t highest = 0;
     for (const auto& record : replica.records()) highest = std::max(highest, record.revision.counter);
-    if (highest == std::numeric_limits<std::uint64_t>::max()) throw UserCloudError::clockExhausted();
+    if (highest == std::numeric_limits<std::uint64_t>::max()) throw UserCloudError(UserCloudError::Case::clockExhausted);
     return {highest + 1, deviceID};
 }
 

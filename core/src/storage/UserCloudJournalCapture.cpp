@@ -43,16 +43,16 @@ void indexItems(SnapshotIndex& index, const std::vector<Item>& items, bool posit
     for (std::size_t position = 0; position < items.size(); ++position) {
         const Item& item = items[position];
         if constexpr (std::is_same_v<Item, DiscoveryChoice>) {
-            if (!item.isValid()) throw UserCloudError::mismatchedIdentity();
+            if (!item.isValid()) throw UserCloudError(UserCloudError::Case::mismatchedIdentity);
         }
         const Entry entry{positioned ? static_cast<std::int64_t>(position) : 0, &item};
-        if (!index.emplace(cloudIdentity(item), entry).second) throw UserCloudError::duplicateIdentity();
+        if (!index.emplace(cloudIdentity(item), entry).second) throw UserCloudError(UserCloudError::Case::duplicateIdentity);
     }
 }
 
 // The snapshot's synchronised items by identity, checked in the order of the derived replica.
 SnapshotIndex indexSnapshot(const UserSnapshot& snapshot) {
-    if (snapshot.schemaVersion != 1) throw UserCloudError::unsupportedSchema(snapshot.schemaVersion);
+    if (snapshot.schemaVersion != 1) throw UserCloudError(UserCloudError::Case::unsupportedSchema, snapshot.schemaVersion);
     SnapshotIndex index;
     index.reserve(snapshot.preferences.size() + snapshot.playlists.size() + snapshot.pins.size() +
                   snapshot.history.size() + snapshot.discoveryChoices.size());

@@ -13,7 +13,7 @@ namespace lorvane {
 
 UserCloudRecord UserCloudRecord::checked(UserCloudIdentity identity, UserCloudRevision revision, std::int64_t position,
                                          std::optional<UserCloudValue> value) {
-    if (value && value->identity() != identity) throw UserCloudError::mismatchedIdentity();
+    if (value && value->identity() != identity) throw UserCloudError(UserCloudError::Case::mismatchedIdentity);
     return {std::move(identity), revision, position, std::move(value)};
 }
 

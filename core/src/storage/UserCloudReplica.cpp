@@ -15,16 +15,16 @@ namespace {
 void checkRecord(std::int64_t schemaVersion, const UserCloudRecord& record, std::string_view key,
                  std::unordered_set<std::string_view>& seenKeys) {
     if (schemaVersion == 1 && record.identity.kind() == UserCloudKind::discoveryChoice) {
-        throw UserCloudError::mismatchedIdentity();
+        throw UserCloudError(UserCloudError::Case::mismatchedIdentity);
     }
     if (record.value) {
         if (const auto* choice = record.value->getIf<DiscoveryChoice>()) {
-            if (schemaVersion == 1 || !choice->isValid()) throw UserCloudError::mismatchedIdentity();
+            if (schemaVersion == 1 || !choice->isValid()) throw UserCloudError(UserCloudError::Case::mismatchedIdentity);
         }
     }
     // Two identities are equal exactly when their key texts are.
-    if (!seenKeys.insert(key).second) throw UserCloudError::duplicateIdentity();
-    if (record.value && record.value->identity() != record.identity) throw UserCloudError::mismatchedIdentity();
+    if (!seenKeys.insert(key).second) throw UserCloudError(UserCloudError::Case::duplicateIdentity);
+    if (record.value && record.value->identity() != record.identity) throw UserCloudError(UserCloudError::Case::mismatchedIdentity);
 }
 
 template <class Item>
@@ -40,7 +40,7 @@ void appendRecords(std::vector<UserCloudRecord>& records, const std::vector<Item
 
 UserCloudReplica::UserCloudReplica(std::int64_t schemaVersion, std::vector<UserCloudRecord> records)
     : schemaVersion_(schemaVersion) {
-    if (schemaVersion != 1 && schemaVersion != 2) throw UserCloudError::unsupportedSchema(schemaVersion);
+    if (schemaVersion != 1 && schemaVersion != 2) throw UserCloudError(UserCloudError::Case::unsupportedSchema, schemaVersion);
 
     std::vector<std::pair<std::string, std::size_t>> keys;
     keys.reserve(records.size());
@@ -57,7 +57,7 @@ UserCloudReplica::UserCloudReplica(std::int64_t schemaVersion, std::vector<UserC
 }
 
 UserCloudReplica UserCloudReplica::fromSnapshot(const UserSnapshot& snapshot, const UserCloudRevision& revision) {
-    if (snapshot.schemaVersion != 1) throw UserCloudError::unsupportedSchema(snapshot.schemaVersion);
+    if (snapshot.schemaVersion != 1) throw UserCloudError(UserCloudError::Case::unsupportedSchema, snapshot.schemaVersion);
     std::vector<UserCloudRecord> records;
     records.reserve(snapshot.preferences.size() + snapshot.playlists.size() + snapshot.pins.size() +
                     snapshot.history.size() + snapshot.discoveryChoices.size());
@@ -88,7 +88,7 @@ UserCloudReplica UserCloudReplica::merge(const std::vector<UserCloudRecord>& rem
         if (current.revision == incoming.revision) {
             // One write seen twice: it must be the same record.
             if (current.position != incoming.position || current.value != incoming.value) {
-                throw UserCloudError::conflictingRevision();
+                throw UserCloudError(UserCloudError::Case::conflictingRevision);
             }
         } else if (UserCloudRevision::precedes(current.revision, incoming.revision)) {
             current = incoming;

@@ -8,7 +8,7 @@ namespace lorvane::platform {
 
 async::Task<MusicDataResponse> DemoMusicDataClient::response(MusicDataRequest) {
     async::checkCancellation();
-    throw URLError(URLError::Code::resourceUnavailable);
+    throw URLError(URLError::Case::resourceUnavailable);
     co_return MusicDataResponse{};
 }
 

@@ -24,9 +24,9 @@ std::optional<int> statusOf(const QNetworkReply& reply) {
     return status.toInt();
 }
 
-URLError::Code urlErrorCode(QNetworkReply::NetworkError error) {
+URLError::Case urlErrorCode(QNetworkReply::NetworkError error) {
     using E = QNetworkReply::NetworkError;
-    using C = URLError::Code;
+    using C = URLError::Case;
     switch (error) {
     case E::ConnectionRefusedError:
     case E::ProxyConnectionRefusedError:
@@ -78,7 +78,7 @@ ReplyExchange::ReplyExchange(QNetworkReply* reply, std::size_t maximumBytes, asy
     QObject::connect(reply_, &QNetworkReply::finished, &receiver_, [this] { onFinished(); });
     // A reply that dies with its manager ends the exchange instead of leaving it waiting.
     QObject::connect(reply_, &QObject::destroyed, &receiver_, [this] {
-        fail(std::make_exception_ptr(URLError(URLError::Code::cancelled)));
+        fail(std::make_exception_ptr(URLError(URLError::Case::cancelled)));
     });
 }
 
@@ -111,7 +111,7 @@ async::Task<void> ReplyExchange::watchSilence(std::weak_ptr<ReplyExchange> weak,
             }
             deadline = self->lastProgress_ + timeout;
             if (clock->now() >= deadline) {
-                self->fail(std::make_exception_ptr(URLError(URLError::Code::timedOut)));
+                self->fail(std::make_exception_ptr(URLError(URLError::Case::timedOut)));
                 co_return;
             }
         }
@@ -163,7 +163,7 @@ void ReplyExchange::overflow() {
         fail(std::make_exception_ptr(musicRefusal(*status_, body_, headerFields())));
         return;
     }
-    fail(std::make_exception_ptr(URLError(URLError::Code::dataLengthExceedsMaximum)));
+    fail(std::make_exception_ptr(URLError(URLError::Case::dataLengthExceedsMaximum)));
 }
 
 void ReplyExchange::onFinished() {
@@ -182,7 +182,7 @@ void ReplyExchange::onFinished() {
         return;
     }
     if (!status_) {
-        fail(std::make_exception_ptr(URLError(URLError::Code::badServerResponse)));
+        fail(std::make_exception_ptr(URLError(URLError::Case::badServerResponse)));
         return;
     }
     succeed(MusicDataResponse{std::move(body_), *status_, headerFields()});

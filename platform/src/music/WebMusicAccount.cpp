@@ -43,12 +43,12 @@ async::Task<std::string> WebMusicAccount::readStorefront() {
     const json::Json page = json::parse(answer.data);
     const json::Json* data = json::find(page, "data");
     if (data == nullptr || !data->is_array() || data->empty()) {
-        throw json::DecodingError(json::DecodingError::Kind::valueNotFound, "The storefront answer has no storefront.",
+        throw json::DecodingError(json::DecodingError::Case::valueNotFound, "The storefront answer has no storefront.",
                                   {"data"});
     }
     std::string identifier = json::required<std::string>(data->front(), "id");
     if (identifier.empty()) {
-        throw json::DecodingError(json::DecodingError::Kind::dataCorrupted, "The storefront identifier is empty.",
+        throw json::DecodingError(json::DecodingError::Case::dataCorrupted, "The storefront identifier is empty.",
                                   {"data", "Index 0", "id"});
     }
     co_return identifier;

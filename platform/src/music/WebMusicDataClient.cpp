@@ -23,10 +23,10 @@ QByteArray bytes(const std::string& text) {
 QNetworkRequest networkRequest(const MusicDataRequest& request, const MusicTokens& tokens, const MusicAPIRoot& root) {
     // The tokens go to the web API and nowhere else.
     if (!root.contains(request.url)) {
-        throw URLError(URLError::Code::badURL);
+        throw URLError(URLError::Case::badURL);
     }
     if (request.method != "GET" && request.method != "PUT" && request.method != "DELETE") {
-        throw URLError(URLError::Code::unsupportedURL);
+        throw URLError(URLError::Case::unsupportedURL);
     }
     if (!tokens.developerToken()) {
         throw MusicTokenRequestError(MusicTokenRequestError::Case::developerTokenRequestFailed);
@@ -36,7 +36,7 @@ QNetworkRequest networkRequest(const MusicDataRequest& request, const MusicToken
     }
     const QUrl url = QUrl::fromEncoded(bytes(request.url.absoluteString()), QUrl::StrictMode);
     if (!url.isValid()) {
-        throw URLError(URLError::Code::badURL);
+        throw URLError(URLError::Case::badURL);
     }
     QNetworkRequest result(url);
     result.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);

@@ -36,11 +36,11 @@ ErrorPointer token(MusicTokenRequestError::Case errorCase) {
 ErrorPointer gateway(std::int64_t status, std::optional<std::int64_t> seconds = nullopt, bool unreadable = false) {
     return std::make_shared<LibraryGatewayHTTPError>(status, seconds, unreadable);
 }
-ErrorPointer decoding(json::DecodingError::Kind kind = json::DecodingError::Kind::dataCorrupted,
+ErrorPointer decoding(json::DecodingError::Case kind = json::DecodingError::Case::dataCorrupted,
                       std::vector<std::string> path = {}) {
     return std::make_shared<json::DecodingError>(kind, "bad", std::move(path));
 }
-ErrorPointer urlError(URLError::Code code) {
+ErrorPointer urlError(URLError::Case code) {
     return std::make_shared<URLError>(code);
 }
 
@@ -58,9 +58,9 @@ TEST(LibraryGatewayHTTPErrorTest, ClassifiesAnyErrorIntoARefusalOrNone) {
         {decoding(), LibraryGatewayHTTPError(0, nullopt, true)},
         {gateway(502, 4), LibraryGatewayHTTPError(502, 4, false)},
         {gateway(0, nullopt, true), LibraryGatewayHTTPError::unreadable()},
-        {urlError(URLError::Code::timedOut), nullopt},
+        {urlError(URLError::Case::timedOut), nullopt},
         {std::make_shared<async::CancellationError>(), nullopt},
-        {std::make_shared<CatalogError>(CatalogError::resourceUnavailable()), nullopt},
+        {std::make_shared<CatalogError>(CatalogError(CatalogError::Case::resourceUnavailable)), nullopt},
         {token(MusicTokenRequestError::Case::userTokenRequestFailed), nullopt},
     };
     for (const Row& row : rows) {
@@ -86,9 +86,9 @@ TEST(AccessFailureTest, PageLoadCauseAndOrdinaryFailureTable) {
         bool ordinary;
     };
     const Row rows[] = {
-        {urlError(URLError::Code::notConnectedToInternet), Cause::connection(URLError::Code::notConnectedToInternet),
+        {urlError(URLError::Case::notConnectedToInternet), Cause::connection(URLError::Case::notConnectedToInternet),
          true},
-        {urlError(URLError::Code::badURL), Cause::connection(URLError::Code::badURL), true},
+        {urlError(URLError::Case::badURL), Cause::connection(URLError::Case::badURL), true},
         {token(C::developerTokenRequestFailed), Cause::token(TokenProblem::developerTokenFailed), false},
         {token(C::userTokenRequestFailed), Cause::token(TokenProblem::userTokenFailed), false},
         {token(C::permissionDenied), Cause::token(TokenProblem::permissionDenied), true},
@@ -96,8 +96,8 @@ TEST(AccessFailureTest, PageLoadCauseAndOrdinaryFailureTable) {
         {token(C::userNotSignedIn), Cause::token(TokenProblem::accountNotReady), true},
         {token(C::privacyAcknowledgementRequired), Cause::token(TokenProblem::accountNotReady), true},
         {token(C::unknown), Cause::token(TokenProblem::unknown), true},
-        {std::make_shared<CatalogError>(CatalogError::resourceUnavailable()), Cause::refused(404), true},
-        {std::make_shared<CatalogError>(CatalogError::authorizationRequired()), Cause::notAuthorized(), true},
+        {std::make_shared<CatalogError>(CatalogError(CatalogError::Case::resourceUnavailable)), Cause::refused(404), true},
+        {std::make_shared<CatalogError>(CatalogError(CatalogError::Case::authorizationRequired)), Cause::notAuthorized(), true},
         {dataRequest(503), Cause::refused(503), false},
         {dataRequest(429, "5"), Cause::refused(429), false},
         {dataRequest(404), Cause::refused(404), true},
@@ -126,7 +126,7 @@ TEST(AccessFailureTest, DetailNamesTheAppleMusicPartOfAFailure) {
         {gateway(0, nullopt, true), " unreadableAnswer=true"},
         {gateway(503, 4), " status=503"},
         {dataRequest(429, "3", 42900, "Too Many Requests"), " status=429 apiCode=42900 title=Too Many Requests"},
-        {urlError(URLError::Code::timedOut), ""},
+        {urlError(URLError::Case::timedOut), ""},
         {decoding(), ""},
     };
     for (const Row& row : rows) {
@@ -135,13 +135,13 @@ TEST(AccessFailureTest, DetailNamesTheAppleMusicPartOfAFailure) {
 }
 
 TEST(LibraryImportDiagnosticsTest, DescribeGivesPhaseTypeDomainCodeAndAPathWithoutUserData) {
-    using Kind = json::DecodingError::Kind;
+    using Kind = json::DecodingError::Case;
     struct Row {
         ErrorPointer error;
         std::string text;
     };
     const Row rows[] = {
-        {urlError(URLError::Code::notConnectedToInternet),
+        {urlError(URLError::Case::notConnectedToInternet),
          "phase=songs type=URLError domain=NSURLErrorDomain code=-1009"},
         {decoding(Kind::typeMismatch, {"data", "Index 3", "attributes", "My Secret Song"}),
          "phase=songs type=DecodingError domain=NSCocoaErrorDomain code=4864 decoding=typeMismatch "
@@ -150,7 +150,7 @@ TEST(LibraryImportDiagnosticsTest, DescribeGivesPhaseTypeDomainCodeAndAPathWitho
          "phase=songs type=DecodingError domain=NSCocoaErrorDomain code=4865 decoding=keyNotFound path=next"},
         {decoding(Kind::dataCorrupted),
          "phase=songs type=DecodingError domain=NSCocoaErrorDomain code=4864 decoding=dataCorrupted path=-"},
-        {std::make_shared<CatalogError>(CatalogError::resourceUnavailable()),
+        {std::make_shared<CatalogError>(CatalogError(CatalogError::Case::resourceUnavailable)),
          "phase=songs type=CatalogError domain=lorvane.CatalogError code=1"},
         {gateway(429), "phase=songs type=LibraryGatewayHTTPError domain=lorvane.LibraryGatewayHTTPError code=1"},
     };
@@ -166,8 +166,8 @@ TEST(AccessFailureLogTest, FailureLinesCarryAPublicDiagnosticAndAPrivateDescript
     EXPECT_EQ(log.category(), "LibraryImport");
 
     logAlertShown(log, *dataRequest(503, nullopt, 50300, "Service Unavailable"));
-    logPageReadFailure(log, *urlError(URLError::Code::timedOut));
-    logImportFailure(revealing, "playlists", CatalogError::resourceUnavailable());
+    logPageReadFailure(log, *urlError(URLError::Case::timedOut));
+    logImportFailure(revealing, "playlists", CatalogError(CatalogError::Case::resourceUnavailable));
 
     const std::vector<RecordingLogSink::Entry> expected{
         {LogLevel::error, "LibraryImport",
@@ -183,12 +183,12 @@ TEST(AccessFailureLogTest, FailureLinesCarryAPublicDiagnosticAndAPrivateDescript
 }
 
 TEST(CatalogErrorTest, CasesHaveTheirDescriptionsAndCompareByCase) {
-    EXPECT_EQ(CatalogError::authorizationRequired().description(), "Allow access to Apple Music to continue.");
-    EXPECT_EQ(CatalogError::resourceUnavailable().description(), "This music is currently unavailable.");
-    EXPECT_EQ(CatalogError::resourceUnavailable(), CatalogError(CatalogError::Case::resourceUnavailable));
-    EXPECT_NE(CatalogError::resourceUnavailable(), CatalogError::authorizationRequired());
-    EXPECT_NE(std::hash<CatalogError>{}(CatalogError::resourceUnavailable()),
-              std::hash<CatalogError>{}(CatalogError::authorizationRequired()));
+    EXPECT_EQ(CatalogError(CatalogError::Case::authorizationRequired).description(), "Allow access to Apple Music to continue.");
+    EXPECT_EQ(CatalogError(CatalogError::Case::resourceUnavailable).description(), "This music is currently unavailable.");
+    EXPECT_EQ(CatalogError(CatalogError::Case::resourceUnavailable), CatalogError(CatalogError::Case::resourceUnavailable));
+    EXPECT_NE(CatalogError(CatalogError::Case::resourceUnavailable), CatalogError(CatalogError::Case::authorizationRequired));
+    EXPECT_NE(std::hash<CatalogError>{}(CatalogError(CatalogError::Case::resourceUnavailable)),
+              std::hash<CatalogError>{}(CatalogError(CatalogError::Case::authorizationRequired)));
 }
 
 }  // namespace

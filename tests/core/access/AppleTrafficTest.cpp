@@ -195,8 +195,8 @@ TEST_F(AppleTrafficTest, FailuresThatAreNoRefusalHoldNothing) {
         std::make_exception_ptr(refusal(404)),
         std::make_exception_ptr(refusal(401)),
         std::make_exception_ptr(refusal(501, "5")),
-        std::make_exception_ptr(URLError(URLError::Code::timedOut)),
-        std::make_exception_ptr(json::DecodingError(json::DecodingError::Kind::dataCorrupted, "bad")),
+        std::make_exception_ptr(URLError(URLError::Case::timedOut)),
+        std::make_exception_ptr(json::DecodingError(json::DecodingError::Case::dataCorrupted, "bad")),
         std::make_exception_ptr(async::CancellationError()),
         std::make_exception_ptr(42),
     };
@@ -303,7 +303,7 @@ TEST_F(AppleTrafficTest, RunUnlessHeldSkipsWhileHeldAndMarksTheScopeOfARecordedR
         bool marks;
     };
     const Row rows[] = {
-        {std::make_exception_ptr(json::DecodingError(json::DecodingError::Kind::dataCorrupted, "bad")), false},
+        {std::make_exception_ptr(json::DecodingError(json::DecodingError::Case::dataCorrupted, "bad")), false},
         {std::make_exception_ptr(refusal(404)), false},
         {std::make_exception_ptr(refusal(503)), true},
     };

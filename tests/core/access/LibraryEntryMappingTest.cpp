@@ -46,7 +46,7 @@ bool failsAsUnavailable(const std::function<void()>& body) {
     try {
         body();
     } catch (const CatalogError& error) {
-        return error == CatalogError::resourceUnavailable();
+        return error == CatalogError(CatalogError::Case::resourceUnavailable);
     }
     return false;
 }

@@ -173,7 +173,7 @@ TEST(LibraryImportDiagnosticsTest, DecodingDetailsAndPhases) {
     EXPECT_EQ(decodingDetailOf(R"({"tracks":[{"id":1}],"resources":[],"hasMore":false})"),
               " decoding=typeMismatch path=tracks.[0].id");
     EXPECT_EQ(decodingDetailOf("{"), " decoding=dataCorrupted path=-");
-    EXPECT_EQ(LibraryImportDiagnostics::decodingDetail(URLError(URLError::Code::timedOut)), "");
+    EXPECT_EQ(LibraryImportDiagnostics::decodingDetail(URLError(URLError::Case::timedOut)), "");
 
     EXPECT_EQ(LibraryImportDiagnostics::phase(std::nullopt), "starting");
     EXPECT_EQ(LibraryImportDiagnostics::phase(Stage::identifyingArtists), "identifyingArtists");

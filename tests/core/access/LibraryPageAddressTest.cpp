@@ -11,7 +11,7 @@
 namespace lorvane::testing {
 namespace {
 
-using Code = URLError::Code;
+using Code = URLError::Case;
 
 // The accepted address as path and items, or the error code of a refusal.
 template <class Make>
@@ -19,7 +19,7 @@ std::string outcome(Make make) {
     try {
         return pathAndItems(make());
     } catch (const URLError& error) {
-        return error.code() == Code::badURL ? "badURL" : "other URLError";
+        return error.errorCase() == Code::badURL ? "badURL" : "other URLError";
     }
 }
 

@@ -14,7 +14,7 @@
 namespace lorvane {
 namespace {
 
-using Kind = json::DecodingError::Kind;
+using Kind = json::DecodingError::Case;
 
 // The outcome of decoding: none for success, else the kind and the detail the log would show.
 struct Failure {
@@ -32,7 +32,7 @@ std::optional<Failure> failureOf(const std::string& text) {
         Page::decode(text);
         return std::nullopt;
     } catch (const json::DecodingError& error) {
-        return Failure{error.kind(), LibraryImportDiagnostics::decodingDetail(error)};
+        return Failure{error.errorCase(), LibraryImportDiagnostics::decodingDetail(error)};
     }
 }
 

@@ -80,7 +80,7 @@ TEST_F(LibraryPagePacerTest, RetryAfterSetsTheHoldUpToSixtySeconds) {
 }
 
 TEST_F(LibraryPagePacerTest, AnUnreadableAnswerIsHeldLikeARateLimit) {
-    const auto unreadable = json::DecodingError(json::DecodingError::Kind::dataCorrupted, "not JSON");
+    const auto unreadable = json::DecodingError(json::DecodingError::Case::dataCorrupted, "not JSON");
     EXPECT_EQ(pace({error(unreadable), page()}), "page");
     EXPECT_EQ(tries, (std::vector<Instant>{at(0s), at(15s)}));
     EXPECT_EQ(sink->messages(),
@@ -91,8 +91,8 @@ TEST_F(LibraryPagePacerTest, OtherFailuresPassAtOnceWithoutAHold) {
     const std::vector<ScriptedGateway::Answer> failures{
         error(refusal(404)),
         error(refusal(501)),
-        error(URLError(URLError::Code::timedOut)),
-        error(CatalogError::authorizationRequired()),
+        error(URLError(URLError::Case::timedOut)),
+        error(CatalogError(CatalogError::Case::authorizationRequired)),
     };
     for (const auto& failure : failures) {
         tries.clear();

@@ -111,11 +111,11 @@ inline ResourceID libraryPlaylist(std::string raw) {
 
 // Runs body and gives the URLError code it threw, or none.
 template <class Body>
-std::optional<URLError::Code> urlErrorOf(Body body) {
+std::optional<URLError::Case> urlErrorOf(Body body) {
     try {
         body();
     } catch (const URLError& error) {
-        return error.code();
+        return error.errorCase();
     }
     return std::nullopt;
 }

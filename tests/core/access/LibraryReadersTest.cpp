@@ -77,7 +77,7 @@ TEST_F(LibrarySongReadTest, ALinkOffTheSongsPathFailsWithoutARequest) {
         gateway = std::make_shared<ScriptedGateway>();
         songs.gateway = gateway;
         gateway->answer(page({songEntry("i.1")}, next));
-        EXPECT_EQ(urlErrorOf([&] { readSongs(); }), URLError::Code::badURL) << next;
+        EXPECT_EQ(urlErrorOf([&] { readSongs(); }), URLError::Case::badURL) << next;
         EXPECT_EQ(gateway->requests().size(), 1u) << next;
     }
 }
@@ -152,12 +152,12 @@ TEST_F(LibraryPlaylistTracksReadTest, AnEmptyPlaylistIsOneRequest) {
 
 TEST_F(LibraryPlaylistTracksReadTest, LinksElsewhereAndUnusableIdentifiersFailWithBadURL) {
     gateway->answer(page({songEntry("i.1")}, "/v1/me/library/playlists/p.2/tracks?offset=100"));
-    EXPECT_EQ(urlErrorOf([&] { readTracks(libraryPlaylist("p.1")); }), URLError::Code::badURL);
+    EXPECT_EQ(urlErrorOf([&] { readTracks(libraryPlaylist("p.1")); }), URLError::Case::badURL);
     EXPECT_EQ(gateway->requests().size(), 1u);
 
-    EXPECT_EQ(urlErrorOf([&] { readTracks(libraryPlaylist("p/1")); }), URLError::Code::badURL);
+    EXPECT_EQ(urlErrorOf([&] { readTracks(libraryPlaylist("p/1")); }), URLError::Case::badURL);
     EXPECT_EQ(urlErrorOf([&] { readTracks(ResourceID{"pl.1", ResourceKind::playlist, ResourceOrigin::catalog}); }),
-              URLError::Code::badURL);
+              URLError::Case::badURL);
     EXPECT_EQ(gateway->requests().size(), 1u);
 }
 
@@ -241,7 +241,7 @@ TEST_F(LibraryPlaylistsReadTest, RefusalsOfItsOwn) {
     EXPECT_EQ(catalogErrorOf([&] { readPlaylists(); }), unavailable);
 
     gateway->answer(page({}, "/v1/me/library/songs?offset=100"));
-    EXPECT_EQ(urlErrorOf([&] { readPlaylists(); }), URLError::Code::badURL);
+    EXPECT_EQ(urlErrorOf([&] { readPlaylists(); }), URLError::Case::badURL);
 
     gateway = std::make_shared<ScriptedGateway>();
     playlists.gateway = gateway;

@@ -16,7 +16,7 @@ namespace lorvane {
 namespace {
 
 TEST(MusicAccessStateTest, ConnectionProblemsAreNetworkUnavailableAndEverythingElseServiceUnavailable) {
-    using Code = URLError::Code;
+    using Code = URLError::Case;
     for (Code code : {Code::notConnectedToInternet, Code::networkConnectionLost, Code::timedOut, Code::cannotFindHost,
                       Code::cannotConnectToHost, Code::dnsLookupFailed}) {
         EXPECT_EQ(MusicAccessState(URLError(code)), MusicAccessState::networkUnavailable) << static_cast<int>(code);
@@ -26,7 +26,7 @@ TEST(MusicAccessStateTest, ConnectionProblemsAreNetworkUnavailableAndEverythingE
         std::make_shared<URLError>(Code::cancelled),
         std::make_shared<MusicTokenRequestError>(MusicTokenRequestError::Case::userNotSignedIn),
         std::make_shared<MusicDataRequestError>(503, 0, "", std::nullopt),
-        std::make_shared<json::DecodingError>(json::DecodingError::Kind::dataCorrupted, "bad"),
+        std::make_shared<json::DecodingError>(json::DecodingError::Case::dataCorrupted, "bad"),
         std::make_shared<async::CancellationError>(),
     };
     for (const auto& error : others) {

@@ -68,7 +68,7 @@ TEST_F(ReadRetryingTest, FailuresThatAreNotWorthRepeatingReachTheCallerAtOnce) {
         std::make_exception_ptr(refusal(404)),
         std::make_exception_ptr(refusal(401)),
         std::make_exception_ptr(LibraryGatewayHTTPError::unreadable()),
-        std::make_exception_ptr(URLError(URLError::Code::notConnectedToInternet)),
+        std::make_exception_ptr(URLError(URLError::Case::notConnectedToInternet)),
         std::make_exception_ptr(async::CancellationError()),
     };
     for (const auto& error : errors) {
@@ -90,7 +90,7 @@ TEST_F(ReadRetryingTest, FailuresThatAreNotWorthRepeatingReachTheCallerAtOnce) {
 
 TEST_F(ReadRetryingTest, ATimedOutConnectionIsTriedThreeTimesThenItsLastErrorIsThrown) {
     for (int i = 0; i < 3; ++i) {
-        fail(URLError(URLError::Code::timedOut));
+        fail(URLError(URLError::Case::timedOut));
     }
     auto handle = start(scriptedRead());
     clock.advance(10s);

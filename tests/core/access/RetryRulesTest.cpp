@@ -44,12 +44,12 @@ TEST(InteractiveRetryTest, NextDelayAppliesTheWaitTheAttemptLimitAndTheBudget) {
         {Failure::refused(404), 2, 0s, nullopt},
         {Failure::other(), 1, 0s, nullopt},
         {Failure::other(), 2, 0s, nullopt},
-        {Failure::connection(URLError::Code::timedOut), 2, 7500ms, 2s},
-        {Failure::connection(URLError::Code::timedOut), 2, 8500ms, nullopt},
-        {Failure::connection(URLError::Code::timedOut), 2, 8s, 2s},
-        {Failure::connection(URLError::Code::networkConnectionLost), 1, 0s, 1s},
-        {Failure::connection(URLError::Code::cannotConnectToHost), 1, 0s, 1s},
-        {Failure::connection(URLError::Code::notConnectedToInternet), 1, 0s, nullopt},
+        {Failure::connection(URLError::Case::timedOut), 2, 7500ms, 2s},
+        {Failure::connection(URLError::Case::timedOut), 2, 8500ms, nullopt},
+        {Failure::connection(URLError::Case::timedOut), 2, 8s, 2s},
+        {Failure::connection(URLError::Case::networkConnectionLost), 1, 0s, 1s},
+        {Failure::connection(URLError::Case::cannotConnectToHost), 1, 0s, 1s},
+        {Failure::connection(URLError::Case::notConnectedToInternet), 1, 0s, nullopt},
         {Failure::refused(500), 1, 9500ms, nullopt},
     };
     for (const Row& row : rows) {
@@ -67,8 +67,8 @@ TEST(InteractiveRetryTest, FailuresAreEqualByCaseAndPayload) {
     EXPECT_EQ(Failure::refused(429, 3), Failure::refused(429, 3));
     EXPECT_NE(Failure::refused(429, 3), Failure::refused(429));
     EXPECT_NE(Failure::refused(429), Failure::refused(503));
-    EXPECT_EQ(Failure::connection(URLError::Code::timedOut), Failure::connection(URLError::Code::timedOut));
-    EXPECT_NE(Failure::connection(URLError::Code::timedOut), Failure::other());
+    EXPECT_EQ(Failure::connection(URLError::Case::timedOut), Failure::connection(URLError::Case::timedOut));
+    EXPECT_NE(Failure::connection(URLError::Case::timedOut), Failure::other());
 }
 
 TEST(ImportPacingTest, RetryableStatusesAreExactlyRateLimitsAndTheFourServerErrors) {

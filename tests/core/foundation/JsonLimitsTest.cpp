@@ -16,7 +16,7 @@ TEST(JsonLimits, NumbersBeyondADoubleAreCorruptedData) {
             parse(text);
             ADD_FAILURE() << text;
         } catch (const DecodingError& error) {
-            EXPECT_EQ(error.kind(), DecodingError::Kind::dataCorrupted) << text;
+            EXPECT_EQ(error.errorCase(), DecodingError::Case::dataCorrupted) << text;
         }
     }
 }

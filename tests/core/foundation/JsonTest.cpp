@@ -7,7 +7,7 @@
 namespace lorvane::json {
 namespace {
 
-using Kind = DecodingError::Kind;
+using Kind = DecodingError::Case;
 
 enum class Colour { red, deepBlue };
 
@@ -49,7 +49,7 @@ Kind decodeFailure(std::string_view text, std::string* path = nullptr) {
         decodeText<Sample>(text);
     } catch (const DecodingError& error) {
         if (path) *path = error.codingPathText();
-        return error.kind();
+        return error.errorCase();
     }
     ADD_FAILURE() << "decoded: " << text;
     return Kind::dataCorrupted;
@@ -144,7 +144,7 @@ TEST(Json, SingleCaseObjectsNeedExactlyOneCaseKey) {
             singleCase(parse(text), keys);
             ADD_FAILURE() << text;
         } catch (const DecodingError& error) {
-            EXPECT_EQ(error.kind(), Kind::typeMismatch) << text;
+            EXPECT_EQ(error.errorCase(), Kind::typeMismatch) << text;
             EXPECT_EQ(error.debugDescription(), "Invalid number of keys found, expected one.") << text;
         }
     }

@@ -22,21 +22,21 @@ TEST(JsonURL, AbsoluteTextsRoundTrip) {
 TEST(JsonURL, TextsThatAreNoURLFail) {
     struct Row {
         const char* text;
-        DecodingError::Kind kind;
+        DecodingError::Case kind;
     };
     const Row rows[] = {
-        {R"("")", DecodingError::Kind::dataCorrupted},
-        {R"("relative/path")", DecodingError::Kind::dataCorrupted},
-        {R"("https://example.com/a b")", DecodingError::Kind::dataCorrupted},
-        {R"(42)", DecodingError::Kind::typeMismatch},
-        {R"({"url":"https://example.com"})", DecodingError::Kind::typeMismatch},
+        {R"("")", DecodingError::Case::dataCorrupted},
+        {R"("relative/path")", DecodingError::Case::dataCorrupted},
+        {R"("https://example.com/a b")", DecodingError::Case::dataCorrupted},
+        {R"(42)", DecodingError::Case::typeMismatch},
+        {R"({"url":"https://example.com"})", DecodingError::Case::typeMismatch},
     };
     for (const auto& row : rows) {
         try {
             decodeText<URL>(row.text);
             ADD_FAILURE() << row.text;
         } catch (const DecodingError& error) {
-            EXPECT_EQ(error.kind(), row.kind) << row.text;
+            EXPECT_EQ(error.errorCase(), row.kind) << row.text;
         }
     }
 }

@@ -8,7 +8,7 @@ namespace lorvane {
 namespace {
 
 using json::DecodingError;
-using Kind = DecodingError::Kind;
+using Kind = DecodingError::Case;
 using B = AppBackground;
 
 TEST(AppSettings, ReadsWithDefaultsForTheLaterKeys) {
@@ -72,7 +72,7 @@ TEST(AppSettings, RejectsMissingRequiredKeysAndWrongTypes) {
             json::decodeText<AppSettings>(row.text);
             ADD_FAILURE() << "decoded: " << row.text;
         } catch (const DecodingError& error) {
-            EXPECT_EQ(error.kind(), row.kind) << row.text;
+            EXPECT_EQ(error.errorCase(), row.kind) << row.text;
             EXPECT_EQ(error.codingPathText(), row.path) << row.text;
         }
     }

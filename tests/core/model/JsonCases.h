@@ -13,7 +13,7 @@
 namespace lorvane::testing {
 
 struct DecodeFailure {
-    json::DecodingError::Kind kind;
+    json::DecodingError::Case kind;
     std::string path;
 };
 
@@ -23,7 +23,7 @@ std::optional<DecodeFailure> decodeFailure(std::string_view text) {
     try {
         json::decodeText<T>(text);
     } catch (const json::DecodingError& error) {
-        return DecodeFailure{error.kind(), error.codingPathText()};
+        return DecodeFailure{error.errorCase(), error.codingPathText()};
     }
     return std::nullopt;
 }
@@ -37,19 +37,19 @@ void expectRoundTrip(std::string_view text, const T& expected) {
     EXPECT_EQ(json::encodeText(decoded), text);
 }
 
-inline const char* kindName(json::DecodingError::Kind kind) {
+inline const char* kindName(json::DecodingError::Case kind) {
     switch (kind) {
-    case json::DecodingError::Kind::keyNotFound: return "keyNotFound";
-    case json::DecodingError::Kind::valueNotFound: return "valueNotFound";
-    case json::DecodingError::Kind::typeMismatch: return "typeMismatch";
-    case json::DecodingError::Kind::dataCorrupted: return "dataCorrupted";
+    case json::DecodingError::Case::keyNotFound: return "keyNotFound";
+    case json::DecodingError::Case::valueNotFound: return "valueNotFound";
+    case json::DecodingError::Case::typeMismatch: return "typeMismatch";
+    case json::DecodingError::Case::dataCorrupted: return "dataCorrupted";
     }
     return "?";
 }
 
 // Expects decoding `text` as T to fail with `kind` at `path`.
 template <class T>
-void expectDecodeFailure(std::string_view text, json::DecodingError::Kind kind, std::string_view path) {
+void expectDecodeFailure(std::string_view text, json::DecodingError::Case kind, std::string_view path) {
     const auto failure = decodeFailure<T>(text);
     if (!failure) {
         ADD_FAILURE() << "decoded: " << text;

@@ -10,7 +10,7 @@
 namespace lorvane {
 namespace {
 
-using Kind = ListeningError::Kind;
+using Kind = ListeningError::Case;
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
@@ -56,7 +56,7 @@ TEST(ListeningSessionEdits, ChecksInOrderAndLeavesARefusedSessionUnchanged) {
         try {
             row.edit(edited);
         } catch (const ListeningError& thrown) {
-            error = thrown.kind();
+            error = thrown.errorCase();
         }
         EXPECT_EQ(error, row.error);
         EXPECT_EQ(edited.listenedSeconds, row.listened);

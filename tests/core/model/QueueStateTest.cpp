@@ -11,7 +11,7 @@
 namespace lorvane {
 namespace {
 
-using Kind = QueueError::Kind;
+using Kind = QueueError::Case;
 
 // Entry X has id X and a song titled X; 'X' itself names no entry of the starting queue.
 UUID uuidOf(char name) {
@@ -108,7 +108,7 @@ TEST(QueueState, EditTable) {
         try {
             row.edit(state);
         } catch (const QueueError& thrown) {
-            error = thrown.kind();
+            error = thrown.errorCase();
         }
         EXPECT_EQ(error, row.error);
         EXPECT_EQ(namesOf(state.entries), row.entries);
@@ -127,7 +127,7 @@ TEST(QueueState, EditsOnAnEmptyQueue) {
             edit(copy);
         } catch (const QueueError& error) {
             EXPECT_EQ(copy, empty);
-            return error.kind();
+            return error.errorCase();
         }
         return std::nullopt;
     };
@@ -191,7 +191,7 @@ TEST(QueueState, PlayingFromAnIndexOutsideTheListIsRefused) {
             QueueState::playingFrom(entries("ABCDE"), index, allowsAll);
             ADD_FAILURE() << "accepted index " << index;
         } catch (const QueueError& error) {
-            EXPECT_EQ(error.kind(), Kind::invalidDestination);
+            EXPECT_EQ(error.errorCase(), Kind::invalidDestination);
         }
     }
     EXPECT_THROW(QueueState::playingFrom({}, 0, allowsAll), QueueError);

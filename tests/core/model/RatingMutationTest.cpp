@@ -10,7 +10,7 @@ namespace lorvane {
 namespace {
 
 using json::DecodingError;
-using Kind = DecodingError::Kind;
+using Kind = DecodingError::Case;
 using A = TrackAffinity;
 
 ResourceID song(std::string raw, ResourceOrigin origin = ResourceOrigin::catalog) {
@@ -180,7 +180,7 @@ TEST(RatingMutation, ReadingFailures) {
             json::decodeText<RatingMutation>(row.text);
             ADD_FAILURE() << "decoded: " << row.text;
         } catch (const DecodingError& error) {
-            EXPECT_EQ(error.kind(), row.kind) << row.text;
+            EXPECT_EQ(error.errorCase(), row.kind) << row.text;
             EXPECT_EQ(error.codingPathText(), row.path) << row.text;
         }
     }

@@ -16,7 +16,7 @@ namespace {
 
 using testing::expectDecodeFailure;
 using testing::expectRoundTrip;
-using Kind = json::DecodingError::Kind;
+using Kind = json::DecodingError::Case;
 
 TEST(ResourceKind, RawTextsAreTheCaseNamesInOrder) {
     const auto cases = allCases<ResourceKind>();

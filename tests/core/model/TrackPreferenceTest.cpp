@@ -12,7 +12,7 @@ namespace {
 
 using testing::expectDecodeFailure;
 using testing::expectRoundTrip;
-using Kind = json::DecodingError::Kind;
+using Kind = json::DecodingError::Case;
 
 const Track song(ResourceID{"i.1", ResourceKind::song, ResourceOrigin::library}, "Song", "Band", "Record");
 const std::string trackText =

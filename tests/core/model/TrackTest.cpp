@@ -14,7 +14,7 @@ namespace {
 
 using testing::expectDecodeFailure;
 using testing::expectRoundTrip;
-using Kind = json::DecodingError::Kind;
+using Kind = json::DecodingError::Case;
 
 const ResourceID librarySong{"i.J4d5", ResourceKind::song, ResourceOrigin::library};
 const ResourceID catalogSong{"1440857781", ResourceKind::song, ResourceOrigin::catalog};

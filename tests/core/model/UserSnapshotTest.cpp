@@ -11,7 +11,7 @@ namespace {
 
 using testing::expectDecodeFailure;
 using testing::expectRoundTrip;
-using Kind = json::DecodingError::Kind;
+using Kind = json::DecodingError::Case;
 
 const std::string trackText =
     R"({"id":{"rawValue":"1","kind":"song","origin":"catalog"},"title":"Song","artist":"Band","album":"Record"})";

@@ -108,8 +108,8 @@ TEST(PageLoad, ReasonFromCause) {
     };
     std::vector<Row> rows;
     for (bool flag : {false, true}) {
-        rows.push_back({Cause::connection(URLError::Code::timedOut), flag, Reason::offline});
-        rows.push_back({Cause::connection(URLError::Code::serverCertificateUntrusted), flag, Reason::unknown});
+        rows.push_back({Cause::connection(URLError::Case::timedOut), flag, Reason::offline});
+        rows.push_back({Cause::connection(URLError::Case::serverCertificateUntrusted), flag, Reason::unknown});
         rows.push_back({Cause::refused(404), flag, Reason::unavailable});
         rows.push_back({Cause::refused(500), flag, Reason::appleMusic});
         rows.push_back({Cause::refused(429), flag, Reason::appleMusic});
@@ -135,14 +135,14 @@ TEST(PageLoad, ReasonFromCause) {
 }
 
 TEST(PageLoad, EveryOfflineCodeMeansOffline) {
-    const std::vector<URLError::Code> offline{
-        URLError::Code::notConnectedToInternet, URLError::Code::networkConnectionLost, URLError::Code::timedOut,
-        URLError::Code::cannotFindHost,         URLError::Code::cannotConnectToHost,   URLError::Code::dnsLookupFailed,
-        URLError::Code::dataNotAllowed,         URLError::Code::internationalRoamingOff,
+    const std::vector<URLError::Case> offline{
+        URLError::Case::notConnectedToInternet, URLError::Case::networkConnectionLost, URLError::Case::timedOut,
+        URLError::Case::cannotFindHost,         URLError::Case::cannotConnectToHost,   URLError::Case::dnsLookupFailed,
+        URLError::Case::dataNotAllowed,         URLError::Case::internationalRoamingOff,
     };
     EXPECT_EQ(Reason::offlineCodes().size(), offline.size());
-    for (URLError::Code code : offline) EXPECT_EQ(Reason(Cause::connection(code), false), Reason::offline);
-    EXPECT_EQ(Reason(Cause::connection(URLError::Code::cancelled), false), Reason::unknown);
+    for (URLError::Case code : offline) EXPECT_EQ(Reason(Cause::connection(code), false), Reason::offline);
+    EXPECT_EQ(Reason(Cause::connection(URLError::Case::cancelled), false), Reason::unknown);
 }
 
 TEST(PageLoad, CausesCompareByCaseAndPayload) {

@@ -35,7 +35,7 @@ TEST(UserCloudJournal, BindsOnceThenRefusesAnotherAccount) {
     journal.bind("_one");
     EXPECT_EQ(journal.accountID, "_one");
     journal.bind("_one");
-    EXPECT_EQ(cloudFailure([&] { journal.bind("_two"); }), UserCloudError::accountChanged());
+    EXPECT_EQ(cloudFailure([&] { journal.bind("_two"); }), UserCloudError(UserCloudError::Case::accountChanged));
     EXPECT_EQ(journal.accountID, "_one");
 }
 
@@ -129,10 +129,10 @@ TEST(UserCloudJournalCapture, FailuresLeaveTheJournalUnchanged) {
         UserCloudError expected;
     };
     const Row rows[] = {
-        {"clock exhausted", liked, UserCloudError::clockExhausted()},
-        {"two preferences of one song", twice, UserCloudError::duplicateIdentity()},
-        {"invalid reset date", badChoice, UserCloudError::mismatchedIdentity()},
-        {"snapshot version 2", version2, UserCloudError::unsupportedSchema(2)},
+        {"clock exhausted", liked, UserCloudError(UserCloudError::Case::clockExhausted)},
+        {"two preferences of one song", twice, UserCloudError(UserCloudError::Case::duplicateIdentity)},
+        {"invalid reset date", badChoice, UserCloudError(UserCloudError::Case::mismatchedIdentity)},
+        {"snapshot version 2", version2, UserCloudError(UserCloudError::Case::unsupportedSchema, 2)},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(cloudFailure([&] { journal.capture(UserSnapshot{}, row.current); }), row.expected) << row.name;
@@ -199,11 +199,11 @@ TEST_F(UserCloudJournalApply, SameRevisionWithOtherContentConflictsAndChangesNot
     a.replica = UserCloudReplica(2, {record(list, 4, deviceA, 1, std::nullopt)});
     const UserCloudJournal before = a;
     const UserCloudReplica remote(2, {record(list, 4, deviceA, 2, std::nullopt)});
-    EXPECT_EQ(cloudFailure([&] { a.apply(remote); }), UserCloudError::conflictingRevision());
+    EXPECT_EQ(cloudFailure([&] { a.apply(remote); }), UserCloudError(UserCloudError::Case::conflictingRevision));
     EXPECT_EQ(a, before);
 
     const UserCloudReplica otherValue(2, {record(list, 4, deviceA, 1, UserCloudValue{playlist(1)})});
-    EXPECT_EQ(cloudFailure([&] { a.apply(otherValue); }), UserCloudError::conflictingRevision());
+    EXPECT_EQ(cloudFailure([&] { a.apply(otherValue); }), UserCloudError(UserCloudError::Case::conflictingRevision));
     EXPECT_EQ(a, before);
 
     a.apply(before.replica);
@@ -276,7 +276,7 @@ TEST_F(UserCloudJournalTrim, TiedOldestStartDropsTheGreaterIdentifier) {
 
 TEST_F(UserCloudJournalTrim, ExhaustedClockLeavesTheJournalUnchanged) {
     fill({session(0, 1000)}, maxCounter);
-    EXPECT_EQ(cloudFailure([&] { journal.apply(remote); }), UserCloudError::clockExhausted());
+    EXPECT_EQ(cloudFailure([&] { journal.apply(remote); }), UserCloudError(UserCloudError::Case::clockExhausted));
     EXPECT_EQ(journal, UserCloudJournal(deviceA));
 }
 

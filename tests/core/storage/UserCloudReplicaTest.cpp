@@ -42,24 +42,24 @@ TEST(UserCloudReplica, ChecksVersionThenEachRecordInOrder) {
         std::optional<UserCloudError> expected;
     };
     const std::vector<Row> rows = {
-        {"version 0", 0, {prefRecord(1)}, UserCloudError::unsupportedSchema(0)},
-        {"version 3", 3, {}, UserCloudError::unsupportedSchema(3)},
+        {"version 0", 0, {prefRecord(1)}, UserCloudError(UserCloudError::Case::unsupportedSchema, 0)},
+        {"version 3", 3, {}, UserCloudError(UserCloudError::Case::unsupportedSchema, 3)},
         {"empty version 1", 1, {}, std::nullopt},
-        {"choice in version 1", 1, {choiceRecord(learning)}, UserCloudError::mismatchedIdentity()},
-        {"choice deletion in version 1", 1, {choiceRecord(learning, false)}, UserCloudError::mismatchedIdentity()},
+        {"choice in version 1", 1, {choiceRecord(learning)}, UserCloudError(UserCloudError::Case::mismatchedIdentity)},
+        {"choice deletion in version 1", 1, {choiceRecord(learning, false)}, UserCloudError(UserCloudError::Case::mismatchedIdentity)},
         {"choice in version 2", 2, {choiceRecord(learning)}, std::nullopt},
-        {"reset at an infinite date", 2, {choiceRecord(infiniteReset)}, UserCloudError::mismatchedIdentity()},
+        {"reset at an infinite date", 2, {choiceRecord(infiniteReset)}, UserCloudError(UserCloudError::Case::mismatchedIdentity)},
         {"playlist A holding playlist B", 2,
-         {record(playlistA, 1, deviceA, 0, UserCloudValue{playlist(2)})}, UserCloudError::mismatchedIdentity()},
+         {record(playlistA, 1, deviceA, 0, UserCloudValue{playlist(2)})}, UserCloudError(UserCloudError::Case::mismatchedIdentity)},
         {"playlist A deleted", 2, {record(playlistA, 1, deviceA, 0, std::nullopt)}, std::nullopt},
         {"one session twice", 2, {history, record(history.identity, 9, device('B'), 3, std::nullopt)},
-         UserCloudError::duplicateIdentity()},
+         UserCloudError(UserCloudError::Case::duplicateIdentity)},
         {"first failing record decides", 2,
          {prefRecord(1), record(playlistA, 1, deviceA, 0, UserCloudValue{playlist(2)}), prefRecord(1)},
-         UserCloudError::mismatchedIdentity()},
+         UserCloudError(UserCloudError::Case::mismatchedIdentity)},
         {"duplicate before mismatch", 2,
          {prefRecord(1), prefRecord(1), record(playlistA, 1, deviceA, 0, UserCloudValue{playlist(2)})},
-         UserCloudError::duplicateIdentity()},
+         UserCloudError(UserCloudError::Case::duplicateIdentity)},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(failure(row.version, row.records), row.expected) << row.name;
@@ -109,11 +109,11 @@ TEST(UserCloudReplica, SnapshotBecomesOneRecordPerSynchronisedItem) {
 
     snapshot.schemaVersion = 2;
     EXPECT_EQ(cloudFailure([&] { UserCloudReplica::fromSnapshot(snapshot, {1, deviceA}); }),
-              UserCloudError::unsupportedSchema(2));
+              UserCloudError(UserCloudError::Case::unsupportedSchema, 2));
     snapshot.schemaVersion = 1;
     snapshot.pins.push_back(pin(1));
     EXPECT_EQ(cloudFailure([&] { UserCloudReplica::fromSnapshot(snapshot, {1, deviceA}); }),
-              UserCloudError::duplicateIdentity());
+              UserCloudError(UserCloudError::Case::duplicateIdentity));
 }
 
 TEST(UserCloudReplica, OrderingByRecordPositionPutsItemsWithoutRecordLast) {
@@ -134,21 +134,21 @@ TEST(UserCloudReplicaJson, ReadingChecksAndOrdersTheRecords) {
     const auto readFailure = [](const std::string& text) {
         return cloudFailure([&] { json::decodeText<UserCloudReplica>(text); });
     };
-    EXPECT_EQ(readFailure(R"({"schemaVersion":3,"records":[]})"), UserCloudError::unsupportedSchema(3));
-    EXPECT_EQ(readFailure(R"({"schemaVersion":0,"records":[]})"), UserCloudError::unsupportedSchema(0));
+    EXPECT_EQ(readFailure(R"({"schemaVersion":3,"records":[]})"), UserCloudError(UserCloudError::Case::unsupportedSchema, 3));
+    EXPECT_EQ(readFailure(R"({"schemaVersion":0,"records":[]})"), UserCloudError(UserCloudError::Case::unsupportedSchema, 0));
     const std::string choice =
         R"({"identity":{"discoveryChoice":{"_0":"learning"}},"revision":{"counter":1,"deviceID":"A0000000-0000-4000-8000-000000000000"},"position":0})";
-    EXPECT_EQ(readFailure(R"({"schemaVersion":1,"records":[)" + choice + "]}"), UserCloudError::mismatchedIdentity());
+    EXPECT_EQ(readFailure(R"({"schemaVersion":1,"records":[)" + choice + "]}"), UserCloudError(UserCloudError::Case::mismatchedIdentity));
     EXPECT_EQ(readFailure(R"({"schemaVersion":2,"records":[)" + choice + "]}"), std::nullopt);
     EXPECT_EQ(readFailure(R"({"schemaVersion":2,"records":[)" + choice + "," + choice + "]}"),
-              UserCloudError::duplicateIdentity());
+              UserCloudError(UserCloudError::Case::duplicateIdentity));
     EXPECT_THROW(json::decodeText<UserCloudReplica>(R"({"records":[]})"), json::DecodingError);
 
     // A preference for song 2 filed under song 1.
     auto mismatched = json::encode(prefRecord(2));
     mismatched["identity"] = json::encode(UserCloudIdentity::preference(songID(1)));
     EXPECT_EQ(readFailure(R"({"schemaVersion":2,"records":[)" + json::dump(mismatched) + "]}"),
-              UserCloudError::mismatchedIdentity());
+              UserCloudError(UserCloudError::Case::mismatchedIdentity));
 
     const UserCloudReplica written(2, {prefRecord(1), choiceRecord(DiscoveryChoice::learning(true))});
     auto reversed = json::encode(written);

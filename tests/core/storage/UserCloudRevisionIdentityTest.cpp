@@ -66,7 +66,7 @@ TEST(UserCloudIdentity, ObjectsWithoutExactlyOneCaseKeyFail) {
             json::decodeText<UserCloudIdentity>(text);
             ADD_FAILURE() << text;
         } catch (const json::DecodingError& error) {
-            EXPECT_EQ(error.kind(), json::DecodingError::Kind::typeMismatch);
+            EXPECT_EQ(error.errorCase(), json::DecodingError::Case::typeMismatch);
             EXPECT_EQ(error.debugDescription(), "Invalid number of keys found, expected one.");
         }
     }
@@ -89,8 +89,8 @@ TEST(UserCloudIdentity, SameCaseAndPayloadAreEqual) {
     EXPECT_NE(UserCloudIdentity::playlist(device('A')), UserCloudIdentity::history(device('A')));
     EXPECT_EQ(std::hash<UserCloudIdentity>{}(UserCloudIdentity::pin(id)),
               std::hash<UserCloudIdentity>{}(UserCloudIdentity::pin(id)));
-    EXPECT_EQ(UserCloudError::unsupportedSchema(3), UserCloudError::unsupportedSchema(3));
-    EXPECT_NE(UserCloudError::unsupportedSchema(3), UserCloudError::unsupportedSchema(0));
+    EXPECT_EQ(UserCloudError(UserCloudError::Case::unsupportedSchema, 3), UserCloudError(UserCloudError::Case::unsupportedSchema, 3));
+    EXPECT_NE(UserCloudError(UserCloudError::Case::unsupportedSchema, 3), UserCloudError(UserCloudError::Case::unsupportedSchema, 0));
 }
 
 }  // namespace

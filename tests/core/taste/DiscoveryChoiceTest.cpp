@@ -13,7 +13,7 @@ namespace lorvane {
 namespace {
 
 using json::DecodingError;
-using Kind = DecodingError::Kind;
+using Kind = DecodingError::Case;
 using Choice = DiscoveryChoice;
 using Choices = std::vector<DiscoveryChoice>;
 
@@ -106,7 +106,7 @@ TEST(DiscoveryChoice, ReadingFailures) {
             json::decodeText<Choice>(row.text);
             ADD_FAILURE() << "decoded: " << row.text;
         } catch (const DecodingError& error) {
-            EXPECT_EQ(error.kind(), row.kind) << row.text;
+            EXPECT_EQ(error.errorCase(), row.kind) << row.text;
             EXPECT_EQ(error.codingPathText(), row.path) << row.text;
             if (row.message) {
                 EXPECT_EQ(error.debugDescription(), row.message) << row.text;

@@ -7,7 +7,7 @@ namespace lorvane {
 namespace {
 
 using json::DecodingError;
-using Kind = DecodingError::Kind;
+using Kind = DecodingError::Case;
 using SignalKind = DiscoverySignal::Kind;
 
 TEST(DiscoverySignal, RoundTripsItsJsonForm) {
@@ -55,7 +55,7 @@ TEST(DiscoverySignal, RejectsMissingKeysWrongTypesAndUnknownKinds) {
             json::decodeText<DiscoverySignal>(row.text);
             ADD_FAILURE() << "decoded: " << row.text;
         } catch (const DecodingError& error) {
-            EXPECT_EQ(error.kind(), row.kind) << row.text;
+            EXPECT_EQ(error.errorCase(), row.kind) << row.text;
             EXPECT_EQ(error.codingPathText(), row.path) << row.text;
         }
     }

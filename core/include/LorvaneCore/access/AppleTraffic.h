@@ -43,6 +43,8 @@ public:
     class Holding final : public Error {
     public:
         std::string description() const override;
+        std::string domain() const override { return "lorvane.AppleTraffic.Holding"; }
+        int code() const override { return 1; }
     };
 
     // The interactive read the running task belongs to, if any; tasks it starts inherit it.

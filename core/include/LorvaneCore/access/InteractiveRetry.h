@@ -19,8 +19,8 @@ struct InteractiveRetry {
     static constexpr std::array<Duration, 2> delays{std::chrono::seconds(1), std::chrono::seconds(2)};
     static constexpr Duration maximumRetryAfter = std::chrono::seconds(8);
     static constexpr Duration budget = std::chrono::seconds(10);
-    static constexpr std::array<URLError::Code, 3> retryableConnectionCodes{
-        URLError::Code::timedOut, URLError::Code::networkConnectionLost, URLError::Code::cannotConnectToHost};
+    static constexpr std::array<URLError::Case, 3> retryableConnectionCodes{
+        URLError::Case::timedOut, URLError::Case::networkConnectionLost, URLError::Case::cannotConnectToHost};
 
     // The classified failure of one attempt.
     class Failure {
@@ -31,7 +31,7 @@ struct InteractiveRetry {
             bool operator==(const Refused&) const = default;
         };
         struct Connection {
-            URLError::Code code;
+            URLError::Case code;
             bool operator==(const Connection&) const = default;
         };
         struct Other {
@@ -42,7 +42,7 @@ struct InteractiveRetry {
         static Failure refused(std::int64_t status, std::optional<std::int64_t> retryAfterSeconds = std::nullopt) {
             return Failure(Refused{status, retryAfterSeconds});
         }
-        static Failure connection(URLError::Code code) { return Failure(Connection{code}); }
+        static Failure connection(URLError::Case code) { return Failure(Connection{code}); }
         static Failure other() { return Failure(Other{}); }
 
         const Payload& payload() const { return payload_; }

@@ -31,6 +31,8 @@ public:
     bool isUnreadable() const { return isUnreadable_; }
 
     std::string description() const override;
+    std::string domain() const override { return "lorvane.LibraryGatewayHTTPError"; }
+    int code() const override { return 1; }
 
     bool operator==(const LibraryGatewayHTTPError& other) const {
         return status_ == other.status_ && retryAfterSeconds_ == other.retryAfterSeconds_ &&

@@ -28,8 +28,8 @@ struct LibraryImportDiagnostics {
 
     // The error's type without its namespaces ("URLError").
     static std::string typeName(const std::exception& error);
-    // The error's domain and code as the platform reports them: URL loading and decoding errors
-    // have their fixed domains; any other error's domain is its qualified type name.
+    // The error's domain and code as the error classifies itself; an error from outside the
+    // application (not a lorvane::Error) has its qualified type name as domain and code 1.
     static std::string domain(const std::exception& error);
     static long long code(const std::exception& error);
 };

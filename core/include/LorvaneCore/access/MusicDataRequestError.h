@@ -12,22 +12,24 @@ namespace lorvane {
 
 class MusicDataRequestError final : public Error {
 public:
-    MusicDataRequestError(std::int64_t status, std::int64_t code, std::string title,
+    MusicDataRequestError(std::int64_t status, std::int64_t apiCode, std::string title,
                           std::optional<std::string> retryAfter)
-        : status_(status), code_(code), title_(std::move(title)), retryAfter_(std::move(retryAfter)) {}
+        : status_(status), apiCode_(apiCode), title_(std::move(title)), retryAfter_(std::move(retryAfter)) {}
 
     std::int64_t status() const { return status_; }
     // The API's error code ("40400" in an errors array reads as 40400); 0 when the body had none.
-    std::int64_t code() const { return code_; }
+    std::int64_t apiCode() const { return apiCode_; }
     const std::string& title() const { return title_; }
     // The raw "Retry-After" header value of the refused answer, when it had one.
     const std::optional<std::string>& retryAfter() const { return retryAfter_; }
 
     std::string description() const override;
+    std::string domain() const override { return "lorvane.MusicDataRequestError"; }
+    int code() const override { return 1; }
 
 private:
     std::int64_t status_;
-    std::int64_t code_;
+    std::int64_t apiCode_;
     std::string title_;
     std::optional<std::string> retryAfter_;
 };

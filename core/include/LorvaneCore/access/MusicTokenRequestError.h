@@ -27,6 +27,8 @@ public:
 
     Case errorCase() const { return case_; }
     std::string description() const override;
+    std::string domain() const override { return "lorvane.MusicTokenRequestError"; }
+    int code() const override { return static_cast<int>(case_); }
 
 private:
     Case case_;

@@ -16,13 +16,13 @@ class CatalogError final : public Error {
 public:
     enum class Case { authorizationRequired, resourceUnavailable };
 
-    static CatalogError authorizationRequired() { return CatalogError(Case::authorizationRequired); }
-    static CatalogError resourceUnavailable() { return CatalogError(Case::resourceUnavailable); }
 
     explicit CatalogError(Case errorCase) : case_(errorCase) {}
 
     Case errorCase() const { return case_; }
     std::string description() const override;
+    std::string domain() const override { return "lorvane.CatalogError"; }
+    int code() const override { return static_cast<int>(case_); }
 
     bool operator==(const CatalogError& other) const { return case_ == other.case_; }
 

@@ -30,11 +30,11 @@ using Json = nlohmann::ordered_json;
 
 class DecodingError final : public Error {
 public:
-    enum class Kind { keyNotFound, valueNotFound, typeMismatch, dataCorrupted };
+    enum class Case { keyNotFound, valueNotFound, typeMismatch, dataCorrupted };
 
-    DecodingError(Kind kind, std::string debugDescription, std::vector<std::string> codingPath = {});
+    DecodingError(Case errorCase, std::string debugDescription, std::vector<std::string> codingPath = {});
 
-    Kind kind() const { return kind_; }
+    Case errorCase() const { return case_; }
     const std::vector<std::string>& codingPath() const { return codingPath_; }
     const std::string& debugDescription() const { return debugDescription_; }
     // The path joined with "." ("history.Index 3.track.id"), for diagnostics.
@@ -42,12 +42,15 @@ public:
 
     // The texts the platform's decoder gives users for each kind.
     std::string description() const override;
+    // The platform coder's domain and codes: missing values share one code, bad values another.
+    std::string domain() const override { return "NSCocoaErrorDomain"; }
+    int code() const override;
 
     // Called while the error travels out of nested values, so the path reads outermost first.
     void prependPath(std::string component);
 
 private:
-    Kind kind_;
+    Case case_;
     std::string debugDescription_;
     std::vector<std::string> codingPath_;
 };
@@ -60,6 +63,8 @@ public:
 
     const std::string& debugDescription() const { return debugDescription_; }
     std::string description() const override;
+    std::string domain() const override { return "lorvane.json.EncodingError"; }
+    int code() const override { return 1; }
 
 private:
     std::string debugDescription_;
@@ -129,12 +134,12 @@ template <class T>
 T required(const Json& object, std::string_view key) {
     const Json* value = find(object, key);
     if (value == nullptr) {
-        throw DecodingError(DecodingError::Kind::keyNotFound,
+        throw DecodingError(DecodingError::Case::keyNotFound,
                             "No value associated with key \"" + std::string(key) + "\".",
                             {std::string(key)});
     }
     if (value->is_null()) {
-        throw DecodingError(DecodingError::Kind::valueNotFound,
+        throw DecodingError(DecodingError::Case::valueNotFound,
                             "Expected a value for key \"" + std::string(key) + "\" but found null instead.",
                             {std::string(key)});
     }

@@ -10,7 +10,7 @@ namespace lorvane {
 
 class URLError final : public Error {
 public:
-    enum class Code {
+    enum class Case {
         unknown = -1,
         cancelled = -999,
         badURL = -1000,
@@ -32,13 +32,16 @@ public:
         serverCertificateUntrusted = -1202,
     };
 
-    explicit URLError(Code code) : code_(code) {}
+    explicit URLError(Case errorCase) : case_(errorCase) {}
 
-    Code code() const { return code_; }
+    Case errorCase() const { return case_; }
     std::string description() const override;
+    // The URL loading domain, and the case's platform code (-1009 for notConnectedToInternet).
+    std::string domain() const override { return "NSURLErrorDomain"; }
+    int code() const override { return static_cast<int>(case_); }
 
 private:
-    Code code_;
+    Case case_;
 };
 
 }  // namespace lorvane

@@ -10,17 +10,17 @@ namespace lorvane {
 
 class ListeningError final : public Error {
 public:
-    enum class Kind { invalidInterval, alreadyEnded };
-    static constexpr Kind invalidInterval = Kind::invalidInterval;
-    static constexpr Kind alreadyEnded = Kind::alreadyEnded;
+    enum class Case { invalidInterval, alreadyEnded };
 
-    explicit ListeningError(Kind kind) : kind_(kind) {}
+    explicit ListeningError(Case errorCase) : case_(errorCase) {}
 
-    Kind kind() const { return kind_; }
+    Case errorCase() const { return case_; }
     std::string description() const override;
+    std::string domain() const override { return "lorvane.ListeningError"; }
+    int code() const override { return static_cast<int>(case_); }
 
 private:
-    Kind kind_;
+    Case case_;
 };
 
 }  // namespace lorvane

@@ -10,22 +10,20 @@ namespace lorvane {
 
 class QueueError final : public Error {
 public:
-    enum class Kind { entryNotFound, duplicateEntry, staleRevision, invalidDestination };
-    static constexpr Kind entryNotFound = Kind::entryNotFound;
-    static constexpr Kind duplicateEntry = Kind::duplicateEntry;
-    static constexpr Kind staleRevision = Kind::staleRevision;
-    static constexpr Kind invalidDestination = Kind::invalidDestination;
+    enum class Case { entryNotFound, duplicateEntry, staleRevision, invalidDestination };
 
-    explicit QueueError(Kind kind) : kind_(kind) {}
+    explicit QueueError(Case errorCase) : case_(errorCase) {}
 
-    Kind kind() const { return kind_; }
+    Case errorCase() const { return case_; }
     // A neutral line for the rare caller that shows the error unchanged.
     std::string description() const override;
+    std::string domain() const override { return "lorvane.QueueError"; }
+    int code() const override { return static_cast<int>(case_); }
 
-    bool operator==(const QueueError& other) const { return kind_ == other.kind_; }
+    bool operator==(const QueueError& other) const { return case_ == other.case_; }
 
 private:
-    Kind kind_;
+    Case case_;
 };
 
 }  // namespace lorvane

@@ -28,7 +28,7 @@ public:
         class Cause {
         public:
             struct Connection {
-                URLError::Code code;
+                URLError::Case code;
                 bool operator==(const Connection&) const = default;
             };
             struct Refused {
@@ -50,7 +50,7 @@ public:
             };
             using Payload = std::variant<Connection, Refused, Token, UnreadableRefusal, NotAuthorized, Other>;
 
-            static Cause connection(URLError::Code code) { return Cause(Connection{code}); }
+            static Cause connection(URLError::Case code) { return Cause(Connection{code}); }
             static Cause refused(std::int64_t status) { return Cause(Refused{status}); }
             static Cause token(TokenProblem problem) { return Cause(Token{problem}); }
             static Cause unreadableRefusal() { return Cause(UnreadableRefusal{}); }
@@ -66,7 +66,7 @@ public:
         };
 
         // The URL loading failures that mean the Mac is offline.
-        static const std::unordered_set<URLError::Code>& offlineCodes();
+        static const std::unordered_set<URLError::Case>& offlineCodes();
 
         constexpr Reason(Value value) : value(value) {}  // NOLINT: a reason is its case
         // `accountCannotPlayCatalog` is set while the account cannot play catalog content.

@@ -14,12 +14,9 @@ public:
     enum class Case { unsupportedSchema, duplicateIdentity, mismatchedIdentity, conflictingRevision, clockExhausted,
                       accountChanged };
 
-    static UserCloudError unsupportedSchema(std::int64_t version) { return {Case::unsupportedSchema, version}; }
-    static UserCloudError duplicateIdentity() { return {Case::duplicateIdentity}; }
-    static UserCloudError mismatchedIdentity() { return {Case::mismatchedIdentity}; }
-    static UserCloudError conflictingRevision() { return {Case::conflictingRevision}; }
-    static UserCloudError clockExhausted() { return {Case::clockExhausted}; }
-    static UserCloudError accountChanged() { return {Case::accountChanged}; }
+
+    // `version` is the version found, for unsupportedSchema.
+    explicit UserCloudError(Case errorCase, std::int64_t version = 0) : case_(errorCase), version_(version) {}
 
     Case errorCase() const { return case_; }
     // The version found, for unsupportedSchema; 0 otherwise.
@@ -27,14 +24,14 @@ public:
 
     // The application's generic text, for a caller that shows the error as it is.
     std::string description() const override;
+    std::string domain() const override { return "lorvane.UserCloudError"; }
+    int code() const override { return static_cast<int>(case_); }
 
     bool operator==(const UserCloudError& other) const {
         return case_ == other.case_ && version_ == other.version_;
     }
 
 private:
-    UserCloudError(Case errorCase, std::int64_t version = 0) : case_(errorCase), version_(version) {}
-
     Case case_;
     std::int64_t version_;
 };

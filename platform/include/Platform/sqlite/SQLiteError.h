@@ -12,7 +12,8 @@ public:
     SQLiteError(int code, std::string message);
 
     // The extended result code (SQLITE_CONSTRAINT_UNIQUE, SQLITE_IOERR_WRITE, ...).
-    int code() const { return code_; }
+    int code() const override { return code_; }
+    std::string domain() const override { return "lorvane.platform.sqlite.SQLiteError"; }
     // The engine's own text, for diagnostics only.
     const std::string& message() const { return message_; }
 
