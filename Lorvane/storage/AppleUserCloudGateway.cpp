@@ -43,7 +43,7 @@ std::string AppleUserCloudGateway::currentAccount() const {
 }
 
 void AppleUserCloudGateway::expectAccount(const std::string& expected) const {
-    if (currentAccount() != expected) throw UserCloudError::accountChanged();
+    if (currentAccount() != expected) throw UserCloudError(UserCloudError::Case::accountChanged);
 }
 
 async::Task<std::string> AppleUserCloudGateway::accountIdentity() { co_return currentAccount(); }

@@ -88,7 +88,7 @@ async::Task<void> UserCloudCoordinator::runPass() {
 
 async::Task<void> UserCloudCoordinator::expectAccount(std::string account) {
     const std::string current = co_await gateway_->accountIdentity();
-    if (current != account) throw UserCloudError::accountChanged();
+    if (current != account) throw UserCloudError(UserCloudError::Case::accountChanged);
 }
 
 async::Task<void> UserCloudCoordinator::synchronize() {

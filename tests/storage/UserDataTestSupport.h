@@ -85,7 +85,7 @@ private:
     }
     void expect(const std::string& account) const {
         if (!cloud_.account) throw UserCloudGatewayError::unavailable();
-        if (*cloud_.account != account) throw UserCloudError::accountChanged();
+        if (*cloud_.account != account) throw UserCloudError(UserCloudError::Case::accountChanged);
     }
 
     MemoryCloud& cloud_;

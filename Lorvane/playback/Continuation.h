@@ -1,0 +1,79 @@
+// Keeps music going when the user's queue has played out: looks up the station of the last
+// song that may play automatically, starts it at the end of the queue, and skips station songs
+// the user does not want to hear again just now.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QObject>
+
+#include "LorvaneAsync/Executor.h"
+#include "LorvaneAsync/TaskHandle.h"
+#include "LorvaneAsync/TaskScope.h"
+#include "LorvaneCore/foundation/Date.h"
+#include "LorvaneCore/foundation/WallClock.h"
+#include "LorvaneCore/playback/ContinuationRun.h"
+#include "LorvaneCore/playback/QueueContinuation.h"
+#include "Lorvane/playback/ContinuationUpcoming.h"
+#include "Lorvane/playback/PlaybackCatalog.h"
+
+namespace lorvane {
+
+class Playback;
+
+class Continuation final : public QObject {
+    Q_OBJECT
+
+public:
+    Continuation(Playback& playback, PlaybackCatalog& catalog, async::Executor& executor, const WallClock& wallClock);
+    ~Continuation() override;
+
+    const std::optional<ContinuationUpcoming>& upcoming() const { return upcoming_; }
+    const std::optional<Track>& playingFrom() const { return playingFrom_; }
+    const std::optional<ContinuationRun>& run() const { return run_; }
+    bool isStarting() const { return isStarting_; }
+
+    std::function<bool()> isEnabled = [] { return false; };
+    std::function<void(const std::string&)> showStatus = [](const std::string&) {};
+
+    void observe();
+    async::Task<bool> continueAtEnd();
+    bool ignores(const Track& track) const;
+    std::vector<Track> stationUpcoming() const;
+    void refresh();
+    void setEnabled();
+    // The hooks of the playback model.
+    void choose(const std::vector<Track>& songs);
+    void rewind();
+
+signals:
+    void upcomingChanged();
+    void playingFromChanged();
+
+private:
+    void updateUpcoming(const QueueState& queue, bool isLastEntry);
+    void reviewStationSong();
+    void setUpcoming(std::optional<ContinuationUpcoming> value);
+    void setPlayingFrom(std::optional<Track> value);
+    void cancelLookup();
+
+    Playback& playback_;
+    PlaybackCatalog& catalog_;
+    const WallClock& wallClock_;
+    std::optional<ContinuationUpcoming> upcoming_;
+    std::optional<Track> playingFrom_;
+    std::optional<QueueContinuation::Moment> lastMoment_;
+    Date lastMomentAt_ = Date(-63114076800.0);
+    std::optional<async::TaskHandle<void>> lookup_;
+    std::optional<ContinuationRun> run_;
+    std::optional<ResourceID> runStation_;
+    std::optional<ResourceID> lastStationSong_;
+    std::optional<ResourceID> skippingSong_;
+    bool isStarting_ = false;
+    async::TaskScope tasks_;
+};
+
+}  // namespace lorvane

@@ -1,0 +1,144 @@
+// Sampling the player into listening sessions, committing them, and repairing history artwork.
+#include "Lorvane/playback/ListeningRecorder.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <unordered_map>
+
+#include "LorvaneCore/model/ListeningHistory.h"
+#include "LorvaneCore/model/TrackIdentity.h"
+#include "Lorvane/playback/MusicPlaybackController.h"
+
+namespace lorvane {
+
+ListeningRecorder::ListeningRecorder(PlaybackUserData& userData, const async::ContinuousClock& clock,
+                                     const WallClock& wallClock)
+    : userData_(userData), clock_(clock), wallClock_(wallClock) {}
+
+bool ListeningRecorder::sample(const MusicPlaybackController& player) {
+    Date date = wallClock_.now();
+    async::Instant instant = clock_.now();
+    bool playing = player.isPlaying();
+    const std::optional<Track>& nowPlaying = player.nowPlaying();
+    bool save = previouslyPlaying_ && !playing;
+
+    if (listening_ && previouslyPlaying_ && lastSample_) {
+        double gap = std::chrono::duration<double>(instant - *lastSample_).count();
+        if (gap >= 0 && gap <= maximumCreditedGap && lastHistoryDate_) {
+            double wall = std::max(date.timeIntervalSince(*lastHistoryDate_), 0.0);
+            listening_->listenedSeconds += std::min(gap, wall);
+        }
+    }
+
+    std::optional<ResourceID> openID = listening_ ? std::optional(listening_->track.id) : std::nullopt;
+    std::optional<ResourceID> nowID = nowPlaying ? std::optional(nowPlaying->id) : std::nullopt;
+    if (openID != nowID || observedEntryID_ != player.currentEntryID()) {
+        finish();
+        save = true;
+    } else if (listening_ && nowPlaying && nowPlaying->artworkURL &&
+               nowPlaying->artworkURL != listening_->track.artworkURL) {
+        listening_->track.artworkURL = nowPlaying->artworkURL;
+    }
+
+    lastSample_ = instant;
+    lastHistoryDate_ = date;
+
+    bool opened = false;
+    if (!listening_ && playing && nowPlaying && !ignores(*nowPlaying)) {
+        listening_ = ListeningSession{UUID::random(), *nowPlaying, date, std::nullopt, 0};
+        commit();
+        lastCheckpoint_ = instant;
+        opened = true;
+    }
+    if (!opened && playing && lastCheckpoint_ &&
+        std::chrono::duration<double>(instant - *lastCheckpoint_).count() >= checkpointInterval) {
+        commit();
+        lastCheckpoint_ = instant;
+    }
+    if (previouslyPlaying_ && !playing) {
+        commit();
+        userData_.scheduleCloudSync();
+    }
+    previouslyPlaying_ = playing;
+    observedEntryID_ = player.currentEntryID();
+    return save;
+}
+
+void ListeningRecorder::finish() {
+    if (!listening_) return;
+    listening_->endedAt = wallClock_.now();
+    commit();
+    userData_.scheduleCloudSync();
+    listening_.reset();
+    lastSample_.reset();
+    lastHistoryDate_.reset();
+    lastCheckpoint_.reset();
+}
+
+void ListeningRecorder::reset() {
+    listening_.reset();
+    lastSample_.reset();
+    lastHistoryDate_.reset();
+    lastCheckpoint_.reset();
+    observedEntryID_.reset();
+    previouslyPlaying_ = false;
+}
+
+void ListeningRecorder::commit() {
+    if (!listening_) return;
+    std::shared_ptr<const UserSnapshot> current = userData_.snapshot();
+    UserSnapshot copy = current ? *current : UserSnapshot();
+    copy.history = ListeningHistory::record(*listening_, copy.history);
+    userData_.saveSnapshot(collectArtworkSources(std::move(copy), artworkSources()), false);
+}
+
+UserSnapshot ListeningRecorder::collectArtworkSources(UserSnapshot snapshot, const std::vector<Track>& sources,
+                                                      const ArtworkTrust& trust) {
+    std::unordered_map<ResourceID, URL> byID;
+    std::unordered_map<std::string, URL> byCatalogSong;
+    auto acceptable = [&](const Track& track) {
+        if (!track.artworkURL) return false;
+        if (trust.isTrusted(*track.artworkURL)) return true;
+        std::string scheme = track.artworkURL->scheme();
+        std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+        return track.id.origin == ResourceOrigin::library && scheme != "http" && scheme != "https" && scheme != "file";
+    };
+    auto keep = [&](auto& map, const auto& key, const URL& url) {
+        auto found = map.find(key);
+        if (found == map.end()) {
+            map.emplace(key, url);
+        } else if (!trust.isTrusted(found->second) && trust.isTrusted(url)) {
+            found->second = url;
+        }
+    };
+    auto offer = [&](const Track& track) {
+        if (!acceptable(track)) return;
+        keep(byID, track.id, *track.artworkURL);
+        if (std::optional<ResourceID> catalog = TrackIdentity::catalogSongID(track)) {
+            keep(byCatalogSong, catalog->rawValue, *track.artworkURL);
+        }
+    };
+    for (const Track& track : snapshot.library) offer(track);
+    for (const LocalPlaylist& playlist : snapshot.playlists) {
+        for (const QueueEntry& entry : playlist.entries) offer(entry.track);
+    }
+    for (const Track& track : sources) offer(track);
+    for (const ListeningSession& session : snapshot.history) offer(session.track);
+    for (const TrackPreference& preference : snapshot.preferences) offer(preference.track);
+
+    for (ListeningSession& session : snapshot.history) {
+        Track& track = session.track;
+        if (track.artworkURL && trust.isTrusted(*track.artworkURL)) continue;
+        if (auto found = byID.find(track.id); found != byID.end()) {
+            track.artworkURL = found->second;
+        } else if (std::optional<ResourceID> catalog = TrackIdentity::catalogSongID(track)) {
+            if (auto match = byCatalogSong.find(catalog->rawValue); match != byCatalogSong.end()) {
+                track.artworkURL = match->second;
+            }
+        }
+    }
+    return snapshot;
+}
+
+}  // namespace lorvane

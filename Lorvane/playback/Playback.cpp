@@ -1,0 +1,164 @@
+// The playback model: its chain of commands, following the player, saving the session, the
+// now-playing values and the reset.
+#include "Lorvane/playback/Playback.h"
+
+#include <QPointer>
+
+#include "LorvaneAsync/Spawn.h"
+
+namespace lorvane {
+
+Playback::Playback(Parts parts)
+    : userData_(parts.userData), taste_(parts.taste), session_(parts.session), player_(parts.player),
+      recorder_(parts.recorder), executor_(parts.executor), wallClock_(parts.wallClock) {
+    continueAtEnd = []() -> async::Task<bool> { co_return false; };
+    QPointer<Playback> self(this);
+    recorder_.artworkSources = [self] { return self ? self->artworkSourceTracks() : std::vector<Track>(); };
+    player_.didUpdate = [self] {
+        if (self) self->playerDidUpdate();
+    };
+    player_.didFail = [self](const PlaybackError& error) {
+        if (self) self->playerDidFail(error);
+    };
+}
+
+Playback::~Playback() = default;
+
+void Playback::setQueue(QueueState queue) {
+    if (queue_ == queue) return;
+    queue_ = std::move(queue);
+    emit queueChanged();
+}
+
+void Playback::setCurrentInPlace(const UUID& entryID) {
+    queue_.currentEntryID = entryID;
+    emit queueChanged();
+}
+
+void Playback::fail(std::exception_ptr error) const {
+    if (didFail) didFail(std::move(error));
+}
+
+async::TaskHandle<void> Playback::schedule(Operation operation) {
+    std::optional<async::TaskHandle<void>> previous = queueTask_;
+    UUID id = UUID::random();
+    UUID generation = authorizationGeneration();
+    queueTaskID_ = id;
+    auto body = [this, previous, generation, id, operation]() {
+        return runScheduled(previous, generation, id, operation);
+    };
+    async::TaskHandle<void> task = async::spawn(executor_, body);
+    queueTask_ = task;
+    return task;
+}
+
+async::Task<void> Playback::runScheduled(std::optional<async::TaskHandle<void>> previous, UUID generation, UUID id,
+                                         Operation operation) {
+    if (previous) {
+        try {
+            co_await previous->value();
+        } catch (...) {
+            // The chain's commands report their own failures.
+        }
+    }
+    if (authorizationGeneration() == generation) {
+        try {
+            co_await operation();
+        } catch (...) {
+            // Only a reset's cancellation ends a command here; it passes silently.
+        }
+    }
+    if (queueTaskID_ == id) queueTask_.reset();
+}
+
+async::Task<void> Playback::scheduleAndWait(Operation operation) {
+    async::TaskHandle<void> task = schedule(std::move(operation));
+    co_await task.value();
+}
+
+void Playback::playerDidUpdate() {
+    bool force = recorder_.sample(player_);
+    followPlayerEntry(player_.currentEntryID());
+    saveSession(force);
+    if (didObserve) didObserve();
+}
+
+void Playback::playerDidFail(const PlaybackError& error) {
+    fail(std::make_exception_ptr(error));
+}
+
+void Playback::followPlayerEntry(const std::optional<UUID>& entryID) {
+    if (!entryID || entryID == queue_.currentEntryID) return;
+    bool known = std::any_of(queue_.entries.begin(), queue_.entries.end(),
+                             [&](const QueueEntry& entry) { return entry.id == *entryID; });
+    if (known) setCurrentInPlace(*entryID);
+}
+
+void Playback::syncCurrentEntry() {
+    std::optional<UUID> entryID = player_.currentEntryID();
+    if (!entryID) return;
+    bool known = std::any_of(queue_.entries.begin(), queue_.entries.end(),
+                             [&](const QueueEntry& entry) { return entry.id == *entryID; });
+    if (known) setCurrentInPlace(*entryID);
+}
+
+std::vector<Track> Playback::artworkSourceTracks() const {
+    std::vector<Track> tracks;
+    for (const QueueEntry& entry : queue_.entries) tracks.push_back(entry.track);
+    std::vector<Track> page = pageTracks();
+    tracks.insert(tracks.end(), page.begin(), page.end());
+    return tracks;
+}
+
+void Playback::saveSession(bool force) {
+    if (isSampleMode()) return;
+    if (session_.restored()) return;
+    if (player_.isStation()) return;
+    if (!queue_.currentEntry()) return;
+    try {
+        session_.checkpoint(queue_, force, player_.playbackTime());
+    } catch (...) {
+        fail(std::current_exception());
+    }
+}
+
+std::optional<Track> Playback::displayedTrack() const {
+    if (previewTrack) return previewTrack;
+    if (player_.nowPlaying()) return player_.nowPlaying();
+    if (const std::optional<PlaybackSession>& restored = session_.restored()) {
+        if (std::optional<QueueEntry> current = restored->queue.currentEntry()) return current->track;
+    }
+    return std::nullopt;
+}
+
+double Playback::displayedPosition() const {
+    if (const std::optional<PlaybackSession>& restored = session_.restored()) return restored->resumePosition();
+    return player_.playbackTime();
+}
+
+double Playback::displayedDuration() const {
+    if (previewTrack && previewTrack->duration) return *previewTrack->duration;
+    if (const std::optional<PlaybackSession>& restored = session_.restored()) {
+        std::optional<QueueEntry> current = restored->queue.currentEntry();
+        if (current && current->track.duration) return *current->track.duration;
+    }
+    return player_.playbackDuration();
+}
+
+void Playback::reset() {
+    if (queueTask_) queueTask_->cancel();
+    queueTaskID_ = UUID::random();
+    recorder_.reset();
+    previewTrack.reset();
+    player_.reset();
+    session_.store().clear();
+    session_.setRestored(std::nullopt);
+    session_.lastCheckpoint.reset();
+}
+
+void Playback::showSampleStation(MusicResource station, std::vector<Track> songs) {
+    stationResource_ = std::move(station);
+    player_.showStation(std::move(songs));
+}
+
+}  // namespace lorvane

@@ -1,0 +1,136 @@
+// The application's own play queue and the one entry point of every playback command: the
+// commands run one after another on a serial chain, those that may start playback first ask
+// for access, and every failure goes to one hook.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <QObject>
+
+#include "LorvaneAsync/Executor.h"
+#include "LorvaneAsync/Task.h"
+#include "LorvaneAsync/TaskHandle.h"
+#include "LorvaneCore/foundation/UUID.h"
+#include "LorvaneCore/foundation/WallClock.h"
+#include "LorvaneCore/model/MusicResource.h"
+#include "LorvaneCore/model/QueueState.h"
+#include "LorvaneCore/model/Track.h"
+#include "Lorvane/playback/ListeningRecorder.h"
+#include "Lorvane/playback/MusicPlaybackController.h"
+#include "Lorvane/playback/PlaybackTaste.h"
+#include "Lorvane/playback/PlaybackUserData.h"
+#include "Lorvane/playback/SavedSession.h"
+
+namespace lorvane {
+
+class Playback final : public QObject {
+    Q_OBJECT
+
+public:
+    using Operation = std::function<async::Task<void>()>;
+    using Edit = std::function<void(QueueState&)>;
+
+    struct Parts {
+        PlaybackUserData& userData;
+        PlaybackTaste& taste;
+        SavedSession& session;
+        MusicPlaybackController& player;
+        ListeningRecorder& recorder;
+        async::Executor& executor;
+        const WallClock& wallClock;
+    };
+
+    // Inert until its callbacks are installed: nothing passes the access gate, a scheduled
+    // command never runs and no session is saved. Installs itself on the player and the recorder.
+    explicit Playback(Parts parts);
+    ~Playback() override;
+
+    const QueueState& queue() const { return queue_; }
+    void setQueue(QueueState queue);
+    MusicPlaybackController& player() { return player_; }
+    SavedSession& session() { return session_; }
+    ListeningRecorder& recorder() { return recorder_; }
+    const std::optional<MusicResource>& stationResource() const { return stationResource_; }
+    std::optional<Track> previewTrack;
+
+    std::function<bool()> canPlay = [] { return false; };
+    std::function<void()> explainAccess = [] {};
+    std::function<UUID()> authorizationGeneration = [] { return UUID::random(); };
+    std::function<bool()> isSampleMode = [] { return true; };
+    std::function<std::vector<Track>()> pageTracks = [] { return std::vector<Track>(); };
+    std::function<void(std::exception_ptr)> didFail = [](std::exception_ptr) {};
+    std::function<void()> didObserve = [] {};
+    std::function<async::Task<bool>()> continueAtEnd;
+    std::function<void(const std::vector<Track>&)> didChooseForStation = [](const std::vector<Track>&) {};
+    std::function<void()> willGoBack = [] {};
+    std::function<void()> stationWillStart = [] {};
+
+    async::TaskHandle<void> schedule(Operation operation);
+    void saveSession(bool force);
+    // Fails when the stored session cannot be cleared; the recorder and player are reset first.
+    void reset();
+    std::optional<Track> displayedTrack() const;
+    double displayedPosition() const;
+    double displayedDuration() const;
+    std::vector<Track> artworkSourceTracks() const;
+    void playerDidUpdate();
+    void playerDidFail(const PlaybackError& error);
+    void followPlayerEntry(const std::optional<UUID>& entryID);
+    void syncCurrentEntry();
+    void showSampleStation(MusicResource station, std::vector<Track> songs);
+
+    // Play operations, queue edits and exclusion.
+    bool allowsAutomaticPlayback(const Track& song) const;
+    async::Task<void> playQueue(QueueState queue);
+    async::Task<void> playShuffled(QueueState queue);
+    async::Task<void> playEntry(UUID entryID);
+    async::Task<void> playLocalPlaylist(UUID entryID, UUID playlistID);
+    async::Task<void> playStation(MusicResource station);
+    async::Task<void> editQueue(Edit edit);
+    void addTracks(std::vector<Track> songs, std::optional<UUID> before);
+    void removeEntry(UUID entryID);
+    static void moveEntry(QueueState& queue, const UUID& entryID, const std::optional<UUID>& before);
+    void pruneExcludedEntries(QueueState& queue) const;
+
+    // Transport and the restored session.
+    async::Task<void> togglePlayPause(std::function<async::Task<void>()> playPageFromStart);
+    async::Task<void> remoteTogglePlayPause();
+    async::Task<void> next();
+    async::Task<void> previous();
+    void seek(double seconds);
+    async::Task<void> startRestoredSession();
+    bool stepRestoredSession(int offset);
+
+signals:
+    void queueChanged();
+
+private:
+    async::Task<void> runScheduled(std::optional<async::TaskHandle<void>> previous, UUID generation, UUID id,
+                                   Operation operation);
+    async::Task<void> scheduleAndWait(Operation operation);
+    void fail(std::exception_ptr error) const;
+    void setCurrentInPlace(const UUID& entryID);
+    async::Task<void> togglePlayer();
+    async::Task<void> playQueueCommand(QueueState queue, bool shuffled);
+    async::Task<void> playEntryCommand(UUID entryID);
+    async::Task<void> playLocalPlaylistCommand(UUID entryID, UUID playlistID);
+    async::Task<void> playStationCommand(MusicResource station);
+    async::Task<void> toggle(std::function<async::Task<void>()> playPageFromStart, bool fromRemote);
+
+    PlaybackUserData& userData_;
+    PlaybackTaste& taste_;
+    SavedSession& session_;
+    MusicPlaybackController& player_;
+    ListeningRecorder& recorder_;
+    async::Executor& executor_;
+    const WallClock& wallClock_;
+    QueueState queue_;
+    std::optional<async::TaskHandle<void>> queueTask_;
+    UUID queueTaskID_ = UUID::random();
+    std::optional<MusicResource> stationResource_;
+};
+
+}  // namespace lorvane

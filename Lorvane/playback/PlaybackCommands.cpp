@@ -1,0 +1,265 @@
+// The play operations, the one edit path of the queue, and the rule that keeps disliked and
+// resting songs out of automatic playback.
+#include <algorithm>
+
+#include "LorvaneCore/model/QueueError.h"
+#include "LorvaneCore/playback/QueueRefusal.h"
+#include "Lorvane/playback/Playback.h"
+
+namespace lorvane {
+
+bool Playback::allowsAutomaticPlayback(const Track& song) const {
+    std::optional<TrackPreference> preference = taste_.recordings().preference(song, userData_.snapshot());
+    if (!preference) return true;
+    return preference->isAvailable(wallClock_.now());
+}
+
+async::Task<void> Playback::playQueue(QueueState queue) {
+    if (!canPlay()) {
+        explainAccess();
+        co_return;
+    }
+    Operation operation = [this, queue]() { return playQueueCommand(queue, false); };
+    co_await scheduleAndWait(std::move(operation));
+}
+
+async::Task<void> Playback::playShuffled(QueueState queue) {
+    if (!canPlay()) {
+        explainAccess();
+        co_return;
+    }
+    Operation operation = [this, queue]() { return playQueueCommand(queue, true); };
+    co_await scheduleAndWait(std::move(operation));
+}
+
+async::Task<void> Playback::playQueueCommand(QueueState queue, bool shuffled) {
+    std::exception_ptr failure;
+    try {
+        co_await player_.playQueue(queue, true);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        fail(failure);
+        co_return;
+    }
+    if (shuffled) {
+        session_.setRestored(std::nullopt);
+        setQueue(std::move(queue));
+        saveSession(true);
+        co_return;
+    }
+    setQueue(std::move(queue));
+    session_.setRestored(std::nullopt);
+    saveSession(true);
+    syncCurrentEntry();
+}
+
+async::Task<void> Playback::playEntry(UUID entryID) {
+    if (!canPlay()) {
+        explainAccess();
+        co_return;
+    }
+    Operation operation = [this, entryID]() { return playEntryCommand(entryID); };
+    co_await scheduleAndWait(std::move(operation));
+}
+
+async::Task<void> Playback::playEntryCommand(UUID entryID) {
+    std::exception_ptr failure;
+    if (player_.currentEntryID() && !player_.isStation()) {
+        try {
+            co_await player_.playEntry(entryID);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    } else {
+        QueueState copy = queue_;
+        try {
+            copy.select(entryID);
+        } catch (...) {
+            fail(std::current_exception());
+            co_return;
+        }
+        try {
+            co_await player_.playQueue(copy, true);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (failure) {
+        fail(failure);
+        co_return;
+    }
+    QueueState selected = queue_;
+    try {
+        selected.select(entryID);
+    } catch (...) {
+        fail(std::current_exception());
+        co_return;
+    }
+    queue_ = std::move(selected);
+    emit queueChanged();
+    session_.setRestored(std::nullopt);
+    syncCurrentEntry();
+    saveSession(true);
+}
+
+async::Task<void> Playback::playLocalPlaylist(UUID entryID, UUID playlistID) {
+    if (!canPlay()) {
+        explainAccess();
+        co_return;
+    }
+    Operation operation = [this, entryID, playlistID]() { return playLocalPlaylistCommand(entryID, playlistID); };
+    co_await scheduleAndWait(std::move(operation));
+}
+
+async::Task<void> Playback::playLocalPlaylistCommand(UUID entryID, UUID playlistID) {
+    std::shared_ptr<const UserSnapshot> snapshot = userData_.snapshot();
+    if (!snapshot) co_return;
+    auto playlist = std::find_if(snapshot->playlists.begin(), snapshot->playlists.end(),
+                                 [&](const LocalPlaylist& candidate) { return candidate.id == playlistID; });
+    if (playlist == snapshot->playlists.end()) co_return;
+    auto entry = std::find_if(playlist->entries.begin(), playlist->entries.end(),
+                              [&](const QueueEntry& candidate) { return candidate.id == entryID; });
+    if (entry == playlist->entries.end()) co_return;
+    QueueState queue = QueueState::playingFrom(playlist->entries, entry - playlist->entries.begin(),
+                                               [this](const Track& track) { return allowsAutomaticPlayback(track); });
+    std::exception_ptr failure;
+    try {
+        co_await player_.playQueue(queue, true);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        fail(failure);
+        co_return;
+    }
+    setQueue(std::move(queue));
+    session_.setRestored(std::nullopt);
+    saveSession(true);
+    syncCurrentEntry();
+}
+
+async::Task<void> Playback::playStation(MusicResource station) {
+    if (!canPlay()) {
+        explainAccess();
+        co_return;
+    }
+    stationWillStart();
+    Operation operation = [this, station]() { return playStationCommand(station); };
+    co_await scheduleAndWait(std::move(operation));
+}
+
+async::Task<void> Playback::playStationCommand(MusicResource station) {
+    stationResource_ = station;
+    std::exception_ptr failure;
+    try {
+        co_await player_.playStation(station);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        stationResource_.reset();
+        fail(failure);
+        co_return;
+    }
+    setQueue(QueueState());
+    try {
+        session_.store().clear();
+    } catch (...) {
+        stationResource_.reset();
+        fail(std::current_exception());
+        co_return;
+    }
+    session_.setRestored(std::nullopt);
+    session_.lastCheckpoint.reset();
+}
+
+async::Task<void> Playback::editQueue(Edit edit) {
+    QueueState copy = queue_;
+    try {
+        edit(copy);
+    } catch (...) {
+        fail(std::current_exception());
+        co_return;
+    }
+    if (!player_.desired().empty() && !player_.isStation()) {
+        player_.cancelExpansion();
+        MusicPlaybackController::Operation update = [this, copy](UUID epoch) {
+            return player_.updateQueue(epoch, copy);
+        };
+        std::exception_ptr failure;
+        try {
+            co_await player_.enqueue(true, std::move(update));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        player_.expandIfNeeded();
+        if (failure) {
+            fail(failure);
+            co_return;
+        }
+    }
+    setQueue(copy);
+    try {
+        session_.replaceQueue(copy);
+    } catch (...) {
+        fail(std::current_exception());
+    }
+    syncCurrentEntry();
+    saveSession(true);
+}
+
+void Playback::addTracks(std::vector<Track> songs, std::optional<UUID> before) {
+    if (songs.empty()) return;
+    for (const Track& song : songs) {
+        if (!allowsAutomaticPlayback(song)) {
+            fail(std::make_exception_ptr(QueueRefusal(QueueRefusal::Case::excludedFromAutomaticPlayback)));
+            return;
+        }
+    }
+    if (player_.isStation()) {
+        didChooseForStation(songs);
+        Operation operation = [this, songs]() -> async::Task<void> {
+            return [](Playback* self, std::vector<Track> songs) -> async::Task<void> {
+                MusicPlaybackController::Operation insert = [self, songs](UUID epoch) {
+                    return self->player_.insertAfterCurrent(epoch, songs);
+                };
+                std::exception_ptr failure;
+                try {
+                    co_await self->player_.enqueue(false, std::move(insert));
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                if (failure) self->fail(failure);
+            }(this, songs);
+        };
+        schedule(std::move(operation));
+        return;
+    }
+    Edit insertTracks = [songs, before](QueueState& queue) {
+        for (const Track& song : songs) queue.insertBefore(QueueEntry{UUID::random(), song}, before);
+    };
+    Operation operation = [this, insertTracks]() { return editQueue(insertTracks); };
+    schedule(std::move(operation));
+}
+
+void Playback::removeEntry(UUID entryID) {
+    if (queue_.currentEntryID == entryID) {
+        fail(std::make_exception_ptr(QueueRefusal(QueueRefusal::Case::currentEntryInUse)));
+        return;
+    }
+    Edit remove = [entryID](QueueState& queue) { queue.remove(entryID); };
+    Operation operation = [this, remove]() { return editQueue(remove); };
+    schedule(std::move(operation));
+}
+
+void Playback::moveEntry(QueueState& queue, const UUID& entryID, const std::optional<UUID>& before) {
+    queue.moveBefore(entryID, before);
+}
+
+void Playback::pruneExcludedEntries(QueueState& queue) const {
+    queue.keepUpcoming([this](const Track& track) { return allowsAutomaticPlayback(track); });
+}
+
+}  // namespace lorvane

@@ -1,0 +1,23 @@
+// What the desktop remote control drives: the application's remote commands and the state and
+// song it reports. The playback area's remote control answers these.
+#pragma once
+
+#include <optional>
+
+#include "LorvaneAsync/Task.h"
+#include "LorvaneCore/model/Track.h"
+#include "LorvaneCore/playback/RemoteCommand.h"
+#include "LorvaneCore/playback/RemotePlayerState.h"
+
+namespace lorvane::platform {
+
+class RemoteCommandTarget {
+public:
+    virtual ~RemoteCommandTarget() = default;
+    // Waits until the application is ready, then acts; fails only with a RemoteRefusal.
+    virtual async::Task<void> perform(RemoteCommand command) = 0;
+    virtual RemotePlayerState playerState() const = 0;
+    virtual std::optional<Track> shownTrack() const = 0;
+};
+
+}  // namespace lorvane::platform

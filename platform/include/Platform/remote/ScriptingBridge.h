@@ -1,0 +1,80 @@
+// Remote control over the session bus, so desktop media keys, panels and scripts drive
+// playback: the MPRIS2 player at /org/mpris/MediaPlayer2 and Lorvane's own interface
+// org.lorvane.Lorvane.Remote, whose Perform takes the four-character command codes. A command
+// that arrives before the application has handed over its remote control waits for it, with
+// the caller's reply delayed until the command has run.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include "LorvaneAsync/Continuation.h"
+#include "LorvaneAsync/Executor.h"
+#include "LorvaneAsync/TaskScope.h"
+#include "LorvaneCore/foundation/Log.h"
+#include "Platform/remote/RemoteCommandTarget.h"
+
+namespace lorvane::platform {
+
+class ScriptingBridge final : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr const char* objectPath = "/org/mpris/MediaPlayer2";
+    static constexpr const char* remoteInterface = "org.lorvane.Lorvane.Remote";
+    // Script error numbers as the remote callers know them.
+    static constexpr int notHandled = -1708;
+
+    // The bus name for a bundle identifier: "org.mpris.MediaPlayer2.lorvane", with ".dev" for
+    // the development build.
+    static QString busName(const std::string& bundleIdentifier);
+    // The D-Bus error name that carries a script error number ("….Error.Minus1708").
+    static QString errorName(int scriptErrorNumber);
+
+    ScriptingBridge(QDBusConnection connection, QString busName, async::Executor& executor, Log log);
+    ~ScriptingBridge() override;
+
+    // Registers the object and asks for the name; false, logged, when another instance owns it.
+    bool start();
+    void installRemoteControl(RemoteCommandTarget& target);
+    // Commands that arrived before the remote control was handed over.
+    std::size_t waitingCount() const { return waiting_.size(); }
+    // Announces a new playback status or song to the bus when either changed.
+    void stateDidChange();
+
+    std::function<void()> raise = [] {};
+    std::function<void()> quit = [] {};
+
+    // For the adaptors.
+    void perform(std::uint32_t code, const QDBusMessage& message);
+    void refuse(const QDBusMessage& message);
+    QString playbackStatus() const;
+    QVariantMap metadata() const;
+    std::uint32_t playerStateCode() const;
+
+private:
+    async::Task<void> carryOut(RemoteCommand command, QDBusMessage message);
+    async::Task<RemoteCommandTarget*> connected();
+
+    QDBusConnection connection_;
+    QString busName_;
+    async::Executor& executor_;
+    Log log_;
+    RemoteCommandTarget* target_ = nullptr;
+    std::vector<async::Continuation<RemoteCommandTarget*>> waiting_;
+    QString lastStatus_;
+    QVariantMap lastMetadata_;
+    bool registered_ = false;
+    async::TaskScope tasks_;
+};
+
+}  // namespace lorvane::platform

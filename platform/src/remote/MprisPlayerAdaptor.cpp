@@ -1,0 +1,56 @@
+// MPRIS2 transport mapped onto the remote command codes.
+#include "MprisPlayerAdaptor.h"
+
+#include "LorvaneCore/playback/RemoteCommand.h"
+#include "Platform/remote/ScriptingBridge.h"
+
+namespace lorvane::platform {
+
+MprisPlayerAdaptor::MprisPlayerAdaptor(QObject* parent, ScriptingBridge& bridge)
+    : QDBusAbstractAdaptor(parent), bridge_(bridge) {}
+
+QString MprisPlayerAdaptor::playbackStatus() const {
+    return bridge_.playbackStatus();
+}
+
+QVariantMap MprisPlayerAdaptor::metadata() const {
+    return bridge_.metadata();
+}
+
+void MprisPlayerAdaptor::PlayPause(const QDBusMessage& message) {
+    bridge_.perform(RemoteCommands::eventCode(RemoteCommand::playPause), message);
+}
+
+void MprisPlayerAdaptor::Play(const QDBusMessage& message) {
+    bridge_.perform(RemoteCommands::eventCode(RemoteCommand::play), message);
+}
+
+void MprisPlayerAdaptor::Next(const QDBusMessage& message) {
+    bridge_.perform(RemoteCommands::eventCode(RemoteCommand::nextTrack), message);
+}
+
+void MprisPlayerAdaptor::Previous(const QDBusMessage& message) {
+    bridge_.perform(RemoteCommands::eventCode(RemoteCommand::backTrack), message);
+}
+
+void MprisPlayerAdaptor::Pause(const QDBusMessage& message) {
+    bridge_.refuse(message);
+}
+
+void MprisPlayerAdaptor::Stop(const QDBusMessage& message) {
+    bridge_.refuse(message);
+}
+
+void MprisPlayerAdaptor::Seek(qlonglong, const QDBusMessage& message) {
+    bridge_.refuse(message);
+}
+
+void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath&, qlonglong, const QDBusMessage& message) {
+    bridge_.refuse(message);
+}
+
+void MprisPlayerAdaptor::OpenUri(const QString&, const QDBusMessage& message) {
+    bridge_.refuse(message);
+}
+
+}  // namespace lorvane::platform

@@ -1,0 +1,172 @@
+// The remote control service on the bus: commands with delayed replies, refusals as errors
+// that carry their script numbers, and the status announced when it changes.
+#include "Platform/remote/ScriptingBridge.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusObjectPath>
+#include <QStringList>
+
+#include "LorvaneAsync/Spawn.h"
+#include "LorvaneCore/playback/RemoteRefusal.h"
+#include "LorvaneRemoteAdaptor.h"
+#include "MprisPlayerAdaptor.h"
+#include "MprisRootAdaptor.h"
+
+namespace lorvane::platform {
+
+QString ScriptingBridge::busName(const std::string& bundleIdentifier) {
+    QString name = QStringLiteral("org.mpris.MediaPlayer2.lorvane");
+    if (bundleIdentifier.ends_with(".dev")) name += QStringLiteral(".dev");
+    return name;
+}
+
+QString ScriptingBridge::errorName(int scriptErrorNumber) {
+    QString number = QString::number(scriptErrorNumber < 0 ? -static_cast<long long>(scriptErrorNumber)
+                                                           : static_cast<long long>(scriptErrorNumber));
+    return QStringLiteral("org.lorvane.Lorvane.Remote.Error.") + (scriptErrorNumber < 0 ? "Minus" : "Plus") + number;
+}
+
+ScriptingBridge::ScriptingBridge(QDBusConnection connection, QString busName, async::Executor& executor, Log log)
+    : connection_(std::move(connection)), busName_(std::move(busName)), executor_(executor), log_(std::move(log)),
+      tasks_(executor) {
+    new MprisRootAdaptor(this, *this);
+    new MprisPlayerAdaptor(this, *this);
+    new LorvaneRemoteAdaptor(this, *this);
+}
+
+ScriptingBridge::~ScriptingBridge() {
+    if (!registered_) return;
+    connection_.unregisterService(busName_);
+    connection_.unregisterObject(QString::fromLatin1(objectPath));
+}
+
+bool ScriptingBridge::start() {
+    if (!connection_.isConnected()) {
+        log_.log(LogLevel::error, "Remote control unavailable: no session bus");
+        return false;
+    }
+    if (!connection_.registerObject(QString::fromLatin1(objectPath), this, QDBusConnection::ExportAdaptors)) {
+        log_.log(LogLevel::error, "Remote control unavailable: the object path is taken");
+        return false;
+    }
+    if (!connection_.registerService(busName_)) {
+        std::string name = busName_.toStdString();
+        log_.log(LogLevel::notice, "Remote control not offered: %{public}s belongs to another instance", name);
+        connection_.unregisterObject(QString::fromLatin1(objectPath));
+        return false;
+    }
+    registered_ = true;
+    lastStatus_ = playbackStatus();
+    lastMetadata_ = metadata();
+    return true;
+}
+
+void ScriptingBridge::installRemoteControl(RemoteCommandTarget& target) {
+    target_ = &target;
+    std::vector<async::Continuation<RemoteCommandTarget*>> waiting;
+    waiting.swap(waiting_);
+    for (const auto& caller : waiting) caller.resume(target_);
+    stateDidChange();
+}
+
+async::Task<RemoteCommandTarget*> ScriptingBridge::connected() {
+    if (target_) co_return target_;
+    auto wait = [this](async::Continuation<RemoteCommandTarget*> caller) { waiting_.push_back(std::move(caller)); };
+    co_return co_await async::withContinuation<RemoteCommandTarget*>(wait);
+}
+
+void ScriptingBridge::perform(std::uint32_t code, const QDBusMessage& message) {
+    std::optional<RemoteCommand> command = RemoteCommands::fromEventCode(code);
+    if (!command) {
+        refuse(message);
+        return;
+    }
+    message.setDelayedReply(true);
+    QDBusMessage request = message;
+    RemoteCommand known = *command;
+    auto body = [this, known, request]() { return carryOut(known, request); };
+    tasks_.spawn(body);
+}
+
+void ScriptingBridge::refuse(const QDBusMessage& message) {
+    message.setDelayedReply(true);
+    connection_.send(message.createErrorReply(errorName(notHandled), QStringLiteral("The command was not handled.")));
+}
+
+async::Task<void> ScriptingBridge::carryOut(RemoteCommand command, QDBusMessage message) {
+    RemoteCommandTarget* target = co_await connected();
+    std::optional<RemoteRefusal> refusal;
+    try {
+        co_await target->perform(command);
+    } catch (const RemoteRefusal& error) {
+        refusal = error;
+    } catch (...) {
+        // Playback reports its own failures; the caller only learns of refusals.
+    }
+    if (refusal) {
+        connection_.send(message.createErrorReply(errorName(RemoteRefusal::scriptErrorNumber),
+                                                  QString::fromStdString(refusal->message())));
+    } else {
+        connection_.send(message.createReply());
+    }
+    stateDidChange();
+}
+
+std::uint32_t ScriptingBridge::playerStateCode() const {
+    return RemotePlayerStates::code(target_ ? target_->playerState() : RemotePlayerState::stopped);
+}
+
+QString ScriptingBridge::playbackStatus() const {
+    switch (target_ ? target_->playerState() : RemotePlayerState::stopped) {
+    case RemotePlayerState::playing: return QStringLiteral("Playing");
+    case RemotePlayerState::paused: return QStringLiteral("Paused");
+    case RemotePlayerState::stopped: break;
+    }
+    return QStringLiteral("Stopped");
+}
+
+QVariantMap ScriptingBridge::metadata() const {
+    QVariantMap map;
+    std::optional<Track> track = target_ ? target_->shownTrack() : std::nullopt;
+    if (!track) {
+        map.insert(QStringLiteral("mpris:trackid"),
+                   QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"))));
+        return map;
+    }
+    QString id = QString::fromStdString(track->id.rawValue).toUtf8().toHex();
+    map.insert(QStringLiteral("mpris:trackid"),
+               QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/lorvane/Lorvane/Track/T") + id)));
+    map.insert(QStringLiteral("xesam:title"), QString::fromStdString(track->title));
+    map.insert(QStringLiteral("xesam:artist"), QStringList{QString::fromStdString(track->artist)});
+    map.insert(QStringLiteral("xesam:album"), QString::fromStdString(track->album));
+    if (track->duration) {
+        map.insert(QStringLiteral("mpris:length"), static_cast<qlonglong>(*track->duration * 1'000'000));
+    }
+    if (track->artworkURL) {
+        map.insert(QStringLiteral("mpris:artUrl"), QString::fromStdString(track->artworkURL->absoluteString()));
+    }
+    return map;
+}
+
+void ScriptingBridge::stateDidChange() {
+    if (!registered_) return;
+    QVariantMap changed;
+    QString status = playbackStatus();
+    if (status != lastStatus_) {
+        lastStatus_ = status;
+        changed.insert(QStringLiteral("PlaybackStatus"), status);
+    }
+    QVariantMap data = metadata();
+    if (data != lastMetadata_) {
+        lastMetadata_ = data;
+        changed.insert(QStringLiteral("Metadata"), data);
+    }
+    if (changed.isEmpty()) return;
+    QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(objectPath),
+                                                     QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                     QStringLiteral("PropertiesChanged"));
+    signal << QStringLiteral("org.mpris.MediaPlayer2.Player") << changed << QStringList();
+    connection_.send(signal);
+}
+
+}  // namespace lorvane::platform

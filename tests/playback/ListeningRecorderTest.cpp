@@ -1,0 +1,100 @@
+// The listening recorder: seconds credited between samples, sessions opened and closed with the
+// player's entries, and the history's artwork repaired from trusted sources.
+#include <gtest/gtest.h>
+
+#include "PlaybackTestSupport.h"
+
+namespace lorvane::testing {
+namespace {
+
+class ListeningRecorderTest : public PlaybackTest {
+protected:
+    // Only this test's recorder samples.
+    ListeningRecorderTest() { controller.didUpdate = nullptr; }
+
+    // Moves the clocks without running anything, so only this test's recorder samples.
+    void wait(std::chrono::milliseconds gap, double wallSeconds) {
+        clock.advance(gap);
+        wallClock.advance(wallSeconds);
+    }
+    const ListeningSession& newest() const { return userData.current->history.front(); }
+
+    ListeningRecorder own{userData, clock, wallClock};
+};
+
+TEST_F(ListeningRecorderTest, CreditsGapsUpToFiveSecondsCappedByTheWallClock) {
+    play(queueOf(songs(1, "long"), 0));
+    EXPECT_TRUE(own.sample(controller)) << "a new song: save now";
+    ASSERT_TRUE(own.listening());
+    EXPECT_EQ(newest().listenedSeconds, 0) << "a session enters the history as it opens";
+    struct Step {
+        std::chrono::milliseconds gap;
+        double wall;
+        double credited;
+    };
+    const std::vector<Step> steps{{2000ms, 2, 2}, {5000ms, 5, 5}, {5001ms, 5.001, 0}, {2000ms, -3600, 0}, {3000ms, 3, 3}};
+    double total = 0;
+    for (const Step& step : steps) {
+        wait(step.gap, step.wall);
+        own.sample(controller);
+        total += step.credited;
+        EXPECT_DOUBLE_EQ(own.listening()->listenedSeconds, total) << step.gap.count();
+    }
+}
+
+TEST_F(ListeningRecorderTest, ANewEntryOfTheSameSongOpensANewSession) {
+    Track twice = song("twice", 100);
+    QueueState queue = queueOf({twice, twice}, 0);
+    play(queue);
+    own.sample(controller);
+    UUID first = own.listening()->id;
+    run([this]() { return controller.step(1); });
+    EXPECT_TRUE(own.sample(controller)) << "the entry changed: save now";
+    ASSERT_TRUE(own.listening());
+    EXPECT_NE(own.listening()->id, first);
+    ASSERT_EQ(userData.current->history.size(), 2u);
+    EXPECT_TRUE(userData.current->history[1].endedAt) << "the first session was closed";
+    EXPECT_EQ(userData.cloudSyncs, 1);
+}
+
+TEST_F(ListeningRecorderTest, StoppingCommitsAndAsksForASaveAndIgnoredSongsOpenNothing) {
+    play(queueOf(songs(1), 0));
+    own.sample(controller);
+    run([this]() { return controller.togglePlayPause(); });
+    EXPECT_TRUE(own.sample(controller));
+    EXPECT_EQ(userData.saved.back(), false) << "history saves never sync themselves";
+
+    ListeningRecorder ignoring{userData, clock, wallClock};
+    ignoring.ignores = [](const Track&) { return true; };
+    run([this]() { return controller.togglePlayPause(); });
+    EXPECT_TRUE(ignoring.sample(controller));
+    EXPECT_FALSE(ignoring.listening());
+    EXPECT_TRUE(ignoring.sample(controller)) << "a current track without a session: save on every step";
+}
+
+TEST_F(ListeningRecorderTest, HistoryArtworkIsRepairedFromTrustedAddressesOfTheSameSong) {
+    auto withArt = [](Track track, const char* url) {
+        track.artworkURL = URL::make(url);
+        return track;
+    };
+    UserSnapshot snapshot;
+    snapshot.library.push_back(withArt(song("a"), "https://is1.mzstatic.com/a.jpg"));
+    Track libraryOnly(Track::Parts{.id = ResourceID{"l.b", ResourceKind::song, ResourceOrigin::library},
+                                   .title = "B",
+                                   .artworkURL = URL::make("musiclibrary://b")});
+    snapshot.library.push_back(libraryOnly);
+    snapshot.history.push_back(ListeningSession{UUID::random(), withArt(song("a"), "http://is1.mzstatic.com/a.jpg"),
+                                                Date(0), std::nullopt, 0});
+    Track bare = libraryOnly;
+    bare.artworkURL.reset();
+    snapshot.history.push_back(ListeningSession{UUID::random(), bare, Date(0), std::nullopt, 0});
+    snapshot.history.push_back(ListeningSession{UUID::random(), song("c"), Date(0), std::nullopt, 0});
+    UserSnapshot repaired = ListeningRecorder::collectArtworkSources(snapshot, {});
+    EXPECT_EQ(repaired.history[0].track.artworkURL, URL::make("https://is1.mzstatic.com/a.jpg"));
+    EXPECT_EQ(repaired.history[1].track.artworkURL, URL::make("musiclibrary://b"));
+    EXPECT_EQ(repaired.history[2].track.artworkURL, std::nullopt);
+    EXPECT_EQ(repaired.library, snapshot.library);
+}
+
+}  // namespace
+}  // namespace lorvane::testing

@@ -1,0 +1,204 @@
+// The playback model's commands: the access gate and the chain, play operations, the edit
+// path with its refusals, exclusion of disliked and resting songs, and the session it saves.
+#include <gtest/gtest.h>
+
+#include "LorvaneCore/model/LocalPlaylist.h"
+#include "LorvaneCore/model/TrackPreference.h"
+#include "PlaybackTestSupport.h"
+
+namespace lorvane::testing {
+namespace {
+
+class PlaybackCommandsTest : public PlaybackTest {
+protected:
+    void prefer(const Track& track, TrackAffinity affinity, std::optional<Date> restingUntil = std::nullopt) {
+        UserSnapshot snapshot = *userData.current;
+        snapshot.preferences.push_back(TrackPreference{track, affinity, std::nullopt, std::nullopt, restingUntil});
+        userData.current = std::make_shared<const UserSnapshot>(std::move(snapshot));
+    }
+    std::vector<std::string> queueIDs() const {
+        std::vector<std::string> ids;
+        for (const QueueEntry& entry : playback.queue().entries) ids.push_back(entry.track.id.rawValue);
+        return ids;
+    }
+};
+
+TEST_F(PlaybackCommandsTest, WithoutAccessPlayCommandsOnlyExplainAndPausingStillWorks) {
+    play(queueOf(songs(2), 0));
+    canPlay = false;
+    run([this]() { return playback.next(); });
+    run([this]() { return playback.playQueue(queueOf(songs(1), 0)); });
+    EXPECT_EQ(explanations, 2);
+    EXPECT_EQ(queueIDs(), (std::vector<std::string>{"s1", "s2"}));
+    run([this]() { return playback.togglePlayPause(nullptr); });
+    EXPECT_FALSE(controller.isPlaying()) << "pausing needs no access";
+    playback.seek(10);
+    EXPECT_EQ(explanations, 2) << "seeking without access explains nothing";
+}
+
+TEST_F(PlaybackCommandsTest, AnUnwiredModelIsInert) {
+    Playback inert({userData, taste, session, controller, recorder, executor, wallClock});
+    QueueState queue = queueOf(songs(1), 0);
+    run([&]() { return inert.playQueue(queue); });
+    bool ran = false;
+    inert.schedule([&]() -> async::Task<void> {
+        ran = true;
+        co_return;
+    });
+    executor.runUntilIdle();
+    EXPECT_FALSE(ran) << "the generation differs on every call";
+    inert.setQueue(queue);
+    inert.saveSession(true);
+    EXPECT_FALSE(store.load());
+}
+
+TEST_F(PlaybackCommandsTest, ACommandSubmittedBeforeAnAccessChangeIsDropped) {
+    std::vector<std::string> ran;
+    playback.schedule([&]() -> async::Task<void> {
+        ran.push_back("before");
+        co_return;
+    });
+    generation = UUID::random();
+    playback.schedule([&]() -> async::Task<void> {
+        ran.push_back("after");
+        co_return;
+    });
+    executor.runUntilIdle();
+    EXPECT_EQ(ran, std::vector<std::string>{"after"});
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(PlaybackCommandsTest, PlayingALocalPlaylistLeavesOutExcludedSongsAfterTheChosenOne) {
+    std::vector<Track> tracks = songs(7);
+    LocalPlaylist playlist{UUID::random(), "Mix", queueOf(tracks).entries, Date(0), Date(0)};
+    prefer(tracks[0], TrackAffinity::neutral, wallClock.now().addingTimeInterval(3600));
+    prefer(tracks[4], TrackAffinity::disliked);
+    prefer(tracks[2], TrackAffinity::disliked);
+    UserSnapshot snapshot = *userData.current;
+    snapshot.playlists.push_back(playlist);
+    userData.current = std::make_shared<const UserSnapshot>(snapshot);
+    run([&]() { return playback.playLocalPlaylist(playlist.entries[2].id, playlist.id); });
+    EXPECT_EQ(queueIDs(), (std::vector<std::string>{"s3", "s4", "s6", "s7"})) << "the chosen disliked song plays";
+    EXPECT_EQ(playback.queue().currentEntryID, playlist.entries[2].id);
+    EXPECT_EQ(controller.nowPlaying()->id, songID("s3"));
+}
+
+TEST_F(PlaybackCommandsTest, AddingSongsIsRefusedWholeWhenOneRests) {
+    play(queueOf(songs(2), 0));
+    prefer(song("b"), TrackAffinity::neutral, wallClock.now().addingTimeInterval(86400));
+    playback.addTracks({song("a"), song("b"), song("c")}, std::nullopt);
+    executor.runUntilIdle();
+    EXPECT_EQ(failures, std::vector<std::string>{
+                            "This song is excluded from automatic playback. You can still play it directly."});
+    EXPECT_EQ(queueIDs(), (std::vector<std::string>{"s1", "s2"}));
+    wallClock.advance(86400);
+    playback.addTracks({song("a"), song("b")}, playback.queue().entries[1].id);
+    executor.runUntilIdle();
+    EXPECT_EQ(queueIDs(), (std::vector<std::string>{"s1", "a", "b", "s2"})) << "resting ended: included again";
+}
+
+TEST_F(PlaybackCommandsTest, RemovingTheCurrentEntryIsRefusedAndOthersGo) {
+    QueueState queue = queueOf(songs(3), 0);
+    play(queue);
+    playback.removeEntry(queue.entries[0].id);
+    EXPECT_EQ(failures, std::vector<std::string>{"Skip the current song before removing it from the queue."});
+    std::int64_t revision = playback.queue().revision;
+    playback.removeEntry(queue.entries[2].id);
+    executor.runUntilIdle();
+    EXPECT_EQ(queueIDs(), (std::vector<std::string>{"s1", "s2"}));
+    EXPECT_EQ(playback.queue().revision, revision + 1);
+    EXPECT_EQ(store.load()->queue, playback.queue()) << "an edit saves at once";
+}
+
+TEST_F(PlaybackCommandsTest, PruningAfterATasteChangeDropsOnlyUpcomingExcludedSongs) {
+    QueueState queue = queueOf(songs(5), 1);
+    play(queue);
+    prefer(queue.entries[0].track, TrackAffinity::disliked);
+    prefer(queue.entries[4].track, TrackAffinity::neutral, wallClock.now().addingTimeInterval(60));
+    std::int64_t revision = playback.queue().revision;
+    playback.schedule([this]() { return playback.editQueue([this](QueueState& q) { playback.pruneExcludedEntries(q); }); });
+    executor.runUntilIdle();
+    EXPECT_EQ(queueIDs(), (std::vector<std::string>{"s1", "s2", "s3", "s4"}));
+    EXPECT_EQ(playback.queue().revision, revision + 1);
+    EXPECT_TRUE(controller.isPlaying());
+}
+
+TEST_F(PlaybackCommandsTest, AStationEmptiesTheQueueAndTheStoredSessionUntilTheNextQueue) {
+    play(queueOf(songs(2), 0));
+    ASSERT_TRUE(store.load());
+    run([this]() { return playback.playStation(stationOf("x")); });
+    EXPECT_TRUE(playback.queue().entries.empty());
+    EXPECT_FALSE(store.load());
+    playback.saveSession(true);
+    EXPECT_FALSE(store.load()) << "a station is never saved";
+    std::vector<Track> chosen;
+    playback.didChooseForStation = [&](const std::vector<Track>& songs) { chosen = songs; };
+    playback.addTracks({song("a")}, std::nullopt);
+    EXPECT_EQ(chosen, std::vector<Track>{song("a")});
+    executor.runUntilIdle();
+    EXPECT_TRUE(playback.queue().entries.empty());
+    play(queueOf(songs(1), 0));
+    EXPECT_TRUE(store.load());
+}
+
+TEST_F(PlaybackCommandsTest, PlayingAnUnknownEntryWithAnIdlePlayerReportsIt) {
+    playback.setQueue(queueOf(songs(2)));
+    run([this]() { return playback.playEntry(UUID::random()); });
+    EXPECT_EQ(failures.size(), 1u);
+    EXPECT_FALSE(controller.isPlaying());
+}
+
+TEST_F(PlaybackCommandsTest, PlayOnAnIdleQueuePlaysFromItsFirstEntryAndOnAnEmptyOneFromThePage) {
+    QueueState queue = queueOf(songs(3), 2);
+    playback.setQueue(queue);
+    run([this]() { return playback.togglePlayPause(nullptr); });
+    EXPECT_EQ(controller.nowPlaying()->id, songID("s1"));
+
+    playback.setQueue(QueueState());
+    controller.reset();
+    bool pagePlayed = false;
+    auto page = [&]() -> async::Task<void> {
+        pagePlayed = true;
+        co_return;
+    };
+    run([this]() { return playback.remoteTogglePlayPause(); });
+    EXPECT_FALSE(pagePlayed);
+    run([&]() { return playback.togglePlayPause(page); });
+    EXPECT_TRUE(pagePlayed);
+}
+
+TEST_F(PlaybackCommandsTest, CheckpointsWhilePlayingComeAtMostEveryThirtySeconds) {
+    play(queueOf(songs(2), 0));
+    Date first = store.load()->savedAt;
+    advance(20);
+    EXPECT_EQ(store.load()->savedAt, first);
+    advance(12);
+    EXPECT_GT(store.load()->savedAt, first);
+    EXPECT_NEAR(store.load()->position, 30, 2.01);
+}
+
+TEST_F(PlaybackCommandsTest, DisplayedValuesFollowAPendingSession) {
+    QueueState queue = queueOf({song("a", 180)}, 0);
+    store.save(PlaybackSession(queue, 179.6, Date(0)));
+    playback.setQueue(session.restore()->queue);
+    EXPECT_DOUBLE_EQ(playback.displayedPosition(), 179);
+    EXPECT_EQ(playback.displayedTrack(), song("a", 180));
+    playback.previewTrack = song("preview", std::nullopt);
+    EXPECT_DOUBLE_EQ(playback.displayedDuration(), 180) << "a preview without duration falls back to the session";
+    playback.saveSession(true);
+    EXPECT_DOUBLE_EQ(store.load()->position, 179.6) << "a pending session is not overwritten";
+}
+
+TEST_F(PlaybackCommandsTest, ResetForgetsPlaybackButKeepsTheQueue) {
+    QueueState queue = queueOf(songs(2), 0);
+    play(queue);
+    playback.reset();
+    executor.runUntilIdle();
+    EXPECT_EQ(playback.queue(), queue);
+    EXPECT_FALSE(store.load());
+    EXPECT_FALSE(controller.isPlaying());
+    EXPECT_FALSE(recorder.listening());
+}
+
+}  // namespace
+}  // namespace lorvane::testing

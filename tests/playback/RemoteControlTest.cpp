@@ -1,0 +1,198 @@
+// Remote control: commands wait for start-up, then go through the command policy to the
+// playback model; and the same over the session bus, on a private bus the test starts.
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "LorvaneCore/playback/RemoteRefusal.h"
+#include "Lorvane/playback/RemoteControl.h"
+#include "Platform/remote/ScriptingBridge.h"
+#include "PlaybackTestSupport.h"
+#include "support/RunOnEventLoop.h"
+
+namespace lorvane::testing {
+namespace {
+
+class RemoteControlTest : public PlaybackTest {
+protected:
+    // The refusal's message, or "" when the command went through.
+    std::string perform(RemoteCommand command) {
+        std::string result;
+        auto body = [this, command, &result]() -> async::Task<void> {
+            try {
+                co_await remote.perform(command);
+            } catch (const RemoteRefusal& refusal) {
+                result = refusal.message();
+            }
+        };
+        run(body);
+        return result;
+    }
+
+    RemoteControl remote{playback};
+};
+
+TEST_F(RemoteControlTest, CommandsWaitUntilStartUpIsOverAndRunInArrivalOrder) {
+    play(queueOf(songs(3), 0));
+    std::vector<std::string> done;
+    auto next = [&]() -> async::Task<void> {
+        co_await remote.perform(RemoteCommand::nextTrack);
+        done.push_back("next");
+    };
+    auto pause = [&]() -> async::Task<void> {
+        co_await remote.perform(RemoteCommand::playPause);
+        done.push_back("pause");
+    };
+    async::spawn(executor, next);
+    async::spawn(executor, pause);
+    executor.runUntilIdle();
+    EXPECT_EQ(remote.waitingCount(), 2u);
+    EXPECT_EQ(controller.nowPlaying()->id, songID("s1"));
+    remote.markReady();
+    executor.runUntilIdle();
+    EXPECT_EQ(done, (std::vector<std::string>{"next", "pause"}));
+    EXPECT_EQ(controller.nowPlaying()->id, songID("s2"));
+    EXPECT_FALSE(controller.isPlaying());
+}
+
+TEST_F(RemoteControlTest, BackRestartsASongPlayedLongerThanThreeSecondsAndRefusalsCarryTheirMessages) {
+    remote.markReady();
+    EXPECT_EQ(perform(RemoteCommand::play), "Lorvane has nothing to play.");
+    play(queueOf(songs(2), 1));
+    advance(10);
+    EXPECT_EQ(perform(RemoteCommand::backTrack), "");
+    executor.runUntilIdle();
+    EXPECT_EQ(controller.nowPlaying()->id, songID("s2"));
+    EXPECT_DOUBLE_EQ(player.playbackTime(), 0);
+    advance(2);
+    EXPECT_EQ(perform(RemoteCommand::backTrack), "");
+    EXPECT_EQ(controller.nowPlaying()->id, songID("s1"));
+    canPlay = false;
+    EXPECT_EQ(perform(RemoteCommand::play), "Lorvane cannot play Apple Music right now.");
+    EXPECT_EQ(perform(RemoteCommand::playPause), "") << "pausing needs no access";
+    EXPECT_EQ(remote.playerState(), RemotePlayerState::paused);
+}
+
+// A session bus of the test's own: dbus-daemon on a socket in a scratch folder.
+class PrivateBus {
+public:
+    PrivateBus() {
+        QString socket = folder.filePath("bus");
+        address = "unix:path=" + socket;
+        daemon.start("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--address=" + address});
+        started = daemon.waitForStarted(5000) && spinUntil([&] { return QFile::exists(socket); }, std::chrono::seconds(5));
+    }
+    ~PrivateBus() {
+        QDBusConnection::disconnectFromBus("lorvane-service");
+        QDBusConnection::disconnectFromBus("lorvane-client");
+        daemon.terminate();
+        daemon.waitForFinished(5000);
+    }
+    QDBusConnection connect(const QString& name) { return QDBusConnection::connectToBus(address, name); }
+
+    QTemporaryDir folder;
+    QString address;
+    QProcess daemon;
+    bool started = false;
+};
+
+class RemoteBusTest : public RemoteControlTest {
+protected:
+    // Sends the call and spins until its answer came, running the playback tasks meanwhile.
+    QDBusMessage call(QDBusMessage message) {
+        QDBusPendingCall pending = client.asyncCall(message, 5000);
+        bool answered = spinUntil([&] {
+            executor.runUntilIdle();
+            return pending.isFinished();
+        }, std::chrono::seconds(5));
+        EXPECT_TRUE(answered);
+        return pending.reply();
+    }
+    QDBusMessage method(const char* interface, const char* name) {
+        return QDBusMessage::createMethodCall(service, "/org/mpris/MediaPlayer2", interface, name);
+    }
+    QVariant property(const char* interface, const char* name) {
+        QDBusMessage get = QDBusMessage::createMethodCall(service, "/org/mpris/MediaPlayer2",
+                                                          "org.freedesktop.DBus.Properties", "Get");
+        get << QString(interface) << QString(name);
+        QDBusMessage reply = call(get);
+        if (reply.type() != QDBusMessage::ReplyMessage) return {};
+        return reply.arguments().value(0).value<QDBusVariant>().variant();
+    }
+
+    PrivateBus bus;
+    QString service = platform::ScriptingBridge::busName("org.lorvane.Lorvane.dev");
+    QDBusConnection client = bus.connect("lorvane-client");
+    platform::ScriptingBridge bridge{bus.connect("lorvane-service"), service, executor, Log("Remote", logSink)};
+};
+
+TEST_F(RemoteBusTest, AClientDrivesPlayPauseAndNextAndReadsThePlaybackStatus) {
+    ASSERT_TRUE(bus.started) << "dbus-daemon did not start";
+    ASSERT_TRUE(bridge.start());
+    EXPECT_EQ(service, "org.mpris.MediaPlayer2.lorvane.dev");
+    play(queueOf(songs(3), 0));
+
+    QDBusPendingCall early = client.asyncCall(method("org.mpris.MediaPlayer2.Player", "PlayPause"), 5000);
+    ASSERT_TRUE(spinUntil([&] {
+        executor.runUntilIdle();
+        return bridge.waitingCount() == 1;
+    }, std::chrono::seconds(5)));
+    EXPECT_FALSE(early.isFinished()) << "the reply waits until remote control is ready";
+    bridge.installRemoteControl(remote);
+    remote.markReady();
+    ASSERT_TRUE(spinUntil([&] {
+        executor.runUntilIdle();
+        return early.isFinished();
+    }, std::chrono::seconds(5)));
+    EXPECT_FALSE(early.isError()) << early.error().message().toStdString();
+    EXPECT_FALSE(controller.isPlaying());
+    EXPECT_EQ(property("org.mpris.MediaPlayer2.Player", "PlaybackStatus").toString(), "Paused");
+
+    EXPECT_EQ(call(method("org.mpris.MediaPlayer2.Player", "PlayPause")).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(property("org.mpris.MediaPlayer2.Player", "PlaybackStatus").toString(), "Playing");
+    EXPECT_EQ(call(method("org.mpris.MediaPlayer2.Player", "Next")).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(controller.nowPlaying()->id, songID("s2"));
+    QVariantMap metadata = qdbus_cast<QVariantMap>(property("org.mpris.MediaPlayer2.Player", "Metadata"));
+    EXPECT_EQ(metadata.value("xesam:title").toString(), "Title s2");
+    EXPECT_EQ(property("org.lorvane.Lorvane.Remote", "PlayerState").toUInt(), 0x6B505350u);
+    EXPECT_EQ(property("org.mpris.MediaPlayer2", "Identity").toString(), "Lorvane");
+    EXPECT_EQ(property("org.mpris.MediaPlayer2.Player", "CanSeek").toBool(), false);
+}
+
+TEST_F(RemoteBusTest, UnknownCodesAndRefusalsArriveAsErrorsThatCarryTheirNumbers) {
+    ASSERT_TRUE(bus.started) << "dbus-daemon did not start";
+    ASSERT_TRUE(bridge.start());
+    bridge.installRemoteControl(remote);
+    remote.markReady();
+    QDBusMessage hook = method("org.lorvane.Lorvane.Remote", "Perform");
+    hook << static_cast<uint>(0x686F6F6B);
+    QDBusMessage unknown = call(hook);
+    EXPECT_EQ(unknown.errorName(), "org.lorvane.Lorvane.Remote.Error.Minus1708");
+    QDBusMessage next = method("org.lorvane.Lorvane.Remote", "Perform");
+    next << static_cast<uint>(0x4E657874);
+    QDBusMessage refused = call(next);
+    EXPECT_EQ(refused.errorName(), "org.lorvane.Lorvane.Remote.Error.Minus10000");
+    EXPECT_EQ(refused.errorMessage(), "Lorvane has nothing to play.");
+    EXPECT_EQ(call(method("org.mpris.MediaPlayer2.Player", "Stop")).errorName(),
+              "org.lorvane.Lorvane.Remote.Error.Minus1708");
+    EXPECT_EQ(property("org.lorvane.Lorvane.Remote", "PlayerState").toUInt(), 0x6B505353u);
+}
+
+TEST_F(RemoteBusTest, ASecondInstanceThatCannotOwnTheNameGoesOn) {
+    ASSERT_TRUE(bus.started) << "dbus-daemon did not start";
+    ASSERT_TRUE(bridge.start());
+    platform::ScriptingBridge second{bus.connect("lorvane-second"), service, executor, Log("Remote", logSink)};
+    EXPECT_FALSE(second.start());
+    QDBusConnection::disconnectFromBus("lorvane-second");
+}
+
+}  // namespace
+}  // namespace lorvane::testing
