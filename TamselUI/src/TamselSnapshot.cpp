@@ -55,6 +55,13 @@ std::optional<QString> TamselSnapshot::value(const QStringList& arguments, const
 
 QString TamselSnapshot::title(const QString& name) { return name + QStringLiteral(" Snapshot"); }
 
+lorvane::platform::Defaults TamselSnapshot::cleanDefaults(const std::filesystem::path& preferencesFolder,
+                                                          const std::string& suiteName) {
+    lorvane::platform::Defaults suite(preferencesFolder, suiteName);
+    suite.removeAll();
+    return suite;
+}
+
 int TamselSnapshot::chosenScreen(const QList<qreal>& scaleFactors) {
     int chosen = -1;
     for (int i = 0; i < scaleFactors.size(); ++i) {

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <limits>
@@ -164,6 +165,23 @@ TEST(TamselSnapshot, RecognisesSnapshotRunsAndArgumentValues) {
     EXPECT_EQ(TamselSnapshot::chosenScreen({1.0, 2.0}), 1);
     EXPECT_EQ(TamselSnapshot::chosenScreen({2.0, 1.0, 2.0}), 0);
     EXPECT_EQ(TamselSnapshot::chosenScreen({}), -1);
+}
+
+TEST(TamselSnapshot, CleanDefaultsEmptiesOnlyTheSuiteItNames) {
+    QTemporaryDir folder;
+    const std::filesystem::path preferences = folder.path().toStdString();
+    {
+        lorvane::platform::Defaults snapshot(preferences, "snapshot-suite");
+        snapshot.setString("left", "over");
+        snapshot.setInteger("count", 3);
+        lorvane::platform::Defaults other(preferences, "other-suite");
+        other.setString("kept", "yes");
+    }
+    const lorvane::platform::Defaults cleaned = TamselSnapshot::cleanDefaults(preferences, "snapshot-suite");
+    EXPECT_EQ(cleaned.string("left"), std::nullopt);
+    EXPECT_EQ(cleaned.integer("count"), std::nullopt);
+    EXPECT_EQ(lorvane::platform::Defaults(preferences, "snapshot-suite").string("left"), std::nullopt);
+    EXPECT_EQ(lorvane::platform::Defaults(preferences, "other-suite").string("kept"), "yes");
 }
 
 TEST(TamselSnapshot, ShowsTheSurfaceAtTwiceItsSizeAndIgnoresInput) {

@@ -3,6 +3,11 @@
 // its size and ignores clicks, keys and scrolling while it is captured.
 #pragma once
 
+#include <filesystem>
+#include <string>
+
+#include "Platform/defaults/Defaults.h"
+
 #include <QEvent>
 #include <QPointer>
 #include <QStringList>
@@ -38,6 +43,10 @@ public:
     static bool isActive(const QStringList& arguments);
     static std::optional<QString> value(const QStringList& arguments, const QString& name);
     static QString title(const QString& name);
+    // The defaults suite `suiteName` in `preferencesFolder`, emptied, so a snapshot run starts
+    // from a known state; other suites are not touched.
+    static lorvane::platform::Defaults cleanDefaults(const std::filesystem::path& preferencesFolder,
+                                                     const std::string& suiteName);
     // The screen to centre on: the highest scale factor, the earlier one on a tie; -1 for none.
     static int chosenScreen(const QList<qreal>& scaleFactors);
     static int cornerRadius(Surface surface) { return surface == Surface::welcome ? 26 : 16; }

@@ -120,6 +120,12 @@ void Defaults::setBoolean(const std::string& key, bool value) { store(key, Value
 void Defaults::setInteger(const std::string& key, std::int64_t value) { store(key, Value(value)); }
 void Defaults::remove(const std::string& key) { store(key, std::nullopt); }
 
+void Defaults::removeAll() {
+    if (values_.empty()) return;
+    if (file_) AtomicFile::write(*file_, encoded({}));
+    values_.clear();
+}
+
 void Defaults::store(const std::string& key, std::optional<Value> value) {
     std::map<std::string, Value> next = values_;
     if (value) {

@@ -42,6 +42,8 @@ public:
     void setBoolean(const std::string& key, bool value);
     void setInteger(const std::string& key, std::int64_t value);
     void remove(const std::string& key);
+    // Removes every value of the suite (its whole file content) in one write.
+    void removeAll();
 
     // Where an unreadable suite file was moved at creation.
     const std::optional<std::filesystem::path>& setAside() const { return setAside_; }
