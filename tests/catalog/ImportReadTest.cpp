@@ -131,9 +131,9 @@ TEST_F(ImportReadTest, AFailedAlbumReadFailsTheImportLoudlyAndACancelledOneQuiet
     auto failed = startImport();
     drive(failed);
     EXPECT_EQ(failureOf(failed), "refused 404");
-    EXPECT_TRUE(logged("Import failed: albums"));
+    EXPECT_TRUE(logged("Import failed: phase=albums"));
 
-    sink = std::make_shared<RecordingLogSink>();
+    const std::size_t linesBefore = sink->messages().size();
     updates.clear();
     async::TaskHandle<CatalogResults>* running = nullptr;
     onUpdate = [&running](const LibraryImportUpdate& update) {
@@ -143,6 +143,7 @@ TEST_F(ImportReadTest, AFailedAlbumReadFailsTheImportLoudlyAndACancelledOneQuiet
     running = &cancelled;
     drive(cancelled);
     EXPECT_EQ(failureOf(cancelled), "cancelled");
+    EXPECT_EQ(sink->messages().size(), linesBefore);
     EXPECT_FALSE(std::any_of(updates.begin(), updates.end(), [](const auto& u) { return u.stage == LibraryImportStage::artists; }));
 }
 
