@@ -52,6 +52,7 @@ void MusicCatalogService::invalidate() {
     cache_.clear();
     songs_.clear();
     stations_.clear();
+    artistSectionCursors_.clear();
 }
 
 void MusicCatalogService::ensureCurrent(const UUID& snapshot) const {

@@ -13,18 +13,25 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include "Lorvane/catalog/CatalogDiskCache.h"
+#include "Lorvane/catalog/LibrarySongTally.h"
 #include "Lorvane/catalog/SharedReads.h"
 #include "LorvaneAsync/Task.h"
 #include "LorvaneCore/access/AppleTraffic.h"
+#include "LorvaneCore/access/LibraryImportUpdate.h"
+#include "LorvaneCore/access/LibrarySongImport.h"
 #include "LorvaneCore/artwork/ArtworkTrust.h"
+#include "LorvaneCore/catalog/ArtistCatalogSection.h"
 #include "LorvaneCore/catalog/CacheEntry.h"
+#include "LorvaneCore/catalog/CatalogDetail.h"
 #include "LorvaneCore/catalog/CatalogError.h"
 #include "LorvaneCore/catalog/CatalogReadPacing.h"
 #include "LorvaneCore/catalog/CatalogResults.h"
 #include "LorvaneCore/catalog/SavedAnswer.h"
+#include "LorvaneCore/catalog/SongAttribution.h"
 #include "LorvaneCore/foundation/UUID.h"
 #include "LorvaneCore/foundation/WallClock.h"
 #include "LorvaneCore/model/MusicResource.h"
@@ -103,6 +110,42 @@ public:
     async::Task<std::vector<Track>> collectSongs(std::optional<platform::MusicItemCollection<platform::Song>> collection,
                                                  ResourceOrigin origin);
 
+    // ---- Resource details, album credits and artist shelves
+    static constexpr std::size_t artistCursorLimit = 224;
+    async::Task<CatalogDetail> detail(MusicResource resource);
+    static std::string detailKey(const ResourceID& id);
+    async::Task<CatalogResults> loadDetail(MusicResource resource);
+    async::Task<CatalogDetail> albumDetail(platform::Album album, MusicResource resource, ResourceOrigin origin);
+    async::Task<std::optional<std::vector<MusicResource>>> albumArtists(platform::Album album, ResourceOrigin origin);
+    async::Task<std::optional<std::vector<MusicResource>>> catalogAlbumArtists(platform::Album album);
+    std::vector<MusicResource> artistResources(const std::vector<platform::Artist>& artists, ResourceOrigin origin) const;
+    std::vector<ArtistCatalogSection> initialArtistSections(const platform::Artist& artist);
+    ArtistCatalogSection initialArtistSection(ArtistCatalogSectionKind kind, const platform::Artist& artist);
+    async::Task<CatalogResults> artistSection(MusicResource artist, ArtistCatalogSectionKind kind, std::int64_t offset);
+    static std::string artistSectionCursorKey(std::string_view artistID, ArtistCatalogSectionKind kind);
+    std::size_t artistSectionCursorCount() const { return artistSectionCursors_.size(); }
+
+    // ---- Song attributions
+    async::Task<std::vector<SongAttribution>> attributions(std::vector<ResourceID> ids, CatalogReadPacing pacing);
+    async::Task<std::optional<SongAttribution>> libraryAttribution(ResourceID id);
+    SongAttribution songAttribution(const platform::Song& song, ResourceOrigin origin) const;
+
+    // ---- Explore reads
+    static bool isValidCatalogID(std::string_view text);
+    // 30 s for an Explore page that left covers out, so they are asked for again soon; else 300 s.
+    static double exploreLifetime(const CatalogResults& answer);
+    // Stations matching term, 25 a page.
+    async::Task<CatalogExplorePage> searchStations(std::string term, std::int64_t offset);
+
+    // ---- The library import read
+    using ImportProgress = std::function<void(const LibraryImportUpdate&)>;
+    // The web reader of library songs; installed by the composition root where the web API is
+    // reachable. Without it an import reads the MusicKit library alone.
+    std::optional<LibrarySongImport> webSongImport;
+    async::Task<CatalogResults> importLibrary(std::vector<Track> previousLibrary, ImportProgress progress);
+    void reportSongProgress(const std::vector<Track>& tracks, LibrarySongTally& tally, const ImportProgress& progress);
+    async::Task<std::vector<MusicResource>> nativeLibraryPlaylists(ImportProgress progress);
+
     // ---- Home and lookups
     async::Task<CatalogResults> home();
     async::Task<platform::Song> song(Track track, CatalogReadPacing mode);
@@ -115,6 +158,9 @@ public:
     const std::optional<std::string>& activeSearchTerm() const { return activeSearchTerm_; }
     CatalogDiskCache& diskCache() { return diskCache_; }
     AppleTraffic& traffic() { return traffic_; }
+    platform::MusicService& music() { return music_; }
+    const platform::MusicAccount& account() const { return account_; }
+    const WallClock& clock() const { return clock_; }
     SharedReads<CatalogResults>& pending() { return pending_; }
     const std::unordered_map<std::string, CacheEntry>& cache() const { return cache_; }
     std::size_t cachedSongCount() const { return songs_.size(); }
@@ -130,6 +176,18 @@ private:
         Date expiresAt;
     };
     using Alive = std::weak_ptr<MusicCatalogService*>;
+    // Where one artist shelf's last page stopped: the batch held and the next item in it.
+    template <class Item>
+    struct SectionCursor {
+        std::int64_t offset = 0;
+        platform::MusicItemCollection<Item> page;
+        std::size_t index = 0;
+    };
+    using ArtistCatalogCursor = std::variant<SectionCursor<platform::Album>, SectionCursor<platform::Playlist>>;
+    struct SectionPage {
+        std::vector<MusicResource> resources;
+        bool hasMore = false;
+    };
 
     static async::Task<CatalogResults> sharedLoad(Alive alive, Load load, Lifetime lifetime, std::string fullKey,
                                                   UUID snapshot);
@@ -139,6 +197,18 @@ private:
     async::Task<CatalogResults> homeLoad();
     async::Task<std::optional<platform::Station>> firstStation(std::string identifier);
     async::Task<std::optional<platform::Station>> stationOfSong(std::string identifier);
+    async::Task<CatalogDetail> catalogArtistDetail(std::string identifier, UUID snapshot);
+    async::Task<CatalogDetail> catalogPlaylistDetail(std::string identifier);
+    async::Task<CatalogDetail> catalogAlbumDetail(std::string identifier);
+    async::Task<CatalogDetail> libraryAlbumDetail(MusicResource resource);
+    async::Task<CatalogResults> loadArtistSectionPage(std::string artistID, ArtistCatalogSectionKind kind,
+                                                      std::int64_t offset);
+    template <class Item>
+    async::Task<SectionPage> nextSectionPage(std::optional<SectionCursor<Item>>& cursor, std::int64_t offset);
+    MusicResource sectionResource(const platform::Album& album) const;
+    MusicResource sectionResource(const platform::Playlist& playlist) const;
+    async::Task<CatalogResults> attributionLoad(std::vector<std::string> rawIDs);
+    async::Task<CatalogResults> libraryAttributionLoad(std::string rawID);
     std::optional<URL> artworkURL(const std::optional<platform::Artwork>& artwork, int size, const ResourceID& id) const;
     // Throws the cancellation error when the task is cancelled or the generation moved on.
     void ensureCurrent(const UUID& snapshot) const;
@@ -155,6 +225,7 @@ private:
     std::optional<std::string> activeSearchTerm_;
     std::unordered_map<ResourceID, CachedSong> songs_;
     std::unordered_map<ResourceID, CachedStation> stations_;
+    std::unordered_map<std::string, ArtistCatalogCursor> artistSectionCursors_;
     UUID generation_;
     std::optional<std::string> storefront_;
     CatalogDiskCache diskCache_;

@@ -270,6 +270,19 @@ DemoCatalog::DemoCatalog(std::uint64_t seed) {
     buildIndexes();
 }
 
+void DemoCatalog::growLibrary(std::size_t count) {
+    const std::string albumID = libraryAlbums.empty() ? std::string() : libraryAlbums.front().id;
+    for (std::size_t k = 0; librarySongs.size() < count; ++k) {
+        const SongRecord& song = songs[k % songs.size()];
+        if (song.isMusicVideo) continue;
+        const ArtistRecord* credited = artist(song.artistID);
+        librarySongs.push_back({numbered("i.", librarySongs.size() + 1, 6), song.id, song.title,
+                                credited != nullptr ? credited->name : std::string(), song.albumName.value_or(""),
+                                albumID, song.durationMillis, song.trackNumber, "2024-05-15T10:00:00Z"});
+    }
+    buildIndexes();
+}
+
 void DemoCatalog::buildIndexes() {
     const auto build = [](auto& index, const auto& records) {
         index.clear();

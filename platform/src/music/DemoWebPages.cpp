@@ -799,7 +799,10 @@ std::optional<Json> DemoWebPages::libraryPage(const std::vector<std::string>& pa
     if (path.size() == 4) {
         std::vector<Json> items;
         if (type == "songs") {
-            for (const auto& r : catalog_.librarySongs) items.push_back(librarySong(r, &query));
+            // Only the page's own songs are built: a grown library would make every page cost the whole list.
+            for (std::size_t i = 0; i < catalog_.librarySongs.size(); ++i) {
+                items.push_back(i >= offset && i < offset + limit ? librarySong(catalog_.librarySongs[i], &query) : Json());
+            }
         } else if (type == "albums") {
             for (const auto& r : catalog_.libraryAlbums) items.push_back(libraryAlbum(r, &query));
         } else if (type == "artists") {

@@ -222,6 +222,7 @@ Artist decodeArtist(WebMusicService*, const Json& resource) {
     artist.artwork = artworkOf(attributes);
     artist.source = sourceOf(resource);
     artist.inFavorites = json::optional<bool>(attributes, "inFavorites");
+    artist.genreNames = genreNamesOf(attributes);
     return artist;
 }
 

@@ -5,6 +5,10 @@
 #include <optional>
 #include <vector>
 
+#include "LorvaneCore/catalog/CatalogDetail.h"
+#include "LorvaneCore/catalog/SongAttribution.h"
+#include "LorvaneCore/explore/CatalogExplorePage.h"
+#include "LorvaneCore/explore/CuratorAlbumDiscoveryPage.h"
 #include "LorvaneCore/foundation/Json.h"
 #include "LorvaneCore/model/MusicResource.h"
 #include "LorvaneCore/model/Track.h"
@@ -20,8 +24,12 @@ struct CatalogResults {
     std::vector<MusicResource> resources;
     // The source has more items after this page.
     bool hasMore = false;
+    std::optional<CatalogDetail> detail;
+    std::optional<CatalogExplorePage> explore;
+    std::optional<std::vector<SongAttribution>> attributions;
     // Present only in suggestion reads; present and empty is not the same as absent.
     std::optional<std::vector<CatalogSearchSuggestion>> suggestions;
+    std::optional<CuratorAlbumDiscoveryPage> curatorAlbumPage;
 
     // The record of reads that have nothing to ask.
     static CatalogResults empty() { return {}; }

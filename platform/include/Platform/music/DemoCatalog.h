@@ -141,6 +141,10 @@ public:
 
     explicit DemoCatalog(std::uint64_t seed = defaultSeed);
 
+    // Adds saved copies of catalog songs until the library holds count songs, for measuring reads
+    // of a large library; the songs are the catalog's own, in order, repeated as needed.
+    void growLibrary(std::size_t count);
+
     std::vector<ArtistRecord> artists;
     std::vector<AlbumRecord> albums;
     std::vector<SongRecord> songs;

@@ -47,6 +47,7 @@ struct Artist {
     MusicPropertySource source = MusicPropertySource::catalog;
     // Library artists only: the user marked the artist as a favourite.
     std::optional<bool> inFavorites;
+    std::vector<std::string> genreNames;
 
     std::optional<MusicItemCollection<Song>> topSongs;
     std::optional<MusicItemCollection<Album>> albums;

@@ -1,0 +1,289 @@
+// Artist-credit identification of library songs: adoption of usable credits, then one paced
+// lookup at a time in a task group, with refusals held and repeated by the background rules.
+#include "Lorvane/catalog/NativeLibraryArtistCredits.h"
+
+#include <limits>
+#include <memory>
+#include <unordered_set>
+
+#include "Lorvane/catalog/MusicCatalogService.h"
+#include "LorvaneAsync/Cancellation.h"
+#include "LorvaneAsync/TaskGroup.h"
+#include "LorvaneCore/access/ImportPacing.h"
+#include "LorvaneCore/access/LibraryGatewayHTTPError.h"
+#include "LorvaneCore/access/LibraryImportDiagnostics.h"
+#include "LorvaneCore/foundation/Text.h"
+
+namespace lorvane::NativeLibraryArtistCredits {
+
+namespace {
+
+constexpr std::size_t maximumIdentifierLength = 256;
+constexpr int artistBatchLimit = 100;
+// The first instant of year 1: a check date that is always due again.
+constexpr Date distantPast = Date(-63114076800.0);
+
+struct Lookup {
+    std::size_t index = 0;
+    std::optional<std::vector<MusicResource>> credits;
+    bool succeeded = false;
+};
+
+// One run's counts; main thread only, shared by the run and its lookups.
+struct Progress {
+    std::int64_t total = 0;
+    Report report;
+    std::int64_t completed = 0;
+    std::int64_t failures = 0;
+    std::exception_ptr firstFailure;
+};
+
+// What one run hands its lookups.
+struct Run {
+    MusicCatalogService& service;
+    UUID generation;
+    ArtistNames artistNames;
+    ShouldStop shouldStop;
+    std::shared_ptr<Progress> progress;
+};
+
+bool isUsableIdentifier(std::string_view raw) {
+    if (raw.empty()) return false;
+    if (raw.size() > maximumIdentifierLength && text::graphemeCount(raw) > maximumIdentifierLength) return false;
+    for (const char32_t c : text::codePoints(raw)) {
+        if (text::isWhitespaceOrNewline(c) || text::isControlCharacter(c)) return false;
+    }
+    return true;
+}
+
+bool isLibrarySong(const Track& track) {
+    return track.id.kind == ResourceKind::song && track.id.origin == ResourceOrigin::library &&
+           isUsableIdentifier(track.id.rawValue);
+}
+
+bool hasUsableCredits(const Track& track) {
+    const auto usable = usableCredits(track.creditedArtists);
+    return usable && !usable->empty();
+}
+
+void ensureAuthorized(const MusicCatalogService& service) {
+    if (service.account().authorizationStatus() != platform::MusicAuthorizationStatus::authorized) {
+        throw CatalogError(CatalogError::Case::authorizationRequired);
+    }
+}
+
+void ensureRunCurrent(const Run& run) {
+    async::checkCancellation();
+    if ((run.shouldStop && run.shouldStop()) || run.service.generation() != run.generation) {
+        throw async::CancellationError();
+    }
+}
+
+// The song's artists as the catalog knows them; absent when the song has no artists relationship.
+async::Task<std::optional<std::vector<MusicResource>>> artistRead(const Run& run, std::string identifier) {
+    using platform::MusicRelationship;
+    ensureRunCurrent(run);
+    ensureAuthorized(run.service);
+    platform::MusicService& music = run.service.music();
+    const auto songs = co_await music.librarySongs(identifier, 1);
+    if (songs.empty() || songs.items().front().id != identifier) {
+        throw CatalogError(CatalogError::Case::resourceUnavailable);
+    }
+    platform::MusicRelationships properties{MusicRelationship::artists};
+    const platform::Song song =
+        co_await music.with(songs.items().front(), std::move(properties), platform::MusicPropertySource::catalog);
+    if (!song.artists) co_return std::nullopt;
+    std::vector<platform::Artist> artists;
+    std::optional<platform::MusicItemCollection<platform::Artist>> page = song.artists;
+    while (page) {
+        async::checkCancellation();
+        artists.insert(artists.end(), page->begin(), page->end());
+        if (!page->hasNextBatch()) break;
+        auto next = co_await page->nextBatch(artistBatchLimit);
+        page = std::move(next);
+    }
+    async::checkCancellation();
+    if (run.service.generation() != run.generation) throw async::CancellationError();
+    ensureAuthorized(run.service);
+    if (run.artistNames) {
+        std::vector<std::string> names;
+        for (const auto& artist : artists) names.push_back(artist.name);
+        run.artistNames(names);
+    }
+    std::vector<MusicResource> credits;
+    std::unordered_set<ResourceID> seen;
+    for (const auto& artist : artists) {
+        MusicResource resource = run.service.artistResource(artist, ResourceOrigin::catalog);
+        if (seen.insert(resource.id).second) credits.push_back(std::move(resource));
+    }
+    co_return credits;
+}
+
+async::Task<std::optional<std::vector<MusicResource>>> pacedLookup(const Run& run, std::string identifier) {
+    AppleTraffic& traffic = run.service.traffic();
+    if (traffic.throttle().shouldGiveUp()) throw SkippedAfterRefusals();
+    int retries = 0;
+    while (true) {
+        co_await traffic.waitForTurn();
+        std::exception_ptr failure;
+        try {
+            auto credits = co_await artistRead(run, identifier);
+            traffic.throttle().reset();
+            co_return credits;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const auto refusal = LibraryGatewayHTTPError::from(failure);
+        if (!refusal || (!refusal->isUnreadable() && !ImportPacing::isRetryableStatus(refusal->status()))) {
+            std::rethrow_exception(failure);
+        }
+        if (retries == ImportPacing::maximumRetries) {
+            traffic.throttle().recordExhausted();
+            std::rethrow_exception(failure);
+        }
+        if (refusal->isUnreadable() || refusal->status() == 429) {
+            traffic.hold(traffic.throttle().delay(refusal->retryAfterSeconds()), false);
+        } else {
+            const auto wait = ImportPacing::delay(refusal->status(), refusal->retryAfterSeconds(), retries + 1);
+            traffic.hold(wait.value_or(ImportPacing::baseDelay), true);
+        }
+        if (traffic.throttle().shouldGiveUp()) throw SkippedAfterRefusals();
+        ++retries;
+    }
+}
+
+async::Task<std::optional<std::vector<MusicResource>>> countedLookup(const Run& run, std::string identifier) {
+    Progress& progress = *run.progress;
+    try {
+        auto credits = co_await pacedLookup(run, std::move(identifier));
+        ++progress.completed;
+        if (progress.report) progress.report(progress.completed, progress.total);
+        co_return credits;
+    } catch (const async::CancellationError&) {
+        ++progress.completed;
+        if (progress.report) progress.report(progress.completed, progress.total);
+        throw;
+    } catch (...) {
+        ++progress.failures;
+        if (!progress.firstFailure) progress.firstFailure = std::current_exception();
+        ++progress.completed;
+        if (progress.report) progress.report(progress.completed, progress.total);
+        throw;
+    }
+}
+
+async::Task<Lookup> lookupTask(Run run, std::size_t index, std::string identifier) {
+    async::checkCancellation();
+    std::optional<std::vector<MusicResource>> credits;
+    try {
+        credits = co_await countedLookup(run, std::move(identifier));
+    } catch (const async::CancellationError&) {
+        throw;
+    } catch (...) {
+        async::checkCancellation();
+        co_return Lookup{index, std::nullopt, false};
+    }
+    async::checkCancellation();
+    if (!credits) co_return Lookup{index, std::nullopt, true};
+    auto usable = usableCredits(credits);
+    if (!usable) co_return Lookup{index, std::nullopt, false};
+    co_return Lookup{index, std::move(usable), true};
+}
+
+}  // namespace
+
+std::string SkippedAfterRefusals::description() const {
+    return "Artist lookups were skipped after repeated refusals.";
+}
+
+std::optional<std::vector<MusicResource>> usableCredits(const std::optional<std::vector<MusicResource>>& credits) {
+    if (!credits) return std::nullopt;
+    std::vector<MusicResource> result;
+    std::unordered_set<ResourceID> seen;
+    for (const auto& entry : *credits) {
+        if (entry.id.kind != ResourceKind::artist || entry.id.origin != ResourceOrigin::catalog ||
+            !isUsableIdentifier(entry.id.rawValue) || text::trimmingWhitespaceAndNewlines(entry.title).empty()) {
+            return std::nullopt;
+        }
+        if (seen.insert(entry.id).second) result.push_back(entry);
+    }
+    return result;
+}
+
+std::vector<std::size_t> pendingIndices(const std::vector<Track>& tracks, Date now) {
+    std::vector<std::size_t> indices;
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        const Track& track = tracks[i];
+        if (!isLibrarySong(track)) continue;
+        if (const auto& checked = track.libraryArtistCreditsCheckedAt) {
+            if (now.timeIntervalSince(*checked) >= recheckInterval) indices.push_back(i);
+        } else if (!hasUsableCredits(track)) {
+            indices.push_back(i);
+        }
+    }
+    return indices;
+}
+
+async::Task<std::vector<Track>> identify(std::vector<Track> tracks, Report report, ArtistNames artistNames,
+                                         ShouldStop shouldStop, MusicCatalogService& service) {
+    ensureAuthorized(service);
+    const UUID generation = service.generation();
+    const Date now = service.clock().now();
+    auto progress = std::make_shared<Progress>();
+    progress->total = static_cast<std::int64_t>(pendingIndices(tracks, now).size());
+    progress->report = std::move(report);
+    if (progress->report) progress->report(0, progress->total);
+    service.traffic().throttle().clearExhausted();
+    async::checkCancellation();
+
+    // Credits that came with the songs count as checked today.
+    for (auto& track : tracks) {
+        if (isLibrarySong(track) && !track.libraryArtistCreditsCheckedAt && hasUsableCredits(track)) {
+            track.libraryArtistCreditsCheckedAt = now;
+        }
+    }
+    const std::vector<std::size_t> indices = pendingIndices(tracks, now);
+    const Run run{service, generation, std::move(artistNames), std::move(shouldStop), progress};
+
+    co_await async::withTaskGroup<Lookup>([&](async::TaskGroup<Lookup>& group) -> async::Task<void> {
+        // One lookup in flight: the next starts only after the previous outcome is applied.
+        std::size_t next = 0;
+        if (!indices.empty()) {
+            group.addTask(lookupTask(run, indices[0], tracks[indices[0]].id.rawValue));
+            next = 1;
+        }
+        while (auto lookup = co_await group.next()) {
+            Track& track = tracks[lookup->index];
+            if (lookup->succeeded) {
+                if (lookup->credits && !lookup->credits->empty()) track.creditedArtists = std::move(lookup->credits);
+                track.libraryArtistCreditsCheckedAt = now;
+            } else if (track.creditedArtists && !track.creditedArtists->empty()) {
+                track.libraryArtistCreditsCheckedAt = distantPast;
+            } else {
+                track.libraryArtistCreditsCheckedAt.reset();
+            }
+            if (next < indices.size()) {
+                async::checkCancellation();
+                group.addTask(lookupTask(run, indices[next], tracks[indices[next]].id.rawValue));
+                ++next;
+            }
+        }
+    });
+
+    if (progress->failures > 0 && progress->firstFailure) {
+        std::string first;
+        try {
+            std::rethrow_exception(progress->firstFailure);
+        } catch (const std::exception& error) {
+            first = LibraryImportDiagnostics::describe("identifyingArtists", error);
+        } catch (...) {
+        }
+        service.traffic().log().error("Artist lookups failed: count=%{public}ld of %{public}ld first: %{public}s",
+                                      progress->failures, progress->total, first);
+    }
+    if (service.generation() != generation) throw async::CancellationError();
+    ensureAuthorized(service);
+    co_return tracks;
+}
+
+}  // namespace lorvane::NativeLibraryArtistCredits
