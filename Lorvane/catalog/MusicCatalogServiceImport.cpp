@@ -8,7 +8,7 @@
 #include "Lorvane/catalog/NativeLibraryArtistCredits.h"
 #include "LorvaneAsync/Cancellation.h"
 #include "LorvaneCore/access/AccessFailureLog.h"
-#include "LorvaneCore/access/LibraryArtistIndex.h"
+#include "LorvaneCore/library/LibraryArtistIndex.h"
 #include "LorvaneCore/model/TrackIdentity.h"
 
 namespace lorvane {

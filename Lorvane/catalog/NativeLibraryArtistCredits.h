@@ -29,6 +29,8 @@ inline constexpr double recheckInterval = 604800;
 class SkippedAfterRefusals final : public Error {
 public:
     std::string description() const override;
+    std::string domain() const override { return "lorvane.SkippedAfterRefusals"; }
+    int code() const override { return 1; }
 };
 
 using Report = std::function<void(std::int64_t completed, std::int64_t total)>;

@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Lorvane/access/AppleLibrarySongGateway.h"
+#include "Lorvane/access/AppleLibraryPageGateway.h"
 #include "Lorvane/catalog/MusicCatalogService.h"
 #include "Lorvane/catalog/NativeLibraryArtistCredits.h"
 #include "LorvaneAsync/LorvaneAsync.h"
@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 struct Library {
     explicit Library(std::size_t songs) {
         catalog.growLibrary(songs);
-        service.webSongImport = AppleLibrarySongGateway::makeImport(client, account, traffic);
+        service.webSongImport = AppleLibraryPageGateway::makeSongImport(client, account, traffic);
     }
     // Runs the task to its end, moving the traffic clock past every pause it waits for.
     template <class T>

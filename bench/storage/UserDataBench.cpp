@@ -23,10 +23,14 @@ UUID uuid(int n) {
 }
 
 Track song(int n) {
-    return Track({std::to_string(1'000'000 + n), ResourceKind::song, ResourceOrigin::catalog},
-                 "Song title number " + std::to_string(n), "Some Artist " + std::to_string(n % 700),
-                 "An Album " + std::to_string(n % 4000), 215.5, std::nullopt, "USABC" + std::to_string(n), std::nullopt,
-                 n % 14 + 1, 1);
+    return Track(Track::Parts{.id = {std::to_string(1'000'000 + n), ResourceKind::song, ResourceOrigin::catalog},
+                              .title = "Song title number " + std::to_string(n),
+                              .artist = "Some Artist " + std::to_string(n % 700),
+                              .album = "An Album " + std::to_string(n % 4000),
+                              .duration = 215.5,
+                              .isrc = "USABC" + std::to_string(n),
+                              .trackNumber = n % 14 + 1,
+                              .discNumber = 1});
 }
 
 UserSnapshot largeSnapshot() {

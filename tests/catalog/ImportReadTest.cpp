@@ -6,7 +6,7 @@
 #include <chrono>
 
 #include "CatalogFixture.h"
-#include "Lorvane/access/AppleLibrarySongGateway.h"
+#include "Lorvane/access/AppleLibraryPageGateway.h"
 #include "Lorvane/catalog/NativeLibraryArtistCredits.h"
 
 namespace lorvane::testing {
@@ -73,7 +73,7 @@ protected:
 };
 
 TEST_F(ImportReadTest, TheDemoLibraryArrivesWholeWithCreditedArtists) {
-    service->webSongImport = AppleLibrarySongGateway::makeImport(client, account, traffic);
+    service->webSongImport = AppleLibraryPageGateway::makeSongImport(client, account, traffic);
     auto handle = startImport();
     drive(handle);
     ASSERT_EQ(failureOf(handle), "none");
@@ -148,7 +148,7 @@ TEST_F(ImportReadTest, AFailedAlbumReadFailsTheImportLoudlyAndACancelledOneQuiet
 }
 
 TEST_F(ImportReadTest, SongsSharedByBothReadsCountOnceAndKeepTheirNativePlace) {
-    service->webSongImport = AppleLibrarySongGateway::makeImport(client, account, traffic);
+    service->webSongImport = AppleLibraryPageGateway::makeSongImport(client, account, traffic);
     auto handle = startImport();
     drive(handle);
     ASSERT_EQ(failureOf(handle), "none");

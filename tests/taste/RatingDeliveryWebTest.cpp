@@ -219,7 +219,7 @@ TEST_F(RatingDeliveryWebTest, NothingIsSentWithoutAccessOrForAnIDThatMayNotBeWri
             gateway.makeRequest(refused);
             ADD_FAILURE() << refused.songID.rawValue;
         } catch (const URLError& error) {
-            EXPECT_EQ(error.code(), URLError::Case::badURL);
+            EXPECT_EQ(error.errorCase(), URLError::Case::badURL);
         }
         EXPECT_THROW(run(gateway.send(refused)), URLError);
     }

@@ -32,11 +32,13 @@ struct RawValues<ArtistCatalogSectionKind> {
 
 struct ArtistCatalogSection {
     ArtistCatalogSectionKind kind = ArtistCatalogSectionKind::albums;
-    std::vector<MusicResource> resources;
+    std::vector<MusicResource> resources{};
     bool hasMore = false;
     // Items of the collection consumed so far: the next page's offset. It can exceed the number
     // of resources when repeated items were dropped.
     std::int64_t loadedCount = 0;
+
+    bool operator==(const ArtistCatalogSection&) const = default;
 };
 
 }  // namespace lorvane

@@ -16,23 +16,25 @@
 namespace lorvane {
 
 struct CatalogDetail {
-    MusicResource resource;
-    std::vector<Track> tracks;
+    MusicResource resource{};
+    std::vector<Track> tracks{};
     // An artist's full albums; empty for other kinds.
-    std::vector<MusicResource> albums;
+    std::vector<MusicResource> albums{};
     // An artist's shelves; absent for other kinds.
-    std::optional<std::vector<ArtistCatalogSection>> artistSections;
-    std::vector<MusicResource> relatedArtists;
-    std::optional<MusicResource> station;
+    std::optional<std::vector<ArtistCatalogSection>> artistSections{};
+    std::vector<MusicResource> relatedArtists{};
+    std::optional<MusicResource> station{};
     // Absent for artists.
-    std::optional<std::int64_t> trackCount;
-    std::optional<Date> releaseDate;
-    std::vector<std::string> genres;
+    std::optional<std::int64_t> trackCount{};
+    std::optional<Date> releaseDate{};
+    std::vector<std::string> genres{};
     // The artists credited on an album; absent for other kinds.
-    std::optional<std::vector<MusicResource>> creditedArtists;
+    std::optional<std::vector<MusicResource>> creditedArtists{};
 
     // Seconds of every track that has a duration; zero without tracks.
     double totalDuration() const;
+
+    bool operator==(const CatalogDetail&) const = default;
 };
 
 }  // namespace lorvane

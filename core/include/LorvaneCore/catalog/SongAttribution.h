@@ -12,11 +12,11 @@
 namespace lorvane {
 
 struct SongAttribution {
-    ResourceID id;
+    ResourceID id{};
     // In the order of the song's artists; empty when it has none.
-    std::vector<MusicResource> artists;
+    std::vector<MusicResource> artists{};
     // The song's first album.
-    std::optional<MusicResource> album;
+    std::optional<MusicResource> album{};
 
     bool operator==(const SongAttribution&) const = default;
 };
