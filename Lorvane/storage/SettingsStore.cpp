@@ -44,18 +44,18 @@ SettingsEnvelope SettingsStore::load(bool firstRunImportLibrary) {
     std::optional<std::string> data;
     if (url_) {
         const auto contents = platform::AtomicFile::read(*url_, maximumBytes);
-        if (contents.oversized) throw CoderError(CoderError::Code::coderReadCorrupt);
+        if (contents.oversized) throw CoderError(CoderError::Case::coderReadCorrupt);
         data = contents.bytes;
     } else if (defaults_ != nullptr) {
         data = defaults_->data(defaultsKey);
     }
     if (!data) return applyCloudBackground(SettingsEnvelope::firstRun(firstRunImportLibrary));
-    if (data->size() > maximumBytes) throw CoderError(CoderError::Code::coderReadCorrupt);
+    if (data->size() > maximumBytes) throw CoderError(CoderError::Case::coderReadCorrupt);
     SettingsEnvelope envelope = json::decodeText<SettingsEnvelope>(*data);
     if (envelope.version != SettingsEnvelope::currentVersion) throw StoreError::unsupportedVersion();
-    if (envelope.outbox.size() > RatingOutbox::limit) throw CoderError(CoderError::Code::coderReadCorrupt);
+    if (envelope.outbox.size() > RatingOutbox::limit) throw CoderError(CoderError::Case::coderReadCorrupt);
     for (const auto& mutation : envelope.outbox) {
-        if (!RatingMutation::isValidSongID(mutation.songID)) throw CoderError(CoderError::Code::coderReadCorrupt);
+        if (!RatingMutation::isValidSongID(mutation.songID)) throw CoderError(CoderError::Case::coderReadCorrupt);
     }
     return applyCloudBackground(std::move(envelope));
 }
@@ -65,7 +65,7 @@ void SettingsStore::save(const SettingsEnvelope& envelope, bool publishBackgroun
     const std::string data = json::encodeText(envelope);
     bool invalid = data.size() > maximumBytes || envelope.outbox.size() > RatingOutbox::limit;
     for (const auto& mutation : envelope.outbox) invalid = invalid || !RatingMutation::isValidSongID(mutation.songID);
-    if (invalid) throw CoderError(CoderError::Code::coderInvalidValue);
+    if (invalid) throw CoderError(CoderError::Case::coderInvalidValue);
     if (url_) {
         platform::AtomicFile::write(*url_, data);
     } else if (defaults_ != nullptr) {

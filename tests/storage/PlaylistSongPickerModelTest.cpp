@@ -18,6 +18,8 @@ using Source = PlaylistSongPickerModel::Source;
 class CatalogRefusal final : public Error {
 public:
     std::string description() const override { return "The catalog refused."; }
+    std::string domain() const override { return "lorvane.test.CatalogRefusal"; }
+    int code() const override { return 1; }
 };
 
 // Answers after 100 ms of the test's clock, from pages set by the test.

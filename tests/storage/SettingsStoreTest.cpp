@@ -24,7 +24,7 @@ std::string errorOf(const std::function<void()>& body) {
     try {
         body();
     } catch (const CoderError& error) {
-        return error.code() == CoderError::Code::coderReadCorrupt ? "readCorrupt" : "invalidValue";
+        return error.errorCase() == CoderError::Case::coderReadCorrupt ? "readCorrupt" : "invalidValue";
     } catch (const SettingsStore::StoreError&) {
         return "unsupportedVersion";
     } catch (const json::DecodingError&) {
