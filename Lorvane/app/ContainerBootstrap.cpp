@@ -124,7 +124,7 @@ fs::path ContainerBootstrap::containerFolder(const fs::path& dataHome, std::stri
 }
 
 fs::path ContainerBootstrap::applicationSupportFolder(const fs::path& container) {
-    return container / "Library" / "Application Support";
+    return Container::at(container).applicationSupport;
 }
 
 bool ContainerBootstrap::itemExists(const fs::path& path) { return FileAttributes::linkStatus(path).has_value(); }
@@ -135,7 +135,7 @@ bool ContainerBootstrap::isSymbolicLink(const fs::path& path) {
     return S_ISLNK(status->st_mode);
 }
 
-void ContainerBootstrap::prepare(const std::optional<std::string>& bundleIdentifier, const fs::path& dataHome) {
+Container ContainerBootstrap::prepare(const std::optional<std::string>& bundleIdentifier, const fs::path& dataHome) {
     if (!bundleIdentifier || !isAllowed(*bundleIdentifier)) fail(BootstrapError::Case::unexpectedApplication);
     if (!dataHome.is_absolute()) fail(BootstrapError::Case::unsafeLocation);
     const fs::path home = containerFolder(dataHome, *bundleIdentifier);
@@ -147,6 +147,7 @@ void ContainerBootstrap::prepare(const std::optional<std::string>& bundleIdentif
         if (error) fail(BootstrapError::Case::preparationFailed);
     }
     prepareLocation(home, *bundleIdentifier);
+    return Container::at(home);
 }
 
 ContainerBootstrap::StorageLocation ContainerBootstrap::storageLocation(const fs::path& home,

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "Lorvane/app/BootstrapError.h"
+#include "Lorvane/storage/Container.h"
 
 namespace lorvane {
 
@@ -38,8 +39,8 @@ public:
     static std::filesystem::path applicationSupportFolder(const std::filesystem::path& container);
 
     // The entry point: checks the identifier, makes the container when it does not exist yet (as
-    // the sandbox would have), then runs prepareLocation on it.
-    static void prepare(const std::optional<std::string>& bundleIdentifier, const std::filesystem::path& dataHome);
+    // the sandbox would have), then runs prepareLocation on it. Answers the container checked.
+    static Container prepare(const std::optional<std::string>& bundleIdentifier, const std::filesystem::path& dataHome);
 
     static void prepareLocation(const std::filesystem::path& home, std::string_view identifier);
     // Failures are BootstrapError, or a FileSystemError passed on unchanged from reading the container.

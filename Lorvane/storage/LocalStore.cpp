@@ -23,9 +23,9 @@ struct LocalStore::Metadata {
 
 namespace {
 
-Database openDatabase(bool inMemory, const std::optional<fs::path>& directory, const fs::path& applicationSupport) {
-    if (inMemory) return Database::openInMemory();
-    const fs::path folder = directory ? *directory : applicationSupport / LocalStore::defaultFolderName;
+Database openDatabase(const LocalStore::Location& location) {
+    if (!location.folderPath()) return Database::openInMemory();
+    const fs::path& folder = *location.folderPath();
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) throw platform::FileSystemError(error, folder);
@@ -43,10 +43,9 @@ UserSnapshot emptySnapshot() {
 
 }  // namespace
 
-LocalStore::LocalStore(bool inMemory, std::optional<fs::path> directory, const fs::path& applicationSupport,
-                       std::function<UUID()> makeDeviceID)
+LocalStore::LocalStore(const Location& location, std::function<UUID()> makeDeviceID)
     : makeDeviceID_(std::move(makeDeviceID)) {
-    Database database = openDatabase(inMemory, directory, applicationSupport);
+    Database database = openDatabase(location);
     LorvaneStoreMigrations::prepare(database);
     context_ = std::make_unique<StoreContext>(std::move(database));
 }

@@ -9,12 +9,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LorvaneCore/foundation/Error.h"
 #include "LorvaneCore/foundation/UUID.h"
 #include "LorvaneCore/model/UserSnapshot.h"
 #include "LorvaneCore/storage/UserCloudJournal.h"
+#include "Lorvane/storage/Container.h"
 #include "Lorvane/storage/StorageArea.h"
 
 namespace lorvane {
@@ -49,12 +51,30 @@ public:
     static constexpr const char* defaultFolderName = "Lorvane";
     static constexpr const char* fileName = "Lorvane.store";
 
-    // In memory: nothing is kept after the store is gone, and the directories are ignored. On
-    // disk: the given directory, or "Lorvane" in `applicationSupport`, created with every missing
-    // folder (FileSystemError), holding "Lorvane.store". New journals get `makeDeviceID()`.
-    LocalStore(bool inMemory, std::optional<std::filesystem::path> directory,
-               const std::filesystem::path& applicationSupport,
-               std::function<UUID()> makeDeviceID = [] { return UUID::random(); });
+    // Where the database lives: in memory (nothing is kept after the store is gone), or in a folder,
+    // created with every missing folder (FileSystemError), holding "Lorvane.store".
+    class Location {
+    public:
+        static Location inMemory() { return Location(std::nullopt); }
+        static Location folder(std::filesystem::path folder) { return Location(std::move(folder)); }
+        // The usual place: "Lorvane" in Application Support.
+        static Location inApplicationSupport(const std::filesystem::path& applicationSupport) {
+            return folder(applicationSupport / defaultFolderName);
+        }
+        static Location inContainer(const Container& container) {
+            return inApplicationSupport(container.applicationSupport);
+        }
+
+        // Absent for a store in memory.
+        const std::optional<std::filesystem::path>& folderPath() const { return folder_; }
+
+    private:
+        explicit Location(std::optional<std::filesystem::path> folder) : folder_(std::move(folder)) {}
+        std::optional<std::filesystem::path> folder_;
+    };
+
+    // New journals get `makeDeviceID()`.
+    explicit LocalStore(const Location& location, std::function<UUID()> makeDeviceID = [] { return UUID::random(); });
     ~LocalStore();
     LocalStore(const LocalStore&) = delete;
     LocalStore& operator=(const LocalStore&) = delete;

@@ -95,7 +95,9 @@ bool UserData::saveSnapshot(UserSnapshot snapshot, bool syncToCloud) {
 }
 
 void UserData::openStore(std::optional<std::filesystem::path> directory) {
-    auto store = std::make_shared<LocalStore>(false, std::move(directory), applicationSupport_, makeDeviceID_);
+    auto store = std::make_shared<LocalStore>(directory ? LocalStore::Location::folder(std::move(*directory))
+                                                        : LocalStore::Location::inApplicationSupport(applicationSupport_),
+                                              makeDeviceID_);
     const UserSnapshot loaded = store->load();
     UserSnapshot repaired = repairHistoryArtwork_ ? repairHistoryArtwork_(loaded) : loaded;
     if (!(repaired == loaded)) store->save(repaired);

@@ -69,7 +69,7 @@ private:
 
 void BM_LoadLargeSnapshot(benchmark::State& state) {
     Folder folder;
-    LocalStore(false, folder.path(), {}).save(large());
+    LocalStore(LocalStore::Location::folder(folder.path())).save(large());
     LocalStore store(false, folder.path(), {});
     for (auto _ : state) benchmark::DoNotOptimize(store.load());
 }

@@ -75,9 +75,9 @@ public:
 struct Subjects {
     Subjects() : data(false, folder.path() / "settings", UserData::Environment{folder.path(), {}, {}, {}}) {
         const UserSnapshot large = largeSnapshot();
-        store = std::make_unique<LocalStore>(false, folder.path() / "own", folder.path());
+        store = std::make_unique<LocalStore>(LocalStore::Location::folder(folder.path() / "own"));
         store->save(large);
-        LocalStore(false, folder.path() / "data", folder.path()).save(large);
+        LocalStore(LocalStore::Location::folder(folder.path() / "data")).save(large);
         data.openStore(folder.path() / "data");
         data.attachCloud(std::make_shared<IdleGateway>(), executor, clock);
     }
@@ -122,7 +122,7 @@ void BM_ScheduleCloudSync(benchmark::State& state) {
     Folder folder;
     async::ManualExecutor executor;
     async::ManualClock clock;
-    auto store = std::make_shared<LocalStore>(true, std::nullopt, folder.path());
+    auto store = std::make_shared<LocalStore>(LocalStore::Location::inMemory());
     store->load();
     auto coordinator = std::make_shared<UserCloudCoordinator>(
         store, std::make_shared<IdleGateway>(), [](const UserSnapshot&) {}, [](UserCloudSyncState) {}, executor, clock);

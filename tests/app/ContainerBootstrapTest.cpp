@@ -40,7 +40,12 @@ protected:
 };
 
 TEST_F(ContainerBootstrapTest, FreshContainerGetsTheMarkerOnceAndLaterRunsWriteNothing) {
-    ContainerBootstrap::prepare(release, dataHome());
+    const Container prepared = ContainerBootstrap::prepare(release, dataHome());
+    EXPECT_EQ(prepared.root, container());
+    EXPECT_EQ(prepared.applicationSupport, support());
+    EXPECT_EQ(prepared.caches, container() / "Library" / "Caches");
+    EXPECT_EQ(prepared.preferences, container() / "Library" / "Preferences");
+    EXPECT_EQ(prepared.temporary, container() / "tmp");
     EXPECT_EQ(test::ScratchFolder::read(marker()), "lorvane.structure=1\n");
     EXPECT_EQ(fs::file_size(marker()), 20u);
     EXPECT_EQ(fs::status(marker()).permissions() & fs::perms::others_write, fs::perms::none);

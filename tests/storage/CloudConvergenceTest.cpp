@@ -27,7 +27,7 @@ struct Machine {
         : wall(Date(1000)) {
         data = std::make_unique<UserData>(true, std::nullopt, environmentIn(folder));
         int next = 0;
-        auto store = std::make_shared<LocalStore>(true, std::nullopt, folder, [number, next]() mutable {
+        auto store = std::make_shared<LocalStore>(LocalStore::Location::inMemory(), [number, next]() mutable {
             return uuid(number * 10000 + ++next);
         });
         store->load();

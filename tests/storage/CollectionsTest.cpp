@@ -14,7 +14,7 @@ class CollectionsTest : public ::testing::Test {
 protected:
     CollectionsTest()
         : data(true, std::nullopt, environmentIn(scratch.path())), collections(data, navigation, nullptr, clock) {
-        auto store = std::make_shared<LocalStore>(true, std::nullopt, scratch.path());
+        auto store = std::make_shared<LocalStore>(LocalStore::Location::inMemory());
         store->load();
         data.setStore(store);
         collections.didFail = [this](std::exception_ptr error) {

@@ -46,7 +46,7 @@ void report(int fd, char what, int index) {
 [[noreturn]] void writer(const Folders& folders, int firstIndex, int fd) {
     try {
         SettingsStore settings(false, folders.settings(), nullptr, {});
-        auto store = std::make_shared<LocalStore>(false, folders.store(), folders.root);
+        auto store = std::make_shared<LocalStore>(LocalStore::Location::folder(folders.store()));
         UserSnapshot snapshot = store->load();
         async::ManualExecutor executor;
         async::ManualClock clock(executor);
@@ -156,7 +156,7 @@ TEST(KilledWriterTest, AKilledWriterLosesNothingItReportedAndLeavesFilesThatLoad
             ASSERT_TRUE(envelope.ratingsSyncedAt) << kill;
             EXPECT_GE(envelope.ratingsSyncedAt->timeIntervalSinceReferenceDate(), reported.settings) << kill;
         }
-        const UserSnapshot snapshot = LocalStore(false, folders.store(), folders.root).load();
+        const UserSnapshot snapshot = LocalStore(LocalStore::Location::folder(folders.store())).load();
         for (int index : reported.liked) ASSERT_TRUE(holdsPreference(snapshot.preferences, index)) << kill << " " << index;
         if (!reported.synced.empty()) {
             const UserCloudReplica remote = fetchRemote(folders);

@@ -252,21 +252,21 @@ TEST_F(LocalStoreTest, ResetEmptiesTheRowsAndJournalsTheDeletions) {
 
 TEST(LocalStorePlaces, DefaultFolderAndInMemoryVariant) {
     ScratchFolder scratch;
-    LocalStore onDisk(false, std::nullopt, scratch.path() / "Application Support");
+    LocalStore onDisk(LocalStore::Location::inApplicationSupport(scratch.path() / "Application Support"));
     onDisk.save(sampleSnapshot());
     EXPECT_TRUE(std::filesystem::exists(scratch.path() / "Application Support" / "Lorvane" / "Lorvane.store"));
 
-    LocalStore memory(true, scratch.path() / "ignored", scratch.path() / "ignored");
+    LocalStore memory(LocalStore::Location::inMemory());
     EXPECT_EQ(memory.load(), UserSnapshot{});
     memory.save(sampleSnapshot());
     EXPECT_EQ(memory.load(), sampleSnapshot());
-    EXPECT_EQ(LocalStore(true, std::nullopt, {}).load(), UserSnapshot{});
+    EXPECT_EQ(LocalStore(LocalStore::Location::inMemory()).load(), UserSnapshot{});
     EXPECT_FALSE(std::filesystem::exists(scratch.path() / "ignored"));
 
     ScratchFolder::write(scratch.path() / "file", "x");
-    EXPECT_THROW(LocalStore(false, scratch.path() / "file" / "store", {}), platform::FileSystemError);
+    EXPECT_THROW(LocalStore(LocalStore::Location::folder(scratch.path() / "file" / "store")), platform::FileSystemError);
     ScratchFolder::write(scratch.path() / "junk" / "Lorvane.store", std::string(4096, 'x'));
-    EXPECT_THROW(LocalStore(false, scratch.path() / "junk", {}), platform::sqlite::SQLiteError);
+    EXPECT_THROW(LocalStore(LocalStore::Location::folder(scratch.path() / "junk")), platform::sqlite::SQLiteError);
 }
 
 }  // namespace

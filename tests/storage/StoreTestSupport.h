@@ -68,7 +68,7 @@ public:
 
     std::unique_ptr<LocalStore> open() const {
         int next = 0;
-        return std::make_unique<LocalStore>(false, directory(), scratch_.path(), [next]() mutable {
+        return std::make_unique<LocalStore>(LocalStore::Location::folder(directory()), [next]() mutable {
             return uuid(90000 + ++next);
         });
     }

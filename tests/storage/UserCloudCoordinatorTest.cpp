@@ -18,7 +18,7 @@ class CoordinatorTest : public ::testing::Test {
 protected:
     CoordinatorTest() {
         int next = 0;
-        store = std::make_shared<LocalStore>(true, std::nullopt, scratch.path(),
+        store = std::make_shared<LocalStore>(LocalStore::Location::inMemory(),
                                              [next]() mutable { return uuid(70000 + ++next); });
         store->load();
         gateway = std::make_shared<MemoryGateway>(cloud);

@@ -90,7 +90,7 @@ TEST_F(UserDataTest, OnlySavedChangesOfSynchronisedDataAskForASync) {
         EXPECT_EQ(changes, std::vector<std::string>{c.notifies ? "changed" : "same"}) << c.name;
         settle();
     }
-    EXPECT_EQ(LocalStore(false, scratch.path() / "store", scratch.path()).load(), data.snapshot());
+    EXPECT_EQ(LocalStore(LocalStore::Location::folder(scratch.path() / "store")).load(), data.snapshot());
 }
 
 TEST_F(UserDataTest, ARefusedSaveKeepsTheSnapshotAndReportsTheStoresError) {
@@ -105,7 +105,7 @@ TEST_F(UserDataTest, ARefusedSaveKeepsTheSnapshotAndReportsTheStoresError) {
 
 TEST_F(UserDataTest, OpeningRepairsTheStoredSnapshotOnce) {
     {
-        LocalStore store(false, scratch.path() / "store", scratch.path());
+        LocalStore store(LocalStore::Location::folder(scratch.path() / "store"));
         UserSnapshot snapshot = sampleSnapshot();
         store.save(snapshot);
     }
@@ -120,7 +120,7 @@ TEST_F(UserDataTest, OpeningRepairsTheStoredSnapshotOnce) {
     UserData repairing(false, std::nullopt, environment);
     repairing.openStore(scratch.path() / "store");
     EXPECT_EQ(repairing.snapshot().history.front().listenedSeconds, 31);
-    EXPECT_EQ(LocalStore(false, scratch.path() / "store", scratch.path()).load(), repairing.snapshot());
+    EXPECT_EQ(LocalStore(LocalStore::Location::folder(scratch.path() / "store")).load(), repairing.snapshot());
     repairing.openStore(scratch.path() / "store");
     EXPECT_EQ(repairs, 2);
     EXPECT_EQ(repairing.snapshot().history.front().listenedSeconds, 31);

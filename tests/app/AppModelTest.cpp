@@ -1,0 +1,102 @@
+// The composition root over a temporary container: which music form the tokens choose, and that
+// the store lands in the container's Application Support.
+#include <gtest/gtest.h>
+
+#include <QProcessEnvironment>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Lorvane/app/AppModel.h"
+#include "LorvaneCore/foundation/Json.h"
+#include "LorvaneCore/foundation/RecordingLogSink.h"
+#include "Platform/music/DemoMusicAccount.h"
+#include "Platform/music/DemoMusicDataClient.h"
+#include "Platform/music/MusicAuthorizationStatus.h"
+#include "Platform/music/MusicDataRequest.h"
+#include "Platform/music/MusicTokens.h"
+#include "Platform/music/WebMusicAccount.h"
+#include "Platform/music/WebMusicDataClient.h"
+#include "Platform/music/WebMusicService.h"
+#include "support/RunOnEventLoop.h"
+#include "support/ScratchFolder.h"
+
+namespace lorvane {
+namespace {
+
+using platform::MusicTokens;
+
+class AppModelTest : public ::testing::Test {
+protected:
+    std::unique_ptr<AppModel> makeModel(const QProcessEnvironment& environment) {
+        return std::make_unique<AppModel>(container, environment, std::make_shared<RecordingLogSink>());
+    }
+
+    static QProcessEnvironment environmentWith(std::optional<std::string> developer, std::optional<std::string> user) {
+        QProcessEnvironment environment;
+        if (developer) {
+            environment.insert(QString::fromUtf8(MusicTokens::developerTokenVariable.data()),
+                               QString::fromStdString(*developer));
+        }
+        if (user) {
+            environment.insert(QString::fromUtf8(MusicTokens::musicUserTokenVariable.data()),
+                               QString::fromStdString(*user));
+        }
+        return environment;
+    }
+
+    test::ScratchFolder scratch;
+    Container container = Container::at(scratch.path() / "org.lorvane.Lorvane");
+};
+
+TEST_F(AppModelTest, WithoutTokensTheDemoFormAnswersItsStorefrontAndTheStoreIsInApplicationSupport) {
+    auto model = makeModel(QProcessEnvironment());
+    EXPECT_TRUE(model->isDemo());
+    EXPECT_NE(dynamic_cast<platform::DemoMusicAccount*>(&model->account()), nullptr);
+    EXPECT_NE(dynamic_cast<platform::DemoMusicDataClient*>(&model->dataClient()), nullptr);
+    EXPECT_EQ(model->account().authorizationStatus(), platform::MusicAuthorizationStatus::authorized);
+
+    auto& client = model->dataClient();
+    const auto response = testing::runOnEventLoop(model->executor(), [&]() -> async::Task<platform::MusicDataResponse> {
+        co_return co_await client.response(
+            platform::MusicDataRequest(*client.apiRoot().resolve(std::string(platform::WebMusicAccount::storefrontPath))));
+    });
+    EXPECT_EQ(json::parse(response.data)["data"][0]["id"], "us");
+
+    EXPECT_TRUE(std::filesystem::exists(container.applicationSupport / "Lorvane" / "Lorvane.store"));
+}
+
+TEST_F(AppModelTest, BothTokensChooseTheWebFormAndAnythingLessTheDemo) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> developer;
+        std::optional<std::string> user;
+        std::optional<std::string> file;  // the tokens file in Preferences
+        bool web;
+    };
+    const Case cases[] = {
+        {"both in the environment", "developer", "user", std::nullopt, true},
+        {"both in the tokens file", std::nullopt, std::nullopt,
+         R"({"developerToken": "developer", "musicUserToken": "user"})", true},
+        {"one from each", "developer", std::nullopt, R"({"musicUserToken": "user"})", true},
+        {"developer token only", "developer", std::nullopt, std::nullopt, false},
+        {"user token only", std::nullopt, "user", std::nullopt, false},
+        {"blank tokens", "  ", "  ", std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto tokensFile = container.preferences / std::string(MusicTokens::fileName);
+        std::filesystem::remove(tokensFile);
+        if (c.file) test::ScratchFolder::write(tokensFile, *c.file);
+        auto model = makeModel(environmentWith(c.developer, c.user));
+        EXPECT_EQ(model->isDemo(), !c.web);
+        EXPECT_EQ(dynamic_cast<platform::WebMusicAccount*>(&model->account()) != nullptr, c.web);
+        EXPECT_EQ(dynamic_cast<platform::WebMusicDataClient*>(&model->dataClient()) != nullptr, c.web);
+        EXPECT_EQ(dynamic_cast<platform::WebMusicService*>(&model->musicService()) != nullptr, c.web);
+    }
+}
+
+}  // namespace
+}  // namespace lorvane
