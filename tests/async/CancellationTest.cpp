@@ -116,5 +116,44 @@ TEST_F(CancellationTest, CancelledSleepThrowsAtOnceWithoutSleeping) {
     EXPECT_THROW(handle.get(), CancellationError);
 }
 
+// Closures that own heap data, built in their own statements (GCC 12 frees a capturing lambda
+// written inside a co_await expression twice) and moved in: the runtime keeps and frees each
+// exactly once (AddressSanitizer reports a double free otherwise), cancelled or not.
+TEST_F(CancellationTest, HandlersAndBodiesOwningHeapDataAreFreedOnce) {
+    const std::string text(64, 'x');  // longer than the small-string buffer: it lives on the heap
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "finished");
+        std::string handled;
+        auto task = [&, text]() -> Task<std::string> {
+            auto body = [&, text]() -> Task<std::string> {
+                co_await clock.sleep(1s);
+                co_return text;
+            };
+            auto onCancel = [&handled, text] { handled = text; };
+            co_return co_await withCancellationHandler(std::move(body), std::move(onCancel));
+        };
+        auto waited = [&, text]() -> Task<std::string> {
+            auto setup = [text](Continuation<std::string> continuation) { continuation.resume(text); };
+            co_return co_await withContinuation<std::string>(std::move(setup));
+        };
+        auto handle = spawn(executor, task);
+        executor.runUntilIdle();
+        if (cancel) {
+            handle.cancel();
+        }
+        clock.advance(1s);
+        executor.runUntilIdle();
+        ASSERT_TRUE(handle.isFinished());
+        if (cancel) {
+            EXPECT_THROW(handle.get(), CancellationError);
+            EXPECT_EQ(handled, text);
+        } else {
+            EXPECT_EQ(handle.get(), text);
+            EXPECT_EQ(handled, "");
+        }
+        EXPECT_EQ(run(waited), text);
+    }
+}
+
 }  // namespace
 }  // namespace lorvane::async::testing

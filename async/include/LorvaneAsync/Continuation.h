@@ -167,10 +167,13 @@ private:
 // Suspends the running task until the Continuation<T> given to setup is resumed.
 template <class T = void, class Setup>
 Task<T> withContinuation(Setup setup) {
+    // Built in its own statement: GCC 12 may destroy a temporary owning setup twice when it is
+    // written inside the co_await expression.
+    detail::ContinuationAwaitable<T, Setup> awaitable(std::move(setup));
     if constexpr (std::is_void_v<T>) {
-        co_await detail::ContinuationAwaitable<T, Setup>(std::move(setup));
+        co_await std::move(awaitable);
     } else {
-        co_return co_await detail::ContinuationAwaitable<T, Setup>(std::move(setup));
+        co_return co_await std::move(awaitable);
     }
 }
 

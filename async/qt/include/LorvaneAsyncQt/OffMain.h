@@ -109,10 +109,13 @@ template <class Function>
 Task<std::invoke_result_t<Function&>> offMain(QThreadPool* pool, Function function) {
     using R = std::invoke_result_t<Function&>;
     checkCancellation();
+    // Built in its own statement: GCC 12 destroys a temporary that owns the function twice when
+    // it is written inside the co_await expression.
+    detail::OffMainAwaitable<R, Function> awaitable{pool, std::move(function)};
     if constexpr (std::is_void_v<R>) {
-        co_await detail::OffMainAwaitable<R, Function>{pool, std::move(function)};
+        co_await std::move(awaitable);
     } else {
-        co_return co_await detail::OffMainAwaitable<R, Function>{pool, std::move(function)};
+        co_return co_await std::move(awaitable);
     }
 }
 
