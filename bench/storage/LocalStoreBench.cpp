@@ -70,7 +70,7 @@ private:
 void BM_LoadLargeSnapshot(benchmark::State& state) {
     Folder folder;
     LocalStore(LocalStore::Location::folder(folder.path())).save(large());
-    LocalStore store(false, folder.path(), {});
+    LocalStore store(LocalStore::Location::folder(folder.path()));
     for (auto _ : state) benchmark::DoNotOptimize(store.load());
 }
 BENCHMARK(BM_LoadLargeSnapshot)->Unit(benchmark::kMillisecond);
@@ -79,7 +79,7 @@ void BM_SaveLargeSnapshotIntoEmptyStore(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Folder folder;
-        LocalStore store(false, folder.path(), {});
+        LocalStore store(LocalStore::Location::folder(folder.path()));
         store.load();
         state.ResumeTiming();
         store.save(large());
@@ -89,7 +89,7 @@ BENCHMARK(BM_SaveLargeSnapshotIntoEmptyStore)->Unit(benchmark::kMillisecond)->It
 
 void BM_SaveOnePreferenceChange(benchmark::State& state) {
     Folder folder;
-    LocalStore store(false, folder.path(), {});
+    LocalStore store(LocalStore::Location::folder(folder.path()));
     store.save(large());
     UserSnapshot changed = large();
     bool liked = true;
