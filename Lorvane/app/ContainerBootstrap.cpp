@@ -179,14 +179,11 @@ void ContainerBootstrap::prepareLocation(const fs::path& home, std::string_view 
         validateAncestors(dataFolder, location);
         const bool dataFolderExists = itemExists(dataFolder);
         if (dataFolderExists && isSymbolicLink(dataFolder)) fail(BootstrapError::Case::unsafeLocation);
-        if (dataFolderExists) {
-            validateAncestors(location.marker, location);
-            if (itemExists(location.marker)) {
-                checkExistingMarker(location.marker);
-                return;
-            }
-        }
         validateAncestors(location.marker, location);
+        if (dataFolderExists && itemExists(location.marker)) {
+            checkExistingMarker(location.marker);
+            return;
+        }
         std::error_code error;
         fs::create_directories(dataFolder, error);
         if (error) throw FileSystemError(error, dataFolder);

@@ -46,9 +46,11 @@ UserSnapshot largeSnapshot() {
         snapshot.preferences.push_back(std::move(preference));
     }
     for (int n = 0; n < 2'000; ++n) {
-        snapshot.libraryResources.push_back(MusicResource{{"l." + std::to_string(n), ResourceKind::album, ResourceOrigin::library},
-                                                          "Album " + std::to_string(n), "Artist", std::nullopt, std::nullopt,
-                                                          std::nullopt, Date(-63114076800.0 + n * 86400)});
+        snapshot.libraryResources.push_back(
+            MusicResource{.id = {"l." + std::to_string(n), ResourceKind::album, ResourceOrigin::library},
+                          .title = "Album " + std::to_string(n),
+                          .subtitle = "Artist",
+                          .releaseDate = Date(-63114076800.0 + n * 86400)});
     }
     snapshot.librarySyncedAt = Date(726753600.5);
     return snapshot;

@@ -158,13 +158,10 @@ MusicResource LibraryPlaylistImport::resource(const LibraryPlaylistPage::Entry& 
         artwork = libraryentry::trustedArtworkURL(candidate, libraryentry::resourceArtworkSize, artworkTrust);
         if (artwork) break;
     }
-    return MusicResource{ResourceID{entry.id, ResourceKind::playlist, ResourceOrigin::library},
-                         entry.attributes.name,
-                         "",
-                         std::move(artwork),
-                         LibraryPlaylistSource::appleMusicAPI,
-                         std::nullopt,
-                         std::nullopt};
+    return MusicResource{.id = ResourceID{entry.id, ResourceKind::playlist, ResourceOrigin::library},
+                         .title = entry.attributes.name,
+                         .artworkURL = std::move(artwork),
+                         .playlistSource = LibraryPlaylistSource::appleMusicAPI};
 }
 
 }  // namespace lorvane

@@ -181,8 +181,7 @@ std::optional<MusicResource> LibrarySongPage::ArtistRelationship::artistResource
             artwork = libraryentry::trustedArtworkURL(entry.attributes->artwork->url,
                                                       libraryentry::resourceArtworkSize, trust);
         }
-        return MusicResource{id, *entry.attributes->name, "", std::move(artwork), std::nullopt, std::nullopt,
-                             std::nullopt};
+        return MusicResource{.id = id, .title = *entry.attributes->name, .artworkURL = std::move(artwork)};
     }
     return std::nullopt;
 }

@@ -20,13 +20,13 @@ namespace lorvane::json {
 
 MusicResource Coding<MusicResource>::decode(const Json& value) {
     return MusicResource{
-        required<ResourceID>(value, "id"),
-        required<std::string>(value, "title"),
-        required<std::string>(value, "subtitle"),
-        optional<URL>(value, "artworkURL"),
-        optional<LibraryPlaylistSource>(value, "playlistSource"),
-        optional<LibraryArtistSource>(value, "artistSource"),
-        optional<Date>(value, "releaseDate"),
+        .id = required<ResourceID>(value, "id"),
+        .title = required<std::string>(value, "title"),
+        .subtitle = required<std::string>(value, "subtitle"),
+        .artworkURL = optional<URL>(value, "artworkURL"),
+        .playlistSource = optional<LibraryPlaylistSource>(value, "playlistSource"),
+        .artistSource = optional<LibraryArtistSource>(value, "artistSource"),
+        .releaseDate = optional<Date>(value, "releaseDate"),
     };
 }
 

@@ -134,7 +134,7 @@ TEST(UserDataCounts, CountsEachFigureFromTheSnapshot) {
         return TrackPreference{song, affinity, std::nullopt, std::nullopt, restingUntil};
     };
     auto resource = [](ResourceKind kind, ResourceOrigin origin) {
-        return MusicResource{{"x", kind, origin}, "", "", {}, {}, {}, {}};
+        return MusicResource{.id = {"x", kind, origin}};
     };
     UserSnapshot snapshot;
     snapshot.library = {song, song, song};

@@ -15,16 +15,17 @@
 
 namespace lorvane {
 
+// Built by name (`MusicResource{.id = …, .title = …}`); what is left out stays empty.
 struct MusicResource {
     // Its kind says what the resource is; two resources with one id may differ elsewhere.
     ResourceID id;
-    std::string title;
+    std::string title{};
     // May be empty (an album's artist, a playlist's curator).
-    std::string subtitle;
-    std::optional<URL> artworkURL;
-    std::optional<LibraryPlaylistSource> playlistSource;
-    std::optional<LibraryArtistSource> artistSource;
-    std::optional<Date> releaseDate;
+    std::string subtitle{};
+    std::optional<URL> artworkURL{};
+    std::optional<LibraryPlaylistSource> playlistSource{};
+    std::optional<LibraryArtistSource> artistSource{};
+    std::optional<Date> releaseDate{};
 
     bool operator==(const MusicResource&) const = default;
 };
