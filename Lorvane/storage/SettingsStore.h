@@ -91,9 +91,6 @@ public:
     // Called with a background that arrived from another machine.
     std::function<void(AppBackground)> onBackgroundChange;
 
-    const std::optional<std::filesystem::path>& url() const { return url_; }
-    tamsel::PreferenceSync* preferenceStore() const { return cloud_; }
-
 private:
     SettingsEnvelope applyCloudBackground(SettingsEnvelope envelope) const;
     std::optional<AppBackground> syncedBackground() const;
