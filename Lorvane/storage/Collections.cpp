@@ -22,10 +22,6 @@ std::vector<QueueEntry> newEntries(const std::vector<Track>& tracks) {
 
 }  // namespace
 
-void appendTrackEntry(LocalPlaylist& playlist, const Track& track) {
-    playlist.entries.push_back(QueueEntry{UUID::random(), track});
-}
-
 Collections::Collections(UserData& userData, CollectionsNavigation& navigation, SongSearchCatalog* catalog,
                          const WallClock& clock)
     : userData_(userData), navigation_(navigation), catalog_(catalog), clock_(clock) {}

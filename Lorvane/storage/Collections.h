@@ -20,9 +20,6 @@
 
 namespace lorvane {
 
-// The "Add to playlist" transform: one new entry with a fresh id at the end.
-void appendTrackEntry(LocalPlaylist& playlist, const Track& track);
-
 class Collections {
 public:
     static constexpr std::size_t maximumAddedTracks = 500;
