@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LorvaneCore/foundation/UUID.h"
@@ -47,7 +48,7 @@ public:
 private:
     std::optional<std::size_t> indexOf(const UUID& playlistID) const;
     bool replaceEntries(std::vector<QueueEntry> entries, std::size_t index);
-    bool save(const UserSnapshot& snapshot) { return userData_.saveSnapshot(snapshot, true); }
+    bool save(UserSnapshot snapshot) { return userData_.saveSnapshot(std::move(snapshot), true); }
 
     UserData& userData_;
     CollectionsNavigation& navigation_;
