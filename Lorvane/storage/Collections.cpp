@@ -1,4 +1,5 @@
-// The playlist and pin edits: one read of the snapshot, one copy, at most one save each.
+// The playlist and pin edits: one read of the snapshot, one copy handed to the save, at most one
+// save each.
 #include "Lorvane/storage/Collections.h"
 
 #include <algorithm>
@@ -22,10 +23,6 @@ std::vector<QueueEntry> newEntries(const std::vector<Track>& tracks) {
 
 }  // namespace
 
-void appendTrackEntry(LocalPlaylist& playlist, const Track& track) {
-    playlist.entries.push_back(QueueEntry{UUID::random(), track});
-}
-
 Collections::Collections(UserData& userData, CollectionsNavigation& navigation, SongSearchCatalog* catalog,
                          const WallClock& clock)
     : userData_(userData), navigation_(navigation), catalog_(catalog), clock_(clock) {}
@@ -48,7 +45,7 @@ bool Collections::createPlaylist(const std::string& name) {
     LocalPlaylist playlist{UUID::random(), *validated, {}, now, now};
     UserSnapshot snapshot = userData_.snapshot();
     snapshot.playlists.push_back(playlist);
-    if (!save(snapshot)) return false;
+    if (!save(std::move(snapshot))) return false;
     navigation_.openPlaylist(playlist.id);
     return true;
 }
@@ -64,7 +61,7 @@ bool Collections::renamePlaylist(const UUID& playlistID, const std::string& name
     UserSnapshot snapshot = userData_.snapshot();
     snapshot.playlists[*index].name = *validated;
     snapshot.playlists[*index].updatedAt = clock_.now();
-    return save(snapshot);
+    return save(std::move(snapshot));
 }
 
 bool Collections::movePlaylist(const UUID& playlistID, const std::optional<UUID>& before) {
@@ -74,14 +71,14 @@ bool Collections::movePlaylist(const UUID& playlistID, const std::optional<UUID>
     if (*moved == playlists) return true;
     UserSnapshot snapshot = userData_.snapshot();
     snapshot.playlists = std::move(*moved);
-    return save(snapshot);
+    return save(std::move(snapshot));
 }
 
 void Collections::deletePlaylist(const UUID& playlistID) {
     if (!indexOf(playlistID)) return;
     UserSnapshot snapshot = userData_.snapshot();
     std::erase_if(snapshot.playlists, [&](const LocalPlaylist& playlist) { return playlist.id == playlistID; });
-    if (save(snapshot)) navigation_.forgetPlaylist(playlistID);
+    if (save(std::move(snapshot))) navigation_.forgetPlaylist(playlistID);
 }
 
 bool Collections::updatePlaylist(const UUID& playlistID, const std::function<void(LocalPlaylist&)>& transform) {
@@ -91,8 +88,8 @@ bool Collections::updatePlaylist(const UUID& playlistID, const std::function<voi
     LocalPlaylist& playlist = snapshot.playlists[*index];
     transform(playlist);
     playlist.updatedAt = clock_.now();
-    if (!save(snapshot)) return false;
-    navigation_.refreshPlaylist(snapshot.playlists[*index]);
+    if (!save(std::move(snapshot))) return false;
+    navigation_.refreshPlaylist(userData_.snapshot().playlists[*index]);
     return true;
 }
 
@@ -122,8 +119,8 @@ bool Collections::replaceEntries(std::vector<QueueEntry> entries, std::size_t in
     UserSnapshot snapshot = userData_.snapshot();
     snapshot.playlists[index].entries = std::move(entries);
     snapshot.playlists[index].updatedAt = clock_.now();
-    if (!save(snapshot)) return false;
-    navigation_.refreshPlaylist(snapshot.playlists[index]);
+    if (!save(std::move(snapshot))) return false;
+    navigation_.refreshPlaylist(userData_.snapshot().playlists[index]);
     return true;
 }
 
@@ -168,7 +165,7 @@ void Collections::togglePin(const MusicResource& resource) {
     if (const auto choice = DiscoveryChoice::artist(resource.id, pinned); choice.isValid()) {
         snapshot.discoveryChoices = DiscoveryChoice::appending(choice, snapshot.discoveryChoices);
     }
-    if (save(snapshot) && resource.id.kind == ResourceKind::artist) didChangeArtistPin();
+    if (save(std::move(snapshot)) && resource.id.kind == ResourceKind::artist) didChangeArtistPin();
 }
 
 }  // namespace lorvane

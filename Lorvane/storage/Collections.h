@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LorvaneCore/foundation/UUID.h"
@@ -19,9 +20,6 @@
 #include "Lorvane/storage/UserData.h"
 
 namespace lorvane {
-
-// The "Add to playlist" transform: one new entry with a fresh id at the end.
-void appendTrackEntry(LocalPlaylist& playlist, const Track& track);
 
 class Collections {
 public:
@@ -50,7 +48,7 @@ public:
 private:
     std::optional<std::size_t> indexOf(const UUID& playlistID) const;
     bool replaceEntries(std::vector<QueueEntry> entries, std::size_t index);
-    bool save(const UserSnapshot& snapshot) { return userData_.saveSnapshot(snapshot, true); }
+    bool save(UserSnapshot snapshot) { return userData_.saveSnapshot(std::move(snapshot), true); }
 
     UserData& userData_;
     CollectionsNavigation& navigation_;

@@ -150,6 +150,8 @@ UserCloudJournal LocalStore::loadJournal() {
 
 void LocalStore::bindAccount(const std::string& accountID) {
     UserCloudJournal journal = loadJournal();
+    // Every sync pass binds; a journal already bound to this account has nothing to write.
+    if (journal.accountID == accountID) return;
     journal.bind(accountID);
     save(load(), std::move(journal));
 }

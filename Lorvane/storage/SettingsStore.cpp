@@ -10,18 +10,16 @@ namespace lorvane {
 
 std::string SettingsStore::StoreError::description() const { return "The operation couldn’t be completed."; }
 
-SettingsStore::SettingsStore(bool inMemory, std::optional<std::filesystem::path> directory,
-                             tamsel::PreferenceSync* preferenceStore, Environment environment) {
-    if (!inMemory) {
-        if (directory) {
-            url_ = *directory / fileName;
-        } else {
-            defaults_ = environment.standardDefaults;
-        }
+SettingsStore::SettingsStore(const Location& location, tamsel::PreferenceSync* preferenceStore,
+                             Environment environment) {
+    if (const auto folder = location.folderPath()) {
+        url_ = *folder / fileName;
+    } else if (!location.isInMemory()) {
+        defaults_ = environment.standardDefaults;
     }
     if (preferenceStore != nullptr) {
         cloud_ = preferenceStore;
-    } else if (!inMemory && !directory && defaults_ != nullptr &&
+    } else if (defaults_ != nullptr &&
                environment.bundleIdentifier == std::string(releaseBundleIdentifier) && environment.makePreferenceSync) {
         ownedCloud_ = environment.makePreferenceSync(*defaults_);
         cloud_ = ownedCloud_.get();

@@ -49,9 +49,29 @@ public:
         std::function<std::unique_ptr<tamsel::PreferenceSync>(platform::Defaults&)> makePreferenceSync;
     };
 
+    // Where the document lives: in memory (nothing is kept after the store is gone), in a folder
+    // as "preferences-v1.json", or in the standard defaults of the environment.
+    class Location {
+    public:
+        static Location inMemory() { return Location(Kind::memory, {}); }
+        static Location folder(std::filesystem::path folder) { return Location(Kind::folder, std::move(folder)); }
+        static Location standardDefaults() { return Location(Kind::defaults, {}); }
+
+        bool isInMemory() const { return kind_ == Kind::memory; }
+        // Present for a document kept in a folder.
+        std::optional<std::filesystem::path> folderPath() const {
+            return kind_ == Kind::folder ? std::optional(folder_) : std::nullopt;
+        }
+
+    private:
+        enum class Kind { memory, folder, defaults };
+        Location(Kind kind, std::filesystem::path folder) : kind_(kind), folder_(std::move(folder)) {}
+        Kind kind_;
+        std::filesystem::path folder_;
+    };
+
     // `preferenceStore`, when given, is used as it is and must outlive the settings store.
-    SettingsStore(bool inMemory, std::optional<std::filesystem::path> directory, tamsel::PreferenceSync* preferenceStore,
-                  Environment environment);
+    SettingsStore(const Location& location, tamsel::PreferenceSync* preferenceStore, Environment environment);
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -70,9 +90,6 @@ public:
 
     // Called with a background that arrived from another machine.
     std::function<void(AppBackground)> onBackgroundChange;
-
-    const std::optional<std::filesystem::path>& url() const { return url_; }
-    tamsel::PreferenceSync* preferenceStore() const { return cloud_; }
 
 private:
     SettingsEnvelope applyCloudBackground(SettingsEnvelope envelope) const;

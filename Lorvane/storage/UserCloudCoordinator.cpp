@@ -48,7 +48,6 @@ async::Task<void> UserCloudCoordinator::run() {
         co_return;
     }
     while (pending_ && !async::isCancelled()) {
-        pending_ = false;
         try {
             co_await runPass();
             lastFailure_ = nullptr;
@@ -105,7 +104,8 @@ async::Task<void> UserCloudCoordinator::synchronize() {
         const UserSnapshot rebuilt = rebuildUserSnapshot(store_->load(), journal.replica);
         store_->save(rebuilt, journal);
         didRestore_(rebuilt);
-        const UserCloudReplica merged = store_->loadJournal().replica;
+        // The store keeps the journal it was given as it is.
+        const UserCloudReplica& merged = journal.replica;
         if (merged == fetched.replica) co_return;
 
         bool conflicted = false;

@@ -32,15 +32,13 @@ bool isUnreadableDocument(std::exception_ptr error) {
 
 }  // namespace
 
-UserData::UserData(bool inMemory, std::optional<std::filesystem::path> directory, Environment environment,
-                   QObject* parent)
+UserData::UserData(const SettingsStore::Location& settings, Environment environment, QObject* parent)
     : QObject(parent),
       applicationSupport_(std::move(environment.applicationSupport)),
       repairHistoryArtwork_(std::move(environment.repairHistoryArtwork)),
       makeDeviceID_(environment.makeDeviceID ? std::move(environment.makeDeviceID) : [] { return UUID::random(); }),
       settingsEnvelope_(SettingsEnvelope::firstRun(false)),
-      settingsStore_(std::make_unique<SettingsStore>(inMemory, std::move(directory), nullptr,
-                                                     std::move(environment.settings))) {}
+      settingsStore_(std::make_unique<SettingsStore>(settings, nullptr, std::move(environment.settings))) {}
 
 UserData::~UserData() {
     if (cloud_) cloud_->stop();

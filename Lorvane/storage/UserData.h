@@ -39,8 +39,8 @@ public:
         std::function<UUID()> makeDeviceID;
     };
 
-    UserData(bool inMemory, std::optional<std::filesystem::path> directory, Environment environment,
-             QObject* parent = nullptr);
+    // `settings` is where the settings document lives; the store is opened later by openStore.
+    UserData(const SettingsStore::Location& settings, Environment environment, QObject* parent = nullptr);
     ~UserData() override;
 
     const UserSnapshot& snapshot() const { return snapshot_; }

@@ -25,7 +25,7 @@ struct Machine {
     Machine(int number, MemoryCloud& cloud, async::ManualExecutor& executor, async::ManualClock& clock,
             const std::filesystem::path& folder)
         : wall(Date(1000)) {
-        data = std::make_unique<UserData>(true, std::nullopt, environmentIn(folder));
+        data = std::make_unique<UserData>(SettingsStore::Location::inMemory(), environmentIn(folder));
         int next = 0;
         auto store = std::make_shared<LocalStore>(LocalStore::Location::inMemory(), [number, next]() mutable {
             return uuid(number * 10000 + ++next);

@@ -13,7 +13,7 @@ namespace {
 class CollectionsTest : public ::testing::Test {
 protected:
     CollectionsTest()
-        : data(true, std::nullopt, environmentIn(scratch.path())), collections(data, navigation, nullptr, clock) {
+        : data(SettingsStore::Location::inMemory(), environmentIn(scratch.path())), collections(data, navigation, nullptr, clock) {
         auto store = std::make_shared<LocalStore>(LocalStore::Location::inMemory());
         store->load();
         data.setStore(store);

@@ -45,7 +45,7 @@ void report(int fd, char what, int index) {
 // The writer: settings, then a like in the store, then a sync; each reported once it returned.
 [[noreturn]] void writer(const Folders& folders, int firstIndex, int fd) {
     try {
-        SettingsStore settings(false, folders.settings(), nullptr, {});
+        SettingsStore settings(SettingsStore::Location::folder(folders.settings()), nullptr, {});
         auto store = std::make_shared<LocalStore>(LocalStore::Location::folder(folders.store()));
         UserSnapshot snapshot = store->load();
         async::ManualExecutor executor;
@@ -150,7 +150,7 @@ TEST(KilledWriterTest, AKilledWriterLosesNothingItReportedAndLeavesFilesThatLoad
         runWriterUntil(folders, kill * 1000 + 1, 1 + static_cast<int>(random() % 4), reported);
         if (::testing::Test::HasFatalFailure()) return;
 
-        SettingsStore settings(false, folders.settings(), nullptr, {});
+        SettingsStore settings(SettingsStore::Location::folder(folders.settings()), nullptr, {});
         const SettingsEnvelope envelope = settings.load(false);
         if (reported.settings > 0) {
             ASSERT_TRUE(envelope.ratingsSyncedAt) << kill;

@@ -40,21 +40,21 @@ TEST(SettingsStoreTest, EachPlaceKeepsTheDocumentAndNoOther) {
     envelope.settings.syncLikes = true;
     envelope.ratingsSyncedAt = Date(12.5);
 
-    SettingsStore inDefaults(false, std::nullopt, nullptr, {&defaults, std::nullopt, nullptr});
+    SettingsStore inDefaults(SettingsStore::Location::standardDefaults(), nullptr, {&defaults, std::nullopt, nullptr});
     inDefaults.save(envelope, false);
     EXPECT_EQ(defaults.data(SettingsStore::defaultsKey), json::encodeText(envelope));
     EXPECT_EQ(platform::Defaults(scratch.path() / "Preferences", "org.lorvane.Lorvane").data(SettingsStore::defaultsKey),
               json::encodeText(envelope));
     EXPECT_FALSE(std::filesystem::exists(scratch.path() / "Preferences" / SettingsStore::fileName));
 
-    SettingsStore inFile(false, scratch.path() / "new" / "folder", nullptr, {&defaults, std::nullopt, nullptr});
+    SettingsStore inFile(SettingsStore::Location::folder(scratch.path() / "new" / "folder"), nullptr, {&defaults, std::nullopt, nullptr});
     envelope.settings.syncDislikes = true;
     inFile.save(envelope, false);
     EXPECT_EQ(ScratchFolder::read(scratch.path() / "new" / "folder" / SettingsStore::fileName), json::encodeText(envelope));
     EXPECT_EQ(inFile.load(false), envelope);
     EXPECT_NE(defaults.data(SettingsStore::defaultsKey), json::encodeText(envelope));
 
-    SettingsStore inMemory(true, scratch.path(), nullptr, {&defaults, std::nullopt, nullptr});
+    SettingsStore inMemory(SettingsStore::Location::inMemory(), nullptr, {&defaults, std::nullopt, nullptr});
     EXPECT_EQ(inMemory.load(true), SettingsEnvelope::firstRun(true));
     inMemory.save(envelope, false);
     EXPECT_EQ(inMemory.load(false), envelope);
@@ -62,7 +62,7 @@ TEST(SettingsStoreTest, EachPlaceKeepsTheDocumentAndNoOther) {
 
 TEST(SettingsStoreTest, NothingStoredGivesTheFirstRunDocumentAndWritesNothing) {
     ScratchFolder scratch;
-    SettingsStore store(false, scratch.path() / "settings", nullptr, {});
+    SettingsStore store(SettingsStore::Location::folder(scratch.path() / "settings"), nullptr, {});
     for (bool importLibrary : {false, true}) {
         const SettingsEnvelope envelope = store.load(importLibrary);
         EXPECT_EQ(envelope.settings.importLibrary, importLibrary);
@@ -95,7 +95,7 @@ TEST(SettingsStoreTest, StoredDocumentsThatDoNotLoad) {
     for (const Case& c : cases) {
         ScratchFolder scratch;
         ScratchFolder::write(scratch.path() / SettingsStore::fileName, c.document);
-        SettingsStore store(false, scratch.path(), nullptr, {});
+        SettingsStore store(SettingsStore::Location::folder(scratch.path()), nullptr, {});
         EXPECT_EQ(errorOf([&] { store.load(false); }), c.error) << c.name;
         EXPECT_EQ(ScratchFolder::read(scratch.path() / SettingsStore::fileName), c.document) << c.name;
     }
@@ -119,7 +119,7 @@ TEST(SettingsStoreTest, DocumentsThatAreNotWritten) {
     };
     for (const Case& c : cases) {
         ScratchFolder scratch;
-        SettingsStore store(false, scratch.path(), nullptr, {});
+        SettingsStore store(SettingsStore::Location::folder(scratch.path()), nullptr, {});
         EXPECT_EQ(errorOf([&] { store.save(c.envelope, false); }), c.error) << c.name;
         EXPECT_EQ(std::filesystem::exists(scratch.path() / SettingsStore::fileName), c.error == "none") << c.name;
     }
@@ -146,7 +146,7 @@ TEST(SettingsStoreTest, TheSyncedBackgroundOverridesOnLoadAndIsPublishedOnlyWhen
     auto cloud = std::make_shared<MemorySide>();
     tamsel::PreferenceSync sync(local, cloud, {SettingsStore::backgroundKey}, "writer",
                                 tamsel::PreferenceAccountIdentity::isolated());
-    SettingsStore store(false, scratch.path(), &sync, {});
+    SettingsStore store(SettingsStore::Location::folder(scratch.path()), &sync, {});
     std::vector<AppBackground> arrived;
     store.onBackgroundChange = [&](AppBackground background) { arrived.push_back(background); };
 

@@ -27,7 +27,7 @@ std::string describe(std::exception_ptr error) {
 
 class UserDataTest : public ::testing::Test {
 protected:
-    UserDataTest() : data(false, scratch.path() / "settings", environmentIn(scratch.path())) {
+    UserDataTest() : data(SettingsStore::Location::folder(scratch.path() / "settings"), environmentIn(scratch.path())) {
         data.didFail = [this](std::exception_ptr error) { failures.push_back(describe(error)); };
         data.didChange = [this](const UserSnapshot& previous, const UserSnapshot& next) {
             changes.push_back(previous == next ? "same" : "changed");
@@ -117,7 +117,7 @@ TEST_F(UserDataTest, OpeningRepairsTheStoredSnapshotOnce) {
         for (auto& session : repaired.history) session.listenedSeconds = 31;
         return repaired;
     };
-    UserData repairing(false, std::nullopt, environment);
+    UserData repairing(SettingsStore::Location::standardDefaults(), environment);
     repairing.openStore(scratch.path() / "store");
     EXPECT_EQ(repairing.snapshot().history.front().listenedSeconds, 31);
     EXPECT_EQ(LocalStore(LocalStore::Location::folder(scratch.path() / "store")).load(), repairing.snapshot());
@@ -178,7 +178,7 @@ TEST_F(UserDataTest, AnUnreadableSettingsDocumentIsReportedOnceSetAsideAndReplac
     for (const auto& [name, document] : cases) {
         ScratchFolder folder;
         ScratchFolder::write(folder.path() / SettingsStore::fileName, document);
-        UserData userData(false, folder.path(), environmentIn(folder.path()));
+        UserData userData(SettingsStore::Location::folder(folder.path()), environmentIn(folder.path()));
         int reported = 0;
         userData.didFail = [&](std::exception_ptr) { ++reported; };
         userData.loadSettings(false);
