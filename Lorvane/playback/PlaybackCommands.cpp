@@ -257,10 +257,6 @@ void Playback::removeEntry(UUID entryID) {
     schedule(std::move(operation));
 }
 
-void Playback::moveEntry(QueueState& queue, const UUID& entryID, const std::optional<UUID>& before) {
-    queue.moveBefore(entryID, before);
-}
-
 void Playback::pruneExcludedEntries(QueueState& queue) const {
     queue.keepUpcoming([this](const Track& track) { return allowsAutomaticPlayback(track); });
 }
