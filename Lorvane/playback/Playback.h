@@ -92,7 +92,6 @@ public:
     async::Task<void> editQueue(Edit edit);
     void addTracks(std::vector<Track> songs, std::optional<UUID> before);
     void removeEntry(UUID entryID);
-    static void moveEntry(QueueState& queue, const UUID& entryID, const std::optional<UUID>& before);
     void pruneExcludedEntries(QueueState& queue) const;
 
     // Transport and the restored session.

@@ -1,6 +1,7 @@
 // The play operations, the one edit path of the queue, and the rule that keeps disliked and
 // resting songs out of automatic playback.
 #include <algorithm>
+#include <memory>
 
 #include "LorvaneCore/model/QueueError.h"
 #include "LorvaneCore/playback/QueueRefusal.h"
@@ -176,17 +177,19 @@ async::Task<void> Playback::playStationCommand(MusicResource station) {
 }
 
 async::Task<void> Playback::editQueue(Edit edit) {
-    QueueState copy = queue_;
+    // Shared: the player's command chain copies its operation several times, and a long queue
+    // copied with each would cost more than the edit itself.
+    auto edited = std::make_shared<QueueState>(queue_);
     try {
-        edit(copy);
+        edit(*edited);
     } catch (...) {
         fail(std::current_exception());
         co_return;
     }
     if (!player_.desired().empty() && !player_.isStation()) {
         player_.cancelExpansion();
-        MusicPlaybackController::Operation update = [this, copy](UUID epoch) {
-            return player_.updateQueue(epoch, copy);
+        MusicPlaybackController::Operation update = [this, edited](UUID epoch) {
+            return player_.updateQueue(epoch, *edited);
         };
         std::exception_ptr failure;
         try {
@@ -200,9 +203,9 @@ async::Task<void> Playback::editQueue(Edit edit) {
             co_return;
         }
     }
-    setQueue(copy);
+    setQueue(std::move(*edited));
     try {
-        session_.replaceQueue(copy);
+        session_.replaceQueue(queue_);
     } catch (...) {
         fail(std::current_exception());
     }
@@ -252,10 +255,6 @@ void Playback::removeEntry(UUID entryID) {
     Edit remove = [entryID](QueueState& queue) { queue.remove(entryID); };
     Operation operation = [this, remove]() { return editQueue(remove); };
     schedule(std::move(operation));
-}
-
-void Playback::moveEntry(QueueState& queue, const UUID& entryID, const std::optional<UUID>& before) {
-    queue.moveBefore(entryID, before);
 }
 
 void Playback::pruneExcludedEntries(QueueState& queue) const {

@@ -29,7 +29,7 @@ namespace {
 
 }  // namespace
 
-PlaybackSessionStore::PlaybackSessionStore(bool inMemory, std::optional<QString> directory, SessionDefaults* defaults) {
+PlaybackSessionStore::PlaybackSessionStore(bool inMemory, std::optional<QString> directory, platform::Defaults* defaults) {
     if (inMemory) return;
     if (directory) {
         path_ = QDir(*directory).filePath(QString::fromLatin1(fileName));
@@ -91,7 +91,7 @@ void PlaybackSessionStore::clear() {
         QFile file(*path_);
         if (!file.remove()) fileFailed(*path_);
     }
-    if (defaults_) defaults_->removeObject(defaultsKey);
+    if (defaults_) defaults_->remove(defaultsKey);
     memory_.reset();
 }
 

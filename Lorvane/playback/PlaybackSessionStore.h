@@ -9,7 +9,7 @@
 #include <QString>
 
 #include "LorvaneCore/playback/PlaybackSession.h"
-#include "Lorvane/playback/SessionDefaults.h"
+#include "Platform/defaults/Defaults.h"
 
 namespace lorvane {
 
@@ -19,7 +19,7 @@ public:
     static constexpr const char* defaultsKey = "lorvane.playbackSession.v1";
 
     // In memory when inMemory; else the file in directory when one is given; else defaults.
-    PlaybackSessionStore(bool inMemory, std::optional<QString> directory, SessionDefaults* defaults);
+    PlaybackSessionStore(bool inMemory, std::optional<QString> directory, platform::Defaults* defaults);
 
     // Fails with the read error, the decoding error, or CoderError coderReadCorrupt for more than
     // the cap or an invalid session; none when nothing is stored.
@@ -33,7 +33,7 @@ public:
     const std::optional<QString>& path() const { return path_; }
 
 private:
-    SessionDefaults* defaults_ = nullptr;
+    platform::Defaults* defaults_ = nullptr;
     std::optional<QString> path_;
     std::optional<std::string> memory_;
 };

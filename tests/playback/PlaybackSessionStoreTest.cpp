@@ -8,6 +8,7 @@
 
 #include "LorvaneCore/foundation/Json.h"
 #include "Lorvane/storage/CoderError.h"
+#include "Platform/defaults/Defaults.h"
 #include "PlaybackTestSupport.h"
 
 namespace lorvane::testing {
@@ -93,17 +94,17 @@ TEST_F(PlaybackSessionStoreTest, SavingReplacesTheWholeFileAndCreatesItsFolder) 
 }
 
 TEST_F(PlaybackSessionStoreTest, DefaultsAndMemoryBackingsUseTheirOwnPlaceOnly) {
-    FakeDefaults defaults;
+    platform::Defaults defaults;
     PlaybackSessionStore standard(false, std::nullopt, &defaults);
     standard.save(valid());
-    EXPECT_TRUE(defaults.values.contains("lorvane.playbackSession.v1"));
+    EXPECT_TRUE(defaults.data("lorvane.playbackSession.v1"));
     EXPECT_EQ(standard.load(), valid());
     standard.clear();
-    EXPECT_TRUE(defaults.values.empty());
+    EXPECT_FALSE(defaults.data("lorvane.playbackSession.v1"));
 
     PlaybackSessionStore memory(true, std::nullopt, &defaults);
     memory.save(valid());
-    EXPECT_TRUE(defaults.values.empty());
+    EXPECT_FALSE(defaults.data("lorvane.playbackSession.v1"));
     EXPECT_EQ(memory.load(), valid());
     EXPECT_FALSE(store.load()) << "a file store with no file loads none";
 }

@@ -28,7 +28,6 @@
 #include "Lorvane/playback/PlaybackTaste.h"
 #include "Lorvane/playback/PlaybackUserData.h"
 #include "Lorvane/playback/SavedSession.h"
-#include "Lorvane/playback/SessionDefaults.h"
 #include "Platform/player/StationTracksSource.h"
 #include "Platform/player/SystemMusicPlayer.h"
 
@@ -139,17 +138,6 @@ class FakeTaste final : public PlaybackTaste {
 public:
     RecordingLookup& recordings() override { return lookup; }
     RecordingLookup lookup;
-};
-
-class FakeDefaults final : public SessionDefaults {
-public:
-    std::optional<std::string> data(const std::string& key) const override {
-        auto found = values.find(key);
-        return found == values.end() ? std::nullopt : std::optional(found->second);
-    }
-    void setData(const std::string& key, std::string bytes) override { values[key] = std::move(bytes); }
-    void removeObject(const std::string& key) override { values.erase(key); }
-    std::map<std::string, std::string> values;
 };
 
 class PlaybackTest : public ::testing::Test {
