@@ -27,7 +27,7 @@ bool isValidAppKey(std::string_view app) {
     return true;
 }
 
-std::optional<AppVersion> versionUnder(const UpdateDefaults& defaults, std::string_view key) {
+std::optional<AppVersion> versionUnder(const lorvane::platform::Defaults& defaults, const char* key) {
     const std::optional<std::string> text = defaults.string(key);
     return text ? AppVersion::make(*text) : std::nullopt;
 }
@@ -35,7 +35,7 @@ std::optional<AppVersion> versionUnder(const UpdateDefaults& defaults, std::stri
 }  // namespace
 
 UpdateChecker::UpdateChecker(std::string app, std::optional<std::string> currentVersion,
-                             std::unique_ptr<UpdateFeed> feed, UpdateDefaults& defaults,
+                             std::unique_ptr<UpdateFeed> feed, lorvane::platform::Defaults& defaults,
                              const lorvane::WallClock& clock, async::Executor& executor, UpdateSite site,
                              lorvane::Log log, QObject* parent)
     : QObject(parent),
@@ -100,16 +100,16 @@ void UpdateChecker::recordAnswer(Outcome outcome) {
         } else {
             // An answer all the same; what was published before still holds.
             last_ = UpdateSchedule::Last::answered(now);
-            defaults_.set(lastAnswerKey, now);
+            defaults_.setDate(lastAnswerKey, now);
         }
     } else {
         const auto& versions = std::get<UpdateManifest::Versions>(outcome);
         last_ = UpdateSchedule::Last::answered(now);
         const auto found = versions.find(app_);
         published_ = found != versions.end() ? std::optional<AppVersion>(found->second) : std::nullopt;
-        defaults_.set(lastAnswerKey, now);
+        defaults_.setDate(lastAnswerKey, now);
         if (published_) {
-            defaults_.set(publishedKey, published_->description());
+            defaults_.setString(publishedKey, published_->description());
         } else {
             defaults_.remove(publishedKey);
         }
@@ -138,7 +138,7 @@ void UpdateChecker::setAside() {
     if (!published_) {
         return;
     }
-    defaults_.set(setAsideKey, published_->description());
+    defaults_.setString(setAsideKey, published_->description());
     refreshAvailable();
 }
 

@@ -64,8 +64,7 @@ TamselPanel::TamselPanel(Parts parts, Host host, QWidget* content, QWidget* pare
         content->setParent(this);
         column->addWidget(content);
     }
-    shownSource_ = updateSource();
-    updateView_ = new UpdateNotifierView(parts_.brand, shownSource_, this);
+    updateView_ = new UpdateNotifierView(parts_.brand, updateSource(), this);
     column->addWidget(updateView_);
     column->addWidget(makeFooter());
     environmentChanged();
@@ -205,9 +204,8 @@ void TamselPanel::environmentChanged() {
         switch_->setTint(parts_.brand.accent(scheme));
     }
     // The host's source is known only once the panel sits under the host's environment.
-    if (updateView_ != nullptr && updateSource() != shownSource_) {
-        shownSource_ = updateSource();
-        auto* replacement = new UpdateNotifierView(parts_.brand, shownSource_, this);
+    if (updateView_ != nullptr && updateSource() != updateView_->source()) {
+        auto* replacement = new UpdateNotifierView(parts_.brand, updateSource(), this);
         delete layout()->replaceWidget(updateView_, replacement);
         delete updateView_;
         updateView_ = replacement;

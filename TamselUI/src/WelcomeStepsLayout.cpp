@@ -78,6 +78,11 @@ private:
     TamselBrand brand_;
 };
 
+// The height a block needs at `width`.
+int heightAt(const QWidget* block, int width) {
+    return block->hasHeightForWidth() ? block->heightForWidth(width) : block->sizeHint().height();
+}
+
 // Asks for the whole of its content, so it scrolls only when its window cannot be that tall.
 class FittingScrollArea final : public QScrollArea {
 public:
@@ -97,11 +102,7 @@ protected:
     }
 
 private:
-    int neededHeight() const {
-        const QWidget* content = widget();
-        return content->hasHeightForWidth() ? content->heightForWidth(width_)
-                                            : content->sizeHint().height();
-    }
+    int neededHeight() const { return heightAt(widget(), width_); }
 
     int width_;
 };
@@ -254,12 +255,8 @@ QWidget* WelcomeStepsLayout::makeFooter() {
 
 void WelcomeStepsLayout::measure() {
     measurePending_ = false;
-    stepHeight_ = main_->hasHeightForWidth() ? main_->heightForWidth(blockWidth)
-                                              : main_->sizeHint().height();
-    footerHeight_ = footer_->hasHeightForWidth() ? footer_->heightForWidth(blockWidth)
-                                                  : footer_->sizeHint().height();
+    const std::optional<double> height = requiredHeight(heightAt(main_, blockWidth), heightAt(footer_, blockWidth));
     scroll_->updateGeometry();
-    const std::optional<double> height = requiredHeight(stepHeight_, footerHeight_);
     if (!height || height == reported_) {
         return;
     }

@@ -12,7 +12,7 @@
 #include "LorvaneAsync/Continuation.h"
 #include "LorvaneAsync/ManualExecutor.h"
 #include "LorvaneCore/foundation/RecordingLogSink.h"
-#include "TamselCommerceUpdates/InMemoryUpdateDefaults.h"
+#include "DefaultsProbe.h"
 #include "TamselCommerceUpdates/UpdateChecker.h"
 
 namespace tamsel {
@@ -82,7 +82,7 @@ protected:
 
     async::ManualExecutor executor;
     lorvane::ManualWallClock clock{Date(800'000'000)};
-    InMemoryUpdateDefaults defaults;
+    lorvane::platform::Defaults defaults;
     std::shared_ptr<lorvane::RecordingLogSink> sink = std::make_shared<lorvane::RecordingLogSink>();
     UpdateSite site = *UpdateSite::make("https://lorvane.example");
     ScriptedUpdateFeed* feed = nullptr;
@@ -131,7 +131,7 @@ TEST_F(UpdateCheckerTest, AnUnreachableFeedIsRetriedAfterAnHourOrAtTheNextLaunch
     launch();
     activate();
     fail(Failure::unreachable);
-    EXPECT_FALSE(defaults.contains(UpdateChecker::lastAnswerKey));
+    EXPECT_FALSE(holdsAnyValue(defaults, UpdateChecker::lastAnswerKey));
     EXPECT_EQ(sink->messages(), std::vector<std::string>{"Update check failed: unreachable"});
     EXPECT_EQ(sink->entries().front().level, lorvane::LogLevel::info);
     EXPECT_EQ(sink->entries().front().category, "updates");
@@ -199,7 +199,7 @@ TEST_F(UpdateCheckerTest, AFeedThatNoLongerListsTheAppWithdrawsTheOffer) {
 
     EXPECT_EQ(offeredVersion(), std::nullopt);
     EXPECT_EQ(changes.count(), 1);
-    EXPECT_FALSE(defaults.contains(UpdateChecker::publishedKey));
+    EXPECT_FALSE(holdsAnyValue(defaults, UpdateChecker::publishedKey));
     EXPECT_EQ(defaults.date(UpdateChecker::lastAnswerKey), clock.now());
 }
 
@@ -218,7 +218,7 @@ TEST_F(UpdateCheckerTest, AnOlderOrEqualPublishedVersionIsNoOffer) {
 TEST_F(UpdateCheckerTest, AVersionSetAsideStaysAwayAcrossRestartsUntilANewerOneIsPublished) {
     launch("1.2");
     checker->setAside();  // nothing published yet: nothing to set aside
-    EXPECT_FALSE(defaults.contains(UpdateChecker::setAsideKey));
+    EXPECT_FALSE(holdsAnyValue(defaults, UpdateChecker::setAsideKey));
     activate();
     answer(feedListing("1.3"));
     QSignalSpy changes(checker.get(), &UpdateChecker::availableChanged);
@@ -242,8 +242,8 @@ TEST_F(UpdateCheckerTest, AVersionSetAsideStaysAwayAcrossRestartsUntilANewerOneI
 }
 
 TEST_F(UpdateCheckerTest, ACheckerThatDoesNotKnowItsOwnVersionNeverChecksNorOffers) {
-    defaults.set(UpdateChecker::lastAnswerKey, clock.now().addingTimeInterval(-30 * day));
-    defaults.set(UpdateChecker::publishedKey, std::string("9.0"));
+    defaults.setDate(UpdateChecker::lastAnswerKey, clock.now().addingTimeInterval(-30 * day));
+    defaults.setString(UpdateChecker::publishedKey, "9.0");
     for (const std::optional<std::string>& current :
          {std::optional<std::string>(), std::optional<std::string>("1.2-beta"), std::optional<std::string>("")}) {
         SCOPED_TRACE(current.value_or("(none)"));
@@ -259,9 +259,9 @@ TEST_F(UpdateCheckerTest, ACheckerThatDoesNotKnowItsOwnVersionNeverChecksNorOffe
 TEST_F(UpdateCheckerTest, StoredStateIsReadOnlyWhenItHasTheRightType) {
     struct Case {
         const char* name;
-        std::optional<UpdateDefaults::Value> lastAnswer;
-        std::optional<UpdateDefaults::Value> published;
-        std::optional<UpdateDefaults::Value> setAside;
+        std::optional<StoredValue> lastAnswer;
+        std::optional<StoredValue> published;
+        std::optional<StoredValue> setAside;
         bool due;
         std::optional<std::string> offered;
     };
@@ -272,7 +272,7 @@ TEST_F(UpdateCheckerTest, StoredStateIsReadOnlyWhenItHasTheRightType) {
         {"answer date as text", std::string("yesterday"), std::string("1.3"), std::nullopt, true, std::nullopt},
         {"answer date as a number", std::int64_t(800'000'000), std::string("1.3"), std::nullopt, true, std::nullopt},
         {"published as a number", yesterday, std::int64_t(13), std::nullopt, false, std::nullopt},
-        {"published as bytes", yesterday, UpdateDefaults::Data{"1.3"}, std::nullopt, false, std::nullopt},
+        {"published as bytes", yesterday, StoredData{"1.3"}, std::nullopt, false, std::nullopt},
         {"published no version", yesterday, std::string("1.3 beta"), std::nullopt, false, std::nullopt},
         {"answer date in the future", clock.now().addingTimeInterval(day), std::string("1.3"), std::nullopt, true,
          "1.3"},
@@ -285,11 +285,7 @@ TEST_F(UpdateCheckerTest, StoredStateIsReadOnlyWhenItHasTheRightType) {
         for (const auto& [key, value] : {std::pair{UpdateChecker::lastAnswerKey, c.lastAnswer},
                                          std::pair{UpdateChecker::publishedKey, c.published},
                                          std::pair{UpdateChecker::setAsideKey, c.setAside}}) {
-            if (value) {
-                defaults.set(key, *value);
-            } else {
-                defaults.remove(key);
-            }
+            store(defaults, key, value);
         }
         launch("1.2");
         EXPECT_EQ(offeredVersion(), c.offered);

@@ -20,9 +20,9 @@
 #include "LorvaneAsync/LorvaneAsync.h"
 #include "LorvaneAsyncQt/QtExecutor.h"
 #include "LorvaneCore/foundation/RecordingLogSink.h"
-#include "TamselCommerceUpdates/InMemoryUpdateDefaults.h"
 #include "TamselCommerceUpdates/SiteUpdateFeed.h"
 #include "TamselCommerceUpdates/UpdateChecker.h"
+#include "DefaultsProbe.h"
 #include "UpdateSiteServer.h"
 #include "support/RunOnEventLoop.h"
 
@@ -286,7 +286,7 @@ protected:
     }
 
     lorvane::ManualWallClock wallClock{lorvane::Date(800'000'000)};
-    InMemoryUpdateDefaults defaults;
+    lorvane::platform::Defaults defaults;
     std::shared_ptr<lorvane::RecordingLogSink> sink = std::make_shared<lorvane::RecordingLogSink>();
     std::unique_ptr<UpdateChecker> checker;
 };
@@ -337,9 +337,9 @@ TEST_F(UpdateSiteCheckTest, AFailedFetchOffersNothingAndIsRecordedAsItsKindSays)
                   std::vector<std::string>{"Update check failed: " + std::string(lorvane::rawValue(c.failure))});
         EXPECT_FALSE(checker->available());
         EXPECT_EQ(changes.count(), 0);
-        EXPECT_FALSE(defaults.contains(UpdateChecker::publishedKey));
+        EXPECT_FALSE(holdsAnyValue(defaults, UpdateChecker::publishedKey));
         if (c.failure == Failure::unreachable) {
-            EXPECT_FALSE(defaults.contains(UpdateChecker::lastAnswerKey));
+            EXPECT_FALSE(holdsAnyValue(defaults, UpdateChecker::lastAnswerKey));
         } else {
             EXPECT_EQ(defaults.date(UpdateChecker::lastAnswerKey), wallClock.now());
         }
@@ -375,7 +375,7 @@ TEST_F(UpdateSiteCheckTest, ACheckerThatGoesAwayDuringACheckGivesTheRequestUpAnd
     server.release();
     QCoreApplication::processEvents();
     EXPECT_TRUE(sink->messages().empty());
-    EXPECT_FALSE(defaults.contains(UpdateChecker::lastAnswerKey));
+    EXPECT_FALSE(holdsAnyValue(defaults, UpdateChecker::lastAnswerKey));
     EXPECT_EQ(clock.sleeperCount(), 0u);
 }
 

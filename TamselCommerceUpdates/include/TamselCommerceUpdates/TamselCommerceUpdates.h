@@ -2,12 +2,10 @@
 #pragma once
 
 #include "TamselCommerceUpdates/AppVersion.h"
-#include "TamselCommerceUpdates/InMemoryUpdateDefaults.h"
 #include "TamselCommerceUpdates/OfferedUpdate.h"
 #include "TamselCommerceUpdates/SiteUpdateFeed.h"
 #include "TamselCommerceUpdates/UpdateChecker.h"
 #include "TamselCommerceUpdates/UpdateCheckerLaunch.h"
-#include "TamselCommerceUpdates/UpdateDefaults.h"
 #include "TamselCommerceUpdates/UpdateFailure.h"
 #include "TamselCommerceUpdates/UpdateFeed.h"
 #include "TamselCommerceUpdates/UpdateManifest.h"

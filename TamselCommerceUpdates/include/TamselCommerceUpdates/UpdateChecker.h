@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <variant>
 
 #include <QObject>
@@ -16,9 +15,9 @@
 #include "LorvaneAsync/TaskScope.h"
 #include "LorvaneCore/foundation/Log.h"
 #include "LorvaneCore/foundation/WallClock.h"
+#include "Platform/defaults/Defaults.h"
 #include "TamselCommerceUpdates/AppVersion.h"
 #include "TamselCommerceUpdates/OfferedUpdate.h"
-#include "TamselCommerceUpdates/UpdateDefaults.h"
 #include "TamselCommerceUpdates/UpdateFailure.h"
 #include "TamselCommerceUpdates/UpdateFeed.h"
 #include "TamselCommerceUpdates/UpdateManifest.h"
@@ -32,9 +31,9 @@ class UpdateChecker final : public QObject {
 
 public:
     // The state kept between launches; nothing else is stored.
-    static constexpr std::string_view lastAnswerKey = "DunmerrowUpdateLastAnswer";
-    static constexpr std::string_view publishedKey = "DunmerrowUpdatePublished";
-    static constexpr std::string_view setAsideKey = "DunmerrowUpdateSetAside";
+    static constexpr const char* lastAnswerKey = "DunmerrowUpdateLastAnswer";
+    static constexpr const char* publishedKey = "DunmerrowUpdatePublished";
+    static constexpr const char* setAsideKey = "DunmerrowUpdateSetAside";
 
     // app: the key the feed lists this application under, one or more of a-z and 0-9 (anything
     // else is a programming error and throws std::invalid_argument). currentVersion: the running
@@ -42,7 +41,7 @@ public:
     // nothing. The checker owns the feed; defaults, clock and executor outlive it. The offer's
     // download opens the site's download page. log takes the failures.
     UpdateChecker(std::string app, std::optional<std::string> currentVersion, std::unique_ptr<UpdateFeed> feed,
-                  UpdateDefaults& defaults, const lorvane::WallClock& clock, lorvane::async::Executor& executor,
+                  lorvane::platform::Defaults& defaults, const lorvane::WallClock& clock, lorvane::async::Executor& executor,
                   UpdateSite site, lorvane::Log log, QObject* parent = nullptr);
     ~UpdateChecker() override;
 
@@ -68,7 +67,7 @@ private:
     std::string app_;
     std::optional<AppVersion> current_;
     std::unique_ptr<UpdateFeed> feed_;
-    UpdateDefaults& defaults_;
+    lorvane::platform::Defaults& defaults_;
     const lorvane::WallClock& now_;
     UpdateSite site_;
     lorvane::Log log_;

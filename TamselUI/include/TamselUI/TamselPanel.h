@@ -12,7 +12,6 @@
 
 #include <QColor>
 #include <QLabel>
-#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -98,7 +97,6 @@ private:
     PanelFooterButton* guide_ = nullptr;
     PanelFooterButton* quit_ = nullptr;
     UpdateNotifierView* updateView_ = nullptr;
-    QPointer<UpdateNotifier> shownSource_;
 };
 
 }  // namespace tamsel

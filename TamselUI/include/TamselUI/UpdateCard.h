@@ -55,6 +55,7 @@ public:
 
     // The card on show, or null while nothing is offered.
     UpdateCard* card() const { return card_; }
+    UpdateNotifier* source() const { return source_; }
 
 private:
     void rebuild();

@@ -93,8 +93,6 @@ private:
     WelcomeButton* skip_ = nullptr;
     WelcomeButton* back_ = nullptr;
     PreferencesToggleRow* loginRow_ = nullptr;
-    double stepHeight_ = 0;
-    double footerHeight_ = 0;
     std::optional<double> reported_;
     bool measurePending_ = false;
 };
