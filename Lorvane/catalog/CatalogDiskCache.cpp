@@ -1,19 +1,13 @@
 // Loading, storing and rewriting the catalog cache file.
 #include "Lorvane/catalog/CatalogDiskCache.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <system_error>
 
 #include "LorvaneCore/catalog/CatalogAnswerAge.h"
+#include "Platform/AtomicFile.h"
 #include "Platform/FileSystemError.h"
 
 namespace lorvane {
-
-namespace {
-QString qtPath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
-}  // namespace
 
 CatalogDiskCache::CatalogDiskCache(std::optional<std::filesystem::path> directory, const WallClock& clock)
     : clock_(clock) {
@@ -30,13 +24,15 @@ bool CatalogDiskCache::isRetained(const Entry& entry, Date now) {
 void CatalogDiskCache::load() {
     entries_.clear();
     if (!url_) return;
-    QFile file(qtPath(*url_));
-    // The size is judged before anything is read, and no more than one byte past the bound is
-    // ever read, so a huge file costs nothing.
-    if (!file.open(QIODevice::ReadOnly) || file.size() > qint64(maximumBytes)) return;
-    const QByteArray data = file.read(qint64(maximumBytes) + 1);
-    if (data.size() > qint64(maximumBytes)) return;
-    auto decoded = CatalogCacheFile::decode(std::string_view(data.constData(), std::size_t(data.size())));
+    // The cache is only a shortcut: a file that cannot be read or is too large is as good as none.
+    platform::AtomicFile::Contents contents;
+    try {
+        contents = platform::AtomicFile::read(*url_, maximumBytes);
+    } catch (const platform::FileSystemError&) {
+        return;
+    }
+    if (!contents.bytes) return;
+    auto decoded = CatalogCacheFile::decode(*contents.bytes);
     if (!decoded) return;
     const Date now = clock_.now();
     for (auto& entry : *decoded) {
@@ -108,16 +104,11 @@ void CatalogDiskCache::write() {
         evictOldest();
     }
     if (data.size() > maximumBytes) return;
-    const QFileInfo info(qtPath(*url_));
-    if (!QDir().mkpath(info.absolutePath())) return;
-    // A temporary file replaced in one step: a crash never leaves half a file.
-    QSaveFile file(info.absoluteFilePath());
-    if (!file.open(QIODevice::WriteOnly)) return;
-    if (file.write(data.data(), qint64(data.size())) != qint64(data.size())) {
-        file.cancelWriting();
-        return;
+    try {
+        platform::AtomicFile::write(*url_, data);
+    } catch (const platform::FileSystemError&) {
+        // A cache that cannot be written only costs a later fetch.
     }
-    file.commit();
 }
 
 void CatalogDiskCache::clear() {
@@ -141,8 +132,9 @@ CatalogCacheStatistics CatalogDiskCache::statistics(std::optional<std::string> c
         }
     }
     if (url_) {
-        const QFileInfo info(qtPath(*url_));
-        if (info.exists()) statistics.byteCount = info.size();
+        std::error_code error;
+        const auto size = std::filesystem::file_size(*url_, error);
+        if (!error) statistics.byteCount = static_cast<std::int64_t>(size);
     }
     statistics.countryCode = std::move(countryCode);
     return statistics;

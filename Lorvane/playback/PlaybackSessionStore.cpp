@@ -4,10 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "LorvaneCore/foundation/Json.h"
 #include "Lorvane/storage/CoderError.h"
+#include "Platform/AtomicFile.h"
 #include "Platform/FileSystemError.h"
 
 namespace lorvane {
@@ -41,15 +41,10 @@ PlaybackSessionStore::PlaybackSessionStore(bool inMemory, std::optional<QString>
 std::optional<PlaybackSession> PlaybackSessionStore::load() const {
     std::optional<std::string> bytes;
     if (path_) {
-        QFileInfo info(*path_);
-        if (!info.exists()) return std::nullopt;
-        if (info.size() > static_cast<qint64>(PlaybackSession::maximumBytes)) corrupt();
-        QFile file(*path_);
-        if (!file.open(QIODevice::ReadOnly)) fileFailed(*path_);
-        // One byte past the cap is enough to refuse a file that grew since it was measured.
-        QByteArray read = file.read(static_cast<qint64>(PlaybackSession::maximumBytes) + 1);
-        if (file.error() != QFileDevice::NoError) fileFailed(*path_);
-        bytes = read.toStdString();
+        const auto contents = platform::AtomicFile::read(path_->toStdString(), PlaybackSession::maximumBytes);
+        if (contents.oversized) corrupt();
+        if (!contents.bytes) return std::nullopt;
+        bytes = *contents.bytes;
     } else if (defaults_) {
         bytes = defaults_->data(defaultsKey);
     } else {
@@ -67,16 +62,7 @@ void PlaybackSessionStore::save(const PlaybackSession& session) {
     std::string bytes = json::encodeText(session);
     if (bytes.size() > PlaybackSession::maximumBytes) invalidValue();
     if (path_) {
-        QFileInfo info(*path_);
-        if (!QDir().mkpath(info.absolutePath())) {
-            fileFailed(*path_);
-        }
-        QSaveFile file(*path_);
-        if (!file.open(QIODevice::WriteOnly)) fileFailed(*path_);
-        if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-            !file.commit()) {
-            fileFailed(*path_);
-        }
+        platform::AtomicFile::write(path_->toStdString(), bytes);
         return;
     }
     if (defaults_) {

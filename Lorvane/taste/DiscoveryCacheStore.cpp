@@ -3,29 +3,21 @@
 
 #include <system_error>
 
-#include <QFile>
-#include <QSaveFile>
-#include <QString>
-
 #include "Lorvane/taste/DiscoveryCatalogError.h"
+#include "Platform/AtomicFile.h"
 #include "Platform/FileSystemError.h"
 
 namespace lorvane {
 
 namespace {
 
-QString qtPath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
-
+// Unreadable or too large reads as no file at all.
 std::optional<std::string> readBounded(const std::filesystem::path& path, std::size_t bound) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size > bound) return std::nullopt;
-    QFile file(qtPath(path));
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    // One byte more than the bound tells a file that grew since its size was read.
-    const QByteArray bytes = file.read(qint64(bound) + 1);
-    if (file.error() != QFileDevice::NoError || std::size_t(bytes.size()) > bound) return std::nullopt;
-    return bytes.toStdString();
+    try {
+        return platform::AtomicFile::read(path, bound).bytes;
+    } catch (const platform::FileSystemError&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -55,16 +47,7 @@ void DiscoveryCacheStore::save(const DiscoveryCache& cache) const {
     pruned.prune();
     const std::string text = json::encodeText(pruned);
     if (text.size() > maximumBytes) throw DiscoveryCatalogError::invalidResponse();
-
-    std::error_code error;
-    std::filesystem::create_directories(url_->parent_path(), error);
-    if (error) throw platform::FileSystemError(error, url_->parent_path());
-    QSaveFile file(qtPath(*url_));
-    if (!file.open(QIODevice::WriteOnly)) throw platform::FileSystemError(std::make_error_code(std::errc::io_error), *url_);
-    if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
-        file.cancelWriting();
-        throw platform::FileSystemError(std::make_error_code(std::errc::io_error), *url_);
-    }
+    platform::AtomicFile::write(*url_, text);
 }
 
 void DiscoveryCacheStore::remove() const {

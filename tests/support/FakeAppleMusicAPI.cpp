@@ -20,38 +20,12 @@ struct FakeAppleMusicAPI::Connection {
 
 namespace {
 
-QByteArray reasonPhrase(int status) {
-    switch (status) {
-    case 200: return "OK";
-    case 204: return "No Content";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    case 504: return "Gateway Timeout";
-    default: return "Status";
-    }
-}
-
 QByteArray errorsBody(int status, const QByteArray& code, const QByteArray& title) {
     return R"({"errors":[{"id":"FAKE","title":")" + title + R"(","detail":")" + title + R"(","status":")" +
            QByteArray::number(status) + R"(","code":")" + code + R"("}]})";
 }
 
 }  // namespace
-
-std::optional<QByteArray> FakeAppleMusicAPI::Request::header(const QByteArray& name) const {
-    for (const auto& [fieldName, value] : headers) {
-        if (fieldName.compare(name, Qt::CaseInsensitive) == 0) {
-            return value;
-        }
-    }
-    return std::nullopt;
-}
 
 FakeAppleMusicAPI::Answer FakeAppleMusicAPI::Answer::json(QByteArray body, int status) {
     Answer answer;
@@ -74,7 +48,7 @@ FakeAppleMusicAPI::Answer FakeAppleMusicAPI::Answer::tooManyRequests(std::option
 }
 
 FakeAppleMusicAPI::Answer FakeAppleMusicAPI::Answer::serverError(int status) {
-    return refusal(status, QByteArray::number(status * 100), reasonPhrase(status));
+    return refusal(status, QByteArray::number(status * 100), httpReasonPhrase(status));
 }
 
 FakeAppleMusicAPI::Answer FakeAppleMusicAPI::Answer::truncated(QByteArray sent, qint64 declaredLength) {
@@ -193,32 +167,12 @@ void FakeAppleMusicAPI::accept() {
 void FakeAppleMusicAPI::readFrom(Connection& connection) {
     connection.buffer += connection.socket->readAll();
     while (!connection.held && !connection.stalled) {
-        const qsizetype headerEnd = connection.buffer.indexOf("\r\n\r\n");
-        if (headerEnd < 0) {
+        std::optional<Request> request = takeHttpRequest(connection.buffer);
+        if (!request) {
             return;
         }
-        const QList<QByteArray> lines = connection.buffer.left(headerEnd).split('\n');
-        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-        Request request;
-        request.method = requestLine.value(0);
-        request.target = requestLine.value(1);
-        const qsizetype question = request.target.indexOf('?');
-        request.path = question < 0 ? request.target : request.target.left(question);
-        request.query = question < 0 ? QByteArray() : request.target.mid(question + 1);
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const qsizetype colon = lines[i].indexOf(':');
-            if (colon > 0) {
-                request.headers.append(qMakePair(lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed()));
-            }
-        }
-        const qsizetype bodyLength = request.header("Content-Length").value_or("0").toLongLong();
-        if (connection.buffer.size() < headerEnd + 4 + bodyLength) {
-            return;
-        }
-        request.body = connection.buffer.mid(headerEnd + 4, bodyLength);
-        connection.buffer.remove(0, headerEnd + 4 + bodyLength);
-        requests_.push_back(request);
-        answer(connection, request);
+        requests_.push_back(*request);
+        answer(connection, *request);
     }
 }
 
@@ -248,17 +202,8 @@ void FakeAppleMusicAPI::answer(Connection& connection, const Request& request) {
 
 void FakeAppleMusicAPI::send(Connection& connection, const Answer& answer) {
     const qint64 declared = answer.declaredLength.value_or(answer.body.size());
-    QByteArray bytes = "HTTP/1.1 " + QByteArray::number(answer.status) + " " + reasonPhrase(answer.status) + "\r\n";
-    for (const auto& [name, value] : answer.headers) {
-        bytes += name + ": " + value + "\r\n";
-    }
-    if (answer.announcesLength) {
-        bytes += "Content-Length: " + QByteArray::number(declared) + "\r\n";
-    } else {
-        bytes += "Connection: close\r\n";
-    }
-    bytes += "\r\n" + answer.body;
-    connection.socket->write(bytes);
+    const std::optional<qint64> length = answer.announcesLength ? std::optional(declared) : std::nullopt;
+    connection.socket->write(httpAnswerHead(answer.status, answer.headers, length) + answer.body);
     if (answer.closesAfterBody) {
         connection.socket->disconnectFromHost();
     } else if (!answer.announcesLength || declared > answer.body.size()) {

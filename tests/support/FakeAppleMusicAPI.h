@@ -9,13 +9,12 @@
 #include <vector>
 
 #include <QByteArray>
-#include <QList>
 #include <QObject>
-#include <QPair>
 #include <QTcpServer>
 
 #include "LorvaneCore/foundation/URL.h"
 #include "Platform/music/MusicAPIRoot.h"
+#include "support/LoopbackHttp.h"
 
 class QTcpSocket;
 
@@ -25,19 +24,8 @@ class FakeAppleMusicAPI final : public QObject {
     Q_OBJECT
 
 public:
-    using HeaderList = QList<QPair<QByteArray, QByteArray>>;
-
-    struct Request {
-        QByteArray method;
-        QByteArray target;  // the path with its query, as sent
-        QByteArray path;
-        QByteArray query;
-        HeaderList headers;
-        QByteArray body;
-
-        // The value of the header named name in any case.
-        std::optional<QByteArray> header(const QByteArray& name) const;
-    };
+    using HeaderList = HttpHeaderList;
+    using Request = HttpRequest;
 
     struct Answer {
         int status = 200;

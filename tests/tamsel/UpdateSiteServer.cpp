@@ -9,15 +9,6 @@
 
 namespace tamsel::testing {
 
-std::optional<QByteArray> UpdateSiteServer::Request::header(const QByteArray& name) const {
-    for (const auto& [fieldName, value] : headers) {
-        if (fieldName.compare(name, Qt::CaseInsensitive) == 0) {
-            return value;
-        }
-    }
-    return std::nullopt;
-}
-
 UpdateSiteServer::Answer UpdateSiteServer::Answer::json(QByteArray body, int status) {
     Answer answer;
     answer.status = status;
@@ -101,25 +92,12 @@ void UpdateSiteServer::accept() {
 
 void UpdateSiteServer::readFrom(Connection& connection) {
     connection.buffer += connection.socket->readAll();
-    // GET requests only: a request ends with its head.
     while (!connection.held && !connection.open) {
-        const qsizetype headEnd = connection.buffer.indexOf("\r\n\r\n");
-        if (headEnd < 0) {
+        std::optional<Request> request = lorvane::testing::takeHttpRequest(connection.buffer);
+        if (!request) {
             return;
         }
-        const QList<QByteArray> lines = connection.buffer.left(headEnd).split('\n');
-        connection.buffer.remove(0, headEnd + 4);
-        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-        Request request;
-        request.method = requestLine.value(0);
-        request.target = requestLine.value(1);
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const qsizetype colon = lines[i].indexOf(':');
-            if (colon > 0) {
-                request.headers.append(qMakePair(lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed()));
-            }
-        }
-        requests_.push_back(std::move(request));
+        requests_.push_back(std::move(*request));
         if (answer_.held) {
             connection.held = true;
             return;
@@ -129,17 +107,9 @@ void UpdateSiteServer::readFrom(Connection& connection) {
 }
 
 void UpdateSiteServer::send(Connection& connection) {
-    QByteArray bytes = "HTTP/1.1 " + QByteArray::number(answer_.status) + " Status\r\n";
-    for (const auto& [name, value] : answer_.headers) {
-        bytes += name + ": " + value + "\r\n";
-    }
-    if (answer_.announcesLength) {
-        bytes += "Content-Length: " + QByteArray::number(answer_.declaredLength.value_or(answer_.body.size())) + "\r\n";
-    } else {
-        bytes += "Connection: close\r\n";
-    }
-    bytes += "\r\n" + answer_.body;
-    connection.socket->write(bytes);
+    const std::optional<qint64> length =
+        answer_.announcesLength ? std::optional(answer_.declaredLength.value_or(answer_.body.size())) : std::nullopt;
+    connection.socket->write(lorvane::testing::httpAnswerHead(answer_.status, answer_.headers, length) + answer_.body);
     if (answer_.staysOpen) {
         connection.open = true;
     } else if (!answer_.announcesLength || answer_.declaredLength) {

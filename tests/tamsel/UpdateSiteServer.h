@@ -9,12 +9,11 @@
 #include <vector>
 
 #include <QByteArray>
-#include <QList>
 #include <QObject>
-#include <QPair>
 #include <QTcpServer>
 
 #include "TamselCommerceUpdates/UpdateSite.h"
+#include "support/LoopbackHttp.h"
 
 class QTcpSocket;
 
@@ -24,16 +23,8 @@ class UpdateSiteServer final : public QObject {
     Q_OBJECT
 
 public:
-    using HeaderList = QList<QPair<QByteArray, QByteArray>>;
-
-    struct Request {
-        QByteArray method;
-        QByteArray target;
-        HeaderList headers;
-
-        // The value of the header named name in any case.
-        std::optional<QByteArray> header(const QByteArray& name) const;
-    };
+    using HeaderList = lorvane::testing::HttpHeaderList;
+    using Request = lorvane::testing::HttpRequest;
 
     struct Answer {
         int status = 200;

@@ -6,6 +6,8 @@
 #include <map>
 #include <set>
 
+#include "LorvaneCore/foundation/Text.h"
+
 namespace lorvane::platform {
 
 using json::Json;
@@ -78,11 +80,6 @@ Json errorsJSON(int status, std::string_view code, std::string_view title) {
     return body;
 }
 
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
-
 // A query value as it may stand in a "next" reference.
 std::string encoded(const std::string& value) {
     static constexpr char hex[] = "0123456789ABCDEF";
@@ -100,7 +97,7 @@ std::string encoded(const std::string& value) {
 }
 
 bool matches(const std::string& name, const std::string& term) {
-    return !term.empty() && lowered(name).find(term) != std::string::npos;
+    return !term.empty() && lowercased(name).find(term) != std::string::npos;
 }
 
 // A slice of items as a page, with a "next" reference when more follow.
@@ -646,7 +643,7 @@ std::optional<Json> DemoWebPages::catalogPage(const std::vector<std::string>& pa
     const std::string root = catalogRoot();
     const std::size_t offset = query.number("offset", 0);
     if (path.size() == 4 && path[3] == "search") {
-        const std::string term = lowered(query.value("term"));
+        const std::string term = lowercased(query.value("term"));
         const std::size_t limit = query.number("limit", 5);
         const std::set<std::string> types = query.list("types");
         Json results = Json::object();
@@ -674,13 +671,13 @@ std::optional<Json> DemoWebPages::catalogPage(const std::vector<std::string>& pa
         return Json::object({{"results", std::move(results)}});
     }
     if (path.size() == 5 && path[3] == "search" && path[4] == "suggestions") {
-        const std::string term = lowered(query.value("term"));
+        const std::string term = lowercased(query.value("term"));
         const std::size_t limit = query.number("limit", 10);
         Json suggestions = Json::array();
         std::set<std::string> seen;
         const auto suggest = [&](const std::string& name) {
-            if (suggestions.size() >= limit || !matches(name, term) || !seen.insert(lowered(name)).second) return;
-            suggestions.push_back(Json::object({{"kind", "terms"}, {"searchTerm", lowered(name)}, {"displayTerm", name}}));
+            if (suggestions.size() >= limit || !matches(name, term) || !seen.insert(lowercased(name)).second) return;
+            suggestions.push_back(Json::object({{"kind", "terms"}, {"searchTerm", lowercased(name)}, {"displayTerm", name}}));
         };
         for (const auto& r : catalog_.artists) suggest(r.name);
         for (const auto& r : catalog_.albums) suggest(r.title);
