@@ -109,6 +109,14 @@ async::Task<CatalogResults> MusicCatalogService::interactiveLoad(Load load) {
     co_return co_await traffic_.runInteractive(std::move(load));
 }
 
+MusicCatalogService::Load MusicCatalogService::interactive(Load request) {
+    return [this, request = std::move(request)] { return interactiveLoad(request); };
+}
+
+MusicCatalogService::Lifetime MusicCatalogService::lasting(double seconds) {
+    return [seconds](const CatalogResults&) { return seconds; };
+}
+
 void MusicCatalogService::store(const CatalogResults& result, const std::string& fullKey, double lifetime) {
     const Date now = clock_.now();
     std::erase_if(cache_, [now](const auto& item) {

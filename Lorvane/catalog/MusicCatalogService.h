@@ -82,6 +82,10 @@ public:
     async::Task<CatalogResults> publicRead(std::string readKey, Lifetime lifetime, Load load);
     // A family's platform request, run as an interactive request on the traffic.
     async::Task<CatalogResults> interactiveLoad(Load load);
+    // The load that runs request through interactiveLoad.
+    Load interactive(Load request);
+    // The lifetime of answers that keep the same number of seconds whatever they hold.
+    static Lifetime lasting(double seconds);
     void store(const CatalogResults& result, const std::string& fullKey, double lifetime);
 
     // ---- Saved answers (no request, no waiting)
@@ -163,8 +167,6 @@ public:
     const WallClock& clock() const { return clock_; }
     SharedReads<CatalogResults>& pending() { return pending_; }
     const std::unordered_map<std::string, CacheEntry>& cache() const { return cache_; }
-    std::size_t cachedSongCount() const { return songs_.size(); }
-    std::size_t cachedStationCount() const { return stations_.size(); }
 
 private:
     struct CachedSong {

@@ -30,13 +30,10 @@ async::Task<std::vector<SongAttribution>> MusicCatalogService::attributions(std:
 
     std::string key = "attribution:";
     for (std::size_t i = 0; i < raw.size(); ++i) key += (i == 0 ? "" : ",") + raw[i];
-    Lifetime lifetime = [](const CatalogResults&) { return attributionLifetime; };
+    Lifetime lifetime = lasting(attributionLifetime);
     CatalogResults answer;
     if (pacing == CatalogReadPacing::interactive) {
-        Load load = [this, raw] {
-            Load request = [this, raw] { return attributionLoad(raw); };
-            return interactiveLoad(std::move(request));
-        };
+        Load load = interactive([this, raw] { return attributionLoad(raw); });
         answer = co_await publicRead(std::move(key), std::move(lifetime), std::move(load));
     } else {
         Load load = [this, raw] {
@@ -61,11 +58,8 @@ async::Task<CatalogResults> MusicCatalogService::attributionLoad(std::vector<std
 
 async::Task<std::optional<SongAttribution>> MusicCatalogService::libraryAttribution(ResourceID id) {
     if (id.kind != ResourceKind::song || id.origin != ResourceOrigin::library) co_return std::nullopt;
-    Load load = [this, raw = id.rawValue] {
-        Load request = [this, raw] { return libraryAttributionLoad(raw); };
-        return interactiveLoad(std::move(request));
-    };
-    Lifetime lifetime = [](const CatalogResults&) { return attributionLifetime; };
+    Load load = interactive([this, raw = id.rawValue] { return libraryAttributionLoad(raw); });
+    Lifetime lifetime = lasting(attributionLifetime);
     const CatalogResults answer = co_await publicRead("library-attribution:" + id.rawValue, std::move(lifetime), std::move(load));
     if (!answer.attributions || answer.attributions->empty()) co_return std::nullopt;
     co_return answer.attributions->front();

@@ -4,6 +4,7 @@
 
 #include <unordered_set>
 
+#include "Lorvane/catalog/AllPages.h"
 #include "LorvaneAsync/Cancellation.h"
 #include "LorvaneCore/model/LibraryReconciler.h"
 
@@ -77,11 +78,8 @@ async::Task<CatalogDetail> MusicCatalogService::detail(MusicResource resource) {
         throw unavailable();
     }
     std::string key = detailKey(resource.id);
-    Load load = [this, resource] {
-        Load request = [this, resource] { return loadDetail(resource); };
-        return interactiveLoad(std::move(request));
-    };
-    Lifetime lifetime = [](const CatalogResults&) { return detailLifetime; };
+    Load load = interactive([this, resource] { return loadDetail(resource); });
+    Lifetime lifetime = lasting(detailLifetime);
     CatalogResults answer = co_await publicRead(std::move(key), std::move(lifetime), std::move(load));
     if (!answer.detail) throw unavailable();
     co_return std::move(*answer.detail);
@@ -214,15 +212,7 @@ async::Task<CatalogDetail> MusicCatalogService::albumDetail(platform::Album albu
 async::Task<std::optional<std::vector<MusicResource>>> MusicCatalogService::albumArtists(platform::Album album,
                                                                                          ResourceOrigin origin) {
     if (!album.artists) co_return std::nullopt;
-    std::vector<platform::Artist> gathered;
-    std::optional<platform::MusicItemCollection<platform::Artist>> page = std::move(album.artists);
-    while (page) {
-        async::checkCancellation();
-        gathered.insert(gathered.end(), page->begin(), page->end());
-        if (!page->hasNextBatch()) break;
-        auto next = co_await page->nextBatch(artistBatchLimit);
-        page = std::move(next);
-    }
+    const auto gathered = co_await allPages(std::move(album.artists), artistBatchLimit);
     co_return artistResources(gathered, origin);
 }
 
@@ -298,11 +288,9 @@ async::Task<CatalogResults> MusicCatalogService::artistSection(MusicResource art
     }
     std::string key = "artist-sections-v1:" + artist.id.rawValue + ":" + std::string(rawValue(kind)) + ":" +
                       std::to_string(offset);
-    Load load = [this, id = artist.id.rawValue, kind, offset] {
-        Load request = [this, id, kind, offset] { return loadArtistSectionPage(id, kind, offset); };
-        return interactiveLoad(std::move(request));
-    };
-    Lifetime lifetime = [](const CatalogResults&) { return detailLifetime; };
+    Load load = interactive(
+        [this, id = artist.id.rawValue, kind, offset] { return loadArtistSectionPage(id, kind, offset); });
+    Lifetime lifetime = lasting(detailLifetime);
     co_return co_await publicRead(std::move(key), std::move(lifetime), std::move(load));
 }
 

@@ -2,6 +2,7 @@
 // batch of a track or song collection.
 #include "Lorvane/catalog/MusicCatalogService.h"
 
+#include "Lorvane/catalog/AllPages.h"
 #include "LorvaneAsync/Cancellation.h"
 
 namespace lorvane {
@@ -51,33 +52,21 @@ async::Task<std::vector<Track>> MusicCatalogService::libraryTracks(ResourceID id
 
 async::Task<std::vector<Track>> MusicCatalogService::collectTracks(
     std::optional<platform::MusicItemCollection<platform::MusicTrack>> collection, ResourceOrigin origin) {
-    std::vector<Track> result;
-    std::optional<platform::MusicItemCollection<platform::MusicTrack>> page = std::move(collection);
-    while (page) {
-        async::checkCancellation();
-        for (const auto& entry : *page) {
-            if (const platform::Song* song = entry.song()) result.push_back(track(*song, origin));
-        }
-        if (!page->hasNextBatch()) break;
-        auto next = co_await page->nextBatch(batchLimit);
-        page = std::move(next);
-    }
+    const auto entries = co_await allPages(std::move(collection), batchLimit);
     async::checkCancellation();
+    std::vector<Track> result;
+    for (const auto& entry : entries) {
+        if (const platform::Song* song = entry.song()) result.push_back(track(*song, origin));
+    }
     co_return result;
 }
 
 async::Task<std::vector<Track>> MusicCatalogService::collectSongs(
     std::optional<platform::MusicItemCollection<platform::Song>> collection, ResourceOrigin origin) {
-    std::vector<Track> result;
-    std::optional<platform::MusicItemCollection<platform::Song>> page = std::move(collection);
-    while (page) {
-        async::checkCancellation();
-        for (const auto& song : *page) result.push_back(track(song, origin));
-        if (!page->hasNextBatch()) break;
-        auto next = co_await page->nextBatch(batchLimit);
-        page = std::move(next);
-    }
+    const auto songs = co_await allPages(std::move(collection), batchLimit);
     async::checkCancellation();
+    std::vector<Track> result;
+    for (const auto& song : songs) result.push_back(track(song, origin));
     co_return result;
 }
 

@@ -19,11 +19,8 @@ ResourceOrigin originOf(platform::MusicPropertySource source) {
 }  // namespace
 
 async::Task<CatalogResults> MusicCatalogService::home() {
-    Load load = [this] {
-        Load request = [this] { return homeLoad(); };
-        return interactiveLoad(std::move(request));
-    };
-    Lifetime lifetime = [](const CatalogResults&) { return 120.0; };
+    Load load = interactive([this] { return homeLoad(); });
+    Lifetime lifetime = lasting(120.0);
     co_return co_await publicRead(std::string(CatalogReadKey::home), std::move(lifetime), std::move(load));
 }
 

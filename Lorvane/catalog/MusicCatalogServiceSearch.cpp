@@ -10,10 +10,6 @@ namespace lorvane {
 namespace {
 constexpr int pageLimit = 25;
 constexpr std::size_t songPickerQueryMaximum = 200;
-
-MusicCatalogService::Lifetime seconds(double lifetime) {
-    return [lifetime](const CatalogResults&) { return lifetime; };
-}
 }  // namespace
 
 async::Task<CatalogResults> MusicCatalogService::search(std::string term, std::int64_t offset) {
@@ -26,11 +22,8 @@ async::Task<CatalogResults> MusicCatalogService::search(std::string term, std::i
         activeSearchTerm_ = trimmed;
     }
     const std::int64_t start = std::max<std::int64_t>(offset, 0);
-    Load load = [this, trimmed, start] {
-        Load request = [this, trimmed, start] { return searchLoad(trimmed, start); };
-        return interactiveLoad(std::move(request));
-    };
-    co_return co_await publicRead(CatalogReadKey::search(trimmed, start), seconds(300), std::move(load));
+    Load load = interactive([this, trimmed, start] { return searchLoad(trimmed, start); });
+    co_return co_await publicRead(CatalogReadKey::search(trimmed, start), lasting(300), std::move(load));
 }
 
 async::Task<CatalogResults> MusicCatalogService::searchLoad(std::string term, std::int64_t offset) {
@@ -59,11 +52,8 @@ async::Task<CatalogResults> MusicCatalogService::searchSongs(std::string query, 
     if (length < 1 || length > songPickerQueryMaximum || offset < 0) {
         co_return CatalogResults::empty();
     }
-    Load load = [this, trimmed, offset] {
-        Load request = [this, trimmed, offset] { return songPickerLoad(trimmed, offset); };
-        return interactiveLoad(std::move(request));
-    };
-    co_return co_await publicRead(CatalogReadKey::songPickerSearch(trimmed, offset), seconds(300), std::move(load));
+    Load load = interactive([this, trimmed, offset] { return songPickerLoad(trimmed, offset); });
+    co_return co_await publicRead(CatalogReadKey::songPickerSearch(trimmed, offset), lasting(300), std::move(load));
 }
 
 async::Task<CatalogResults> MusicCatalogService::songPickerLoad(std::string query, std::int64_t offset) {
@@ -81,11 +71,8 @@ async::Task<std::vector<CatalogSearchSuggestion>> MusicCatalogService::suggestio
         co_return std::vector<CatalogSearchSuggestion>{};
     }
     const std::string kept = *term;
-    Load load = [this, kept] {
-        Load request = [this, kept] { return suggestionsLoad(kept); };
-        return interactiveLoad(std::move(request));
-    };
-    CatalogResults answer = co_await publicRead(CatalogReadKey::suggestions(kept), seconds(120), std::move(load));
+    Load load = interactive([this, kept] { return suggestionsLoad(kept); });
+    CatalogResults answer = co_await publicRead(CatalogReadKey::suggestions(kept), lasting(120), std::move(load));
     co_return answer.suggestions.value_or(std::vector<CatalogSearchSuggestion>{});
 }
 

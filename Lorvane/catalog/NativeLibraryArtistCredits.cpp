@@ -1,14 +1,13 @@
 // Artist-credit identification of library songs: adoption of usable credits, then one paced
-// lookup at a time in a task group, with refusals held and repeated by the background rules.
+// lookup at a time, with refusals held and repeated by the background rules.
 #include "Lorvane/catalog/NativeLibraryArtistCredits.h"
 
 #include <limits>
-#include <memory>
 #include <unordered_set>
 
+#include "Lorvane/catalog/AllPages.h"
 #include "Lorvane/catalog/MusicCatalogService.h"
 #include "LorvaneAsync/Cancellation.h"
-#include "LorvaneAsync/TaskGroup.h"
 #include "LorvaneCore/access/ImportPacing.h"
 #include "LorvaneCore/access/LibraryGatewayHTTPError.h"
 #include "LorvaneCore/access/LibraryImportDiagnostics.h"
@@ -24,7 +23,6 @@ constexpr int artistBatchLimit = 100;
 constexpr Date distantPast = Date(-63114076800.0);
 
 struct Lookup {
-    std::size_t index = 0;
     std::optional<std::vector<MusicResource>> credits;
     bool succeeded = false;
 };
@@ -44,7 +42,7 @@ struct Run {
     UUID generation;
     ArtistNames artistNames;
     ShouldStop shouldStop;
-    std::shared_ptr<Progress> progress;
+    Progress& progress;
 };
 
 bool isUsableIdentifier(std::string_view raw) {
@@ -93,15 +91,7 @@ async::Task<std::optional<std::vector<MusicResource>>> artistRead(const Run& run
     const platform::Song song =
         co_await music.with(songs.items().front(), std::move(properties), platform::MusicPropertySource::catalog);
     if (!song.artists) co_return std::nullopt;
-    std::vector<platform::Artist> artists;
-    std::optional<platform::MusicItemCollection<platform::Artist>> page = song.artists;
-    while (page) {
-        async::checkCancellation();
-        artists.insert(artists.end(), page->begin(), page->end());
-        if (!page->hasNextBatch()) break;
-        auto next = co_await page->nextBatch(artistBatchLimit);
-        page = std::move(next);
-    }
+    const auto artists = co_await allPages(song.artists, artistBatchLimit);
     async::checkCancellation();
     if (run.service.generation() != run.generation) throw async::CancellationError();
     ensureAuthorized(run.service);
@@ -110,13 +100,7 @@ async::Task<std::optional<std::vector<MusicResource>>> artistRead(const Run& run
         for (const auto& artist : artists) names.push_back(artist.name);
         run.artistNames(names);
     }
-    std::vector<MusicResource> credits;
-    std::unordered_set<ResourceID> seen;
-    for (const auto& artist : artists) {
-        MusicResource resource = run.service.artistResource(artist, ResourceOrigin::catalog);
-        if (seen.insert(resource.id).second) credits.push_back(std::move(resource));
-    }
-    co_return credits;
+    co_return run.service.artistResources(artists, ResourceOrigin::catalog);
 }
 
 async::Task<std::optional<std::vector<MusicResource>>> pacedLookup(const Run& run, std::string identifier) {
@@ -152,27 +136,29 @@ async::Task<std::optional<std::vector<MusicResource>>> pacedLookup(const Run& ru
     }
 }
 
+void countCompleted(Progress& progress) {
+    ++progress.completed;
+    if (progress.report) progress.report(progress.completed, progress.total);
+}
+
 async::Task<std::optional<std::vector<MusicResource>>> countedLookup(const Run& run, std::string identifier) {
-    Progress& progress = *run.progress;
+    Progress& progress = run.progress;
     try {
         auto credits = co_await pacedLookup(run, std::move(identifier));
-        ++progress.completed;
-        if (progress.report) progress.report(progress.completed, progress.total);
+        countCompleted(progress);
         co_return credits;
     } catch (const async::CancellationError&) {
-        ++progress.completed;
-        if (progress.report) progress.report(progress.completed, progress.total);
+        countCompleted(progress);
         throw;
     } catch (...) {
         ++progress.failures;
         if (!progress.firstFailure) progress.firstFailure = std::current_exception();
-        ++progress.completed;
-        if (progress.report) progress.report(progress.completed, progress.total);
+        countCompleted(progress);
         throw;
     }
 }
 
-async::Task<Lookup> lookupTask(Run run, std::size_t index, std::string identifier) {
+async::Task<Lookup> lookup(const Run& run, std::string identifier) {
     async::checkCancellation();
     std::optional<std::vector<MusicResource>> credits;
     try {
@@ -181,13 +167,13 @@ async::Task<Lookup> lookupTask(Run run, std::size_t index, std::string identifie
         throw;
     } catch (...) {
         async::checkCancellation();
-        co_return Lookup{index, std::nullopt, false};
+        co_return Lookup{std::nullopt, false};
     }
     async::checkCancellation();
-    if (!credits) co_return Lookup{index, std::nullopt, true};
+    if (!credits) co_return Lookup{std::nullopt, true};
     auto usable = usableCredits(credits);
-    if (!usable) co_return Lookup{index, std::nullopt, false};
-    co_return Lookup{index, std::move(usable), true};
+    if (!usable) co_return Lookup{std::nullopt, false};
+    co_return Lookup{std::move(usable), true};
 }
 
 }  // namespace
@@ -229,10 +215,10 @@ async::Task<std::vector<Track>> identify(std::vector<Track> tracks, Report repor
     ensureAuthorized(service);
     const UUID generation = service.generation();
     const Date now = service.clock().now();
-    auto progress = std::make_shared<Progress>();
-    progress->total = static_cast<std::int64_t>(pendingIndices(tracks, now).size());
-    progress->report = std::move(report);
-    if (progress->report) progress->report(0, progress->total);
+    Progress progress;
+    progress.total = static_cast<std::int64_t>(pendingIndices(tracks, now).size());
+    progress.report = std::move(report);
+    if (progress.report) progress.report(0, progress.total);
     service.traffic().throttle().clearExhausted();
     async::checkCancellation();
 
@@ -245,41 +231,31 @@ async::Task<std::vector<Track>> identify(std::vector<Track> tracks, Report repor
     const std::vector<std::size_t> indices = pendingIndices(tracks, now);
     const Run run{service, generation, std::move(artistNames), std::move(shouldStop), progress};
 
-    co_await async::withTaskGroup<Lookup>([&](async::TaskGroup<Lookup>& group) -> async::Task<void> {
-        // One lookup in flight: the next starts only after the previous outcome is applied.
-        std::size_t next = 0;
-        if (!indices.empty()) {
-            group.addTask(lookupTask(run, indices[0], tracks[indices[0]].id.rawValue));
-            next = 1;
+    // One lookup in flight: the next starts only after the previous outcome is applied.
+    for (std::size_t n = 0; n < indices.size(); ++n) {
+        if (n > 0) async::checkCancellation();
+        Track& track = tracks[indices[n]];
+        Lookup outcome = co_await lookup(run, track.id.rawValue);
+        if (outcome.succeeded) {
+            if (outcome.credits && !outcome.credits->empty()) track.creditedArtists = std::move(outcome.credits);
+            track.libraryArtistCreditsCheckedAt = now;
+        } else if (track.creditedArtists && !track.creditedArtists->empty()) {
+            track.libraryArtistCreditsCheckedAt = distantPast;
+        } else {
+            track.libraryArtistCreditsCheckedAt.reset();
         }
-        while (auto lookup = co_await group.next()) {
-            Track& track = tracks[lookup->index];
-            if (lookup->succeeded) {
-                if (lookup->credits && !lookup->credits->empty()) track.creditedArtists = std::move(lookup->credits);
-                track.libraryArtistCreditsCheckedAt = now;
-            } else if (track.creditedArtists && !track.creditedArtists->empty()) {
-                track.libraryArtistCreditsCheckedAt = distantPast;
-            } else {
-                track.libraryArtistCreditsCheckedAt.reset();
-            }
-            if (next < indices.size()) {
-                async::checkCancellation();
-                group.addTask(lookupTask(run, indices[next], tracks[indices[next]].id.rawValue));
-                ++next;
-            }
-        }
-    });
+    }
 
-    if (progress->failures > 0 && progress->firstFailure) {
+    if (progress.failures > 0 && progress.firstFailure) {
         std::string first;
         try {
-            std::rethrow_exception(progress->firstFailure);
+            std::rethrow_exception(progress.firstFailure);
         } catch (const std::exception& error) {
             first = LibraryImportDiagnostics::describe("identifyingArtists", error);
         } catch (...) {
         }
         service.traffic().log().error("Artist lookups failed: count=%{public}ld of %{public}ld first: %{public}s",
-                                      progress->failures, progress->total, first);
+                                      progress.failures, progress.total, first);
     }
     if (service.generation() != generation) throw async::CancellationError();
     ensureAuthorized(service);
