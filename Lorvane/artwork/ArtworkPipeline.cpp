@@ -63,14 +63,8 @@ async::Task<std::optional<QImage>> ArtworkPipeline::load(Lifetime lifetime, URL 
         std::optional<std::string> bytes = co_await self->source_.fetch(std::move(url));
         self = current();
         if (self == nullptr || !bytes) co_return std::nullopt;
-        // The job reaches its inputs through pointers into this frame, which waits for the job to
-        // end even when cancelled: GCC 12 destroys the function object that offMain's co_await
-        // carries twice, so it must own nothing.
-        const Decode decode = self->decode_;
-        const std::string* data = &*bytes;
-        const Decode* decoder = &decode;
-        auto job = [decoder, data, pixelSize] { return (*decoder)(*data, pixelSize); };
-        std::optional<QImage> image = co_await async::offMain(self->pool_, job);
+        auto job = [decode = self->decode_, data = std::move(*bytes), pixelSize] { return decode(data, pixelSize); };
+        std::optional<QImage> image = co_await async::offMain(self->pool_, std::move(job));
         self = current();
         if (self == nullptr || !image) co_return std::nullopt;
         self->bitmaps_.insert(key, *image, std::int64_t(image->bytesPerLine()) * image->height());

@@ -12,6 +12,7 @@
 #include "LorvaneAsync/Cancellation.h"
 #include "LorvaneAsync/CancellationError.h"
 #include "LorvaneAsync/Spawn.h"
+#include "LorvaneCore/foundation/Error.h"
 #include "LorvaneCore/foundation/RawValue.h"
 
 namespace lorvane {
@@ -28,6 +29,11 @@ std::string lowercased(std::string text) {
 
 std::string_view kindName(ResourceKind kind) {
     return rawValue(kind);
+}
+
+// The side at which the catalog readers take an item's artwork URL.
+int nativeSide(ResourceKind kind) {
+    return kind == ResourceKind::song ? 240 : 320;
 }
 
 // The error's type in full, as the log names it.
@@ -78,8 +84,7 @@ bool NativeArtworkBroker::isNativeReference(const URL& url) {
 }
 
 bool NativeArtworkBroker::artworkMatches(const platform::Artwork& artwork, const URL& url, ResourceKind kind) {
-    const int side = kind == ResourceKind::song ? 240 : 320;
-    const auto sized = artwork.url(side, side);
+    const auto sized = artwork.url(nativeSide(kind), nativeSide(kind));
     return sized && sized->absoluteString() == url.absoluteString();
 }
 
@@ -245,7 +250,7 @@ async::Task<std::optional<platform::Artwork>> NativeArtworkBroker::lookup(Lifeti
             continue;
         }
         if (!artworkMatches(*result->artwork, url, candidate.kind)) {
-            const int side = candidate.kind == ResourceKind::song ? 240 : 320;
+            const int side = nativeSide(candidate.kind);
             broker->logOutcome(result->artwork->url(side, side) ? NativeArtworkOutcome::urlRotated
                                                                : NativeArtworkOutcome::urlUnavailable,
                                kind, 1);
@@ -293,6 +298,9 @@ void NativeArtworkBroker::logError(std::exception_ptr error, std::string_view ki
     long code = 0;
     try {
         std::rethrow_exception(error);
+    } catch (const Error& failure) {
+        type = failure.domain();
+        code = failure.code();
     } catch (const std::exception& failure) {
         type = typeName(typeid(failure));
     } catch (...) {

@@ -14,6 +14,7 @@
 #include "LorvaneCore/model/DiscoveryChoice.h"
 #include "Lorvane/access/LibraryPageFetch.h"
 #include "Lorvane/taste/DiscoveryCatalogError.h"
+#include "Platform/music/Artwork.h"
 #include "Platform/music/MusicAuthorizationStatus.h"
 
 namespace lorvane {
@@ -121,10 +122,7 @@ std::optional<URL> artwork320(const json::Json& attributes) {
     if (artwork == nullptr) return std::nullopt;
     auto url = text(*artwork, "url");
     if (!url) return std::nullopt;
-    for (const auto& [from, to] : {std::pair{"{w}", "320"}, std::pair{"{h}", "320"}}) {
-        if (const auto at = url->find(from); at != std::string::npos) url->replace(at, 3, to);
-    }
-    return URL::make(*url);
+    return platform::Artwork{std::move(*url), std::nullopt, std::nullopt}.url(320, 320);
 }
 
 MusicResource catalogResource(const json::Json& item, ResourceKind kind, std::string_view subtitleKey) {

@@ -205,6 +205,20 @@ TEST_F(NativeArtworkBrokerTest, ALoaderErrorEndsTheLookupAndIsLoggedWithItsClass
     EXPECT_EQ(sink->messages().back().rfind("Native artwork error class=", 0), 0u);
 }
 
+TEST_F(NativeArtworkBrokerTest, AnErrorWithADomainIsLoggedWithItsDomainAndCode) {
+    struct DeniedError : Error {
+        std::string description() const override { return "denied"; }
+        std::string domain() const override { return "Lorvane.DeniedError"; }
+        int code() const override { return 3; }
+    };
+    const URL url = nativeURL("a");
+    registerSongs({{libraryID("1"), url}});
+    failure = std::make_exception_ptr(DeniedError());
+
+    EXPECT_FALSE(request(url));
+    EXPECT_EQ(sink->messages().back(), "Native artwork error class=Lorvane.DeniedError code=3 count=1");
+}
+
 TEST_F(NativeArtworkBrokerTest, RememberRecordsOnlyMatchingArtworkAndTheCacheKeepsItsBound) {
     NativeArtworkBroker small{executor, wall, Log("NativeArtwork", sink), 2, [this](ResourceID id) { return load(std::move(id)); }};
     small.remember(nativeArtwork("wrong-size"), nativeURL("wrong-size", ResourceKind::album), libraryID("0"));
