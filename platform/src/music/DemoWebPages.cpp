@@ -11,6 +11,7 @@
 namespace lorvane::platform {
 
 using json::Json;
+using text::lowercased;
 using Catalog = DemoCatalog;
 
 struct DemoWebPages::Query {
