@@ -37,7 +37,7 @@ Database openDatabase(const LocalStore::Location& location) {
 
 UserSnapshot emptySnapshot() {
     UserSnapshot snapshot;
-    snapshot.schemaVersion = 1;
+    snapshot.schemaVersion = UserSnapshot::currentSchemaVersion;
     return snapshot;
 }
 
