@@ -7,6 +7,7 @@
 
 #include "LorvaneAsync/Cancellation.h"
 #include "LorvaneCore/foundation/RawValue.h"
+#include "Platform/FileSystemError.h"
 #include "TamselCommerceUpdates/UpdateOffer.h"
 
 namespace tamsel {
@@ -59,6 +60,7 @@ UpdateChecker::UpdateChecker(std::string app, std::optional<std::string> current
         last_ = UpdateSchedule::Last::answered(*answered);
         published_ = versionUnder(defaults_, publishedKey);
     }
+    setAside_ = versionUnder(defaults_, setAsideKey);
     refreshAvailable();
 }
 
@@ -100,21 +102,32 @@ void UpdateChecker::recordAnswer(Outcome outcome) {
         } else {
             // An answer all the same; what was published before still holds.
             last_ = UpdateSchedule::Last::answered(now);
-            defaults_.setDate(lastAnswerKey, now);
+            remember([&] { defaults_.setDate(lastAnswerKey, now); });
         }
     } else {
         const auto& versions = std::get<UpdateManifest::Versions>(outcome);
         last_ = UpdateSchedule::Last::answered(now);
         const auto found = versions.find(app_);
         published_ = found != versions.end() ? std::optional<AppVersion>(found->second) : std::nullopt;
-        defaults_.setDate(lastAnswerKey, now);
-        if (published_) {
-            defaults_.setString(publishedKey, published_->description());
-        } else {
-            defaults_.remove(publishedKey);
-        }
+        remember([&] {
+            defaults_.setDate(lastAnswerKey, now);
+            if (published_) {
+                defaults_.setString(publishedKey, published_->description());
+            } else {
+                defaults_.remove(publishedKey);
+            }
+        });
     }
     refreshAvailable();
+}
+
+void UpdateChecker::remember(const std::function<void()>& write) {
+    try {
+        write();
+    } catch (const lorvane::platform::FileSystemError& error) {
+        // The answer still holds for this launch; the next launch asks again.
+        log_.error("Update state not saved: domain=%{public}s code=%{public}d", error.domain(), error.code());
+    }
 }
 
 void UpdateChecker::refreshAvailable() {
@@ -122,7 +135,7 @@ void UpdateChecker::refreshAvailable() {
         return;
     }
     const std::optional<AppVersion> offered =
-        UpdateOffer::offer(*current_, published_, versionUnder(defaults_, setAsideKey));
+        UpdateOffer::offer(*current_, published_, setAside_);
     std::optional<OfferedUpdate> next;
     if (offered) {
         next = OfferedUpdate{offered->description(), site_.downloadPage()};
@@ -138,7 +151,8 @@ void UpdateChecker::setAside() {
     if (!published_) {
         return;
     }
-    defaults_.setString(setAsideKey, published_->description());
+    setAside_ = published_;
+    remember([&] { defaults_.setString(setAsideKey, published_->description()); });
     refreshAvailable();
 }
 

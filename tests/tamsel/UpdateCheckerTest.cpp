@@ -13,6 +13,7 @@
 #include "LorvaneAsync/ManualExecutor.h"
 #include "LorvaneCore/foundation/RecordingLogSink.h"
 #include "DefaultsProbe.h"
+#include "support/ScratchFolder.h"
 #include "TamselCommerceUpdates/UpdateChecker.h"
 
 namespace tamsel {
@@ -239,6 +240,26 @@ TEST_F(UpdateCheckerTest, AVersionSetAsideStaysAwayAcrossRestartsUntilANewerOneI
     activate();
     answer(feedListing("1.4"));
     EXPECT_EQ(offeredVersion(), "1.4");
+}
+
+TEST_F(UpdateCheckerTest, AnUnwritablePreferencesFolderKeepsTheAnswerAndTheSetAsideForThisLaunchAndLogsIt) {
+    // The folder turns into a file after the suite was read: no write can succeed, not even as root.
+    lorvane::test::ScratchFolder scratch;
+    std::filesystem::create_directories(scratch.path() / "Preferences");
+    defaults = lorvane::platform::Defaults(scratch.path() / "Preferences", "updates");
+    std::filesystem::remove_all(scratch.path() / "Preferences");
+    lorvane::test::ScratchFolder::write(scratch.path() / "Preferences", "not a folder");
+    launch("1.2");
+    activate();
+    answer(feedListing("1.3"));
+    EXPECT_EQ(offeredVersion(), "1.3");
+    ASSERT_FALSE(sink->entries().empty());
+    EXPECT_EQ(sink->entries().back().message.rfind("Update state not saved: domain=lorvane.platform.FileSystemError", 0), 0u);
+
+    checker->setAside();
+    EXPECT_EQ(offeredVersion(), std::nullopt);
+    activate();  // an answer was had this launch: no check is due
+    EXPECT_EQ(feed->fetches, 1);
 }
 
 TEST_F(UpdateCheckerTest, ACheckerThatDoesNotKnowItsOwnVersionNeverChecksNorOffers) {

@@ -3,6 +3,7 @@
 // and publishes the resulting offer as `available`.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,6 +63,8 @@ private:
     lorvane::async::Task<void> runCheck();
     void recordAnswer(Outcome outcome);
     void refreshAvailable();
+    // Runs a write of the kept state; a failed write is logged and the state held here stays.
+    void remember(const std::function<void()>& write);
 
     std::optional<OfferedUpdate> available_;
     std::string app_;
@@ -74,6 +77,7 @@ private:
     UpdateSchedule::Last last_ = UpdateSchedule::Last::never();
     lorvane::async::TaskHandle<void> check_;
     std::optional<AppVersion> published_;
+    std::optional<AppVersion> setAside_;
     // Last, so it goes first: a check still running when the checker goes is cancelled.
     lorvane::async::TaskScope tasks_;
 };
