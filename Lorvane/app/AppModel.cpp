@@ -38,7 +38,7 @@ AppModel::AppModel(const Container& container, const QProcessEnvironment& enviro
     : QObject(parent),
       container_(container),
       traffic_(clock_, executor_, Log("LibraryImport", std::move(logSink))),
-      music_(makeMusic(platform::MusicTokens::load(QString::fromStdString(container.preferences.string()), environment),
+      music_(makeMusic(platform::MusicTokens::load(container.preferences, environment),
                        network_, clock_)),
       store_(std::make_unique<LocalStore>(LocalStore::Location::inContainer(container))),
       songImport_(AppleLibraryPageGateway::makeSongImport(*music_.client, *music_.account, traffic_)),

@@ -48,7 +48,7 @@ TEST(MusicTokensTest, ReadsEachTokenFromTheEnvironmentOrElseTheFile) {
             environment.insert(name, value);
         }
 
-        const MusicTokens tokens = MusicTokens::load(preferences.path(), environment);
+        const MusicTokens tokens = MusicTokens::load(preferences.path().toStdString(), environment);
 
         EXPECT_EQ(tokens.developerToken(), c.developerToken);
         EXPECT_EQ(tokens.musicUserToken(), c.musicUserToken);

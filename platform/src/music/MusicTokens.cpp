@@ -3,16 +3,16 @@
 
 #include <algorithm>
 
-#include <QDir>
-#include <QFile>
 #include <nlohmann/json.hpp>
+
+#include "Platform/AtomicFile.h"
 
 namespace lorvane::platform {
 
 namespace {
 
 // A token file is a few kilobytes; anything far larger is not one.
-constexpr qint64 maximumFileBytes = 1024 * 1024;
+constexpr std::uintmax_t maximumFileBytes = 1024 * 1024;
 
 std::optional<std::string> cleaned(std::optional<std::string> token) {
     if (!token) {
@@ -31,14 +31,15 @@ std::optional<std::string> cleaned(std::optional<std::string> token) {
     return token;
 }
 
-nlohmann::json readFile(const QString& preferencesFolder) {
-    QFile file(QDir(preferencesFolder).filePath(QString::fromUtf8(MusicTokens::fileName.data(),
-                                                                  qsizetype(MusicTokens::fileName.size()))));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maximumFileBytes) {
+nlohmann::json readFile(const std::filesystem::path& preferencesFolder) {
+    try {
+        const AtomicFile::Contents contents = AtomicFile::read(preferencesFolder / MusicTokens::fileName, maximumFileBytes);
+        if (!contents.bytes) return nlohmann::json();
+        return nlohmann::json::parse(*contents.bytes, nullptr, false);
+    } catch (const std::exception&) {
+        // An unreadable file gives no token, as a missing one does.
         return nlohmann::json();
     }
-    const QByteArray bytes = file.read(maximumFileBytes);
-    return nlohmann::json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
 }
 
 std::optional<std::string> fileToken(const nlohmann::json& file, std::string_view key) {
@@ -65,7 +66,7 @@ std::optional<std::string> environmentToken(const QProcessEnvironment& environme
 MusicTokens::MusicTokens(std::optional<std::string> developerToken, std::optional<std::string> musicUserToken)
     : developerToken_(cleaned(std::move(developerToken))), musicUserToken_(cleaned(std::move(musicUserToken))) {}
 
-MusicTokens MusicTokens::load(const QString& preferencesFolder, const QProcessEnvironment& environment) {
+MusicTokens MusicTokens::load(const std::filesystem::path& preferencesFolder, const QProcessEnvironment& environment) {
     const nlohmann::json file = readFile(preferencesFolder);
     auto pick = [&](std::string_view variable, std::string_view key) {
         std::optional<std::string> token = cleaned(environmentToken(environment, variable));

@@ -2,12 +2,12 @@
 // once: the environment first, then "apple-music-tokens.json" in the preferences folder.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include <QProcessEnvironment>
-#include <QString>
 
 namespace lorvane::platform {
 
@@ -26,7 +26,7 @@ public:
 
     // Each token from its environment variable when that holds one, else from the file's key. A
     // missing or unreadable file, or a key that holds no text, gives no token.
-    static MusicTokens load(const QString& preferencesFolder, const QProcessEnvironment& environment);
+    static MusicTokens load(const std::filesystem::path& preferencesFolder, const QProcessEnvironment& environment);
 
     const std::optional<std::string>& developerToken() const { return developerToken_; }
     const std::optional<std::string>& musicUserToken() const { return musicUserToken_; }
