@@ -32,11 +32,14 @@
 #include "LorvaneCore/catalog/CatalogResults.h"
 #include "LorvaneCore/catalog/SavedAnswer.h"
 #include "LorvaneCore/catalog/SongAttribution.h"
+#include "LorvaneCore/explore/CatalogExploreRESTPage.h"
+#include "LorvaneCore/explore/CatalogExploreSection.h"
 #include "LorvaneCore/foundation/UUID.h"
 #include "LorvaneCore/foundation/WallClock.h"
 #include "LorvaneCore/model/MusicResource.h"
 #include "LorvaneCore/model/Track.h"
 #include "Platform/music/MusicAccount.h"
+#include "Platform/music/MusicDataClient.h"
 #include "Platform/music/MusicService.h"
 
 namespace lorvane {
@@ -140,6 +143,30 @@ public:
     static double exploreLifetime(const CatalogResults& answer);
     // Stations matching term, 25 a page.
     async::Task<CatalogExplorePage> searchStations(std::string term, std::int64_t offset);
+    // The web API the Explore reads page through, installed by the composition root; without it
+    // every such read fails as resourceUnavailable.
+    platform::MusicDataClient* webAPI = nullptr;
+    static constexpr std::size_t webAPIMaximumBytes = 8388608;
+    using GenreTable = std::map<std::string, platform::Genre>;
+    // text (a path with its query, or a page's next reference) on the web API's host and the
+    // expected path; URLError badURL otherwise.
+    URL webAPIURL(std::string_view text, std::string_view expectedPath) const;
+    // The body of a GET of url (60 s, at most 8 MiB: more ends the read as resourceUnavailable);
+    // a refusal is the data client's error with its status and Retry-After.
+    async::Task<std::string> webAPIBody(URL url);
+    async::Task<CatalogExploreRESTPage> fetchJSON(std::string text, std::string expectedPath);
+    // The station genres, and on the first page the featured live radio stations.
+    async::Task<CatalogExplorePage> exploreStations(std::optional<std::string> nextReference);
+    // The first genre of each identifier stays.
+    static GenreTable genreTable(std::vector<std::pair<std::string, platform::Genre>> pairs);
+    async::Task<std::optional<URL>> genreItemArtwork(CatalogExploreItem item, std::shared_ptr<const GenreTable> table);
+    async::Task<std::optional<URL>> stationGenreItemArtwork(CatalogExploreItem item);
+    // The saved first page of an Explore read, without reading the network.
+    std::optional<SavedAnswer<CatalogExplorePage>> savedExplore(CatalogExploreSection section,
+                                                                const std::optional<CatalogExploreItem>& selected,
+                                                                std::string_view query);
+    const ArtworkTrust& artworkTrust() const { return artworkTrust_; }
+    std::string localeIdentifier() const { return localeIdentifier_(); }
 
     // ---- The library import read
     using ImportProgress = std::function<void(const LibraryImportUpdate&)>;

@@ -2,6 +2,7 @@
 // event loop), answering each path as the test scripts it, and keeping every request it received.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -72,13 +73,16 @@ public:
 
     // Answers requests for route: "/path" matches any query, "/path?query" only that exact query
     // (and wins over the bare path). Several answers are given in turn, the last one repeating.
-    // Unrouted requests get a 404 with an errors body.
+    // Unrouted requests get what `unrouted` answers, else a 404 with an errors body.
     void route(const QByteArray& route, Answer answer);
     void route(const QByteArray& route, std::vector<Answer> answers);
 
     // Sends every held answer.
     void releaseHeld();
     int heldCount() const;
+
+    // Answers requests no route takes, such as a whole catalog served page by page.
+    std::function<std::optional<Answer>(const Request&)> unrouted;
 
     const std::vector<Request>& requests() const { return requests_; }
     // Connections the client closed before their answer was wholly sent (aborted requests).

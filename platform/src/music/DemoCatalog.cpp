@@ -186,7 +186,7 @@ DemoCatalog::DemoCatalog(std::uint64_t seed) {
         playlists.push_back(std::move(playlist));
         return playlists.back().id;
     };
-    CuratorRecord editors{"976439548", "Lorvane Editors", true, {}};
+    CuratorRecord editors{"976439548", "Apple Music Editors", true, {}};
     editors.playlistIDs.push_back(addPlaylist(editors.id, editors.name, 240));  // a playlist of more than 230 songs
     for (std::size_t p = 0; p < 7; ++p) editors.playlistIDs.push_back(addPlaylist(editors.id, editors.name, 20));
     curators.push_back(editors);
@@ -197,7 +197,7 @@ DemoCatalog::DemoCatalog(std::uint64_t seed) {
         for (std::size_t p = 0; p < 2; ++p) curator.playlistIDs.push_back(addPlaylist(curator.id, curator.name, 12));
         curators.push_back(std::move(curator));
     }
-    CuratorRecord djMixes{std::string(djMixesCuratorID), "Lorvane DJ Mixes", true, {}};
+    CuratorRecord djMixes{std::string(djMixesCuratorID), "Apple Music DJ Mixes", true, {}};
     for (std::size_t p = 0; p < 6; ++p) djMixes.playlistIDs.push_back(addPlaylist(djMixes.id, djMixes.name, 15));
     curators.push_back(std::move(djMixes));
     for (std::size_t c = 0; c < 2; ++c) {

@@ -542,14 +542,17 @@ async::Task<MusicItemCollection<Genre>> WebMusicService::catalogGenres(std::vect
     co_return onlyCollection(this, page, decodeGenre);
 }
 
-async::Task<MusicItemCollection<Genre>> WebMusicService::topLevelGenres() {
-    const Json page = co_await get(co_await catalogPath("genres"));
+async::Task<MusicItemCollection<Genre>> WebMusicService::topLevelGenres(int limit) {
+    std::vector<URL::QueryItem> items{{"limit", std::to_string(limit)}};
+    const Json page = co_await get(co_await catalogPath("genres"), std::move(items));
     co_return onlyCollection(this, page, decodeGenre);
 }
 
-async::Task<MusicCatalogChartsResponse> WebMusicService::charts(std::optional<std::string> genreID, int limit) {
+async::Task<MusicCatalogChartsResponse> WebMusicService::charts(std::optional<std::string> genreID, int limit,
+                                                                int offset) {
     std::vector<URL::QueryItem> items{
         {"types", "songs,albums,playlists"}, {"chart", "most-played"}, {"limit", std::to_string(limit)}};
+    if (offset > 0) items.push_back({"offset", std::to_string(offset)});
     if (genreID) items.push_back({"genre", *genreID});
     const Json page = co_await get(co_await catalogPath("charts"), std::move(items));
     const Json& results = member(page, "results");

@@ -42,9 +42,9 @@ public:
     async::Task<MusicItemCollection<Genre>> catalogGenres(std::vector<std::string> ids) override {
         return web_.catalogGenres(std::move(ids));
     }
-    async::Task<MusicItemCollection<Genre>> topLevelGenres() override { return web_.topLevelGenres(); }
-    async::Task<MusicCatalogChartsResponse> charts(std::optional<std::string> genreID, int limit) override {
-        return web_.charts(std::move(genreID), limit);
+    async::Task<MusicItemCollection<Genre>> topLevelGenres(int limit) override { return web_.topLevelGenres(limit); }
+    async::Task<MusicCatalogChartsResponse> charts(std::optional<std::string> genreID, int limit, int offset) override {
+        return web_.charts(std::move(genreID), limit, offset);
     }
     async::Task<MusicItemCollection<RecentlyPlayedItem>> recentlyPlayed(int limit) override {
         return web_.recentlyPlayed(limit);

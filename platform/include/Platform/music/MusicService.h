@@ -78,9 +78,10 @@ public:
                                                                         MusicRelationships properties) = 0;
     virtual async::Task<MusicItemCollection<Station>> catalogStations(std::vector<std::string> ids) = 0;
     virtual async::Task<MusicItemCollection<Genre>> catalogGenres(std::vector<std::string> ids) = 0;
-    virtual async::Task<MusicItemCollection<Genre>> topLevelGenres() = 0;
-    // The most played songs, albums and playlists, of one genre when given.
-    virtual async::Task<MusicCatalogChartsResponse> charts(std::optional<std::string> genreID, int limit) = 0;
+    // The top-level genres, limit a batch.
+    virtual async::Task<MusicItemCollection<Genre>> topLevelGenres(int limit) = 0;
+    // The most played songs, albums and playlists from offset, of one genre when given.
+    virtual async::Task<MusicCatalogChartsResponse> charts(std::optional<std::string> genreID, int limit, int offset) = 0;
 
     virtual async::Task<MusicItemCollection<RecentlyPlayedItem>> recentlyPlayed(int limit) = 0;
 

@@ -42,8 +42,8 @@ public:
                                                                 MusicRelationships properties) override;
     async::Task<MusicItemCollection<Station>> catalogStations(std::vector<std::string> ids) override;
     async::Task<MusicItemCollection<Genre>> catalogGenres(std::vector<std::string> ids) override;
-    async::Task<MusicItemCollection<Genre>> topLevelGenres() override;
-    async::Task<MusicCatalogChartsResponse> charts(std::optional<std::string> genreID, int limit) override;
+    async::Task<MusicItemCollection<Genre>> topLevelGenres(int limit) override;
+    async::Task<MusicCatalogChartsResponse> charts(std::optional<std::string> genreID, int limit, int offset) override;
 
     async::Task<MusicItemCollection<RecentlyPlayedItem>> recentlyPlayed(int limit) override;
 

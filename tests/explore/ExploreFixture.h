@@ -1,0 +1,81 @@
+// The Explore page model over the catalog service over the demo catalog's web pages, on manual
+// clocks and a manual executor, with the page model's doubles for the rest of the window.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Lorvane/explore/CatalogExploreReads.h"
+#include "Lorvane/explore/Explore.h"
+#include "catalog/CatalogFixture.h"
+#include "navigation/NavigationDoubles.h"
+
+namespace lorvane::testing {
+
+inline const ArtworkTrust demoTrust{std::string(platform::DemoCatalog::artworkHost)};
+
+class ExploreFixture : public ::testing::Test {
+protected:
+    ExploreFixture() {
+        account.status = platform::MusicAuthorizationStatus::authorized;
+        executor.setUnhandledExceptionHandler([this](std::exception_ptr error) { unhandled.push_back(error); });
+        service->webAPI = &client;
+        navigation.page().failureReason = [](std::exception_ptr) { return PageLoad::Reason(PageLoad::Reason::unknown); };
+    }
+    ~ExploreFixture() override { EXPECT_TRUE(unhandled.empty()); }
+
+    // Runs body to its end, moving the traffic's clock when everything waits on it.
+    template <class Body>
+    auto run(Body body) {
+        auto handle = async::spawn(executor, std::move(body));
+        executor.runUntilIdle();
+        for (int turn = 0; turn < 50 && !handle.isFinished(); ++turn) {
+            trafficClock.advance(std::chrono::seconds(10));
+            executor.runUntilIdle();
+        }
+        EXPECT_TRUE(handle.isFinished());
+        return handle;
+    }
+
+    void load(bool more = false) {
+        run([this, more]() -> async::Task<void> { co_await explore.loadSection(more); });
+    }
+
+    std::unique_ptr<MusicCatalogService> makeService() {
+        return std::make_unique<MusicCatalogService>(music, account, traffic, wallClock, executor, std::nullopt,
+                                                     [this] { return locale; }, demoTrust);
+    }
+
+    async::ManualExecutor executor;
+    async::ManualClock clock{executor};
+    async::ManualClock trafficClock{executor};
+    ManualWallClock wallClock{Date(800000000)};
+    std::shared_ptr<RecordingLogSink> sink = std::make_shared<RecordingLogSink>();
+    AppleTraffic traffic{trafficClock, executor, importLogger(sink)};
+    FakeMusicAccount account;
+    platform::DemoCatalog demo;
+    ScriptedDataClient client{demo};
+    platform::WebMusicService music{client, account};
+    std::string locale = "en_US";
+    std::unique_ptr<MusicCatalogService> service = makeService();
+    CatalogExploreReads reads{*service};
+    FakeCatalog pages{clock};
+    FakeUserData userData;
+    FakeLibrary library;
+    FakePlayback playback;
+    Navigation navigation{pages, userData, library, playback, executor, clock, wallClock};
+    Explore explore{reads, navigation, executor, clock};
+    std::vector<std::exception_ptr> unhandled;
+};
+
+inline std::vector<std::string> titles(const std::vector<CatalogExploreItem>& items) {
+    std::vector<std::string> result;
+    for (const auto& item : items) result.push_back(item.title);
+    return result;
+}
+
+}  // namespace lorvane::testing
