@@ -182,6 +182,9 @@ FakeAppleMusicAPI::Answer FakeAppleMusicAPI::answerFor(const Request& request) {
         found = routes_.find(request.path);
     }
     if (found == routes_.end() || found->second.empty()) {
+        if (fallback) {
+            if (auto answer = fallback(request)) return *answer;
+        }
         return Answer::refusal(404, "40400", "Resource Not Found");
     }
     std::size_t& served = served_[found->first];

@@ -2,6 +2,7 @@
 // event loop), answering each path as the test scripts it, and keeping every request it received.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -75,6 +76,9 @@ public:
     // Unrouted requests get a 404 with an errors body.
     void route(const QByteArray& route, Answer answer);
     void route(const QByteArray& route, std::vector<Answer> answers);
+    // Answers the requests no route takes (a whole catalog's pages, say); without it, or when it
+    // gives none, they get the 404.
+    std::function<std::optional<Answer>(const Request&)> fallback;
 
     // Sends every held answer.
     void releaseHeld();
