@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "LorvaneAsync/Task.h"
 #include "LorvaneCore/access/AppleTraffic.h"
 #include "LorvaneCore/library/LibraryImportUpdate.h"
+#include "LorvaneCore/library/LibraryPlaylistImport.h"
 #include "LorvaneCore/library/LibrarySongImport.h"
 #include "LorvaneCore/artwork/ArtworkTrust.h"
 #include "LorvaneCore/catalog/ArtistCatalogSection.h"
@@ -170,6 +172,21 @@ public:
 
     // ---- The library import read
     using ImportProgress = std::function<void(const LibraryImportUpdate&)>;
+
+    // ---- Account playlists and library playlist tracks
+    static constexpr std::string_view accountPlaylistsKey = "library-account-playlists-v1";
+    static constexpr double accountPlaylistsLifetime = 300;
+    // The web reader of library playlists; installed by the composition root where the web API is
+    // reachable. Without it the account playlists are unavailable and an import takes the
+    // MusicKit list.
+    std::optional<LibraryPlaylistImport> webPlaylistImport;
+    async::Task<std::vector<MusicResource>> accountPlaylists();
+    // The playlists step of an import: the web list, else (logged) the MusicKit list.
+    async::Task<std::vector<MusicResource>> importAccountPlaylists(ImportProgress progress);
+    async::Task<std::vector<Track>> libraryPlaylistTracks(MusicResource playlist);
+    async::Task<CatalogDetail> libraryPlaylistDetail(MusicResource playlist);
+    static std::string libraryPlaylistTracksKey(const ResourceID& id);
+
     // The web reader of library songs; installed by the composition root where the web API is
     // reachable. Without it an import reads the MusicKit library alone.
     std::optional<LibrarySongImport> webSongImport;

@@ -73,9 +73,8 @@ std::string MusicCatalogService::detailKey(const ResourceID& id) {
 
 async::Task<CatalogDetail> MusicCatalogService::detail(MusicResource resource) {
     if (resource.playlistSource == LibraryPlaylistSource::appleMusicAPI) {
-        // Playlists read through the web API have their own detail read, which is not built yet:
-        // refuse rather than read them as MusicKit playlists they are not.
-        throw unavailable();
+        // Playlists read through the web API are not MusicKit playlists: their songs come from the web.
+        co_return co_await libraryPlaylistDetail(std::move(resource));
     }
     std::string key = detailKey(resource.id);
     Load load = interactive([this, resource] { return loadDetail(resource); });

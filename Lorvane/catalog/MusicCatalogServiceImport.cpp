@@ -141,7 +141,7 @@ async::Task<CatalogResults> MusicCatalogService::importLibrary(std::vector<Track
     progress(update(LibraryImportStage::playlists, 0));
 
     const auto playlists = co_await stage(log, "playlists", [&]() -> async::Task<std::vector<MusicResource>> {
-        co_return co_await nativeLibraryPlaylists(progress);
+        co_return co_await importAccountPlaylists(progress);
     });
     progress(update(LibraryImportStage::playlists, static_cast<std::int64_t>(playlists.size())));
     async::checkCancellation();

@@ -153,10 +153,8 @@ TEST_F(DetailsReadTest, APlaylistAndALibrarySongAndTheKindsThatHaveNoDetail) {
     EXPECT_EQ(song.resource, librarySong);
 
     const std::size_t asked = requestCount();
-    MusicResource webPlaylist = resourceOf("p.1", ResourceKind::playlist, ResourceOrigin::library);
-    webPlaylist.playlistSource = LibraryPlaylistSource::appleMusicAPI;
     const MusicResource nothing[] = {resourceOf(demo.songs.front().id, ResourceKind::song),
-                                     resourceOf(demo.stations.front().id, ResourceKind::station), webPlaylist};
+                                     resourceOf(demo.stations.front().id, ResourceKind::station)};
     for (const auto& resource : nothing) EXPECT_EQ(detailFailure(resource), "resourceUnavailable");
     EXPECT_EQ(requestCount(), asked);
     EXPECT_EQ(detailFailure(resourceOf("999999999", ResourceKind::album)), "resourceUnavailable");

@@ -575,11 +575,15 @@ std::optional<Json> DemoWebPages::relationshipPage(const std::string& type, cons
 
 std::optional<Json> DemoWebPages::libraryRelationshipPage(const std::string& type, const std::string& id,
                                                           const std::string& name, std::size_t offset,
-                                                          std::size_t limit) const {
+                                                          std::size_t limit, const Query* query) const {
     std::vector<Json> items;
+    // Only the page's own songs are built, each with what the query includes.
     const auto librarySongsOf = [&](const std::vector<std::string>& ids) {
         for (const auto& songID : ids) {
-            if (const auto* record = catalog_.librarySong(songID)) items.push_back(librarySong(*record, nullptr));
+            const auto* record = catalog_.librarySong(songID);
+            if (record == nullptr) continue;
+            const std::size_t at = items.size();
+            items.push_back(at >= offset && at < offset + limit ? librarySong(*record, query) : Json());
         }
     };
     const auto catalogTwin = [&](const std::optional<std::string>& catalogID, auto lookup, auto render) {
@@ -836,7 +840,9 @@ std::optional<Json> DemoWebPages::libraryPage(const std::vector<std::string>& pa
         return single(std::move(*resource));
     }
     if (path.size() == 6) {
-        return libraryRelationshipPage(type, path[4], path[5], offset, query.number("limit", path[5] == "tracks" ? tracksPageSize : relationshipPageSize));
+        return libraryRelationshipPage(type, path[4], path[5], offset,
+                                       query.number("limit", path[5] == "tracks" ? tracksPageSize : relationshipPageSize),
+                                       type == "playlists" ? &query : nullptr);
     }
     return std::nullopt;
 }

@@ -51,8 +51,10 @@ private:
     // A catalog relationship or view of one item, as its own page.
     std::optional<json::Json> relationshipPage(const std::string& type, const std::string& id,
                                                const std::string& name, std::size_t offset, std::size_t limit) const;
+    // query, when given, says what a playlist's tracks include (their catalog songs, say).
     std::optional<json::Json> libraryRelationshipPage(const std::string& type, const std::string& id,
-                                                      const std::string& name, std::size_t offset, std::size_t limit) const;
+                                                      const std::string& name, std::size_t offset, std::size_t limit,
+                                                      const Query* query = nullptr) const;
     std::string catalogRoot() const;
 
     DemoCatalog& catalog_;
