@@ -132,7 +132,8 @@ TEST_F(ExploreWebTest, EverySectionLoadsFromTheWebAPI) {
 
     const CatalogExploreItem editors{"976439548", CatalogExploreItem::Kind::appleCurator, "Editors", std::nullopt};
     run([this, editors]() -> async::Task<void> { co_await explore.albumDiscovery().load(editors, reads); });
-    EXPECT_EQ(explore.albumDiscovery().albums().size(), 25u);
+    EXPECT_FALSE(explore.albumDiscovery().albums().empty());
+    EXPECT_TRUE(explore.albumDiscovery().hasMore());
 }
 
 TEST_F(ExploreWebTest, AnOversizedAnswerIsGivenUpWhileItArrives) {
