@@ -140,7 +140,7 @@ TEST_F(ExploreWebTest, AnOversizedAnswerIsGivenUpWhileItArrives) {
     // No length is announced: only counting what arrives tells the answer is too long.
     api.route("/v1/catalog/us/station-genres", Answer::unannounced(QByteArray(9 * 1024 * 1024, ' ')));
     EXPECT_EQ(fetchFailure(), "resourceUnavailable");
-    EXPECT_EQ(api.closedByClientCount(), 1);
+    EXPECT_TRUE(spinUntil([&] { return api.closedByClientCount() == 1; }));
 }
 
 TEST_F(ExploreWebTest, AnAnswerOfExactlyTheBoundIsRead) {
