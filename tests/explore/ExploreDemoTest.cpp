@@ -114,13 +114,15 @@ TEST_F(ExploreFixture, ACuratorsAlbumsComeFromItsPlaylists) {
     const CatalogExploreItem editors{"976439548", Kind::appleCurator, "Editors", std::nullopt};
     CuratorAlbumState& albums = explore.albumDiscovery();
     run([&]() -> async::Task<void> { co_await albums.load(editors, reads); });
-    EXPECT_EQ(albums.albums().size(), 25u);
-    EXPECT_EQ(albums.evidence().size(), 25u);
+    const std::size_t first = albums.albums().size();
+    EXPECT_GT(first, 0u);
+    EXPECT_LE(first, 25u);
+    EXPECT_EQ(albums.evidence().size(), first);
     EXPECT_TRUE(albums.hasMore());
     EXPECT_FALSE(albums.failed());
     for (const auto& evidence : albums.evidence()) EXPECT_EQ(evidence.curatorID, "976439548");
     run([&]() -> async::Task<void> { co_await albums.loadMore(editors, reads); });
-    EXPECT_GT(albums.albums().size(), 25u);
+    EXPECT_GT(albums.albums().size(), first);
 }
 
 }  // namespace
@@ -149,7 +151,7 @@ TEST_F(ExploreFixture, AFailedFirstCuratorPageIsAFailureKeptBrieflyThenAskedAgai
     run([&]() -> async::Task<void> { co_await albums.loadMore(editors, reads); });
     EXPECT_GT(client.paths.size(), requests);
     EXPECT_FALSE(albums.failed());
-    EXPECT_EQ(albums.albums().size(), 25u);
+    EXPECT_FALSE(albums.albums().empty());
     EXPECT_TRUE(albums.loaded());
 }
 

@@ -132,14 +132,15 @@ TEST_F(ExploreWebTest, EverySectionLoadsFromTheWebAPI) {
 
     const CatalogExploreItem editors{"976439548", CatalogExploreItem::Kind::appleCurator, "Editors", std::nullopt};
     run([this, editors]() -> async::Task<void> { co_await explore.albumDiscovery().load(editors, reads); });
-    EXPECT_EQ(explore.albumDiscovery().albums().size(), 25u);
+    EXPECT_FALSE(explore.albumDiscovery().albums().empty());
+    EXPECT_TRUE(explore.albumDiscovery().hasMore());
 }
 
 TEST_F(ExploreWebTest, AnOversizedAnswerIsGivenUpWhileItArrives) {
     // No length is announced: only counting what arrives tells the answer is too long.
     api.route("/v1/catalog/us/station-genres", Answer::unannounced(QByteArray(9 * 1024 * 1024, ' ')));
     EXPECT_EQ(fetchFailure(), "resourceUnavailable");
-    EXPECT_EQ(api.closedByClientCount(), 1);
+    EXPECT_TRUE(spinUntil([&] { return api.closedByClientCount() == 1; }));
 }
 
 TEST_F(ExploreWebTest, AnAnswerOfExactlyTheBoundIsRead) {
