@@ -26,6 +26,7 @@ struct Library {
     explicit Library(std::size_t songs) {
         catalog.growLibrary(songs);
         service.webSongImport = AppleLibraryPageGateway::makeSongImport(client, account, traffic);
+        service.webPlaylistImport = AppleLibraryPageGateway::makePlaylistImport(client, account, traffic);
     }
     // Runs the task to its end, moving the traffic clock past every pause it waits for.
     template <class T>
