@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <unordered_set>
 
 #include <QCryptographicHash>
@@ -14,7 +13,6 @@
 #include "LorvaneCore/model/DiscoveryChoice.h"
 #include "Lorvane/access/LibraryPageFetch.h"
 #include "Lorvane/taste/DiscoveryCatalogError.h"
-#include "Platform/music/Artwork.h"
 #include "Platform/music/MusicAuthorizationStatus.h"
 
 namespace lorvane {
@@ -31,7 +29,6 @@ constexpr std::size_t albumsTaken = 8;
 constexpr std::size_t singlesTaken = 4;
 constexpr std::size_t playlistsTaken = 2;
 constexpr std::size_t relatedTaken = 2;
-constexpr std::size_t bundleMaximumBytes = 4 * 1024 * 1024;
 
 bool isCatalogArtistID(const std::string& id) {
     return DiscoveryChoice::isValidArtistID(ResourceID{id, ResourceKind::artist, ResourceOrigin::catalog});
@@ -41,12 +38,6 @@ const json::Json* member(const json::Json& object, std::string_view key) {
     if (!object.is_object()) return nullptr;
     const json::Json* value = json::find(object, key);
     return value == nullptr || value->is_null() ? nullptr : value;
-}
-
-std::optional<std::string> text(const json::Json& object, std::string_view key) {
-    const json::Json* value = member(object, key);
-    if (value == nullptr || !value->is_string()) return std::nullopt;
-    return value->get<std::string>();
 }
 
 // The favourite artist a library entry names, if it is one.
@@ -100,60 +91,31 @@ void requireItems(const json::Json& page) {
     json::optional<std::string>(page, "next");
 }
 
-// ISO dates of the catalog ("2024-05-17", "2024-05-17T08:00:00Z") as Dates.
-std::optional<Date> catalogDate(const json::Json& attributes, std::string_view key) {
-    const auto value = text(attributes, key);
-    if (!value) return std::nullopt;
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    const int read = std::sscanf(value->c_str(), "%d-%d-%dT%d:%d:%d", &year, &month, &day, &hour, &minute, &second);
-    if (read != 3 && read != 6) return std::nullopt;
-    // Days from civil (proleptic Gregorian), counted from 1970-01-01.
-    const int y = year - (month <= 2 ? 1 : 0);
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    const double days = double(era) * 146097 + doe - 719468;
-    return Date::fromTimeIntervalSince1970(days * 86'400 + hour * 3600 + minute * 60 + second);
+// Built outside the coroutine: braced lists inside one trip the compiler.
+platform::MusicRelationships bundleRelationships() {
+    using platform::MusicRelationship;
+    return {MusicRelationship::latestRelease, MusicRelationship::albums,           MusicRelationship::singles,
+            MusicRelationship::playlists,     MusicRelationship::featuredPlaylists, MusicRelationship::similarArtists};
 }
 
-std::optional<URL> artwork320(const json::Json& attributes) {
-    const json::Json* artwork = member(attributes, "artwork");
-    if (artwork == nullptr) return std::nullopt;
-    auto url = text(*artwork, "url");
-    if (!url) return std::nullopt;
-    return platform::Artwork{std::move(*url), std::nullopt, std::nullopt}.url(320, 320);
-}
-
-MusicResource catalogResource(const json::Json& item, ResourceKind kind, std::string_view subtitleKey) {
-    const json::Json empty = json::Json::object();
-    const json::Json* attributes = member(item, "attributes");
-    const json::Json& a = attributes != nullptr ? *attributes : empty;
-    MusicResource resource{ResourceID{json::required<std::string>(item, "id"), kind, ResourceOrigin::catalog},
-                           text(a, "name").value_or(""), subtitleKey.empty() ? "" : text(a, subtitleKey).value_or(""),
-                           artwork320(a), {}, {}, {}};
-    if (kind == ResourceKind::album) resource.releaseDate = catalogDate(a, "releaseDate");
-    return resource;
-}
-
-std::vector<json::Json> listOf(const json::Json& artist, std::string_view group, std::string_view key, std::size_t limit) {
-    std::vector<json::Json> items;
-    const json::Json* holder = member(artist, group);
-    const json::Json* entry = holder == nullptr ? nullptr : member(*holder, key);
-    const json::Json* data = entry == nullptr ? nullptr : member(*entry, "data");
-    if (data == nullptr || !data->is_array()) return items;
-    for (const auto& item : *data) {
-        if (items.size() >= limit) break;
-        items.push_back(item);
+// The first `count` items of a relationship; an absent one counts as empty.
+template <class T>
+std::vector<const T*> firstOf(const std::optional<platform::MusicItemCollection<T>>& collection, std::size_t count) {
+    std::vector<const T*> items;
+    if (!collection) return items;
+    for (const T& item : collection->items()) {
+        if (items.size() >= count) break;
+        items.push_back(&item);
     }
     return items;
 }
 
 }  // namespace
 
-AppleDiscoveryCatalog::AppleDiscoveryCatalog(platform::MusicDataClient& client, platform::MusicAccount& account,
-                                             std::function<std::string()> language, const WallClock& clock)
-    : client_(client), account_(account), language_(std::move(language)), clock_(clock) {}
+AppleDiscoveryCatalog::AppleDiscoveryCatalog(MusicCatalogService& catalog, platform::MusicDataClient& client,
+                                             platform::MusicAccount& account, std::function<std::string()> language,
+                                             const WallClock& clock)
+    : catalog_(catalog), client_(client), account_(account), language_(std::move(language)), clock_(clock) {}
 
 std::string AppleDiscoveryCatalog::accountDigest(const std::string& userToken) {
     const QByteArray digest = QCryptographicHash::hash(QByteArray::fromStdString(userToken), QCryptographicHash::Sha256);
@@ -230,40 +192,34 @@ async::Task<DiscoveryFavoritePage> AppleDiscoveryCatalog::favoritePage(std::opti
 
 async::Task<DiscoveryArtistBundle> AppleDiscoveryCatalog::artistBundle(std::string artistID) {
     if (!isCatalogArtistID(artistID)) throw DiscoveryCatalogError::invalidResponse();
-    const std::string storefront = co_await account_.currentCountryCode();
-    const auto url = client_.apiRoot().resolve("/v1/catalog/" + storefront + "/artists/" + artistID +
-                                               "?include=albums,playlists&views=latest-release,singles,"
-                                               "featured-playlists,similar-artists");
-    if (!url) throw DiscoveryCatalogError::invalidResponse();
-    platform::MusicDataRequest request(*url);
-    request.maximumBytes = bundleMaximumBytes;
-    const auto answer = co_await client_.response(std::move(request));
-    const json::Json page = json::parse(answer.data);
-    const json::Json* data = member(page, "data");
-    if (data == nullptr || !data->is_array() || data->empty()) throw DiscoveryCatalogError::invalidResponse();
-    const json::Json& artist = data->front();
+    std::vector<std::string> ids(1, artistID);
+    const auto artists = co_await catalog_.music().catalogArtists(std::move(ids), bundleRelationships());
+    if (artists.empty()) throw DiscoveryCatalogError::invalidResponse();
+    const platform::Artist& artist = artists.items().front();
 
-    std::vector<json::Json> albums = listOf(artist, "views", "latest-release", 1);
-    for (auto& album : listOf(artist, "relationships", "albums", albumsTaken)) albums.push_back(std::move(album));
-    for (auto& single : listOf(artist, "views", "singles", singlesTaken)) albums.push_back(std::move(single));
-    std::vector<json::Json> playlists = listOf(artist, "relationships", "playlists", playlistsTaken);
-    for (auto& list : listOf(artist, "views", "featured-playlists", playlistsTaken)) playlists.push_back(std::move(list));
+    std::vector<const platform::Album*> albums = firstOf(artist.latestRelease, 1);
+    for (const auto* album : firstOf(artist.albums, albumsTaken)) albums.push_back(album);
+    for (const auto* single : firstOf(artist.singles, singlesTaken)) albums.push_back(single);
+    std::vector<const platform::Playlist*> playlists = firstOf(artist.playlists, playlistsTaken);
+    for (const auto* list : firstOf(artist.featuredPlaylists, playlistsTaken)) playlists.push_back(list);
 
     DiscoveryArtistBundle bundle;
-    bundle.artist = catalogResource(artist, ResourceKind::artist, "");
+    bundle.artist = catalog_.artistResource(artist, ResourceOrigin::catalog);
+    // A release listed twice (latest release and album, album and single) is one item, the first.
     std::unordered_set<ResourceID> seen;
-    const auto add = [&](const json::Json& item, ResourceKind kind, std::string_view subtitle, std::string_view dateKey) {
-        auto resource = catalogResource(item, kind, subtitle);
+    const auto add = [&](MusicResource resource, std::optional<Date> contentDate, bool playable) {
         if (!seen.insert(resource.id).second) return;
-        const json::Json* attributes = member(item, "attributes");
-        bundle.items.push_back(DiscoveryCatalogItem{
-            resource, attributes != nullptr ? catalogDate(*attributes, dateKey) : std::nullopt,
-            attributes != nullptr && member(*attributes, "playParams") != nullptr, {}});
+        bundle.items.push_back(DiscoveryCatalogItem{std::move(resource), contentDate, playable, {}});
     };
-    for (const auto& album : albums) add(album, ResourceKind::album, "artistName", "releaseDate");
-    for (const auto& playlist : playlists) add(playlist, ResourceKind::playlist, "curatorName", "lastModifiedDate");
-    for (const auto& similar : listOf(artist, "views", "similar-artists", relatedTaken)) {
-        bundle.related.push_back(catalogResource(similar, ResourceKind::artist, ""));
+    for (const auto* album : albums) {
+        add(catalog_.albumResource(*album, ResourceOrigin::catalog), album->releaseDate, album->playParameters.has_value());
+    }
+    for (const auto* playlist : playlists) {
+        add(catalog_.playlistResource(*playlist, ResourceOrigin::catalog), playlist->lastModifiedDate,
+            playlist->playParameters.has_value());
+    }
+    for (const auto* similar : firstOf(artist.similarArtists, relatedTaken)) {
+        bundle.related.push_back(catalog_.artistResource(*similar, ResourceOrigin::catalog));
     }
     bundle.fetchedAt = clock_.now();
     co_return bundle;

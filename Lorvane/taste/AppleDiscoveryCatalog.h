@@ -9,6 +9,7 @@
 
 #include "LorvaneCore/foundation/URL.h"
 #include "LorvaneCore/foundation/WallClock.h"
+#include "Lorvane/catalog/MusicCatalogService.h"
 #include "Lorvane/taste/DiscoveryCatalogGateway.h"
 #include "Platform/music/MusicAccount.h"
 #include "Platform/music/MusicDataClient.h"
@@ -19,10 +20,12 @@ class AppleDiscoveryCatalog final : public DiscoveryCatalogGateway {
 public:
     static constexpr const char* favoritesPath = "/v1/me/library/artists";
 
-    // client, account and clock outlive the gateway; language gives the current locale's
-    // identifier.
-    AppleDiscoveryCatalog(platform::MusicDataClient& client, platform::MusicAccount& account,
-                          std::function<std::string()> language, const WallClock& clock);
+    // catalog, client, account and clock outlive the gateway. The catalog service's music
+    // service reads an artist's catalog data, and its mappings turn the items into resources;
+    // client reads the favourites pages; language gives the current locale's identifier.
+    AppleDiscoveryCatalog(MusicCatalogService& catalog, platform::MusicDataClient& client,
+                          platform::MusicAccount& account, std::function<std::string()> language,
+                          const WallClock& clock);
 
     async::Task<DiscoveryContext> context() override;
     async::Task<DiscoveryFavoritePage> favoritePage(std::optional<URL> next) override;
@@ -39,6 +42,7 @@ public:
     DiscoveryFavoritePage decodeFavoritePage(const std::string& body) const;
 
 private:
+    MusicCatalogService& catalog_;
     platform::MusicDataClient& client_;
     platform::MusicAccount& account_;
     std::function<std::string()> language_;

@@ -12,7 +12,10 @@
 #include "LorvaneCore/access/MusicTokenRequestError.h"
 #include "Lorvane/taste/AppleDiscoveryCatalog.h"
 #include "Lorvane/taste/DiscoveryCatalogError.h"
+#include "LorvaneCore/access/AccessFailureLog.h"
+#include "LorvaneCore/foundation/RecordingLogSink.h"
 #include "Platform/music/WebMusicDataClient.h"
+#include "Platform/music/WebMusicService.h"
 #include "support/FakeAppleMusicAPI.h"
 #include "support/RunOnEventLoop.h"
 
@@ -87,7 +90,11 @@ protected:
     platform::WebMusicDataClient client{manager, networkClock, platform::MusicTokens("developer", "user"), api.root()};
     TokenAccount account;
     ManualWallClock wall{Date(700)};
-    AppleDiscoveryCatalog catalog{client, account, [] { return std::string("en_GB"); }, wall};
+    async::ManualClock trafficClock;
+    AppleTraffic traffic{trafficClock, executor, importLogger(std::make_shared<RecordingLogSink>())};
+    platform::WebMusicService music{client, account};
+    MusicCatalogService service{music, account, traffic, wall, executor, std::nullopt, [] { return "en_GB"; }};
+    AppleDiscoveryCatalog catalog{service, client, account, [] { return std::string("en_GB"); }, wall};
 };
 
 TEST_F(AppleDiscoveryCatalogTest, ContextDigestsTheUserTokenAndRequiresAccessAroundTheStorefront) {
@@ -194,8 +201,13 @@ TEST_F(AppleDiscoveryCatalogTest, ABundleTakesReleasesOncePlaylistsAndTwoSimilar
                              R"("playlists":{"data":[{"id":"pl.1","type":"playlists","attributes":{"name":"List","curatorName":"Curator","lastModifiedDate":"2024-06-01T10:00:00Z","playParams":{}}}]}},)"
                              R"("views":{"latest-release":{"data":[)" + albumOf("1") + R"(]},"singles":{"data":[)" + albumOf("3") + R"(]},)"
                              R"("similar-artists":{"data":[{"id":"7","type":"artists","attributes":{"name":"Seven"}},{"id":"8","type":"artists"},{"id":"9","type":"artists"}]}}}]})";
-    api.route("/v1/catalog/gb/artists/42", Answer::json(QByteArray::fromStdString(body)));
+    api.route("/v1/catalog/gb/artists", Answer::json(QByteArray::fromStdString(body)));
     const auto bundle = runOnEventLoop(executor, catalog.artistBundle("42"));
+    // One request for the one artist with its six relationships.
+    ASSERT_EQ(api.requests().size(), 1u);
+    EXPECT_EQ(api.requests()[0].target,
+              "/v1/catalog/gb/artists?ids=42&include=albums,playlists&views=latest-release,singles,featured-playlists,"
+              "similar-artists");
     EXPECT_EQ(bundle.artist.id, (ResourceID{"42", ResourceKind::artist, ResourceOrigin::catalog}));
     std::vector<std::string> items;
     for (const auto& item : bundle.items) items.push_back(item.resource.id.rawValue + (item.playable ? "" : " unplayable"));
@@ -203,6 +215,7 @@ TEST_F(AppleDiscoveryCatalogTest, ABundleTakesReleasesOncePlaylistsAndTwoSimilar
     EXPECT_EQ(bundle.items[0].contentDate, Date::fromTimeIntervalSince1970(1'715'904'000));
     EXPECT_EQ(bundle.items[3].resource.id.kind, ResourceKind::playlist);
     EXPECT_EQ(bundle.items[3].resource.subtitle, "Curator");
+    EXPECT_EQ(bundle.items[3].contentDate, Date::fromTimeIntervalSince1970(1'717'236'000));
     EXPECT_EQ(bundle.related.size(), 2u);
     EXPECT_EQ(bundle.related[0].title, "Seven");
     EXPECT_EQ(bundle.fetchedAt, wall.now());
@@ -211,6 +224,9 @@ TEST_F(AppleDiscoveryCatalogTest, ABundleTakesReleasesOncePlaylistsAndTwoSimilar
     const auto before = api.requests().size();
     EXPECT_THROW(runOnEventLoop(executor, catalog.artistBundle("4a")), DiscoveryCatalogError);
     EXPECT_EQ(api.requests().size(), before);
+    // An artist the catalog does not know.
+    api.route("/v1/catalog/gb/artists", Answer::json(R"({"data":[]})"));
+    EXPECT_THROW(runOnEventLoop(executor, catalog.artistBundle("43")), DiscoveryCatalogError);
 }
 
 }  // namespace

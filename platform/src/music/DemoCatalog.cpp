@@ -174,6 +174,10 @@ DemoCatalog::DemoCatalog(std::uint64_t seed) {
         playlist.curatorName = curatorName;
         playlist.curatorID = curatorID;
         playlist.description = "Songs picked by " + curatorName + ".";
+        // Taken from the position, not the stream, so the rest of the demo stays as it was.
+        const std::size_t n = playlists.size();
+        playlist.lastModifiedDate = "2025-" + twoDigits(std::int64_t(1 + n % 12)) + "-" +
+                                    twoDigits(std::int64_t(1 + n % 28)) + "T08:00:00Z";
         const std::size_t start = std::size_t(stream.between(0, std::int64_t(songs.size()) - 1));
         for (std::size_t k = 0; playlist.songIDs.size() < count; ++k) {
             const auto& song = songs[(start + k * 7) % songs.size()];

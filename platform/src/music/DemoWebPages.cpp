@@ -298,6 +298,7 @@ Json DemoWebPages::playlist(const Catalog::PlaylistRecord& record, const Query* 
     attributes["artwork"] = artworkJSON("playlist", record.id);
     attributes["description"] = Json::object({{"standard", record.description}});
     attributes["playlistType"] = "editorial";
+    attributes["lastModifiedDate"] = record.lastModifiedDate;
     attributes["playParams"] = Json::object({{"id", record.id}, {"kind", "playlist"}});
     resource["attributes"] = std::move(attributes);
     if (query != nullptr) {

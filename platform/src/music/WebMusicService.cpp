@@ -54,16 +54,54 @@ std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
 }
 
 // "YYYY-MM-DD" as midnight UTC; a bare year or any other form gives none.
-std::optional<Date> releaseDateOf(const Json& attributes) {
-    const auto text = json::optional<std::string>(attributes, "releaseDate");
-    if (!text || text->size() != 10 || (*text)[4] != '-' || (*text)[7] != '-') return std::nullopt;
-    const char* s = text->data();
+std::optional<Date> dayOf(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    const char* s = text.data();
     const auto year = readInt(s, s + 4);
     const auto month = readInt(s + 5, s + 7);
     const auto day = readInt(s + 8, s + 10);
     if (!year || !month || !day || *month < 1 || *month > 12 || *day < 1 || *day > 31) return std::nullopt;
     const double seconds = double(daysFromCivil(*year, unsigned(*month), unsigned(*day))) * 86400.0;
     return Date::fromTimeIntervalSince1970(seconds);
+}
+
+std::optional<Date> releaseDateOf(const Json& attributes) {
+    const auto text = json::optional<std::string>(attributes, "releaseDate");
+    return text ? dayOf(*text) : std::nullopt;
+}
+
+// "YYYY-MM-DDThh:mm:ssZ", with or without a fraction of the second; any other form gives none.
+std::optional<Date> dateTimeOf(const Json& attributes, std::string_view key) {
+    const auto text = json::optional<std::string>(attributes, key);
+    if (!text || text->size() < 20 || text->back() != 'Z' || (*text)[4] != '-' || (*text)[7] != '-' ||
+        (*text)[10] != 'T' || (*text)[13] != ':' || (*text)[16] != ':') {
+        return std::nullopt;
+    }
+    const auto day = dayOf(std::string_view(*text).substr(0, 10));
+    const char* s = text->data();
+    const auto hour = readInt(s + 11, s + 13);
+    const auto minute = readInt(s + 14, s + 16);
+    const auto second = readInt(s + 17, s + 19);
+    if (!day || !hour || !minute || !second || *hour > 23 || *minute > 59 || *second > 60) return std::nullopt;
+    double fraction = 0;
+    if (text->size() > 20) {
+        if ((*text)[19] != '.') return std::nullopt;
+        const std::string digits = text->substr(20, text->size() - 21);
+        double scale = 0.1;
+        for (const char c : digits) {
+            if (c < '0' || c > '9') return std::nullopt;
+            fraction += (c - '0') * scale;
+            scale /= 10;
+        }
+    }
+    return day->addingTimeInterval(*hour * 3600.0 + *minute * 60.0 + *second + fraction);
+}
+
+std::optional<PlayParameters> playParametersOf(const Json& attributes) {
+    const Json* found = attributes.is_object() ? json::find(attributes, "playParams") : nullptr;
+    if (found == nullptr || !found->is_object()) return std::nullopt;
+    return PlayParameters{json::optional<std::string>(*found, "id", std::string()),
+                          json::optional<std::string>(*found, "kind", std::string())};
 }
 
 std::optional<Artwork> artworkOf(const Json& attributes) {
@@ -268,6 +306,7 @@ Album decodeAlbum(WebMusicService* service, const Json& resource) {
     album.source = sourceOf(resource);
     album.tracks = WebPager<MusicTrack>::related(service, resource, "tracks", decodeTrack);
     album.artists = WebPager<Artist>::related(service, resource, "artists", decodeArtist);
+    album.playParameters = playParametersOf(attributes);
     return album;
 }
 
@@ -279,8 +318,10 @@ Playlist decodePlaylist(WebMusicService* service, const Json& resource) {
     playlist.curatorName = json::optional<std::string>(attributes, "curatorName");
     playlist.artwork = artworkOf(attributes);
     playlist.descriptionText = json::optional<std::string>(member(attributes, "description"), "standard");
+    playlist.lastModifiedDate = dateTimeOf(attributes, "lastModifiedDate");
     playlist.source = sourceOf(resource);
     playlist.tracks = WebPager<MusicTrack>::related(service, resource, "tracks", decodeTrack);
+    playlist.playParameters = playParametersOf(attributes);
     return playlist;
 }
 

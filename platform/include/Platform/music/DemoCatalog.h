@@ -67,6 +67,8 @@ public:
         std::string curatorID;
         std::string description;
         std::vector<std::string> songIDs;
+        // "YYYY-MM-DDThh:mm:ssZ"
+        std::string lastModifiedDate;
     };
 
     struct StationRecord {

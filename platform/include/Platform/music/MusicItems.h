@@ -26,6 +26,12 @@ struct Artist;
 struct Playlist;
 struct MusicTrack;
 
+// What the player needs to play an item; items without them cannot be played.
+struct PlayParameters {
+    std::string id;
+    std::string kind;
+};
+
 struct Station {
     std::string id;
     std::string name;
@@ -78,6 +84,7 @@ struct Album {
 
     std::optional<MusicItemCollection<MusicTrack>> tracks;
     std::optional<MusicItemCollection<Artist>> artists;
+    std::optional<PlayParameters> playParameters;
 };
 
 struct Song {
@@ -122,6 +129,7 @@ struct Playlist {
     MusicPropertySource source = MusicPropertySource::catalog;
 
     std::optional<MusicItemCollection<MusicTrack>> tracks;
+    std::optional<PlayParameters> playParameters;
 };
 
 // A recently played entry of a kind the reads do not show (a song, a music video...).

@@ -1,0 +1,50 @@
+// Taste's reads and writes passed on to UserData, and the shared snapshot kept until it changes.
+#include "Lorvane/taste/UserDataTasteUserData.h"
+
+#include <memory>
+
+namespace lorvane {
+
+UserDataTasteUserData::UserDataTasteUserData(UserData& userData)
+    : userData_(userData),
+      snapshotChanged_(QObject::connect(&userData, &UserData::snapshotChanged, [this] { shared_.reset(); })) {}
+
+UserDataTasteUserData::~UserDataTasteUserData() { QObject::disconnect(snapshotChanged_); }
+
+RecordingLookup::Snapshot UserDataTasteUserData::snapshot() const {
+    if (!shared_) shared_ = std::make_shared<const UserSnapshot>(userData_.snapshot());
+    return shared_;
+}
+
+bool UserDataTasteUserData::saveSnapshot(UserSnapshot snapshot, bool syncToCloud) {
+    return userData_.saveSnapshot(std::move(snapshot), syncToCloud);
+}
+
+AppSettings UserDataTasteUserData::settings() const { return userData_.settings(); }
+
+bool UserDataTasteUserData::settingsLoaded() const { return userData_.settingsLoaded(); }
+
+TasteUserData::RatingEnvelope UserDataTasteUserData::settingsEnvelope() const {
+    const SettingsEnvelope& envelope = userData_.settingsEnvelope();
+    return RatingEnvelope{envelope.outbox, envelope.ratingsSyncedAt};
+}
+
+SettingsEnvelope UserDataTasteUserData::merged(const RatingEnvelope& envelope) const {
+    SettingsEnvelope whole = userData_.settingsEnvelope();
+    whole.outbox = envelope.outbox;
+    whole.ratingsSyncedAt = envelope.ratingsSyncedAt;
+    return whole;
+}
+
+void UserDataTasteUserData::setSettingsEnvelope(RatingEnvelope envelope) {
+    userData_.setSettingsEnvelope(merged(envelope));
+}
+
+void UserDataTasteUserData::saveSettingsEnvelope(const RatingEnvelope& envelope) {
+    // Straight to the settings store: UserData's own save would also re-announce the settings,
+    // and a settings change stops the rating delivery that is saving here. Taste publishes the
+    // envelope itself once the save succeeded.
+    userData_.settingsStore().save(merged(envelope), false);
+}
+
+}  // namespace lorvane

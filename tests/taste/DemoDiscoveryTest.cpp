@@ -1,0 +1,172 @@
+// Discovery end to end on the demo service: the user's likes in the demo catalog, one run of the
+// controller through the Apple Music gateway over the demo pages, and the suggestions it publishes
+// with the artist each one comes from and the favourite it is shown under.
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "LorvaneAsync/Spawn.h"
+#include "Lorvane/catalog/MusicCatalogService.h"
+#include "Lorvane/taste/AppleDiscoveryCatalog.h"
+#include "Platform/music/DemoMusicAccount.h"
+#include "Platform/music/DemoMusicDataClient.h"
+#include "Platform/music/DemoMusicService.h"
+#include "taste/DiscoveryHarness.h"
+
+namespace lorvane::testing {
+namespace {
+
+using Phase = DiscoveryController::Phase;
+
+struct DemoDiscovery {
+    // Runs the controller's work on the manual clock until the run is over.
+    void settle() {
+        for (int i = 0; i < 2000; ++i) {
+            executor.runUntilIdle();
+            if (!controller.isRunning() && clock.sleeperCount() == 0) return;
+            clock.advance(std::chrono::milliseconds(100));
+        }
+    }
+
+    // The demo's songs of an artist's first album, read as the catalog service reads songs, so
+    // they carry the demo's own artist credits.
+    std::vector<Track> songsOf(const std::string& artistID, std::size_t count) {
+        const auto* artist = client.catalog().artist(artistID);
+        const auto* album = client.catalog().album(artist->albumIDs.front());
+        std::vector<std::string> ids(album->trackIDs.begin(), album->trackIDs.begin() + std::ptrdiff_t(count));
+        auto handle = async::spawn(executor, music.catalogSongs(std::move(ids), {platform::MusicRelationship::artists}));
+        executor.runUntilIdle();
+        std::vector<Track> tracks;
+        const auto songs = handle.get();
+        for (const auto& song : songs.items()) tracks.push_back(service.track(song, ResourceOrigin::catalog));
+        return tracks;
+    }
+
+    async::ManualExecutor executor;
+    async::ManualClock clock{executor};
+    FollowingWallClock wall{clock};
+    AppleTraffic traffic{clock, executor, importLogger(std::make_shared<RecordingLogSink>())};
+    platform::DemoMusicDataClient client;
+    platform::DemoMusicAccount account;
+    platform::DemoMusicService music{client};
+    MusicCatalogService service{music, account, traffic, wall, executor, std::nullopt, [] { return "en_US"; }};
+    AppleDiscoveryCatalog gateway{service, client, account, [] { return std::string("en_US"); }, wall};
+    test::ScratchFolder folder;
+    DiscoveryCacheStore store{false, folder.path() / "Lorvane"};
+    DiscoveryController controller{gateway, store, traffic, wall, clock, executor};
+};
+
+// The user likes two songs of a favourite's first album and two of an artist similar to it.
+UserSnapshot demoLikes(DemoDiscovery& demo, const std::vector<std::string>& artists) {
+    UserSnapshot snapshot;
+    for (const auto& artist : artists) {
+        for (auto& track : demo.songsOf(artist, 2)) {
+            snapshot.preferences.push_back(
+                TrackPreference{std::move(track), TrackAffinity::liked, demo.wall.now(), std::nullopt, std::nullopt});
+        }
+    }
+    return snapshot;
+}
+
+std::vector<std::string> identities(const std::vector<DiscoverySuggestion>& suggestions) {
+    std::vector<std::string> result;
+    for (const auto& s : suggestions) result.push_back(s.candidate.identity());
+    return result;
+}
+
+TEST(DemoDiscovery, ARunPublishesSuggestionsWithTheirConnections) {
+    DemoDiscovery demo;
+    std::set<std::string> favorites;
+    std::map<std::string, std::vector<std::string>> similar;
+    for (const auto& artist : demo.client.catalog().libraryArtists) {
+        if (!artist.inFavorites || !artist.catalogID) continue;
+        favorites.insert(*artist.catalogID);
+        similar[*artist.catalogID] = demo.client.catalog().artist(*artist.catalogID)->similarArtistIDs;
+    }
+    ASSERT_FALSE(favorites.empty());
+    const std::string liked = *favorites.begin();
+    const std::string likedSimilar = similar[liked].front();
+
+    demo.controller.updateSnapshot(demoLikes(demo, {liked, likedSimilar}), true);
+    demo.controller.load();
+    demo.settle();
+
+    ASSERT_EQ(demo.controller.phase(), Phase::ready);
+    std::set<std::string> roots;
+    for (const auto& root : demo.controller.roots()) {
+        EXPECT_EQ(root.origin, DiscoveryRoot::Origin::importedFavorite);
+        roots.insert(root.artist.id);
+    }
+    EXPECT_EQ(roots, favorites);
+
+    const auto& suggestions = demo.controller.suggestions();
+    ASSERT_FALSE(suggestions.empty());
+    bool fromRelated = false;
+    bool fromRoot = false;
+    bool likedArtistSuggested = false;
+    for (const auto& s : suggestions) {
+        const std::string& root = s.root.artist.id;
+        const std::string& artist = s.candidate.artist.id;
+        SCOPED_TRACE(s.candidate.identity() + " by " + artist + " under " + root);
+        EXPECT_TRUE(favorites.contains(root));
+        EXPECT_EQ(s.candidate.rootID, root);
+        // The connection: the root's own release, or one by an artist similar to the root.
+        if (s.candidate.relatedTo) {
+            fromRelated = true;
+            EXPECT_EQ(*s.candidate.relatedTo, root);
+            EXPECT_NE(std::find(similar[root].begin(), similar[root].end(), artist), similar[root].end());
+        } else {
+            fromRoot = true;
+            EXPECT_EQ(artist, root);
+        }
+        // What the screens show for it: the resource and both artists by name.
+        const auto resource = demo.controller.resources().find(s.candidate.identity());
+        ASSERT_NE(resource, demo.controller.resources().end());
+        EXPECT_EQ(resource->second.title, s.candidate.title);
+        EXPECT_FALSE(resource->second.title.empty());
+        EXPECT_TRUE(resource->second.artworkURL.has_value());
+        const auto by = demo.controller.artists().find(artist);
+        ASSERT_NE(by, demo.controller.artists().end());
+        EXPECT_EQ(by->second.title, demo.client.catalog().artist(artist)->name);
+        EXPECT_TRUE(demo.controller.artists().contains(root));
+        EXPECT_TRUE(s.candidate.playable);
+        EXPECT_NE(s.freshness, DiscoverySuggestion::Freshness::unknown);
+        if (artist == liked || artist == likedSimilar) {
+            likedArtistSuggested = true;
+            EXPECT_GT(s.affinity, 0);
+        }
+    }
+    EXPECT_TRUE(fromRoot);
+    EXPECT_TRUE(fromRelated);
+    EXPECT_TRUE(likedArtistSuggested);
+
+    // The demo is the same every time: a second demo gives the same suggestions.
+    DemoDiscovery again;
+    again.controller.updateSnapshot(demoLikes(again, {liked, likedSimilar}), true);
+    again.controller.load();
+    again.settle();
+    EXPECT_EQ(identities(again.controller.suggestions()), identities(suggestions));
+}
+
+TEST(DemoDiscovery, WithoutTheImportSettingOnlyPinnedArtistsAreRoots) {
+    DemoDiscovery demo;
+    const std::string pinned = demo.client.catalog().artists[3].id;
+    UserSnapshot snapshot = DiscoveryHarness::pinning({pinned});
+    demo.controller.updateSnapshot(snapshot, false);
+    demo.controller.load();
+    demo.settle();
+
+    ASSERT_EQ(demo.controller.phase(), Phase::ready);
+    ASSERT_EQ(demo.controller.roots().size(), 1u);
+    EXPECT_EQ(demo.controller.roots()[0].origin, DiscoveryRoot::Origin::pinned);
+    ASSERT_FALSE(demo.controller.suggestions().empty());
+    for (const auto& s : demo.controller.suggestions()) EXPECT_EQ(s.root.artist.id, pinned);
+}
+
+}  // namespace
+}  // namespace lorvane::testing
