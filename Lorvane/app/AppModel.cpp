@@ -11,6 +11,7 @@
 
 #include "Lorvane/access/AppleLibraryPageGateway.h"
 #include "Lorvane/taste/AppleDiscoveryCatalog.h"
+#include "Lorvane/taste/AppleRatingGateway.h"
 #include "LorvaneAsyncQt/QtExecutor.h"
 #include "LorvaneAsyncQt/SystemContinuousClock.h"
 #include "LorvaneCore/access/AccessFailure.h"
@@ -119,12 +120,22 @@ AppModel::AppModel(Environment environment, QObject* parent)
 
     discoveryGateway_ = environment.discoveryGateway
                             ? std::move(environment.discoveryGateway)
-                            : std::make_unique<AppleDiscoveryCatalog>(*music_.client, *music_.account,
+                            : std::make_unique<AppleDiscoveryCatalog>(*catalog_, *music_.client, *music_.account,
                                                                       localeIdentifier, *wallClock_);
     discoveryCacheStore_ = std::make_unique<DiscoveryCacheStore>(noCacheFiles, container_.caches / "Lorvane");
     discoveries_ = std::make_unique<DiscoveryController>(*discoveryGateway_, *discoveryCacheStore_,
                                                          catalog_->traffic(), *wallClock_, *clock_, *executor_);
     attribution_ = std::make_unique<TrackAttributionStore>(*executor_, *clock_);
+    tasteUserData_ = std::make_unique<UserDataTasteUserData>(*userData_);
+    taste_ = std::make_unique<Taste>(
+        *tasteUserData_,
+        [attribution = attribution_.get()](const ResourceID& id) -> std::optional<std::vector<MusicResource>> {
+            const auto found = attribution->values().find(id);
+            if (found == attribution->values().end()) return std::nullopt;
+            return found->second.artists;
+        },
+        std::make_unique<AppleRatingGateway>(*music_.client, *music_.account), sandboxValidation, *executor_,
+        *wallClock_);
 
     library_ = std::make_unique<Library>(*userData_, *catalog_,
                                          Library::Environment{.executor = *executor_,
@@ -134,6 +145,7 @@ AppModel::AppModel(Environment environment, QObject* parent)
                                                               .artworkBroker = artworkBroker_.get()});
 
     wireUserData();
+    wireTaste();
     wireLibrary();
     wireDiscoveries();
 
@@ -166,6 +178,17 @@ void AppModel::wireUserData() {
         self->discoveries_->updateSnapshot(self->userData_->snapshot(), self->userData_->settings().importLibrary);
     };
     userData_->didFail = [self](std::exception_ptr error) {
+        if (self) self->presentError(error);
+    };
+}
+
+void AppModel::wireTaste() {
+    const QPointer<AppModel> self(this);
+    taste_->accessEpoch = [self] {
+        return self && self->isAuthorized_ ? std::optional(self->authorizationGeneration_) : std::nullopt;
+    };
+    taste_->isSampleMode = [self] { return !self || self->isSampleMode_; };
+    taste_->didFail = [self](std::exception_ptr error) {
         if (self) self->presentError(error);
     };
 }

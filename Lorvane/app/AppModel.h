@@ -32,6 +32,8 @@
 #include "Lorvane/taste/DiscoveryCacheStore.h"
 #include "Lorvane/taste/DiscoveryCatalogGateway.h"
 #include "Lorvane/taste/DiscoveryController.h"
+#include "Lorvane/taste/Taste.h"
+#include "Lorvane/taste/UserDataTasteUserData.h"
 #include "LorvaneAsync/ContinuousClock.h"
 #include "LorvaneAsync/Executor.h"
 #include "LorvaneAsync/TaskHandle.h"
@@ -100,6 +102,7 @@ public:
     MusicCatalogService& catalog() { return *catalog_; }
     DiscoveryController& discoveries() { return *discoveries_; }
     TrackAttributionStore& attribution() { return *attribution_; }
+    Taste& taste() { return *taste_; }
     Library& library() { return *library_; }
     ArtworkPipeline& artwork() { return *artwork_; }
     NativeArtworkBroker& artworkBroker() { return *artworkBroker_; }
@@ -179,6 +182,7 @@ private:
                            async::ContinuousClock& clock, const std::optional<platform::MusicAPIRoot>& apiRoot);
 
     void wireUserData();
+    void wireTaste();
     void wireLibrary();
     void wireDiscoveries();
     void applyLearnedPlaylistArtwork(const PlaylistArtworkIndex& index);
@@ -226,6 +230,8 @@ private:
     std::unique_ptr<DiscoveryCacheStore> discoveryCacheStore_;
     std::unique_ptr<DiscoveryController> discoveries_;
     std::unique_ptr<TrackAttributionStore> attribution_;
+    std::unique_ptr<UserDataTasteUserData> tasteUserData_;
+    std::unique_ptr<Taste> taste_;
     std::unique_ptr<Library> library_;
 
     bool isAuthorized_ = false;

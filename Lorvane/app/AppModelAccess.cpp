@@ -14,6 +14,7 @@ async::Task<void> AppModel::requestAuthorization() { return authorizationRequest
 void AppModel::loseAccess() {
     discoveries_->reset(true);
     setMusicAccess(MusicAccessState::authorizationRequired);
+    taste_->cancelRatingDelivery();
     library_->cancelSync();
     authorizationGeneration_ = UUID::random();
     catalog_->invalidate();

@@ -85,6 +85,7 @@ bool AppModel::resetAllData(const std::string& confirmation) {
         // snapshot in memory to be saved and synced again over the reset.
         userData_->resetSnapshot();
         if (UserCloudCoordinator* cloud = userData_->cloud()) cloud->schedule();
+        taste_->cancelRatingDelivery();
         userData_->resetSettings();
         authorizationGeneration_ = UUID::random();
         library_->cancelSync();

@@ -41,6 +41,7 @@ void AppModel::changeSettings(const AppSettings& settings) {
     }
     envelope.outbox = RatingOutbox::permitted(envelope.outbox, envelope.settings);
     if (!saveSettings(envelope, false)) return;
+    taste_->cancelRatingDelivery();
     if (!settings.importLibrary) {
         catalog_->pending().cancelAccountPlaylistReads();
         if (library_->isSyncing()) library_->cancelSyncTask();
