@@ -165,5 +165,31 @@ TEST_F(NavigationOverCatalogTest, AnArtistsStationOpenedFromAPagePlaysTheDemoCat
     EXPECT_EQ(playback.stationResource(), station);
 }
 
+TEST_F(NavigationOverCatalogTest, SuggestionReadsEndCancelledAndAWarmedSongServesPlayback) {
+    client.holding = true;
+    auto suggestions = start([&] { return navigationCatalog.suggestions("night"); });
+    executor.runUntilIdle();
+    ASSERT_EQ(client.heldCount(), 1u);
+    navigationCatalog.cancelSuggestionReads();
+    executor.runUntilIdle();
+    ASSERT_TRUE(suggestions.isFinished());
+    EXPECT_EQ(failureOf(suggestions), "cancelled");
+    client.holding = false;
+    client.release();
+    executor.runUntilIdle();
+
+    const auto record = std::find_if(demo.songs.begin(), demo.songs.end(), [](const auto& s) { return !s.isMusicVideo; });
+    const Track track(Track::Parts{.id = ResourceID{record->id, ResourceKind::song, ResourceOrigin::catalog}});
+    auto warm = begin([&] { return navigationCatalog.warmSong(track); });
+    ASSERT_TRUE(warm.isFinished());
+    EXPECT_EQ(failureOf(warm), "none");
+    const std::size_t afterWarming = requestCount();
+    auto song = start([&] { return playbackCatalog.song(track); });
+    executor.runUntilIdle();
+    ASSERT_TRUE(song.isFinished());
+    EXPECT_EQ(song.get().title, record->title);
+    EXPECT_EQ(requestCount(), afterWarming) << "playback found the warmed song in the catalog's cache";
+}
+
 }  // namespace
 }  // namespace lorvane::testing
