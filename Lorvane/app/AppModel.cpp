@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "Lorvane/access/AppleLibraryPageGateway.h"
+#include "LorvaneAsync/Spawn.h"
 #include "Lorvane/taste/AppleDiscoveryCatalog.h"
 #include "Lorvane/taste/AppleRatingGateway.h"
 #include "LorvaneAsyncQt/QtExecutor.h"
@@ -137,6 +138,35 @@ AppModel::AppModel(Environment environment, QObject* parent)
         std::make_unique<AppleRatingGateway>(*music_.client, *music_.account), sandboxValidation, *executor_,
         *wallClock_);
 
+    systemPlayer_ = std::make_unique<platform::SystemMusicPlayer>(*executor_, *clock_, *music_.service);
+    playbackCatalog_ = std::make_unique<CatalogPlaybackCatalog>(*catalog_);
+    playbackUserData_ = std::make_unique<UserDataPlaybackUserData>(*userData_);
+    playbackTaste_ = std::make_unique<TastePlaybackTaste>(*taste_);
+    sessionStore_ = std::make_unique<PlaybackSessionStore>(
+        environment.sampleMode,
+        sandboxValidation ? std::optional(QString::fromStdString(validationStorageFolder(container_.applicationSupport).string()))
+                          : std::nullopt,
+        standardDefaults_.get());
+    savedSession_ = std::make_unique<SavedSession>(*sessionStore_, *clock_, *wallClock_);
+    player_ = std::make_unique<MusicPlaybackController>(
+        *playbackCatalog_, MusicPlaybackController::Environment{.executor = *executor_,
+                                                                .clock = *clock_,
+                                                                .wallClock = *wallClock_,
+                                                                .player = *systemPlayer_,
+                                                                .record = [](const PlaybackHistoryDiagnostic&) {}});
+    recorder_ = std::make_unique<ListeningRecorder>(*playbackUserData_, *clock_, *wallClock_);
+    playback_ = std::make_unique<Playback>(Playback::Parts{.userData = *playbackUserData_,
+                                                           .taste = *playbackTaste_,
+                                                           .session = *savedSession_,
+                                                           .player = *player_,
+                                                           .recorder = *recorder_,
+                                                           .executor = *executor_,
+                                                           .wallClock = *wallClock_});
+    recorder_->artworkSources = [playback = QPointer<Playback>(playback_.get())] {
+        return playback ? playback->artworkSourceTracks() : std::vector<Track>();
+    };
+    remote_ = std::make_unique<RemoteControl>(*playback_);
+
     library_ = std::make_unique<Library>(*userData_, *catalog_,
                                          Library::Environment{.executor = *executor_,
                                                               .clock = *wallClock_,
@@ -144,9 +174,13 @@ AppModel::AppModel(Environment environment, QObject* parent)
                                                               .artworkTrust = artworkSetup_.trust,
                                                               .artworkBroker = artworkBroker_.get()});
 
+    continuation_ = std::make_unique<Continuation>(*playback_, *playbackCatalog_, *executor_, *wallClock_);
+
     wireUserData();
     wireTaste();
+    wirePlayback();
     wireLibrary();
+    wireContinuation();
     wireDiscoveries();
 
     if (environment.sampleMode) {
@@ -157,6 +191,7 @@ AppModel::AppModel(Environment environment, QObject* parent)
             presentError(std::current_exception());
         }
         loadSettings();
+        remote_->markReady();
     }
 }
 
@@ -190,6 +225,66 @@ void AppModel::wireTaste() {
     taste_->isSampleMode = [self] { return !self || self->isSampleMode_; };
     taste_->didFail = [self](std::exception_ptr error) {
         if (self) self->presentError(error);
+    };
+    taste_->didChangePreferences = [self] {
+        if (!self || self->player_->isStation()) return;
+        const QPointer<Playback> playback(self->playback_.get());
+        self->playback_->schedule([playback]() -> async::Task<void> {
+            if (!playback) co_return;
+            QueueState queue = playback->queue();
+            playback->pruneExcludedEntries(queue);
+            playback->setQueue(std::move(queue));
+        });
+    };
+}
+
+void AppModel::wirePlayback() {
+    const QPointer<AppModel> self(this);
+    Playback& playback = *playback_;
+    playback.canPlay = [self] { return self && self->canPlay_; };
+    playback.explainAccess = [self] {
+        if (self) self->setErrorMessage(std::string(self->musicAccess_.message()));
+    };
+    playback.authorizationGeneration = [self] { return self ? self->authorizationGeneration_ : UUID::random(); };
+    playback.isSampleMode = [self] { return !self || self->isSampleMode_; };
+    playback.didFail = [self](std::exception_ptr error) {
+        if (self) self->presentError(error);
+    };
+    playback.didObserve = [self] {
+        if (self) self->continuation_->observe();
+    };
+    playback.continueAtEnd = [self]() -> async::Task<bool> {
+        if (!self) co_return false;
+        Continuation* continuation = self->continuation_.get();
+        co_return co_await continuation->continueAtEnd();
+    };
+    playback.didChooseForStation = [self](const std::vector<Track>& songs) {
+        if (self && self->continuation_->run()) self->continuation_->choose(songs);
+    };
+    playback.willGoBack = [self] {
+        if (self && self->continuation_->run()) self->continuation_->rewind();
+    };
+    playback.stationWillStart = [self] {
+        if (self && !self->continuation_->isStarting()) self->continuation_->refresh();
+    };
+    recorder_->ignores = [self](const Track& track) { return self && self->continuation_->ignores(track); };
+}
+
+void AppModel::wireContinuation() {
+    const QPointer<AppModel> self(this);
+    continuation_->isEnabled = [self] { return self && self->userData_->settings().continuesWithStation; };
+    continuation_->showStatus = [self](const std::string& text) {
+        if (!self) return;
+        self->setStatusMessage(text);
+        async::ContinuousClock* clock = self->clock_;
+        self->statusClear_.cancel();
+        self->statusClear_ = async::spawn(*self->executor_, [self, clock, text]() -> async::Task<void> {
+            try {
+                co_await clock->sleep(std::chrono::seconds(6));
+            } catch (const async::CancellationError&) {
+            }
+            if (self && self->statusMessage_ == text) self->setStatusMessage(std::nullopt);
+        });
     };
 }
 
@@ -230,6 +325,7 @@ void AppModel::wireDiscoveries() {
     discoveries_->foregroundBusy = [self, library = library_.get(), discoveries = discoveries_.get()] {
         if (!self) return true;
         if (library->isSyncing()) return true;
+        if (self->player_->isPreparing()) return true;
         return discoveries->showsArtistPicker();
     };
 }

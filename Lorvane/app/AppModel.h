@@ -32,7 +32,18 @@
 #include "Lorvane/taste/DiscoveryCacheStore.h"
 #include "Lorvane/taste/DiscoveryCatalogGateway.h"
 #include "Lorvane/taste/DiscoveryController.h"
+#include "Lorvane/playback/CatalogPlaybackCatalog.h"
+#include "Lorvane/playback/Continuation.h"
+#include "Lorvane/playback/ListeningRecorder.h"
+#include "Lorvane/playback/MusicPlaybackController.h"
+#include "Lorvane/playback/Playback.h"
+#include "Lorvane/playback/PlaybackSessionStore.h"
+#include "Lorvane/playback/RemoteControl.h"
+#include "Lorvane/playback/SavedSession.h"
+#include "Lorvane/playback/UserDataPlaybackUserData.h"
 #include "Lorvane/taste/Taste.h"
+#include "Lorvane/taste/TastePlaybackTaste.h"
+#include "Platform/player/SystemMusicPlayer.h"
 #include "Lorvane/taste/UserDataTasteUserData.h"
 #include "LorvaneAsync/ContinuousClock.h"
 #include "LorvaneAsync/Executor.h"
@@ -103,6 +114,11 @@ public:
     DiscoveryController& discoveries() { return *discoveries_; }
     TrackAttributionStore& attribution() { return *attribution_; }
     Taste& taste() { return *taste_; }
+    Playback& playback() { return *playback_; }
+    MusicPlaybackController& player() { return *player_; }
+    RemoteControl& remote() { return *remote_; }
+    Continuation& continuation() { return *continuation_; }
+    platform::SystemMusicPlayer& systemPlayer() { return *systemPlayer_; }
     Library& library() { return *library_; }
     ArtworkPipeline& artwork() { return *artwork_; }
     NativeArtworkBroker& artworkBroker() { return *artworkBroker_; }
@@ -183,6 +199,8 @@ private:
 
     void wireUserData();
     void wireTaste();
+    void wirePlayback();
+    void wireContinuation();
     void wireLibrary();
     void wireDiscoveries();
     void applyLearnedPlaylistArtwork(const PlaylistArtworkIndex& index);
@@ -232,7 +250,18 @@ private:
     std::unique_ptr<TrackAttributionStore> attribution_;
     std::unique_ptr<UserDataTasteUserData> tasteUserData_;
     std::unique_ptr<Taste> taste_;
+    std::unique_ptr<platform::SystemMusicPlayer> systemPlayer_;
+    std::unique_ptr<CatalogPlaybackCatalog> playbackCatalog_;
+    std::unique_ptr<UserDataPlaybackUserData> playbackUserData_;
+    std::unique_ptr<TastePlaybackTaste> playbackTaste_;
+    std::unique_ptr<PlaybackSessionStore> sessionStore_;
+    std::unique_ptr<SavedSession> savedSession_;
+    std::unique_ptr<MusicPlaybackController> player_;
+    std::unique_ptr<ListeningRecorder> recorder_;
+    std::unique_ptr<Playback> playback_;
+    std::unique_ptr<RemoteControl> remote_;
     std::unique_ptr<Library> library_;
+    std::unique_ptr<Continuation> continuation_;
 
     bool isAuthorized_ = false;
     bool canPlay_ = false;
@@ -248,6 +277,7 @@ private:
     async::TaskHandle<void> subscriptionWatch_;
     async::TaskHandle<void> subscriptionReread_;
     async::TaskHandle<void> artworkAudit_;
+    async::TaskHandle<void> statusClear_;
     int accessReloads_ = 0;
 };
 

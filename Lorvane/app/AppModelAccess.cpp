@@ -19,9 +19,11 @@ void AppModel::loseAccess() {
     authorizationGeneration_ = UUID::random();
     catalog_->invalidate();
     attribution_->reset();
+    player_->reset();
     setCanPlay(false);
     subscriptionReread_.cancel();
     subscriptionReread_ = {};
+    if (isAuthorized_) playback_->setQueue(QueueState());
     setIsAuthorized(false);
 }
 

@@ -86,12 +86,15 @@ bool AppModel::resetAllData(const std::string& confirmation) {
         userData_->resetSnapshot();
         if (UserCloudCoordinator* cloud = userData_->cloud()) cloud->schedule();
         taste_->cancelRatingDelivery();
+        player_->setAffectsListeningHistory(false);
         userData_->resetSettings();
         authorizationGeneration_ = UUID::random();
         library_->cancelSync();
         library_->setImportStatus(LibraryImportStatus::idle());
+        playback_->reset();
         artworkBroker_->reset();
         artworkBroker_->clearIdentities();
+        playback_->setQueue(QueueState());
         catalog_->invalidate();
     } catch (...) {
         presentError(std::current_exception());

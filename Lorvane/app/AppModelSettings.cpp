@@ -23,6 +23,7 @@ void AppModel::loadSettings() {
         presentError(std::current_exception());
         return;
     }
+    player_->setAffectsListeningHistory(userData_->settings().contributesToListeningHistory);
     library_->setImportStatus(LibraryImportStatus::restored(userData_->settingsEnvelope().libraryImportStartedAt));
 }
 
@@ -42,6 +43,7 @@ void AppModel::changeSettings(const AppSettings& settings) {
     envelope.outbox = RatingOutbox::permitted(envelope.outbox, envelope.settings);
     if (!saveSettings(envelope, false)) return;
     taste_->cancelRatingDelivery();
+    player_->setAffectsListeningHistory(userData_->settings().contributesToListeningHistory);
     if (!settings.importLibrary) {
         catalog_->pending().cancelAccountPlaylistReads();
         if (library_->isSyncing()) library_->cancelSyncTask();
@@ -54,7 +56,7 @@ void AppModel::setContributesToListeningHistory(bool contributes) {
     SettingsEnvelope envelope = userData_->settingsEnvelope();
     envelope.settings.contributesToListeningHistory = contributes;
     envelope.listeningHistoryNoticeDismissed = true;
-    saveSettings(envelope, false);
+    if (saveSettings(envelope, false)) player_->setAffectsListeningHistory(contributes);
 }
 
 void AppModel::dismissListeningHistoryNotice() {
@@ -81,7 +83,7 @@ void AppModel::setContinuesWithStation(bool continues) {
     if (!userData_->settingsLoaded() || continues == userData_->settings().continuesWithStation) return;
     SettingsEnvelope envelope = userData_->settingsEnvelope();
     envelope.settings.continuesWithStation = continues;
-    saveSettings(envelope, false);
+    if (saveSettings(envelope, false)) continuation_->setEnabled();
 }
 
 }  // namespace lorvane

@@ -35,6 +35,7 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
         model.userData_->openStore(model.storeFolder());
     } catch (...) {
         model.presentError(std::current_exception());
+        model.remote_->markReady();
         co_return;
     }
     const UserSnapshot& snapshot = model.userData_->snapshot();
@@ -49,6 +50,9 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
         });
     }
     model.loadSettings();
+    if (const std::optional<PlaybackSession> session = model.savedSession_->restore()) {
+        model.playback_->setQueue(session->queue);
+    }
 
     const bool noCloud = model.isSampleMode_ || model.executionProfile_ == LorvaneExecutionProfile::sandboxValidation;
     std::shared_ptr<UserCloudGateway> gateway =
@@ -59,6 +63,7 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
 
     co_await accessRefresh(self);
     if (!self) co_return;
+    self->remote_->markReady();
     self->startSubscriptionWatch();
 }
 
@@ -101,6 +106,8 @@ void AppModel::activationSteps() {
 }
 
 void AppModel::terminationSteps() {
+    recorder_->finish();
+    playback_->saveSession(true);
     if (UserCloudCoordinator* cloud = userData_->cloud()) cloud->stop();
 }
 

@@ -3,6 +3,7 @@
 // of all data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "AppFixture.h"
@@ -52,6 +53,41 @@ TEST_F(AppEndToEndTest, AFirstStartCreatesTheContainerAndImportsTheDemoLibrary) 
     auto home = async::spawn(executor, model->catalog().home());
     driveUntil([&] { return home.isFinished(); });
     EXPECT_FALSE(home.get().resources.empty());
+}
+
+TEST_F(AppEndToEndTest, AnAlbumPlaysToItsEndThenTheLastSongsStationContinuesAndTheHistoryKeepsTheSessions) {
+    auto model = makeModel();
+    launch(*model);
+    const UserSnapshot& snapshot = model->userData().snapshot();
+    ASSERT_FALSE(snapshot.library.empty());
+    // The library songs of the album of the first song that has a catalog identity, in order.
+    const std::string album = snapshot.library.front().album;
+    std::vector<QueueEntry> entries;
+    for (const Track& track : snapshot.library) {
+        if (track.album == album && track.duration) entries.push_back(QueueEntry{UUID::random(), track});
+    }
+    ASSERT_GE(entries.size(), 3u);
+    Playback& playback = model->playback();
+    run(playback.playQueue(QueueState::playingFrom(entries, 0, [](const Track&) { return true; })));
+    ASSERT_EQ(playback.queue().entries.size(), entries.size());
+
+    model->taste().toggleLike(entries[0].track);
+    model->taste().rest(entries[1].track);
+    executor.runUntilIdle();
+    const auto& queued = playback.queue().entries;
+    EXPECT_TRUE(std::none_of(queued.begin(), queued.end(),
+                             [&](const QueueEntry& entry) { return entry.track.id == entries[1].track.id; }));
+
+    // The queue runs out; continuation then plays the last song's station.
+    driveUntil([&] { return model->player().isStation(); }, 7200);
+    EXPECT_FALSE(model->userData().snapshot().history.empty());
+    const auto& preferences = model->userData().snapshot().preferences;
+    EXPECT_TRUE(std::any_of(preferences.begin(), preferences.end(), [&](const TrackPreference& preference) {
+        return preference.track.id == entries[0].track.id && preference.affinity == TrackAffinity::liked;
+    }));
+
+    AppLifecycle(*model).terminate();
+    EXPECT_FALSE(storedSnapshot(container).history.empty());
 }
 
 TEST_F(AppEndToEndTest, ASecondStartFindsTheLibraryTheUsersDataAndTheSettingsAgain) {
