@@ -174,12 +174,19 @@ AppModel::AppModel(Environment environment, QObject* parent)
                                                               .artworkTrust = artworkSetup_.trust,
                                                               .artworkBroker = artworkBroker_.get()});
 
+    navigationCatalog_ = std::make_unique<CatalogNavigationCatalog>(*catalog_);
+    navigationUserData_ = std::make_unique<UserDataNavigationUserData>(*userData_);
+    navigationLibrary_ = std::make_unique<LibraryNavigationLibrary>(*library_);
+    navigationPlayback_ = std::make_unique<PlaybackNavigationPlayback>(*playback_);
+    navigation_ = std::make_unique<Navigation>(*navigationCatalog_, *navigationUserData_, *navigationLibrary_,
+                                               *navigationPlayback_, *executor_, *clock_, *wallClock_);
     continuation_ = std::make_unique<Continuation>(*playback_, *playbackCatalog_, *executor_, *wallClock_);
 
     wireUserData();
     wireTaste();
     wirePlayback();
     wireLibrary();
+    wireNavigation();
     wireContinuation();
     wireDiscoveries();
 
@@ -211,6 +218,9 @@ void AppModel::wireUserData() {
     userData_->didChangeSettings = [self] {
         if (!self) return;
         self->discoveries_->updateSnapshot(self->userData_->snapshot(), self->userData_->settings().importLibrary);
+    };
+    userData_->didRestoreFromCloud = [self](const UserSnapshot& snapshot) {
+        if (self) self->navigation_->applyRestoredData(snapshot);
     };
     userData_->didFail = [self](std::exception_ptr error) {
         if (self) self->presentError(error);
@@ -250,6 +260,7 @@ void AppModel::wirePlayback() {
     playback.didFail = [self](std::exception_ptr error) {
         if (self) self->presentError(error);
     };
+    playback.pageTracks = [self] { return self ? self->navigation_->page().tracks() : std::vector<Track>(); };
     playback.didObserve = [self] {
         if (self) self->continuation_->observe();
     };
@@ -268,6 +279,29 @@ void AppModel::wirePlayback() {
         if (self && !self->continuation_->isStarting()) self->continuation_->refresh();
     };
     recorder_->ignores = [self](const Track& track) { return self && self->continuation_->ignores(track); };
+}
+
+void AppModel::wireNavigation() {
+    const QPointer<AppModel> self(this);
+    OpenPage& page = navigation_->page();
+    page.isAuthorized = [self] { return self && self->isAuthorized_; };
+    page.isSampleMode = [self] { return !self || self->isSampleMode_; };
+    page.authorizationGeneration = [self] { return self ? self->authorizationGeneration_ : UUID::random(); };
+    page.failureReason = [self](std::exception_ptr error) {
+        if (!self) return PageLoad::Reason(PageLoad::Reason::unknown);
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& failure) {
+            logPageReadFailure(importLogger(self->logSink_), failure);
+            return PageLoad::Reason(pageLoadCause(failure),
+                                    self->musicAccess_ == MusicAccessState::catalogPlaybackUnavailable);
+        } catch (...) {
+        }
+        return PageLoad::Reason(PageLoad::Reason::unknown);
+    };
+    navigation_->willLoadHome = [self] {
+        if (self) self->refreshDiscoveries();
+    };
 }
 
 void AppModel::wireContinuation() {
@@ -301,6 +335,15 @@ void AppModel::wireLibrary() {
     library.showStatus = [self](std::optional<std::string> text) {
         if (self) self->setStatusMessage(std::move(text));
     };
+    library.openLibrary = [self] {
+        if (!self) return;
+        self->navigation_->remember(true);
+        self->navigation_->leaveSearch();
+        self->navigation_->showBrowse(BrowseCollection::library, BrowseCategory::songs);
+    };
+    library.didReplaceLibrary = [self] {
+        if (self) self->navigation_->libraryReplaced();
+    };
     library.didEndImport = [self] {
         if (self) self->refreshDiscoveries();
     };
@@ -326,6 +369,8 @@ void AppModel::wireDiscoveries() {
         if (!self) return true;
         if (library->isSyncing()) return true;
         if (self->player_->isPreparing()) return true;
+        const PageLoad load = self->navigation_->page().load();
+        if (load.isBusy()) return true;
         return discoveries->showsArtistPicker();
     };
 }

@@ -32,6 +32,11 @@
 #include "Lorvane/taste/DiscoveryCacheStore.h"
 #include "Lorvane/taste/DiscoveryCatalogGateway.h"
 #include "Lorvane/taste/DiscoveryController.h"
+#include "Lorvane/app/LibraryNavigationLibrary.h"
+#include "Lorvane/navigation/CatalogNavigationCatalog.h"
+#include "Lorvane/navigation/Navigation.h"
+#include "Lorvane/navigation/PlaybackNavigationPlayback.h"
+#include "Lorvane/navigation/UserDataNavigationUserData.h"
 #include "Lorvane/playback/CatalogPlaybackCatalog.h"
 #include "Lorvane/playback/Continuation.h"
 #include "Lorvane/playback/ListeningRecorder.h"
@@ -117,6 +122,7 @@ public:
     Playback& playback() { return *playback_; }
     MusicPlaybackController& player() { return *player_; }
     RemoteControl& remote() { return *remote_; }
+    Navigation& navigation() { return *navigation_; }
     Continuation& continuation() { return *continuation_; }
     platform::SystemMusicPlayer& systemPlayer() { return *systemPlayer_; }
     Library& library() { return *library_; }
@@ -202,6 +208,7 @@ private:
     void wirePlayback();
     void wireContinuation();
     void wireLibrary();
+    void wireNavigation();
     void wireDiscoveries();
     void applyLearnedPlaylistArtwork(const PlaylistArtworkIndex& index);
     async::Task<void> reloadAfterAccessChange();
@@ -261,6 +268,11 @@ private:
     std::unique_ptr<Playback> playback_;
     std::unique_ptr<RemoteControl> remote_;
     std::unique_ptr<Library> library_;
+    std::unique_ptr<CatalogNavigationCatalog> navigationCatalog_;
+    std::unique_ptr<UserDataNavigationUserData> navigationUserData_;
+    std::unique_ptr<LibraryNavigationLibrary> navigationLibrary_;
+    std::unique_ptr<PlaybackNavigationPlayback> navigationPlayback_;
+    std::unique_ptr<Navigation> navigation_;
     std::unique_ptr<Continuation> continuation_;
 
     bool isAuthorized_ = false;

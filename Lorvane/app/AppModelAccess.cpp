@@ -17,13 +17,21 @@ void AppModel::loseAccess() {
     taste_->cancelRatingDelivery();
     library_->cancelSync();
     authorizationGeneration_ = UUID::random();
+    navigation_->page().beginNavigation();
+    navigation_->stopSearchReads();
     catalog_->invalidate();
     attribution_->reset();
     player_->reset();
     setCanPlay(false);
     subscriptionReread_.cancel();
     subscriptionReread_ = {};
-    if (isAuthorized_) playback_->setQueue(QueueState());
+    if (isAuthorized_) {
+        OpenPage& page = navigation_->page();
+        page.setResources({});
+        page.setTracks({});
+        page.setRecentResources({});
+        playback_->setQueue(QueueState());
+    }
     setIsAuthorized(false);
 }
 
@@ -104,6 +112,13 @@ async::Task<void> AppModel::reloadAfterAccessChange() { return accessReload(QPoi
 async::Task<void> AppModel::accessReload(QPointer<AppModel> self) {
     if (!self) co_return;
     ++self->accessReloads_;
+    Navigation* navigation = self->navigation_.get();
+    if (!navigation->page().currentResource()) {
+        co_await navigation->loadHome();
+        co_return;
+    }
+    co_await navigation->reloadPage();
+    if (!self) co_return;
     self->refreshDiscoveries();
     Library* library = self->library_.get();
     co_await library->refreshAccountPlaylists();

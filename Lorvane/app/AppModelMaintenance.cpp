@@ -89,12 +89,15 @@ bool AppModel::resetAllData(const std::string& confirmation) {
         player_->setAffectsListeningHistory(false);
         userData_->resetSettings();
         authorizationGeneration_ = UUID::random();
+        navigation_->page().beginNavigation();
         library_->cancelSync();
         library_->setImportStatus(LibraryImportStatus::idle());
         playback_->reset();
         artworkBroker_->reset();
         artworkBroker_->clearIdentities();
         playback_->setQueue(QueueState());
+        navigation_->page().clear();
+        navigation_->list().reset();
         catalog_->invalidate();
     } catch (...) {
         presentError(std::current_exception());

@@ -65,6 +65,10 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
     if (!self) co_return;
     self->remote_->markReady();
     self->startSubscriptionWatch();
+    if (self->isAuthorized_) {
+        Navigation* navigation = self->navigation_.get();
+        co_await navigation->loadHome();
+    }
 }
 
 void AppModel::startCloudSync(std::shared_ptr<UserCloudGateway> gateway) {

@@ -90,7 +90,8 @@ TEST_F(AppEndToEndTest, AnAlbumPlaysToItsEndThenTheLastSongsStationContinuesAndT
     EXPECT_FALSE(storedSnapshot(container).history.empty());
 }
 
-TEST_F(AppEndToEndTest, ASecondStartFindsTheLibraryTheUsersDataAndTheSettingsAgain) {
+TEST_F(AppEndToEndTest, ASecondStartFindsTheLibraryTheUsersDataTheSettingsAndTheQueueAgain) {
+    QueueState savedQueue;
     {
         auto model = makeModel();
         launch(*model);
@@ -101,13 +102,25 @@ TEST_F(AppEndToEndTest, ASecondStartFindsTheLibraryTheUsersDataAndTheSettingsAga
         ASSERT_TRUE(model->userData().saveSnapshot(snapshot, true));
         model->setBackground(AppBackground::ocean);
         model->setContinuesWithStation(false);
+        std::vector<QueueEntry> entries;
+        for (std::size_t i = 0; i < 3; ++i) entries.push_back(QueueEntry{UUID::random(), snapshot.library.at(i)});
+        run(model->playback().playQueue(QueueState::playingFrom(entries, 1, [](const Track&) { return true; })));
+        savedQueue = model->playback().queue();
         AppLifecycle(*model).terminate();
     }
     const UserSnapshot before = storedSnapshot(container);
 
     auto model = makeModel();
     run(model->start());
-    EXPECT_EQ(model->userData().snapshot(), before);
+    // The start may refresh the library's playlists and credits; the user's own data is as it was.
+    const UserSnapshot& after = model->userData().snapshot();
+    EXPECT_EQ(after.preferences, before.preferences);
+    EXPECT_EQ(after.history, before.history);
+    EXPECT_EQ(after.librarySyncedAt, before.librarySyncedAt);
+    ASSERT_EQ(after.library.size(), before.library.size());
+    for (std::size_t i = 0; i < after.library.size(); ++i) EXPECT_EQ(after.library[i].id, before.library[i].id);
+    EXPECT_EQ(model->playback().queue().entries, savedQueue.entries);
+    EXPECT_EQ(model->playback().queue().currentEntryID, savedQueue.currentEntryID);
     ASSERT_EQ(model->userData().snapshot().preferences.size(), 1u);
     EXPECT_EQ(model->userData().settings().background, AppBackground::ocean);
     EXPECT_FALSE(model->userData().settings().continuesWithStation);
