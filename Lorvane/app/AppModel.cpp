@@ -206,6 +206,7 @@ AppModel::~AppModel() {
     subscriptionWatch_.cancel();
     subscriptionReread_.cancel();
     artworkAudit_.cancel();
+    statusClear_.cancel();
 }
 
 void AppModel::wireUserData() {
