@@ -1,12 +1,26 @@
-// The one place that chooses between the web and the demo music form, and the order in which the
-// program's long-lived pieces are built.
+// The one place that chooses between the web and the demo music form, the order in which the
+// sub-models are built, and the hooks that let them reach back to the application model.
 #include "Lorvane/app/AppModel.h"
 
+#include <algorithm>
 #include <utility>
 
+#include <QCoreApplication>
+#include <QLocale>
 #include <QString>
 
 #include "Lorvane/access/AppleLibraryPageGateway.h"
+#include "LorvaneAsync/Spawn.h"
+#include "Lorvane/taste/AppleDiscoveryCatalog.h"
+#include "Lorvane/taste/AppleRatingGateway.h"
+#include "LorvaneAsyncQt/QtExecutor.h"
+#include "LorvaneAsyncQt/SystemContinuousClock.h"
+#include "LorvaneCore/access/AccessFailure.h"
+#include "LorvaneCore/access/AccessFailureLog.h"
+#include "LorvaneCore/foundation/Error.h"
+#include "LorvaneCore/foundation/Text.h"
+#include "LorvaneCore/model/DiscoveryChoice.h"
+#include "Platform/SystemWallClock.h"
 #include "Platform/music/DemoMusicAccount.h"
 #include "Platform/music/DemoMusicDataClient.h"
 #include "Platform/music/DemoMusicService.h"
@@ -16,11 +30,30 @@
 
 namespace lorvane {
 
+namespace {
+
+std::string localeIdentifier() { return QLocale().name().toStdString(); }
+
+std::string translated(const char* english) { return QCoreApplication::translate("Lorvane", english).toStdString(); }
+
+constexpr const char* appleRefusalMessage = "Apple Music did not accept Lorvane’s request. Try again in a moment.";
+constexpr const char* genericFailureMessage = "This action could not be completed. Check your connection and try again.";
+
+}  // namespace
+
+// The main loop's executor and the system's clocks, for a model given none.
+struct AppModel::SystemClocks {
+    async::QtExecutor executor;
+    async::SystemContinuousClock clock;
+    platform::SystemWallClock wallClock;
+};
+
 AppModel::Music AppModel::makeMusic(const platform::MusicTokens& tokens, QNetworkAccessManager& network,
-                                    async::ContinuousClock& clock) {
+                                    async::ContinuousClock& clock, const std::optional<platform::MusicAPIRoot>& apiRoot) {
     Music music;
     if (tokens.isComplete()) {
-        music.client = std::make_unique<platform::WebMusicDataClient>(network, clock, tokens);
+        music.client = apiRoot ? std::make_unique<platform::WebMusicDataClient>(network, clock, tokens, *apiRoot)
+                               : std::make_unique<platform::WebMusicDataClient>(network, clock, tokens);
         music.account = std::make_unique<platform::WebMusicAccount>(tokens, *music.client);
         music.service = std::make_unique<platform::WebMusicService>(*music.client, *music.account);
         return music;
@@ -33,17 +66,401 @@ AppModel::Music AppModel::makeMusic(const platform::MusicTokens& tokens, QNetwor
     return music;
 }
 
-AppModel::AppModel(const Container& container, const QProcessEnvironment& environment,
-                   std::shared_ptr<LogSink> logSink, QObject* parent)
+AppModel::AppModel(Environment environment, QObject* parent)
     : QObject(parent),
-      container_(container),
-      traffic_(clock_, executor_, Log("LibraryImport", std::move(logSink))),
-      music_(makeMusic(platform::MusicTokens::load(container.preferences, environment),
-                       network_, clock_)),
-      store_(std::make_unique<LocalStore>(LocalStore::Location::inContainer(container))),
+      dataHome_(environment.dataHome),
+      bundleIdentifier_(environment.bundleIdentifier),
+      container_(Container::at(dataHome_ / bundleIdentifier_.value_or(std::string("org.lorvane.Lorvane")))),
+      process_(environment.process),
+      logSink_(environment.logSink),
+      systemClocks_(environment.executor && environment.clock && environment.wallClock
+                        ? nullptr
+                        : std::make_unique<SystemClocks>()),
+      executor_(environment.executor ? environment.executor : &systemClocks_->executor),
+      clock_(environment.clock ? environment.clock : &systemClocks_->clock),
+      wallClock_(environment.wallClock ? environment.wallClock : &systemClocks_->wallClock),
+      traffic_(*clock_, *executor_, importLogger(logSink_)),
+      music_(makeMusic(platform::MusicTokens::load(container_.preferences, process_),
+                       network_, *clock_, environment.apiRoot)),
       songImport_(AppleLibraryPageGateway::makeSongImport(*music_.client, *music_.account, traffic_)),
-      playlistImport_(AppleLibraryPageGateway::makePlaylistImport(*music_.client, *music_.account, traffic_)) {}
+      playlistImport_(AppleLibraryPageGateway::makePlaylistImport(*music_.client, *music_.account, traffic_)),
+      accessCalls_(*music_.account),
+      artworkSetup_(isDemo() ? ArtworkSetup::demo() : ArtworkSetup::network(network_, container_.root, *clock_)),
+      executionProfile_(environment.executionProfile) {
+    const bool sandboxValidation = executionProfile_ == LorvaneExecutionProfile::sandboxValidation;
+    const bool noCacheFiles = environment.sampleMode || sandboxValidation;
 
-AppModel::~AppModel() = default;
+    artwork_ = std::make_unique<ArtworkPipeline>(*executor_, *artworkSetup_.source, artworkSetup_.trust);
+    // This platform hands out artwork as addresses: no item needs a native lookup.
+    artworkBroker_ = std::make_unique<NativeArtworkBroker>(
+        *executor_, *wallClock_, Log("NativeArtwork", logSink_), NativeArtworkBroker::defaultMaximumEntries,
+        [](ResourceID) -> async::Task<std::optional<NativeArtworkResult>> { co_return std::nullopt; });
+
+    // The user's data: settings in the container's standard defaults, the store in its
+    // Application Support (the validation folder in that profile).
+    standardDefaults_ = std::make_unique<platform::Defaults>(container_.preferences,
+                                                             bundleIdentifier_.value_or("org.lorvane.Lorvane"));
+    UserData::Environment userEnvironment;
+    userEnvironment.applicationSupport = container_.applicationSupport;
+    userEnvironment.settings.standardDefaults = standardDefaults_.get();
+    userEnvironment.settings.bundleIdentifier = bundleIdentifier_;
+    const SettingsStore::Location settingsLocation =
+        environment.sampleMode ? SettingsStore::Location::inMemory()
+        : sandboxValidation    ? SettingsStore::Location::folder(validationStorageFolder(container_.applicationSupport))
+                               : SettingsStore::Location::standardDefaults();
+    userData_ = std::make_unique<UserData>(settingsLocation, std::move(userEnvironment));
+
+    catalog_ = std::make_unique<MusicCatalogService>(
+        *music_.service, *music_.account, traffic_, *wallClock_, *executor_,
+        noCacheFiles ? std::nullopt : std::optional(container_.caches), localeIdentifier, artworkSetup_.trust);
+    catalog_->webSongImport = songImport_;
+    catalog_->rememberNativeArtwork = [broker = artworkBroker_.get()](const platform::Artwork& artwork, const URL& url,
+                                                                      const ResourceID& id) {
+        broker->remember(artwork, url, id);
+    };
+
+    discoveryGateway_ = environment.discoveryGateway
+                            ? std::move(environment.discoveryGateway)
+                            : std::make_unique<AppleDiscoveryCatalog>(*catalog_, *music_.client, *music_.account,
+                                                                      localeIdentifier, *wallClock_);
+    discoveryCacheStore_ = std::make_unique<DiscoveryCacheStore>(noCacheFiles, container_.caches / "Lorvane");
+    discoveries_ = std::make_unique<DiscoveryController>(*discoveryGateway_, *discoveryCacheStore_,
+                                                         catalog_->traffic(), *wallClock_, *clock_, *executor_);
+    attribution_ = std::make_unique<TrackAttributionStore>(*executor_, *clock_);
+    tasteUserData_ = std::make_unique<UserDataTasteUserData>(*userData_);
+    taste_ = std::make_unique<Taste>(
+        *tasteUserData_,
+        [attribution = attribution_.get()](const ResourceID& id) -> std::optional<std::vector<MusicResource>> {
+            const auto found = attribution->values().find(id);
+            if (found == attribution->values().end()) return std::nullopt;
+            return found->second.artists;
+        },
+        std::make_unique<AppleRatingGateway>(*music_.client, *music_.account), sandboxValidation, *executor_,
+        *wallClock_);
+
+    systemPlayer_ = std::make_unique<platform::SystemMusicPlayer>(*executor_, *clock_, *music_.service);
+    playbackCatalog_ = std::make_unique<CatalogPlaybackCatalog>(*catalog_);
+    playbackUserData_ = std::make_unique<UserDataPlaybackUserData>(*userData_);
+    playbackTaste_ = std::make_unique<TastePlaybackTaste>(*taste_);
+    sessionStore_ = std::make_unique<PlaybackSessionStore>(
+        environment.sampleMode,
+        sandboxValidation ? std::optional(QString::fromStdString(validationStorageFolder(container_.applicationSupport).string()))
+                          : std::nullopt,
+        standardDefaults_.get());
+    savedSession_ = std::make_unique<SavedSession>(*sessionStore_, *clock_, *wallClock_);
+    player_ = std::make_unique<MusicPlaybackController>(
+        *playbackCatalog_, MusicPlaybackController::Environment{.executor = *executor_,
+                                                                .clock = *clock_,
+                                                                .wallClock = *wallClock_,
+                                                                .player = *systemPlayer_,
+                                                                .record = [](const PlaybackHistoryDiagnostic&) {}});
+    recorder_ = std::make_unique<ListeningRecorder>(*playbackUserData_, *clock_, *wallClock_);
+    playback_ = std::make_unique<Playback>(Playback::Parts{.userData = *playbackUserData_,
+                                                           .taste = *playbackTaste_,
+                                                           .session = *savedSession_,
+                                                           .player = *player_,
+                                                           .recorder = *recorder_,
+                                                           .executor = *executor_,
+                                                           .wallClock = *wallClock_});
+    recorder_->artworkSources = [playback = QPointer<Playback>(playback_.get())] {
+        return playback ? playback->artworkSourceTracks() : std::vector<Track>();
+    };
+    remote_ = std::make_unique<RemoteControl>(*playback_);
+
+    library_ = std::make_unique<Library>(*userData_, *catalog_,
+                                         Library::Environment{.executor = *executor_,
+                                                              .clock = *wallClock_,
+                                                              .logSink = logSink_,
+                                                              .artworkTrust = artworkSetup_.trust,
+                                                              .artworkBroker = artworkBroker_.get()});
+
+    navigationCatalog_ = std::make_unique<CatalogNavigationCatalog>(*catalog_);
+    navigationUserData_ = std::make_unique<UserDataNavigationUserData>(*userData_);
+    navigationLibrary_ = std::make_unique<LibraryNavigationLibrary>(*library_);
+    navigationPlayback_ = std::make_unique<PlaybackNavigationPlayback>(*playback_);
+    navigation_ = std::make_unique<Navigation>(*navigationCatalog_, *navigationUserData_, *navigationLibrary_,
+                                               *navigationPlayback_, *executor_, *clock_, *wallClock_);
+    continuation_ = std::make_unique<Continuation>(*playback_, *playbackCatalog_, *executor_, *wallClock_);
+
+    wireUserData();
+    wireTaste();
+    wirePlayback();
+    wireLibrary();
+    wireNavigation();
+    wireContinuation();
+    wireDiscoveries();
+
+    if (environment.sampleMode) {
+        started_ = true;
+        try {
+            userData_->setStore(std::make_shared<LocalStore>(LocalStore::Location::inMemory()));
+        } catch (...) {
+            presentError(std::current_exception());
+        }
+        loadSettings();
+        remote_->markReady();
+    }
+}
+
+AppModel::~AppModel() {
+    subscriptionWatch_.cancel();
+    subscriptionReread_.cancel();
+    artworkAudit_.cancel();
+    statusClear_.cancel();
+}
+
+void AppModel::wireUserData() {
+    const QPointer<AppModel> self(this);
+    userData_->didChange = [self](const UserSnapshot& old, const UserSnapshot& current) {
+        if (!self) return;
+        if (!(old.library == current.library)) self->library_->setArtistCredits(LibraryArtistCredits(current.library));
+        self->discoveries_->updateSnapshot(current, self->userData_->settings().importLibrary);
+    };
+    userData_->didChangeSettings = [self] {
+        if (!self) return;
+        self->discoveries_->updateSnapshot(self->userData_->snapshot(), self->userData_->settings().importLibrary);
+    };
+    userData_->didRestoreFromCloud = [self](const UserSnapshot& snapshot) {
+        if (self) self->navigation_->applyRestoredData(snapshot);
+    };
+    userData_->didFail = [self](std::exception_ptr error) {
+        if (self) self->presentError(error);
+    };
+}
+
+void AppModel::wireTaste() {
+    const QPointer<AppModel> self(this);
+    taste_->accessEpoch = [self] {
+        return self && self->isAuthorized_ ? std::optional(self->authorizationGeneration_) : std::nullopt;
+    };
+    taste_->isSampleMode = [self] { return !self || self->isSampleMode_; };
+    taste_->didFail = [self](std::exception_ptr error) {
+        if (self) self->presentError(error);
+    };
+    taste_->didChangePreferences = [self] {
+        if (!self || self->player_->isStation()) return;
+        const QPointer<Playback> playback(self->playback_.get());
+        self->playback_->schedule([playback]() -> async::Task<void> {
+            if (!playback) co_return;
+            QueueState queue = playback->queue();
+            playback->pruneExcludedEntries(queue);
+            playback->setQueue(std::move(queue));
+        });
+    };
+}
+
+void AppModel::wirePlayback() {
+    const QPointer<AppModel> self(this);
+    Playback& playback = *playback_;
+    playback.canPlay = [self] { return self && self->canPlay_; };
+    playback.explainAccess = [self] {
+        if (self) self->setErrorMessage(std::string(self->musicAccess_.message()));
+    };
+    playback.authorizationGeneration = [self] { return self ? self->authorizationGeneration_ : UUID::random(); };
+    playback.isSampleMode = [self] { return !self || self->isSampleMode_; };
+    playback.didFail = [self](std::exception_ptr error) {
+        if (self) self->presentError(error);
+    };
+    playback.pageTracks = [self] { return self ? self->navigation_->page().tracks() : std::vector<Track>(); };
+    playback.didObserve = [self] {
+        if (self) self->continuation_->observe();
+    };
+    playback.continueAtEnd = [self]() -> async::Task<bool> {
+        if (!self) co_return false;
+        Continuation* continuation = self->continuation_.get();
+        co_return co_await continuation->continueAtEnd();
+    };
+    playback.didChooseForStation = [self](const std::vector<Track>& songs) {
+        if (self && self->continuation_->run()) self->continuation_->choose(songs);
+    };
+    playback.willGoBack = [self] {
+        if (self && self->continuation_->run()) self->continuation_->rewind();
+    };
+    playback.stationWillStart = [self] {
+        if (self && !self->continuation_->isStarting()) self->continuation_->refresh();
+    };
+    recorder_->ignores = [self](const Track& track) { return self && self->continuation_->ignores(track); };
+}
+
+void AppModel::wireNavigation() {
+    const QPointer<AppModel> self(this);
+    OpenPage& page = navigation_->page();
+    page.isAuthorized = [self] { return self && self->isAuthorized_; };
+    page.isSampleMode = [self] { return !self || self->isSampleMode_; };
+    page.authorizationGeneration = [self] { return self ? self->authorizationGeneration_ : UUID::random(); };
+    page.failureReason = [self](std::exception_ptr error) {
+        if (!self) return PageLoad::Reason(PageLoad::Reason::unknown);
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& failure) {
+            logPageReadFailure(importLogger(self->logSink_), failure);
+            return PageLoad::Reason(pageLoadCause(failure),
+                                    self->musicAccess_ == MusicAccessState::catalogPlaybackUnavailable);
+        } catch (...) {
+        }
+        return PageLoad::Reason(PageLoad::Reason::unknown);
+    };
+    navigation_->willLoadHome = [self] {
+        if (self) self->refreshDiscoveries();
+    };
+}
+
+void AppModel::wireContinuation() {
+    const QPointer<AppModel> self(this);
+    continuation_->isEnabled = [self] { return self && self->userData_->settings().continuesWithStation; };
+    continuation_->showStatus = [self](const std::string& text) {
+        if (!self) return;
+        self->setStatusMessage(text);
+        async::ContinuousClock* clock = self->clock_;
+        self->statusClear_.cancel();
+        self->statusClear_ = async::spawn(*self->executor_, [self, clock, text]() -> async::Task<void> {
+            try {
+                co_await clock->sleep(std::chrono::seconds(6));
+            } catch (const async::CancellationError&) {
+            }
+            if (self && self->statusMessage_ == text) self->setStatusMessage(std::nullopt);
+        });
+    };
+}
+
+void AppModel::wireLibrary() {
+    const QPointer<AppModel> self(this);
+    Library& library = *library_;
+    library.isAuthorized = [self] { return self && self->isAuthorized_; };
+    library.authorizationGeneration = [self] { return self ? self->authorizationGeneration_ : UUID::random(); };
+    library.isSampleMode = [self] { return !self || self->isSampleMode_; };
+    library.changeSettings = [self](const AppSettings& settings) {
+        if (self) self->changeSettings(settings);
+    };
+    library.status = [self] { return self ? self->statusMessage_ : std::nullopt; };
+    library.showStatus = [self](std::optional<std::string> text) {
+        if (self) self->setStatusMessage(std::move(text));
+    };
+    library.openLibrary = [self] {
+        if (!self) return;
+        self->navigation_->remember(true);
+        self->navigation_->leaveSearch();
+        self->navigation_->showBrowse(BrowseCollection::library, BrowseCategory::songs);
+    };
+    library.didReplaceLibrary = [self] {
+        if (self) self->navigation_->libraryReplaced();
+    };
+    library.didEndImport = [self] {
+        if (self) self->refreshDiscoveries();
+    };
+    library.didLearnPlaylistArtwork = [self](const PlaylistArtworkIndex& index) {
+        if (self) self->applyLearnedPlaylistArtwork(index);
+    };
+    library.accountPlaylists = [self]() -> async::Task<std::vector<MusicResource>> {
+        if (!self) throw async::CancellationError();
+        const LibraryPlaylistImport reader = self->playlistImport_;
+        co_return co_await reader.readPlaylists();
+    };
+}
+
+void AppModel::wireDiscoveries() {
+    const QPointer<AppModel> self(this);
+    discoveries_->saveChoice = [self](const DiscoveryChoice& choice) {
+        if (!self) return false;
+        UserSnapshot snapshot = self->userData_->snapshot();
+        snapshot.discoveryChoices = DiscoveryChoice::appending(choice, snapshot.discoveryChoices);
+        return self->userData_->saveSnapshot(std::move(snapshot), true);
+    };
+    discoveries_->foregroundBusy = [self, library = library_.get(), discoveries = discoveries_.get()] {
+        if (!self) return true;
+        if (library->isSyncing()) return true;
+        if (self->player_->isPreparing()) return true;
+        const PageLoad load = self->navigation_->page().load();
+        if (load.isBusy()) return true;
+        return discoveries->showsArtistPicker();
+    };
+}
+
+void AppModel::applyLearnedPlaylistArtwork(const PlaylistArtworkIndex& index) {
+    const UserSnapshot updated = index.applyToSnapshot(userData_->snapshot());
+    if (!(updated == userData_->snapshot())) userData_->saveSnapshot(updated, true);
+}
+
+void AppModel::setStatusMessage(std::optional<std::string> message) {
+    if (statusMessage_ == message) return;
+    statusMessage_ = std::move(message);
+    emit statusMessageChanged();
+}
+
+void AppModel::setErrorMessage(std::optional<std::string> message) {
+    if (errorMessage_ == message) return;
+    errorMessage_ = std::move(message);
+    emit errorMessageChanged();
+}
+
+void AppModel::setIsAuthorized(bool authorized) {
+    if (isAuthorized_ == authorized) return;
+    isAuthorized_ = authorized;
+    emit isAuthorizedChanged();
+}
+
+void AppModel::setCanPlay(bool canPlay) {
+    if (canPlay_ == canPlay) return;
+    canPlay_ = canPlay;
+    emit canPlayChanged();
+}
+
+void AppModel::setMusicAccess(MusicAccessState state) {
+    if (musicAccess_ == state) return;
+    musicAccess_ = state;
+    emit musicAccessChanged();
+}
+
+void AppModel::setIsMaintainingData(bool maintaining) {
+    if (isMaintainingData_ == maintaining) return;
+    isMaintainingData_ = maintaining;
+    emit isMaintainingDataChanged();
+}
+
+void AppModel::presentError(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& failure) {
+        presentError(failure);
+    } catch (...) {
+        setErrorMessage(translated(genericFailureMessage));
+    }
+}
+
+void AppModel::presentError(const std::exception& error) {
+    if (!isOrdinaryFailure(error)) {
+        logAlertShown(importLogger(logSink_), error);
+        setErrorMessage(translated(appleRefusalMessage));
+        return;
+    }
+    const auto* described = dynamic_cast<const Error*>(&error);
+    const std::string description = described ? described->description() : std::string();
+    setErrorMessage(description.empty() ? translated(genericFailureMessage) : description);
+}
+
+void AppModel::clearErrorMessage() { setErrorMessage(std::nullopt); }
+
+void AppModel::refreshDiscoveries() {
+    if (!isAuthorized_ || isSampleMode_ || executionProfile_ == LorvaneExecutionProfile::sandboxValidation) return;
+    discoveries_->updateSnapshot(userData_->snapshot(), userData_->settings().importLibrary);
+    discoveries_->load();
+}
+
+async::Task<std::vector<MusicResource>> AppModel::search(std::string term) {
+    std::vector<MusicResource> found;
+    if (isSampleMode_) {
+        for (const PinnedResource& pin : userData_->snapshot().pins) {
+            if (text::localizedStandardContains(pin.resource.title, term)) found.push_back(pin.resource);
+        }
+        co_return found;
+    }
+    const CatalogResults results = co_await catalog_->search(std::move(term), 0);
+    for (const MusicResource& resource : results.resources) {
+        if (resource.id.kind != ResourceKind::artist) continue;
+        found.push_back(resource);
+        if (found.size() == 10) break;
+    }
+    co_return found;
+}
 
 }  // namespace lorvane

@@ -1,29 +1,74 @@
-// AppModel: the composition root. From the checked container and the environment it builds the
-// clocks, the one network manager, the traffic pacing, the music account, data client and service
-// (web when both tokens are known, else demo), the local store and the library readers.
+// AppModel: the composition root. It builds every sub-model in a fixed order (each given only the
+// ones built before it), installs the hooks that flow the other way (each holding the model
+// weakly), and carries the start sequence, the access refresh, the maintenance actions and the
+// settings changes. The music forms are chosen here and nowhere else: web when both tokens are
+// known, else the demo.
 #pragma once
 
+#include <exception>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <QPointer>
 #include <QProcessEnvironment>
 
-#include "LorvaneAsyncQt/QtExecutor.h"
-#include "LorvaneAsyncQt/SystemContinuousClock.h"
+#include "Lorvane/access/AppleMusicAccessCalls.h"
+#include "Lorvane/access/Library.h"
+#include "Lorvane/app/LorvaneExecutionProfile.h"
+#include "Lorvane/artwork/ArtworkPipeline.h"
+#include "Lorvane/artwork/ArtworkSetup.h"
+#include "Lorvane/artwork/NativeArtworkBroker.h"
+#include "Lorvane/catalog/MusicCatalogService.h"
+#include "Lorvane/catalog/TrackAttributionStore.h"
+#include "Lorvane/storage/Container.h"
+#include "Lorvane/storage/UserCloudGateway.h"
+#include "Lorvane/storage/UserData.h"
+#include "Lorvane/taste/DiscoveryCacheStore.h"
+#include "Lorvane/taste/DiscoveryCatalogGateway.h"
+#include "Lorvane/taste/DiscoveryController.h"
+#include "Lorvane/app/LibraryNavigationLibrary.h"
+#include "Lorvane/navigation/CatalogNavigationCatalog.h"
+#include "Lorvane/navigation/Navigation.h"
+#include "Lorvane/navigation/PlaybackNavigationPlayback.h"
+#include "Lorvane/navigation/UserDataNavigationUserData.h"
+#include "Lorvane/playback/CatalogPlaybackCatalog.h"
+#include "Lorvane/playback/Continuation.h"
+#include "Lorvane/playback/ListeningRecorder.h"
+#include "Lorvane/playback/MusicPlaybackController.h"
+#include "Lorvane/playback/Playback.h"
+#include "Lorvane/playback/PlaybackSessionStore.h"
+#include "Lorvane/playback/RemoteControl.h"
+#include "Lorvane/playback/SavedSession.h"
+#include "Lorvane/playback/UserDataPlaybackUserData.h"
+#include "Lorvane/taste/Taste.h"
+#include "Lorvane/taste/TastePlaybackTaste.h"
+#include "Platform/player/SystemMusicPlayer.h"
+#include "Lorvane/taste/UserDataTasteUserData.h"
+#include "LorvaneAsync/ContinuousClock.h"
+#include "LorvaneAsync/Executor.h"
+#include "LorvaneAsync/TaskHandle.h"
 #include "LorvaneCore/access/AppleTraffic.h"
+#include "LorvaneCore/access/MusicAccessState.h"
+#include "LorvaneCore/artwork/CacheMetrics.h"
 #include "LorvaneCore/foundation/LogSink.h"
+#include "LorvaneCore/foundation/UUID.h"
+#include "LorvaneCore/foundation/WallClock.h"
 #include "LorvaneCore/library/LibraryPlaylistImport.h"
 #include "LorvaneCore/library/LibrarySongImport.h"
-#include "Platform/SystemWallClock.h"
+#include "LorvaneCore/model/AppSettings.h"
+#include "Platform/defaults/Defaults.h"
 #include "Platform/music/DemoCatalog.h"
+#include "Platform/music/MusicAPIRoot.h"
 #include "Platform/music/MusicAccount.h"
 #include "Platform/music/MusicDataClient.h"
 #include "Platform/music/MusicService.h"
 #include "Platform/music/MusicTokens.h"
-#include "Lorvane/storage/Container.h"
-#include "Lorvane/storage/LocalStore.h"
 
 namespace lorvane {
 
@@ -31,29 +76,120 @@ class AppModel final : public QObject {
     Q_OBJECT
 
 public:
-    // The tokens come from the environment or the tokens file in the container's Preferences; the
-    // store opens (or is created) in its Application Support, so a failure to open it is thrown
-    // from here (FileSystemError or SQLiteError). Main thread, once the application object exists.
-    AppModel(const Container& container, const QProcessEnvironment& environment, std::shared_ptr<LogSink> logSink,
-             QObject* parent = nullptr);
+    struct Environment {
+        // The folder that holds the application's container (<data home>/<bundle identifier>).
+        std::filesystem::path dataHome;
+        std::optional<std::string> bundleIdentifier = std::string("org.lorvane.Lorvane");
+        QProcessEnvironment process;
+        std::shared_ptr<LogSink> logSink;
+        LorvaneExecutionProfile executionProfile = LorvaneExecutionProfile::standard;
+        // Sample mode: an in-memory store, never started.
+        bool sampleMode = false;
+        // The main loop's executor and the system clocks when left empty; tests give manual ones,
+        // which must outlive the model.
+        async::Executor* executor = nullptr;
+        async::ContinuousClock* clock = nullptr;
+        const WallClock* wallClock = nullptr;
+        // The web API's root for the web form (a loopback server in tests).
+        std::optional<platform::MusicAPIRoot> apiRoot;
+        // The discovery gateway to use in place of the web one (the snapshot builder's).
+        std::unique_ptr<DiscoveryCatalogGateway> discoveryGateway;
+    };
+
+    // Builds and wires; reads neither the store nor the network (the start sequence does).
+    explicit AppModel(Environment environment, QObject* parent = nullptr);
     ~AppModel() override;
 
+    // ---- Composition
     const Container& container() const { return container_; }
-    async::Executor& executor() { return executor_; }
-    async::ContinuousClock& clock() { return clock_; }
-    const WallClock& wallClock() const { return wallClock_; }
+    async::Executor& executor() { return *executor_; }
+    async::ContinuousClock& clock() { return *clock_; }
+    const WallClock& wallClock() const { return *wallClock_; }
     QNetworkAccessManager& network() { return network_; }
     AppleTraffic& traffic() { return traffic_; }
-
-    // Whether the demo form was chosen: no complete pair of tokens was found.
     bool isDemo() const { return music_.catalog != nullptr; }
     platform::MusicAccount& account() { return *music_.account; }
     platform::MusicDataClient& dataClient() { return *music_.client; }
     platform::MusicService& musicService() { return *music_.service; }
-
-    LocalStore& store() { return *store_; }
     LibrarySongImport& songImport() { return songImport_; }
     LibraryPlaylistImport& playlistImport() { return playlistImport_; }
+
+    UserData& userData() { return *userData_; }
+    MusicCatalogService& catalog() { return *catalog_; }
+    DiscoveryController& discoveries() { return *discoveries_; }
+    TrackAttributionStore& attribution() { return *attribution_; }
+    Taste& taste() { return *taste_; }
+    Playback& playback() { return *playback_; }
+    MusicPlaybackController& player() { return *player_; }
+    RemoteControl& remote() { return *remote_; }
+    Navigation& navigation() { return *navigation_; }
+    Continuation& continuation() { return *continuation_; }
+    platform::SystemMusicPlayer& systemPlayer() { return *systemPlayer_; }
+    Library& library() { return *library_; }
+    ArtworkPipeline& artwork() { return *artwork_; }
+    NativeArtworkBroker& artworkBroker() { return *artworkBroker_; }
+    AppleMusicAccessCalls& accessCalls() { return accessCalls_; }
+
+    // ---- Observed state
+    bool isAuthorized() const { return isAuthorized_; }
+    bool canPlay() const { return canPlay_; }
+    const std::optional<std::string>& errorMessage() const { return errorMessage_; }
+    const std::optional<std::string>& statusMessage() const { return statusMessage_; }
+    MusicAccessState musicAccess() const { return musicAccess_; }
+    const CacheMetrics& preferenceMetrics() const { return preferenceMetrics_; }
+    bool isMaintainingData() const { return isMaintainingData_; }
+    void setStatusMessage(std::optional<std::string> message);
+
+    LorvaneExecutionProfile executionProfile() const { return executionProfile_; }
+    bool started() const { return started_; }
+    const UUID& authorizationGeneration() const { return authorizationGeneration_; }
+    bool isSampleMode() const { return isSampleMode_; }
+    // The snapshot builder marks its model after construction.
+    void setIsSampleMode(bool sampleMode) { isSampleMode_ = sampleMode; }
+    int accessReloads() const { return accessReloads_; }
+
+    // ---- Errors, discoveries, the discovery screen's artist search
+    void presentError(std::exception_ptr error);
+    void presentError(const std::exception& error);
+    void clearErrorMessage();
+    void refreshDiscoveries();
+    async::Task<std::vector<MusicResource>> search(std::string term);
+
+    // ---- Start and lifecycle
+    async::Task<void> start();
+    void startCloudSync(std::shared_ptr<UserCloudGateway> gateway);
+    void startSubscriptionWatch();
+    void activationSteps();
+    void terminationSteps();
+
+    // ---- Apple Music access
+    async::Task<void> requestAuthorization();
+    async::Task<void> refreshAccess();
+    void applySubscriptionUpdate(bool canPlayCatalogContent);
+
+    // ---- Maintenance
+    void refreshPreferenceMetrics();
+    async::Task<void> clearCaches();
+    void clearImageCache();
+    async::Task<void> clearCatalogCache();
+    bool resetAllData(const std::string& confirmation);
+
+    // ---- Settings
+    void loadSettings();
+    void changeSettings(const AppSettings& settings);
+    void setContributesToListeningHistory(bool contributes);
+    void dismissListeningHistoryNotice();
+    void setBackground(AppBackground background);
+    void setContinuesWithStation(bool continues);
+
+signals:
+    void isAuthorizedChanged();
+    void canPlayChanged();
+    void errorMessageChanged();
+    void statusMessageChanged();
+    void musicAccessChanged();
+    void preferenceMetricsChanged();
+    void isMaintainingDataChanged();
 
 private:
     // Declared so that each piece is destroyed before what it refers to.
@@ -63,19 +199,98 @@ private:
         std::unique_ptr<platform::MusicAccount> account;
         std::unique_ptr<platform::MusicService> service;
     };
+    struct SystemClocks;
     static Music makeMusic(const platform::MusicTokens& tokens, QNetworkAccessManager& network,
-                           async::ContinuousClock& clock);
+                           async::ContinuousClock& clock, const std::optional<platform::MusicAPIRoot>& apiRoot);
 
+    void wireUserData();
+    void wireTaste();
+    void wirePlayback();
+    void wireContinuation();
+    void wireLibrary();
+    void wireNavigation();
+    void wireDiscoveries();
+    void applyLearnedPlaylistArtwork(const PlaylistArtworkIndex& index);
+    async::Task<void> reloadAfterAccessChange();
+    void loseAccess();
+    void setIsAuthorized(bool authorized);
+    void setCanPlay(bool canPlay);
+    void setErrorMessage(std::optional<std::string> message);
+    void setMusicAccess(MusicAccessState state);
+    void setIsMaintainingData(bool maintaining);
+    // A catalog-touching clearing's first steps; false when it stopped (busy or failed).
+    bool clearCatalogCaches();
+    bool saveSettings(const SettingsEnvelope& envelope, bool publishBackground);
+    std::optional<std::filesystem::path> storeFolder() const;
+
+    static async::Task<void> startSequence(QPointer<AppModel> self);
+    static async::Task<void> accessRefresh(QPointer<AppModel> self);
+    static async::Task<void> authorizationRequest(QPointer<AppModel> self);
+    static async::Task<void> accessReload(QPointer<AppModel> self);
+    static async::Task<void> subscriptionWatch(QPointer<AppModel> self);
+
+    std::filesystem::path dataHome_;
+    std::optional<std::string> bundleIdentifier_;
     Container container_;
-    async::QtExecutor executor_;
-    async::SystemContinuousClock clock_;
-    platform::SystemWallClock wallClock_;
+    QProcessEnvironment process_;
+    std::shared_ptr<LogSink> logSink_;
+    std::unique_ptr<SystemClocks> systemClocks_;
+    async::Executor* executor_;
+    async::ContinuousClock* clock_;
+    const WallClock* wallClock_;
     QNetworkAccessManager network_;
     AppleTraffic traffic_;
     Music music_;
-    std::unique_ptr<LocalStore> store_;
     LibrarySongImport songImport_;
     LibraryPlaylistImport playlistImport_;
+    AppleMusicAccessCalls accessCalls_;
+
+    ArtworkSetup artworkSetup_;
+    std::unique_ptr<ArtworkPipeline> artwork_;
+    std::unique_ptr<NativeArtworkBroker> artworkBroker_;
+    std::unique_ptr<platform::Defaults> standardDefaults_;
+    std::unique_ptr<UserData> userData_;
+    std::unique_ptr<MusicCatalogService> catalog_;
+    std::unique_ptr<DiscoveryCatalogGateway> discoveryGateway_;
+    std::unique_ptr<DiscoveryCacheStore> discoveryCacheStore_;
+    std::unique_ptr<DiscoveryController> discoveries_;
+    std::unique_ptr<TrackAttributionStore> attribution_;
+    std::unique_ptr<UserDataTasteUserData> tasteUserData_;
+    std::unique_ptr<Taste> taste_;
+    std::unique_ptr<platform::SystemMusicPlayer> systemPlayer_;
+    std::unique_ptr<CatalogPlaybackCatalog> playbackCatalog_;
+    std::unique_ptr<UserDataPlaybackUserData> playbackUserData_;
+    std::unique_ptr<TastePlaybackTaste> playbackTaste_;
+    std::unique_ptr<PlaybackSessionStore> sessionStore_;
+    std::unique_ptr<SavedSession> savedSession_;
+    std::unique_ptr<MusicPlaybackController> player_;
+    std::unique_ptr<ListeningRecorder> recorder_;
+    std::unique_ptr<Playback> playback_;
+    std::unique_ptr<RemoteControl> remote_;
+    std::unique_ptr<Library> library_;
+    std::unique_ptr<CatalogNavigationCatalog> navigationCatalog_;
+    std::unique_ptr<UserDataNavigationUserData> navigationUserData_;
+    std::unique_ptr<LibraryNavigationLibrary> navigationLibrary_;
+    std::unique_ptr<PlaybackNavigationPlayback> navigationPlayback_;
+    std::unique_ptr<Navigation> navigation_;
+    std::unique_ptr<Continuation> continuation_;
+
+    bool isAuthorized_ = false;
+    bool canPlay_ = false;
+    std::optional<std::string> errorMessage_;
+    std::optional<std::string> statusMessage_;
+    LorvaneExecutionProfile executionProfile_;
+    MusicAccessState musicAccess_ = MusicAccessState::checking;
+    CacheMetrics preferenceMetrics_;
+    bool isMaintainingData_ = false;
+    bool started_ = false;
+    UUID authorizationGeneration_ = UUID::random();
+    bool isSampleMode_ = false;
+    async::TaskHandle<void> subscriptionWatch_;
+    async::TaskHandle<void> subscriptionReread_;
+    async::TaskHandle<void> artworkAudit_;
+    async::TaskHandle<void> statusClear_;
+    int accessReloads_ = 0;
 };
 
 }  // namespace lorvane

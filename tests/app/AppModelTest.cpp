@@ -1,5 +1,5 @@
 // The composition root over a temporary container: which music form the tokens choose, and that
-// the store lands in the container's Application Support.
+// the store lands in the container's Application Support once started.
 #include <gtest/gtest.h>
 
 #include <QProcessEnvironment>
@@ -31,7 +31,11 @@ using platform::MusicTokens;
 class AppModelTest : public ::testing::Test {
 protected:
     std::unique_ptr<AppModel> makeModel(const QProcessEnvironment& environment) {
-        return std::make_unique<AppModel>(container, environment, std::make_shared<RecordingLogSink>());
+        AppModel::Environment modelEnvironment;
+        modelEnvironment.dataHome = scratch.path();
+        modelEnvironment.process = environment;
+        modelEnvironment.logSink = std::make_shared<RecordingLogSink>();
+        return std::make_unique<AppModel>(std::move(modelEnvironment));
     }
 
     static QProcessEnvironment environmentWith(std::optional<std::string> developer, std::optional<std::string> user) {
@@ -51,7 +55,7 @@ protected:
     Container container = Container::at(scratch.path() / "org.lorvane.Lorvane");
 };
 
-TEST_F(AppModelTest, WithoutTokensTheDemoFormAnswersItsStorefrontAndTheStoreIsInApplicationSupport) {
+TEST_F(AppModelTest, WithoutTokensTheDemoFormAnswersItsStorefrontAndTheStartOpensTheStoreInApplicationSupport) {
     auto model = makeModel(QProcessEnvironment());
     EXPECT_TRUE(model->isDemo());
     EXPECT_NE(dynamic_cast<platform::DemoMusicAccount*>(&model->account()), nullptr);
@@ -65,6 +69,8 @@ TEST_F(AppModelTest, WithoutTokensTheDemoFormAnswersItsStorefrontAndTheStoreIsIn
     });
     EXPECT_EQ(json::parse(response.data)["data"][0]["id"], "us");
 
+    EXPECT_FALSE(std::filesystem::exists(container.applicationSupport / "Lorvane" / "Lorvane.store"));
+    testing::runOnEventLoop(model->executor(), model->start());
     EXPECT_TRUE(std::filesystem::exists(container.applicationSupport / "Lorvane" / "Lorvane.store"));
 }
 

@@ -4,6 +4,7 @@
 
 #include "Platform/music/DemoMusicAccount.h"
 #include "Platform/music/DemoMusicDataClient.h"
+#include "Platform/music/StationRotation.h"
 #include "Platform/music/WebMusicService.h"
 
 namespace lorvane::platform {
@@ -80,10 +81,21 @@ public:
     async::Task<Playlist> with(Playlist playlist, MusicRelationships properties, MusicPropertySource source) override {
         return web_.with(std::move(playlist), std::move(properties), source);
     }
+    // From the demo catalog: an artist's station plays the artist's songs and its similar artists',
+    // a song's station that song and then its artist's, any other the most played songs.
+    async::Task<std::vector<PlayerSong>> stationTracks(PlayerStation station, int count) override;
+
+    // The songs of one station's turn, at most this many.
+    static constexpr std::size_t stationSongLimit = 100;
 
 private:
+    // The ids of a station's songs, in the order it plays them.
+    std::vector<std::string> stationSongIDs(const std::string& stationID) const;
+
+    DemoCatalog& catalog_;
     DemoMusicAccount account_;
     WebMusicService web_;
+    StationRotation stations_;
 };
 
 }  // namespace lorvane::platform

@@ -1,6 +1,7 @@
 // MusicService: the catalog and library item requests of the application: search, suggestions,
 // items by id with their relationships, genres, charts, recently played, the user's library, and
-// loading more properties of an item. An id that does not exist answers an empty list.
+// loading more properties of an item, and the songs a station plays next for the player. An id
+// that does not exist answers an empty list.
 #pragma once
 
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "LorvaneAsync/Task.h"
 #include "Platform/music/MusicItems.h"
+#include "Platform/player/StationTracksSource.h"
 
 namespace lorvane::platform {
 
@@ -55,12 +57,12 @@ struct MusicCatalogChartsResponse {
 
 // Used on the main thread; the service outlives every task that awaits it. Errors of the source
 // are thrown as the data client throws them; an unreadable answer is a json::DecodingError.
-class MusicService {
+class MusicService : public StationTracksSource {
 public:
     MusicService() = default;
     MusicService(const MusicService&) = delete;
     MusicService& operator=(const MusicService&) = delete;
-    virtual ~MusicService() = default;
+    ~MusicService() override = default;
 
     // Collections of types not asked for are empty.
     virtual async::Task<MusicCatalogSearchResponse> searchCatalog(std::string term,

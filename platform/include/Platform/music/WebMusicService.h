@@ -10,6 +10,7 @@
 #include "Platform/music/MusicAccount.h"
 #include "Platform/music/MusicDataClient.h"
 #include "Platform/music/MusicService.h"
+#include "Platform/music/StationRotation.h"
 
 namespace lorvane::platform {
 
@@ -19,7 +20,10 @@ namespace lorvane::platform {
 //   item and takes that item's relationships; without a catalog twin they stay absent;
 // - loading a catalog item from the library reads the catalog item (the web API cannot find the
 //   library twin of a catalog item);
-// - a release date of the form "YYYY-MM-DD" is midnight UTC of that day; any other form is none.
+// - a release date of the form "YYYY-MM-DD" is midnight UTC of that day; any other form is none;
+// - a station's songs: for a station "ra." and an artist's id (or a song's, whose first artist
+//   stands in), that artist's top songs and then its similar artists'; for any other station, or
+//   when those are none, the most played songs. Each station's songs are handed out in turn.
 class WebMusicService final : public MusicService {
 public:
     // The largest answer body accepted; a longer one fails as dataLengthExceedsMaximum.
@@ -62,6 +66,10 @@ public:
     async::Task<Artist> with(Artist artist, MusicRelationships properties, MusicPropertySource source) override;
     async::Task<Playlist> with(Playlist playlist, MusicRelationships properties, MusicPropertySource source) override;
 
+    async::Task<std::vector<PlayerSong>> stationTracks(PlayerStation station, int count) override;
+    // The song as the player takes it.
+    static PlayerSong playerSong(const Song& song);
+
     // One GET of a path with its query ("/v1/me/recent/played?limit=10") or of a "next" reference,
     // parsed. A reference off the API root fails as badURL without a request.
     async::Task<json::Json> get(std::string reference, std::vector<URL::QueryItem> items = {});
@@ -76,8 +84,12 @@ private:
     // The answer's "data" of one library item, or an empty array when it does not exist.
     async::Task<json::Json> libraryItemData(std::string type, std::string id, std::string include);
 
+    // Every song of a station's turn, read once per station.
+    async::Task<std::vector<Song>> stationSongs(std::string stationID);
+
     MusicDataClient& client_;
     MusicAccount& account_;
+    StationRotation stations_;
 };
 
 }  // namespace lorvane::platform

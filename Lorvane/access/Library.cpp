@@ -1,0 +1,227 @@
+// The library import task and its outcome, the import markers in the settings envelope, and the
+// import card's dismissal.
+#include "Lorvane/access/Library.h"
+
+#include <exception>
+#include <utility>
+
+#include <QCoreApplication>
+
+#include "Lorvane/access/LibraryText.h"
+#include "Lorvane/artwork/NativeArtworkBroker.h"
+#include "Lorvane/catalog/MusicCatalogService.h"
+#include "Lorvane/storage/UserData.h"
+#include "LorvaneAsync/Cancellation.h"
+#include "LorvaneAsync/Spawn.h"
+#include "LorvaneCore/access/AccessFailure.h"
+#include "LorvaneCore/access/AccessFailureLog.h"
+#include "LorvaneCore/library/LibraryImportPresentation.h"
+#include "LorvaneCore/library/LibraryImportStage.h"
+#include "LorvaneCore/library/LibraryImportTotals.h"
+#include "LorvaneCore/model/TrackIdentityReconcile.h"
+
+namespace lorvane {
+
+Library::Library(UserData& userData, MusicCatalogService& catalog, Environment environment, QObject* parent)
+    : QObject(parent),
+      userData_(userData),
+      catalog_(catalog),
+      executor_(environment.executor),
+      clock_(environment.clock),
+      importLog_(importLogger(environment.logSink)),
+      playlistArtworkLog_("PlaylistArtwork", environment.logSink),
+      artistsLog_("LibraryArtists", environment.logSink),
+      artworkTrust_(std::move(environment.artworkTrust)),
+      artworkBroker_(environment.artworkBroker) {}
+
+Library::~Library() { syncTask_.cancel(); }
+
+void Library::setImportStatus(LibraryImportStatus status) {
+    if (importStatus_ == status) return;
+    importStatus_ = std::move(status);
+    emit importStatusChanged();
+}
+
+void Library::setIsSyncing(bool syncing) {
+    if (isSyncing_ == syncing) return;
+    isSyncing_ = syncing;
+    emit isSyncingChanged();
+}
+
+bool Library::hasImportedLibrary() const { return userData_.snapshot().librarySyncedAt.has_value(); }
+
+bool Library::importsLibrary() const { return userData_.settings().importLibrary; }
+
+void Library::startImport() {
+    if (!isAuthorized() || !userData_.settingsLoaded() || isSyncing_ || isSampleMode()) return;
+    if (!importsLibrary()) {
+        AppSettings settings = userData_.settings();
+        settings.importLibrary = true;
+        changeSettings(settings);
+    }
+    if (!importsLibrary()) return;
+    async::spawn(executor_, sync());
+}
+
+async::Task<void> Library::sync() { return syncTask(QPointer<Library>(this)); }
+
+async::Task<void> Library::syncTask(QPointer<Library> self) {
+    if (!self) co_return;
+    if (!self->isAuthorized() || self->isSyncing_ || self->syncTask_ || !self->importsLibrary()) co_return;
+    const std::uint64_t taskID = ++self->lastSyncTaskID_;
+    self->syncTaskID_ = taskID;
+    self->syncTask_ = async::spawn(self->executor_, syncBody(self, taskID));
+    const async::TaskHandle<void> task = self->syncTask_;
+    co_await task.value();
+    if (self && self->syncTaskID_ == taskID) {
+        self->syncTask_ = {};
+        self->syncTaskID_ = 0;
+    }
+}
+
+async::Task<void> Library::syncBody(QPointer<Library> self, std::uint64_t taskID) {
+    if (self && self->importRun) {
+        const auto run = self->importRun;
+        co_await run();
+    } else {
+        co_await runImport(self);
+    }
+    // A task that is still the library's own has ended: whatever generation it ran under, no
+    // import runs any more (a task outdated by a new authorization leaves its status untouched).
+    if (self && self->syncTaskID_ == taskID) {
+        self->setIsSyncing(false);
+        self->endRunningImport();
+    }
+}
+
+async::Task<void> Library::runImport(QPointer<Library> self) {
+    if (!self) co_return;
+    const UUID generation = self->authorizationGeneration();
+    const bool repeatImport = self->hasImportedLibrary();
+    const Date startedAt = self->clock_.now();
+    self->setIsSyncing(true);
+    self->showStatus(std::nullopt);
+    self->setImportStatus(LibraryImportStatus::running(LibraryImportRun(startedAt)));
+    SettingsEnvelope marked = self->userData_.settingsEnvelope();
+    marked.libraryImportStartedAt = startedAt;
+    self->saveImportMarkers(marked);
+    self->importLog_.notice("Import started, repeat=%{bool,public}d", repeatImport);
+
+    std::optional<CatalogResults> results;
+    bool cancelled = false;
+    std::exception_ptr failure;
+    try {
+        const MusicCatalogService::ImportProgress progress = [self, generation](const LibraryImportUpdate& update) {
+            if (self) self->applyImportProgress(update, generation);
+        };
+        std::vector<Track> previous = self->userData_.snapshot().library;
+        results = co_await self->catalog_.importLibrary(std::move(previous), progress);
+        async::checkCancellation();
+    } catch (const async::CancellationError&) {
+        results.reset();
+        cancelled = true;
+    } catch (...) {
+        results.reset();
+        failure = std::current_exception();
+    }
+    if (!self) co_return;
+    Library& library = *self;
+    if (library.authorizationGeneration() != generation) co_return;
+
+    if (results && library.importsLibrary()) {
+        UserSnapshot snapshot = library.userData_.snapshot();
+        snapshot.library = results->tracks;
+        snapshot.libraryResources = results->resources;
+        snapshot.librarySyncedAt = library.clock_.now();
+        if (library.userData_.saveSnapshot(TrackIdentityReconcile::reconcile(snapshot), true)) {
+            if (library.artworkBroker_) library.artworkBroker_->updateIdentities(library.userData_.snapshot());
+            const LibraryImportTotals totals(results->tracks, results->resources);
+            library.showStatus(LibraryText::libraryUpdated(totals));
+            library.didReplaceLibrary();
+            library.importLog_.notice(
+                "Import finished: songs=%{public}ld albums=%{public}ld artists=%{public}ld playlists=%{public}ld",
+                totals.songs, totals.albums, totals.artists, totals.playlists);
+            library.setImportStatus(LibraryImportStatus::completed(totals));
+        } else {
+            library.importLog_.error("Import failed: phase=saving, the read finished but the save did not");
+            library.setImportStatus(LibraryImportStatus::failed(repeatImport, LibraryImportFailureCause::unknown));
+        }
+    } else if (results || cancelled || async::isCancelled() || !library.importsLibrary()) {
+        library.setImportStatus(LibraryImportStatus::interrupted());
+    } else {
+        const std::optional<LibraryImportRun> run = library.importStatus_.run();
+        const std::string phase = importFailurePhase(run ? std::optional(run->stage) : std::nullopt);
+        bool ordinary = true;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& error) {
+            logImportFailure(library.importLog_, phase, error);
+            ordinary = isOrdinaryFailure(error);
+        } catch (...) {
+            logImportFailure(library.importLog_, phase, std::runtime_error("unknown failure"));
+        }
+        library.showStatus(LibraryText::couldNotImport());
+        library.setImportStatus(LibraryImportStatus::failed(
+            repeatImport, ordinary ? LibraryImportFailureCause::unknown : LibraryImportFailureCause::appleRequest));
+    }
+    library.clearImportMarker();
+    library.finishImport(generation);
+}
+
+void Library::applyImportProgress(const LibraryImportUpdate& update, const UUID& generation) {
+    if (authorizationGeneration() != generation) return;
+    setImportStatus(importStatus_.applying(update));
+}
+
+void Library::finishImport(const UUID& generation) {
+    if (authorizationGeneration() != generation) return;
+    setIsSyncing(false);
+    didEndImport();
+}
+
+void Library::saveImportMarkers(const SettingsEnvelope& envelope) {
+    if (!userData_.settingsLoaded()) return;
+    userData_.setSettingsEnvelope(envelope);
+    try {
+        userData_.settingsStore().save(envelope, false);
+    } catch (const Error& error) {
+        importLog_.error("Import markers not saved: domain=%{public}s code=%{public}ld", error.domain(), error.code());
+    } catch (const std::exception& error) {
+        importLog_.error("Import markers not saved: domain=%{public}s code=%{public}ld", std::string_view(typeid(error).name()), 1);
+    }
+}
+
+void Library::clearImportMarker() {
+    SettingsEnvelope envelope = userData_.settingsEnvelope();
+    envelope.libraryImportStartedAt.reset();
+    saveImportMarkers(envelope);
+}
+
+void Library::cancelSync() {
+    syncTask_.cancel();
+    syncTask_ = {};
+    syncTaskID_ = 0;
+    setIsSyncing(false);
+    endRunningImport();
+}
+
+void Library::endRunningImport() {
+    if (!importStatus_.isRunning()) return;
+    setImportStatus(LibraryImportStatus::idle());
+    clearImportMarker();
+}
+
+void Library::dismissImportCard() {
+    if (importStatus_.isRunning()) return;
+    SettingsEnvelope envelope = userData_.settingsEnvelope();
+    if (LibraryImportPresentation::card(importStatus_, hasImportedLibrary(), envelope.importWelcomeDismissed) ==
+        LibraryImportCard::firstAccess) {
+        envelope.listeningHistoryNoticeDismissed = true;
+    }
+    setImportStatus(LibraryImportStatus::idle());
+    envelope.importWelcomeDismissed = true;
+    envelope.libraryImportStartedAt.reset();
+    saveImportMarkers(envelope);
+}
+
+}  // namespace lorvane

@@ -1,0 +1,129 @@
+// Library: imports the user's Apple Music library into the user snapshot and holds the state the
+// import screens show; between imports it refreshes the account playlists and the artist credits.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QObject>
+#include <QPointer>
+
+#include "LorvaneAsync/Executor.h"
+#include "LorvaneAsync/Task.h"
+#include "LorvaneAsync/TaskHandle.h"
+#include "LorvaneCore/artwork/ArtworkTrust.h"
+#include "LorvaneCore/foundation/Log.h"
+#include "LorvaneCore/foundation/UUID.h"
+#include "LorvaneCore/foundation/WallClock.h"
+#include "LorvaneCore/library/LibraryArtistCredits.h"
+#include "LorvaneCore/library/LibraryImportStatus.h"
+#include "LorvaneCore/library/LibraryImportUpdate.h"
+#include "LorvaneCore/library/PlaylistArtworkIndex.h"
+#include "LorvaneCore/model/AppSettings.h"
+#include "LorvaneCore/model/MusicResource.h"
+#include "LorvaneCore/storage/SettingsEnvelope.h"
+
+namespace lorvane {
+
+class MusicCatalogService;
+class NativeArtworkBroker;
+class UserData;
+
+class Library final : public QObject {
+    Q_OBJECT
+public:
+    struct Environment {
+        async::Executor& executor;
+        const WallClock& clock;
+        std::shared_ptr<LogSink> logSink;
+        // Which artwork URLs may be stored and shown.
+        ArtworkTrust artworkTrust;
+        // The shared broker, told the identities of a newly stored library; none in tests.
+        NativeArtworkBroker* artworkBroker = nullptr;
+    };
+
+    Library(UserData& userData, MusicCatalogService& catalog, Environment environment, QObject* parent = nullptr);
+    ~Library() override;
+
+    // The closures the application model replaces; the defaults keep an unwired library inert.
+    std::function<bool()> isAuthorized = [] { return false; };
+    std::function<UUID()> authorizationGeneration = [] { return UUID::random(); };
+    std::function<bool()> isSampleMode = [] { return true; };
+    std::function<void(const AppSettings&)> changeSettings = [](const AppSettings&) {};
+    std::function<void()> openLibrary = [] {};
+    std::function<std::optional<std::string>()> status = [] { return std::optional<std::string>(); };
+    std::function<void(std::optional<std::string>)> showStatus = [](std::optional<std::string>) {};
+    std::function<void()> didReplaceLibrary = [] {};
+    std::function<void()> didEndImport = [] {};
+    std::function<void(const PlaylistArtworkIndex&)> didLearnPlaylistArtwork = [](const PlaylistArtworkIndex&) {};
+    // Runs in place of the import read when present.
+    std::function<async::Task<void>()> importRun;
+    // The account's library playlists from the web API; a read that is not possible throws.
+    std::function<async::Task<std::vector<MusicResource>>()> accountPlaylists;
+
+    const LibraryImportStatus& importStatus() const { return importStatus_; }
+    void setImportStatus(LibraryImportStatus status);
+    bool isSyncing() const { return isSyncing_; }
+    void setIsSyncing(bool syncing);
+    bool hasSyncTask() const { return static_cast<bool>(syncTask_); }
+    const LibraryArtistCredits& artistCredits() const { return artistCredits_; }
+    void setArtistCredits(LibraryArtistCredits credits) { artistCredits_ = std::move(credits); }
+    bool hasImportedLibrary() const;
+
+    void startImport();
+    // Runs one import unless one runs; returns when it has ended.
+    async::Task<void> sync();
+    void cancelSync();
+    // Cancels the running sync task only; the import then ends by its own cancellation handling.
+    void cancelSyncTask() { syncTask_.cancel(); }
+    void dismissImportCard();
+
+    async::Task<void> refreshAccountPlaylists();
+    async::Task<void> refreshArtistRelationships();
+    MusicResource withStoredArtwork(const MusicResource& resource) const;
+    void learnPlaylistArtwork(const std::vector<MusicResource>& resources);
+
+signals:
+    void importStatusChanged();
+    void isSyncingChanged();
+
+private:
+    static async::Task<void> syncTask(QPointer<Library> self);
+    static async::Task<void> syncBody(QPointer<Library> self, std::uint64_t taskID);
+    static async::Task<void> runImport(QPointer<Library> self);
+    static async::Task<void> accountPlaylistsRefresh(QPointer<Library> self);
+    static async::Task<void> artistRelationshipsRefresh(QPointer<Library> self);
+
+    void applyImportProgress(const LibraryImportUpdate& update, const UUID& generation);
+    void finishImport(const UUID& generation);
+    void saveImportMarkers(const SettingsEnvelope& envelope);
+    void clearImportMarker();
+    void endRunningImport();
+    void applyAccountPlaylists(const std::vector<MusicResource>& resources);
+    void applyArtistCredits(const std::vector<Track>& identified);
+    bool importsLibrary() const;
+
+    UserData& userData_;
+    MusicCatalogService& catalog_;
+    async::Executor& executor_;
+    const WallClock& clock_;
+    Log importLog_;
+    Log playlistArtworkLog_;
+    Log artistsLog_;
+    ArtworkTrust artworkTrust_;
+    NativeArtworkBroker* artworkBroker_;
+
+    LibraryImportStatus importStatus_;
+    bool isSyncing_ = false;
+    async::TaskHandle<void> syncTask_;
+    // Tells the running sync task apart from a later one; 0 when none is current.
+    std::uint64_t syncTaskID_ = 0;
+    std::uint64_t lastSyncTaskID_ = 0;
+    LibraryArtistCredits artistCredits_;
+};
+
+}  // namespace lorvane

@@ -1,0 +1,173 @@
+// The library's refreshes between imports (account playlists, artist credits) and the stored
+// playlist artwork it lends to pages.
+#include <algorithm>
+#include <memory>
+#include <unordered_set>
+
+#include "Lorvane/access/Library.h"
+#include "Lorvane/access/LibraryText.h"
+#include "Lorvane/catalog/MusicCatalogService.h"
+#include "Lorvane/catalog/NativeLibraryArtistCredits.h"
+#include "Lorvane/storage/UserData.h"
+#include "LorvaneAsync/Cancellation.h"
+#include "LorvaneCore/library/LibraryArtistIndex.h"
+#include "LorvaneCore/library/LibrarySongImport.h"
+
+namespace lorvane {
+
+namespace {
+
+constexpr double artistCreditLifetime = 604800;
+// A track never checked counts as checked at the platform's distant past.
+constexpr Date distantPast(-63114076800.0);
+
+bool isLibraryPlaylist(const MusicResource& resource) {
+    return resource.id.kind == ResourceKind::playlist && resource.id.origin == ResourceOrigin::library;
+}
+
+bool isWebPlaylist(const MusicResource& resource) {
+    return isLibraryPlaylist(resource) && resource.playlistSource.has_value();
+}
+
+std::unordered_set<ResourceID> idsOf(const std::vector<Track>& tracks) {
+    std::unordered_set<ResourceID> ids;
+    for (const Track& track : tracks) ids.insert(track.id);
+    return ids;
+}
+
+// The merged tracks whose id is among those of known, in the merged order.
+std::vector<Track> mergedKnown(const std::vector<Track>& known, const std::vector<Track>& fetched,
+                               const ArtworkTrust& trust) {
+    const std::unordered_set<ResourceID> ids = idsOf(known);
+    std::vector<Track> merged = LibrarySongImport::mergeTracks(known, fetched, trust);
+    std::erase_if(merged, [&](const Track& track) { return !ids.contains(track.id); });
+    return merged;
+}
+
+}  // namespace
+
+async::Task<void> Library::refreshAccountPlaylists() { return accountPlaylistsRefresh(QPointer<Library>(this)); }
+
+async::Task<void> Library::accountPlaylistsRefresh(QPointer<Library> self) {
+    if (!self || !self->isAuthorized() || !self->importsLibrary() || self->isSampleMode()) co_return;
+    const UUID generation = self->authorizationGeneration();
+    std::vector<MusicResource> resources;
+    try {
+        if (!self->accountPlaylists) throw CatalogError(CatalogError::Case::resourceUnavailable);
+        const auto read = self->accountPlaylists;
+        resources = co_await read();
+        async::checkCancellation();
+    } catch (...) {
+        if (self) self->playlistArtworkLog_.notice("Account playlist metadata is unavailable.");
+        co_return;
+    }
+    if (!self) co_return;
+    if (self->authorizationGeneration() != generation || !self->isAuthorized() || !self->importsLibrary()) co_return;
+    self->applyAccountPlaylists(resources);
+    const auto images = std::count_if(resources.begin(), resources.end(),
+                                      [](const MusicResource& resource) { return resource.artworkURL.has_value(); });
+    self->playlistArtworkLog_.notice("Account playlists: %{public}ld resources, %{public}ld images.",
+                                     static_cast<long>(resources.size()), static_cast<long>(images));
+}
+
+void Library::applyAccountPlaylists(const std::vector<MusicResource>& resources) {
+    if (!importsLibrary() || isSampleMode()) return;
+    if (!std::all_of(resources.begin(), resources.end(), isWebPlaylist)) return;
+    UserSnapshot snapshot = userData_.snapshot();
+    std::erase_if(snapshot.libraryResources, isLibraryPlaylist);
+    snapshot.libraryResources.insert(snapshot.libraryResources.end(), resources.begin(), resources.end());
+    if (userData_.saveSnapshot(std::move(snapshot), true)) learnPlaylistArtwork(resources);
+}
+
+void Library::learnPlaylistArtwork(const std::vector<MusicResource>& resources) {
+    if (!importsLibrary() || isSampleMode()) return;
+    const PlaylistArtworkIndex index(resources, [this](const URL& url) { return artworkTrust_.isTrusted(url); });
+    if (!index.isEmpty()) didLearnPlaylistArtwork(index);
+}
+
+MusicResource Library::withStoredArtwork(const MusicResource& resource) const {
+    if (!isLibraryPlaylist(resource) || resource.artworkURL) return resource;
+    const auto& stored = userData_.snapshot().libraryResources;
+    const auto match = std::find_if(stored.begin(), stored.end(), [&](const MusicResource& candidate) {
+        return candidate.id == resource.id && candidate.playlistSource.has_value() == resource.playlistSource.has_value();
+    });
+    if (match == stored.end() || !match->artworkURL || !artworkTrust_.isTrusted(*match->artworkURL)) return resource;
+    MusicResource lent = resource;
+    lent.artworkURL = match->artworkURL;
+    return lent;
+}
+
+async::Task<void> Library::refreshArtistRelationships() {
+    return artistRelationshipsRefresh(QPointer<Library>(this));
+}
+
+async::Task<void> Library::artistRelationshipsRefresh(QPointer<Library> self) {
+    if (!self) co_return;
+    const Date cutoff = self->clock_.now().addingTimeInterval(-artistCreditLifetime);
+    if (!self->isAuthorized() || !self->importsLibrary() || self->isSampleMode() || self->isSyncing_) co_return;
+    const UserSnapshot& snapshot = self->userData_.snapshot();
+    const bool unsourcedArtist = std::any_of(snapshot.libraryResources.begin(), snapshot.libraryResources.end(),
+                                             [](const MusicResource& resource) {
+                                                 return resource.id.kind == ResourceKind::artist && !resource.artistSource;
+                                             });
+    const bool staleCredits = std::any_of(snapshot.library.begin(), snapshot.library.end(), [&](const Track& track) {
+        return track.libraryArtistCreditsCheckedAt.value_or(distantPast) < cutoff;
+    });
+    if (!unsourcedArtist && !staleCredits) co_return;
+
+    const UUID generation = self->authorizationGeneration();
+    const std::vector<Track> tracks = snapshot.library;
+    // The status text this refresh last showed, so that it clears only its own line.
+    const auto shown = std::make_shared<std::optional<std::string>>();
+    try {
+        const bool everIdentified = std::any_of(tracks.begin(), tracks.end(), [](const Track& track) {
+            return track.creditedArtists.has_value() || track.libraryArtistCreditsCheckedAt.has_value();
+        });
+        std::vector<Track> candidates = tracks;
+        if (!everIdentified && self->catalog_.webSongImport) {
+            const LibrarySongImport reader = *self->catalog_.webSongImport;
+            const std::vector<Track> read = co_await reader.readSongsQuietly();
+            if (!self) co_return;
+            candidates = mergedKnown(tracks, read, self->artworkTrust_);
+        }
+        const NativeLibraryArtistCredits::Report report = [self, generation, shown](std::int64_t completed,
+                                                                                    std::int64_t total) {
+            if (!self || self->authorizationGeneration() != generation || self->isSyncing_) return;
+            if (completed % 25 != 0 && completed != total) return;
+            *shown = LibraryText::identifyingArtists(completed, total);
+            self->showStatus(*shown);
+        };
+        const NativeLibraryArtistCredits::ShouldStop shouldStop = [self, generation] {
+            return !self || self->isSyncing_ || self->authorizationGeneration() != generation;
+        };
+        const NativeLibraryArtistCredits::ArtistNames noNames;
+        std::vector<Track> identified = co_await NativeLibraryArtistCredits::identify(
+            std::move(candidates), report, noNames, shouldStop, self->catalog_);
+        async::checkCancellation();
+        if (!self) co_return;
+        if (self->authorizationGeneration() == generation && self->isAuthorized() && self->importsLibrary() &&
+            !self->isSyncing_ && self->userData_.snapshot().library == tracks) {
+            self->applyArtistCredits(identified);
+        }
+    } catch (...) {
+        if (self) self->artistsLog_.notice("Library artist relationship refresh unavailable.");
+    }
+    if (self && self->status() == *shown) self->showStatus(std::nullopt);
+}
+
+void Library::applyArtistCredits(const std::vector<Track>& identified) {
+    if (!importsLibrary() || isSampleMode()) return;
+    UserSnapshot snapshot = userData_.snapshot();
+    snapshot.library = mergedKnown(snapshot.library, identified, artworkTrust_);
+    std::erase_if(snapshot.libraryResources,
+                  [](const MusicResource& resource) { return resource.id.kind == ResourceKind::artist; });
+    const std::vector<MusicResource> artists = LibraryArtistIndex::artists(snapshot.library);
+    snapshot.libraryResources.insert(snapshot.libraryResources.end(), artists.begin(), artists.end());
+    artistsLog_.notice(
+        "Artist index: %{public}ld tracks, %{public}ld individual artists, %{public}ld tracks without artist identity.",
+        static_cast<long>(snapshot.library.size()), static_cast<long>(artists.size()),
+        static_cast<long>(LibraryArtistIndex::unidentifiedTracks(snapshot.library).size()));
+    if (!(snapshot == userData_.snapshot())) userData_.saveSnapshot(std::move(snapshot), true);
+}
+
+}  // namespace lorvane

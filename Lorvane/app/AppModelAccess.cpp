@@ -1,0 +1,141 @@
+// Apple Music access in the application model: authorization and the playback capability, what
+// the sub-models drop when access is lost, and what is read again when it comes back.
+#include <QCoreApplication>
+
+#include "Lorvane/app/AppModel.h"
+#include "LorvaneAsync/CancellationError.h"
+
+namespace lorvane {
+
+async::Task<void> AppModel::refreshAccess() { return accessRefresh(QPointer<AppModel>(this)); }
+
+async::Task<void> AppModel::requestAuthorization() { return authorizationRequest(QPointer<AppModel>(this)); }
+
+void AppModel::loseAccess() {
+    discoveries_->reset(true);
+    setMusicAccess(MusicAccessState::authorizationRequired);
+    taste_->cancelRatingDelivery();
+    library_->cancelSync();
+    authorizationGeneration_ = UUID::random();
+    navigation_->page().beginNavigation();
+    navigation_->stopSearchReads();
+    catalog_->invalidate();
+    attribution_->reset();
+    player_->reset();
+    setCanPlay(false);
+    subscriptionReread_.cancel();
+    subscriptionReread_ = {};
+    if (isAuthorized_) {
+        OpenPage& page = navigation_->page();
+        page.setResources({});
+        page.setTracks({});
+        page.setRecentResources({});
+        playback_->setQueue(QueueState());
+    }
+    setIsAuthorized(false);
+}
+
+async::Task<void> AppModel::accessRefresh(QPointer<AppModel> self) {
+    if (!self || self->isSampleMode_ || !self->userData_->store()) co_return;
+    const bool authorized = self->accessCalls_.isAuthorized();
+    bool waiting = false;
+    bool regained = false;
+    if (!authorized) {
+        self->loseAccess();
+        co_return;
+    }
+    if (self->musicAccess_ == MusicAccessState::authorizationRequired) {
+        regained = true;
+        waiting = true;
+    } else {
+        waiting = self->musicAccess_ == MusicAccessState::checking;
+    }
+    self->setIsAuthorized(true);
+    if (regained) {
+        self->catalog_->invalidate();
+        self->attribution_->reset();
+        self->authorizationGeneration_ = UUID::random();
+    }
+    self->setMusicAccess(MusicAccessState::checking);
+    const UUID generation = self->authorizationGeneration_;
+    try {
+        const auto canPlayCatalogContent = self->accessCalls_.canPlayCatalogContent;
+        const bool value = co_await canPlayCatalogContent();
+        if (!self) co_return;
+        if (self->authorizationGeneration_ != generation || !self->accessCalls_.isAuthorized()) co_return;
+        self->setCanPlay(value);
+        self->setMusicAccess(value ? MusicAccessState::available : MusicAccessState::catalogPlaybackUnavailable);
+        // Pages that failed for want of a subscription are read again once there is one; no
+        // page of this model fails that way until the navigation is composed.
+        (void)waiting;
+    } catch (const async::CancellationError&) {
+    } catch (const std::exception& error) {
+        if (!self || self->authorizationGeneration_ != generation) co_return;
+        self->setCanPlay(false);
+        self->setMusicAccess(MusicAccessState(error));
+    }
+    if (!self) co_return;
+    if (regained && self->authorizationGeneration_ == generation) {
+        self->artworkBroker_->updateIdentities(self->userData_->snapshot());
+        co_await accessReload(self);
+    }
+}
+
+async::Task<void> AppModel::authorizationRequest(QPointer<AppModel> self) {
+    if (!self || !self->userData_->store() || self->isSampleMode_) co_return;
+    const UUID generation = self->authorizationGeneration_;
+    const auto request = self->accessCalls_.requestAuthorization;
+    const bool granted = co_await request();
+    if (!self) co_return;
+    if (granted) {
+        if (self->authorizationGeneration_ != generation &&
+            self->musicAccess_ != MusicAccessState::authorizationRequired) {
+            co_return;
+        }
+        self->catalog_->invalidate();
+        self->attribution_->reset();
+        self->authorizationGeneration_ = UUID::random();
+        self->setMusicAccess(MusicAccessState::checking);
+        co_await accessRefresh(self);
+        if (!self || !self->isAuthorized_) co_return;
+        self->artworkBroker_->updateIdentities(self->userData_->snapshot());
+        co_await accessReload(self);
+        co_return;
+    }
+    self->setErrorMessage(
+        QCoreApplication::translate("Lorvane", "Allow Apple Music access in System Settings to connect.").toStdString());
+    co_await accessRefresh(self);
+}
+
+async::Task<void> AppModel::reloadAfterAccessChange() { return accessReload(QPointer<AppModel>(this)); }
+
+async::Task<void> AppModel::accessReload(QPointer<AppModel> self) {
+    if (!self) co_return;
+    ++self->accessReloads_;
+    Navigation* navigation = self->navigation_.get();
+    if (!navigation->page().currentResource()) {
+        co_await navigation->loadHome();
+        co_return;
+    }
+    co_await navigation->reloadPage();
+    if (!self) co_return;
+    self->refreshDiscoveries();
+    Library* library = self->library_.get();
+    co_await library->refreshAccountPlaylists();
+    if (!self) co_return;
+    co_await library->refreshArtistRelationships();
+}
+
+void AppModel::applySubscriptionUpdate(bool canPlayCatalogContent) {
+    if (!isAuthorized_ || isSampleMode_) return;
+    const bool ignored =
+        (musicAccess_ == MusicAccessState::available && canPlayCatalogContent) ||
+        (!canPlayCatalogContent && (musicAccess_ == MusicAccessState::catalogPlaybackUnavailable ||
+                                    musicAccess_ == MusicAccessState::networkUnavailable ||
+                                    musicAccess_ == MusicAccessState::serviceUnavailable));
+    if (ignored) return;
+    setCanPlay(canPlayCatalogContent);
+    setMusicAccess(canPlayCatalogContent ? MusicAccessState::available : MusicAccessState::catalogPlaybackUnavailable);
+}
+
+}  // namespace lorvane

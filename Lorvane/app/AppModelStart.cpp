@@ -1,0 +1,118 @@
+// The start sequence (storage check, store, settings, cloud sync, access, subscription watch) and
+// the steps run when the window becomes active again and when the application quits.
+#include <string>
+
+#include "Lorvane/access/SubscriptionCapabilityUpdates.h"
+#include "Lorvane/app/AppModel.h"
+#include "Lorvane/app/ContainerBootstrap.h"
+#include "Lorvane/artwork/ArtworkDiagnostics.h"
+#include "Lorvane/storage/AppleUserCloudGateway.h"
+#include "LorvaneAsync/AsyncStream.h"
+#include "LorvaneAsync/Spawn.h"
+#include "Platform/cloud/CloudFolder.h"
+
+namespace lorvane {
+
+std::optional<std::filesystem::path> AppModel::storeFolder() const {
+    if (executionProfile_ == LorvaneExecutionProfile::sandboxValidation) {
+        return validationStorageFolder(container_.applicationSupport);
+    }
+    return std::nullopt;
+}
+
+async::Task<void> AppModel::start() { return startSequence(QPointer<AppModel>(this)); }
+
+async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
+    if (!self || self->started_) co_return;
+    self->started_ = true;
+    AppModel& model = *self;
+    try {
+        if (model.executionProfile_ == LorvaneExecutionProfile::standard) {
+            ContainerBootstrap::prepare(model.bundleIdentifier_, model.dataHome_);
+        } else {
+            prepareValidationStorage(model.executionProfile_, model.bundleIdentifier_, model.container_.applicationSupport);
+        }
+        model.userData_->openStore(model.storeFolder());
+    } catch (...) {
+        model.presentError(std::current_exception());
+        model.remote_->markReady();
+        co_return;
+    }
+    const UserSnapshot& snapshot = model.userData_->snapshot();
+    ArtworkDiagnostics::logInventory(Log("Artwork", model.logSink_), snapshot, model.artworkSetup_.trust);
+    model.artworkBroker_->updateIdentities(snapshot);
+    if (model.bundleIdentifier_ && model.bundleIdentifier_->ends_with(".dev")) {
+        NativeArtworkBroker* broker = model.artworkBroker_.get();
+        UserData* userData = model.userData_.get();
+        const std::string identifier = *model.bundleIdentifier_;
+        model.artworkAudit_ = async::spawn(*model.executor_, [broker, userData, identifier]() -> async::Task<void> {
+            co_await broker->auditSchemes(userData->snapshot(), identifier);
+        });
+    }
+    model.loadSettings();
+    if (const std::optional<PlaybackSession> session = model.savedSession_->restore()) {
+        model.playback_->setQueue(session->queue);
+    }
+
+    const bool noCloud = model.isSampleMode_ || model.executionProfile_ == LorvaneExecutionProfile::sandboxValidation;
+    std::shared_ptr<UserCloudGateway> gateway =
+        makeUserCloudGateway(model.bundleIdentifier_, noCloud,
+                             platform::CloudFolder::configured(model.container_.preferences, model.process_),
+                             model.container_.temporary);
+    if (gateway) model.startCloudSync(std::move(gateway));
+
+    co_await accessRefresh(self);
+    if (!self) co_return;
+    self->remote_->markReady();
+    self->startSubscriptionWatch();
+    if (self->isAuthorized_) {
+        Navigation* navigation = self->navigation_.get();
+        co_await navigation->loadHome();
+    }
+}
+
+void AppModel::startCloudSync(std::shared_ptr<UserCloudGateway> gateway) {
+    userData_->attachCloud(std::move(gateway), *executor_, *clock_);
+}
+
+void AppModel::startSubscriptionWatch() {
+    subscriptionWatch_.cancel();
+    subscriptionWatch_ = async::spawn(*executor_, subscriptionWatch(QPointer<AppModel>(this)));
+}
+
+async::Task<void> AppModel::subscriptionWatch(QPointer<AppModel> self) {
+    if (!self) co_return;
+    async::AsyncStream<bool> updates = subscriptionCapabilityUpdates(*self->music_.account, *self->executor_);
+    while (true) {
+        std::optional<bool> value;
+        try {
+            value = co_await updates.next();
+        } catch (const async::CancellationError&) {
+            throw;
+        } catch (...) {
+            // The updates failed: the watch ends as the stream did.
+            co_return;
+        }
+        if (!value) co_return;
+        if (self) self->applySubscriptionUpdate(*value);
+    }
+}
+
+void AppModel::activationSteps() {
+    if (started_) {
+        const QPointer<AppModel> self(this);
+        async::spawn(*executor_, [self]() -> async::Task<void> {
+            co_await accessRefresh(self);
+            if (self) self->refreshDiscoveries();
+        });
+    }
+    if (UserCloudCoordinator* cloud = userData_->cloud()) cloud->schedule();
+}
+
+void AppModel::terminationSteps() {
+    recorder_->finish();
+    playback_->saveSession(true);
+    if (UserCloudCoordinator* cloud = userData_->cloud()) cloud->stop();
+}
+
+}  // namespace lorvane

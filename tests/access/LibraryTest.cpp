@@ -1,0 +1,195 @@
+// The library model over the demo catalog on manual clocks: an import's outcomes, its markers and
+// status line, cancellation and replaced authorization, and the account playlist refresh.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+#include "Lorvane/access/AppleLibraryPageGateway.h"
+#include "Lorvane/access/Library.h"
+#include "Lorvane/storage/UserData.h"
+#include "LorvaneCore/access/MusicTokenRequestError.h"
+#include "catalog/CatalogFixture.h"
+#include "support/ScratchFolder.h"
+
+namespace lorvane::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+MusicResource playlist(std::string raw, bool fromWeb, std::optional<std::string> artwork = std::nullopt) {
+    MusicResource resource;
+    resource.id = ResourceID{std::move(raw), ResourceKind::playlist, ResourceOrigin::library};
+    resource.title = "Playlist";
+    if (fromWeb) resource.playlistSource = LibraryPlaylistSource::appleMusicAPI;
+    if (artwork) resource.artworkURL = URL::make(*artwork);
+    return resource;
+}
+
+class LibraryTest : public ::testing::Test, public CatalogFixture {
+protected:
+    LibraryTest() {
+        userData.openStore(scratch.path() / "store");
+        userData.loadSettings(false);
+        SettingsEnvelope envelope = userData.settingsEnvelope();
+        envelope.settings.importLibrary = true;
+        userData.saveSettingsEnvelope(envelope, false);
+        library.isAuthorized = [] { return true; };
+        library.isSampleMode = [] { return false; };
+        library.authorizationGeneration = [this] { return generation; };
+        library.showStatus = [this](std::optional<std::string> text) { statusLine = std::move(text); };
+        library.status = [this] { return statusLine; };
+        library.didEndImport = [this] { ++endedImports; };
+        library.didReplaceLibrary = [this] { ++replacedLibraries; };
+    }
+
+    // Runs the sync, moving the traffic clock a second at a time while it waits for its turns.
+    async::TaskHandle<void> startSync() { return start(library.sync()); }
+    void drive(const async::TaskHandle<void>& handle, int seconds = 3600) {
+        for (int i = 0; i < seconds && !handle.isFinished(); ++i) {
+            executor.runUntilIdle();
+            if (!handle.isFinished() && client.heldCount() == 0) trafficClock.advance(1s);
+        }
+        executor.runUntilIdle();
+    }
+    // Runs until the read is parked in the data client.
+    void driveUntilHeld() {
+        for (int i = 0; i < 600 && client.heldCount() == 0; ++i) {
+            executor.runUntilIdle();
+            trafficClock.advance(1s);
+        }
+        ASSERT_GT(client.heldCount(), 0u);
+    }
+    bool markerStored() {
+        SettingsStore reread(SettingsStore::Location::folder(scratch.path() / "settings"), nullptr, {});
+        return reread.load(false).libraryImportStartedAt.has_value();
+    }
+
+    test::ScratchFolder scratch;
+    UserData userData{SettingsStore::Location::folder(scratch.path() / "settings"),
+                      UserData::Environment{.applicationSupport = scratch.path() / "support", .settings = {},
+                                            .repairHistoryArtwork = {}, .makeDeviceID = {}}};
+    Library library{userData, *service, Library::Environment{.executor = executor, .clock = wallClock, .logSink = sink,
+                                                       .artworkTrust = {}, .artworkBroker = nullptr}};
+    UUID generation = UUID::random();
+    std::optional<std::string> statusLine;
+    int endedImports = 0;
+    int replacedLibraries = 0;
+};
+
+TEST_F(LibraryTest, AnImportStoresTheDemoLibraryAndReportsItsTotals) {
+    service->webSongImport = AppleLibraryPageGateway::makeSongImport(client, account, traffic);
+    auto handle = startSync();
+    executor.runUntilIdle();
+    EXPECT_TRUE(library.isSyncing());
+    EXPECT_TRUE(library.importStatus().isRunning());
+    EXPECT_TRUE(markerStored());
+    drive(handle);
+
+    ASSERT_TRUE(library.importStatus().is<LibraryImportStatus::Completed>());
+    const auto totals = std::get<LibraryImportStatus::Completed>(library.importStatus().value()).totals;
+    EXPECT_EQ(totals.songs, std::int64_t(demo.librarySongs.size()));
+    EXPECT_EQ(totals.albums, std::int64_t(demo.libraryAlbums.size()));
+    EXPECT_EQ(totals.playlists, std::int64_t(demo.libraryPlaylists.size()));
+    EXPECT_EQ(userData.snapshot().library.size(), demo.librarySongs.size());
+    EXPECT_EQ(userData.snapshot().librarySyncedAt, wallClock.now());
+    EXPECT_EQ(statusLine, "Library updated: " + std::to_string(totals.songs) + " songs · " +
+                              std::to_string(totals.albums) + " albums · " + std::to_string(totals.artists) +
+                              " artists · " + std::to_string(totals.playlists) + " playlists.");
+    EXPECT_FALSE(library.isSyncing());
+    EXPECT_FALSE(library.hasSyncTask());
+    EXPECT_FALSE(markerStored());
+    EXPECT_EQ(endedImports, 1);
+    EXPECT_EQ(replacedLibraries, 1);
+    EXPECT_TRUE(library.hasImportedLibrary());
+}
+
+TEST_F(LibraryTest, AFirstImportRefusedByAppleMusicFailsWithoutAPreviousLibrary) {
+    client.failures.push_back(
+        std::make_exception_ptr(MusicTokenRequestError(MusicTokenRequestError::Case::userTokenRequestFailed)));
+    auto handle = startSync();
+    drive(handle);
+    EXPECT_EQ(library.importStatus(), LibraryImportStatus::failed(false, LibraryImportFailureCause::appleRequest));
+    EXPECT_EQ(statusLine, "Could not import");
+    EXPECT_FALSE(markerStored());
+    EXPECT_TRUE(userData.snapshot().library.empty());
+    EXPECT_EQ(endedImports, 1);
+}
+
+TEST_F(LibraryTest, HowAnImportThatStopsEndsAndThatItsLateResultChangesNothing) {
+    struct Case {
+        const char* name;
+        bool cancel;              // Library.cancelSync, as the application model does on lost access
+        bool newGeneration;       // the authorization generation is replaced meanwhile
+        bool settingOff;          // the import setting is switched off meanwhile
+        LibraryImportStatus expected;
+        int endedImports;
+    };
+    const Case cases[] = {
+        {"cancelled, then a new generation", true, true, false, LibraryImportStatus::idle(), 0},
+        {"cancelled in the same generation", true, false, false, LibraryImportStatus::interrupted(), 1},
+        // The generation moved on without a cancel: the task's end still ends the import.
+        {"a new generation alone", false, true, false, LibraryImportStatus::idle(), 0},
+        {"the setting switched off", false, false, true, LibraryImportStatus::interrupted(), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        endedImports = 0;
+        library.setImportStatus(LibraryImportStatus::idle());
+        client.holding = true;
+        auto handle = startSync();
+        driveUntilHeld();
+        ASSERT_TRUE(library.isSyncing());
+        if (c.cancel) {
+            library.cancelSync();
+            EXPECT_FALSE(library.isSyncing());
+            EXPECT_FALSE(markerStored());
+        }
+        if (c.newGeneration) generation = UUID::random();
+        if (c.settingOff) {
+            SettingsEnvelope envelope = userData.settingsEnvelope();
+            envelope.settings.importLibrary = false;
+            userData.saveSettingsEnvelope(envelope, false);
+        }
+        client.holding = false;
+        client.release();
+        drive(handle);
+        ASSERT_TRUE(handle.isFinished());
+        EXPECT_EQ(library.importStatus(), c.expected);
+        EXPECT_FALSE(library.isSyncing());
+        EXPECT_FALSE(library.hasSyncTask());
+        EXPECT_FALSE(markerStored());
+        EXPECT_TRUE(userData.snapshot().library.empty());
+        EXPECT_EQ(endedImports, c.endedImports);
+        if (c.settingOff) {
+            SettingsEnvelope envelope = userData.settingsEnvelope();
+            envelope.settings.importLibrary = true;
+            userData.saveSettingsEnvelope(envelope, false);
+        }
+    }
+}
+
+TEST_F(LibraryTest, AccountPlaylistsReplaceTheStoredLibraryPlaylistsOnlyWhenAllCameFromTheWeb) {
+    UserSnapshot snapshot = userData.snapshot();
+    snapshot.libraryResources = {playlist("p.old", false)};
+    ASSERT_TRUE(userData.saveSnapshot(snapshot, false));
+    std::vector<MusicResource> answer;
+    library.accountPlaylists = [&answer]() -> async::Task<std::vector<MusicResource>> { co_return answer; };
+
+    answer = {playlist("p.web", true), playlist("p.other", false)};
+    run(library.refreshAccountPlaylists());
+    ASSERT_EQ(userData.snapshot().libraryResources.size(), 1u);
+    EXPECT_EQ(userData.snapshot().libraryResources[0].id.rawValue, "p.old");
+
+    answer = {playlist("p.web", true)};
+    run(library.refreshAccountPlaylists());
+    ASSERT_EQ(userData.snapshot().libraryResources.size(), 1u);
+    EXPECT_EQ(userData.snapshot().libraryResources[0].id.rawValue, "p.web");
+
+    answer = {};
+    run(library.refreshAccountPlaylists());
+    EXPECT_TRUE(userData.snapshot().libraryResources.empty());
+}
+
+}  // namespace
+}  // namespace lorvane::testing

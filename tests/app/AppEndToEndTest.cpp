@@ -1,0 +1,180 @@
+// The whole program over a temporary container, the demo music form and manual clocks: a first
+// start that imports the demo library, a second start that finds everything again, and the reset
+// of all data.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "AppFixture.h"
+#include "Lorvane/app/ContainerBootstrap.h"
+
+namespace lorvane {
+namespace {
+
+Track song(std::string raw) {
+    return Track(Track::Parts{.id = ResourceID{std::move(raw), ResourceKind::song, ResourceOrigin::catalog},
+                              .title = "A Song",
+                              .artist = "An Artist",
+                              .album = "An Album",
+                              .duration = 200.0});
+}
+
+class AppEndToEndTest : public testing::AppFixture {
+protected:
+    platform::DemoCatalog demo;
+};
+
+TEST_F(AppEndToEndTest, AFirstStartCreatesTheContainerAndImportsTheDemoLibrary) {
+    auto model = makeModel();
+    EXPECT_FALSE(std::filesystem::exists(container.root));
+    launch(*model);
+
+    EXPECT_EQ(test::ScratchFolder::read(container.applicationSupport / ContainerBootstrap::markerFileName),
+              ContainerBootstrap::markerContents);
+    EXPECT_TRUE(model->userData().store());
+    EXPECT_TRUE(model->isAuthorized());
+    EXPECT_TRUE(model->canPlay());
+    EXPECT_EQ(model->musicAccess(), MusicAccessState::available);
+    EXPECT_FALSE(model->errorMessage()) << *model->errorMessage();
+
+    const LibraryImportStatus& status = model->library().importStatus();
+    ASSERT_TRUE(status.is<LibraryImportStatus::Completed>());
+    const LibraryImportTotals totals = std::get<LibraryImportStatus::Completed>(status.value()).totals;
+    EXPECT_EQ(totals.songs, std::int64_t(demo.librarySongs.size()));
+    EXPECT_EQ(totals.albums, std::int64_t(demo.libraryAlbums.size()));
+    EXPECT_EQ(totals.playlists, std::int64_t(demo.libraryPlaylists.size()));
+    EXPECT_GT(totals.artists, 0);
+    EXPECT_TRUE(model->userData().settings().importLibrary);
+    EXPECT_FALSE(model->userData().settingsEnvelope().libraryImportStartedAt);
+    EXPECT_EQ(storedSnapshot(container).library.size(), demo.librarySongs.size());
+    EXPECT_EQ(model->library().artistCredits(), LibraryArtistCredits(model->userData().snapshot().library));
+
+    auto home = async::spawn(executor, model->catalog().home());
+    driveUntil([&] { return home.isFinished(); });
+    EXPECT_FALSE(home.get().resources.empty());
+}
+
+TEST_F(AppEndToEndTest, AnAlbumPlaysToItsEndThenTheLastSongsStationContinuesAndTheHistoryKeepsTheSessions) {
+    auto model = makeModel();
+    launch(*model);
+    const UserSnapshot& snapshot = model->userData().snapshot();
+    ASSERT_FALSE(snapshot.library.empty());
+    // The library songs of the album of the first song that has a catalog identity, in order.
+    const std::string album = snapshot.library.front().album;
+    std::vector<QueueEntry> entries;
+    for (const Track& track : snapshot.library) {
+        if (track.album == album && track.duration) entries.push_back(QueueEntry{UUID::random(), track});
+    }
+    ASSERT_GE(entries.size(), 3u);
+    Playback& playback = model->playback();
+    run(playback.playQueue(QueueState::playingFrom(entries, 0, [](const Track&) { return true; })));
+    ASSERT_EQ(playback.queue().entries.size(), entries.size());
+
+    model->taste().toggleLike(entries[0].track);
+    model->taste().rest(entries[1].track);
+    executor.runUntilIdle();
+    const auto& queued = playback.queue().entries;
+    EXPECT_TRUE(std::none_of(queued.begin(), queued.end(),
+                             [&](const QueueEntry& entry) { return entry.track.id == entries[1].track.id; }));
+
+    // The queue runs out; continuation then plays the last song's station.
+    driveUntil([&] { return model->player().isStation(); }, 7200);
+    EXPECT_FALSE(model->userData().snapshot().history.empty());
+    const auto& preferences = model->userData().snapshot().preferences;
+    EXPECT_TRUE(std::any_of(preferences.begin(), preferences.end(), [&](const TrackPreference& preference) {
+        return preference.track.id == entries[0].track.id && preference.affinity == TrackAffinity::liked;
+    }));
+
+    AppLifecycle(*model).terminate();
+    EXPECT_FALSE(storedSnapshot(container).history.empty());
+}
+
+TEST_F(AppEndToEndTest, ASecondStartFindsTheLibraryTheUsersDataTheSettingsAndTheQueueAgain) {
+    QueueState savedQueue;
+    {
+        auto model = makeModel();
+        launch(*model);
+        UserSnapshot snapshot = model->userData().snapshot();
+        TrackPreference liked{.track = song("1001"), .affinity = TrackAffinity::liked,
+                              .affinityUpdatedAt = wallClock.now(), .restedAt = {}, .restingUntil = {}};
+        snapshot.preferences.push_back(liked);
+        ASSERT_TRUE(model->userData().saveSnapshot(snapshot, true));
+        model->setBackground(AppBackground::ocean);
+        model->setContinuesWithStation(false);
+        std::vector<QueueEntry> entries;
+        for (std::size_t i = 0; i < 3; ++i) entries.push_back(QueueEntry{UUID::random(), snapshot.library.at(i)});
+        run(model->playback().playQueue(QueueState::playingFrom(entries, 1, [](const Track&) { return true; })));
+        savedQueue = model->playback().queue();
+        AppLifecycle(*model).terminate();
+    }
+    const UserSnapshot before = storedSnapshot(container);
+
+    auto model = makeModel();
+    run(model->start());
+    // The start may refresh the library's playlists and credits; the user's own data is as it was.
+    const UserSnapshot& after = model->userData().snapshot();
+    EXPECT_EQ(after.preferences, before.preferences);
+    EXPECT_EQ(after.history, before.history);
+    EXPECT_EQ(after.librarySyncedAt, before.librarySyncedAt);
+    ASSERT_EQ(after.library.size(), before.library.size());
+    for (std::size_t i = 0; i < after.library.size(); ++i) EXPECT_EQ(after.library[i].id, before.library[i].id);
+    EXPECT_EQ(model->playback().queue().entries, savedQueue.entries);
+    EXPECT_EQ(model->playback().queue().currentEntryID, savedQueue.currentEntryID);
+    ASSERT_EQ(model->userData().snapshot().preferences.size(), 1u);
+    EXPECT_EQ(model->userData().settings().background, AppBackground::ocean);
+    EXPECT_FALSE(model->userData().settings().continuesWithStation);
+    EXPECT_TRUE(model->userData().settings().importLibrary);
+    EXPECT_EQ(model->library().importStatus(), LibraryImportStatus::idle());
+    EXPECT_TRUE(model->library().hasImportedLibrary());
+}
+
+TEST_F(AppEndToEndTest, ResetEmptiesEverythingAndARestartShowsAnEmptyStore) {
+    auto model = makeModel();
+    launch(*model);
+    model->setBackground(AppBackground::jade);
+    ASSERT_FALSE(model->userData().snapshot().library.empty());
+
+    for (const char* wrong : {"reset", " RESET", "RESET "}) EXPECT_FALSE(model->resetAllData(wrong)) << wrong;
+    EXPECT_FALSE(model->userData().snapshot().library.empty());
+
+    const UUID generation = model->authorizationGeneration();
+    EXPECT_TRUE(model->resetAllData("RESET"));
+    EXPECT_EQ(model->userData().snapshot(), UserSnapshot());
+    EXPECT_FALSE(model->userData().settings().importLibrary);
+    EXPECT_EQ(model->userData().settings().background, AppBackground::jade);
+    EXPECT_EQ(model->library().importStatus(), LibraryImportStatus::idle());
+    EXPECT_NE(model->authorizationGeneration(), generation);
+    EXPECT_FALSE(model->isMaintainingData());
+    EXPECT_EQ(model->statusMessage(),
+              "Lorvane data was reset on this Mac. These deletions will sync to iCloud; data not yet downloaded may "
+              "appear later. Your Apple Music account was preserved.");
+    model.reset();
+    executor.runUntilIdle();
+
+    auto restarted = makeModel();
+    run(restarted->start());
+    EXPECT_EQ(restarted->userData().snapshot(), UserSnapshot());
+    EXPECT_FALSE(restarted->userData().settings().importLibrary);
+}
+
+TEST_F(AppEndToEndTest, AResetThatFailsAfterEmptyingTheStoreStillShowsTheEmptyData) {
+    auto model = makeModel();
+    launch(*model);
+    // The settings cannot be written any more: a folder stands where their file goes.
+    const auto settingsFile = container.preferences / "org.lorvane.Lorvane.json";
+    std::filesystem::remove(settingsFile);
+    std::filesystem::create_directories(settingsFile / "blocked");
+
+    EXPECT_FALSE(model->resetAllData("RESET"));
+    EXPECT_TRUE(model->errorMessage());
+    EXPECT_FALSE(model->isMaintainingData());
+    EXPECT_EQ(storedSnapshot(container), UserSnapshot());
+    // The old library is no longer in memory, where the next save would have written it back.
+    EXPECT_EQ(model->userData().snapshot(), UserSnapshot());
+    ASSERT_TRUE(model->userData().saveSnapshot(model->userData().snapshot(), true));
+    EXPECT_EQ(storedSnapshot(container), UserSnapshot());
+}
+
+}  // namespace
+}  // namespace lorvane

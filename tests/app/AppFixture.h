@@ -1,0 +1,68 @@
+// The application model over a temporary data home, the demo music form, a manual executor and
+// manual clocks, with helpers that run its tasks to their end.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "Lorvane/app/AppLifecycle.h"
+#include "Lorvane/app/AppModel.h"
+#include "LorvaneAsync/LorvaneAsync.h"
+#include "LorvaneCore/foundation/RecordingLogSink.h"
+#include "support/ScratchFolder.h"
+
+namespace lorvane::testing {
+
+class AppFixture : public ::testing::Test {
+protected:
+    std::unique_ptr<AppModel> makeModel(LorvaneExecutionProfile profile = LorvaneExecutionProfile::standard) {
+        AppModel::Environment environment;
+        environment.dataHome = scratch.path();
+        environment.logSink = sink;
+        environment.executionProfile = profile;
+        environment.executor = &executor;
+        environment.clock = &clock;
+        environment.wallClock = &wallClock;
+        return std::make_unique<AppModel>(std::move(environment));
+    }
+
+    // Runs queued work, moving the manual clocks a second at a time while something waits on them.
+    void driveUntil(const std::function<bool()>& done, int seconds = 3600) {
+        using namespace std::chrono_literals;
+        for (int i = 0; i < seconds && !done(); ++i) {
+            executor.runUntilIdle();
+            if (done()) break;
+            clock.advance(1s);
+            wallClock.advance(1);
+        }
+        executor.runUntilIdle();
+        ASSERT_TRUE(done());
+    }
+    void run(async::Task<void> task) {
+        auto handle = async::spawn(executor, std::move(task));
+        driveUntil([&] { return handle.isFinished(); });
+        handle.get();
+    }
+    // The launch steps, then the import they start, to their end.
+    void launch(AppModel& model) {
+        AppLifecycle lifecycle(model);
+        run(lifecycle.launch());
+        driveUntil([&] { return !model.library().isSyncing() && !model.library().hasSyncTask(); });
+    }
+    static UserSnapshot storedSnapshot(const Container& container) {
+        LocalStore store(LocalStore::Location::inContainer(container));
+        return store.load();
+    }
+
+    test::ScratchFolder scratch;
+    Container container = Container::at(scratch.path() / "org.lorvane.Lorvane");
+    async::ManualExecutor executor;
+    async::ManualClock clock{executor};
+    ManualWallClock wallClock{Date(800000000)};
+    std::shared_ptr<RecordingLogSink> sink = std::make_shared<RecordingLogSink>();
+};
+
+}  // namespace lorvane::testing
