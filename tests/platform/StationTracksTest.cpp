@@ -261,5 +261,12 @@ TEST_F(WebStationTracksTest, AFailedReadFailsTheAskAndTheNextAskReadsAgain) {
     EXPECT_EQ(next("ra." + seed.id).size(), 4u);
 }
 
+TEST_F(WebStationTracksTest, AStationWithNothingToPlayIsReadAgainNextTime) {
+    api.route(chartRequest, Answer::json(R"({"results": {}})"));
+    EXPECT_TRUE(next("pl.genre").empty());
+    EXPECT_TRUE(next("pl.genre").empty());
+    EXPECT_EQ(api.requests().size(), 2u);
+}
+
 }  // namespace
 }  // namespace lorvane::testing

@@ -62,25 +62,26 @@ std::vector<std::string> DemoMusicService::stationSongIDs(const std::string& sta
     return ids;
 }
 
-async::Task<std::vector<PlayerSong>> DemoMusicService::stationTracks(PlayerStation station, int count) {
-    if (count <= 0 || station.isLive) co_return std::vector<PlayerSong>{};
-    if (!stations_.contains(station.id)) {
-        std::vector<Song> songs;
-        std::vector<std::string> ids = stationSongIDs(station.id);
-        if (ids.empty()) {
-            const MusicCatalogChartsResponse chart = co_await web_.charts(std::nullopt, chartLimit);
-            songs.assign(chart.songs.begin(), chart.songs.end());
-        } else {
-            const MusicRelationships none;
-            const auto read = co_await web_.catalogSongs(std::move(ids), none);
-            songs.assign(read.begin(), read.end());
-        }
-        std::vector<PlayerSong> playable;
-        playable.reserve(songs.size());
-        for (const Song& song : songs) playable.push_back(WebMusicService::playerSong(song));
-        if (!stations_.contains(station.id)) stations_.set(station.id, std::move(playable));
+async::Task<std::vector<PlayerSong>> DemoMusicService::stationSongs(std::string stationID) {
+    std::vector<Song> songs;
+    std::vector<std::string> ids = stationSongIDs(stationID);
+    if (ids.empty()) {
+        const MusicCatalogChartsResponse chart = co_await web_.charts(std::nullopt, chartLimit);
+        songs.assign(chart.songs.begin(), chart.songs.end());
+    } else {
+        const MusicRelationships none;
+        const auto read = co_await web_.catalogSongs(std::move(ids), none);
+        songs.assign(read.begin(), read.end());
     }
-    co_return stations_.next(station.id, count);
+    std::vector<PlayerSong> playable;
+    playable.reserve(songs.size());
+    for (const Song& song : songs) playable.push_back(WebMusicService::playerSong(song));
+    co_return playable;
+}
+
+async::Task<std::vector<PlayerSong>> DemoMusicService::stationTracks(PlayerStation station, int count) {
+    auto read = [this, id = station.id] { return stationSongs(id); };
+    return stations_.songs(std::move(station), count, std::move(read));
 }
 
 }  // namespace lorvane::platform

@@ -6,6 +6,18 @@
 
 namespace lorvane::platform {
 
+async::Task<std::vector<PlayerSong>> StationRotation::songs(PlayerStation station, int count, Read read) {
+    if (count <= 0 || station.isLive) co_return std::vector<PlayerSong>{};
+    if (!contains(station.id)) {
+        std::vector<PlayerSong> all = co_await read();
+        // Nothing to play is not kept, so a later ask reads again.
+        if (all.empty()) co_return all;
+        // A read for the same station that ended meanwhile keeps its turn.
+        if (!contains(station.id)) set(station.id, std::move(all));
+    }
+    co_return next(station.id, count);
+}
+
 void StationRotation::set(const std::string& stationID, std::vector<PlayerSong> songs) {
     std::unordered_set<std::string> seen;
     std::erase_if(songs, [&](const PlayerSong& song) { return !seen.insert(song.id).second; });

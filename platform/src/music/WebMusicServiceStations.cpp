@@ -36,19 +36,11 @@ PlayerSong WebMusicService::playerSong(const Song& song) {
 }
 
 async::Task<std::vector<PlayerSong>> WebMusicService::stationTracks(PlayerStation station, int count) {
-    if (count <= 0 || station.isLive) co_return std::vector<PlayerSong>{};
-    if (!stations_.contains(station.id)) {
-        const std::vector<Song> songs = co_await stationSongs(station.id);
-        std::vector<PlayerSong> playable;
-        playable.reserve(songs.size());
-        for (const Song& song : songs) playable.push_back(playerSong(song));
-        // Another read for the same station may have finished meanwhile; its turn goes on.
-        if (!stations_.contains(station.id)) stations_.set(station.id, std::move(playable));
-    }
-    co_return stations_.next(station.id, count);
+    auto read = [this, id = station.id] { return stationSongs(id); };
+    return stations_.songs(std::move(station), count, std::move(read));
 }
 
-async::Task<std::vector<Song>> WebMusicService::stationSongs(std::string stationID) {
+async::Task<std::vector<PlayerSong>> WebMusicService::stationSongs(std::string stationID) {
     std::vector<Song> songs;
     if (stationID.starts_with(seededPrefix) && stationID.size() > seededPrefix.size()) {
         const std::string seedID = stationID.substr(seededPrefix.size());
@@ -85,7 +77,10 @@ async::Task<std::vector<Song>> WebMusicService::stationSongs(std::string station
         const MusicCatalogChartsResponse chart = co_await charts(std::nullopt, chartLimit);
         songs.assign(chart.songs.begin(), chart.songs.end());
     }
-    co_return songs;
+    std::vector<PlayerSong> playable;
+    playable.reserve(songs.size());
+    for (const Song& song : songs) playable.push_back(playerSong(song));
+    co_return playable;
 }
 
 }  // namespace lorvane::platform

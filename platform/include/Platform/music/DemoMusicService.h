@@ -91,6 +91,7 @@ public:
 private:
     // The ids of a station's songs, in the order it plays them.
     std::vector<std::string> stationSongIDs(const std::string& stationID) const;
+    async::Task<std::vector<PlayerSong>> stationSongs(std::string stationID);
 
     DemoCatalog& catalog_;
     DemoMusicAccount account_;

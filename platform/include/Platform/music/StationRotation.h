@@ -4,11 +4,14 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "LorvaneAsync/Task.h"
 #include "Platform/player/PlayerSong.h"
+#include "Platform/player/PlayerStation.h"
 
 namespace lorvane::platform {
 
@@ -16,6 +19,13 @@ class StationRotation {
 public:
     // Stations remembered at once; the one set longest ago is forgotten first.
     static constexpr std::size_t stationLimit = 32;
+
+    // Reads every song of a station's turn.
+    using Read = std::function<async::Task<std::vector<PlayerSong>>()>;
+
+    // The station's next count songs, read once per station (read again while a read found
+    // nothing); none for live radio. Errors of the read are thrown. The rotation outlives the task.
+    async::Task<std::vector<PlayerSong>> songs(PlayerStation station, int count, Read read);
 
     bool contains(const std::string& stationID) const { return rotations_.contains(stationID); }
     // A song listed twice is kept once, where it first appears.

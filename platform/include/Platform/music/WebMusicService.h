@@ -85,7 +85,7 @@ private:
     async::Task<json::Json> libraryItemData(std::string type, std::string id, std::string include);
 
     // Every song of a station's turn, read once per station.
-    async::Task<std::vector<Song>> stationSongs(std::string stationID);
+    async::Task<std::vector<PlayerSong>> stationSongs(std::string stationID);
 
     MusicDataClient& client_;
     MusicAccount& account_;
