@@ -66,7 +66,7 @@ async::Task<std::vector<PlayerSong>> DemoMusicService::stationSongs(std::string 
     std::vector<Song> songs;
     std::vector<std::string> ids = stationSongIDs(stationID);
     if (ids.empty()) {
-        const MusicCatalogChartsResponse chart = co_await web_.charts(std::nullopt, chartLimit);
+        const MusicCatalogChartsResponse chart = co_await web_.charts(std::nullopt, chartLimit, 0);
         songs.assign(chart.songs.begin(), chart.songs.end());
     } else {
         const MusicRelationships none;

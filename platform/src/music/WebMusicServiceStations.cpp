@@ -74,7 +74,7 @@ async::Task<std::vector<PlayerSong>> WebMusicService::stationSongs(std::string s
         }
     }
     if (songs.empty()) {
-        const MusicCatalogChartsResponse chart = co_await charts(std::nullopt, chartLimit);
+        const MusicCatalogChartsResponse chart = co_await charts(std::nullopt, chartLimit, 0);
         songs.assign(chart.songs.begin(), chart.songs.end());
     }
     std::vector<PlayerSong> playable;
