@@ -20,11 +20,11 @@ public:
     explicit AreaRowWriter(StoreContext& context) : context_(context) {}
 
     // Repeated identities in either list or among the area's rows fail with duplicateSnapshots
-    // before any row is touched.
+    // before any row is touched. False for an unchanged list, which touches nothing.
     template <class Element>
-    void write(StorageArea area, const std::vector<Element>& previous, const std::vector<Element>& current) {
+    bool write(StorageArea area, const std::vector<Element>& previous, const std::vector<Element>& current) {
         // An unchanged list costs one comparison and no database access.
-        if (previous == current) return;
+        if (previous == current) return false;
 
         std::unordered_map<std::string, const Element*> previousByIdentity;
         previousByIdentity.reserve(previous.size());
@@ -67,6 +67,7 @@ public:
             }
             if (row->second->position != position) context_.setPosition(row->second->rowID, position);
         }
+        return true;
     }
 
 private:

@@ -32,6 +32,9 @@ Database openDatabase(const LocalStore::Location& location) {
     Database database = Database::openFile(folder / LocalStore::fileName);
     // A commit is on disk before save returns; a crash at any moment leaves the last commit.
     database.execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;");
+    // Room for the journal's pages and the rows a save reads: a save that rewrites a few blocks
+    // of the journal walks its page chain, which must not come from the file every time.
+    database.execute("PRAGMA cache_size = -32768;");
     return database;
 }
 
@@ -52,8 +55,8 @@ LocalStore::LocalStore(const Location& location, std::function<UUID()> makeDevic
 
 LocalStore::~LocalStore() = default;
 
-std::optional<LocalStore::Metadata> LocalStore::fetchMetadata() {
-    auto rows = context_->fetchMetadata();
+std::optional<LocalStore::Metadata> LocalStore::fetchMetadata(bool withJournal) {
+    auto rows = withJournal ? context_->fetchMetadata() : context_->fetchMetadataWithoutJournal();
     if (rows.empty()) return std::nullopt;
     if (rows.size() > 1) throw StoreError(StoreError::Case::duplicateSnapshots);
     return Metadata{std::move(rows.front())};
@@ -96,39 +99,68 @@ void LocalStore::save(const UserSnapshot& snapshot, std::optional<UserCloudJourn
     if (!lastSnapshot_) load();
     const UserSnapshot& previous = *lastSnapshot_;
 
+    std::array<bool, RawValues<StorageArea>::cases.size()> changed{};
     try {
         UserCloudJournal stored = journal ? std::move(*journal) : loadJournal();
         if (!journal) stored.capture(previous, snapshot);
-        writeRows(previous, snapshot, stored.jsonText());
+        Written written = writeRows(previous, snapshot, stored);
         // Read while this save still holds the write lock: no other connection can commit before
         // the version is taken, and this connection's own commit does not change it. Read after
         // the commit, it could already count another connection's write to the journal.
         const std::int64_t version = context_->database().pragmaInteger("data_version");
         context_->save();
         storedJournal_ = std::move(stored);
+        storedLayout_ = std::move(written.layout);
         storedJournalVersion_ = version;
+        changed = written.changed;
     } catch (...) {
         context_->rollback();
         throw;
     }
-    lastSnapshot_ = snapshot;
+    // Only the lists that changed are copied: a like must not copy the whole library.
+    forEachStorageArea([&](StorageArea area, auto member) {
+        if (changed[static_cast<std::size_t>(area)]) (*lastSnapshot_).*member = snapshot.*member;
+    });
+    lastSnapshot_->librarySyncedAt = snapshot.librarySyncedAt;
+    lastSnapshot_->schemaVersion = snapshot.schemaVersion;
 }
 
-void LocalStore::writeRows(const UserSnapshot& previous, const UserSnapshot& current, const std::string& journal) {
+LocalStore::Written LocalStore::writeRows(const UserSnapshot& previous, const UserSnapshot& current,
+                                          const UserCloudJournal& journal) {
     AreaRowWriter writer(*context_);
-    forEachStorageArea([&](StorageArea area, auto member) { writer.write(area, previous.*member, current.*member); });
+    std::array<bool, RawValues<StorageArea>::cases.size()> changed{};
+    forEachStorageArea([&](StorageArea area, auto member) {
+        changed[static_cast<std::size_t>(area)] = writer.write(area, previous.*member, current.*member);
+    });
 
     if (auto metadata = fetchMetadata()) {
         const StoreContext::MetadataRow& row = metadata->row;
-        context_->setCloudJournal(row.rowID, journal);
+        StoredJournalLayout layout = writeJournal(row.rowID, journal);
         if (row.record.librarySyncedAt != current.librarySyncedAt) {
             context_->setLibrarySyncedAt(row.rowID, current.librarySyncedAt);
         }
-    } else {
-        StorageMetadataRecord record(1, current.librarySyncedAt);
-        record.cloudJournal = journal;
-        context_->insert(record);
+        return {std::move(layout), changed};
     }
+    auto [text, layout] = StoredJournalLayout::layOut(journal);
+    StorageMetadataRecord record(1, current.librarySyncedAt);
+    record.cloudJournal = std::move(text);
+    context_->insert(record);
+    return {std::move(layout), changed};
+}
+
+StoredJournalLayout LocalStore::writeJournal(std::int64_t rowID, const UserCloudJournal& journal) {
+    // Asked inside this save's write transaction, so no other connection can commit after it.
+    if (storedLayout_ && storedJournal_ && isUnchangedSince(storedJournalVersion_)) {
+        if (auto change = storedLayout_->patch(*storedJournal_, journal)) {
+            std::vector<std::pair<std::size_t, std::string_view>> patches;
+            patches.reserve(change->first.size());
+            for (const auto& patch : change->first) patches.emplace_back(patch.offset, patch.bytes);
+            if (context_->patchCloudJournal(rowID, storedLayout_->size(), patches)) return std::move(change->second);
+        }
+    }
+    auto [text, layout] = StoredJournalLayout::layOut(journal);
+    context_->setCloudJournal(rowID, text);
+    return std::move(layout);
 }
 
 bool LocalStore::isUnchangedSince(std::int64_t version) {
@@ -138,8 +170,9 @@ bool LocalStore::isUnchangedSince(std::int64_t version) {
 UserCloudJournal LocalStore::loadJournal() {
     if (storedJournal_ && isUnchangedSince(storedJournalVersion_)) return *storedJournal_;
     storedJournal_.reset();
+    storedLayout_.reset();
     const std::int64_t version = context_->database().pragmaInteger("data_version");
-    const auto metadata = fetchMetadata();
+    const auto metadata = fetchMetadata(true);
     if (metadata && metadata->row.record.cloudJournal) {
         storedJournal_ = json::decodeText<UserCloudJournal>(*metadata->row.record.cloudJournal);
         storedJournalVersion_ = version;

@@ -3,6 +3,7 @@
 // metadata row and records local changes in it, binds the journal to an account, and resets.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "LorvaneCore/storage/UserCloudJournal.h"
 #include "Lorvane/storage/Container.h"
 #include "Lorvane/storage/StorageArea.h"
+#include "Lorvane/storage/StoredJournalLayout.h"
 
 namespace lorvane {
 
@@ -96,10 +98,20 @@ public:
 
 private:
     struct Metadata;
-    std::optional<Metadata> fetchMetadata();
+    // Without the journal unless `withJournal`: it can be megabytes long.
+    std::optional<Metadata> fetchMetadata(bool withJournal = false);
     template <class Element>
     std::vector<Element> loadArea(StorageArea area);
-    void writeRows(const UserSnapshot& previous, const UserSnapshot& current, const std::string& journal);
+    struct Written {
+        // The layout of the journal text now in the metadata row.
+        StoredJournalLayout layout;
+        // Which lists differed, by area.
+        std::array<bool, RawValues<StorageArea>::cases.size()> changed{};
+    };
+    Written writeRows(const UserSnapshot& previous, const UserSnapshot& current, const UserCloudJournal& journal);
+    // Writes the journal into the metadata row `rowID`: only the changed blocks when the row holds
+    // the laid-out text of storedJournal_, else the whole text.
+    StoredJournalLayout writeJournal(std::int64_t rowID, const UserCloudJournal& journal);
 
     // Whether no other connection has committed since `version` was read.
     bool isUnchangedSince(std::int64_t version);
@@ -111,6 +123,9 @@ private:
     // no commit by another connection.
     std::optional<UserCloudJournal> storedJournal_;
     std::int64_t storedJournalVersion_ = 0;
+    // How the metadata row's text of storedJournal_ is laid out; absent when that text was written
+    // by someone else (or by an earlier run), which the next save then replaces whole.
+    std::optional<StoredJournalLayout> storedLayout_;
     std::function<UUID()> makeDeviceID_;
 };
 

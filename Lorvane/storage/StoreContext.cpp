@@ -1,6 +1,8 @@
 // The store's SQL: prepared once per context, each statement reset after use.
 #include "Lorvane/storage/StoreContext.h"
 
+#include "Platform/sqlite/Blob.h"
+
 namespace lorvane {
 
 using platform::sqlite::Statement;
@@ -28,6 +30,8 @@ StoreContext::StoreContext(platform::sqlite::Database database)
     : database_(std::move(database)),
       selectMetadata_(database_.prepare(
           "SELECT rowid, key, schemaVersion, librarySyncedAt, cloudJournal FROM StorageMetadataRecord")),
+      selectMetadataWithoutJournal_(
+          database_.prepare("SELECT rowid, key, schemaVersion, librarySyncedAt FROM StorageMetadataRecord")),
       selectRows_(database_.prepare("SELECT rowid, key, area, identity, position, occurredAt, payload "
                                     "FROM StorageEntityRecord WHERE area = ? ORDER BY position")),
       selectRowPlaces_(database_.prepare(
@@ -52,6 +56,17 @@ std::vector<StoreContext::MetadataRow> StoreContext::fetchMetadata() {
         record.key = selectMetadata_.text(1);
         if (!selectMetadata_.isNull(4)) record.cloudJournal = std::string(selectMetadata_.bytes(4));
         rows.push_back({selectMetadata_.int64(0), std::move(record)});
+    }
+    return rows;
+}
+
+std::vector<StoreContext::MetadataRow> StoreContext::fetchMetadataWithoutJournal() {
+    ResetAfter reset{selectMetadataWithoutJournal_};
+    std::vector<MetadataRow> rows;
+    while (selectMetadataWithoutJournal_.step()) {
+        StorageMetadataRecord record(selectMetadataWithoutJournal_.int64(2), optionalDate(selectMetadataWithoutJournal_, 3));
+        record.key = selectMetadataWithoutJournal_.text(1);
+        rows.push_back({selectMetadataWithoutJournal_.int64(0), std::move(record)});
     }
     return rows;
 }
@@ -123,6 +138,15 @@ void StoreContext::setPosition(std::int64_t rowID, std::int64_t position) {
 void StoreContext::setCloudJournal(std::int64_t rowID, std::string_view journal) {
     beginChange();
     updateJournal_.bindBlob(1, journal).bind(2, rowID).run();
+}
+
+bool StoreContext::patchCloudJournal(std::int64_t rowID, std::size_t size,
+                                     const std::vector<std::pair<std::size_t, std::string_view>>& patches) {
+    beginChange();
+    platform::sqlite::Blob blob(database_.handle(), "StorageMetadataRecord", "cloudJournal", rowID);
+    if (blob.size() != size) return false;
+    for (const auto& [offset, bytes] : patches) blob.write(offset, bytes);
+    return true;
 }
 
 void StoreContext::setLibrarySyncedAt(std::int64_t rowID, std::optional<Date> date) {

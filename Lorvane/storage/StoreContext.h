@@ -2,10 +2,12 @@
 // field changes pending in one transaction until save commits them or rollback discards them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Lorvane/storage/StorageArea.h"
@@ -41,6 +43,8 @@ public:
 
     // Every metadata row, unfiltered and unsorted.
     std::vector<MetadataRow> fetchMetadata();
+    // The same rows without their journals, which can be megabytes long.
+    std::vector<MetadataRow> fetchMetadataWithoutJournal();
     // The rows of one area, by position ascending.
     std::vector<EntityRow> fetchRows(StorageArea area);
     std::vector<RowPlace> fetchRowPlaces(StorageArea area);
@@ -51,6 +55,9 @@ public:
     void setPayload(std::int64_t rowID, std::string_view payload, std::optional<Date> occurredAt);
     void setPosition(std::int64_t rowID, std::int64_t position);
     void setCloudJournal(std::int64_t rowID, std::string_view journal);
+    // Overwrites parts of the stored journal in place; false, with nothing written, when the
+    // stored journal is not `size` bytes long.
+    bool patchCloudJournal(std::int64_t rowID, std::size_t size, const std::vector<std::pair<std::size_t, std::string_view>>& patches);
     void setLibrarySyncedAt(std::int64_t rowID, std::optional<Date> date);
 
     bool hasChanges() const { return pending_.has_value(); }
@@ -66,6 +73,7 @@ private:
 
     platform::sqlite::Database database_;
     platform::sqlite::Statement selectMetadata_;
+    platform::sqlite::Statement selectMetadataWithoutJournal_;
     platform::sqlite::Statement selectRows_;
     platform::sqlite::Statement selectRowPlaces_;
     platform::sqlite::Statement insertEntity_;

@@ -3,7 +3,9 @@
 // browse list by title. The library size is a parameter, so a flat per-question time shows a
 // question does not scan the library.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -13,7 +15,10 @@
 
 #include "LorvaneCore/model/RecordingLookup.h"
 #include "LorvaneCore/model/TrackPreferenceIndex.h"
+#include "LorvaneCore/foundation/Text.h"
+#include "LorvaneCore/navigation/BrowseDerivation.h"
 #include "LorvaneCore/navigation/BrowseOrdering.h"
+#include "LorvaneCore/navigation/CollationKeyMemo.h"
 
 namespace {
 
@@ -161,5 +166,99 @@ void BM_SortTracksByTitle(benchmark::State& state) {
     state.SetItemsProcessed(std::int64_t(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_SortTracksByTitle)->Arg(50'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+double threadSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Processor seconds of one round of questions, best of `rounds`: on a shared machine the wall
+// clock counts other programs' turns too.
+template <class Ask>
+double secondsPerRound(int rounds, Ask ask) {
+    double best = 1e9;
+    for (int round = 0; round < rounds; ++round) {
+        const double start = threadSeconds();
+        ask();
+        best = std::min(best, threadSeconds() - start);
+    }
+    return best;
+}
+
+// The goal: a question costs the same whatever the library's size, within 1.15. Both sizes are
+// asked in one run, alternating, so the machine's load falls on both alike.
+void BM_QuestionCostAcrossLibrarySizes(benchmark::State& state) {
+    const Fixture& small = fixtureFor(5'000);
+    const Fixture& large = fixtureFor(50'000);
+    const TrackPreferenceIndex smallIndex(small.snapshot->preferences);
+    const TrackPreferenceIndex largeIndex(large.snapshot->preferences);
+    RecordingLookup smallLookup;
+    RecordingLookup largeLookup;
+    smallLookup.preference(small.questions.front(), small.snapshot);
+    largeLookup.preference(large.questions.front(), large.snapshot);
+    std::size_t found = 0;
+    double indexSmall = 1e9, indexLarge = 1e9, lookupSmall = 1e9, lookupLarge = 1e9;
+    for (auto _ : state) {
+        indexSmall = std::min(indexSmall, secondsPerRound(1, [&] {
+            for (const Track& question : small.questions) found += smallIndex.find(question) != nullptr;
+        }));
+        indexLarge = std::min(indexLarge, secondsPerRound(1, [&] {
+            for (const Track& question : large.questions) found += largeIndex.find(question) != nullptr;
+        }));
+        lookupSmall = std::min(lookupSmall, secondsPerRound(1, [&] {
+            for (const Track& question : small.questions) found += smallLookup.preference(question, small.snapshot).has_value();
+        }));
+        lookupLarge = std::min(lookupLarge, secondsPerRound(1, [&] {
+            for (const Track& question : large.questions) found += largeLookup.preference(question, large.snapshot).has_value();
+        }));
+    }
+    benchmark::DoNotOptimize(found);
+    state.counters["index_5k_ms"] = indexSmall * 1e3;
+    state.counters["index_50k_ms"] = indexLarge * 1e3;
+    state.counters["index_ratio"] = indexLarge / indexSmall;  // goal: at most 1.15
+    state.counters["lookup_5k_ms"] = lookupSmall * 1e3;
+    state.counters["lookup_50k_ms"] = lookupLarge * 1e3;
+    state.counters["lookup_ratio"] = lookupLarge / lookupSmall;  // goal: at most 1.15
+}
+BENCHMARK(BM_QuestionCostAcrossLibrarySizes)->Unit(benchmark::kMillisecond)->Iterations(7);
+
+}  // namespace
+
+namespace {
+
+// The goal: the first title sort of a 50,000-song browse list within 1.2 of the floor, a bare
+// std::sort over collation keys computed beforehand. Both run in one round, on processor time.
+// The derivation's own keys come from its memo, warm as after the list was first shown; its
+// time includes copying every song into the list it returns.
+void BM_TitleSortAgainstFloor(benchmark::State& state) {
+    const auto& songs = fixtureFor(50'000).snapshot->library;
+    std::vector<std::pair<std::string, std::size_t>> keys;
+    keys.reserve(songs.size());
+    for (std::size_t i = 0; i < songs.size(); ++i) keys.emplace_back(text::collationKey(songs[i].title), i);
+    CollationKeyMemo memo;
+    BrowseDerivation::songs(songs, "", BrowseSort::title, memo);
+    double floor = 1e9, derivation = 1e9, ordering = 1e9;
+    for (auto _ : state) {
+        auto copy = keys;
+        floor = std::min(floor, secondsPerRound(1, [&] { std::sort(copy.begin(), copy.end()); }));
+        derivation = std::min(derivation, secondsPerRound(1, [&] {
+            benchmark::DoNotOptimize(BrowseDerivation::songs(songs, "", BrowseSort::title, memo).data());
+        }));
+        ordering = std::min(ordering, secondsPerRound(1, [&] {
+            benchmark::DoNotOptimize(BrowseOrdering::sortedTracks(songs, BrowseSort::title).data());
+        }));
+    }
+    state.counters["floor_ms"] = floor * 1e3;
+    state.counters["derivation_ms"] = derivation * 1e3;
+    state.counters["derivation_ratio"] = derivation / floor;  // goal: at most 1.2
+    state.counters["ordering_ms"] = ordering * 1e3;
+    state.counters["ordering_ratio"] = ordering / floor;
+}
+BENCHMARK(BM_TitleSortAgainstFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

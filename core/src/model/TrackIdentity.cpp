@@ -56,7 +56,7 @@ Track completed(Track track, const Track& source) {
 
 }  // namespace
 
-std::optional<ResourceID> TrackIdentity::catalogSongID(const Track& track) {
+std::optional<std::string_view> TrackIdentity::catalogSongText(const Track& track) {
     if (track.id.kind != ResourceKind::song) return std::nullopt;
     const std::string* candidate = nullptr;
     if (track.id.origin == ResourceOrigin::catalog) {
@@ -66,14 +66,36 @@ std::optional<ResourceID> TrackIdentity::catalogSongID(const Track& track) {
         candidate = &track.catalogID->rawValue;
     }
     if (candidate == nullptr || !isAcceptableCatalogSongText(*candidate)) return std::nullopt;
-    return ResourceID{*candidate, ResourceKind::song, ResourceOrigin::catalog};
+    return std::string_view(*candidate);
+}
+
+std::optional<ResourceID> TrackIdentity::catalogSongID(const Track& track) {
+    const auto text = catalogSongText(track);
+    if (!text) return std::nullopt;
+    return ResourceID{std::string(*text), ResourceKind::song, ResourceOrigin::catalog};
+}
+
+std::optional<std::array<char, 12>> TrackIdentity::normalizedISRCCode(const std::optional<std::string>& isrc) {
+    if (!isrc) return std::nullopt;
+    std::array<char, 12> code{};
+    // Twelve ASCII letters and digits, the usual stored form, need no trimming, and their upper
+    // case is the ASCII one: no trip through the Unicode case mapping.
+    if (isrc->size() == code.size() && std::all_of(isrc->begin(), isrc->end(), [](char c) { return isASCIILetter(c) || isASCIIDigit(c); })) {
+        std::transform(isrc->begin(), isrc->end(), code.begin(),
+                       [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+        if (!hasISRCForm(std::string_view(code.data(), code.size()))) return std::nullopt;
+        return code;
+    }
+    const std::string normalized = text::uppercased(text::trimmingWhitespaceAndNewlines(*isrc));
+    if (!hasISRCForm(normalized)) return std::nullopt;
+    std::copy(normalized.begin(), normalized.end(), code.begin());
+    return code;
 }
 
 std::optional<std::string> TrackIdentity::normalizedISRC(const std::optional<std::string>& isrc) {
-    if (!isrc) return std::nullopt;
-    std::string code = text::uppercased(text::trimmingWhitespaceAndNewlines(*isrc));
-    if (!hasISRCForm(code)) return std::nullopt;
-    return code;
+    const auto code = normalizedISRCCode(isrc);
+    if (!code) return std::nullopt;
+    return std::string(code->data(), code->size());
 }
 
 bool TrackIdentity::isSameRecording(const Track& a, const Track& b) {

@@ -150,20 +150,21 @@ TrackPreferenceIndex::TrackPreferenceIndex(const std::vector<TrackPreference>& p
 
     groupByID_.reserve(lastByID.size());
     for (const auto& [id, position] : lastByID) groupByID_.emplace(id, groupOfPosition[position]);
-    for (const auto& [id, position] : lastByCatalogID) groupByCatalogID_.emplace(id, groupOfPosition[position]);
+    for (const auto& [id, position] : lastByCatalogID) groupByCatalogID_.emplace(id.rawValue, groupOfPosition[position]);
     for (const auto& [isrc, position] : lastByISRC) groupByISRC_.emplace(isrc, groupOfPosition[position]);
 }
 
 std::optional<std::size_t> TrackPreferenceIndex::groupOf(const Track& track) const {
     if (const auto found = groupByID_.find(track.id); found != groupByID_.end()) return found->second;
-    if (const auto catalogID = TrackIdentity::catalogSongID(track)) {
+    if (const auto catalogID = TrackIdentity::catalogSongText(track)) {
         if (const auto found = groupByCatalogID_.find(*catalogID); found != groupByCatalogID_.end()) {
             return found->second;
         }
     }
     if (track.id.kind == ResourceKind::song) {
-        if (const auto isrc = TrackIdentity::normalizedISRC(track.isrc)) {
-            if (const auto found = groupByISRC_.find(*isrc); found != groupByISRC_.end()) return found->second;
+        if (const auto isrc = TrackIdentity::normalizedISRCCode(track.isrc)) {
+            const auto found = groupByISRC_.find(std::string_view(isrc->data(), isrc->size()));
+            if (found != groupByISRC_.end()) return found->second;
         }
     }
     return std::nullopt;
@@ -189,7 +190,8 @@ const TrackPreference* TrackPreferenceIndex::byID(const ResourceID& id) const {
 }
 
 const TrackPreference* TrackPreferenceIndex::byCatalogID(const ResourceID& catalogID) const {
-    const auto found = groupByCatalogID_.find(catalogID);
+    if (catalogID.kind != ResourceKind::song || catalogID.origin != ResourceOrigin::catalog) return nullptr;
+    const auto found = groupByCatalogID_.find(std::string_view(catalogID.rawValue));
     return at(found == groupByCatalogID_.end() ? std::nullopt : std::optional(found->second));
 }
 

@@ -25,9 +25,10 @@ struct SortKey {
     std::string text;
     std::size_t position = 0;
 
+    // One three-way comparison of the texts, not an equality test followed by an ordering one.
     bool operator<(const SortKey& other) const {
         if (number != other.number) return number < other.number;
-        if (text != other.text) return text < other.text;
+        if (const int order = text.compare(other.text); order != 0) return order < 0;
         return position < other.position;
     }
 };

@@ -20,6 +20,22 @@ UserCloudRevision UserCloudJournal::nextRevision() const {
     return {highest + 1, deviceID};
 }
 
+void UserCloudJournal::appendRecordJsonText(std::string& text, const UserCloudRecord& record) {
+    text += R"({"identity":)";
+    text += json::encodeText(record.identity);
+    text += R"(,"revision":{"counter":)";
+    text += std::to_string(record.revision.counter);
+    text += R"(,"deviceID":")";
+    text += record.revision.deviceID.uuidString();
+    text += R"("},"position":)";
+    text += std::to_string(record.position);
+    if (record.value) {
+        text += R"(,"value":)";
+        text += record.value->jsonText();
+    }
+    text += '}';
+}
+
 std::string UserCloudJournal::jsonText() const {
     std::string text = R"({"replica":{"schemaVersion":)";
     text += std::to_string(replica.schemaVersion());
@@ -28,19 +44,7 @@ std::string UserCloudJournal::jsonText() const {
     for (const auto& record : replica.records()) {
         if (!first) text += ',';
         first = false;
-        text += R"({"identity":)";
-        text += json::encodeText(record.identity);
-        text += R"(,"revision":{"counter":)";
-        text += std::to_string(record.revision.counter);
-        text += R"(,"deviceID":")";
-        text += record.revision.deviceID.uuidString();
-        text += R"("},"position":)";
-        text += std::to_string(record.position);
-        if (record.value) {
-            text += R"(,"value":)";
-            text += record.value->jsonText();
-        }
-        text += '}';
+        appendRecordJsonText(text, record);
     }
     text += R"(]},"deviceID":")";
     text += deviceID.uuidString();

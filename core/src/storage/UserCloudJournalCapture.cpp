@@ -3,6 +3,9 @@
 // Each snapshot is indexed as the replica derived from it would hold it (identity, position and
 // item), with the same checks and errors as that derivation, but without copying any item: only
 // the records that changed are made.
+#include <algorithm>
+#include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -50,16 +53,48 @@ void indexItems(SnapshotIndex& index, const std::vector<Item>& items, bool posit
     }
 }
 
+// Fails as indexing would when two items of a list share an identity, without building one.
+template <class Item, class Key>
+void checkDistinct(const std::vector<Item>& items, Key key) {
+    std::vector<decltype(key(items.front()))> keys;
+    keys.reserve(items.size());
+    for (const Item& item : items) keys.push_back(key(item));
+    std::sort(keys.begin(), keys.end());
+    if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) throw UserCloudError(UserCloudError::Case::duplicateIdentity);
+}
+
+// The two long lists, preferences and history, when they are the same in both snapshots: they
+// cannot hold a change, and a like must not hash every item of them on each save.
+struct Unchanged {
+    bool preferences;
+    bool history;
+};
+
 // The snapshot's synchronised items by identity, checked in the order of the derived replica.
-SnapshotIndex indexSnapshot(const UserSnapshot& snapshot) {
+// Unchanged lists are left out; with `checkUnchanged` they are still checked for repeated
+// identities (their only possible failure) at the same point.
+SnapshotIndex indexSnapshot(const UserSnapshot& snapshot, Unchanged unchanged, bool checkUnchanged) {
     if (snapshot.schemaVersion != UserSnapshot::currentSchemaVersion) throw UserCloudError(UserCloudError::Case::unsupportedSchema, snapshot.schemaVersion);
+    const bool samePreferences = unchanged.preferences;
+    const bool sameHistory = unchanged.history;
     SnapshotIndex index;
-    index.reserve(snapshot.preferences.size() + snapshot.playlists.size() + snapshot.pins.size() +
-                  snapshot.history.size() + snapshot.discoveryChoices.size());
-    indexItems(index, snapshot.preferences, false);
+    index.reserve((samePreferences ? 0 : snapshot.preferences.size()) + snapshot.playlists.size() + snapshot.pins.size() +
+                  (sameHistory ? 0 : snapshot.history.size()) + snapshot.discoveryChoices.size());
+    if (samePreferences) {
+        if (checkUnchanged) checkDistinct(snapshot.preferences, [](const TrackPreference& preference) {
+            const ResourceID& id = preference.track.id;
+            return std::tuple(id.kind, id.origin, std::string_view(id.rawValue));
+        });
+    } else {
+        indexItems(index, snapshot.preferences, false);
+    }
     indexItems(index, snapshot.playlists, true);
     indexItems(index, snapshot.pins, true);
-    indexItems(index, snapshot.history, false);
+    if (sameHistory) {
+        if (checkUnchanged) checkDistinct(snapshot.history, [](const ListeningSession& session) { return session.id; });
+    } else {
+        indexItems(index, snapshot.history, false);
+    }
     indexItems(index, snapshot.discoveryChoices, false);
     return index;
 }
@@ -67,8 +102,10 @@ SnapshotIndex indexSnapshot(const UserSnapshot& snapshot) {
 }  // namespace
 
 void UserCloudJournal::capture(const UserSnapshot& previous, const UserSnapshot& current) {
-    const SnapshotIndex before = indexSnapshot(previous);
-    const SnapshotIndex after = indexSnapshot(current);
+    // An unchanged list checked with `previous` is the very same list in `current`.
+    const Unchanged unchanged{previous.preferences == current.preferences, previous.history == current.history};
+    const SnapshotIndex before = indexSnapshot(previous, unchanged, true);
+    const SnapshotIndex after = indexSnapshot(current, unchanged, false);
 
     std::vector<std::pair<const UserCloudIdentity*, const Entry*>> added;
     std::vector<std::pair<const UserCloudIdentity*, const Entry*>> deleted;
@@ -82,25 +119,15 @@ void UserCloudJournal::capture(const UserSnapshot& previous, const UserSnapshot&
     if (added.empty() && deleted.empty()) return;
 
     const UserCloudRevision revision = nextRevision();
-    std::vector<UserCloudRecord> records = replica.records();
-    std::unordered_map<UserCloudIdentity, std::size_t> indexes;
-    indexes.reserve(records.size() + added.size() + deleted.size());
-    for (std::size_t index = 0; index < records.size(); ++index) indexes.emplace(records[index].identity, index);
-    const auto store = [&](UserCloudRecord record) {
-        const auto [found, isNew] = indexes.emplace(record.identity, records.size());
-        if (isNew) {
-            records.push_back(std::move(record));
-        } else {
-            records[found->second] = std::move(record);
-        }
-    };
+    std::vector<UserCloudRecord> changes;
+    changes.reserve(added.size() + deleted.size());
     for (const auto& [identity, entry] : added) {
-        store(UserCloudRecord::checked(*identity, revision, entry->position, entry->value()));
+        changes.push_back(UserCloudRecord::checked(*identity, revision, entry->position, entry->value()));
     }
     for (const auto& [identity, entry] : deleted) {
-        store(UserCloudRecord::checked(*identity, revision, entry->position, std::nullopt));
+        changes.push_back(UserCloudRecord::checked(*identity, revision, entry->position, std::nullopt));
     }
-    replica = UserCloudReplica(UserCloudReplica::currentSchemaVersion, std::move(records));
+    replica = replica.withChanges(std::move(changes));
 }
 
 }  // namespace lorvane

@@ -56,6 +56,58 @@ UserCloudReplica::UserCloudReplica(std::int64_t schemaVersion, std::vector<UserC
     for (const auto& [key, index] : keys) records_.push_back(std::move(records[index]));
 }
 
+UserCloudReplica UserCloudReplica::withChanges(std::vector<UserCloudRecord> changes) const {
+    // Many changes (a first capture of a whole library): one sort of everything is cheaper than a
+    // search per change.
+    if (changes.size() * 16 > records_.size()) {
+        std::vector<UserCloudRecord> records = records_;
+        std::unordered_map<UserCloudIdentity, std::size_t> indexes;
+        indexes.reserve(records.size() + changes.size());
+        for (std::size_t index = 0; index < records.size(); ++index) indexes.emplace(records[index].identity, index);
+        for (auto& change : changes) {
+            const auto [found, isNew] = indexes.emplace(change.identity, records.size());
+            if (isNew) {
+                records.push_back(std::move(change));
+            } else {
+                records[found->second] = std::move(change);
+            }
+        }
+        return UserCloudReplica(currentSchemaVersion, std::move(records));
+    }
+
+    // Each change finds its place by a binary search over the keys of the records held.
+    struct Placed {
+        std::string key;
+        std::size_t index;  // of the first record held whose key is not below this one
+        bool replaces;
+        UserCloudRecord* record;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(changes.size());
+    for (auto& change : changes) {
+        std::string key = change.identity.sortKey();
+        const auto found = std::partition_point(records_.begin(), records_.end(), [&](const UserCloudRecord& held) {
+            return held.identity.sortKey() < key;
+        });
+        const auto index = static_cast<std::size_t>(found - records_.begin());
+        const bool replaces = found != records_.end() && found->identity == change.identity;
+        placed.push_back({std::move(key), index, replaces, &change});
+    }
+    std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.key < b.key; });
+
+    UserCloudReplica replica;
+    replica.records_.reserve(records_.size() + changes.size());
+    std::size_t next = 0;
+    for (const auto& change : placed) {
+        replica.records_.insert(replica.records_.end(), records_.begin() + static_cast<std::ptrdiff_t>(next),
+                                records_.begin() + static_cast<std::ptrdiff_t>(change.index));
+        next = change.index + (change.replaces ? 1 : 0);
+        replica.records_.push_back(std::move(*change.record));
+    }
+    replica.records_.insert(replica.records_.end(), records_.begin() + static_cast<std::ptrdiff_t>(next), records_.end());
+    return replica;
+}
+
 UserCloudReplica UserCloudReplica::fromSnapshot(const UserSnapshot& snapshot, const UserCloudRevision& revision) {
     if (snapshot.schemaVersion != UserSnapshot::currentSchemaVersion) throw UserCloudError(UserCloudError::Case::unsupportedSchema, snapshot.schemaVersion);
     std::vector<UserCloudRecord> records;

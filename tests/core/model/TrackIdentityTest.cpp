@@ -27,6 +27,7 @@ TEST(TrackIdentity, NormalizedISRC) {
     const Row rows[] = {
         {" usrc17607839 ", "USRC17607839"},
         {"USRC17607839", "USRC17607839"},
+        {"usRC17607839", "USRC17607839"},
         {"\n\tgbAYE0601498\u3000", "GBAYE0601498"},
         {"US1231234567", "US1231234567"},
         {"US-RC1-76-07839", std::nullopt},

@@ -2,6 +2,7 @@
 // track to another: the catalog song identifier and the normalised ISRC.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,12 @@ struct TrackIdentity {
     // The ISRC trimmed and upper-cased, when it then has the form of two letters, three letters
     // or digits and seven digits; anything else (hyphenated codes included) gives none.
     static std::optional<std::string> normalizedISRC(const std::optional<std::string>& isrc);
+
+    // The same two rules without building a value, for lookups asked many times a second: the
+    // raw catalog song identifier (valid while the track lives), and the normalised ISRC's
+    // twelve characters.
+    static std::optional<std::string_view> catalogSongText(const Track& track);
+    static std::optional<std::array<char, 12>> normalizedISRCCode(const std::optional<std::string>& isrc);
 
     // Same id, else same catalog song identifier, else (songs only) same normalised ISRC.
     // Symmetric but not transitive.

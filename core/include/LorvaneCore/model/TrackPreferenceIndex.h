@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <optional>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -40,8 +42,15 @@ private:
 
     std::vector<TrackPreference> preferences_;
     std::unordered_map<ResourceID, std::size_t> groupByID_;
-    std::unordered_map<ResourceID, std::size_t> groupByCatalogID_;
-    std::unordered_map<std::string, std::size_t> groupByISRC_;
+    // Texts are probed as views, so a question builds no string.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    };
+    using TextMap = std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>>;
+    // By the raw value: every key is a catalog song.
+    TextMap groupByCatalogID_;
+    TextMap groupByISRC_;
 };
 
 }  // namespace lorvane

@@ -45,6 +45,8 @@ struct UserCloudJournal {
     // The journal's JSON text, exactly as json::encodeText writes it, put together from the
     // texts each value keeps of itself; the store writes the whole journal on every save.
     std::string jsonText() const;
+    // One record's JSON text as jsonText writes it inside the records array.
+    static void appendRecordJsonText(std::string& text, const UserCloudRecord& record);
 
     bool operator==(const UserCloudJournal&) const = default;
 

@@ -45,6 +45,14 @@ public:
     bool operator==(const UserCloudReplica&) const = default;
 
 private:
+    friend struct UserCloudJournal;
+
+    // This replica, as the current version, with each change in place of the record of its
+    // identity or added where the order puts it. The changes carry distinct identities and pass
+    // every record check already (capture makes them so); the records held keep their order, so
+    // nothing is sorted again.
+    UserCloudReplica withChanges(std::vector<UserCloudRecord> changes) const;
+
     std::int64_t schemaVersion_ = currentSchemaVersion;
     std::vector<UserCloudRecord> records_;
 };

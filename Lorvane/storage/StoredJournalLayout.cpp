@@ -1,0 +1,149 @@
+// Laying the journal text out in padded blocks, and patching the blocks a change touches.
+#include "Lorvane/storage/StoredJournalLayout.h"
+
+#include <algorithm>
+
+namespace lorvane {
+
+namespace {
+
+// A block closes once its records reach this many bytes, and gets half as much again as spare
+// room: enough for a few new or grown records before the text must be laid out anew.
+constexpr std::size_t blockContent = 3072;
+// Beyond this many changed records or a quarter of the blocks, writing the whole text is as cheap.
+constexpr std::size_t mostChanges = 256;
+
+}  // namespace
+
+std::string StoredJournalLayout::head(const UserCloudJournal& journal) {
+    return R"({"replica":{"schemaVersion":)" + std::to_string(journal.replica.schemaVersion()) + R"(,"records":[)";
+}
+
+std::string StoredJournalLayout::tail(const UserCloudJournal& journal) {
+    std::string text = R"(]},"deviceID":")" + journal.deviceID.uuidString() + '"';
+    if (journal.accountID) text += R"(,"accountID":)" + json::dump(json::Json(*journal.accountID));
+    text += '}';
+    return text;
+}
+
+std::optional<std::string> StoredJournalLayout::blockText(const std::vector<UserCloudRecord>& records,
+                                                          std::size_t first, std::size_t count,
+                                                          std::size_t capacity) {
+    std::string text;
+    text.reserve(capacity);
+    for (std::size_t index = first; index < first + count; ++index) {
+        if (index != 0) text += ',';
+        UserCloudJournal::appendRecordJsonText(text, records[index]);
+        if (text.size() > capacity) return std::nullopt;
+    }
+    text.append(capacity - text.size(), ' ');
+    return text;
+}
+
+std::pair<std::string, StoredJournalLayout> StoredJournalLayout::layOut(const UserCloudJournal& journal) {
+    StoredJournalLayout layout;
+    layout.head_ = head(journal);
+    layout.tail_ = tail(journal);
+    const auto& records = journal.replica.records();
+
+    std::string text = layout.head_;
+    Block block{text.size(), 0, 0, 0};
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        if (index != 0) text += ',';
+        UserCloudJournal::appendRecordJsonText(text, records[index]);
+        ++block.count;
+        const std::size_t content = text.size() - block.offset;
+        if (content >= blockContent || index + 1 == records.size()) {
+            block.capacity = content + std::max(content / 2, blockContent / 2);
+            text.append(block.capacity - content, ' ');
+            layout.blocks_.push_back(block);
+            block = Block{text.size(), 0, index + 1, 0};
+        }
+    }
+    text += layout.tail_;
+    layout.size_ = text.size();
+    return {std::move(text), std::move(layout)};
+}
+
+std::optional<std::pair<std::vector<StoredJournalLayout::Patch>, StoredJournalLayout>> StoredJournalLayout::patch(
+    const UserCloudJournal& before, const UserCloudJournal& after) const {
+    if (head(after) != head_ || tail(after) != tail_) return std::nullopt;
+    const auto& old = before.replica.records();
+    const auto& now = after.replica.records();
+    if (blocks_.empty()) {
+        if (!now.empty()) return std::nullopt;
+        return std::pair{std::vector<Patch>{}, *this};
+    }
+
+    // The block holding old record `index`: the last one starting at or before it.
+    const auto blockOf = [&](std::size_t index) {
+        const auto found = std::upper_bound(blocks_.begin(), blocks_.end(), index,
+                                            [](std::size_t at, const Block& block) { return at < block.first; });
+        return static_cast<std::size_t>(found - blocks_.begin()) - 1;
+    };
+
+    StoredJournalLayout next = *this;
+    std::vector<bool> dirty(blocks_.size(), false);
+    std::size_t changes = 0;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    // Both lists are in replica order, so one walk pairs equal identities; the rest were added
+    // (they go into the block of the record before them) or dropped.
+    while (i < old.size() || j < now.size()) {
+        if (i < old.size() && j < now.size() && old[i].identity == now[j].identity) {
+            if (!(old[i] == now[j])) {
+                dirty[blockOf(i)] = true;
+                if (++changes > mostChanges) return std::nullopt;
+            }
+            ++i;
+            ++j;
+            continue;
+        }
+        if (++changes > mostChanges) return std::nullopt;
+        const bool added = i == old.size() || (j < now.size() && now[j].identity.sortKey() < old[i].identity.sortKey());
+        if (added) {
+            const std::size_t block = i == 0 ? 0 : blockOf(i - 1);
+            ++next.blocks_[block].count;
+            dirty[block] = true;
+            ++j;
+        } else {
+            const std::size_t block = blockOf(i);
+            --next.blocks_[block].count;
+            dirty[block] = true;
+            ++i;
+        }
+    }
+
+    std::size_t first = 0;
+    for (auto& block : next.blocks_) {
+        block.first = first;
+        first += block.count;
+    }
+    // The array's first record is the one written without a comma before it.
+    const auto holdsFirst = [](const std::vector<Block>& blocks) {
+        return static_cast<std::size_t>(
+            std::find_if(blocks.begin(), blocks.end(), [](const Block& block) { return block.count > 0; }) -
+            blocks.begin());
+    };
+    const std::size_t firstBefore = holdsFirst(blocks_);
+    const std::size_t firstAfter = holdsFirst(next.blocks_);
+    if (firstBefore != firstAfter) {
+        if (firstBefore < dirty.size()) dirty[firstBefore] = true;
+        if (firstAfter < dirty.size()) dirty[firstAfter] = true;
+    }
+
+    std::vector<Patch> patches;
+    const auto dirtyBlocks = static_cast<std::size_t>(std::count(dirty.begin(), dirty.end(), true));
+    if (dirtyBlocks * 4 > blocks_.size() + 4) return std::nullopt;
+    patches.reserve(dirtyBlocks);
+    for (std::size_t index = 0; index < dirty.size(); ++index) {
+        if (!dirty[index]) continue;
+        const Block& block = next.blocks_[index];
+        auto text = blockText(now, block.first, block.count, block.capacity);
+        if (!text) return std::nullopt;
+        patches.push_back({block.offset, std::move(*text)});
+    }
+    return std::pair{std::move(patches), std::move(next)};
+}
+
+}  // namespace lorvane

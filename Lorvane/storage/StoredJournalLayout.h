@@ -1,0 +1,56 @@
+// How the store lays out the journal's JSON text in the metadata row: records grouped in blocks of
+// a few KiB, each with spare white space, so that a save which changes a few records rewrites only
+// their blocks in place instead of the whole multi-megabyte text.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "LorvaneCore/storage/UserCloudJournal.h"
+
+namespace lorvane {
+
+class StoredJournalLayout {
+public:
+    // Bytes to write over the stored text, at `offset` from its start.
+    struct Patch {
+        std::size_t offset;
+        std::string bytes;
+    };
+
+    // The whole text of `journal` (one JSON value that reads back as `journal`) and its layout.
+    static std::pair<std::string, StoredJournalLayout> layOut(const UserCloudJournal& journal);
+
+    // The blocks to rewrite so that the text laid out for `before` reads as `after`, with the
+    // text's length unchanged, and the layout that results. Nothing when the change does not fit
+    // into the spare room or touches much of the text: the caller then lays the text out again.
+    std::optional<std::pair<std::vector<Patch>, StoredJournalLayout>> patch(const UserCloudJournal& before,
+                                                                          const UserCloudJournal& after) const;
+
+    std::size_t size() const { return size_; }
+
+private:
+    struct Block {
+        std::size_t offset;    // from the start of the text
+        std::size_t capacity;  // bytes, spare white space included
+        std::size_t first;     // index of its first record
+        std::size_t count;
+    };
+
+    static std::string head(const UserCloudJournal& journal);
+    static std::string tail(const UserCloudJournal& journal);
+    // The records of one block, each but the very first of the array after a comma, padded with
+    // spaces to `capacity`; nothing when they do not fit.
+    static std::optional<std::string> blockText(const std::vector<UserCloudRecord>& records, std::size_t first,
+                                                std::size_t count, std::size_t capacity);
+
+    std::string head_;
+    std::string tail_;
+    std::vector<Block> blocks_;
+    std::size_t size_ = 0;
+};
+
+}  // namespace lorvane

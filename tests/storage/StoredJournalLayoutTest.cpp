@@ -1,0 +1,144 @@
+// The journal text the store keeps laid out in padded blocks: each patched text must read back as
+// the journal it stands for, at its old length, and a change that does not fit must be refused.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "Lorvane/storage/StoredJournalLayout.h"
+#include "StoreTestSupport.h"
+
+namespace lorvane {
+namespace {
+
+using namespace test;
+
+UserSnapshot withPreferences(int count) {
+    UserSnapshot snapshot;
+    for (int n = 0; n < count; ++n) snapshot.preferences.push_back(preference(2 * n + 10));
+    for (int n = 0; n < count / 4; ++n) snapshot.history.push_back(session(n));
+    return snapshot;
+}
+
+std::string applied(std::string text, const std::vector<StoredJournalLayout::Patch>& patches) {
+    for (const auto& patch : patches) {
+        EXPECT_LE(patch.offset + patch.bytes.size(), text.size());
+        text.replace(patch.offset, patch.bytes.size(), patch.bytes);
+    }
+    return text;
+}
+
+TEST(StoredJournalLayout, LaidOutTextReadsBackAsTheJournal) {
+    UserCloudJournal journal(uuid(1));
+    EXPECT_EQ(json::decodeText<UserCloudJournal>(StoredJournalLayout::layOut(journal).first), journal);
+    journal.capture(UserSnapshot{}, withPreferences(200));
+    journal.bind("account \"quoted\"");
+    EXPECT_EQ(json::decodeText<UserCloudJournal>(StoredJournalLayout::layOut(journal).first), journal);
+}
+
+TEST(StoredJournalLayout, SmallChangesRewriteOnlyTheirBlocks) {
+    const UserSnapshot base = withPreferences(200);
+    struct Case {
+        const char* name;
+        std::function<void(UserSnapshot&)> change;
+    };
+    const Case cases[] = {
+        {"one changed preference", [](UserSnapshot& s) { s.preferences[100].affinity = TrackAffinity::disliked; }},
+        {"a new first record", [](UserSnapshot& s) { s.discoveryChoices.push_back(DiscoveryChoice::learning(true)); }},
+        {"a new record in the middle", [](UserSnapshot& s) { s.preferences.push_back(preference(211)); }},
+        {"a new last record", [](UserSnapshot& s) { s.preferences.push_back(preference(999'999)); }},
+        {"deletions", [](UserSnapshot& s) { s.preferences.erase(s.preferences.begin(), s.preferences.begin() + 3); }},
+        {"nothing", [](UserSnapshot&) {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserCloudJournal before(uuid(1));
+        before.capture(UserSnapshot{}, base);
+        const auto [text, layout] = StoredJournalLayout::layOut(before);
+
+        UserSnapshot changed = base;
+        c.change(changed);
+        UserCloudJournal after = before;
+        after.capture(base, changed);
+        const auto patch = layout.patch(before, after);
+        ASSERT_TRUE(patch);
+        std::size_t written = 0;
+        for (const auto& p : patch->first) written += p.bytes.size();
+        EXPECT_LT(written * 10, text.size());
+
+        const std::string patched = applied(text, patch->first);
+        EXPECT_EQ(patched.size(), text.size());
+        EXPECT_EQ(json::decodeText<UserCloudJournal>(patched), after);
+
+        // The layout that results serves the next change as well.
+        UserSnapshot again = changed;
+        again.preferences.back().affinity = TrackAffinity::disliked;
+        UserCloudJournal third = after;
+        third.capture(changed, again);
+        const auto next = patch->second.patch(after, third);
+        ASSERT_TRUE(next);
+        EXPECT_EQ(json::decodeText<UserCloudJournal>(applied(patched, next->first)), third);
+    }
+}
+
+TEST(StoredJournalLayout, ChangesThatDoNotFitAreRefused) {
+    const UserSnapshot base = withPreferences(50);
+    UserCloudJournal before(uuid(1));
+    before.capture(UserSnapshot{}, base);
+    const auto layout = StoredJournalLayout::layOut(before).second;
+
+    struct Case {
+        const char* name;
+        std::function<void(UserCloudJournal&)> change;
+    };
+    const Case cases[] = {
+        {"account bound", [](UserCloudJournal& j) { j.bind("someone"); }},
+        {"a block outgrows its room",
+         [&](UserCloudJournal& j) {
+             UserSnapshot grown = base;
+             const Track& track = grown.preferences[10].track;
+             grown.preferences[10].track = Track(Track::Parts{.id = track.id, .title = std::string(8000, 'x'),
+                                                              .artist = track.artist, .album = track.album,
+                                                              .duration = track.duration});
+             j.capture(base, grown);
+         }},
+        {"everything changed",
+         [&](UserCloudJournal& j) {
+             UserSnapshot all = base;
+             for (auto& p : all.preferences) p.affinity = TrackAffinity::disliked;
+             j.capture(base, all);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserCloudJournal after = before;
+        c.change(after);
+        EXPECT_FALSE(layout.patch(before, after));
+    }
+}
+
+// Saves in a row by one store write the journal in place; another connection reads every one back.
+TEST(StoredJournalLayout, StoreWritesSmallChangesInPlace) {
+    StoreFolder folder;
+    auto store = folder.open();
+    UserSnapshot snapshot = withPreferences(100);
+    store->save(snapshot);
+    const auto storedLength = [&] {
+        auto select = folder.inspect().prepare("SELECT length(cloudJournal) FROM StorageMetadataRecord");
+        select.step();
+        return select.int64(0);
+    };
+    const auto length = storedLength();
+
+    for (int round = 0; round < 5; ++round) {
+        snapshot.preferences[std::size_t(round) * 7].affinity = TrackAffinity::disliked;
+        // Odd songs, spread over the replica's order, so no block runs out of room.
+        snapshot.preferences.push_back(preference(40 * round + 11));
+        store->save(snapshot);
+        EXPECT_EQ(storedLength(), length) << round;
+    }
+    EXPECT_EQ(folder.open()->loadJournal(), store->loadJournal());
+    EXPECT_EQ(folder.open()->load(), snapshot);
+}
+
+}  // namespace
+}  // namespace lorvane
