@@ -12,6 +12,7 @@
 #include "Lorvane/app/AppModel.h"
 #include "LorvaneAsync/LorvaneAsync.h"
 #include "LorvaneCore/foundation/RecordingLogSink.h"
+#include "support/RunOnEventLoop.h"
 #include "support/ScratchFolder.h"
 
 namespace lorvane::testing {
@@ -26,6 +27,7 @@ protected:
         environment.executor = &executor;
         environment.clock = &clock;
         environment.wallClock = &wallClock;
+        if (configure) configure(environment);
         return std::make_unique<AppModel>(std::move(environment));
     }
 
@@ -33,13 +35,27 @@ protected:
     void driveUntil(const std::function<bool()>& done, int seconds = 3600) {
         using namespace std::chrono_literals;
         for (int i = 0; i < seconds && !done(); ++i) {
-            executor.runUntilIdle();
+            settle(done);
             if (done()) break;
             clock.advance(1s);
             wallClock.advance(1);
         }
         executor.runUntilIdle();
         ASSERT_TRUE(done());
+    }
+    // Runs queued work; over the network also the sockets, until neither moves, so the clocks
+    // move only while everything waits on them.
+    void settle(const std::function<bool()>& done) {
+        using namespace std::chrono_literals;
+        if (!overNetwork) {
+            executor.runUntilIdle();
+            return;
+        }
+        for (int quiet = 0; quiet < 2 && !done();) {
+            const std::size_t ran = executor.runUntilIdle();
+            const bool woke = testing::spinUntil([&] { return executor.pendingCount() > 0; }, 5ms);
+            quiet = (ran == 0 && !woke) ? quiet + 1 : 0;
+        }
     }
     void run(async::Task<void> task) {
         auto handle = async::spawn(executor, std::move(task));
@@ -57,6 +73,10 @@ protected:
         return store.load();
     }
 
+    // Changes the model's environment before it is built (tokens, the web API's root).
+    std::function<void(AppModel::Environment&)> configure;
+    // The web form talks to a loopback server: its sockets need the event loop.
+    bool overNetwork = false;
     test::ScratchFolder scratch;
     Container container = Container::at(scratch.path() / "org.lorvane.Lorvane");
     async::ManualExecutor executor;
