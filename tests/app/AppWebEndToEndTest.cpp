@@ -8,7 +8,6 @@
 #include "Lorvane/app/ContainerBootstrap.h"
 #include "Platform/music/DemoCatalog.h"
 #include "Platform/music/DemoWebPages.h"
-#include "Platform/music/MusicAPIRoot.h"
 #include "Platform/music/MusicTokens.h"
 #include "support/FakeAppleMusicAPI.h"
 
@@ -21,14 +20,7 @@ class AppWebEndToEndTest : public testing::AppFixture {
 protected:
     AppWebEndToEndTest() {
         overNetwork = true;
-        api.unrouted = [this](const FakeAppleMusicAPI::Request& request) -> std::optional<FakeAppleMusicAPI::Answer> {
-            const auto url = demoRoot.resolve(request.target.toStdString());
-            if (!url) return std::nullopt;
-            std::optional<std::string> body;
-            if (!request.body.isEmpty()) body = request.body.toStdString();
-            const auto answer = pages.answer(request.method.toStdString(), *url, body);
-            return FakeAppleMusicAPI::Answer::json(QByteArray::fromStdString(answer.body), answer.status);
-        };
+        api.serveDemo(pages);
         configure = [this](AppModel::Environment& environment) {
             environment.process.insert(QString::fromUtf8(platform::MusicTokens::developerTokenVariable.data()),
                                        "developer");
@@ -41,7 +33,6 @@ protected:
     FakeAppleMusicAPI api;
     platform::DemoCatalog demo;
     platform::DemoWebPages pages{demo};
-    platform::MusicAPIRoot demoRoot;
 };
 
 TEST_F(AppWebEndToEndTest, AFirstStartWithTokensImportsTheLibraryFromTheWebAPI) {

@@ -36,8 +36,7 @@ protected:
             if (fault) {
                 if (auto answer = fault(request)) return answer;
             }
-            const auto page = demoPage(request);
-            return Answer::json(QByteArray::fromStdString(page.body), page.status);
+            return FakeAppleMusicAPI::demoAnswer(pages, request);
         };
         service.webSongImport = AppleLibraryPageGateway::makeSongImport(client, account, traffic);
         service.webPlaylistImport = AppleLibraryPageGateway::makePlaylistImport(client, account, traffic);

@@ -35,12 +35,7 @@ protected:
         manager.setProxy(QNetworkProxy::NoProxy);
         account.status = platform::MusicAuthorizationStatus::authorized;
         service.webAPI = &client;
-        api.unrouted = [this](const FakeAppleMusicAPI::Request& request) -> std::optional<Answer> {
-            const auto url = demoRoot.resolve(request.target.toStdString());
-            if (!url) return std::nullopt;
-            const auto answer = pages.answer(request.method.toStdString(), *url, std::nullopt);
-            return Answer::json(QByteArray::fromStdString(answer.body), answer.status);
-        };
+        api.serveDemo(pages);
     }
 
     template <class Body>
@@ -94,7 +89,6 @@ protected:
     CatalogExploreReads reads{service};
     platform::DemoCatalog demo;
     platform::DemoWebPages pages{demo};
-    platform::MusicAPIRoot demoRoot;
     FakeCatalog catalogPages{clock};
     FakeUserData userData;
     FakeLibrary library;

@@ -27,6 +27,21 @@ QByteArray errorsBody(int status, const QByteArray& code, const QByteArray& titl
 
 }  // namespace
 
+FakeAppleMusicAPI::Answer FakeAppleMusicAPI::demoAnswer(platform::DemoWebPages& pages, const Request& request) {
+    // The demo pages answer addresses under the production root; this server's own is loopback.
+    const platform::MusicAPIRoot demoRoot;
+    const std::optional<URL> url = demoRoot.resolve(request.target.toStdString());
+    if (!url) return Answer::refusal(404, "40400", "Resource Not Found");
+    std::optional<std::string> body;
+    if (!request.body.isEmpty()) body = request.body.toStdString();
+    const platform::DemoWebAnswer answer = pages.answer(request.method.toStdString(), *url, body);
+    return Answer::json(QByteArray::fromStdString(answer.body), answer.status);
+}
+
+void FakeAppleMusicAPI::serveDemo(platform::DemoWebPages& pages) {
+    unrouted = [&pages](const Request& request) -> std::optional<Answer> { return demoAnswer(pages, request); };
+}
+
 FakeAppleMusicAPI::Answer FakeAppleMusicAPI::Answer::json(QByteArray body, int status) {
     Answer answer;
     answer.status = status;

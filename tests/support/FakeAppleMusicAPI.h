@@ -14,6 +14,7 @@
 #include <QTcpServer>
 
 #include "LorvaneCore/foundation/URL.h"
+#include "Platform/music/DemoWebPages.h"
 #include "Platform/music/MusicAPIRoot.h"
 #include "support/LoopbackHttp.h"
 
@@ -83,6 +84,10 @@ public:
 
     // Answers requests no route takes, such as a whole catalog served page by page.
     std::function<std::optional<Answer>(const Request&)> unrouted;
+    // The demo catalog's answer to a request, as the web API would give it.
+    static Answer demoAnswer(platform::DemoWebPages& pages, const Request& request);
+    // Serves pages for every unrouted request; pages must outlive this server.
+    void serveDemo(platform::DemoWebPages& pages);
 
     const std::vector<Request>& requests() const { return requests_; }
     // Connections the client closed before their answer was wholly sent (aborted requests).
