@@ -30,29 +30,12 @@ TEST_F(AppEndToEndTest, AFirstStartCreatesTheContainerAndImportsTheDemoLibrary) 
     EXPECT_FALSE(std::filesystem::exists(container.root));
     launch(*model);
 
-    EXPECT_EQ(test::ScratchFolder::read(container.applicationSupport / ContainerBootstrap::markerFileName),
-              ContainerBootstrap::markerContents);
+    expectFirstStartImported(*model, demo);
     EXPECT_TRUE(model->userData().store());
-    EXPECT_TRUE(model->isAuthorized());
     EXPECT_TRUE(model->canPlay());
-    EXPECT_EQ(model->musicAccess(), MusicAccessState::available);
-    EXPECT_FALSE(model->errorMessage()) << *model->errorMessage();
-
-    const LibraryImportStatus& status = model->library().importStatus();
-    ASSERT_TRUE(status.is<LibraryImportStatus::Completed>());
-    const LibraryImportTotals totals = std::get<LibraryImportStatus::Completed>(status.value()).totals;
-    EXPECT_EQ(totals.songs, std::int64_t(demo.librarySongs.size()));
-    EXPECT_EQ(totals.albums, std::int64_t(demo.libraryAlbums.size()));
-    EXPECT_EQ(totals.playlists, std::int64_t(demo.libraryPlaylists.size()));
-    EXPECT_GT(totals.artists, 0);
     EXPECT_TRUE(model->userData().settings().importLibrary);
     EXPECT_FALSE(model->userData().settingsEnvelope().libraryImportStartedAt);
-    EXPECT_EQ(storedSnapshot(container).library.size(), demo.librarySongs.size());
     EXPECT_EQ(model->library().artistCredits(), LibraryArtistCredits(model->userData().snapshot().library));
-
-    auto home = async::spawn(executor, model->catalog().home());
-    driveUntil([&] { return home.isFinished(); });
-    EXPECT_FALSE(home.get().resources.empty());
 }
 
 TEST_F(AppEndToEndTest, AnAlbumPlaysToItsEndThenTheLastSongsStationContinuesAndTheHistoryKeepsTheSessions) {

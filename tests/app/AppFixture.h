@@ -10,6 +10,8 @@
 
 #include "Lorvane/app/AppLifecycle.h"
 #include "Lorvane/app/AppModel.h"
+#include "Lorvane/app/ContainerBootstrap.h"
+#include "Platform/music/DemoCatalog.h"
 #include "LorvaneAsync/LorvaneAsync.h"
 #include "LorvaneCore/foundation/RecordingLogSink.h"
 #include "support/RunOnEventLoop.h"
@@ -67,6 +69,28 @@ protected:
         AppLifecycle lifecycle(model);
         run(lifecycle.launch());
         driveUntil([&] { return !model.library().isSyncing() && !model.library().hasSyncTask(); });
+    }
+    // What a first start leaves in either music form: the container's marker, access, the demo
+    // library imported with its counts and in the store, and a home read that answers.
+    void expectFirstStartImported(AppModel& model, const platform::DemoCatalog& demo) {
+        EXPECT_EQ(test::ScratchFolder::read(container.applicationSupport / ContainerBootstrap::markerFileName),
+                  ContainerBootstrap::markerContents);
+        EXPECT_TRUE(model.isAuthorized());
+        EXPECT_EQ(model.musicAccess(), MusicAccessState::available);
+        EXPECT_FALSE(model.errorMessage()) << *model.errorMessage();
+
+        const LibraryImportStatus& status = model.library().importStatus();
+        ASSERT_TRUE(status.is<LibraryImportStatus::Completed>());
+        const LibraryImportTotals totals = std::get<LibraryImportStatus::Completed>(status.value()).totals;
+        EXPECT_EQ(totals.songs, std::int64_t(demo.librarySongs.size()));
+        EXPECT_EQ(totals.albums, std::int64_t(demo.libraryAlbums.size()));
+        EXPECT_EQ(totals.playlists, std::int64_t(demo.libraryPlaylists.size()));
+        EXPECT_GT(totals.artists, 0);
+        EXPECT_EQ(storedSnapshot(container).library.size(), demo.librarySongs.size());
+
+        auto home = async::spawn(executor, model.catalog().home());
+        driveUntil([&] { return home.isFinished(); });
+        EXPECT_FALSE(home.get().resources.empty());
     }
     static UserSnapshot storedSnapshot(const Container& container) {
         LocalStore store(LocalStore::Location::inContainer(container));
