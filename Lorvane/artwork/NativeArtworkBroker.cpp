@@ -43,16 +43,6 @@ std::string typeName(const std::type_info& type) {
     return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
-bool isCancellation(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const async::CancellationError&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 }  // namespace
 
 std::string_view outcomeName(NativeArtworkOutcome outcome) {
@@ -291,7 +281,7 @@ void NativeArtworkBroker::logOutcome(NativeArtworkOutcome outcome, std::string_v
 }
 
 void NativeArtworkBroker::logError(std::exception_ptr error, std::string_view kind) {
-    const bool cancelled = isCancellation(error);
+    const bool cancelled = async::isCancellationError(error);
     logOutcome(cancelled ? NativeArtworkOutcome::canceled : NativeArtworkOutcome::sdkError, kind, 1);
     if (cancelled) return;
     std::string type = "unknown";

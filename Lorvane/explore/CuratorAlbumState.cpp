@@ -79,13 +79,7 @@ async::Task<void> CuratorAlbumState::perform(QPointer<CuratorAlbumState> state, 
     if (page) {
         if (!async::isCancelled() && state->generation_ == mine && !operation.isCancelled()) state->apply(*page);
     } else if (failure) {
-        bool cancelled = false;
-        try {
-            std::rethrow_exception(failure);
-        } catch (const async::CancellationError&) {
-            cancelled = true;
-        } catch (...) {
-        }
+        const bool cancelled = async::isCancellationError(failure);
         if (!cancelled && state->generation_ == mine) state->setFlag(state->failed_, true, &CuratorAlbumState::failedChanged);
     }
     state->settle(mine);

@@ -98,13 +98,7 @@ async::Task<void> Explore::readSection(QPointer<Explore> model, bool more) {
     if (page) {
         if (!async::isCancelled() && model->generation_ == mine && !task.isCancelled()) model->applyPage(*page, more);
     } else {
-        bool cancelled = false;
-        try {
-            std::rethrow_exception(failure);
-        } catch (const async::CancellationError&) {
-            cancelled = true;
-        } catch (...) {
-        }
+        const bool cancelled = async::isCancellationError(failure);
         if (!cancelled && model->generation_ == mine) {
             model->setLoad(model->load_.failing(model->navigation_.page().failureReason(failure)));
         }

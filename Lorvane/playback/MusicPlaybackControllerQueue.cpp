@@ -134,13 +134,7 @@ async::Task<void> MusicPlaybackController::runExpansion(UUID generation) {
         failure = std::current_exception();
     }
     if (failure) {
-        bool cancelled = false;
-        try {
-            std::rethrow_exception(failure);
-        } catch (const async::CancellationError&) {
-            cancelled = true;
-        } catch (...) {
-        }
+        const bool cancelled = async::isCancellationError(failure);
         if (!cancelled && expansionGeneration_ == generation) {
             expansionFailed_ = true;
             if (didFail) didFail(PlaybackError(PlaybackError::Case::operationFailed));

@@ -16,16 +16,6 @@ namespace lorvane {
 
 namespace {
 
-bool isCancellation(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const async::CancellationError&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 std::vector<MusicResource> withoutRepeats(const std::vector<MusicResource>& artists) {
     std::vector<MusicResource> result;
     std::unordered_set<ResourceID> seen;
@@ -60,7 +50,7 @@ async::Task<void> DiscoveryController::failurePath(Self self, UUID generation, a
     const auto endQuietly = [&] {
         if (self) self->finishRun(generation);
     };
-    if (isCancellation(error) || !self || !self->isCurrent(generation)) {
+    if (async::isCancellationError(error) || !self || !self->isCurrent(generation)) {
         endQuietly();
         co_return;
     }
@@ -180,7 +170,7 @@ async::Task<void> DiscoveryController::runPipeline(Self self, UUID generation, s
             failure = std::current_exception();
         }
         if (failure) {
-            if (isCancellation(failure) || !self) co_return endQuietly();
+            if (async::isCancellationError(failure) || !self) co_return endQuietly();
             self->noteFailure(failure);
             favoritesFailed = true;
             failure = nullptr;
@@ -205,7 +195,7 @@ async::Task<void> DiscoveryController::runPipeline(Self self, UUID generation, s
             failure = std::current_exception();
         }
         if (failure) {
-            if (isCancellation(failure) || !self) co_return endQuietly();
+            if (async::isCancellationError(failure) || !self) co_return endQuietly();
             self->noteFailure(failure);
             runFailed = true;
             failure = nullptr;

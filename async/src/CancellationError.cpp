@@ -11,8 +11,6 @@ std::string CancellationError::description() const {
     return what();
 }
 
-namespace detail {
-
 bool isCancellationError(const std::exception_ptr& error) noexcept {
     if (error == nullptr) {
         return false;
@@ -26,5 +24,4 @@ bool isCancellationError(const std::exception_ptr& error) noexcept {
     }
 }
 
-}  // namespace detail
 }  // namespace lorvane::async

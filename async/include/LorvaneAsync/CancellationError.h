@@ -14,9 +14,8 @@ public:
     std::string description() const;
 };
 
-namespace detail {
-// True when error holds a CancellationError (or a type derived from it).
+// True when error holds a CancellationError (or a type derived from it): the one failure that
+// ends quietly.
 bool isCancellationError(const std::exception_ptr& error) noexcept;
-}  // namespace detail
 
 }  // namespace lorvane::async

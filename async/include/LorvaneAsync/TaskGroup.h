@@ -156,7 +156,7 @@ private:
             while (!finished_.empty()) {
                 auto error = detail::TaskAccess::handle(finished_.front().task).promise().outcome.error();
                 finished_.pop_front();
-                if (error != nullptr && !detail::isCancellationError(error)) {
+                if (error != nullptr && !isCancellationError(error)) {
                     parent_.executor->reportUnhandled(error);
                 }
             }

@@ -75,7 +75,7 @@ private:
 
     // An error nobody awaited goes to the root handler, once; cancellation is no error.
     void reportIfUnobserved() noexcept {
-        if (observed_ || handler_ == nullptr || isCancellationError(outcome_.error())) {
+        if (observed_ || handler_ == nullptr || async::isCancellationError(outcome_.error())) {
             return;
         }
         observed_ = true;
