@@ -114,6 +114,7 @@ AppModel::AppModel(Environment environment, QObject* parent)
         *music_.service, *music_.account, traffic_, *wallClock_, *executor_,
         noCacheFiles ? std::nullopt : std::optional(container_.caches), localeIdentifier, artworkSetup_.trust);
     catalog_->webSongImport = songImport_;
+    catalog_->webPlaylistImport = playlistImport_;
     catalog_->rememberNativeArtwork = [broker = artworkBroker_.get()](const platform::Artwork& artwork, const URL& url,
                                                                       const ResourceID& id) {
         broker->remember(artwork, url, id);
@@ -353,8 +354,7 @@ void AppModel::wireLibrary() {
     };
     library.accountPlaylists = [self]() -> async::Task<std::vector<MusicResource>> {
         if (!self) throw async::CancellationError();
-        const LibraryPlaylistImport reader = self->playlistImport_;
-        co_return co_await reader.readPlaylists();
+        co_return co_await self->catalog_->accountPlaylists();
     };
 }
 
