@@ -181,6 +181,20 @@ AppModel::AppModel(Environment environment, QObject* parent)
     navigationPlayback_ = std::make_unique<PlaybackNavigationPlayback>(*playback_);
     navigation_ = std::make_unique<Navigation>(*navigationCatalog_, *navigationUserData_, *navigationLibrary_,
                                                *navigationPlayback_, *executor_, *clock_, *wallClock_);
+    // Explore reads its sections from the web API's pages, which either music form serves.
+    catalog_->webAPI = music_.client.get();
+    exploreReads_ = std::make_unique<CatalogExploreReads>(*catalog_);
+    explore_ = std::make_unique<Explore>(*exploreReads_, *navigation_, *executor_, *clock_);
+    searchAttribution_ = std::make_unique<CatalogSearchAttribution>(*attribution_, *catalog_);
+    search_ = std::make_unique<Search>(*navigationCatalog_, *navigation_, *explore_, *searchAttribution_, *executor_,
+                                       *clock_);
+    search_->searchCatalog = [catalog = catalog_.get()](std::string term, std::int64_t offset) {
+        return catalog->search(std::move(term), offset);
+    };
+    collectionsNavigation_ = std::make_unique<NavigationCollectionsNavigation>(*navigation_);
+    songSearch_ = std::make_unique<CatalogSongSearchCatalog>(*catalog_);
+    collections_ = std::make_unique<Collections>(*userData_, *collectionsNavigation_, songSearch_.get(), *wallClock_);
+    statistics_ = std::make_unique<Statistics>(Statistics{.userData = *userData_});
     continuation_ = std::make_unique<Continuation>(*playback_, *playbackCatalog_, *executor_, *wallClock_);
 
     wireUserData();
@@ -188,6 +202,8 @@ AppModel::AppModel(Environment environment, QObject* parent)
     wirePlayback();
     wireLibrary();
     wireNavigation();
+    wireSearchAndExplore();
+    wireCollections();
     wireContinuation();
     wireDiscoveries();
 
@@ -301,8 +317,59 @@ void AppModel::wireNavigation() {
         }
         return PageLoad::Reason(PageLoad::Reason::unknown);
     };
-    navigation_->willLoadHome = [self] {
+    page.searchTerm = [self] { return self ? self->search_->searchTerm() : std::nullopt; };
+    page.isExploring = [self] { return self && self->explore_->isExploring(); };
+    page.exploreScope = [self] { return self ? self->explore_->stateKey() : std::string(); };
+
+    Navigation& navigation = *navigation_;
+    navigation.leaveSearch = [self] {
+        if (self) self->search_->leaveSearch();
+    };
+    navigation.stopSearchReads = [self] {
+        if (self) self->search_->stop();
+    };
+    navigation.saveSearch = [self] { return self ? self->search_->saveState() : PageSearch{}; };
+    navigation.restoreSearch = [self](const PageSearch& state) {
+        if (self) self->search_->restoreState(state);
+    };
+    navigation.reloadExplore = [self] { return exploreReload(self); };
+    navigation.canLoadMoreSearch = [self] { return self && self->search_->canLoadMore(); };
+    navigation.loadMoreSearch = [self] {
+        if (self) self->search_->loadMore();
+    };
+    navigation.searchMore = [self] { return self ? self->search_->more() : PageLoad::ready(); };
+    navigation.retrySearch = [self] {
+        if (self) self->search_->retry();
+    };
+    navigation.willLoadHome = [self] {
         if (self) self->refreshDiscoveries();
+    };
+}
+
+async::Task<void> AppModel::exploreReload(QPointer<AppModel> self) {
+    if (!self) co_return;
+    Explore* explore = self->explore_.get();
+    co_await explore->loadSection(false);
+}
+
+void AppModel::wireSearchAndExplore() {
+    const QPointer<AppModel> self(this);
+    Search& search = *search_;
+    search.isAuthorized = [self] { return self && self->isAuthorized_; };
+    search.isSampleMode = [self] { return !self || self->isSampleMode_; };
+    search.authorizationGeneration = [self] { return self ? self->authorizationGeneration_ : UUID::random(); };
+    explore_->willOpen = [self] {
+        if (self) self->search_->clearForExplore();
+    };
+}
+
+void AppModel::wireCollections() {
+    const QPointer<AppModel> self(this);
+    collections_->didChangeArtistPin = [self] {
+        if (self) self->refreshDiscoveries();
+    };
+    collections_->didFail = [self](std::exception_ptr error) {
+        if (self) self->presentError(error);
     };
 }
 

@@ -26,15 +26,23 @@
 #include "Lorvane/artwork/NativeArtworkBroker.h"
 #include "Lorvane/catalog/MusicCatalogService.h"
 #include "Lorvane/catalog/TrackAttributionStore.h"
+#include "Lorvane/storage/Collections.h"
 #include "Lorvane/storage/Container.h"
+#include "Lorvane/storage/Statistics.h"
 #include "Lorvane/storage/UserCloudGateway.h"
 #include "Lorvane/storage/UserData.h"
 #include "Lorvane/taste/DiscoveryCacheStore.h"
 #include "Lorvane/taste/DiscoveryCatalogGateway.h"
 #include "Lorvane/taste/DiscoveryController.h"
+#include "Lorvane/app/CatalogSongSearchCatalog.h"
 #include "Lorvane/app/LibraryNavigationLibrary.h"
+#include "Lorvane/app/NavigationCollectionsNavigation.h"
+#include "Lorvane/explore/CatalogExploreReads.h"
+#include "Lorvane/explore/Explore.h"
 #include "Lorvane/navigation/CatalogNavigationCatalog.h"
+#include "Lorvane/navigation/CatalogSearchAttribution.h"
 #include "Lorvane/navigation/Navigation.h"
+#include "Lorvane/navigation/Search.h"
 #include "Lorvane/navigation/PlaybackNavigationPlayback.h"
 #include "Lorvane/navigation/UserDataNavigationUserData.h"
 #include "Lorvane/playback/CatalogPlaybackCatalog.h"
@@ -123,6 +131,10 @@ public:
     MusicPlaybackController& player() { return *player_; }
     RemoteControl& remote() { return *remote_; }
     Navigation& navigation() { return *navigation_; }
+    Explore& explore() { return *explore_; }
+    Search& search() { return *search_; }
+    Collections& collections() { return *collections_; }
+    const Statistics& statistics() const { return *statistics_; }
     Continuation& continuation() { return *continuation_; }
     platform::SystemMusicPlayer& systemPlayer() { return *systemPlayer_; }
     Library& library() { return *library_; }
@@ -166,6 +178,14 @@ public:
     async::Task<void> requestAuthorization();
     async::Task<void> refreshAccess();
     void applySubscriptionUpdate(bool canPlayCatalogContent);
+    // The retry of a failed page: a refused permission asks for access, anything else reads again.
+    async::Task<void> retryPage(PageLoad load);
+    // True while a page, the search's next page, an artist section or the shown Explore page
+    // failed because the account could not play catalog content.
+    bool needsSubscriptionReread();
+    // Reads such pages again once the account can play; a newer reread replaces the older one.
+    void scheduleSubscriptionReread();
+    const async::TaskHandle<void>& subscriptionReread() const { return subscriptionReread_; }
 
     // ---- Maintenance
     void refreshPreferenceMetrics();
@@ -209,6 +229,8 @@ private:
     void wireContinuation();
     void wireLibrary();
     void wireNavigation();
+    void wireSearchAndExplore();
+    void wireCollections();
     void wireDiscoveries();
     void applyLearnedPlaylistArtwork(const PlaylistArtworkIndex& index);
     async::Task<void> reloadAfterAccessChange();
@@ -228,6 +250,9 @@ private:
     static async::Task<void> authorizationRequest(QPointer<AppModel> self);
     static async::Task<void> accessReload(QPointer<AppModel> self);
     static async::Task<void> subscriptionWatch(QPointer<AppModel> self);
+    static async::Task<void> pageRetry(QPointer<AppModel> self, PageLoad load);
+    static async::Task<void> pageReload(QPointer<AppModel> self);
+    static async::Task<void> exploreReload(QPointer<AppModel> self);
 
     std::filesystem::path dataHome_;
     std::optional<std::string> bundleIdentifier_;
@@ -273,6 +298,14 @@ private:
     std::unique_ptr<LibraryNavigationLibrary> navigationLibrary_;
     std::unique_ptr<PlaybackNavigationPlayback> navigationPlayback_;
     std::unique_ptr<Navigation> navigation_;
+    std::unique_ptr<CatalogExploreReads> exploreReads_;
+    std::unique_ptr<Explore> explore_;
+    std::unique_ptr<CatalogSearchAttribution> searchAttribution_;
+    std::unique_ptr<Search> search_;
+    std::unique_ptr<NavigationCollectionsNavigation> collectionsNavigation_;
+    std::unique_ptr<CatalogSongSearchCatalog> songSearch_;
+    std::unique_ptr<Collections> collections_;
+    std::unique_ptr<Statistics> statistics_;
     std::unique_ptr<Continuation> continuation_;
 
     bool isAuthorized_ = false;

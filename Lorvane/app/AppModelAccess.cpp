@@ -4,6 +4,7 @@
 
 #include "Lorvane/app/AppModel.h"
 #include "LorvaneAsync/CancellationError.h"
+#include "LorvaneAsync/Spawn.h"
 
 namespace lorvane {
 
@@ -18,7 +19,8 @@ void AppModel::loseAccess() {
     library_->cancelSync();
     authorizationGeneration_ = UUID::random();
     navigation_->page().beginNavigation();
-    navigation_->stopSearchReads();
+    search_->stop();
+    explore_->cancel();
     catalog_->invalidate();
     attribution_->reset();
     player_->reset();
@@ -30,6 +32,7 @@ void AppModel::loseAccess() {
         page.setResources({});
         page.setTracks({});
         page.setRecentResources({});
+        page.setResourceDetail(std::nullopt);
         playback_->setQueue(QueueState());
     }
     setIsAuthorized(false);
@@ -65,9 +68,9 @@ async::Task<void> AppModel::accessRefresh(QPointer<AppModel> self) {
         if (self->authorizationGeneration_ != generation || !self->accessCalls_.isAuthorized()) co_return;
         self->setCanPlay(value);
         self->setMusicAccess(value ? MusicAccessState::available : MusicAccessState::catalogPlaybackUnavailable);
-        // Pages that failed for want of a subscription are read again once there is one; no
-        // page of this model fails that way until the navigation is composed.
-        (void)waiting;
+        // A first answer comes with the start or a regained access, which read their pages
+        // anyway; a later one may be what pages that failed for want of a subscription wait for.
+        if (value && !waiting) self->scheduleSubscriptionReread();
     } catch (const async::CancellationError&) {
     } catch (const std::exception& error) {
         if (!self || self->authorizationGeneration_ != generation) co_return;
@@ -113,7 +116,7 @@ async::Task<void> AppModel::accessReload(QPointer<AppModel> self) {
     if (!self) co_return;
     ++self->accessReloads_;
     Navigation* navigation = self->navigation_.get();
-    if (!navigation->page().currentResource()) {
+    if (!navigation->page().currentResource() && !self->explore_->isExploring() && !self->search_->searchTerm()) {
         co_await navigation->loadHome();
         co_return;
     }
@@ -136,6 +139,41 @@ void AppModel::applySubscriptionUpdate(bool canPlayCatalogContent) {
     if (ignored) return;
     setCanPlay(canPlayCatalogContent);
     setMusicAccess(canPlayCatalogContent ? MusicAccessState::available : MusicAccessState::catalogPlaybackUnavailable);
+    if (canPlayCatalogContent) scheduleSubscriptionReread();
+}
+
+bool AppModel::needsSubscriptionReread() {
+    const PageLoad::Reason noSubscription(PageLoad::Reason::noSubscription);
+    const OpenPage& page = navigation_->page();
+    if (page.load().reason() == noSubscription) return true;
+    if (search_->more().reason() == noSubscription) return true;
+    for (const auto& [section, reason] : page.artistSectionFailures()) {
+        if (reason == noSubscription) return true;
+    }
+    return explore_->isExploring() && explore_->load().reason() == noSubscription;
+}
+
+void AppModel::scheduleSubscriptionReread() {
+    if (!needsSubscriptionReread()) return;
+    subscriptionReread_.cancel();
+    subscriptionReread_ = async::spawn(*executor_, pageReload(QPointer<AppModel>(this)));
+}
+
+async::Task<void> AppModel::pageReload(QPointer<AppModel> self) {
+    if (!self) co_return;
+    Navigation* navigation = self->navigation_.get();
+    co_await navigation->reloadPage();
+}
+
+async::Task<void> AppModel::retryPage(PageLoad load) { return pageRetry(QPointer<AppModel>(this), load); }
+
+async::Task<void> AppModel::pageRetry(QPointer<AppModel> self, PageLoad load) {
+    if (!self) co_return;
+    if (load.needsAuthorization()) {
+        co_await authorizationRequest(self);
+        co_return;
+    }
+    co_await pageReload(self);
 }
 
 }  // namespace lorvane

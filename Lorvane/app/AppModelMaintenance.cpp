@@ -74,6 +74,7 @@ bool AppModel::resetAllData(const std::string& confirmation) {
         catalog_->invalidate();
         catalog_->diskCache().clear();
         attribution_->reset();
+        explore_->setExploring(false);
         artwork_->reset();
         artworkBroker_->reset();
         discoveries_->reset(true);
@@ -98,6 +99,8 @@ bool AppModel::resetAllData(const std::string& confirmation) {
         playback_->setQueue(QueueState());
         navigation_->page().clear();
         navigation_->list().reset();
+        navigation_->clearHistory();
+        search_->reset();
         catalog_->invalidate();
     } catch (...) {
         presentError(std::current_exception());

@@ -1,6 +1,6 @@
 // The application model's access refresh, its authorization request and subscription updates,
-// the settings changes and the guards of the maintenance actions, over a started model whose
-// account answers are replaced by the test.
+// the page retry and the reread of pages that wanted a subscription, the settings changes and the
+// maintenance actions, over a started model whose account answers are replaced by the test.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -9,9 +9,32 @@
 #include "Lorvane/storage/UserDataError.h"
 #include "LorvaneCore/access/MusicTokenRequestError.h"
 #include "LorvaneCore/foundation/URLError.h"
+#include "catalog/CatalogFixture.h"
 
 namespace lorvane::testing {
 namespace {
+
+async::Task<CatalogResults> noResults() { co_return CatalogResults{}; }
+
+async::Task<CatalogResults> failing(std::exception_ptr error) {
+    std::rethrow_exception(error);
+    co_return CatalogResults{};
+}
+
+// A page of results that arrives once the test resumes it.
+async::Task<CatalogResults> parkedResults(std::vector<async::Continuation<void>>* parked) {
+    auto park = [parked](async::Continuation<void> read) { parked->push_back(read); };
+    co_await async::withContinuation<void>(park);
+    CatalogResults results;
+    results.tracks.push_back(Track(Track::Parts{
+        .id = ResourceID{"late", ResourceKind::song, ResourceOrigin::catalog}, .title = "Late", .artist = "Someone"}));
+    co_return results;
+}
+
+// What a read fails with when the account is not ready to play catalog content.
+std::exception_ptr noSubscriptionFailure() {
+    return std::make_exception_ptr(MusicTokenRequestError(MusicTokenRequestError::Case::userNotSignedIn));
+}
 
 class AppModelAccessTest : public AppFixture {
 protected:
@@ -25,16 +48,61 @@ protected:
             co_return capability;
         };
         model->accessCalls().requestAuthorization = [this]() -> async::Task<bool> {
+            ++requests;
             authorized = grants;
             co_return grants;
         };
+        // The catalog search counts its reads and answers nothing.
+        model->search().searchCatalog = [this](std::string, std::int64_t) {
+            ++searches;
+            return noResults();
+        };
+        // Explore reads the web API's pages through a client the test can hold or fail.
+        model->catalog().webAPI = &webPages;
+    }
+    void TearDown() override {
+        webPages.holding = false;
+        webPages.release();
+        executor.runUntilIdle();
     }
 
+    // A search results page for "rain", as the history would put it back.
+    void showSearchResults() {
+        model->search().restoreState(PageSearch{.query = "rain", .term = "rain", .hasMore = true, .answered = true});
+    }
+    // Moves the clocks until a read of the curators (a section of the web API's pages) reaches
+    // the web API and waits there.
+    void holdExploreRead() {
+        webPages.holding = true;
+        model->explore().selectSection(CatalogExploreSection::curators);
+        model->explore().setExploring(true);
+        exploreRead = async::spawn(executor, model->explore().loadSection(false));
+        driveUntil([&] { return webPages.heldCount() > 0; }, 60);
+        ASSERT_EQ(model->explore().load().kind(), PageLoad::Case::loading);
+    }
+    void releaseExploreRead() {
+        webPages.holding = false;
+        webPages.release();
+        driveUntil([&] { return exploreRead.isFinished(); }, 60);
+    }
+    void drive(std::chrono::seconds duration) {
+        for (std::chrono::seconds passed{0}; passed < duration; passed += std::chrono::seconds(1)) {
+            executor.runUntilIdle();
+            clock.advance(std::chrono::seconds(1));
+        }
+        executor.runUntilIdle();
+    }
+
+    platform::DemoCatalog demo;
+    ScriptedDataClient webPages{demo};
     std::unique_ptr<AppModel> model;
+    async::TaskHandle<void> exploreRead;
     bool authorized = true;
     bool capability = true;
     bool grants = true;
     std::exception_ptr capabilityFailure;
+    int requests = 0;
+    int searches = 0;
 };
 
 TEST_F(AppModelAccessTest, ARefreshSetsTheAccessStateFromTheAccountsAnswers) {
@@ -84,6 +152,204 @@ TEST_F(AppModelAccessTest, LosingAccessStopsTheRunningImport) {
     EXPECT_EQ(model->library().importStatus(), LibraryImportStatus::idle());
     driveUntil([&] { return !model->library().hasSyncTask(); });
     EXPECT_TRUE(model->userData().snapshot().library.empty());
+}
+
+TEST_F(AppModelAccessTest, LosingAccessStopsTheSearchAndExploreAndAReturnShowsExploreAgain) {
+    // The next page of search results, which the catalog is still reading.
+    showSearchResults();
+    std::vector<async::Continuation<void>> parked;
+    model->search().searchCatalog = [&parked](std::string, std::int64_t) { return parkedResults(&parked); };
+    model->search().loadMore();
+    executor.runUntilIdle();
+    ASSERT_EQ(parked.size(), 1u);
+    ASSERT_EQ(model->search().more(), PageLoad::loadingMore());
+    authorized = false;
+    run(model->refreshAccess());
+    EXPECT_EQ(model->search().more(), PageLoad::ready());
+    for (const auto& read : std::exchange(parked, {})) read.resume();
+    executor.runUntilIdle();
+    EXPECT_EQ(model->search().more(), PageLoad::ready());
+    EXPECT_TRUE(model->navigation().page().tracks().empty());
+
+    model->search().reset();
+    authorized = true;
+    run(model->refreshAccess());
+
+    // An Explore read the web API holds.
+    holdExploreRead();
+    authorized = false;
+    run(model->refreshAccess());
+    EXPECT_EQ(model->explore().load(), PageLoad::ready());
+    // It answers late: its rows are dropped.
+    releaseExploreRead();
+    EXPECT_TRUE(model->explore().items().empty());
+
+    // Access comes back while the Explore page is still the one shown: it is read again.
+    authorized = true;
+    run(model->refreshAccess());
+    EXPECT_TRUE(model->explore().isExploring());
+    EXPECT_EQ(model->explore().load(), PageLoad::ready());
+    EXPECT_FALSE(model->explore().items().empty());
+}
+
+TEST_F(AppModelAccessTest, LosingAccessEmptiesTheOpenPageWithItsDetail) {
+    const auto& album = demo.albums.front();
+    const MusicResource resource{.id = ResourceID{album.id, ResourceKind::album, ResourceOrigin::catalog},
+                                 .title = album.title};
+    run(model->navigation().open(resource));
+    const OpenPage& page = model->navigation().page();
+    ASSERT_TRUE(page.resourceDetail());
+    ASSERT_FALSE(page.tracks().empty());
+
+    authorized = false;
+    run(model->refreshAccess());
+    EXPECT_FALSE(page.resourceDetail());
+    EXPECT_TRUE(page.tracks().empty());
+    EXPECT_TRUE(page.resources().empty());
+    EXPECT_TRUE(page.recentResources().empty());
+    EXPECT_TRUE(model->playback().queue().entries.empty());
+}
+
+TEST_F(AppModelAccessTest, ARetryAsksForAccessOnlyWhenPermissionWasRefused) {
+    using Reason = PageLoad::Reason;
+    struct Case {
+        const char* name;
+        PageLoad load;
+        bool asksForAccess;
+    };
+    const Case cases[] = {
+        {"permission refused", PageLoad::failed(Reason::noPermission), true},
+        {"permission refused, saved rows kept", PageLoad::keptSaved(Reason::noPermission), true},
+        {"permission refused for the next page", PageLoad::moreFailed(Reason::noPermission), true},
+        {"no subscription", PageLoad::failed(Reason::noSubscription), false},
+        {"offline, saved rows kept", PageLoad::keptSaved(Reason::offline), false},
+        {"unknown", PageLoad::moreFailed(Reason::unknown), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        showSearchResults();
+        requests = 0;
+        searches = 0;
+        run(model->retryPage(c.load));
+        drive(std::chrono::seconds(1));
+        EXPECT_EQ(requests, c.asksForAccess ? 1 : 0);
+        // The reload of a results page runs its search again.
+        if (!c.asksForAccess) {
+            EXPECT_EQ(searches, 1);
+        }
+    }
+}
+
+TEST_F(AppModelAccessTest, ARegainedSubscriptionRereadsOnlyWhatFailedForWantOfOne) {
+    OpenPage& page = model->navigation().page();
+    Search& search = model->search();
+    Explore& explore = model->explore();
+    auto failPage = [&](PageLoad phase, std::exception_ptr error) {
+        page.setLoadPhase(phase);
+        page.failLoad(error, page.navigationGeneration());
+    };
+    auto failNextSearchPage = [&] {
+        showSearchResults();
+        search.searchCatalog = [](std::string, std::int64_t) { return failing(noSubscriptionFailure()); };
+        search.loadMore();
+        driveUntil([&] { return !search.more().isBusy() && search.more() != PageLoad::ready(); }, 60);
+    };
+    auto failExplore = [&](bool shown) {
+        // No answer kept from an earlier case: the read reaches the web API.
+        model->catalog().invalidate();
+        model->catalog().diskCache().clear();
+        for (int i = 0; i < 20; ++i) webPages.failures.push_back(noSubscriptionFailure());
+        explore.selectSection(CatalogExploreSection::curators);
+        explore.setExploring(shown);
+        run(explore.loadSection(false));
+        webPages.failures.clear();
+        ASSERT_EQ(explore.load(), PageLoad::failed(PageLoad::Reason::noSubscription));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        bool rereads;
+    };
+    const Case cases[] = {
+        {"the page failed", [&] { failPage(PageLoad::loading(), noSubscriptionFailure()); }, true},
+        {"the page kept its saved rows", [&] { failPage(PageLoad::refreshing(), noSubscriptionFailure()); }, true},
+        {"the page failed offline",
+         [&] { failPage(PageLoad::loading(), std::make_exception_ptr(URLError(URLError::Case::timedOut))); }, false},
+        {"the search's next page failed", failNextSearchPage, true},
+        {"the shown Explore page failed", [&] { failExplore(true); }, true},
+        {"an Explore page no longer shown failed", [&] { failExplore(false); }, false},
+        {"nothing failed", [] {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        capability = false;
+        run(model->refreshAccess());
+        ASSERT_EQ(model->musicAccess(), MusicAccessState::catalogPlaybackUnavailable);
+        page.beginNavigation();
+        search.reset();
+        explore.setExploring(false);
+        c.fail();
+        EXPECT_EQ(model->needsSubscriptionReread(), c.rereads);
+
+        model->applySubscriptionUpdate(true);
+        EXPECT_EQ(model->musicAccess(), MusicAccessState::available);
+        const async::TaskHandle<void> reread = model->subscriptionReread();
+        EXPECT_EQ(reread && !reread.isFinished(), c.rereads);
+        drive(std::chrono::seconds(2));
+        if (c.rereads) {
+            EXPECT_TRUE(reread.isFinished());
+        }
+        search.searchCatalog = [this](std::string, std::int64_t) {
+            ++searches;
+            return noResults();
+        };
+    }
+}
+
+TEST_F(AppModelAccessTest, OneSubscriptionRereadAtATimeAndNoneOnceAccessIsLost) {
+    OpenPage& page = model->navigation().page();
+    auto failPage = [&] {
+        page.setLoadPhase(PageLoad::loading());
+        page.failLoad(noSubscriptionFailure(), page.navigationGeneration());
+    };
+    // A refresh while available that finds the account able to play rereads such pages too.
+    failPage();
+    ASSERT_FALSE(model->subscriptionReread());
+    run(model->refreshAccess());
+    EXPECT_TRUE(model->subscriptionReread());
+
+    failPage();
+    model->scheduleSubscriptionReread();
+    const async::TaskHandle<void> first = model->subscriptionReread();
+    model->scheduleSubscriptionReread();
+    const async::TaskHandle<void> second = model->subscriptionReread();
+    EXPECT_TRUE(first.isCancelled());
+    EXPECT_FALSE(second.isCancelled());
+
+    authorized = false;
+    run(model->refreshAccess());
+    EXPECT_TRUE(second.isCancelled());
+    EXPECT_FALSE(model->subscriptionReread());
+}
+
+TEST_F(AppModelAccessTest, ResetEmptiesTheSearchAndTheHistoryAndStopsExplore) {
+    Navigation& navigation = model->navigation();
+    showSearchResults();
+    navigation.remember(false);
+    navigation.remember(false);
+    ASSERT_TRUE(navigation.history().canGoBack());
+    holdExploreRead();
+
+    ASSERT_TRUE(model->resetAllData("RESET"));
+    EXPECT_FALSE(navigation.history().canGoBack());
+    EXPECT_FALSE(navigation.history().canGoForward());
+    EXPECT_EQ(model->search().query(), "");
+    EXPECT_FALSE(model->search().searchTerm());
+    EXPECT_FALSE(model->search().searchHasMore());
+    EXPECT_FALSE(model->explore().isExploring());
+    EXPECT_EQ(model->explore().load(), PageLoad::ready());
+    releaseExploreRead();
+    EXPECT_TRUE(model->explore().items().empty());
 }
 
 TEST_F(AppModelAccessTest, ARefusedRequestAsksForAccessInSystemSettings) {

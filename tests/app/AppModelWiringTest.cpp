@@ -1,0 +1,135 @@
+// The hooks the application model installs in its sub-models: what they answer once the model is
+// gone, and what reaches Explore and the search through them.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "AppFixture.h"
+#include "LorvaneCore/model/DiscoveryChoice.h"
+
+namespace lorvane::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class AppModelWiringTest : public AppFixture {
+protected:
+    void pass(std::chrono::seconds duration) {
+        clock.advance(duration);
+        executor.runUntilIdle();
+    }
+    template <class T>
+    T finished(async::Task<T> task) {
+        auto handle = async::spawn(executor, std::move(task));
+        executor.runUntilIdle();
+        EXPECT_TRUE(handle.isFinished());
+        return handle.get();
+    }
+};
+
+TEST_F(AppModelWiringTest, EveryHookGivesItsFixedAnswerOnceTheModelIsGone) {
+    auto model = makeModel();
+    const UUID earlier = model->authorizationGeneration();
+    struct Row {
+        const char* hook;
+        std::function<bool()> answersAsFixed;
+    };
+    std::vector<Row> rows;
+
+    Playback& playback = model->playback();
+    rows.push_back({"playback canPlay", [hook = playback.canPlay] { return !hook(); }});
+    rows.push_back({"playback isSampleMode", [hook = playback.isSampleMode] { return hook(); }});
+    rows.push_back({"playback authorizationGeneration",
+                    [hook = playback.authorizationGeneration, earlier] { return hook() != earlier; }});
+    rows.push_back({"playback pageTracks", [hook = playback.pageTracks] { return hook().empty(); }});
+    rows.push_back({"playback continueAtEnd", [this, hook = playback.continueAtEnd] { return !finished(hook()); }});
+    Library& library = model->library();
+    rows.push_back({"library isAuthorized", [hook = library.isAuthorized] { return !hook(); }});
+    rows.push_back({"library isSampleMode", [hook = library.isSampleMode] { return hook(); }});
+    rows.push_back({"library status", [hook = library.status] { return !hook(); }});
+    OpenPage& page = model->navigation().page();
+    rows.push_back({"page failureReason", [hook = page.failureReason] {
+                        return hook(std::make_exception_ptr(std::runtime_error("x"))) == PageLoad::Reason::unknown;
+                    }});
+    rows.push_back({"page searchTerm", [hook = page.searchTerm] { return !hook(); }});
+    rows.push_back({"page isExploring", [hook = page.isExploring] { return !hook(); }});
+    rows.push_back({"page exploreScope", [hook = page.exploreScope] { return hook().empty(); }});
+    Navigation& navigation = model->navigation();
+    rows.push_back({"navigation saveSearch", [hook = navigation.saveSearch] { return hook() == PageSearch{}; }});
+    rows.push_back({"navigation canLoadMoreSearch", [hook = navigation.canLoadMoreSearch] { return !hook(); }});
+    rows.push_back({"navigation searchMore", [hook = navigation.searchMore] { return hook() == PageLoad::ready(); }});
+    rows.push_back({"navigation reloadExplore", [this, hook = navigation.reloadExplore] {
+                        finished(hook());
+                        return true;
+                    }});
+    Search& search = model->search();
+    rows.push_back({"search isAuthorized", [hook = search.isAuthorized] { return !hook(); }});
+    rows.push_back({"search isSampleMode", [hook = search.isSampleMode] { return hook(); }});
+    rows.push_back({"search authorizationGeneration",
+                    [hook = search.authorizationGeneration, earlier] { return hook() != earlier; }});
+    rows.push_back({"taste accessEpoch", [hook = model->taste().accessEpoch] { return !hook(); }});
+    rows.push_back({"continuation isEnabled", [hook = model->continuation().isEnabled] { return !hook(); }});
+    rows.push_back({"discoveries foregroundBusy", [hook = model->discoveries().foregroundBusy] { return hook(); }});
+    rows.push_back({"discoveries saveChoice", [hook = model->discoveries().saveChoice] {
+                        return !hook(DiscoveryChoice::learning(false));
+                    }});
+    // The actions do nothing: under the sanitizers any touch of the gone model fails.
+    auto action = [&rows](const char* hook, std::function<void()> call) {
+        rows.push_back({hook, [call] {
+                            call();
+                            return true;
+                        }});
+    };
+    action("navigation leaveSearch", navigation.leaveSearch);
+    action("navigation stopSearchReads", navigation.stopSearchReads);
+    action("navigation restoreSearch", [hook = navigation.restoreSearch] { hook(PageSearch{.term = "rain"}); });
+    action("navigation loadMoreSearch", navigation.loadMoreSearch);
+    action("navigation retrySearch", navigation.retrySearch);
+    action("navigation willLoadHome", navigation.willLoadHome);
+    action("explore willOpen", model->explore().willOpen);
+    action("collections didChangeArtistPin", model->collections().didChangeArtistPin);
+    action("collections didFail", [hook = model->collections().didFail] {
+        hook(std::make_exception_ptr(std::runtime_error("x")));
+    });
+    action("library openLibrary", library.openLibrary);
+    action("library showStatus", [hook = library.showStatus] { hook(std::string("x")); });
+    action("continuation showStatus", [hook = model->continuation().showStatus] { hook("x"); });
+    action("playback didFail", [hook = playback.didFail] { hook(std::make_exception_ptr(std::runtime_error("x"))); });
+
+    model.reset();
+    executor.runUntilIdle();
+    for (const Row& row : rows) EXPECT_TRUE(row.answersAsFixed()) << row.hook;
+    executor.runUntilIdle();
+}
+
+TEST_F(AppModelWiringTest, ExploreOpensOverTheCatalogAndClearsTheSearch) {
+    auto model = makeModel();
+    run(model->start());
+    Search& search = model->search();
+    search.restoreState(PageSearch{.query = "rain", .term = "rain", .answered = true});
+    run(model->explore().open());
+
+    Explore& explore = model->explore();
+    EXPECT_TRUE(explore.isExploring());
+    EXPECT_EQ(explore.load(), PageLoad::ready());
+    EXPECT_FALSE(explore.tracks().empty());
+    EXPECT_EQ(search.query(), "");
+    EXPECT_FALSE(search.searchTerm());
+    const OpenPage& page = model->navigation().page();
+    EXPECT_EQ(page.tracks(), explore.tracks());
+    EXPECT_TRUE(page.isExploring());
+    EXPECT_EQ(page.exploreScope(), explore.stateKey());
+    EXPECT_FALSE(model->navigation().saveSearch().term);
+    EXPECT_TRUE(model->navigation().saveSearch().isExploring);
+
+    // The sections read from the web API's pages load too.
+    explore.selectSection(CatalogExploreSection::curators);
+    run(explore.loadSection(false));
+    EXPECT_EQ(explore.load(), PageLoad::ready());
+    EXPECT_FALSE(explore.items().empty());
+}
+
+}  // namespace
+}  // namespace lorvane::testing
