@@ -231,6 +231,7 @@ void AppModel::wireUserData() {
     userData_->didChange = [self](const UserSnapshot& old, const UserSnapshot& current) {
         if (!self) return;
         if (!(old.library == current.library)) self->library_->setArtistCredits(LibraryArtistCredits(current.library));
+        self->navigation_->list().browseCache().advanceRevisions(old, current);
         self->discoveries_->updateSnapshot(current, self->userData_->settings().importLibrary);
     };
     userData_->didChangeSettings = [self] {

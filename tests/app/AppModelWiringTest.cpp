@@ -104,6 +104,21 @@ TEST_F(AppModelWiringTest, EveryHookGivesItsFixedAnswerOnceTheModelIsGone) {
     executor.runUntilIdle();
 }
 
+TEST_F(AppModelWiringTest, TheBrowseListsFollowEveryChangeOfTheUsersData) {
+    auto model = makeModel();
+    launch(*model);
+    Navigation& navigation = model->navigation();
+    navigation.showBrowse(BrowseCollection::library, BrowseCategory::songs);
+    const std::size_t imported = model->userData().snapshot().library.size();
+    ASSERT_GT(imported, 1u);
+    ASSERT_EQ(navigation.list().tracks().size(), imported);
+
+    UserSnapshot snapshot = model->userData().snapshot();
+    snapshot.library.pop_back();
+    ASSERT_TRUE(model->userData().saveSnapshot(snapshot, false));
+    EXPECT_EQ(navigation.list().tracks().size(), imported - 1);
+}
+
 TEST_F(AppModelWiringTest, ExploreOpensOverTheCatalogAndClearsTheSearch) {
     auto model = makeModel();
     run(model->start());
