@@ -445,8 +445,11 @@ void AppModel::wireDiscoveries() {
 }
 
 void AppModel::applyLearnedPlaylistArtwork(const PlaylistArtworkIndex& index) {
-    const UserSnapshot updated = index.applyToSnapshot(userData_->snapshot());
-    if (!(updated == userData_->snapshot())) userData_->saveSnapshot(updated, true);
+    UserSnapshot updated = index.applyToSnapshot(userData_->snapshot());
+    // A save that failed leaves the pages as they were: they show what is stored.
+    if (updated == userData_->snapshot() || userData_->saveSnapshot(std::move(updated), true)) {
+        navigation_->applyPlaylistArtwork(index);
+    }
 }
 
 void AppModel::setStatusMessage(std::optional<std::string> message) {

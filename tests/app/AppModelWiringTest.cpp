@@ -119,6 +119,26 @@ TEST_F(AppModelWiringTest, TheBrowseListsFollowEveryChangeOfTheUsersData) {
     EXPECT_EQ(navigation.list().tracks().size(), imported - 1);
 }
 
+TEST_F(AppModelWiringTest, LearnedPlaylistArtworkReachesTheOpenPageAndItsHistory) {
+    auto model = makeModel();
+    run(model->start());
+    const MusicResource playlist{.id = ResourceID{"p.mix", ResourceKind::playlist, ResourceOrigin::library},
+                                 .title = "A Mix"};
+    OpenPage& page = model->navigation().page();
+    page.setResources({playlist});
+    model->navigation().remember(false);
+
+    MusicResource covered = playlist;
+    covered.artworkURL = URL::make("https://is1-ssl.mzstatic.com/image/thumb/mix/300x300bb.jpg");
+    model->library().didLearnPlaylistArtwork(PlaylistArtworkIndex({covered}, [](const URL&) { return true; }));
+    ASSERT_EQ(page.resources().size(), 1u);
+    EXPECT_EQ(page.resources().front().artworkURL, covered.artworkURL);
+    const auto& back = model->navigation().history().backStack();
+    ASSERT_FALSE(back.empty());
+    ASSERT_EQ(back.back().resources.size(), 1u);
+    EXPECT_EQ(back.back().resources.front().artworkURL, covered.artworkURL);
+}
+
 TEST_F(AppModelWiringTest, ExploreOpensOverTheCatalogAndClearsTheSearch) {
     auto model = makeModel();
     run(model->start());
