@@ -223,7 +223,7 @@ AppModel::~AppModel() {
     subscriptionWatch_.cancel();
     subscriptionReread_.cancel();
     artworkAudit_.cancel();
-    statusClear_.cancel();
+    for (const async::TaskHandle<void>& clear : statusClears_) clear.cancel();
 }
 
 void AppModel::wireUserData() {
@@ -381,14 +381,16 @@ void AppModel::wireContinuation() {
         if (!self) return;
         self->setStatusMessage(text);
         async::ContinuousClock* clock = self->clock_;
-        self->statusClear_.cancel();
-        self->statusClear_ = async::spawn(*self->executor_, [self, clock, text]() -> async::Task<void> {
+        // An earlier wait keeps running: stopping it would end it early, and a wait that ends
+        // early clears its text, which is this same text when it was shown twice.
+        std::erase_if(self->statusClears_, [](const async::TaskHandle<void>& clear) { return clear.isFinished(); });
+        self->statusClears_.push_back(async::spawn(*self->executor_, [self, clock, text]() -> async::Task<void> {
             try {
                 co_await clock->sleep(std::chrono::seconds(6));
             } catch (const async::CancellationError&) {
             }
             if (self && self->statusMessage_ == text) self->setStatusMessage(std::nullopt);
-        });
+        }));
     };
 }
 

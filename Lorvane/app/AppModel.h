@@ -322,7 +322,8 @@ private:
     async::TaskHandle<void> subscriptionWatch_;
     async::TaskHandle<void> subscriptionReread_;
     async::TaskHandle<void> artworkAudit_;
-    async::TaskHandle<void> statusClear_;
+    // One wait per status line the continuation showed; each clears only its own text.
+    std::vector<async::TaskHandle<void>> statusClears_;
     int accessReloads_ = 0;
 };
 

@@ -1,5 +1,5 @@
 // The hooks the application model installs in its sub-models: what they answer once the model is
-// gone, and what reaches Explore and the search through them.
+// gone, and what reaches the pages, the browse lists, Explore and the status line through them.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -137,6 +137,34 @@ TEST_F(AppModelWiringTest, LearnedPlaylistArtworkReachesTheOpenPageAndItsHistory
     ASSERT_FALSE(back.empty());
     ASSERT_EQ(back.back().resources.size(), 1u);
     EXPECT_EQ(back.back().resources.front().artworkURL, covered.artworkURL);
+}
+
+TEST_F(AppModelWiringTest, AContinuationStatusLineIsClearedSixSecondsAfterItWasShown) {
+    auto model = makeModel();
+    Continuation& continuation = model->continuation();
+    continuation.showStatus("Playing the station");
+    pass(3s);
+    // The same text again keeps showing; the first wait still ends six seconds after it began.
+    continuation.showStatus("Playing the station");
+    executor.runUntilIdle();
+    EXPECT_EQ(model->statusMessage(), "Playing the station");
+    pass(3s);
+    EXPECT_FALSE(model->statusMessage());
+
+    // A text that replaced it stays until its own six seconds are over.
+    continuation.showStatus("First");
+    pass(3s);
+    continuation.showStatus("Second");
+    pass(3s);
+    EXPECT_EQ(model->statusMessage(), "Second");
+    pass(3s);
+    EXPECT_FALSE(model->statusMessage());
+
+    // Another owner's text is not the continuation's to clear.
+    continuation.showStatus("Third");
+    model->setStatusMessage(std::string("Library updated"));
+    pass(6s);
+    EXPECT_EQ(model->statusMessage(), "Library updated");
 }
 
 TEST_F(AppModelWiringTest, ExploreOpensOverTheCatalogAndClearsTheSearch) {
