@@ -149,7 +149,7 @@ void BM_RecordingLookupQuestions(benchmark::State& state) {
     lookup.preference(fixture.questions.front(), fixture.snapshot);
     std::size_t found = 0;
     for (auto _ : state) {
-        for (const Track& question : fixture.questions) found += lookup.preference(question, fixture.snapshot).has_value();
+        for (const Track& question : fixture.questions) found += lookup.preference(question, fixture.snapshot) != nullptr;
     }
     benchmark::DoNotOptimize(found);
     state.SetItemsProcessed(std::int64_t(state.iterations() * questionCount));
@@ -211,10 +211,10 @@ void BM_QuestionCostAcrossLibrarySizes(benchmark::State& state) {
             for (const Track& question : large.questions) found += largeIndex.find(question) != nullptr;
         }));
         lookupSmall = std::min(lookupSmall, secondsPerRound(1, [&] {
-            for (const Track& question : small.questions) found += smallLookup.preference(question, small.snapshot).has_value();
+            for (const Track& question : small.questions) found += smallLookup.preference(question, small.snapshot) != nullptr;
         }));
         lookupLarge = std::min(lookupLarge, secondsPerRound(1, [&] {
-            for (const Track& question : large.questions) found += largeLookup.preference(question, large.snapshot).has_value();
+            for (const Track& question : large.questions) found += largeLookup.preference(question, large.snapshot) != nullptr;
         }));
     }
     benchmark::DoNotOptimize(found);
