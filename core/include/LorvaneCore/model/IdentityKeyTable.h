@@ -98,10 +98,11 @@ private:
     char bytes_[inlineCapacity]{};
 };
 
-// Linear probing over a power-of-two number of slots, at most half full. A probe reads a dense
-// array of 8-bit tags taken from the key's hash, and a slot only when its tag matches, so a key
-// that is not there costs one read of an array a few times smaller than the slots. It only
-// grows, and is emptied whole; payloads stay where they are until the next insertion.
+// Linear probing over a power-of-two number of slots. A probe reads a dense array of 8-bit tags
+// taken from the key's hash, and a slot only when its tag matches: a key that is not there costs
+// a read of a few neighbouring tags, even with the slots seven eighths full, which keeps a
+// library's table at half the memory of the usual half-full one. It only grows, and is emptied
+// whole; payloads stay where they are until the next insertion.
 template <class Payload>
 class IdentityKeyTable {
 public:
@@ -114,7 +115,7 @@ public:
     }
 
     void reserve(std::size_t keys) {
-        if (2 * keys > tags_.size()) rehash(std::bit_ceil(std::max<std::size_t>(16, 2 * keys)));
+        if (8 * keys > 7 * tags_.size()) rehash(std::bit_ceil(std::max<std::size_t>(16, 8 * keys / 7 + 1)));
     }
 
     const Payload* find(const IdentityKey& key) const {
