@@ -10,7 +10,7 @@
 namespace lorvane {
 
 bool Playback::allowsAutomaticPlayback(const Track& song) const {
-    std::optional<TrackPreference> preference = taste_.recordings().preference(song, userData_.snapshot());
+    const TrackPreference* preference = taste_.recordings().preference(song, userData_.snapshot());
     if (!preference) return true;
     return preference->isAvailable(wallClock_.now());
 }

@@ -47,19 +47,19 @@ void Taste::rest(const Track& track) { updatePreference(track, Change::rest); }
 void Taste::endRest(const Track& track) { updatePreference(track, Change::endRest); }
 
 void Taste::toggle(const Track& track, Change change) {
-    const auto before = recordings_.preference(track, userData_.snapshot());
+    const TrackPreference* before = recordings_.preference(track, userData_.snapshot());
     const TrackAffinity previous = before ? before->affinity : TrackAffinity::neutral;
     updatePreference(track, change);
     // Read back from what the user data now holds: a failed save leaves the affinity as it was.
-    const auto after = recordings_.preference(track, userData_.snapshot());
+    const TrackPreference* after = recordings_.preference(track, userData_.snapshot());
     if (after && after->affinity != previous) enqueueRating(track, previous, after->affinity);
 }
 
 void Taste::updatePreference(const Track& track, Change change) {
     const auto current = userData_.snapshot();
     UserSnapshot snapshot = current ? *current : UserSnapshot{};
-    auto stored = recordings_.preference(track, current);
-    TrackPreference preference = stored ? std::move(*stored)
+    const TrackPreference* stored = recordings_.preference(track, current);
+    TrackPreference preference = stored ? *stored
                                         : TrackPreference{track, TrackAffinity::neutral, std::nullopt, std::nullopt, std::nullopt};
     if (!preference.track.creditedArtists && attribution_) {
         if (auto artists = attribution_(track.id); artists && allCatalogArtists(*artists)) {

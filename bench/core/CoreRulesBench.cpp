@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "LorvaneCore/model/RecordingLookup.h"
@@ -149,7 +150,7 @@ void BM_RecordingLookupQuestions(benchmark::State& state) {
     lookup.preference(fixture.questions.front(), fixture.snapshot);
     std::size_t found = 0;
     for (auto _ : state) {
-        for (const Track& question : fixture.questions) found += lookup.preference(question, fixture.snapshot).has_value();
+        for (const Track& question : fixture.questions) found += lookup.preference(question, fixture.snapshot) != nullptr;
     }
     benchmark::DoNotOptimize(found);
     state.SetItemsProcessed(std::int64_t(state.iterations() * questionCount));
@@ -190,8 +191,27 @@ double secondsPerRound(int rounds, Ask ask) {
     return best;
 }
 
+// The ids a lookup over the fixture holds (every library song and its catalog twin), and the
+// questions' ids: a bare hash-set probe per question is the least any exact lookup by id pays.
+struct BareIDs {
+    std::unordered_set<std::string> known;
+    std::vector<const std::string*> asked;
+};
+
+BareIDs bareIDs(const Fixture& fixture) {
+    BareIDs ids;
+    for (const Track& song : fixture.snapshot->library) {
+        ids.known.insert(song.id.rawValue);
+        ids.known.insert(song.catalogID->rawValue);
+    }
+    for (const Track& question : fixture.questions) ids.asked.push_back(&question.id.rawValue);
+    return ids;
+}
+
 // The goal: a question costs the same whatever the library's size, within 1.15. Both sizes are
-// asked in one run, alternating, so the machine's load falls on both alike.
+// asked in one run, alternating, so the machine's load falls on both alike. The floor is the
+// bare probe above at both sizes: what a table of 50,000 songs costs over one of 5,000 on this
+// machine's caches alone.
 void BM_QuestionCostAcrossLibrarySizes(benchmark::State& state) {
     const Fixture& small = fixtureFor(5'000);
     const Fixture& large = fixtureFor(50'000);
@@ -201,8 +221,10 @@ void BM_QuestionCostAcrossLibrarySizes(benchmark::State& state) {
     RecordingLookup largeLookup;
     smallLookup.preference(small.questions.front(), small.snapshot);
     largeLookup.preference(large.questions.front(), large.snapshot);
+    const BareIDs smallIDs = bareIDs(small);
+    const BareIDs largeIDs = bareIDs(large);
     std::size_t found = 0;
-    double indexSmall = 1e9, indexLarge = 1e9, lookupSmall = 1e9, lookupLarge = 1e9;
+    double indexSmall = 1e9, indexLarge = 1e9, lookupSmall = 1e9, lookupLarge = 1e9, floorSmall = 1e9, floorLarge = 1e9;
     for (auto _ : state) {
         indexSmall = std::min(indexSmall, secondsPerRound(1, [&] {
             for (const Track& question : small.questions) found += smallIndex.find(question) != nullptr;
@@ -211,10 +233,16 @@ void BM_QuestionCostAcrossLibrarySizes(benchmark::State& state) {
             for (const Track& question : large.questions) found += largeIndex.find(question) != nullptr;
         }));
         lookupSmall = std::min(lookupSmall, secondsPerRound(1, [&] {
-            for (const Track& question : small.questions) found += smallLookup.preference(question, small.snapshot).has_value();
+            for (const Track& question : small.questions) found += smallLookup.preference(question, small.snapshot) != nullptr;
         }));
         lookupLarge = std::min(lookupLarge, secondsPerRound(1, [&] {
-            for (const Track& question : large.questions) found += largeLookup.preference(question, large.snapshot).has_value();
+            for (const Track& question : large.questions) found += largeLookup.preference(question, large.snapshot) != nullptr;
+        }));
+        floorSmall = std::min(floorSmall, secondsPerRound(1, [&] {
+            for (const std::string* id : smallIDs.asked) found += smallIDs.known.count(*id);
+        }));
+        floorLarge = std::min(floorLarge, secondsPerRound(1, [&] {
+            for (const std::string* id : largeIDs.asked) found += largeIDs.known.count(*id);
         }));
     }
     benchmark::DoNotOptimize(found);
@@ -224,6 +252,9 @@ void BM_QuestionCostAcrossLibrarySizes(benchmark::State& state) {
     state.counters["lookup_5k_ms"] = lookupSmall * 1e3;
     state.counters["lookup_50k_ms"] = lookupLarge * 1e3;
     state.counters["lookup_ratio"] = lookupLarge / lookupSmall;  // goal: at most 1.15
+    state.counters["floor_5k_ms"] = floorSmall * 1e3;
+    state.counters["floor_50k_ms"] = floorLarge * 1e3;
+    state.counters["floor_ratio"] = floorLarge / floorSmall;
 }
 BENCHMARK(BM_QuestionCostAcrossLibrarySizes)->Unit(benchmark::kMillisecond)->Iterations(7);
 

@@ -75,9 +75,9 @@ std::optional<ResourceID> TrackIdentity::catalogSongID(const Track& track) {
     return ResourceID{std::string(*text), ResourceKind::song, ResourceOrigin::catalog};
 }
 
-std::optional<std::array<char, 12>> TrackIdentity::normalizedISRCCode(const std::optional<std::string>& isrc) {
+std::optional<TrackIdentity::ISRCCode> TrackIdentity::normalizedISRCCode(const std::optional<std::string>& isrc) {
     if (!isrc) return std::nullopt;
-    std::array<char, 12> code{};
+    ISRCCode code{};
     // Twelve ASCII letters and digits, the usual stored form, need no trimming, and their upper
     // case is the ASCII one: no trip through the Unicode case mapping.
     if (isrc->size() == code.size() && std::all_of(isrc->begin(), isrc->end(), [](char c) { return isASCIILetter(c) || isASCIIDigit(c); })) {
@@ -98,13 +98,19 @@ std::optional<std::string> TrackIdentity::normalizedISRC(const std::optional<std
     return std::string(code->data(), code->size());
 }
 
+TrackIdentity::Keys TrackIdentity::keys(const Track& track) {
+    return Keys{track.id, catalogSongText(track), normalizedISRCCode(track.isrc)};
+}
+
 bool TrackIdentity::isSameRecording(const Track& a, const Track& b) {
+    return isSameRecording(keys(a), keys(b));
+}
+
+bool TrackIdentity::isSameRecording(const Keys& a, const Keys& b) {
     if (a.id == b.id) return true;
-    const auto catalogA = catalogSongID(a);
-    if (catalogA && catalogA == catalogSongID(b)) return true;
+    if (a.catalogSongID && a.catalogSongID == b.catalogSongID) return true;
     if (a.id.kind != ResourceKind::song || b.id.kind != ResourceKind::song) return false;
-    const auto isrcA = normalizedISRC(a.isrc);
-    return isrcA && isrcA == normalizedISRC(b.isrc);
+    return a.isrc && a.isrc == b.isrc;
 }
 
 std::vector<Track> TrackIdentity::enriched(const std::vector<Track>& tracks, const std::vector<Track>& sources) {

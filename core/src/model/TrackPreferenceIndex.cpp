@@ -12,18 +12,6 @@ namespace {
 
 constexpr double restLength = TrackPreference::restDuration;
 
-// The identity keys of one preference's track.
-struct Keys {
-    ResourceID id;
-    std::optional<ResourceID> catalogID;
-    std::optional<std::string> isrc;
-};
-
-Keys keysOf(const Track& track) {
-    return Keys{track.id, TrackIdentity::catalogSongID(track),
-                track.id.kind == ResourceKind::song ? TrackIdentity::normalizedISRC(track.isrc) : std::nullopt};
-}
-
 class Groups {
 public:
     explicit Groups(std::size_t count) : parent_(count) { std::iota(parent_.begin(), parent_.end(), 0); }
@@ -49,12 +37,11 @@ private:
 };
 
 // The last position that carried each key; a repeated key joins its groups.
-template <class Key>
-void remember(std::unordered_map<Key, std::size_t>& lastSeen, const Key& key, std::size_t position, Groups& groups) {
-    const auto [slot, added] = lastSeen.try_emplace(key, position);
+void remember(IdentityKeyTable<std::uint32_t>& lastSeen, const IdentityKey& key, std::uint32_t position, Groups& groups) {
+    const auto [last, added] = lastSeen.tryEmplace(key, position);
     if (!added) {
-        groups.join(slot->second, position);
-        slot->second = position;
+        groups.join(*last, position);
+        *last = position;
     }
 }
 
@@ -116,29 +103,25 @@ TrackPreference mergedGroup(const std::vector<const TrackPreference*>& members) 
 
 TrackPreferenceIndex::TrackPreferenceIndex(const std::vector<TrackPreference>& preferences) {
     const std::size_t count = preferences.size();
-    std::vector<Keys> keys;
-    keys.reserve(count);
     Groups groups(count);
-    std::unordered_map<ResourceID, std::size_t> lastByID;
-    std::unordered_map<ResourceID, std::size_t> lastByCatalogID;
-    std::unordered_map<std::string, std::size_t> lastByISRC;
-    lastByID.reserve(count);
+    // Each key to the last position carrying it while grouping, then to its group's position.
+    groups_.reserve(3 * count);
     for (std::size_t i = 0; i < count; ++i) {
-        keys.push_back(keysOf(preferences[i].track));
-        const Keys& key = keys.back();
-        remember(lastByID, key.id, i, groups);
-        if (key.catalogID) remember(lastByCatalogID, *key.catalogID, i, groups);
-        if (key.isrc) remember(lastByISRC, *key.isrc, i, groups);
+        const auto position = static_cast<std::uint32_t>(i);
+        const TrackIdentity::Keys keys = TrackIdentity::keys(preferences[i].track);
+        remember(groups_, IdentityKey::of(keys.id), position, groups);
+        if (keys.catalogSongID) remember(groups_, IdentityKey::catalogSong(*keys.catalogSongID), position, groups);
+        if (keys.isrc && keys.id.kind == ResourceKind::song) remember(groups_, IdentityKey::isrc(*keys.isrc), position, groups);
     }
 
     // Members by root, in position order; roots are first members, so groups come out in order.
-    std::vector<std::size_t> groupOfRoot(count, 0);
+    std::vector<std::uint32_t> groupOfRoot(count, 0);
     std::vector<std::vector<const TrackPreference*>> members;
-    std::vector<std::size_t> groupOfPosition(count, 0);
+    std::vector<std::uint32_t> groupOfPosition(count, 0);
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t root = groups.root(i);
         if (root == i) {
-            groupOfRoot[i] = members.size();
+            groupOfRoot[i] = static_cast<std::uint32_t>(members.size());
             members.emplace_back();
         }
         groupOfPosition[i] = groupOfRoot[root];
@@ -147,35 +130,35 @@ TrackPreferenceIndex::TrackPreferenceIndex(const std::vector<TrackPreference>& p
 
     preferences_.reserve(members.size());
     for (const auto& group : members) preferences_.push_back(mergedGroup(group));
-
-    groupByID_.reserve(lastByID.size());
-    for (const auto& [id, position] : lastByID) groupByID_.emplace(id, groupOfPosition[position]);
-    for (const auto& [id, position] : lastByCatalogID) groupByCatalogID_.emplace(id.rawValue, groupOfPosition[position]);
-    for (const auto& [isrc, position] : lastByISRC) groupByISRC_.emplace(isrc, groupOfPosition[position]);
+    groups_.forEachPayload([&](std::uint32_t& position) { position = groupOfPosition[position]; });
 }
 
-std::optional<std::size_t> TrackPreferenceIndex::groupOf(const Track& track) const {
-    if (const auto found = groupByID_.find(track.id); found != groupByID_.end()) return found->second;
-    if (const auto catalogID = TrackIdentity::catalogSongText(track)) {
-        if (const auto found = groupByCatalogID_.find(*catalogID); found != groupByCatalogID_.end()) {
-            return found->second;
-        }
+std::optional<std::size_t> TrackPreferenceIndex::groupOf(const TrackIdentity::Keys& keys) const {
+    if (const std::uint32_t* group = groups_.find(IdentityKey::of(keys.id))) return *group;
+    if (keys.catalogSongID) {
+        if (const std::uint32_t* group = groups_.find(IdentityKey::catalogSong(*keys.catalogSongID))) return *group;
     }
-    if (track.id.kind == ResourceKind::song) {
-        if (const auto isrc = TrackIdentity::normalizedISRCCode(track.isrc)) {
-            const auto found = groupByISRC_.find(std::string_view(isrc->data(), isrc->size()));
-            if (found != groupByISRC_.end()) return found->second;
-        }
+    if (keys.isrc && keys.id.kind == ResourceKind::song) {
+        if (const std::uint32_t* group = groups_.find(IdentityKey::isrc(*keys.isrc))) return *group;
     }
     return std::nullopt;
 }
 
-const TrackPreference* TrackPreferenceIndex::at(std::optional<std::size_t> group) const {
+std::optional<std::size_t> TrackPreferenceIndex::groupOf(const Track& track) const {
+    return groupOf(TrackIdentity::keys(track));
+}
+
+const TrackPreference* TrackPreferenceIndex::at(const std::uint32_t* group) const {
+    return group ? &preferences_[*group] : nullptr;
+}
+
+const TrackPreference* TrackPreferenceIndex::find(const TrackIdentity::Keys& keys) const {
+    const auto group = groupOf(keys);
     return group ? &preferences_[*group] : nullptr;
 }
 
 const TrackPreference* TrackPreferenceIndex::find(const Track& track) const {
-    return at(groupOf(track));
+    return find(TrackIdentity::keys(track));
 }
 
 std::optional<TrackPreference> TrackPreferenceIndex::preference(const Track& track) const {
@@ -185,19 +168,16 @@ std::optional<TrackPreference> TrackPreferenceIndex::preference(const Track& tra
 }
 
 const TrackPreference* TrackPreferenceIndex::byID(const ResourceID& id) const {
-    const auto found = groupByID_.find(id);
-    return at(found == groupByID_.end() ? std::nullopt : std::optional(found->second));
+    return at(groups_.find(IdentityKey::of(id)));
 }
 
 const TrackPreference* TrackPreferenceIndex::byCatalogID(const ResourceID& catalogID) const {
     if (catalogID.kind != ResourceKind::song || catalogID.origin != ResourceOrigin::catalog) return nullptr;
-    const auto found = groupByCatalogID_.find(std::string_view(catalogID.rawValue));
-    return at(found == groupByCatalogID_.end() ? std::nullopt : std::optional(found->second));
+    return at(groups_.find(IdentityKey::catalogSong(catalogID.rawValue)));
 }
 
 const TrackPreference* TrackPreferenceIndex::byISRC(const std::string& normalizedISRC) const {
-    const auto found = groupByISRC_.find(normalizedISRC);
-    return at(found == groupByISRC_.end() ? std::nullopt : std::optional(found->second));
+    return at(groups_.find(IdentityKey::isrc(normalizedISRC)));
 }
 
 }  // namespace lorvane

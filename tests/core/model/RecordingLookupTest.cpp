@@ -117,6 +117,73 @@ TEST(RecordingLookup, IsSameRecording) {
     }
 }
 
+TEST(RecordingLookup, TheAnswerTakesTheCreditsItsStoredCopyLacks) {
+    const std::vector<MusicResource> credited{fixtures::resource(ResourceID{"a.1", ResourceKind::artist, ResourceOrigin::catalog})};
+    Track library = track(librarySong("i.1"), "library", isrc, catalogSong("C"));
+    library.creditedArtists = credited;
+    library.libraryArtistCreditsCheckedAt = Date(50);
+    const Track storedCopy = track(librarySong("i.1"), "stored copy");
+    auto first = snapshotWith({library}, {liking(storedCopy)});
+    RecordingLookup lookup;
+    const TrackPreference* found = lookup.preference(track(catalogSong("C"), "twin"), first);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->track.creditedArtists, credited);
+    EXPECT_EQ(found->track.libraryArtistCreditsCheckedAt, Date(50));
+
+    // An equal snapshot replaces the one the cache was built from, which goes away: the credits
+    // still come from the equal lists.
+    const auto equalCopy = std::make_shared<UserSnapshot>(*first);
+    first.reset();
+    found = lookup.preference(track(catalogSong("C"), "twin"), equalCopy);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->track.creditedArtists, credited);
+
+    // A stored copy's own credits, an empty list included, stay its own.
+    Track knownNone = storedCopy;
+    knownNone.creditedArtists = std::vector<MusicResource>{};
+    const auto withOwn = snapshotWith({library}, {liking(knownNone)});
+    found = lookup.preference(library, withOwn);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->track.creditedArtists, std::vector<MusicResource>{});
+    EXPECT_EQ(found->track.libraryArtistCreditsCheckedAt, Date(50));
+}
+
+TEST(RecordingLookup, AQuestionThatTeachesAFactLendsItsCredits) {
+    const Track liked = track(catalogSong("7"), "liked");
+    const auto snapshot = snapshotWith({}, {liking(liked)});
+    RecordingLookup lookup;
+    Track asked = track(catalogSong("7"), "asked", isrc);
+    asked.creditedArtists = std::vector<MusicResource>{fixtures::resource(ResourceID{"a.2", ResourceKind::artist, ResourceOrigin::catalog})};
+    const TrackPreference* found = lookup.preference(asked, snapshot);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->track.creditedArtists, asked.creditedArtists);
+    EXPECT_EQ(found->track.isrc, isrc);
+}
+
+TEST(RecordingLookup, LongIdentifiersKeepTheirFactsAsTheCacheGrows) {
+    const std::string longID(40, 'x');
+    const std::string longCatalogID(30, '9');
+    const Track library = track(librarySong("i." + longID), "library", std::nullopt, catalogSong(longCatalogID));
+    const auto snapshot = snapshotWith({library}, {liking(library)});
+    RecordingLookup lookup;
+    ASSERT_TRUE(lookup.preference(track(catalogSong(longCatalogID), "twin"), snapshot));
+
+    // Questions that each bring an unknown song and its ISRC make the cache grow many times over.
+    std::vector<Track> learned;
+    for (int n = 0; n < 300; ++n) {
+        const std::string code = "GBAYE" + std::to_string(1000000 + n);
+        learned.push_back(track(catalogSong(longID + "-" + std::to_string(n)), "learned", code));
+        EXPECT_FALSE(lookup.preference(learned.back(), snapshot));
+    }
+    for (const Track& song : learned) {
+        EXPECT_TRUE(lookup.isSameRecording(song.id, track(catalogSong("other"), "by isrc", song.isrc), snapshot));
+    }
+    // The library song's long catalog id still leads to the like, and so does an ISRC it learns.
+    EXPECT_TRUE(lookup.preference(track(librarySong("i." + longID), "with isrc", isrc), snapshot));
+    EXPECT_TRUE(lookup.preference(track(catalogSong("Q"), "by isrc", isrc), snapshot));
+    EXPECT_TRUE(lookup.isSameRecording(catalogSong(longCatalogID), track(catalogSong("Q"), "x", isrc), snapshot));
+}
+
 TEST(RecordingLookup, ANullSnapshotCountsAsEmpty) {
     RecordingLookup lookup;
     EXPECT_FALSE(lookup.preference(track(catalogSong("1")), nullptr));

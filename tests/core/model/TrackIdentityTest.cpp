@@ -42,6 +42,9 @@ TEST(TrackIdentity, NormalizedISRC) {
         {"US\u200BRC17607839", std::nullopt},
         // Full case mapping: the ligature "ﬁ" upper-cases to the two letters "FI".
         {"\uFB01RC17607839", "FIRC17607839"},
+        // Twelve bytes that are not all ASCII letters and digits still go through the full
+        // mapping: "ß" (two bytes) upper-cases to "SS".
+        {"\u00DFRC17607839", "SSRC17607839"},
         {"", std::nullopt},
         {"   ", std::nullopt},
         {std::nullopt, std::nullopt},

@@ -4,13 +4,17 @@
 // one owner: every question, even a read, may update it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
-#include <unordered_map>
-#include <unordered_set>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "LorvaneCore/model/IdentityKeyTable.h"
 #include "LorvaneCore/model/ResourceID.h"
 #include "LorvaneCore/model/Track.h"
+#include "LorvaneCore/model/TrackIdentity.h"
 #include "LorvaneCore/model/TrackPreference.h"
 #include "LorvaneCore/model/TrackPreferenceIndex.h"
 #include "LorvaneCore/model/UserSnapshot.h"
@@ -20,32 +24,64 @@ namespace lorvane {
 class RecordingLookup {
 public:
     // The snapshot is shared and never changed while shared; its owner hands in a new one after
-    // every change. Asking again with the same snapshot costs a few hash probes whatever the
-    // size of the library; a new snapshot costs one comparison of its library and preferences,
-    // and a rebuild only when they differ. A null snapshot counts as an empty one.
+    // every change. Asking again with the same snapshot costs a few probes whatever the size of
+    // the library; a new snapshot costs one comparison of its library and preferences, and a
+    // rebuild only when they differ. A null snapshot counts as an empty one.
     using Snapshot = std::shared_ptr<const UserSnapshot>;
 
-    std::optional<TrackPreference> preference(const Track& track, const Snapshot& snapshot);
+    // The merged preference in place: valid until the next question to this lookup.
+    const TrackPreference* preference(const Track& track, const Snapshot& snapshot);
     bool isSameRecording(const ResourceID& id, const Track& track, const Snapshot& snapshot);
 
+    // What is known of one id: the best-known track's identity facts, and which track lends the
+    // credits it lacks. Nothing else of a track is ever read from here, so nothing else is kept.
+    struct Known {
+        std::optional<TrackIdentity::ISRCCode> isrc;
+        bool hasCatalogSongID = false;
+        // Whether a preference's track has this id: only such entries feed the index.
+        bool feedsIndex = false;
+        CompactText catalogSongID;
+        // The tracks whose credits and check date the entry lends, named by their place in the
+        // snapshot's library or preferences or among the learned tracks; 0 when it has none.
+        std::uint32_t creditedArtistsFrom = 0;
+        std::uint32_t creditsCheckedAtFrom = 0;
+    };
+
+    // Best-known facts for each track id and for each catalog song id.
+    class Metadata {
+    public:
+        bool contains(const ResourceID& id) const { return find(id) != nullptr; }
+        const Known* find(const ResourceID& id) const { return known_.find(IdentityKey::of(id)); }
+        std::size_t size() const { return known_.size(); }
+
+    private:
+        friend class RecordingLookup;
+        IdentityKeyTable<Known> known_;
+    };
+
     // The cache as it stands, for diagnostics and tests.
-    const std::unordered_map<ResourceID, Track>& metadata() const { return metadata_; }
+    const Metadata& metadata() const { return metadata_; }
     const std::optional<TrackPreferenceIndex>& index() const { return index_; }
 
 private:
-    void refresh(const Snapshot& snapshot);
-    void registerTrack(const Track& track);
-    void rebuildIndex();
-    Track resolved(const Track& track) const;
-    const Track* stored(const ResourceID& id) const;
+    struct Facts;
 
-    // The snapshot whose library and preferences the cache was built from.
+    void refresh(const Snapshot& snapshot);
+    void registerFacts(const ResourceID& id, Facts facts, bool feedsIndex);
+    void store(const IdentityKey& key, const Facts& facts, bool feedsIndex);
+    Facts completed(Facts facts, const Known& known) const;
+    TrackIdentity::Keys resolved(TrackIdentity::Keys keys) const;
+    void rebuildIndex();
+    std::string_view catalogSongText(const Known& known) const;
+    const Track& source(std::uint32_t track) const;
+
+    // The snapshot whose library and preferences the cache was built from (or one with equal
+    // lists: the cache names their tracks by position).
     Snapshot source_;
-    // Best-known track for each track id and for each catalog song id.
-    std::unordered_map<ResourceID, Track> metadata_;
+    Metadata metadata_;
+    // Questioned tracks whose credits an entry took.
+    std::vector<Track> learned_;
     std::optional<TrackPreferenceIndex> index_;
-    // The ids of the preferences' tracks: only entries under these ids feed the index.
-    std::unordered_set<ResourceID> preferenceTrackIDs_;
 };
 
 }  // namespace lorvane

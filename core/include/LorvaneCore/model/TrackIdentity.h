@@ -33,12 +33,24 @@ struct TrackIdentity {
     // The same two rules without building a value, for lookups asked many times a second: the
     // raw catalog song identifier (valid while the track lives), and the normalised ISRC's
     // twelve characters.
+    using ISRCCode = std::array<char, 12>;
     static std::optional<std::string_view> catalogSongText(const Track& track);
-    static std::optional<std::array<char, 12>> normalizedISRCCode(const std::optional<std::string>& isrc);
+    static std::optional<ISRCCode> normalizedISRCCode(const std::optional<std::string>& isrc);
+
+    // The three identity keys of one track, worked out once and asked as views: its id, its
+    // catalog song identifier and its normalised ISRC (of any kind of track; the rules that want
+    // songs only look at the id's kind). Valid while what they view lives.
+    struct Keys {
+        const ResourceID& id;
+        std::optional<std::string_view> catalogSongID;
+        std::optional<ISRCCode> isrc;
+    };
+    static Keys keys(const Track& track);
 
     // Same id, else same catalog song identifier, else (songs only) same normalised ISRC.
     // Symmetric but not transitive.
     static bool isSameRecording(const Track& a, const Track& b);
+    static bool isSameRecording(const Keys& a, const Keys& b);
 
     // `tracks`, each completed from the source of the same id: normalised ISRC and catalog song
     // identifier (its own first, else the source's), and the credited artists and their check
