@@ -1,10 +1,13 @@
-// The memo of collation keys.
+// The memo of collation keys and the song lists read through positions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "../CoreFixtures.h"
 #include "LorvaneCore/foundation/Text.h"
+#include "LorvaneCore/navigation/BrowseTrackList.h"
 #include "LorvaneCore/navigation/CollationKeyMemo.h"
 
 namespace lorvane {
@@ -20,6 +23,25 @@ TEST(CollationKeyMemoTest, AnswersTheCollatorsKeyAndKeepsKeysInPlaceWhileItGrows
     // Thousands of texts later the first key still reads as it did.
     EXPECT_EQ(first, text::collationKey("Émile"));
     EXPECT_EQ(memo.key("Émile").data(), first.data());
+}
+
+TEST(BrowseTrackListTest, ReadsTheSourceAtItsPositionsWithoutCopying) {
+    const std::vector<Track> source{fixtures::track(fixtures::catalogSong("a"), "A"),
+                                    fixtures::track(fixtures::catalogSong("b"), "B"),
+                                    fixtures::track(fixtures::catalogSong("c"), "C")};
+    const std::vector<std::uint32_t> positions{2, 0};
+    const BrowseTrackList list(source, positions);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(&list[0], &source[2]);
+    EXPECT_EQ(&list.front(), &source[2]);
+    EXPECT_EQ(&*std::next(list.begin()), &source[0]);
+    EXPECT_EQ(list.copied(), (std::vector<Track>{source[2], source[0]}));
+    const auto found = std::find_if(list.begin(), list.end(), [](const Track& t) { return t.title == "A"; });
+    EXPECT_EQ(found - list.begin(), 1);
+
+    const BrowseTrackList whole(source);
+    EXPECT_EQ(whole.copied(), source);
+    EXPECT_TRUE(BrowseTrackList().empty());
 }
 
 }  // namespace
