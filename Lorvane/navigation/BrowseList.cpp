@@ -61,52 +61,59 @@ BrowseDerivationKey BrowseList::key(std::vector<std::uint64_t> revisions) const 
     };
 }
 
-const std::vector<Track>& BrowseList::tracks() {
+const std::vector<Track>& BrowseList::songSource(std::optional<BrowseCollection> collection) const {
+    if (!collection) return page_.tracks();
+    switch (*collection) {
+        case BrowseCollection::library: return userData_.snapshot().library;
+        case BrowseCollection::favorites: return browseCache_.builtSongs;
+        case BrowseCollection::unidentifiedArtists: return library_.artistCredits().unidentifiedTracks;
+        case BrowseCollection::pins:
+        case BrowseCollection::recent:
+        case BrowseCollection::localPlaylists: return noTracks;
+    }
+    return noTracks;
+}
+
+BrowseTrackList BrowseList::tracks() {
     const BrowseCategory category = page_.selectedCategory();
     if (!page_.currentResource() && category != BrowseCategory::all && category != BrowseCategory::songs) {
-        return noTracks;
+        return {};
     }
     const auto& revisions = browseCache_.revisions;
     const auto collection = page_.browseCollection();
-    if (collection == BrowseCollection::pins || collection == BrowseCollection::recent ||
-        collection == BrowseCollection::localPlaylists) {
-        return browseCache_.tracks.cachedValues(key({}), wallClock_.now(),
-                                                [] { return std::pair(std::vector<Track>{}, distantFuture); });
-    }
+    // Equal keys promise an unchanged source; a source that grew or shrank anyway is derived
+    // again rather than read at positions it may no longer have.
+    if (songSource(collection).size() != browseCache_.songSourceLength) browseCache_.tracks.forget();
     std::vector<std::uint64_t> keyRevisions;
     if (!collection) {
         keyRevisions = {revisions.catalogTracks};
     } else if (collection == BrowseCollection::favorites) {
         keyRevisions = {revisions.preferences, revisions.history};
-    } else {
+    } else if (collection == BrowseCollection::library || collection == BrowseCollection::unidentifiedArtists) {
         keyRevisions = {revisions.library};
     }
     const Date now = wallClock_.now();
     auto build = [this, collection, now]() {
-        const UserSnapshot& snapshot = userData_.snapshot();
-        CollationKeyMemo& keys = browseCache_.collationKeys;
+        std::vector<Track> built;
+        Date expiry = distantFuture;
+        if (collection == BrowseCollection::favorites) {
+            const UserSnapshot& snapshot = userData_.snapshot();
+            const auto limit = static_cast<std::int64_t>(snapshot.preferences.size() + snapshot.history.size());
+            built = HomeSelection::tracksFor(snapshot, now, limit);
+            expiry = BrowseDerivationCache::nextRestEnd(snapshot, now);
+        }
+        const std::vector<Track>& source = collection == BrowseCollection::favorites ? built : songSource(collection);
         const bool album = !collection && page_.currentResource() &&
                            page_.currentResource()->id.kind == ResourceKind::album;
-        const std::vector<Track>* albumTracks = album ? &page_.tracks() : nullptr;
-        if (!collection) {
-            return std::pair(BrowseDerivation::songs(page_.tracks(), browseFilter_, collectionSort_, keys, albumTracks),
-                             distantFuture);
-        }
-        if (collection == BrowseCollection::favorites) {
-            const auto limit = static_cast<std::int64_t>(snapshot.preferences.size() + snapshot.history.size());
-            return std::pair(BrowseDerivation::songs(HomeSelection::tracksFor(snapshot, now, limit), browseFilter_,
-                                                     collectionSort_, keys),
-                             BrowseDerivationCache::nextRestEnd(snapshot, now));
-        }
-        if (collection == BrowseCollection::unidentifiedArtists) {
-            return std::pair(BrowseDerivation::songs(library_.artistCredits().unidentifiedTracks, browseFilter_,
-                                                     collectionSort_, keys),
-                             distantFuture);
-        }
-        return std::pair(BrowseDerivation::songs(snapshot.library, browseFilter_, collectionSort_, keys),
-                         distantFuture);
+        auto positions = BrowseDerivation::songPositions(source, browseFilter_, collectionSort_,
+                                                         browseCache_.collationKeys, album ? &source : nullptr);
+        // Only a derivation that succeeded replaces what the memoised positions read.
+        browseCache_.songSourceLength = source.size();
+        browseCache_.builtSongs = std::move(built);
+        return std::pair(std::move(positions), expiry);
     };
-    return browseCache_.tracks.cachedValues(key(std::move(keyRevisions)), now, build);
+    const auto& positions = browseCache_.tracks.cachedValues(key(std::move(keyRevisions)), now, build);
+    return BrowseTrackList(songSource(collection), positions);
 }
 
 const std::vector<MusicResource>& BrowseList::resources() {
@@ -176,7 +183,8 @@ std::vector<AlbumDiscSection> BrowseList::discSections() {
     const auto& resource = page_.currentResource();
     if (!resource || resource->id.kind != ResourceKind::album) return {};
     if (tracks().empty()) return AlbumTrackSequence::sections({}, page_.tracks());
-    return AlbumTrackSequence::sections(browseCache_.tracks.limitedWindow(browseLimit_), page_.tracks());
+    const BrowseTrackList shown(songSource(page_.browseCollection()), browseCache_.tracks.limitedWindow(browseLimit_));
+    return AlbumTrackSequence::sections(shown.copied(), page_.tracks());
 }
 
 bool BrowseList::trackOccurrencePage() const {
@@ -187,7 +195,7 @@ bool BrowseList::trackOccurrencePage() const {
 
 const std::vector<QueueEntry>& BrowseList::trackOccurrences() {
     if (!trackOccurrencePage()) return noEntries;
-    const std::vector<Track>& ordered = tracks();
+    const BrowseTrackList ordered = tracks();
     return browseCache_.occurrences.entries(page_.tracks(), browseCache_.revisions.catalogTracks, page_.scope(),
                                             browseCache_.tracks.buildCount(), ordered);
 }

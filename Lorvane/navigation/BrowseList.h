@@ -16,6 +16,7 @@
 #include "LorvaneCore/foundation/WallClock.h"
 #include "LorvaneCore/navigation/AlbumDiscSection.h"
 #include "LorvaneCore/navigation/BrowseDerivationCache.h"
+#include "LorvaneCore/navigation/BrowseTrackList.h"
 #include "LorvaneCore/navigation/HomeSelection.h"
 #include "LorvaneCore/navigation/NavigationPage.h"
 
@@ -41,7 +42,9 @@ public:
     // Grows the limit by one step and always notifies, also when nothing visible changes.
     void growLimit();
 
-    const std::vector<Track>& tracks();
+    // Read through positions into the list the songs come from: valid until the next change
+    // of the page, the user's data or the list's settings. Copy what must outlive that.
+    BrowseTrackList tracks();
     const std::vector<MusicResource>& resources();
     const std::vector<LocalPlaylist>& localPlaylists();
     const HomeSelection& home();
@@ -66,6 +69,8 @@ signals:
 
 private:
     BrowseDerivationKey key(std::vector<std::uint64_t> revisions) const;
+    // The list the songs of a collection are taken from.
+    const std::vector<Track>& songSource(std::optional<BrowseCollection> collection) const;
     void resetLimit();
     bool isBusy() const;
 

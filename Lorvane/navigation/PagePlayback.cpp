@@ -7,7 +7,7 @@ namespace lorvane {
 
 namespace {
 
-std::vector<QueueEntry> freshEntries(const std::vector<Track>& tracks) {
+std::vector<QueueEntry> freshEntries(const BrowseTrackList& tracks) {
     std::vector<QueueEntry> entries;
     entries.reserve(tracks.size());
     for (const Track& track : tracks) entries.push_back(QueueEntry{UUID::random(), track});
@@ -31,8 +31,8 @@ QueueState::Allows PagePlayback::allows() const {
     return [playback](const Track& track) { return playback->allowsAutomaticPlayback(track); };
 }
 
-std::vector<Track> PagePlayback::sourceSongs() const {
-    return page_.isHome() ? list_.home().tracks : list_.tracks();
+BrowseTrackList PagePlayback::sourceSongs() const {
+    return page_.isHome() ? BrowseTrackList(list_.home().tracks) : list_.tracks();
 }
 
 std::optional<LocalPlaylist> PagePlayback::localPlaylist(const UUID& id) const {
@@ -59,13 +59,14 @@ QueueState PagePlayback::queue(const Track& chosen) const {
 }
 
 async::Task<void> PagePlayback::playFromStart() const {
-    const std::vector<Track> songs = sourceSongs();
+    const BrowseTrackList songs = sourceSongs();
     if (songs.empty()) co_return;
+    const Track first = songs.front();
     if (!playback_.canPlay()) {
         playback_.explainAccess();
         co_return;
     }
-    co_await playback_.playQueue(queue(songs.front()));
+    co_await playback_.playQueue(queue(first));
 }
 
 async::Task<void> PagePlayback::playResource(bool shuffled) const {

@@ -35,7 +35,7 @@ public:
     Shuffler shuffle;
 
 private:
-    std::vector<Track> sourceSongs() const;
+    BrowseTrackList sourceSongs() const;
     QueueState::Allows allows() const;
 
     OpenPage& page_;

@@ -66,7 +66,7 @@ std::vector<TrackSelectionID> PageSelection::rowIDs() {
         for (const QueueEntry& entry : list_.trackOccurrences()) rows.push_back(TrackSelectionID::occurrence(entry.id));
         return rows;
     }
-    const std::vector<Track>& tracks = page_.isHome() ? list_.home().tracks : list_.tracks();
+    const BrowseTrackList tracks = page_.isHome() ? BrowseTrackList(list_.home().tracks) : list_.tracks();
     for (const Track& track : tracks) rows.push_back(TrackSelectionID::track(track.id));
     return rows;
 }
@@ -103,7 +103,7 @@ MusicDrag PageSelection::dragPayload(const Track& track, const std::optional<UUI
         if (songs.empty()) return MusicDrag::track(track);
         return MusicDrag::tracks(std::move(songs));
     }
-    const std::vector<Track>& listed = page_.isHome() ? list_.home().tracks : list_.tracks();
+    const BrowseTrackList listed = page_.isHome() ? BrowseTrackList(list_.home().tracks) : list_.tracks();
     std::vector<Track> songs;
     for (const Track& song : listed) {
         if (chosen.contains(TrackSelectionID::track(song.id))) songs.push_back(song);

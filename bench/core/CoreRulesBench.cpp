@@ -263,33 +263,41 @@ BENCHMARK(BM_QuestionCostAcrossLibrarySizes)->Unit(benchmark::kMillisecond)->Ite
 namespace {
 
 // The goal: the first title sort of a 50,000-song browse list within 1.2 of the floor, a bare
-// std::sort over collation keys computed beforehand. Both run in one round, on processor time.
-// The derivation's own keys come from its memo, warm as after the list was first shown; its
-// time includes copying every song into the list it returns.
+// std::sort of 32-bit indices over collation keys computed beforehand, ties by index. Both run in
+// one round, on processor time. The derivation's own keys come from its memo, warm as after the
+// list was first shown; its time includes the filter pass, the key lookups and the positions it
+// returns. The ordering is the pure rule, which asks the collator for every key each time.
 void BM_TitleSortAgainstFloor(benchmark::State& state) {
     const auto& songs = fixtureFor(50'000).snapshot->library;
-    std::vector<std::pair<std::string, std::size_t>> keys;
+    std::vector<std::string> keys;
     keys.reserve(songs.size());
-    for (std::size_t i = 0; i < songs.size(); ++i) keys.emplace_back(text::collationKey(songs[i].title), i);
+    for (const Track& song : songs) keys.push_back(text::collationKey(song.title));
+    std::vector<std::uint32_t> indices(songs.size());
     CollationKeyMemo memo;
-    BrowseDerivation::songs(songs, "", BrowseSort::title, memo);
+    const auto derived = BrowseDerivation::songPositions(songs, "", BrowseSort::title, memo);
     double floor = 1e9, derivation = 1e9, ordering = 1e9;
     for (auto _ : state) {
-        auto copy = keys;
-        floor = std::min(floor, secondsPerRound(1, [&] { std::sort(copy.begin(), copy.end()); }));
+        for (std::uint32_t i = 0; i < indices.size(); ++i) indices[i] = i;
+        floor = std::min(floor, secondsPerRound(1, [&] {
+            std::sort(indices.begin(), indices.end(), [&keys](std::uint32_t a, std::uint32_t b) {
+                if (const int order = keys[a].compare(keys[b]); order != 0) return order < 0;
+                return a < b;
+            });
+        }));
         derivation = std::min(derivation, secondsPerRound(1, [&] {
-            benchmark::DoNotOptimize(BrowseDerivation::songs(songs, "", BrowseSort::title, memo).data());
+            benchmark::DoNotOptimize(BrowseDerivation::songPositions(songs, "", BrowseSort::title, memo).data());
         }));
         ordering = std::min(ordering, secondsPerRound(1, [&] {
             benchmark::DoNotOptimize(BrowseOrdering::sortedTracks(songs, BrowseSort::title).data());
         }));
     }
+    if (derived != indices) state.SkipWithError("the derivation's order differs from the floor's");
     state.counters["floor_ms"] = floor * 1e3;
     state.counters["derivation_ms"] = derivation * 1e3;
     state.counters["derivation_ratio"] = derivation / floor;  // goal: at most 1.2
     state.counters["ordering_ms"] = ordering * 1e3;
     state.counters["ordering_ratio"] = ordering / floor;
 }
-BENCHMARK(BM_TitleSortAgainstFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TitleSortAgainstFloor)->Unit(benchmark::kMillisecond)->Iterations(11);
 
 }  // namespace

@@ -3,6 +3,7 @@
 // ask, what one like rebuilds, typed filters against a bare containment scan, and resource lists
 // from 5,000 against 50,000 songs.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <array>
@@ -193,10 +194,57 @@ void BM_FirstDerivationSongsByTitle(benchmark::State& state) {
     model.navigation.list().setCollectionSort(BrowseSort::title);
     for (auto _ : state) {
         model.touchLibrary();
-        benchmark::DoNotOptimize(model.navigation.list().tracks().data());
+        benchmark::DoNotOptimize(model.navigation.list().tracks().size());
     }
 }
 BENCHMARK(BM_FirstDerivationSongsByTitle)->Unit(benchmark::kMillisecond);
+
+double threadSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The songs list the library page shows, sorted by title, against its floor: std::sort of 32-bit
+// indices over collation keys computed beforehand, ties by index. Alternating in one run, best
+// processor time of each, so the machine's load falls on both alike. Goal: at most 1.2.
+void BM_FirstDerivationAgainstFloor(benchmark::State& state) {
+    Browse& model = browse();
+    model.navigation.showBrowse(BrowseCollection::library, BrowseCategory::songs);
+    BrowseList& list = model.navigation.list();
+    list.setCollectionSort(BrowseSort::title);
+    list.tracks();
+    const auto& songs = model.userData.value.library;
+    std::vector<std::string> keys;
+    keys.reserve(songs.size());
+    for (const Track& song : songs) keys.push_back(text::collationKey(song.title));
+    std::vector<std::uint32_t> indices(songs.size());
+    double floor = 1e9, derivation = 1e9;
+    for (auto _ : state) {
+        for (std::uint32_t i = 0; i < indices.size(); ++i) indices[i] = i;
+        double start = threadSeconds();
+        std::sort(indices.begin(), indices.end(), [&keys](std::uint32_t a, std::uint32_t b) {
+            if (const int order = keys[a].compare(keys[b]); order != 0) return order < 0;
+            return a < b;
+        });
+        floor = std::min(floor, threadSeconds() - start);
+        model.touchLibrary();
+        start = threadSeconds();
+        benchmark::DoNotOptimize(list.tracks().size());
+        derivation = std::min(derivation, threadSeconds() - start);
+    }
+    const BrowseTrackList shown = list.tracks();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (&shown[i] != &songs[indices[i]]) {
+            state.SkipWithError("the list's order differs from the floor's");
+            break;
+        }
+    }
+    state.counters["floor_ms"] = floor * 1e3;
+    state.counters["derivation_ms"] = derivation * 1e3;
+    state.counters["ratio"] = derivation / floor;
+}
+BENCHMARK(BM_FirstDerivationAgainstFloor)->Unit(benchmark::kMillisecond)->Iterations(11);
 
 // What a redraw asks: the rows, their count and the shown window, with nothing changed.
 void BM_RedrawAskNothingChanged(benchmark::State& state) {
@@ -206,7 +254,7 @@ void BM_RedrawAskNothingChanged(benchmark::State& state) {
     BrowseList& list = model.navigation.list();
     list.tracks();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(list.tracks().data());
+        benchmark::DoNotOptimize(list.tracks().size());
         benchmark::DoNotOptimize(list.visibleCount());
         benchmark::DoNotOptimize(model.navigation.browseCache().tracks.limitedWindow(list.browseLimit()).data());
     }

@@ -103,6 +103,32 @@ TEST_F(BrowseListTest, ARepeatedAskIsServedFromTheCacheUntilASourceChanges) {
     EXPECT_EQ(navigation.browseCache().tracks.buildCount(), builds + 1);
 }
 
+TEST_F(BrowseListTest, ALikeKeepsTheLibraryListWhichThenReadsTheNewSnapshot) {
+    userData.snapshotValue.library = {song("b", "B"), song("a", "A"), song("c", "C")};
+    page.setBrowse(BrowseCollection::library, BrowseCategory::songs);
+    list.setCollectionSort(BrowseSort::title);
+    EXPECT_EQ(rawIDs(list.tracks()), (std::vector<std::string>{"a", "b", "c"}));
+    const auto builds = navigation.browseCache().tracks.buildCount();
+
+    const UserSnapshot before = userData.snapshotValue;
+    userData.snapshotValue = UserSnapshot(before);  // an equal library in new storage, as a like leaves it
+    userData.snapshotValue.preferences = {preference(song("a", "A"), TrackAffinity::liked, Date(900))};
+    navigation.browseCache().advanceRevisions(before, userData.snapshotValue);
+    const BrowseTrackList shown = list.tracks();
+    EXPECT_EQ(rawIDs(shown), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(&shown.front(), &userData.snapshotValue.library[1]);
+    EXPECT_EQ(navigation.browseCache().tracks.buildCount(), builds);
+}
+
+TEST_F(BrowseListTest, ALibraryThatChangedLengthWithoutItsRevisionIsDerivedAgain) {
+    userData.snapshotValue.library = {song("b", "B"), song("a", "A"), song("c", "C")};
+    page.setBrowse(BrowseCollection::library, BrowseCategory::songs);
+    list.setCollectionSort(BrowseSort::title);
+    EXPECT_EQ(rawIDs(list.tracks()), (std::vector<std::string>{"a", "b", "c"}));
+    userData.snapshotValue.library = {song("z", "Z")};
+    EXPECT_EQ(rawIDs(list.tracks()), std::vector<std::string>{"z"});
+}
+
 TEST_F(BrowseListTest, FavoritesDropARestingSongUntilItsRestEnds) {
     userData.snapshotValue.preferences = {preference(song("liked"), TrackAffinity::liked, Date(900)),
                                           preference(song("resting"), TrackAffinity::liked, Date(900), Date(2000))};

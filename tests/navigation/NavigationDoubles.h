@@ -315,6 +315,12 @@ inline std::vector<std::string> rawIDs(const std::vector<Track>& tracks) {
     return ids;
 }
 
+inline std::vector<std::string> rawIDs(const BrowseTrackList& tracks) {
+    std::vector<std::string> ids;
+    for (const auto& track : tracks) ids.push_back(track.id.rawValue);
+    return ids;
+}
+
 inline std::vector<std::string> rawIDs(const std::vector<MusicResource>& resources) {
     std::vector<std::string> ids;
     for (const auto& resource : resources) ids.push_back(resource.id.rawValue);

@@ -16,14 +16,35 @@ std::optional<std::int64_t> discKey(const Track& track) {
 }
 
 // Numbered songs by number, then the rest; equal numbers and unnumbered songs keep their order.
-std::vector<Track> inAlbumOrder(const std::vector<Track>& tracks) {
-    std::vector<Track> result = tracks;
+void putInAlbumOrder(const std::vector<Track>& tracks, std::vector<std::uint32_t>& positions) {
     const auto hasNumber = [](const Track& t) { return t.trackNumber && *t.trackNumber > 0; };
-    std::stable_sort(result.begin(), result.end(), [&](const Track& a, const Track& b) {
+    std::stable_sort(positions.begin(), positions.end(), [&](std::uint32_t p, std::uint32_t q) {
+        const Track& a = tracks[p];
+        const Track& b = tracks[q];
         if (hasNumber(a) && hasNumber(b)) return *a.trackNumber < *b.trackNumber;
         return hasNumber(a) && !hasNumber(b);
     });
-    return result;
+}
+
+// The positions of each disc in ascending disc order, songs without a disc last; one group
+// for an album of one disc.
+std::vector<std::vector<std::uint32_t>> discGroups(const std::vector<Track>& tracks, std::vector<std::uint32_t> shown,
+                                                   const std::vector<Track>& albumTracks) {
+    if (shown.empty()) return {};
+    if (!hasSeveralDiscs(albumTracks)) return {std::move(shown)};
+    std::map<std::int64_t, std::vector<std::uint32_t>> byDisc;
+    std::vector<std::uint32_t> withoutDisc;
+    for (const std::uint32_t position : shown) {
+        if (const auto disc = discKey(tracks[position])) {
+            byDisc[*disc].push_back(position);
+        } else {
+            withoutDisc.push_back(position);
+        }
+    }
+    std::vector<std::vector<std::uint32_t>> groups;
+    for (auto& [disc, positions] : byDisc) groups.push_back(std::move(positions));
+    if (!withoutDisc.empty()) groups.push_back(std::move(withoutDisc));
+    return groups;
 }
 
 }  // namespace
@@ -51,13 +72,30 @@ std::vector<AlbumDiscSection> sections(const std::vector<Track>& shown, const st
     return result;
 }
 
+std::vector<std::uint32_t> orderedPositions(const std::vector<Track>& tracks, std::vector<std::uint32_t> shown,
+                                            BrowseSort sort, const std::vector<Track>& albumTracks,
+                                            CollationKeyMemo& keys) {
+    std::vector<std::uint32_t> result;
+    result.reserve(shown.size());
+    for (std::vector<std::uint32_t>& group : discGroups(tracks, std::move(shown), albumTracks)) {
+        if (sort == BrowseSort::original) {
+            putInAlbumOrder(tracks, group);
+        } else {
+            group = BrowseOrdering::sortedTrackPositions(tracks, std::move(group), sort, keys);
+        }
+        result.insert(result.end(), group.begin(), group.end());
+    }
+    return result;
+}
+
 std::vector<Track> ordered(const std::vector<Track>& shown, BrowseSort sort, const std::vector<Track>& albumTracks) {
+    std::vector<std::uint32_t> every(shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) every[i] = static_cast<std::uint32_t>(i);
+    CollationKeyMemo keys;
     std::vector<Track> result;
     result.reserve(shown.size());
-    for (const AlbumDiscSection& section : sections(shown, albumTracks)) {
-        const std::vector<Track> songs = sort == BrowseSort::original ? inAlbumOrder(section.tracks)
-                                                                      : BrowseOrdering::sortedTracks(section.tracks, sort);
-        result.insert(result.end(), songs.begin(), songs.end());
+    for (const std::uint32_t position : orderedPositions(shown, std::move(every), sort, albumTracks, keys)) {
+        result.push_back(shown[position]);
     }
     return result;
 }

@@ -1,10 +1,7 @@
 // Browse list derivation: category, filter and order.
 #include "LorvaneCore/navigation/BrowseDerivation.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
+#include "CollationSort.h"
 #include "LorvaneCore/foundation/Text.h"
 #include "LorvaneCore/navigation/AlbumTrackSequence.h"
 #include "LorvaneCore/navigation/BrowseOrdering.h"
@@ -54,50 +51,15 @@ bool categoryKeeps(BrowseCategory category, ResourceKind kind) {
     return false;
 }
 
-namespace {
-
-// As BrowseOrdering: a song without a usable length counts as the longest.
-double durationKey(const Track& track) {
-    if (!track.duration || std::isnan(*track.duration)) return std::numeric_limits<double>::max();
-    return *track.duration;
-}
-
-// Views into the memo's keys: comparing them reads the key bytes without a detour.
-struct SongKey {
-    double number = 0;
-    std::string_view text;
-    std::size_t position = 0;
-
-    bool operator<(const SongKey& other) const {
-        if (number != other.number) return number < other.number;
-        if (const int order = text.compare(other.text); order != 0) return order < 0;
-        return position < other.position;
-    }
-};
-
-}  // namespace
-
-std::vector<Track> songs(const std::vector<Track>& source, std::string_view filter, BrowseSort sort,
-                         CollationKeyMemo& keys, const std::vector<Track>* album) {
-    if (album != nullptr) return AlbumTrackSequence::ordered(filtered(source, filter), sort, *album);
-    keys.trim();
-    std::vector<SongKey> order;
-    order.reserve(source.size());
+std::vector<std::uint32_t> songPositions(const std::vector<Track>& source, std::string_view filter, BrowseSort sort,
+                                         CollationKeyMemo& keys, const std::vector<Track>* album) {
+    std::vector<std::uint32_t> kept;
+    if (filter.empty()) kept.reserve(source.size());
     for (std::size_t i = 0; i < source.size(); ++i) {
-        const Track& track = source[i];
-        if (!matches(track, filter)) continue;
-        switch (sort) {
-            case BrowseSort::original: order.push_back({0, {}, i}); break;
-            case BrowseSort::title: order.push_back({0, keys.key(track.title), i}); break;
-            case BrowseSort::artist: order.push_back({0, keys.key(track.artist), i}); break;
-            case BrowseSort::duration: order.push_back({durationKey(track), keys.key(track.title), i}); break;
-        }
+        if (matches(source[i], filter)) kept.push_back(CollationSort::checkedPosition(i));
     }
-    if (sort != BrowseSort::original) std::sort(order.begin(), order.end());
-    std::vector<Track> result;
-    result.reserve(order.size());
-    for (const SongKey& key : order) result.push_back(source[key.position]);
-    return result;
+    if (album != nullptr) return AlbumTrackSequence::orderedPositions(source, std::move(kept), sort, *album, keys);
+    return BrowseOrdering::sortedTrackPositions(source, std::move(kept), sort, keys);
 }
 
 std::vector<MusicResource> resources(const std::vector<MusicResource>& source, BrowseCategory category,

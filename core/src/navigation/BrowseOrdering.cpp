@@ -1,12 +1,17 @@
 // Sorting by collation keys computed once per element, so a large list costs one key per
-// element and plain byte comparisons, never a collator call per comparison.
+// element and integer comparisons of the keys' leading bytes, never a collator call per
+// comparison; the songs themselves are only moved by position.
 #include "LorvaneCore/navigation/BrowseOrdering.h"
 
-#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <numeric>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
+#include "CollationSort.h"
 #include "LorvaneCore/foundation/Text.h"
 
 namespace lorvane::BrowseOrdering {
@@ -20,63 +25,77 @@ double durationKey(const Track& track) {
     return *track.duration;
 }
 
-struct SortKey {
-    double number = 0;
-    std::string text;
-    std::size_t position = 0;
-
-    // One three-way comparison of the texts, not an equality test followed by an ordering one.
-    bool operator<(const SortKey& other) const {
-        if (number != other.number) return number < other.number;
-        if (const int order = text.compare(other.text); order != 0) return order < 0;
-        return position < other.position;
+// `keyOf(position)` gives the collation key; `numberOf(position)`, when given, the number that
+// counts before it.
+template <class KeyOf, class NumberOf = std::nullptr_t>
+std::vector<std::uint32_t> sortedBy(const std::vector<std::uint32_t>& positions, KeyOf keyOf,
+                                    NumberOf numberOf = nullptr) {
+    std::vector<CollationSort::Row> rows(positions.size());
+    std::vector<std::string_view> keys(positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        keys[i] = keyOf(positions[i]);
+        const std::uint32_t row = CollationSort::checkedPosition(i);
+        if constexpr (std::is_null_pointer_v<NumberOf>) {
+            rows[i] = CollationSort::keyRow(keys[i], row);
+        } else {
+            rows[i] = CollationSort::numberRow(numberOf(positions[i]), keys[i], row);
+        }
     }
-};
+    CollationSort::sort(rows, keys);
+    std::vector<std::uint32_t> result(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) result[i] = positions[rows[i].position];
+    return result;
+}
 
-template <class T, class MakeKey>
-std::vector<T> sortedByKeys(const std::vector<T>& elements, MakeKey makeKey) {
-    std::vector<SortKey> keys;
-    keys.reserve(elements.size());
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        SortKey key = makeKey(elements[i]);
-        key.position = i;
-        keys.push_back(std::move(key));
-    }
-    std::sort(keys.begin(), keys.end());
+std::vector<std::uint32_t> everyPosition(std::size_t count) {
+    std::vector<std::uint32_t> positions(count);
+    if (count > 0) CollationSort::checkedPosition(count - 1);
+    std::iota(positions.begin(), positions.end(), std::uint32_t(0));
+    return positions;
+}
+
+template <class T>
+std::vector<T> atPositions(const std::vector<T>& elements, const std::vector<std::uint32_t>& positions) {
     std::vector<T> result;
-    result.reserve(elements.size());
-    for (const SortKey& key : keys) result.push_back(elements[key.position]);
+    result.reserve(positions.size());
+    for (const std::uint32_t position : positions) result.push_back(elements[position]);
     return result;
 }
 
 }  // namespace
 
-std::vector<Track> sortedTracks(const std::vector<Track>& tracks, BrowseSort sort) {
+std::vector<std::uint32_t> sortedTrackPositions(const std::vector<Track>& tracks, std::vector<std::uint32_t> positions,
+                                                BrowseSort sort, CollationKeyMemo& keys) {
+    keys.trim();
     switch (sort) {
-        case BrowseSort::original: return tracks;
+        case BrowseSort::original: return positions;
         case BrowseSort::title:
-            return sortedByKeys(tracks, [](const Track& t) { return SortKey{0, text::collationKey(t.title)}; });
+            return sortedBy(positions, [&](std::uint32_t p) { return keys.key(tracks[p].title); });
         case BrowseSort::artist:
-            return sortedByKeys(tracks, [](const Track& t) { return SortKey{0, text::collationKey(t.artist)}; });
+            return sortedBy(positions, [&](std::uint32_t p) { return keys.key(tracks[p].artist); });
         case BrowseSort::duration:
-            return sortedByKeys(tracks,
-                                [](const Track& t) { return SortKey{durationKey(t), text::collationKey(t.title)}; });
+            return sortedBy(
+                positions, [&](std::uint32_t p) { return keys.key(tracks[p].title); },
+                [&](std::uint32_t p) { return durationKey(tracks[p]); });
     }
-    return tracks;
+    return positions;
+}
+
+std::vector<Track> sortedTracks(const std::vector<Track>& tracks, BrowseSort sort) {
+    if (sort == BrowseSort::original) return tracks;
+    CollationKeyMemo keys;
+    return atPositions(tracks, sortedTrackPositions(tracks, everyPosition(tracks.size()), sort, keys));
 }
 
 std::vector<MusicResource> sortedResources(const std::vector<MusicResource>& resources, BrowseSort sort) {
-    switch (sort) {
-        case BrowseSort::original: return resources;
-        case BrowseSort::artist:
-            return sortedByKeys(resources,
-                                [](const MusicResource& r) { return SortKey{0, text::collationKey(r.subtitle)}; });
-        case BrowseSort::title:
-        case BrowseSort::duration:
-            return sortedByKeys(resources,
-                                [](const MusicResource& r) { return SortKey{0, text::collationKey(r.title)}; });
+    if (sort == BrowseSort::original) return resources;
+    std::vector<std::string> keys;
+    keys.reserve(resources.size());
+    for (const MusicResource& resource : resources) {
+        keys.push_back(text::collationKey(sort == BrowseSort::artist ? resource.subtitle : resource.title));
     }
-    return resources;
+    const auto order = sortedBy(everyPosition(resources.size()), [&](std::uint32_t p) { return std::string_view(keys[p]); });
+    return atPositions(resources, order);
 }
 
 }  // namespace lorvane::BrowseOrdering

@@ -12,7 +12,7 @@ const std::vector<QueueEntry>& BrowseTrackOccurrenceCache::entries(const std::ve
                                                                    std::uint64_t sourceRevision,
                                                                    const std::string& scope,
                                                                    std::int64_t orderingRevision,
-                                                                   const std::vector<Track>& orderedTracks) {
+                                                                   const BrowseTrackList& orderedTracks) {
     const bool sourceCurrent = scope_ == scope && sourceRevision_ == sourceRevision;
     if (!sourceCurrent) {
         rebuildSource(pageTracks, sourceRevision, scope);
@@ -47,7 +47,7 @@ void BrowseTrackOccurrenceCache::rebuildSource(const std::vector<Track>& pageTra
     sourceRevision_ = sourceRevision;
 }
 
-void BrowseTrackOccurrenceCache::rebuildOrder(std::int64_t orderingRevision, const std::vector<Track>& orderedTracks) {
+void BrowseTrackOccurrenceCache::rebuildOrder(std::int64_t orderingRevision, const BrowseTrackList& orderedTracks) {
     std::unordered_map<Track, std::vector<const QueueEntry*>> groups;
     for (const QueueEntry& entry : sourceEntries_) groups[entry.track].push_back(&entry);
     std::unordered_map<Track, std::size_t> seen;

@@ -1,17 +1,96 @@
 // The memo of collation keys.
 #include "LorvaneCore/navigation/CollationKeyMemo.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+
 #include "LorvaneCore/foundation/Text.h"
 
 namespace lorvane {
 
-void CollationKeyMemo::trim() {
-    if (keys_.size() >= capacity) keys_.clear();
+namespace {
+
+constexpr std::size_t blockLength = 64 * 1024;
+constexpr std::size_t firstSlotCount = 1024;
+constexpr std::uint64_t lowerHalf = 0xFFFF'FFFFu;
+
+// Eight bytes at a time with a multiply and a shift each: titles are short, and the standard
+// string hash, a byte-wise loop, cost more than the rest of a lookup.
+std::uint64_t hashOf(std::string_view text) {
+    constexpr std::uint64_t odd = 0x9E37'79B9'7F4A'7C15u;
+    const auto mix = [](std::uint64_t h, std::uint64_t word) {
+        h = (h ^ word) * odd;
+        return h ^ (h >> 29);
+    };
+    std::uint64_t h = (text.size() + 1) * odd;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, 8);
+        h = mix(h, word);
+    }
+    if (at < text.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, text.size() - at);
+        h = mix(h, word);
+    }
+    return mix(h, h >> 32);
 }
 
-const std::string& CollationKeyMemo::key(const std::string& text) {
-    if (const auto found = keys_.find(text); found != keys_.end()) return found->second;
-    return keys_.emplace(text, text::collationKey(text)).first->second;
+}  // namespace
+
+void CollationKeyMemo::trim() {
+    if (entries_.size() < capacity) return;
+    blocks_.clear();
+    free_ = nullptr;
+    freeLength_ = 0;
+    entries_.clear();
+    slots_.clear();
+}
+
+std::string_view CollationKeyMemo::key(std::string_view text) {
+    if (slots_.empty()) slots_.assign(firstSlotCount, 0);
+    const std::uint64_t hash = hashOf(text);
+    const std::uint64_t tag = hash & ~lowerHalf;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask; slots_[i] != 0; i = (i + 1) & mask) {
+        if ((slots_[i] & ~lowerHalf) != tag) continue;
+        const Entry& entry = entries_[(slots_[i] & lowerHalf) - 1];
+        if (entry.text == text) return entry.key;
+    }
+    const std::string computed = text::collationKey(text);
+    entries_.push_back(Entry{keep(text), keep(computed)});
+    // Kept at most half full, so a probe for a new text ends soon.
+    if (entries_.size() * 2 > slots_.size()) {
+        slots_.assign(slots_.size() * 2, 0);
+        for (std::size_t entry = 0; entry < entries_.size(); ++entry) place(hashOf(entries_[entry].text), entry);
+    } else {
+        place(hash, entries_.size() - 1);
+    }
+    return entries_.back().key;
+}
+
+void CollationKeyMemo::place(std::uint64_t hash, std::size_t entry) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = hash & mask;
+    while (slots_[i] != 0) i = (i + 1) & mask;
+    slots_[i] = (hash & ~lowerHalf) | (std::uint64_t(entry) + 1);
+}
+
+// Blocks never move, so keys handed out stay where they are until the memo starts over.
+std::string_view CollationKeyMemo::keep(std::string_view bytes) {
+    if (bytes.size() > freeLength_) {
+        const std::size_t length = std::max(blockLength, bytes.size());
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(length));
+        free_ = blocks_.back().get();
+        freeLength_ = length;
+    }
+    if (!bytes.empty()) std::memcpy(free_, bytes.data(), bytes.size());
+    const std::string_view kept(free_, bytes.size());
+    free_ += bytes.size();
+    freeLength_ -= bytes.size();
+    return kept;
 }
 
 }  // namespace lorvane

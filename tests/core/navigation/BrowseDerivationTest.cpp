@@ -7,6 +7,7 @@
 #include "../CoreFixtures.h"
 #include "LorvaneCore/navigation/BrowseDerivation.h"
 #include "LorvaneCore/navigation/BrowseOrdering.h"
+#include "LorvaneCore/navigation/BrowseTrackList.h"
 #include "LorvaneCore/navigation/PageScope.h"
 #include "LorvaneCore/navigation/SidebarSection.h"
 
@@ -69,9 +70,9 @@ TEST(BrowseDerivationTest, AlbumSongsStandDiscByDiscEachInTheSortsOrder) {
     };
     const std::vector<Track> album{song("1", "B", 1), song("2", "A", 1), song("3", "D", 2), song("4", "C", 2)};
     CollationKeyMemo keys;
-    const auto ordered = BrowseDerivation::songs(album, "", BrowseSort::title, keys, &album);
+    const auto positions = BrowseDerivation::songPositions(album, "", BrowseSort::title, keys, &album);
     std::vector<std::string> ids;
-    for (const auto& track : ordered) ids.push_back(track.id.rawValue);
+    for (const auto& track : BrowseTrackList(album, positions)) ids.push_back(track.id.rawValue);
     EXPECT_EQ(ids, (std::vector<std::string>{"2", "1", "4", "3"}));
 }
 
@@ -87,17 +88,19 @@ TEST(BrowseDerivationTest, SongsStandInTheOrderOfTheBrowseOrdering) {
     const std::vector<Track> source{song("1", "Track 10", "Émile", 200),  song("2", "track 2", "emile", std::nullopt),
                                     song("3", "Café", "Zoë", 200),        song("4", "cafe", "Abba", 90),
                                     song("5", "Track 1", "Émile", std::nan("")), song("6", "Café", "zoe", 90)};
-    auto ids = [](const std::vector<Track>& tracks) {
+    auto ids = [](const auto& tracks) {
         std::string text;
         for (const auto& track : tracks) text += track.id.rawValue;
         return text;
     };
     CollationKeyMemo keys;
+    auto derived = [&](std::string_view filter, BrowseSort sort) {
+        return BrowseTrackList(source, BrowseDerivation::songPositions(source, filter, sort, keys)).copied();
+    };
     for (BrowseSort sort : {BrowseSort::original, BrowseSort::title, BrowseSort::artist, BrowseSort::duration}) {
-        EXPECT_EQ(ids(BrowseDerivation::songs(source, "", sort, keys)), ids(BrowseOrdering::sortedTracks(source, sort)))
-            << rawValue(sort);
+        EXPECT_EQ(ids(derived("", sort)), ids(BrowseOrdering::sortedTracks(source, sort))) << rawValue(sort);
     }
-    EXPECT_EQ(ids(BrowseDerivation::songs(source, "caf", BrowseSort::title, keys)),
+    EXPECT_EQ(ids(derived("caf", BrowseSort::title)),
               ids(BrowseOrdering::sortedTracks({source[2], source[3], source[5]}, BrowseSort::title)));
 }
 

@@ -2,11 +2,13 @@
 // within a disc by track number in the arrival order, or by the chosen sort.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "LorvaneCore/model/Track.h"
 #include "LorvaneCore/navigation/AlbumDiscSection.h"
 #include "LorvaneCore/navigation/BrowseSort.h"
+#include "LorvaneCore/navigation/CollationKeyMemo.h"
 
 namespace lorvane::AlbumTrackSequence {
 
@@ -18,5 +20,10 @@ bool hasSeveralDiscs(const std::vector<Track>& tracks);
 std::vector<AlbumDiscSection> sections(const std::vector<Track>& shown, const std::vector<Track>& albumTracks);
 
 std::vector<Track> ordered(const std::vector<Track>& shown, BrowseSort sort, const std::vector<Track>& albumTracks);
+
+// The same order by position: `shown` are positions into `tracks`, in the order they arrived.
+std::vector<std::uint32_t> orderedPositions(const std::vector<Track>& tracks, std::vector<std::uint32_t> shown,
+                                            BrowseSort sort, const std::vector<Track>& albumTracks,
+                                            CollationKeyMemo& keys);
 
 }  // namespace lorvane::AlbumTrackSequence

@@ -49,6 +49,9 @@ public:
         return window_;
     }
 
+    // The next ask builds, whatever its key.
+    void forget() { key_.reset(); }
+
     const std::optional<BrowseDerivationKey>& key() const { return key_; }
     const Values& values() const { return values_; }
     Date expiration() const { return expiration_; }

@@ -2,6 +2,7 @@
 // category keeps, which pass the typed filter, and in which order they stand.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -27,11 +28,11 @@ bool matches(const LocalPlaylist& playlist, std::string_view filter);
 // `all` keeps every kind, `songs` none, the others their one kind.
 bool categoryKeeps(BrowseCategory category, ResourceKind kind);
 
-// Filtered, then sorted; the same order as BrowseOrdering::sortedTracks, each song copied once.
-// `album` is the full song list of an open album page: its songs then stand disc by disc (the
-// split decided on the whole album), each disc in the sort's order.
-std::vector<Track> songs(const std::vector<Track>& source, std::string_view filter, BrowseSort sort,
-                         CollationKeyMemo& keys, const std::vector<Track>* album = nullptr);
+// Filtered, then sorted, as positions into `source`: the order of BrowseOrdering::sortedTracks,
+// without copying a song. `album` is the full song list of an open album page: its songs then
+// stand disc by disc (the split decided on the whole album), each disc in the sort's order.
+std::vector<std::uint32_t> songPositions(const std::vector<Track>& source, std::string_view filter, BrowseSort sort,
+                                         CollationKeyMemo& keys, const std::vector<Track>* album = nullptr);
 
 std::vector<MusicResource> resources(const std::vector<MusicResource>& source, BrowseCategory category,
                                      std::string_view filter, BrowseSort sort);

@@ -1,7 +1,8 @@
 // The shared memo of the browse screens: one revision counter per source of data, the memoised
-// song, resource and local-playlist lists, the song occurrences and the home content.
+// song (by position), resource and local-playlist lists, the song occurrences and the home content.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -41,7 +42,14 @@ public:
     const HomeSelection& cachedHome(const UserSnapshot& snapshot, const std::vector<MusicResource>& recent, Date now);
 
     Revisions revisions;
-    BrowseArrayCache<Track> tracks;
+    // The derived songs as positions into the list they were taken from (the open page's songs,
+    // the library, the unidentified songs, or `builtSongs`), so a derivation copies no song.
+    BrowseArrayCache<std::uint32_t> tracks;
+    // Songs a derivation put together itself (the favorites); `tracks` then holds positions in it.
+    std::vector<Track> builtSongs;
+    // Length of the list `tracks` was taken from. A source whose length changed although its
+    // revision did not must be derived again before a position is read from it.
+    std::size_t songSourceLength = 0;
     BrowseTrackOccurrenceCache occurrences;
     BrowseArrayCache<MusicResource> resources;
     BrowseArrayCache<LocalPlaylist> localPlaylists;

@@ -9,6 +9,7 @@
 
 #include "LorvaneCore/model/QueueEntry.h"
 #include "LorvaneCore/model/Track.h"
+#include "LorvaneCore/navigation/BrowseTrackList.h"
 
 namespace lorvane {
 
@@ -18,7 +19,7 @@ public:
     // page, built at `orderingRevision`. Entries come back in the order of `orderedTracks`.
     const std::vector<QueueEntry>& entries(const std::vector<Track>& pageTracks, std::uint64_t sourceRevision,
                                            const std::string& scope, std::int64_t orderingRevision,
-                                           const std::vector<Track>& orderedTracks);
+                                           const BrowseTrackList& orderedTracks);
 
     // The first `limit` ordered entries (a negative limit counts as 0).
     const std::vector<QueueEntry>& limitedWindow(std::int64_t limit);
@@ -27,7 +28,7 @@ public:
 
 private:
     void rebuildSource(const std::vector<Track>& pageTracks, std::uint64_t sourceRevision, const std::string& scope);
-    void rebuildOrder(std::int64_t orderingRevision, const std::vector<Track>& orderedTracks);
+    void rebuildOrder(std::int64_t orderingRevision, const BrowseTrackList& orderedTracks);
 
     std::optional<std::string> scope_;
     std::optional<std::uint64_t> sourceRevision_;

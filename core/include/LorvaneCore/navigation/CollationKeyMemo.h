@@ -3,11 +3,15 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
-#include <unordered_map>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 namespace lorvane {
 
+// An open-addressing table over texts and keys kept in large blocks: a lookup is one hash, a
+// probe or two and one text comparison, with no allocation once a text is known.
 class CollationKeyMemo {
 public:
     // Beyond this many texts the memo starts over, so a long session cannot grow it without end.
@@ -16,11 +20,24 @@ public:
     // Starts over when full. Call it before taking keys: it invalidates those taken before.
     void trim();
     // Stays valid until the next trim.
-    const std::string& key(const std::string& text);
-    std::size_t size() const { return keys_.size(); }
+    std::string_view key(std::string_view text);
+    std::size_t size() const { return entries_.size(); }
 
 private:
-    std::unordered_map<std::string, std::string> keys_;
+    struct Entry {
+        std::string_view text;
+        std::string_view key;
+    };
+
+    std::string_view keep(std::string_view bytes);
+    void place(std::uint64_t hash, std::size_t entry);
+
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* free_ = nullptr;
+    std::size_t freeLength_ = 0;
+    std::vector<Entry> entries_;
+    // The hash's upper half, then the entry's number plus one; 0 marks a free slot.
+    std::vector<std::uint64_t> slots_;
 };
 
 }  // namespace lorvane
