@@ -1,9 +1,12 @@
-// The launch steps: start, then bring the library in (the window has no import card yet).
+// The launch steps: the update check, start, then bring the library in (the window has no import
+// card yet); the activation steps with the update check.
 #include "Lorvane/app/AppLifecycle.h"
 
 namespace lorvane {
 
 async::Task<void> AppLifecycle::launch() {
+    // Returns at once: the check runs as a task of its own and never holds up the start.
+    if (updates_) updates_->checkIfDue();
     co_await model_.start();
     if (!model_.isAuthorized() || !model_.userData().settingsLoaded()) co_return;
     Library& library = model_.library();
@@ -12,6 +15,11 @@ async::Task<void> AppLifecycle::launch() {
     } else if (model_.userData().settings().importLibrary) {
         co_await library.sync();
     }
+}
+
+void AppLifecycle::activate() {
+    model_.activationSteps();
+    if (updates_) updates_->checkIfDue();
 }
 
 }  // namespace lorvane

@@ -23,7 +23,7 @@
 #include "TamselCommerceUpdates/SiteUpdateFeed.h"
 #include "TamselCommerceUpdates/UpdateChecker.h"
 #include "DefaultsProbe.h"
-#include "UpdateSiteServer.h"
+#include "support/UpdateSiteServer.h"
 #include "support/RunOnEventLoop.h"
 
 namespace tamsel {

@@ -1,5 +1,5 @@
 // A minimal HTTP/1.1 server: request heads parsed from the socket, answered with the scripted answer.
-#include "UpdateSiteServer.h"
+#include "support/UpdateSiteServer.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,0 +1,139 @@
+// The launch: what the process brings (arguments, environment, build settings), the window first,
+// the model once the window is drawn, and the lines printed for what the window cannot show yet.
+#include "Lorvane/app/AppLaunch.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QTextStream>
+#include <QTimer>
+
+#include <filesystem>
+#include <utility>
+
+#include "Lorvane/app/ContainerBootstrap.h"
+#include "Lorvane/app/DataHome.h"
+#include "LorvaneAsync/Spawn.h"
+#include "LorvaneCore/foundation/Log.h"
+#include "Platform/QtLogSink.h"
+#include "TamselUI/TextStyle.h"
+
+namespace lorvane {
+
+namespace {
+
+// The value of "--data-root <folder>" or "--data-root=<folder>", if given.
+std::optional<std::string> dataRootArgument(const std::vector<std::string>& arguments) {
+    const std::string option = "--data-root";
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == option && i + 1 < arguments.size()) return arguments[i + 1];
+        if (argument.starts_with(option + "=")) return argument.substr(option.size() + 1);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> environmentValue(const QProcessEnvironment& process, const char* name) {
+    const QString key = QString::fromLatin1(name);
+    if (!process.contains(key)) return std::nullopt;
+    return process.value(key).toStdString();
+}
+
+void printLine(FILE* stream, const std::string& line) {
+    QTextStream(stream) << "Lorvane: " << QString::fromStdString(line) << '\n';
+}
+
+}  // namespace
+
+std::optional<AppLaunch::Environment> AppLaunch::forProcess(const QStringList& arguments,
+                                                            const QProcessEnvironment& process) {
+    Environment environment;
+    for (const QString& argument : arguments) environment.arguments.push_back(argument.toStdString());
+    const std::optional<std::filesystem::path> dataHome =
+        DataHome::resolve(dataRootArgument(environment.arguments), environmentValue(process, "XDG_DATA_HOME"),
+                          environmentValue(process, "HOME"), std::filesystem::current_path());
+    if (!dataHome) return std::nullopt;
+
+    const std::string identifier(ContainerBootstrap::releaseBundleIdentifier);
+    environment.model.dataHome = *dataHome;
+    environment.model.bundleIdentifier = identifier;
+    environment.model.process = process;
+    environment.model.logSink = std::make_shared<platform::QtLogSink>(identifier);
+    environment.version = std::string(LORVANE_VERSION);
+    environment.updateSite = tamsel::UpdateSite::make(LORVANE_UPDATE_SITE);
+    if (!environment.updateSite) {
+        Log("updates", environment.model.logSink).error("No update checks: the update site is not an address");
+    }
+    environment.printStatus = [](const std::string& line) { printLine(stdout, line); };
+    environment.printAlert = [](const std::string& line) { printLine(stderr, line); };
+    return environment;
+}
+
+void AppLaunch::configure(QApplication& application) {
+    application.setApplicationName(QStringLiteral("Lorvane"));
+    application.setApplicationVersion(QStringLiteral(LORVANE_VERSION));
+    QApplication::setFont(tamsel::interfaceFont());
+}
+
+AppLaunch::AppLaunch(Environment environment, QObject* parent)
+    : QObject(parent), environment_(std::move(environment)) {
+    window_.installEventFilter(this);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (lifecycle_) lifecycle_->terminate();
+    });
+}
+
+AppLaunch::~AppLaunch() = default;
+
+void AppLaunch::show() { window_.show(); }
+
+bool AppLaunch::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_ && event->type() == QEvent::Paint && !drawn_) {
+        drawn_ = true;
+        // After this frame reaches the screen: opening the user's data never keeps the window
+        // from showing, however large the library.
+        QTimer::singleShot(0, this, [this] {
+            emit windowShown();
+            buildModel();
+        });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void AppLaunch::buildModel() {
+    const std::string bundleIdentifier =
+        environment_.model.bundleIdentifier.value_or(std::string(ContainerBootstrap::releaseBundleIdentifier));
+    const std::shared_ptr<LogSink> logSink = environment_.model.logSink;
+    model_ = std::make_unique<AppModel>(std::move(environment_.model));
+    connect(model_.get(), &AppModel::errorMessageChanged, this, [this] {
+        if (model_->errorMessage()) environment_.printAlert(*model_->errorMessage());
+    });
+    connect(model_.get(), &AppModel::statusMessageChanged, this, [this] {
+        if (model_->statusMessage()) environment_.printStatus(*model_->statusMessage());
+    });
+    if (environment_.updateSite) {
+        updates_ = AppUpdateChecker::make(environment_.arguments, *model_,
+                                          AppUpdateChecker::Parts{.version = environment_.version,
+                                                                  .site = *environment_.updateSite,
+                                                                  .bundleIdentifier = bundleIdentifier,
+                                                                  .logSink = logSink});
+    }
+    if (updates_) {
+        connect(&updates_->checker(), &tamsel::UpdateChecker::availableChanged, this, &AppLaunch::printOffer);
+        // What an earlier launch learned may be on offer already.
+        printOffer();
+    }
+    lifecycle_ = std::make_unique<AppLifecycle>(*model_, updateChecker());
+    async::spawn(model_->executor(), lifecycle_->launch());
+    // The state the application starts in is no change; only a later return to active is.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this, first = true](Qt::ApplicationState state) mutable {
+        if (std::exchange(first, false)) return;
+        if (state == Qt::ApplicationActive) lifecycle_->activate();
+    });
+    emit modelBuilt();
+}
+
+void AppLaunch::printOffer() {
+    if (const auto& offer = updates_->checker().available()) environment_.printStatus(AppUpdateChecker::offerLine(*offer));
+}
+
+}  // namespace lorvane

@@ -1,0 +1,84 @@
+// AppLaunch: the program between its application object and its main loop: the main window; once
+// the window is first drawn, the application model, the update checker (none in a snapshot run)
+// and the launch steps; the activation and termination steps on the application's signals; and
+// the status lines, alerts and offers, which go to the terminal while the window cannot show them.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QObject>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+#include "Lorvane/app/AppLifecycle.h"
+#include "Lorvane/app/AppModel.h"
+#include "Lorvane/app/AppUpdateChecker.h"
+#include "Lorvane/app/MainWindow.h"
+#include "TamselCommerceUpdates/UpdateSite.h"
+
+namespace lorvane {
+
+class AppLaunch final : public QObject {
+    Q_OBJECT
+
+public:
+    struct Environment {
+        AppModel::Environment model;
+        // The launch arguments: a snapshot run has no update checker.
+        std::vector<std::string> arguments;
+        // The running version's text, for the update checker.
+        std::optional<std::string> version;
+        // Without a site there is no update checker.
+        std::optional<tamsel::UpdateSite> updateSite;
+        // Status lines and offers; alerts.
+        std::function<void(const std::string&)> printStatus = [](const std::string&) {};
+        std::function<void(const std::string&)> printAlert = [](const std::string&) {};
+    };
+
+    // The process's launch: the container's data home from "--data-root", $XDG_DATA_HOME or the
+    // home folder, this build's version and update site, Qt's logging, lines to the terminal.
+    // None when no folder for the container can be found.
+    static std::optional<Environment> forProcess(const QStringList& arguments, const QProcessEnvironment& process);
+    // The application object's name, version and interface font.
+    static void configure(QApplication& application);
+
+    explicit AppLaunch(Environment environment, QObject* parent = nullptr);
+    ~AppLaunch() override;
+
+    // Shows the main window; the rest follows once it is drawn.
+    void show();
+
+    MainWindow& window() { return window_; }
+    // Each none until the window was drawn; the checker also none in a snapshot run.
+    AppModel* model() const { return model_.get(); }
+    tamsel::UpdateChecker* updateChecker() const { return updates_ ? &updates_->checker() : nullptr; }
+    AppLifecycle* lifecycle() const { return lifecycle_.get(); }
+
+signals:
+    // The window's first frame is drawn; the model is built next.
+    void windowShown();
+    // The model, the checker and the lifecycle are in place and the launch steps are queued.
+    void modelBuilt();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildModel();
+    void printOffer();
+
+    Environment environment_;
+    MainWindow window_;
+    bool drawn_ = false;
+    // Declared so that the lifecycle and the checker go before the model they use.
+    std::unique_ptr<AppModel> model_;
+    std::unique_ptr<AppUpdateChecker> updates_;
+    std::unique_ptr<AppLifecycle> lifecycle_;
+};
+
+}  // namespace lorvane

@@ -1,0 +1,88 @@
+// The program's launch over a temporary data home, the demo form, manual clocks and a loopback
+// update site: the window is drawn before the model is built, the update offer goes to the
+// status lines, and a snapshot run has no checker and asks the site nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <QNetworkReply>
+
+#include "AppFixture.h"
+#include "Lorvane/app/AppLaunch.h"
+#include "support/UpdateSiteServer.h"
+
+namespace lorvane {
+namespace {
+
+using tamsel::testing::UpdateSiteServer;
+
+class AppLaunchTest : public testing::AppFixture {
+protected:
+    AppLaunchTest() {
+        overNetwork = true;
+        server.answerWith(UpdateSiteServer::Answer::json(R"({"format":1,"apps":{"lorvane":"1.3"}})"));
+    }
+
+    AppLaunch::Environment environment(std::vector<std::string> arguments) {
+        AppLaunch::Environment environment;
+        environment.model.dataHome = scratch.path();
+        environment.model.logSink = sink;
+        environment.model.executor = &executor;
+        environment.model.clock = &clock;
+        environment.model.wallClock = &wallClock;
+        environment.arguments = std::move(arguments);
+        environment.version = "1.2";
+        environment.updateSite = server.site();
+        environment.printStatus = [this](const std::string& line) { printed.push_back(line); };
+        return environment;
+    }
+    // Shows the window and runs the launch steps the drawn window starts to their end.
+    void launch(AppLaunch& launch) {
+        QObject::connect(&launch, &AppLaunch::windowShown, [&] { events.push_back(launch.model() ? "shown, model" : "shown"); });
+        QObject::connect(&launch, &AppLaunch::modelBuilt, [&] {
+            events.push_back(launch.window().isVisible() ? "built, visible" : "built");
+        });
+        launch.show();
+        EXPECT_FALSE(launch.model());
+        ASSERT_TRUE(testing::spinUntil([&] { return launch.model() != nullptr; }));
+        AppModel& model = *launch.model();
+        driveUntil([&] {
+            return model.userData().settingsLoaded() && model.library().importStatus().is<LibraryImportStatus::Completed>();
+        });
+    }
+
+    UpdateSiteServer server;
+    std::vector<std::string> printed;
+    std::vector<std::string> events;
+};
+
+TEST_F(AppLaunchTest, TheWindowIsDrawnBeforeTheModelIsBuiltAndAnOfferIsPrinted) {
+    AppLaunch launch(environment({"lorvane"}));
+    this->launch(launch);
+    EXPECT_EQ(events, (std::vector<std::string>{"shown", "built, visible"}));
+    ASSERT_TRUE(launch.updateChecker());
+    ASSERT_TRUE(testing::spinUntil([&] {
+        executor.runUntilIdle();
+        return launch.updateChecker()->available().has_value();
+    }));
+    const std::string offer = "Version 1.3 is here: " + server.site().downloadPage().absoluteString();
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), offer), 1);
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(AppLaunchTest, ASnapshotRunHasNoCheckerAndAsksTheSiteNothing) {
+    AppLaunch launch(environment({"lorvane", "--snapshot-preferences"}));
+    this->launch(launch);
+    EXPECT_FALSE(launch.updateChecker());
+    launch.lifecycle()->activate();
+    executor.runUntilIdle();
+    EXPECT_TRUE(launch.model()->network().findChildren<QNetworkReply*>().isEmpty());
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(std::none_of(printed.begin(), printed.end(),
+                             [](const std::string& line) { return line.starts_with("Version "); }));
+}
+
+}  // namespace
+}  // namespace lorvane
