@@ -237,7 +237,8 @@ private:
     };
 
     static bool isDelimiter(char c) {
-        return c == ',' || c == ']' || c == '}' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '"';
+        return c == ',' || c == ':' || c == '[' || c == ']' || c == '{' || c == '}' || c == '"' || c == ' ' ||
+               c == '\t' || c == '\n' || c == '\r';
     }
 
     // Skips a string; a key of a shallow object is kept for the paths.

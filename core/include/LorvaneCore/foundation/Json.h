@@ -5,9 +5,10 @@
 // that are written, one encode: `static void encode(Writer&, const T&)`, streaming the value's
 // members with json::put / json::putIfPresent in field order (the basic types, the user's stored
 // data and its journal), or `static void encode(Json&, const T&)`, filling a tree the same way.
-// A value written by a Writer becomes text without any tree, or a tree through TreeWriter. Reading is strict the way the stored forms
-// need: a missing or null optional key gives the default, a missing required key or a value of
-// the wrong JSON type fails the whole value with a DecodingError that names its coding path.
+// A value written by a Writer becomes text without any tree, or a tree through TreeWriter.
+// Reading is strict the way the stored forms need: a missing or null optional key gives the
+// default, a missing required key or a value of the wrong JSON type fails the whole value with a
+// DecodingError that names its coding path.
 #pragma once
 
 #include <cmath>
@@ -173,6 +174,7 @@ std::string_view describeType(const Json& value);
 
 [[noreturn]] void throwTypeMismatch(std::string_view expected, const Json& found);
 
+// The members of an object being decoded (JsonStream.h).
 class Members;
 
 // Specialized for every coded type (the basic types below, each value type beside its type).
