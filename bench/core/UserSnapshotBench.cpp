@@ -1,84 +1,87 @@
-// Encoding and decoding a large user snapshot to and from JSON text: 50,000 library songs,
-// 10,000 listening sessions and 5,000 preferences, the sizes a heavy user reaches.
+// Encoding and decoding a large user snapshot to and from JSON text, each beside its floor in the
+// same run: nlohmann's own dump of the same document's tree, and its own parse of the same text.
 #include <benchmark/benchmark.h>
 
-#include <random>
+#include <algorithm>
+#include <ctime>
 #include <string>
+#include <vector>
 
-#include "LorvaneCore/model/UserSnapshot.h"
+#include "LargeSnapshot.h"
 
 namespace lorvane {
 namespace {
 
-Track libraryTrack(int n) {
-    const std::string number = std::to_string(n);
-    MusicResource artist{{std::to_string(100000 + n % 3000), ResourceKind::artist, ResourceOrigin::catalog},
-                         "Artist " + std::to_string(n % 3000), "", std::nullopt, std::nullopt, std::nullopt, std::nullopt};
-    return Track(Track::Parts{
-        .id = {"i." + number + "AbCdEfGh", ResourceKind::song, ResourceOrigin::library},
-        .title = "Song title number " + number,
-        .artist = "Artist " + std::to_string(n % 3000),
-        .album = "Album " + std::to_string(n % 4000),
-        .duration = 180.0 + n % 240 + 0.493,
-        .artworkURL = URL::make("https://is1-ssl.mzstatic.com/image/thumb/Music116/v4/" + number + "/240x240bb.jpg"),
-        .isrc = "USRC1" + std::to_string(7600000 + n % 1000000),
-        .catalogID = ResourceID{std::to_string(1440000000 + n), ResourceKind::song, ResourceOrigin::catalog},
-        .trackNumber = n % 14 + 1,
-        .discNumber = 1,
-        .creditedArtists = std::vector<MusicResource>{artist},
-        .libraryArtistCreditsCheckedAt = Date(726753600.125 + n)});
+// The thread's own CPU time, so that other work on a shared machine weighs on neither side.
+double threadMilliseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-UserSnapshot largeSnapshot() {
-    std::mt19937_64 generator(7);
-    UserSnapshot snapshot;
-    snapshot.library.reserve(50'000);
-    for (int n = 0; n < 50'000; ++n) snapshot.library.push_back(libraryTrack(n));
-    for (int n = 0; n < 10'000; ++n) {
-        snapshot.history.push_back(ListeningSession{UUID::random(generator), snapshot.library[(n * 7) % 50'000],
-                                                    Date(726753600.5 + n * 300.25), Date(726753600.5 + n * 300.25 + 200),
-                                                    187.25});
-    }
-    for (int n = 0; n < 5'000; ++n) {
-        TrackPreference preference{snapshot.library[(n * 11) % 50'000], TrackAffinity::liked, Date(726753600.75 + n),
-                                   std::nullopt, std::nullopt};
-        if (n % 5 == 0) preference.rest(Date(726753600.0 + n));
-        snapshot.preferences.push_back(std::move(preference));
-    }
-    for (int n = 0; n < 2'000; ++n) {
-        snapshot.libraryResources.push_back(
-            MusicResource{.id = {"l." + std::to_string(n), ResourceKind::album, ResourceOrigin::library},
-                          .title = "Album " + std::to_string(n),
-                          .subtitle = "Artist",
-                          .releaseDate = Date(-63114076800.0 + n * 86400)});
-    }
-    snapshot.librarySyncedAt = Date(726753600.5);
-    return snapshot;
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
-void BM_UserSnapshotEncodeText(benchmark::State& state) {
-    const UserSnapshot snapshot = largeSnapshot();
+// Runs `measured` and `floor` alternately, so load on the machine hits both alike, and reports the
+// median CPU time of each and their ratio.
+template <class Measured, class Floor>
+void compareWithFloor(benchmark::State& state, Measured measured, Floor floor) {
+    std::vector<double> measuredTimes;
+    std::vector<double> floorTimes;
+    for (auto _ : state) {
+        const double start = threadMilliseconds();
+        measured();
+        const double middle = threadMilliseconds();
+        floor();
+        const double end = threadMilliseconds();
+        measuredTimes.push_back(middle - start);
+        floorTimes.push_back(end - middle);
+    }
+    const double measuredMedian = median(measuredTimes);
+    const double floorMedian = median(floorTimes);
+    state.counters["ms"] = measuredMedian;
+    state.counters["floor_ms"] = floorMedian;
+    state.counters["ratio"] = measuredMedian / floorMedian;
+}
+
+// Goal: within 2x of the floor.
+void BM_UserSnapshotEncodeVsDump(benchmark::State& state) {
+    const UserSnapshot snapshot = bench::largeSnapshot();
+    const json::Json tree = json::Json::parse(json::encodeText(snapshot));
     std::size_t bytes = 0;
-    for (auto _ : state) {
-        std::string text = json::encodeText(snapshot);
-        bytes = text.size();
-        benchmark::DoNotOptimize(text);
-    }
+    compareWithFloor(
+        state,
+        [&] {
+            std::string text = json::encodeText(snapshot);
+            bytes = text.size();
+            benchmark::DoNotOptimize(text);
+        },
+        [&] {
+            std::string text = tree.dump();
+            benchmark::DoNotOptimize(text);
+        });
     state.counters["textBytes"] = static_cast<double>(bytes);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_UserSnapshotEncodeText)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_UserSnapshotEncodeVsDump)->Unit(benchmark::kMillisecond)->Iterations(9);
 
-void BM_UserSnapshotDecodeText(benchmark::State& state) {
-    const std::string text = json::encodeText(largeSnapshot());
-    for (auto _ : state) {
-        UserSnapshot decoded = json::decodeText<UserSnapshot>(text);
-        benchmark::DoNotOptimize(decoded);
-    }
+// Goal: within 1.2x of the floor.
+void BM_UserSnapshotDecodeVsParse(benchmark::State& state) {
+    const std::string text = json::encodeText(bench::largeSnapshot());
+    compareWithFloor(
+        state,
+        [&] {
+            UserSnapshot decoded = json::decodeText<UserSnapshot>(text);
+            benchmark::DoNotOptimize(decoded);
+        },
+        [&] {
+            json::Json tree = json::Json::parse(text);
+            benchmark::DoNotOptimize(tree);
+        });
     state.counters["textBytes"] = static_cast<double>(text.size());
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_UserSnapshotDecodeText)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_UserSnapshotDecodeVsParse)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 }  // namespace
 }  // namespace lorvane

@@ -1,6 +1,7 @@
 // Strict readers of the basic JSON types and the error texts of failed decodes.
 #include "LorvaneCore/foundation/Json.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace lorvane::json {
@@ -59,6 +60,167 @@ std::string dump(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+// Text that needs escaping or checking as UTF-8 goes through nlohmann's own serializer, so it
+// comes out exactly as dump writes it (invalid UTF-8 replaced the same way).
+class TextWriter::Escaper {
+public:
+    explicit Escaper(std::string& out)
+        : serializer_(nlohmann::detail::output_adapter<char, std::string>(out), ' ',
+                      Json::error_handler_t::replace) {}
+
+    // Writes the quoted string.
+    void quote(std::string_view text) { serializer_.dump(Json(std::string(text)), false, false, 0); }
+
+private:
+    nlohmann::detail::serializer<Json> serializer_;
+};
+
+TextWriter::TextWriter(std::string& out) : out_(out) {}
+
+TextWriter::~TextWriter() = default;
+
+void TextWriter::beforeValue() {
+    if (afterKey_) {
+        afterKey_ = false;
+        return;
+    }
+    if (open_.empty()) return;
+    if (open_.back()) out_ += ',';
+    open_.back() = true;
+}
+
+void TextWriter::quoted(std::string_view value) {
+    const bool plain = std::all_of(value.begin(), value.end(), [](char c) {
+        return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+    });
+    if (plain) {
+        out_ += '"';
+        out_ += value;
+        out_ += '"';
+    } else {
+        if (!escaper_) escaper_ = std::make_unique<Escaper>(out_);
+        escaper_->quote(value);
+    }
+}
+
+void TextWriter::beginObject() {
+    beforeValue();
+    out_ += '{';
+    open_.push_back(false);
+}
+
+void TextWriter::endObject() {
+    open_.pop_back();
+    out_ += '}';
+}
+
+void TextWriter::beginArray() {
+    beforeValue();
+    out_ += '[';
+    open_.push_back(false);
+}
+
+void TextWriter::endArray() {
+    open_.pop_back();
+    out_ += ']';
+}
+
+void TextWriter::key(std::string_view key) {
+    if (open_.back()) out_ += ',';
+    open_.back() = true;
+    quoted(key);
+    out_ += ':';
+    afterKey_ = true;
+}
+
+void TextWriter::string(std::string_view value) {
+    beforeValue();
+    quoted(value);
+}
+
+void TextWriter::boolean(bool value) {
+    beforeValue();
+    out_ += value ? "true" : "false";
+}
+
+void TextWriter::integer(std::int64_t value) {
+    beforeValue();
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    out_.append(buffer, end);
+}
+
+void TextWriter::unsignedInteger(std::uint64_t value) {
+    beforeValue();
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    out_.append(buffer, end);
+}
+
+void TextWriter::floating(double value) {
+    beforeValue();
+    // The shortest form that reads back the same, as nlohmann's serializer writes doubles.
+    char buffer[64];
+    const char* end = nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, value);
+    out_.append(buffer, static_cast<std::size_t>(end - buffer));
+}
+
+void TextWriter::null() {
+    beforeValue();
+    out_ += "null";
+}
+
+void TextWriter::tree(Json value) {
+    beforeValue();
+    out_ += dump(value);
+}
+
+void TextWriter::text(std::string_view jsonText) {
+    beforeValue();
+    out_ += jsonText;
+}
+
+Json& TreeWriter::place(Json value) {
+    if (open_.empty()) {
+        root_ = std::move(value);
+        return root_;
+    }
+    Json& container = *open_.back();
+    if (container.is_array()) {
+        container.push_back(std::move(value));
+        return container.back();
+    }
+    Json& member = container[key_];
+    member = std::move(value);
+    return member;
+}
+
+void TreeWriter::beginObject() { open_.push_back(&place(Json::object())); }
+
+void TreeWriter::endObject() { open_.pop_back(); }
+
+void TreeWriter::beginArray() { open_.push_back(&place(Json::array())); }
+
+void TreeWriter::endArray() { open_.pop_back(); }
+
+void TreeWriter::key(std::string_view key) { key_.assign(key); }
+
+void TreeWriter::string(std::string_view value) { place(Json(std::string(value))); }
+
+void TreeWriter::boolean(bool value) { place(Json(value)); }
+
+void TreeWriter::integer(std::int64_t value) { place(Json(value)); }
+
+void TreeWriter::unsignedInteger(std::uint64_t value) { place(Json(value)); }
+
+void TreeWriter::floating(double value) { place(Json(value)); }
+
+void TreeWriter::null() { place(Json(nullptr)); }
+
+void TreeWriter::tree(Json value) { place(std::move(value)); }
+
+void TreeWriter::text(std::string_view jsonText) { place(parse(jsonText)); }
+
 std::string_view describeType(const Json& value) {
     switch (value.type()) {
     case Json::value_t::null: return "null";
@@ -89,6 +251,21 @@ const Json* find(const Json& object, std::string_view key) {
     expectObject(object);
     const auto it = object.find(std::string(key));
     return it == object.end() ? nullptr : &*it;
+}
+
+const Json& requiredValue(const Json& object, std::string_view key) {
+    const Json* value = find(object, key);
+    if (value == nullptr) {
+        throw DecodingError(DecodingError::Case::keyNotFound,
+                            "No value associated with key \"" + std::string(key) + "\".",
+                            {std::string(key)});
+    }
+    if (value->is_null()) {
+        throw DecodingError(DecodingError::Case::valueNotFound,
+                            "Expected a value for key \"" + std::string(key) + "\" but found null instead.",
+                            {std::string(key)});
+    }
+    return *value;
 }
 
 CaseObject singleCase(const Json& object, std::span<const std::string_view> caseKeys) {
@@ -186,16 +363,16 @@ double decodeDouble(const Json& value) {
     return value.get<double>();
 }
 
-void encodeDouble(Json& out, double value) {
+void encodeDouble(Writer& out, double value) {
     if (!std::isfinite(value)) {
         throw EncodingError("Unable to encode " + std::string(std::isnan(value) ? "Double.nan" : "Double.infinity") +
                             " directly in JSON.");
     }
     constexpr double limit = 9223372036854775808.0;  // 2^63
-    if (std::isfinite(value) && std::trunc(value) == value && value > -limit && value < limit) {
-        out = static_cast<std::int64_t>(value);
+    if (std::trunc(value) == value && value > -limit && value < limit) {
+        out.integer(static_cast<std::int64_t>(value));
     } else {
-        out = value;
+        out.floating(value);
     }
 }
 

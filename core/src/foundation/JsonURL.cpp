@@ -9,6 +9,6 @@ URL Coding<URL>::decode(const Json& value) {
     throw DecodingError(DecodingError::Case::dataCorrupted, "Invalid URL string.");
 }
 
-void Coding<URL>::encode(Json& out, const URL& value) { out = std::string(value.absoluteString()); }
+void Coding<URL>::encode(Writer& out, const URL& value) { out.string(value.absoluteString()); }
 
 }  // namespace lorvane::json

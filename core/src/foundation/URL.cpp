@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 namespace lorvane {
 namespace {
@@ -314,6 +315,7 @@ void appendQueryItemText(std::string& out, std::string_view text) {
 }  // namespace
 
 std::optional<URL> URL::make(std::string_view text) {
+    if (text.size() > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
     const auto parts = splitReference(text);
     if (!parts || !parts->scheme) {
         return std::nullopt;
@@ -321,7 +323,7 @@ std::optional<URL> URL::make(std::string_view text) {
     URL url;
     url.text_ = std::string(text);
     const auto rangeOf = [&text](std::string_view part) {
-        return Range{static_cast<std::size_t>(part.data() - text.data()), part.size()};
+        return Range{static_cast<std::uint32_t>(part.data() - text.data()), static_cast<std::uint32_t>(part.size())};
     };
     url.scheme_ = rangeOf(*parts->scheme);
     if (parts->authority) {

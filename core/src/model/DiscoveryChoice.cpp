@@ -89,34 +89,28 @@ std::vector<DiscoveryChoice> DiscoveryChoice::appending(const DiscoveryChoice& c
 
 // ---- JSON: {"value": {"<case>": {payload}}}, payloads under "_0"/"_1" or their labels.
 
-void json::Coding<DiscoveryChoice::Value>::encode(json::Json& j, const DiscoveryChoice::Value& value) {
+void json::Coding<DiscoveryChoice::Value>::encode(json::Writer& out, const DiscoveryChoice::Value& value) {
     using Choice = DiscoveryChoice;
-    j = std::visit(Overloaded{
-                       [](const Choice::Learning& learning) {
-                           json::Json payload = json::Json::object();
-                           json::put(payload, "_0", learning.enabled);
-                           return json::caseObject("learning", std::move(payload));
-                       },
-                       [](const Choice::Reset& reset) {
-                           json::Json payload = json::Json::object();
-                           json::put(payload, "_0", reset.date);
-                           return json::caseObject("reset", std::move(payload));
-                       },
-                       [](const Choice::Artist& artist) {
-                           json::Json payload = json::Json::object();
-                           json::put(payload, "_0", artist.artistID);
-                           json::put(payload, "_1", artist.enabled);
-                           return json::caseObject("artist", std::move(payload));
-                       },
-                       [](const Choice::Direction& direction) {
-                           json::Json payload = json::Json::object();
-                           json::put(payload, "_0", direction.artistID);
-                           json::put(payload, "more", direction.more);
-                           json::put(payload, "at", direction.at);
-                           return json::caseObject("direction", std::move(payload));
-                       },
+    std::visit(Overloaded{
+                   [&](const Choice::Learning& learning) { json::writeCase(out, "learning", learning.enabled); },
+                   [&](const Choice::Reset& reset) { json::writeCase(out, "reset", reset.date); },
+                   [&](const Choice::Artist& artist) {
+                       json::ObjectScope object(out);
+                       out.key("artist");
+                       json::ObjectScope payload(out);
+                       json::put(out, "_0", artist.artistID);
+                       json::put(out, "_1", artist.enabled);
                    },
-                   value.content);
+                   [&](const Choice::Direction& direction) {
+                       json::ObjectScope object(out);
+                       out.key("direction");
+                       json::ObjectScope payload(out);
+                       json::put(out, "_0", direction.artistID);
+                       json::put(out, "more", direction.more);
+                       json::put(out, "at", direction.at);
+                   },
+               },
+               value.content);
 }
 
 namespace {
@@ -134,9 +128,9 @@ DiscoveryChoice::Value decodePayload(std::string_view key, const json::Json& pay
 
 }  // namespace
 
-void json::Coding<DiscoveryChoice>::encode(json::Json& j, const DiscoveryChoice& choice) {
-    j = json::Json::object();
-    json::put(j, "value", choice.value);
+void json::Coding<DiscoveryChoice>::encode(json::Writer& out, const DiscoveryChoice& choice) {
+    json::ObjectScope object(out);
+    json::put(out, "value", choice.value);
 }
 
 }  // namespace lorvane

@@ -27,9 +27,8 @@ ListeningSession Coding<ListeningSession>::decode(const Json& value) {
     };
 }
 
-void Coding<ListeningSession>::encode(Json& out, const ListeningSession& value) {
-    out = Json::object();
-    out.get_ref<Json::object_t&>().reserve(5);
+void Coding<ListeningSession>::encode(Writer& out, const ListeningSession& value) {
+    ObjectScope object(out);
     put(out, "id", value.id);
     put(out, "track", value.track);
     put(out, "startedAt", value.startedAt);

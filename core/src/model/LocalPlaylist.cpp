@@ -25,9 +25,8 @@ LocalPlaylist Coding<LocalPlaylist>::decode(const Json& value) {
     };
 }
 
-void Coding<LocalPlaylist>::encode(Json& out, const LocalPlaylist& value) {
-    out = Json::object();
-    out.get_ref<Json::object_t&>().reserve(5);
+void Coding<LocalPlaylist>::encode(Writer& out, const LocalPlaylist& value) {
+    ObjectScope object(out);
     put(out, "id", value.id);
     put(out, "name", value.name);
     put(out, "entries", value.entries);

@@ -30,9 +30,8 @@ MusicResource Coding<MusicResource>::decode(const Json& value) {
     };
 }
 
-void Coding<MusicResource>::encode(Json& out, const MusicResource& value) {
-    out = Json::object();
-    out.get_ref<Json::object_t&>().reserve(7);
+void Coding<MusicResource>::encode(Writer& out, const MusicResource& value) {
+    ObjectScope object(out);
     put(out, "id", value.id);
     put(out, "title", value.title);
     put(out, "subtitle", value.subtitle);

@@ -13,9 +13,8 @@ PinnedResource Coding<PinnedResource>::decode(const Json& value) {
     return PinnedResource{required<MusicResource>(value, "resource"), required<Date>(value, "pinnedAt")};
 }
 
-void Coding<PinnedResource>::encode(Json& out, const PinnedResource& value) {
-    out = Json::object();
-    out.get_ref<Json::object_t&>().reserve(2);
+void Coding<PinnedResource>::encode(Writer& out, const PinnedResource& value) {
+    ObjectScope object(out);
     put(out, "resource", value.resource);
     put(out, "pinnedAt", value.pinnedAt);
 }

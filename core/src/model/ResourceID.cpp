@@ -58,9 +58,8 @@ ResourceID Coding<ResourceID>::decode(const Json& value) {
     };
 }
 
-void Coding<ResourceID>::encode(Json& out, const ResourceID& value) {
-    out = Json::object();
-    out.get_ref<Json::object_t&>().reserve(3);
+void Coding<ResourceID>::encode(Writer& out, const ResourceID& value) {
+    ObjectScope object(out);
     put(out, "rawValue", value.rawValue);
     put(out, "kind", value.kind);
     put(out, "origin", value.origin);

@@ -69,10 +69,8 @@ Track Coding<Track>::decode(const Json& value) {
     return track;
 }
 
-void Coding<Track>::encode(Json& out, const Track& value) {
-    out = Json::object();
-    // Room for every key at once: growing an object copies the keys it holds so far.
-    out.get_ref<Json::object_t&>().reserve(12);
+void Coding<Track>::encode(Writer& out, const Track& value) {
+    ObjectScope object(out);
     put(out, "id", value.id);
     put(out, "title", value.title);
     put(out, "artist", value.artist);

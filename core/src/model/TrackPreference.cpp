@@ -51,9 +51,8 @@ TrackPreference Coding<TrackPreference>::decode(const Json& value) {
     };
 }
 
-void Coding<TrackPreference>::encode(Json& out, const TrackPreference& value) {
-    out = Json::object();
-    out.get_ref<Json::object_t&>().reserve(5);
+void Coding<TrackPreference>::encode(Writer& out, const TrackPreference& value) {
+    ObjectScope object(out);
     put(out, "track", value.track);
     put(out, "affinity", value.affinity);
     putIfPresent(out, "affinityUpdatedAt", value.affinityUpdatedAt);

@@ -2,6 +2,7 @@
 #include "LorvaneCore/model/UserSnapshot.h"
 
 #include "LorvaneCore/foundation/Hasher.h"
+#include "LorvaneCore/foundation/JsonStream.h"
 
 std::size_t std::hash<lorvane::UserSnapshot>::operator()(const lorvane::UserSnapshot& snapshot) const noexcept {
     return lorvane::Hasher()
@@ -19,23 +20,35 @@ std::size_t std::hash<lorvane::UserSnapshot>::operator()(const lorvane::UserSnap
 
 namespace lorvane::json {
 
-UserSnapshot Coding<UserSnapshot>::decode(const Json& value) {
+UserSnapshot Coding<UserSnapshot>::decode(const Json& value) { return decodeMembers(Members(value)); }
+
+UserSnapshot Coding<UserSnapshot>::decodeText(std::string_view text) {
+    StreamedDocument document;
+    document.streamArray<TrackPreference>({"preferences"});
+    document.streamArray<ListeningSession>({"history"});
+    document.streamArray<Track>({"library"});
+    document.streamArray<MusicResource>({"libraryResources"});
+    document.parse(text);
+    return decodeMembers(Members(document));
+}
+
+UserSnapshot Coding<UserSnapshot>::decodeMembers(const Members& members) {
+    const Json& value = members.object();
     UserSnapshot snapshot;
     snapshot.schemaVersion = required<std::int64_t>(value, "schemaVersion");
-    snapshot.preferences = required<std::vector<TrackPreference>>(value, "preferences");
+    snapshot.preferences = members.requiredArray<TrackPreference>("preferences");
     snapshot.playlists = required<std::vector<LocalPlaylist>>(value, "playlists");
     snapshot.pins = required<std::vector<PinnedResource>>(value, "pins");
-    snapshot.history = required<std::vector<ListeningSession>>(value, "history");
-    snapshot.library = required<std::vector<Track>>(value, "library");
-    snapshot.libraryResources = optional<std::vector<MusicResource>>(value, "libraryResources", {});
+    snapshot.history = members.requiredArray<ListeningSession>("history");
+    snapshot.library = members.requiredArray<Track>("library");
+    snapshot.libraryResources = members.optionalArray<MusicResource>("libraryResources");
     snapshot.librarySyncedAt = optional<Date>(value, "librarySyncedAt");
     snapshot.discoveryChoices = optional<std::vector<DiscoveryChoice>>(value, "discoveryChoices", {});
     return snapshot;
 }
 
-void Coding<UserSnapshot>::encode(Json& out, const UserSnapshot& value) {
-    out = Json::object();
-    out.get_ref<Json::object_t&>().reserve(9);
+void Coding<UserSnapshot>::encode(Writer& out, const UserSnapshot& value) {
+    ObjectScope object(out);
     put(out, "schemaVersion", value.schemaVersion);
     put(out, "preferences", value.preferences);
     put(out, "playlists", value.playlists);

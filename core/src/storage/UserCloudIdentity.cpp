@@ -95,10 +95,8 @@ UserCloudIdentity Coding<UserCloudIdentity>::decode(const Json& value) {
     }
 }
 
-void Coding<UserCloudIdentity>::encode(Json& out, const UserCloudIdentity& value) {
-    Json payload = Json::object();
-    std::visit([&](const auto& item) { put(payload, "_0", item); }, value.payload());
-    out = caseObject(caseName(value.kind()), std::move(payload));
+void Coding<UserCloudIdentity>::encode(Writer& out, const UserCloudIdentity& value) {
+    std::visit([&](const auto& item) { writeCase(out, caseName(value.kind()), item); }, value.payload());
 }
 
 }  // namespace lorvane::json

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "LorvaneCore/foundation/JsonStream.h"
 #include "LorvaneCore/storage/UserCloudError.h"
 
 namespace lorvane {
@@ -21,56 +22,36 @@ UserCloudRevision UserCloudJournal::nextRevision() const {
 }
 
 void UserCloudJournal::appendRecordJsonText(std::string& text, const UserCloudRecord& record) {
-    text += R"({"identity":)";
-    text += json::encodeText(record.identity);
-    text += R"(,"revision":{"counter":)";
-    text += std::to_string(record.revision.counter);
-    text += R"(,"deviceID":")";
-    text += record.revision.deviceID.uuidString();
-    text += R"("},"position":)";
-    text += std::to_string(record.position);
-    if (record.value) {
-        text += R"(,"value":)";
-        text += record.value->jsonText();
-    }
-    text += '}';
+    json::TextWriter writer(text);
+    json::write(writer, record);
 }
 
-std::string UserCloudJournal::jsonText() const {
-    std::string text = R"({"replica":{"schemaVersion":)";
-    text += std::to_string(replica.schemaVersion());
-    text += R"(,"records":[)";
-    bool first = true;
-    for (const auto& record : replica.records()) {
-        if (!first) text += ',';
-        first = false;
-        appendRecordJsonText(text, record);
-    }
-    text += R"(]},"deviceID":")";
-    text += deviceID.uuidString();
-    text += '"';
-    if (accountID) {
-        text += R"(,"accountID":)";
-        text += json::dump(json::Json(*accountID));
-    }
-    text += '}';
-    return text;
-}
+std::string UserCloudJournal::jsonText() const { return json::encodeText(*this); }
 
 }  // namespace lorvane
 
 namespace lorvane::json {
 
-UserCloudJournal Coding<UserCloudJournal>::decode(const Json& value) {
-    auto replica = required<UserCloudReplica>(value, "replica");
-    UserCloudJournal journal(required<UUID>(value, "deviceID"));
+UserCloudJournal Coding<UserCloudJournal>::decode(const Json& value) { return decodeMembers(Members(value)); }
+
+UserCloudJournal Coding<UserCloudJournal>::decodeText(std::string_view text) {
+    StreamedDocument document;
+    document.streamArray<UserCloudRecord>({"replica", "records"});
+    document.parse(text);
+    return decodeMembers(Members(document));
+}
+
+UserCloudJournal Coding<UserCloudJournal>::decodeMembers(const Members& members) {
+    const Members replicaMembers = members.member("replica");
+    auto replica = decodeMemberWith("replica", [&] { return Coding<UserCloudReplica>::decodeMembers(replicaMembers); });
+    UserCloudJournal journal(required<UUID>(members.object(), "deviceID"));
     journal.replica = std::move(replica);
-    journal.accountID = optional<std::string>(value, "accountID");
+    journal.accountID = optional<std::string>(members.object(), "accountID");
     return journal;
 }
 
-void Coding<UserCloudJournal>::encode(Json& out, const UserCloudJournal& value) {
-    out = Json::object();
+void Coding<UserCloudJournal>::encode(Writer& out, const UserCloudJournal& value) {
+    ObjectScope object(out);
     put(out, "replica", value.replica);
     put(out, "deviceID", value.deviceID);
     putIfPresent(out, "accountID", value.accountID);

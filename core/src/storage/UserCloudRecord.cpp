@@ -75,12 +75,16 @@ UserCloudRecord Coding<UserCloudRecord>::decode(const Json& value) {
             required<std::int64_t>(value, "position"), optional<UserCloudValue>(value, "value")};
 }
 
-void Coding<UserCloudRecord>::encode(Json& out, const UserCloudRecord& value) {
-    out = Json::object();
+void Coding<UserCloudRecord>::encode(Writer& out, const UserCloudRecord& value) {
+    ObjectScope object(out);
     put(out, "identity", value.identity);
     put(out, "revision", value.revision);
     put(out, "position", value.position);
-    putIfPresent(out, "value", value.value);
+    if (value.value) {
+        // The text each value keeps of itself: a journal is written whole on every save.
+        out.key("value");
+        out.text(value.value->jsonText());
+    }
 }
 
 }  // namespace lorvane::json

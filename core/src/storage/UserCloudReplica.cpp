@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "LorvaneCore/foundation/JsonStream.h"
 #include "LorvaneCore/storage/UserCloudError.h"
 
 namespace lorvane {
@@ -153,14 +154,23 @@ UserCloudReplica UserCloudReplica::merge(const std::vector<UserCloudRecord>& rem
 
 namespace lorvane::json {
 
-UserCloudReplica Coding<UserCloudReplica>::decode(const Json& value) {
-    auto schemaVersion = required<std::int64_t>(value, "schemaVersion");
-    auto records = required<std::vector<UserCloudRecord>>(value, "records");
+UserCloudReplica Coding<UserCloudReplica>::decode(const Json& value) { return decodeMembers(Members(value)); }
+
+UserCloudReplica Coding<UserCloudReplica>::decodeText(std::string_view text) {
+    StreamedDocument document;
+    document.streamArray<UserCloudRecord>({"records"});
+    document.parse(text);
+    return decodeMembers(Members(document));
+}
+
+UserCloudReplica Coding<UserCloudReplica>::decodeMembers(const Members& members) {
+    auto schemaVersion = required<std::int64_t>(members.object(), "schemaVersion");
+    auto records = members.requiredArray<UserCloudRecord>("records");
     return UserCloudReplica(schemaVersion, std::move(records));
 }
 
-void Coding<UserCloudReplica>::encode(Json& out, const UserCloudReplica& value) {
-    out = Json::object();
+void Coding<UserCloudReplica>::encode(Writer& out, const UserCloudReplica& value) {
+    ObjectScope object(out);
     put(out, "schemaVersion", value.schemaVersion());
     put(out, "records", value.records());
 }

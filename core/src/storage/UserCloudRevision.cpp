@@ -13,8 +13,8 @@ UserCloudRevision Coding<UserCloudRevision>::decode(const Json& value) {
     return {required<std::uint64_t>(value, "counter"), required<UUID>(value, "deviceID")};
 }
 
-void Coding<UserCloudRevision>::encode(Json& out, const UserCloudRevision& value) {
-    out = Json::object();
+void Coding<UserCloudRevision>::encode(Writer& out, const UserCloudRevision& value) {
+    ObjectScope object(out);
     put(out, "counter", value.counter);
     put(out, "deviceID", value.deviceID);
 }

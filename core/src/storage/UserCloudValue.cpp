@@ -65,10 +65,8 @@ UserCloudValue Coding<UserCloudValue>::decode(const Json& value) {
     }
 }
 
-void Coding<UserCloudValue>::encode(Json& out, const UserCloudValue& value) {
-    Json payload = Json::object();
-    value.visit([&](const auto& item) { put(payload, "_0", item); });
-    out = caseObject(caseName(value.kind()), std::move(payload));
+void Coding<UserCloudValue>::encode(Writer& out, const UserCloudValue& value) {
+    value.visit([&](const auto& item) { writeCase(out, caseName(value.kind()), item); });
 }
 
 }  // namespace lorvane::json

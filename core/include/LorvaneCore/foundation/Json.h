@@ -2,15 +2,19 @@
 //
 // One way to code a value: a specialization `template <> struct lorvane::json::Coding<T>` with
 // `static T decode(const Json&)`, reading with json::required / json::optional, and, for values
-// that are written, `static void encode(Json&, const T&)`, filling an object with json::put /
-// json::putIfPresent in field order. Reading is strict the way the stored forms
-// need: a missing or null optional key gives the default, a missing required key or a value of
-// the wrong JSON type fails the whole value with a DecodingError that names its coding path.
+// that are written, one encode: `static void encode(Writer&, const T&)`, streaming the value's
+// members with json::put / json::putIfPresent in field order (the basic types, the user's stored
+// data and its journal), or `static void encode(Json&, const T&)`, filling a tree the same way.
+// A value written by a Writer becomes text without any tree, or a tree through TreeWriter.
+// Reading is strict the way the stored forms need: a missing or null optional key gives the
+// default, a missing required key or a value of the wrong JSON type fails the whole value with a
+// DecodingError that names its coding path.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -76,10 +80,102 @@ Json parse(std::string_view text);
 // Compact text, as the stored files hold it ("/" is not escaped, non-ASCII is kept as UTF-8).
 std::string dump(const Json& value);
 
+// Receives one JSON value as a stream of parts, in order: an object's members as key then value.
+// Numbers are written in the forms the stored files hold (see Coding<double>).
+class Writer {
+public:
+    virtual ~Writer() = default;
+    virtual void beginObject() = 0;
+    virtual void endObject() = 0;
+    virtual void beginArray() = 0;
+    virtual void endArray() = 0;
+    // Names the next member of the open object.
+    virtual void key(std::string_view key) = 0;
+    virtual void string(std::string_view value) = 0;
+    virtual void boolean(bool value) = 0;
+    virtual void integer(std::int64_t value) = 0;
+    virtual void unsignedInteger(std::uint64_t value) = 0;
+    // Finite, with a fractional part or beyond the integers' range: Coding<double> decides.
+    virtual void floating(double value) = 0;
+    virtual void null() = 0;
+    // A value already built as a tree.
+    virtual void tree(Json value) = 0;
+    // A value already written as compact JSON text by a TextWriter.
+    virtual void text(std::string_view jsonText) = 0;
+};
+
+// Appends compact JSON text to a string, exactly as dump writes the same value's tree.
+class TextWriter final : public Writer {
+public:
+    explicit TextWriter(std::string& out);
+    ~TextWriter() override;
+
+    void beginObject() override;
+    void endObject() override;
+    void beginArray() override;
+    void endArray() override;
+    void key(std::string_view key) override;
+    void string(std::string_view value) override;
+    void boolean(bool value) override;
+    void integer(std::int64_t value) override;
+    void unsignedInteger(std::uint64_t value) override;
+    void floating(double value) override;
+    void null() override;
+    void tree(Json value) override;
+    void text(std::string_view jsonText) override;
+
+private:
+    class Escaper;
+
+    // A separating comma unless this is the first value of its container or follows a key.
+    void beforeValue();
+    void quoted(std::string_view value);
+
+    std::string& out_;
+    // One entry per open container: whether it holds a value yet.
+    std::vector<bool> open_;
+    bool afterKey_ = false;
+    // Made on the first text that needs escaping; most never do.
+    std::unique_ptr<Escaper> escaper_;
+};
+
+// Builds the tree of the written value, for trees that hold values written by a Writer.
+class TreeWriter final : public Writer {
+public:
+    void beginObject() override;
+    void endObject() override;
+    void beginArray() override;
+    void endArray() override;
+    void key(std::string_view key) override;
+    void string(std::string_view value) override;
+    void boolean(bool value) override;
+    void integer(std::int64_t value) override;
+    void unsignedInteger(std::uint64_t value) override;
+    void floating(double value) override;
+    void null() override;
+    void tree(Json value) override;
+    void text(std::string_view jsonText) override;
+
+    Json take() { return std::move(root_); }
+
+private:
+    // Places a finished value in the open container, or as the root; returns where it lies.
+    Json& place(Json value);
+
+    Json root_;
+    // The open containers, outermost first; each lies inside the one before, which does not
+    // change while it is open.
+    std::vector<Json*> open_;
+    std::string key_;
+};
+
 // The JSON type name used in mismatch messages ("a string", "a number", ...).
 std::string_view describeType(const Json& value);
 
 [[noreturn]] void throwTypeMismatch(std::string_view expected, const Json& found);
+
+// The members of an object being decoded (JsonStream.h).
+class Members;
 
 // Specialized for every coded type (the basic types below, each value type beside its type).
 template <class T, class = void>
@@ -90,22 +186,56 @@ T decode(const Json& value) {
     return Coding<T>::decode(value);
 }
 
+// Whether T's coding writes through a Writer rather than filling a tree.
 template <class T>
-Json encode(const T& value) {
-    Json out;
-    Coding<T>::encode(out, value);
-    return out;
+concept WrittenByWriter = requires(Writer& writer, const T& value) { Coding<T>::encode(writer, value); };
+
+// Writes `value` whichever way its coding encodes.
+template <class T>
+void write(Writer& writer, const T& value) {
+    if constexpr (WrittenByWriter<T>) {
+        Coding<T>::encode(writer, value);
+    } else {
+        Json tree;
+        Coding<T>::encode(tree, value);
+        writer.tree(std::move(tree));
+    }
 }
 
-// Reads a whole value from JSON text.
+template <class T>
+Json encode(const T& value) {
+    if constexpr (WrittenByWriter<T>) {
+        TreeWriter writer;
+        Coding<T>::encode(writer, value);
+        return writer.take();
+    } else {
+        Json out;
+        Coding<T>::encode(out, value);
+        return out;
+    }
+}
+
+// Reads a whole value from JSON text. A large value's coding may read the text itself
+// (`static T decodeText(std::string_view)`, see JsonStream.h) so that no whole tree is built.
 template <class T>
 T decodeText(std::string_view text) {
-    return decode<T>(parse(text));
+    if constexpr (requires { Coding<T>::decodeText(text); }) {
+        return Coding<T>::decodeText(text);
+    } else {
+        return decode<T>(parse(text));
+    }
 }
 
 template <class T>
 std::string encodeText(const T& value) {
-    return dump(encode(value));
+    if constexpr (WrittenByWriter<T>) {
+        std::string text;
+        TextWriter writer(text);
+        Coding<T>::encode(writer, value);
+        return text;
+    } else {
+        return dump(encode(value));
+    }
 }
 
 // Fails unless `value` is a JSON object; every keyed read checks this first.
@@ -114,31 +244,29 @@ void expectObject(const Json& value);
 // The value under `key`, or null when the key is absent; fails unless `object` is an object.
 const Json* find(const Json& object, std::string_view key);
 
-// Decodes the value found under `key`, naming the key in the path of any failure.
-template <class T>
-T decodeMember(const Json& value, std::string_view key) {
+// Runs `decodeValue` for the value under `key`, naming the key in the path of any failure.
+template <class Decode>
+auto decodeMemberWith(std::string_view key, Decode decodeValue) -> decltype(decodeValue()) {
     try {
-        return decode<T>(value);
+        return decodeValue();
     } catch (DecodingError& error) {
         error.prependPath(std::string(key));
         throw;
     }
 }
 
+// Decodes the value found under `key`, naming the key in the path of any failure.
+template <class T>
+T decodeMember(const Json& value, std::string_view key) {
+    return decodeMemberWith(key, [&] { return decode<T>(value); });
+}
+
+// The value under `key`; a missing key fails as keyNotFound, a null one as valueNotFound.
+const Json& requiredValue(const Json& object, std::string_view key);
+
 template <class T>
 T required(const Json& object, std::string_view key) {
-    const Json* value = find(object, key);
-    if (value == nullptr) {
-        throw DecodingError(DecodingError::Case::keyNotFound,
-                            "No value associated with key \"" + std::string(key) + "\".",
-                            {std::string(key)});
-    }
-    if (value->is_null()) {
-        throw DecodingError(DecodingError::Case::valueNotFound,
-                            "Expected a value for key \"" + std::string(key) + "\" but found null instead.",
-                            {std::string(key)});
-    }
-    return decodeMember<T>(*value, key);
+    return decodeMember<T>(requiredValue(object, key), key);
 }
 
 // A missing or null key gives none; a present value of the wrong type still fails.
@@ -161,11 +289,34 @@ void put(Json& object, std::string_view key, const T& value) {
     object[std::string(key)] = encode(value);
 }
 
+template <class T>
+void put(Writer& writer, std::string_view key, const T& value) {
+    writer.key(key);
+    write(writer, value);
+}
+
 // An absent optional is left out, never written as null.
 template <class T>
 void putIfPresent(Json& object, std::string_view key, const std::optional<T>& value) {
     if (value) put(object, key, *value);
 }
+
+template <class T>
+void putIfPresent(Writer& writer, std::string_view key, const std::optional<T>& value) {
+    if (value) put(writer, key, *value);
+}
+
+// An object open from construction to destruction.
+class ObjectScope {
+public:
+    explicit ObjectScope(Writer& writer) : writer_(writer) { writer_.beginObject(); }
+    ObjectScope(const ObjectScope&) = delete;
+    ObjectScope& operator=(const ObjectScope&) = delete;
+    ~ObjectScope() { writer_.endObject(); }
+
+private:
+    Writer& writer_;
+};
 
 // Enumeration cases with payloads are single-key objects: {"artist": {"_0": ...}}; a case
 // without payload is {"reset": {}}.
@@ -182,18 +333,27 @@ CaseObject singleCase(const Json& object, std::span<const std::string_view> case
 // Writes {key: payload}.
 Json caseObject(std::string_view key, Json payload = Json::object());
 
+// Writes {key: {"_0": payload}}, the form of a case with one unlabelled payload.
+template <class T>
+void writeCase(Writer& writer, std::string_view key, const T& payload) {
+    ObjectScope object(writer);
+    writer.key(key);
+    ObjectScope fields(writer);
+    put(writer, "_0", payload);
+}
+
 // ---- Codings of the basic types.
 
 template <>
 struct Coding<bool> {
     static bool decode(const Json& value);
-    static void encode(Json& out, bool value) { out = value; }
+    static void encode(Writer& out, bool value) { out.boolean(value); }
 };
 
 template <>
 struct Coding<std::string> {
     static std::string decode(const Json& value);
-    static void encode(Json& out, const std::string& value) { out = value; }
+    static void encode(Writer& out, const std::string& value) { out.string(value); }
 };
 
 // Whole numbers: integral JSON numbers in range, or a fractional-form number with an exact
@@ -212,18 +372,24 @@ struct Coding<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bo
             return static_cast<T>(decodeUnsignedInteger(value, std::numeric_limits<T>::max(), "UInt"));
         }
     }
-    static void encode(Json& out, T value) { out = value; }
+    static void encode(Writer& out, T value) {
+        if constexpr (std::is_signed_v<T>) {
+            out.integer(value);
+        } else {
+            out.unsignedInteger(value);
+        }
+    }
 };
 
 // Doubles with no fractional part are written as integers (240, not 240.0), the rest in the
 // shortest form that reads back to the same double; NaN and infinities fail with EncodingError.
 double decodeDouble(const Json& value);
-void encodeDouble(Json& out, double value);
+void encodeDouble(Writer& out, double value);
 
 template <>
 struct Coding<double> {
     static double decode(const Json& value) { return decodeDouble(value); }
-    static void encode(Json& out, double value) { encodeDouble(out, value); }
+    static void encode(Writer& out, double value) { encodeDouble(out, value); }
 };
 
 template <class T>
@@ -244,9 +410,10 @@ struct Coding<std::vector<T>> {
         }
         return result;
     }
-    static void encode(Json& out, const std::vector<T>& values) {
-        out = Json::array();
-        for (const auto& value : values) out.push_back(json::encode(value));
+    static void encode(Writer& out, const std::vector<T>& values) {
+        out.beginArray();
+        for (const auto& value : values) json::write(out, value);
+        out.endArray();
     }
 };
 
@@ -256,11 +423,11 @@ struct Coding<std::optional<T>> {
         if (value.is_null()) return std::nullopt;
         return json::decode<T>(value);
     }
-    static void encode(Json& out, const std::optional<T>& value) {
+    static void encode(Writer& out, const std::optional<T>& value) {
         if (value) {
-            Coding<T>::encode(out, *value);
+            json::write(out, *value);
         } else {
-            out = nullptr;
+            out.null();
         }
     }
 };
@@ -274,19 +441,19 @@ struct Coding<E> {
         if (auto result = fromRawValue<E>(text)) return *result;
         throwUnknownRawValue(RawValues<E>::typeName, text);
     }
-    static void encode(Json& out, E value) { out = std::string(rawValue(value)); }
+    static void encode(Writer& out, E value) { out.string(rawValue(value)); }
 };
 
 template <>
 struct Coding<Date> {
     static Date decode(const Json& value) { return Date(decodeDouble(value)); }
-    static void encode(Json& out, Date value) { encodeDouble(out, value.timeIntervalSinceReferenceDate()); }
+    static void encode(Writer& out, Date value) { encodeDouble(out, value.timeIntervalSinceReferenceDate()); }
 };
 
 template <>
 struct Coding<UUID> {
     static UUID decode(const Json& value);
-    static void encode(Json& out, const UUID& value) { out = value.uuidString(); }
+    static void encode(Writer& out, const UUID& value) { out.string(value.uuidString()); }
 };
 
 }  // namespace lorvane::json

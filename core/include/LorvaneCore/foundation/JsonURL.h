@@ -7,5 +7,5 @@
 template <>
 struct lorvane::json::Coding<lorvane::URL> {
     static URL decode(const Json& value);
-    static void encode(Json& out, const URL& value);
+    static void encode(Writer& out, const URL& value);
 };

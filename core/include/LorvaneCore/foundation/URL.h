@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,7 +26,7 @@ public:
     };
 
     // The URL of an absolute text (one with a scheme), or nothing for an empty text, a
-    // relative reference or a text that is not a well-formed URL.
+    // relative reference, a text that is not a well-formed URL or one of 4 GiB or more.
     static std::optional<URL> make(std::string_view text);
 
     // The reference resolved against the base as a URI reference (dot segments removed, paths
@@ -61,10 +62,11 @@ public:
     friend bool operator==(const URL& a, const URL& b) { return a.text_ == b.text_; }
 
 private:
-    // Where a component lies in text_.
+    // Where a component lies in text_. 32 bits each: a library holds a URL per song and album,
+    // and wider ranges would make every stored URL half as large again.
     struct Range {
-        std::size_t begin = 0;
-        std::size_t size = 0;
+        std::uint32_t begin = 0;
+        std::uint32_t size = 0;
     };
 
     URL() = default;

@@ -96,13 +96,13 @@ struct DiscoveryChoice {
 template <>
 struct lorvane::json::Coding<lorvane::DiscoveryChoice::Value> {
     static DiscoveryChoice::Value decode(const Json& value);
-    static void encode(Json& out, const DiscoveryChoice::Value& value);
+    static void encode(Writer& out, const DiscoveryChoice::Value& value);
 };
 
 template <>
 struct lorvane::json::Coding<lorvane::DiscoveryChoice> {
     static DiscoveryChoice decode(const Json& value);
-    static void encode(Json& out, const DiscoveryChoice& value);
+    static void encode(Writer& out, const DiscoveryChoice& value);
 };
 
 template <>

@@ -35,5 +35,5 @@ struct std::hash<lorvane::ListeningSession> {
 template <>
 struct lorvane::json::Coding<lorvane::ListeningSession> {
     static ListeningSession decode(const Json& value);
-    static void encode(Json& out, const ListeningSession& value);
+    static void encode(Writer& out, const ListeningSession& value);
 };

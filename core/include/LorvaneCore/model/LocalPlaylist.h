@@ -36,5 +36,5 @@ struct std::hash<lorvane::LocalPlaylist> {
 template <>
 struct lorvane::json::Coding<lorvane::LocalPlaylist> {
     static LocalPlaylist decode(const Json& value);
-    static void encode(Json& out, const LocalPlaylist& value);
+    static void encode(Writer& out, const LocalPlaylist& value);
 };

@@ -40,5 +40,5 @@ struct std::hash<lorvane::MusicResource> {
 template <>
 struct lorvane::json::Coding<lorvane::MusicResource> {
     static MusicResource decode(const Json& value);
-    static void encode(Json& out, const MusicResource& value);
+    static void encode(Writer& out, const MusicResource& value);
 };

@@ -30,5 +30,5 @@ struct std::hash<lorvane::PinnedResource> {
 template <>
 struct lorvane::json::Coding<lorvane::PinnedResource> {
     static PinnedResource decode(const Json& value);
-    static void encode(Json& out, const PinnedResource& value);
+    static void encode(Writer& out, const PinnedResource& value);
 };

@@ -38,5 +38,5 @@ struct std::hash<lorvane::ResourceID> {
 template <>
 struct lorvane::json::Coding<lorvane::ResourceID> {
     static ResourceID decode(const Json& value);
-    static void encode(Json& out, const ResourceID& value);
+    static void encode(Writer& out, const ResourceID& value);
 };

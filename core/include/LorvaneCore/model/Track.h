@@ -71,5 +71,5 @@ template <>
 struct lorvane::json::Coding<lorvane::Track> {
     static Track decode(const Json& value);
     // Fails with json::EncodingError when `duration` is not a finite number.
-    static void encode(Json& out, const Track& value);
+    static void encode(Writer& out, const Track& value);
 };

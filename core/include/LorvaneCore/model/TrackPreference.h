@@ -56,5 +56,5 @@ struct std::hash<lorvane::TrackPreference> {
 template <>
 struct lorvane::json::Coding<lorvane::TrackPreference> {
     static TrackPreference decode(const Json& value);
-    static void encode(Json& out, const TrackPreference& value);
+    static void encode(Writer& out, const TrackPreference& value);
 };

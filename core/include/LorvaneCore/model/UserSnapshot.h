@@ -58,5 +58,9 @@ struct lorvane::json::Coding<lorvane::UserSnapshot> {
     // "libraryResources" and "discoveryChoices" may be missing or null (older snapshots): they
     // read as empty lists and are always written.
     static UserSnapshot decode(const Json& value);
-    static void encode(Json& out, const UserSnapshot& value);
+    // Reads the members whether they come from a whole tree or from a streamed text.
+    static UserSnapshot decodeMembers(const Members& members);
+    // Decodes the library, history, preferences and library resources element by element.
+    static UserSnapshot decodeText(std::string_view text);
+    static void encode(Writer& out, const UserSnapshot& value);
 };

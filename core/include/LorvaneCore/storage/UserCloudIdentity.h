@@ -57,5 +57,5 @@ struct std::hash<lorvane::UserCloudIdentity> {
 template <>
 struct lorvane::json::Coding<lorvane::UserCloudIdentity> {
     static UserCloudIdentity decode(const Json& value);
-    static void encode(Json& out, const UserCloudIdentity& value);
+    static void encode(Writer& out, const UserCloudIdentity& value);
 };

@@ -42,8 +42,8 @@ struct UserCloudJournal {
     // new revision.
     void trimHistory();
 
-    // The journal's JSON text, exactly as json::encodeText writes it, put together from the
-    // texts each value keeps of itself; the store writes the whole journal on every save.
+    // The journal's JSON text (json::encodeText), put together from the texts each value keeps
+    // of itself; the store writes the whole journal on every save.
     std::string jsonText() const;
     // One record's JSON text as jsonText writes it inside the records array.
     static void appendRecordJsonText(std::string& text, const UserCloudRecord& record);
@@ -60,5 +60,9 @@ private:
 template <>
 struct lorvane::json::Coding<lorvane::UserCloudJournal> {
     static UserCloudJournal decode(const Json& value);
-    static void encode(Json& out, const UserCloudJournal& value);
+    // Reads the members whether they come from a whole tree or from a streamed text.
+    static UserCloudJournal decodeMembers(const Members& members);
+    // Decodes the replica's records one by one.
+    static UserCloudJournal decodeText(std::string_view text);
+    static void encode(Writer& out, const UserCloudJournal& value);
 };

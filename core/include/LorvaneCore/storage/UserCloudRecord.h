@@ -52,5 +52,5 @@ struct std::hash<lorvane::UserCloudRecord> {
 template <>
 struct lorvane::json::Coding<lorvane::UserCloudRecord> {
     static UserCloudRecord decode(const Json& value);
-    static void encode(Json& out, const UserCloudRecord& value);
+    static void encode(Writer& out, const UserCloudRecord& value);
 };

@@ -64,5 +64,9 @@ private:
 template <>
 struct lorvane::json::Coding<lorvane::UserCloudReplica> {
     static UserCloudReplica decode(const Json& value);
-    static void encode(Json& out, const UserCloudReplica& value);
+    // Reads the members whether they come from a whole tree or from a streamed text.
+    static UserCloudReplica decodeMembers(const Members& members);
+    // Decodes the records one by one.
+    static UserCloudReplica decodeText(std::string_view text);
+    static void encode(Writer& out, const UserCloudReplica& value);
 };

@@ -33,5 +33,5 @@ struct std::hash<lorvane::UserCloudRevision> {
 template <>
 struct lorvane::json::Coding<lorvane::UserCloudRevision> {
     static UserCloudRevision decode(const Json& value);
-    static void encode(Json& out, const UserCloudRevision& value);
+    static void encode(Writer& out, const UserCloudRevision& value);
 };

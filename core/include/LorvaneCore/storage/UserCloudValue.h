@@ -93,5 +93,5 @@ struct std::hash<lorvane::UserCloudValue> {
 template <>
 struct lorvane::json::Coding<lorvane::UserCloudValue> {
     static UserCloudValue decode(const Json& value);
-    static void encode(Json& out, const UserCloudValue& value);
+    static void encode(Writer& out, const UserCloudValue& value);
 };
