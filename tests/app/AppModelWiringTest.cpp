@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "Lorvane/storage/CollectionsError.h"
 #include "LorvaneCore/model/DiscoveryChoice.h"
 
 namespace lorvane::testing {
@@ -137,6 +138,23 @@ TEST_F(AppModelWiringTest, LearnedPlaylistArtworkReachesTheOpenPageAndItsHistory
     ASSERT_FALSE(back.empty());
     ASSERT_EQ(back.back().resources.size(), 1u);
     EXPECT_EQ(back.back().resources.front().artworkURL, covered.artworkURL);
+}
+
+TEST_F(AppModelWiringTest, PlaylistEditsReachTheOpenPageAndRefusalsTheAlert) {
+    auto model = makeModel();
+    run(model->start());
+    Collections& collections = model->collections();
+    ASSERT_TRUE(collections.createPlaylist("Road Trip"));
+    ASSERT_EQ(model->userData().snapshot().playlists.size(), 1u);
+    const UUID id = model->userData().snapshot().playlists.front().id;
+    EXPECT_EQ(model->navigation().page().currentPlaylistID(), id);
+
+    EXPECT_FALSE(collections.createPlaylist("   "));
+    EXPECT_EQ(model->errorMessage(), CollectionsError::invalidPlaylistName().description());
+
+    collections.deletePlaylist(id);
+    EXPECT_TRUE(model->userData().snapshot().playlists.empty());
+    EXPECT_FALSE(model->navigation().page().currentPlaylistID());
 }
 
 TEST_F(AppModelWiringTest, AContinuationStatusLineIsClearedSixSecondsAfterItWasShown) {
