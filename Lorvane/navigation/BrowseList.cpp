@@ -97,6 +97,10 @@ BrowseTrackList BrowseList::tracks() {
         std::vector<Track> built;
         Date expiry = distantFuture;
         if (collection == BrowseCollection::favorites) {
+            // The previous favorites go first, so the new ones can take their memory (a like
+            // rebuilds this list); the positions memoised over them go with them.
+            browseCache_.tracks.forget();
+            browseCache_.builtSongs = {};
             const UserSnapshot& snapshot = userData_.snapshot();
             const auto limit = static_cast<std::int64_t>(snapshot.preferences.size() + snapshot.history.size());
             built = HomeSelection::tracksFor(snapshot, now, limit);
@@ -107,7 +111,7 @@ BrowseTrackList BrowseList::tracks() {
                            page_.currentResource()->id.kind == ResourceKind::album;
         auto positions = BrowseDerivation::songPositions(source, browseFilter_, collectionSort_,
                                                          browseCache_.collationKeys, album ? &source : nullptr);
-        // Only a derivation that succeeded replaces what the memoised positions read.
+        // Only a derivation that succeeded changes what the memoised positions read.
         browseCache_.songSourceLength = source.size();
         browseCache_.builtSongs = std::move(built);
         return std::pair(std::move(positions), expiry);

@@ -266,7 +266,9 @@ namespace {
 // std::sort of 32-bit indices over collation keys computed beforehand, ties by index. Both run in
 // one round, on processor time. The derivation's own keys come from its memo, warm as after the
 // list was first shown; its time includes the filter pass, the key lookups and the positions it
-// returns. The ordering is the pure rule, which asks the collator for every key each time.
+// returns. "shifted" is the same derivation when every song stands one place further than when
+// its key was last looked up (a song added at the top), so no lookup finds its text in place.
+// The ordering is the pure rule, which asks the collator for every key each time.
 void BM_TitleSortAgainstFloor(benchmark::State& state) {
     const auto& songs = fixtureFor(50'000).snapshot->library;
     std::vector<std::string> keys;
@@ -275,7 +277,10 @@ void BM_TitleSortAgainstFloor(benchmark::State& state) {
     std::vector<std::uint32_t> indices(songs.size());
     CollationKeyMemo memo;
     const auto derived = BrowseDerivation::songPositions(songs, "", BrowseSort::title, memo);
-    double floor = 1e9, derivation = 1e9, ordering = 1e9;
+    std::vector<Track> shifted{songs.back()};
+    shifted.insert(shifted.end(), songs.begin(), songs.end());
+    CollationKeyMemo shiftedMemo;
+    double floor = 1e9, derivation = 1e9, shiftedDerivation = 1e9, ordering = 1e9;
     for (auto _ : state) {
         for (std::uint32_t i = 0; i < indices.size(); ++i) indices[i] = i;
         floor = std::min(floor, secondsPerRound(1, [&] {
@@ -287,6 +292,10 @@ void BM_TitleSortAgainstFloor(benchmark::State& state) {
         derivation = std::min(derivation, secondsPerRound(1, [&] {
             benchmark::DoNotOptimize(BrowseDerivation::songPositions(songs, "", BrowseSort::title, memo).data());
         }));
+        BrowseDerivation::songPositions(songs, "", BrowseSort::title, shiftedMemo);
+        shiftedDerivation = std::min(shiftedDerivation, secondsPerRound(1, [&] {
+            benchmark::DoNotOptimize(BrowseDerivation::songPositions(shifted, "", BrowseSort::title, shiftedMemo).data());
+        }));
         ordering = std::min(ordering, secondsPerRound(1, [&] {
             benchmark::DoNotOptimize(BrowseOrdering::sortedTracks(songs, BrowseSort::title).data());
         }));
@@ -295,6 +304,7 @@ void BM_TitleSortAgainstFloor(benchmark::State& state) {
     state.counters["floor_ms"] = floor * 1e3;
     state.counters["derivation_ms"] = derivation * 1e3;
     state.counters["derivation_ratio"] = derivation / floor;  // goal: at most 1.2
+    state.counters["shifted_ratio"] = shiftedDerivation / floor;
     state.counters["ordering_ms"] = ordering * 1e3;
     state.counters["ordering_ratio"] = ordering / floor;
 }

@@ -70,12 +70,12 @@ std::vector<std::uint32_t> sortedTrackPositions(const std::vector<Track>& tracks
     switch (sort) {
         case BrowseSort::original: return positions;
         case BrowseSort::title:
-            return sortedBy(positions, [&](std::uint32_t p) { return keys.key(tracks[p].title); });
+            return sortedBy(positions, [&](std::uint32_t p) { return keys.key(tracks[p].title, p); });
         case BrowseSort::artist:
-            return sortedBy(positions, [&](std::uint32_t p) { return keys.key(tracks[p].artist); });
+            return sortedBy(positions, [&](std::uint32_t p) { return keys.key(tracks[p].artist, p); });
         case BrowseSort::duration:
             return sortedBy(
-                positions, [&](std::uint32_t p) { return keys.key(tracks[p].title); },
+                positions, [&](std::uint32_t p) { return keys.key(tracks[p].title, p); },
                 [&](std::uint32_t p) { return durationKey(tracks[p]); });
     }
     return positions;

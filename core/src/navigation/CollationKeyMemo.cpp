@@ -47,17 +47,32 @@ void CollationKeyMemo::trim() {
     freeLength_ = 0;
     entries_.clear();
     slots_.clear();
+    metAt_.clear();
 }
 
-std::string_view CollationKeyMemo::key(std::string_view text) {
+std::string_view CollationKeyMemo::key(std::string_view text) { return entries_[entryFor(text)].key; }
+
+std::string_view CollationKeyMemo::key(std::string_view text, std::size_t at) {
+    if (at < metAt_.size()) {
+        const std::uint32_t met = metAt_[at];
+        if (met != 0 && met <= entries_.size() && entries_[met - 1].text == text) return entries_[met - 1].key;
+    } else if (at < capacity) {
+        metAt_.resize(std::min(std::max(at + 1, metAt_.size() * 2), capacity), 0);
+    }
+    const std::uint32_t entry = entryFor(text);
+    if (at < metAt_.size()) metAt_[at] = entry + 1;
+    return entries_[entry].key;
+}
+
+std::uint32_t CollationKeyMemo::entryFor(std::string_view text) {
     if (slots_.empty()) slots_.assign(firstSlotCount, 0);
     const std::uint64_t hash = hashOf(text);
     const std::uint64_t tag = hash & ~lowerHalf;
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash & mask; slots_[i] != 0; i = (i + 1) & mask) {
         if ((slots_[i] & ~lowerHalf) != tag) continue;
-        const Entry& entry = entries_[(slots_[i] & lowerHalf) - 1];
-        if (entry.text == text) return entry.key;
+        const auto entry = static_cast<std::uint32_t>((slots_[i] & lowerHalf) - 1);
+        if (entries_[entry].text == text) return entry;
     }
     const std::string computed = text::collationKey(text);
     entries_.push_back(Entry{keep(text), keep(computed)});
@@ -68,7 +83,7 @@ std::string_view CollationKeyMemo::key(std::string_view text) {
     } else {
         place(hash, entries_.size() - 1);
     }
-    return entries_.back().key;
+    return static_cast<std::uint32_t>(entries_.size() - 1);
 }
 
 void CollationKeyMemo::place(std::uint64_t hash, std::size_t entry) {

@@ -33,7 +33,8 @@ bool isNewer(const std::optional<Date>& a, const std::optional<Date>& b) {
     return *a > *b;
 }
 
-std::vector<Track> favoriteSongs(const TrackPreferenceIndex& index, Date now) {
+// The songs by reference: only the ones kept are copied, once.
+std::vector<const Track*> favoriteSongs(const TrackPreferenceIndex& index, Date now) {
     std::vector<const TrackPreference*> candidates;
     for (const TrackPreference& preference : index.preferences()) candidates.push_back(&preference);
     std::stable_sort(candidates.begin(), candidates.end(), [](const TrackPreference* a, const TrackPreference* b) {
@@ -41,17 +42,17 @@ std::vector<Track> favoriteSongs(const TrackPreferenceIndex& index, Date now) {
         if (isNewer(b->affinityUpdatedAt, a->affinityUpdatedAt)) return false;
         return a->track.id < b->track.id;
     });
-    std::vector<Track> songs;
+    std::vector<const Track*> songs;
     for (const TrackPreference* preference : candidates) {
         if (preference->affinity == TrackAffinity::liked && !isResting(*preference, now)) {
-            songs.push_back(preference->track);
+            songs.push_back(&preference->track);
         }
     }
     return songs;
 }
 
-std::vector<Track> historySongs(const std::vector<ListeningSession>& history, const TrackPreferenceIndex& index,
-                                Date now) {
+std::vector<const Track*> historySongs(const std::vector<ListeningSession>& history,
+                                       const TrackPreferenceIndex& index, Date now) {
     std::vector<const ListeningSession*> sessions;
     for (const ListeningSession& session : history) sessions.push_back(&session);
     std::stable_sort(sessions.begin(), sessions.end(), [](const ListeningSession* a, const ListeningSession* b) {
@@ -59,12 +60,12 @@ std::vector<Track> historySongs(const std::vector<ListeningSession>& history, co
         if (a->track.id == b->track.id) return a->id.uuidString() < b->id.uuidString();
         return a->track.id < b->track.id;
     });
-    std::vector<Track> songs;
+    std::vector<const Track*> songs;
     for (const ListeningSession* session : sessions) {
         const TrackPreference* preference = index.find(session->track);
         const bool playable =
             !preference || (preference->affinity != TrackAffinity::disliked && !isResting(*preference, now));
-        if (playable) songs.push_back(session->track);
+        if (playable) songs.push_back(&session->track);
     }
     return songs;
 }
@@ -108,12 +109,15 @@ HomeSelection::HomeSelection(const UserSnapshot& snapshot, const std::vector<Mus
 std::vector<Track> HomeSelection::tracksFor(const UserSnapshot& snapshot, Date now, std::int64_t limit) {
     if (limit < 1) return {};
     const TrackPreferenceIndex index(snapshot.preferences);
+    const std::vector<const Track*> favorites = favoriteSongs(index, now);
+    const std::vector<const Track*> heard = historySongs(snapshot.history, index, now);
     std::vector<Track> result;
+    result.reserve(std::min(static_cast<std::size_t>(limit), favorites.size() + heard.size()));
     OnePerRecording filter;
-    for (const auto& songs : {favoriteSongs(index, now), historySongs(snapshot.history, index, now)}) {
-        for (const Track& song : songs) {
-            if (!filter.admits(song)) continue;
-            result.push_back(song);
+    for (const auto* songs : {&favorites, &heard}) {
+        for (const Track* song : *songs) {
+            if (!filter.admits(*song)) continue;
+            result.push_back(*song);
             if (static_cast<std::int64_t>(result.size()) >= limit) return result;
         }
     }

@@ -25,6 +25,18 @@ TEST(CollationKeyMemoTest, AnswersTheCollatorsKeyAndKeepsKeysInPlaceWhileItGrows
     EXPECT_EQ(memo.key("Émile").data(), first.data());
 }
 
+TEST(CollationKeyMemoTest, APlaceRemembersItsLastTextButAnswersForTheTextAsked) {
+    CollationKeyMemo memo;
+    struct Ask {
+        std::string text;
+        std::size_t at;
+    };
+    const Ask asks[] = {{"Blue", 0}, {"Red", 1}, {"Blue", 0}, {"Green", 0}, {"Blue", 0},
+                        {"Red", 0},  {"Red", 5'000}, {"Blue", 1}, {"Blue", CollationKeyMemo::capacity}};
+    for (const Ask& ask : asks) EXPECT_EQ(memo.key(ask.text, ask.at), text::collationKey(ask.text)) << ask.text;
+    EXPECT_EQ(memo.size(), 3u);
+}
+
 TEST(BrowseTrackListTest, ReadsTheSourceAtItsPositionsWithoutCopying) {
     const std::vector<Track> source{fixtures::track(fixtures::catalogSong("a"), "A"),
                                     fixtures::track(fixtures::catalogSong("b"), "B"),
