@@ -33,7 +33,7 @@ UserSnapshot Coding<UserSnapshot>::decodeText(std::string_view text) {
 }
 
 UserSnapshot Coding<UserSnapshot>::decodeMembers(const Members& members) {
-    const Json& value = members.object();
+    const Json& value = members.tree();
     UserSnapshot snapshot;
     snapshot.schemaVersion = required<std::int64_t>(value, "schemaVersion");
     snapshot.preferences = members.requiredArray<TrackPreference>("preferences");

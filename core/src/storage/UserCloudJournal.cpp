@@ -44,9 +44,9 @@ UserCloudJournal Coding<UserCloudJournal>::decodeText(std::string_view text) {
 UserCloudJournal Coding<UserCloudJournal>::decodeMembers(const Members& members) {
     const Members replicaMembers = members.member("replica");
     auto replica = decodeMemberWith("replica", [&] { return Coding<UserCloudReplica>::decodeMembers(replicaMembers); });
-    UserCloudJournal journal(required<UUID>(members.object(), "deviceID"));
+    UserCloudJournal journal(required<UUID>(members.tree(), "deviceID"));
     journal.replica = std::move(replica);
-    journal.accountID = optional<std::string>(members.object(), "accountID");
+    journal.accountID = optional<std::string>(members.tree(), "accountID");
     return journal;
 }
 

@@ -164,7 +164,7 @@ UserCloudReplica Coding<UserCloudReplica>::decodeText(std::string_view text) {
 }
 
 UserCloudReplica Coding<UserCloudReplica>::decodeMembers(const Members& members) {
-    auto schemaVersion = required<std::int64_t>(members.object(), "schemaVersion");
+    auto schemaVersion = required<std::int64_t>(members.tree(), "schemaVersion");
     auto records = members.requiredArray<UserCloudRecord>("records");
     return UserCloudReplica(schemaVersion, std::move(records));
 }

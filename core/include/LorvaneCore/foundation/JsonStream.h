@@ -118,7 +118,8 @@ public:
     // The root of a parsed streamed document.
     explicit Members(const StreamedDocument& document);
 
-    const Json& object() const { return object_; }
+    // The object as parsed, without the lists read element by element.
+    const Json& tree() const { return object_; }
 
     // The object under `key` (checked by whoever reads it); a missing or null key fails as
     // json::required does.
