@@ -114,6 +114,10 @@ public:
 
     // ---- Library reads
     async::Task<std::vector<Track>> libraryTracks(ResourceID id);
+    // The tracks of a library album or playlist, read with its track list from the library (defined
+    // beside libraryTracks, its only user).
+    template <class Container>
+    async::Task<std::vector<Track>> libraryContainerTracks(Container container);
     async::Task<std::vector<Track>> collectTracks(std::optional<platform::MusicItemCollection<platform::MusicTrack>> collection,
                                                   ResourceOrigin origin);
     async::Task<std::vector<Track>> collectSongs(std::optional<platform::MusicItemCollection<platform::Song>> collection,

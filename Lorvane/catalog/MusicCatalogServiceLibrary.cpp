@@ -11,9 +11,15 @@ namespace {
 constexpr int batchLimit = 100;
 }
 
+template <class Container>
+async::Task<std::vector<Track>> MusicCatalogService::libraryContainerTracks(Container container) {
+    platform::MusicRelationships properties{platform::MusicRelationship::tracks};
+    const Container loaded =
+        co_await music_.with(std::move(container), std::move(properties), platform::MusicPropertySource::library);
+    co_return co_await collectTracks(loaded.tracks, ResourceOrigin::library);
+}
+
 async::Task<std::vector<Track>> MusicCatalogService::libraryTracks(ResourceID id) {
-    using platform::MusicPropertySource;
-    using platform::MusicRelationship;
     const CatalogError unavailable(CatalogError::Case::resourceUnavailable);
     switch (id.kind) {
     case ResourceKind::song: {
@@ -26,18 +32,12 @@ async::Task<std::vector<Track>> MusicCatalogService::libraryTracks(ResourceID id
     case ResourceKind::album: {
         const auto albums = co_await music_.libraryAlbums(id.rawValue, std::nullopt);
         if (albums.empty()) throw unavailable;
-        platform::MusicRelationships properties{MusicRelationship::tracks};
-        const platform::Album album =
-            co_await music_.with(albums.items().front(), std::move(properties), MusicPropertySource::library);
-        co_return co_await collectTracks(album.tracks, ResourceOrigin::library);
+        co_return co_await libraryContainerTracks(albums.items().front());
     }
     case ResourceKind::playlist: {
         const auto playlists = co_await music_.libraryPlaylists(id.rawValue, std::nullopt);
         if (playlists.empty()) throw unavailable;
-        platform::MusicRelationships properties{MusicRelationship::tracks};
-        const platform::Playlist playlist =
-            co_await music_.with(playlists.items().front(), std::move(properties), MusicPropertySource::library);
-        co_return co_await collectTracks(playlist.tracks, ResourceOrigin::library);
+        co_return co_await libraryContainerTracks(playlists.items().front());
     }
     case ResourceKind::artist: {
         const auto artists = co_await music_.libraryArtists(id.rawValue, std::nullopt);

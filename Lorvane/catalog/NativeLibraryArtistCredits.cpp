@@ -8,7 +8,6 @@
 #include "Lorvane/catalog/AllPages.h"
 #include "Lorvane/catalog/MusicCatalogService.h"
 #include "LorvaneAsync/Cancellation.h"
-#include "LorvaneCore/access/ImportPacing.h"
 #include "LorvaneCore/access/LibraryGatewayHTTPError.h"
 #include "LorvaneCore/access/LibraryImportDiagnostics.h"
 #include "LorvaneCore/foundation/Text.h"
@@ -117,20 +116,8 @@ async::Task<std::optional<std::vector<MusicResource>>> pacedLookup(const Run& ru
         } catch (...) {
             failure = std::current_exception();
         }
-        const auto refusal = LibraryGatewayHTTPError::from(failure);
-        if (!refusal || (!refusal->isUnreadable() && !ImportPacing::isRetryableStatus(refusal->status()))) {
-            std::rethrow_exception(failure);
-        }
-        if (retries == ImportPacing::maximumRetries) {
-            traffic.throttle().recordExhausted();
-            std::rethrow_exception(failure);
-        }
-        if (refusal->isUnreadable() || refusal->status() == 429) {
-            traffic.hold(traffic.throttle().delay(refusal->retryAfterSeconds()), false);
-        } else {
-            const auto wait = ImportPacing::delay(refusal->status(), refusal->retryAfterSeconds(), retries + 1);
-            traffic.hold(wait.value_or(ImportPacing::baseDelay), true);
-        }
+        const LibraryGatewayHTTPError refusal = traffic.repeatableRefusal(failure, retries + 1);
+        traffic.holdAfterRefusal(refusal, retries + 1);
         if (traffic.throttle().shouldGiveUp()) throw SkippedAfterRefusals();
         ++retries;
     }

@@ -134,7 +134,6 @@ void MusicPlaybackController::finishCommand(const UUID& epoch) {
 
 async::Task<void> MusicPlaybackController::togglePlayPause() {
     if (playerIsPlaying()) lastCommandAt_ = wallClock_.now();
-    cancelExpansion();
     Operation operation = [this](UUID epoch) -> async::Task<void> {
         return [](MusicPlaybackController* self, UUID epoch) -> async::Task<void> {
             if (self->playerIsPlaying()) {
@@ -145,14 +144,7 @@ async::Task<void> MusicPlaybackController::togglePlayPause() {
             self->checkEpoch(epoch);
         }(this, epoch);
     };
-    std::exception_ptr failure;
-    try {
-        co_await enqueue(false, std::move(operation));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    expandIfNeeded();
-    if (failure) std::rethrow_exception(failure);
+    co_await enqueuePausingExpansion(false, std::move(operation));
 }
 
 void MusicPlaybackController::seek(double seconds) {

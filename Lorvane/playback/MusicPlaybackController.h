@@ -113,6 +113,8 @@ private:
                                  Operation operation);
     void checkEpoch(const UUID& epoch) const;
     async::Task<void> runEntry(Operation operation);
+    // Enqueues operation with the player queue's growth stopped; growth resumes however it ends.
+    async::Task<void> enqueuePausingExpansion(bool preparing, Operation operation);
     void configureQueue(platform::PlayerQueue& queue);
 
     void rebuildOccurrenceMap(const std::vector<platform::PlayerQueueEntry>& entries);

@@ -13,10 +13,14 @@ using Stage = PlaybackHistoryDiagnostic::Stage;
 
 async::Task<void> MusicPlaybackController::runEntry(Operation operation) {
     lastCommandAt_ = wallClock_.now();
+    co_await enqueuePausingExpansion(true, std::move(operation));
+}
+
+async::Task<void> MusicPlaybackController::enqueuePausingExpansion(bool preparing, Operation operation) {
     cancelExpansion();
     std::exception_ptr failure;
     try {
-        co_await enqueue(true, std::move(operation));
+        co_await enqueue(preparing, std::move(operation));
     } catch (...) {
         failure = std::current_exception();
     }

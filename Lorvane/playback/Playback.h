@@ -110,6 +110,9 @@ private:
     async::Task<void> runScheduled(std::optional<async::TaskHandle<void>> previous, UUID generation, UUID id,
                                    Operation operation);
     async::Task<void> scheduleAndWait(Operation operation);
+    // Runs command in the command chain and waits for it, once access allows playing; anything
+    // beforeScheduling does happens only then, before the command is queued.
+    async::Task<void> playWhenAllowed(Operation command, std::function<void()> beforeScheduling = nullptr);
     void fail(std::exception_ptr error) const;
     void setCurrentInPlace(const UUID& entryID);
     async::Task<void> togglePlayer();

@@ -16,21 +16,22 @@ bool Playback::allowsAutomaticPlayback(const Track& song) const {
 }
 
 async::Task<void> Playback::playQueue(QueueState queue) {
-    if (!canPlay()) {
-        explainAccess();
-        co_return;
-    }
     Operation operation = [this, queue]() { return playQueueCommand(queue, false); };
-    co_await scheduleAndWait(std::move(operation));
+    return playWhenAllowed(std::move(operation));
 }
 
 async::Task<void> Playback::playShuffled(QueueState queue) {
+    Operation operation = [this, queue]() { return playQueueCommand(queue, true); };
+    return playWhenAllowed(std::move(operation));
+}
+
+async::Task<void> Playback::playWhenAllowed(Operation command, std::function<void()> beforeScheduling) {
     if (!canPlay()) {
         explainAccess();
         co_return;
     }
-    Operation operation = [this, queue]() { return playQueueCommand(queue, true); };
-    co_await scheduleAndWait(std::move(operation));
+    if (beforeScheduling) beforeScheduling();
+    co_await scheduleAndWait(std::move(command));
 }
 
 async::Task<void> Playback::playQueueCommand(QueueState queue, bool shuffled) {
@@ -57,12 +58,8 @@ async::Task<void> Playback::playQueueCommand(QueueState queue, bool shuffled) {
 }
 
 async::Task<void> Playback::playEntry(UUID entryID) {
-    if (!canPlay()) {
-        explainAccess();
-        co_return;
-    }
     Operation operation = [this, entryID]() { return playEntryCommand(entryID); };
-    co_await scheduleAndWait(std::move(operation));
+    return playWhenAllowed(std::move(operation));
 }
 
 async::Task<void> Playback::playEntryCommand(UUID entryID) {
@@ -106,12 +103,8 @@ async::Task<void> Playback::playEntryCommand(UUID entryID) {
 }
 
 async::Task<void> Playback::playLocalPlaylist(UUID entryID, UUID playlistID) {
-    if (!canPlay()) {
-        explainAccess();
-        co_return;
-    }
     Operation operation = [this, entryID, playlistID]() { return playLocalPlaylistCommand(entryID, playlistID); };
-    co_await scheduleAndWait(std::move(operation));
+    return playWhenAllowed(std::move(operation));
 }
 
 async::Task<void> Playback::playLocalPlaylistCommand(UUID entryID, UUID playlistID) {
@@ -125,30 +118,13 @@ async::Task<void> Playback::playLocalPlaylistCommand(UUID entryID, UUID playlist
     if (entry == playlist->entries.end()) co_return;
     QueueState queue = QueueState::playingFrom(playlist->entries, entry - playlist->entries.begin(),
                                                [this](const Track& track) { return allowsAutomaticPlayback(track); });
-    std::exception_ptr failure;
-    try {
-        co_await player_.playQueue(queue, true);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        fail(failure);
-        co_return;
-    }
-    setQueue(std::move(queue));
-    session_.setRestored(std::nullopt);
-    saveSession(true);
-    syncCurrentEntry();
+    co_await playQueueCommand(std::move(queue), false);
 }
 
 async::Task<void> Playback::playStation(MusicResource station) {
-    if (!canPlay()) {
-        explainAccess();
-        co_return;
-    }
-    stationWillStart();
     Operation operation = [this, station]() { return playStationCommand(station); };
-    co_await scheduleAndWait(std::move(operation));
+    std::function<void()> willStart = [this] { stationWillStart(); };
+    return playWhenAllowed(std::move(operation), std::move(willStart));
 }
 
 async::Task<void> Playback::playStationCommand(MusicResource station) {

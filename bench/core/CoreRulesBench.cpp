@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "GeneratedTitle.h"
 #include "LorvaneCore/model/RecordingLookup.h"
 #include "LorvaneCore/model/TrackPreferenceIndex.h"
 #include "LorvaneCore/foundation/Text.h"
@@ -33,22 +34,7 @@ std::string digits(std::size_t value, std::size_t width) {
     return std::string(width > text.size() ? width - text.size() : 0, '0') + text;
 }
 
-std::string generatedTitle(std::mt19937& random) {
-    static constexpr std::array words = {
-        "love", "Night", "road", "Track", "the",  "Blue",   "Dreams",  "city",  "Émile", "café",
-        "Fire", "Ocean", "echo", "Björk", "Rain", "heart",  "Señor",   "Gold",  "river", "Москва",
-    };
-    std::uniform_int_distribution<std::size_t> word(0, words.size() - 1);
-    std::uniform_int_distribution<int> length(1, 4);
-    std::uniform_int_distribution<int> number(1, 120);
-    std::string title;
-    for (int w = length(random); w > 0; --w) {
-        if (!title.empty()) title += ' ';
-        title += words[word(random)];
-    }
-    if (number(random) % 3 == 0) title += " " + std::to_string(number(random));
-    return title;
-}
+using bench::generatedTitle;
 
 // Library song n: a library id, its catalog twin, and (nine in ten) an ISRC.
 Track librarySong(std::size_t n, std::mt19937& random) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/GeneratedTitle.h"
 #include "Lorvane/navigation/Navigation.h"
 #include "LorvaneAsync/ManualClock.h"
 #include "LorvaneAsync/ManualExecutor.h"
@@ -24,22 +25,7 @@ namespace {
 
 constexpr std::size_t librarySize = 50'000;
 
-std::string generatedTitle(std::mt19937& random) {
-    static constexpr std::array words = {
-        "love", "Night", "road", "Track", "the",  "Blue",  "Dreams", "city", "Émile", "café",
-        "Fire", "Ocean", "echo", "Björk", "Rain", "heart", "Señor",  "Gold", "river", "Москва",
-    };
-    std::uniform_int_distribution<std::size_t> word(0, words.size() - 1);
-    std::uniform_int_distribution<int> length(1, 4);
-    std::uniform_int_distribution<int> number(1, 120);
-    std::string title;
-    for (int w = length(random); w > 0; --w) {
-        if (!title.empty()) title += ' ';
-        title += words[word(random)];
-    }
-    if (number(random) % 3 == 0) title += " " + std::to_string(number(random));
-    return title;
-}
+using bench::generatedTitle;
 
 MusicResource card(std::size_t n) {
     static constexpr std::array kinds = {ResourceKind::album, ResourceKind::album, ResourceKind::artist,

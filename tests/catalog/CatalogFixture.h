@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Lorvane/catalog/MusicCatalogService.h"
@@ -60,7 +61,10 @@ private:
 };
 
 struct CatalogFixture {
-    CatalogFixture() { account.status = platform::MusicAuthorizationStatus::authorized; }
+    // artworkTrust: the artwork hosts the service trusts.
+    explicit CatalogFixture(ArtworkTrust artworkTrust = {}) : artworkTrust(std::move(artworkTrust)) {
+        account.status = platform::MusicAuthorizationStatus::authorized;
+    }
 
     // Runs body to its end on the manual executor, moving no clock.
     template <class Body>
@@ -90,11 +94,12 @@ struct CatalogFixture {
     platform::WebMusicService music{client, account};
     std::string locale = "en_US";
     std::optional<std::filesystem::path> cachesDirectory;
+    ArtworkTrust artworkTrust;
     std::unique_ptr<MusicCatalogService> service = makeService();
 
     std::unique_ptr<MusicCatalogService> makeService() {
         return std::make_unique<MusicCatalogService>(music, account, traffic, wallClock, executor, cachesDirectory,
-                                                     [this] { return locale; });
+                                                     [this] { return locale; }, artworkTrust);
     }
 };
 

@@ -17,6 +17,7 @@
 #include "Platform/music/WebMusicDataClient.h"
 #include "Platform/music/WebMusicService.h"
 #include "CatalogFixture.h"
+#include "WebCatalogFixture.h"
 #include "support/FakeAppleMusicAPI.h"
 #include "support/FakeMusicAccount.h"
 #include "support/RunOnEventLoop.h"
@@ -67,13 +68,8 @@ Track catalogTrack(const std::string& id) {
                               .creditedArtists = std::nullopt, .libraryArtistCreditsCheckedAt = std::nullopt});
 }
 
-class WebCatalogTest : public ::testing::Test {
+class WebCatalogTest : public ::testing::Test, protected WebCatalogFixture {
 protected:
-    WebCatalogTest() {
-        manager.setProxy(QNetworkProxy::NoProxy);
-        account.status = platform::MusicAuthorizationStatus::authorized;
-    }
-
     // The demo's page for pathAndQuery, served by the fake API under route.
     void serve(const QByteArray& route, const std::string& pathAndQuery) {
         const auto answer = pages.answer("GET", *demoRoot.resolve(pathAndQuery), std::nullopt);
@@ -96,22 +92,6 @@ protected:
         EXPECT_TRUE(handle.isFinished());
         return handle;
     }
-
-    async::QtExecutor executor;
-    async::ManualClock networkClock;
-    async::ManualClock trafficClock;
-    ManualWallClock wallClock{Date(800000000)};
-    QNetworkAccessManager manager;
-    FakeAppleMusicAPI api;
-    platform::WebMusicDataClient client{manager, networkClock, platform::MusicTokens("developer", "user"), api.root()};
-    FakeMusicAccount account;
-    std::shared_ptr<RecordingLogSink> sink = std::make_shared<RecordingLogSink>();
-    AppleTraffic traffic{trafficClock, executor, importLogger(sink)};
-    platform::WebMusicService music{client, account};
-    MusicCatalogService service{music, account, traffic, wallClock, executor, std::nullopt, [] { return "en_US"; }};
-    platform::DemoCatalog demo;
-    platform::DemoWebPages pages{demo};
-    platform::MusicAPIRoot demoRoot;
 };
 
 TEST_F(WebCatalogTest, TheWebFormAnswersHomeSearchAndLookupsAsTheDemoFormDoes) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "CatalogFixture.h"
+#include "WebCatalogFixture.h"
 #include "Lorvane/access/AppleLibraryPageGateway.h"
 #include "LorvaneAsyncQt/QtExecutor.h"
 #include "Platform/music/DemoWebPages.h"
@@ -27,11 +28,9 @@ enum class Fault { cutShort, tooLarge, nextOffRoot, malformed };
 
 constexpr std::string_view fallbackLine = "Account playlists from the web API failed, using the native list";
 
-class WebLibraryReadsTest : public ::testing::Test {
+class WebLibraryReadsTest : public ::testing::Test, protected WebCatalogFixture {
 protected:
     WebLibraryReadsTest() {
-        manager.setProxy(QNetworkProxy::NoProxy);
-        account.status = platform::MusicAuthorizationStatus::authorized;
         api.unrouted = [this](const Request& request) -> std::optional<Answer> {
             if (fault) {
                 if (auto answer = fault(request)) return answer;
@@ -98,21 +97,6 @@ protected:
         trafficClock.advance(120s);
     }
 
-    async::QtExecutor executor;
-    async::ManualClock networkClock;
-    async::ManualClock trafficClock;
-    ManualWallClock wallClock{Date(800000000)};
-    QNetworkAccessManager manager;
-    FakeAppleMusicAPI api;
-    platform::WebMusicDataClient client{manager, networkClock, platform::MusicTokens("developer", "user"), api.root()};
-    FakeMusicAccount account;
-    std::shared_ptr<RecordingLogSink> sink = std::make_shared<RecordingLogSink>();
-    AppleTraffic traffic{trafficClock, executor, importLogger(sink)};
-    platform::WebMusicService music{client, account};
-    MusicCatalogService service{music, account, traffic, wallClock, executor, std::nullopt, [] { return "en_US"; }};
-    platform::DemoCatalog demo;
-    platform::DemoWebPages pages{demo};
-    platform::MusicAPIRoot demoRoot;
     // Answers a request in place of the demo's page when it gives one.
     std::function<std::optional<Answer>(const Request&)> fault;
 };

@@ -18,10 +18,9 @@ namespace lorvane::testing {
 
 inline const ArtworkTrust demoTrust{std::string(platform::DemoCatalog::artworkHost)};
 
-class ExploreFixture : public ::testing::Test {
+class ExploreFixture : public ::testing::Test, protected CatalogFixture {
 protected:
-    ExploreFixture() {
-        account.status = platform::MusicAuthorizationStatus::authorized;
+    ExploreFixture() : CatalogFixture(demoTrust) {
         executor.setUnhandledExceptionHandler([this](std::exception_ptr error) { unhandled.push_back(error); });
         service->webAPI = &client;
         navigation.page().failureReason = [](std::exception_ptr) { return PageLoad::Reason(PageLoad::Reason::unknown); };
@@ -45,23 +44,7 @@ protected:
         run([this, more]() -> async::Task<void> { co_await explore.loadSection(more); });
     }
 
-    std::unique_ptr<MusicCatalogService> makeService() {
-        return std::make_unique<MusicCatalogService>(music, account, traffic, wallClock, executor, std::nullopt,
-                                                     [this] { return locale; }, demoTrust);
-    }
-
-    async::ManualExecutor executor;
     async::ManualClock clock{executor};
-    async::ManualClock trafficClock{executor};
-    ManualWallClock wallClock{Date(800000000)};
-    std::shared_ptr<RecordingLogSink> sink = std::make_shared<RecordingLogSink>();
-    AppleTraffic traffic{trafficClock, executor, importLogger(sink)};
-    FakeMusicAccount account;
-    platform::DemoCatalog demo;
-    ScriptedDataClient client{demo};
-    platform::WebMusicService music{client, account};
-    std::string locale = "en_US";
-    std::unique_ptr<MusicCatalogService> service = makeService();
     CatalogExploreReads reads{*service};
     FakeCatalog pages{clock};
     FakeUserData userData;

@@ -18,6 +18,7 @@
 #include "Platform/music/DemoWebPages.h"
 #include "Platform/music/WebMusicDataClient.h"
 #include "Platform/music/WebMusicService.h"
+#include "catalog/WebCatalogFixture.h"
 #include "navigation/NavigationDoubles.h"
 #include "support/FakeAppleMusicAPI.h"
 #include "support/FakeMusicAccount.h"
@@ -29,11 +30,9 @@ namespace {
 using namespace std::chrono_literals;
 using Answer = FakeAppleMusicAPI::Answer;
 
-class ExploreWebTest : public ::testing::Test {
+class ExploreWebTest : public ::testing::Test, protected WebCatalogFixture {
 protected:
-    ExploreWebTest() {
-        manager.setProxy(QNetworkProxy::NoProxy);
-        account.status = platform::MusicAuthorizationStatus::authorized;
+    ExploreWebTest() : WebCatalogFixture(ArtworkTrust{std::string(platform::DemoCatalog::artworkHost)}) {
         service.webAPI = &client;
         api.serveDemo(pages);
     }
@@ -72,23 +71,8 @@ protected:
         return "none";
     }
 
-    async::QtExecutor executor;
-    async::ManualClock networkClock;
-    async::ManualClock trafficClock;
     async::ManualClock clock;
-    ManualWallClock wallClock{Date(800000000)};
-    QNetworkAccessManager manager;
-    FakeAppleMusicAPI api;
-    platform::WebMusicDataClient client{manager, networkClock, platform::MusicTokens("developer", "user"), api.root()};
-    FakeMusicAccount account;
-    std::shared_ptr<RecordingLogSink> sink = std::make_shared<RecordingLogSink>();
-    AppleTraffic traffic{trafficClock, executor, importLogger(sink)};
-    platform::WebMusicService music{client, account};
-    MusicCatalogService service{music, account, traffic, wallClock, executor, std::nullopt, [] { return "en_US"; },
-                                ArtworkTrust{std::string(platform::DemoCatalog::artworkHost)}};
     CatalogExploreReads reads{service};
-    platform::DemoCatalog demo;
-    platform::DemoWebPages pages{demo};
     FakeCatalog catalogPages{clock};
     FakeUserData userData;
     FakeLibrary library;

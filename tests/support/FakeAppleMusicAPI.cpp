@@ -1,22 +1,12 @@
-// A minimal HTTP/1.1 server: requests parsed from the socket, answered from the scripted routes.
+// The fake web API's scripted answers: the routes, the demo catalog, and how each answer goes out.
 #include "support/FakeAppleMusicAPI.h"
 
 #include <stdexcept>
 #include <string>
 
-#include <QHostAddress>
 #include <QTcpSocket>
 
 namespace lorvane::testing {
-
-struct FakeAppleMusicAPI::Connection {
-    QTcpSocket* socket = nullptr;
-    QByteArray buffer;
-    // An answer waiting for releaseHeld(); the connection reads nothing more meanwhile.
-    std::optional<Answer> held;
-    // An answer sent short of its announced length on a connection left open.
-    bool stalled = false;
-};
 
 namespace {
 
@@ -99,26 +89,7 @@ FakeAppleMusicAPI::Answer& FakeAppleMusicAPI::Answer::withHeader(QByteArray name
     return *this;
 }
 
-FakeAppleMusicAPI::FakeAppleMusicAPI(QObject* parent) : QObject(parent) {
-    connect(&server_, &QTcpServer::newConnection, this, &FakeAppleMusicAPI::accept);
-    if (!server_.listen(QHostAddress::LocalHost, 0)) {
-        throw std::runtime_error("the fake web API cannot listen: " + server_.errorString().toStdString());
-    }
-}
-
-FakeAppleMusicAPI::~FakeAppleMusicAPI() {
-    // Sockets die with the server; none may call back into this half-destroyed object.
-    for (auto& [socket, connection] : connections_) {
-        socket->disconnect(this);
-        socket->abort();
-        delete socket;
-    }
-    connections_.clear();
-}
-
-quint16 FakeAppleMusicAPI::port() const {
-    return server_.serverPort();
-}
+FakeAppleMusicAPI::FakeAppleMusicAPI(QObject* parent) : LoopbackHttpServer("the fake web API", parent) {}
 
 platform::MusicAPIRoot FakeAppleMusicAPI::root() const {
     return platform::MusicAPIRoot(url(""));
@@ -142,55 +113,6 @@ void FakeAppleMusicAPI::route(const QByteArray& route, std::vector<Answer> answe
     served_[route] = 0;
 }
 
-void FakeAppleMusicAPI::releaseHeld() {
-    for (auto& [socket, connection] : connections_) {
-        if (std::optional<Answer> held = std::exchange(connection->held, std::nullopt)) {
-            send(*connection, *held);
-        }
-    }
-    // Requests that arrived behind a held answer are answered now.
-    std::vector<Connection*> waiting;
-    for (auto& [socket, connection] : connections_) {
-        waiting.push_back(connection.get());
-    }
-    for (Connection* connection : waiting) {
-        readFrom(*connection);
-    }
-}
-
-int FakeAppleMusicAPI::heldCount() const {
-    int count = 0;
-    for (const auto& [socket, connection] : connections_) {
-        count += connection->held ? 1 : 0;
-    }
-    return count;
-}
-
-void FakeAppleMusicAPI::accept() {
-    while (QTcpSocket* socket = server_.nextPendingConnection()) {
-        auto connection = std::make_unique<Connection>();
-        connection->socket = socket;
-        Connection* raw = connection.get();
-        connections_[socket] = std::move(connection);
-        connect(socket, &QTcpSocket::readyRead, this, [this, raw] { readFrom(*raw); });
-        // Queued: a close seen while this server is still reading from the socket waits for it.
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { disconnected(socket); },
-                Qt::QueuedConnection);
-    }
-}
-
-void FakeAppleMusicAPI::readFrom(Connection& connection) {
-    connection.buffer += connection.socket->readAll();
-    while (!connection.held && !connection.stalled) {
-        std::optional<Request> request = takeHttpRequest(connection.buffer);
-        if (!request) {
-            return;
-        }
-        requests_.push_back(*request);
-        answer(connection, *request);
-    }
-}
-
 FakeAppleMusicAPI::Answer FakeAppleMusicAPI::answerFor(const Request& request) {
     auto found = routes_.find(request.target);
     if (found == routes_.end()) {
@@ -212,7 +134,7 @@ void FakeAppleMusicAPI::answer(Connection& connection, const Request& request) {
     Answer answer = answerFor(request);
     if (answer.held) {
         answer.held = false;
-        connection.held = std::move(answer);
+        connection.held = [&connection, answer = std::move(answer)] { send(connection, answer); };
         return;
     }
     send(connection, answer);
@@ -221,26 +143,12 @@ void FakeAppleMusicAPI::answer(Connection& connection, const Request& request) {
 void FakeAppleMusicAPI::send(Connection& connection, const Answer& answer) {
     const qint64 declared = answer.declaredLength.value_or(answer.body.size());
     const std::optional<qint64> length = answer.announcesLength ? std::optional(declared) : std::nullopt;
-    connection.socket->write(httpAnswerHead(answer.status, answer.headers, length) + answer.body);
+    write(connection, answer.status, answer.headers, answer.body, length);
     if (answer.closesAfterBody) {
         connection.socket->disconnectFromHost();
     } else if (!answer.announcesLength || declared > answer.body.size()) {
-        connection.stalled = true;
+        connection.unfinished = true;
     }
-}
-
-void FakeAppleMusicAPI::disconnected(QTcpSocket* socket) {
-    auto found = connections_.find(socket);
-    if (found == connections_.end()) {
-        return;
-    }
-    const Connection& connection = *found->second;
-    if (connection.held || connection.stalled || socket->bytesToWrite() > 0) {
-        ++closedByClient_;
-    }
-    socket->disconnect(this);
-    connections_.erase(found);
-    socket->deleteLater();
 }
 
 }  // namespace lorvane::testing

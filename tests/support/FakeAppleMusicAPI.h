@@ -4,25 +4,21 @@
 
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include <QByteArray>
 #include <QObject>
-#include <QTcpServer>
 
 #include "LorvaneCore/foundation/URL.h"
 #include "Platform/music/DemoWebPages.h"
 #include "Platform/music/MusicAPIRoot.h"
-#include "support/LoopbackHttp.h"
-
-class QTcpSocket;
+#include "support/LoopbackHttpServer.h"
 
 namespace lorvane::testing {
 
-class FakeAppleMusicAPI final : public QObject {
+class FakeAppleMusicAPI final : public LoopbackHttpServer {
     Q_OBJECT
 
 public:
@@ -64,9 +60,7 @@ public:
     };
 
     explicit FakeAppleMusicAPI(QObject* parent = nullptr);
-    ~FakeAppleMusicAPI() override;
 
-    quint16 port() const;
     // http://127.0.0.1:PORT
     platform::MusicAPIRoot root() const;
     // The address of pathAndQuery ("/v1/me/library/songs?limit=100") on this server.
@@ -79,8 +73,7 @@ public:
     void route(const QByteArray& route, std::vector<Answer> answers);
 
     // Sends every held answer.
-    void releaseHeld();
-    int heldCount() const;
+    using LoopbackHttpServer::releaseHeld;
 
     // Answers requests no route takes, such as a whole catalog served page by page.
     std::function<std::optional<Answer>(const Request&)> unrouted;
@@ -89,26 +82,13 @@ public:
     // Serves pages for every unrouted request; pages must outlive this server.
     void serveDemo(platform::DemoWebPages& pages);
 
-    const std::vector<Request>& requests() const { return requests_; }
-    // Connections the client closed before their answer was wholly sent (aborted requests).
-    int closedByClientCount() const { return closedByClient_; }
-
 private:
-    struct Connection;
-
-    void accept();
-    void readFrom(Connection& connection);
-    void answer(Connection& connection, const Request& request);
-    void send(Connection& connection, const Answer& answer);
-    void disconnected(QTcpSocket* socket);
+    void answer(Connection& connection, const Request& request) override;
+    static void send(Connection& connection, const Answer& answer);
     Answer answerFor(const Request& request);
 
-    QTcpServer server_;
     std::map<QByteArray, std::vector<Answer>> routes_;
     std::map<QByteArray, std::size_t> served_;
-    std::map<QTcpSocket*, std::unique_ptr<Connection>> connections_;
-    std::vector<Request> requests_;
-    int closedByClient_ = 0;
 };
 
 }  // namespace lorvane::testing

@@ -3,23 +3,17 @@
 // hold an answer back or send a body bit by bit.
 #pragma once
 
-#include <map>
-#include <memory>
 #include <optional>
-#include <vector>
 
 #include <QByteArray>
 #include <QObject>
-#include <QTcpServer>
 
 #include "TamselCommerceUpdates/UpdateSite.h"
-#include "support/LoopbackHttp.h"
-
-class QTcpSocket;
+#include "support/LoopbackHttpServer.h"
 
 namespace tamsel::testing {
 
-class UpdateSiteServer final : public QObject {
+class UpdateSiteServer final : public lorvane::testing::LoopbackHttpServer {
     Q_OBJECT
 
 public:
@@ -46,7 +40,6 @@ public:
     };
 
     UpdateSiteServer();
-    ~UpdateSiteServer() override;
 
     // http://127.0.0.1:PORT
     UpdateSite site() const;
@@ -58,29 +51,12 @@ public:
     // Adds bytes to every answer sent with staysOpen.
     void sendMore(const QByteArray& bytes);
 
-    int heldCount() const;
-    const std::vector<Request>& requests() const { return requests_; }
-    // Connections the client closed while their answer was held, unfinished or still being sent.
-    int closedByClientCount() const { return closedByClient_; }
-
 private:
-    struct Connection {
-        QTcpSocket* socket = nullptr;
-        QByteArray buffer;
-        bool held = false;
-        bool open = false;
-    };
-
-    void accept();
-    void readFrom(Connection& connection);
+    void answer(Connection& connection, const Request& request) override;
+    // Sends the answer scripted at the time it goes out.
     void send(Connection& connection);
-    void disconnected(QTcpSocket* socket);
 
-    QTcpServer server_;
     Answer answer_;
-    std::map<QTcpSocket*, std::unique_ptr<Connection>> connections_;
-    std::vector<Request> requests_;
-    int closedByClient_ = 0;
 };
 
 }  // namespace tamsel::testing

@@ -71,6 +71,18 @@ protected:
     }
     std::optional<Failure> failure() { return failure(feed); }
 
+    // Waits for the fetch to end, which must be as unreachable with the client closing its connection.
+    void expectGivenUpAsUnreachable(const async::TaskHandle<std::string>& handle) {
+        ASSERT_TRUE(spinUntil([&] { return handle.isFinished(); }));
+        try {
+            handle.get();
+            ADD_FAILURE() << "the fetch succeeded";
+        } catch (const UpdateFailure& error) {
+            EXPECT_EQ(error.failure(), Failure::unreachable);
+        }
+        EXPECT_TRUE(spinUntil([&] { return server.closedByClientCount() == 1; }));
+    }
+
     // Counts the running reply's deliveries of bytes, each seen by the feed before the count.
     void followDeliveries() {
         const QList<QNetworkReply*> replies = manager.findChildren<QNetworkReply*>();
@@ -202,14 +214,7 @@ TEST_F(UpdateSiteFeedTest, FifteenSecondsOfSilenceEndTheFetch) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(handle.isFinished());
     clock.advance(1ms);
-    ASSERT_TRUE(spinUntil([&] { return handle.isFinished(); }));
-    try {
-        handle.get();
-        ADD_FAILURE() << "the fetch did not time out";
-    } catch (const UpdateFailure& error) {
-        EXPECT_EQ(error.failure(), Failure::unreachable);
-    }
-    EXPECT_TRUE(spinUntil([&] { return server.closedByClientCount() == 1; }));
+    expectGivenUpAsUnreachable(handle);
     EXPECT_EQ(clock.sleeperCount(), 0u);
 }
 
@@ -235,14 +240,7 @@ TEST_F(UpdateSiteFeedTest, ABodyThatKeepsTricklingEndsThirtySecondsAfterTheStart
     QCoreApplication::processEvents();
     EXPECT_FALSE(handle.isFinished());
     clock.advance(1ms);
-    ASSERT_TRUE(spinUntil([&] { return handle.isFinished(); }));
-    try {
-        handle.get();
-        ADD_FAILURE() << "the fetch did not time out";
-    } catch (const UpdateFailure& error) {
-        EXPECT_EQ(error.failure(), Failure::unreachable);
-    }
-    EXPECT_TRUE(spinUntil([&] { return server.closedByClientCount() == 1; }));
+    expectGivenUpAsUnreachable(handle);
 }
 
 TEST_F(UpdateSiteFeedTest, CancellingTheFetchGivesTheRequestUpAsUnreachable) {
@@ -253,14 +251,7 @@ TEST_F(UpdateSiteFeedTest, CancellingTheFetchGivesTheRequestUpAsUnreachable) {
     ASSERT_TRUE(spinUntil([&] { return server.heldCount() == 1; }));
 
     handle.cancel();
-    ASSERT_TRUE(spinUntil([&] { return handle.isFinished(); }));
-    try {
-        handle.get();
-        ADD_FAILURE() << "the fetch succeeded";
-    } catch (const UpdateFailure& error) {
-        EXPECT_EQ(error.failure(), Failure::unreachable);
-    }
-    EXPECT_TRUE(spinUntil([&] { return server.closedByClientCount() == 1; }));
+    expectGivenUpAsUnreachable(handle);
     EXPECT_EQ(clock.sleeperCount(), 0u);
 }
 

@@ -110,6 +110,30 @@ bool AppleTraffic::recordFailure(const std::exception& error) {
     return true;
 }
 
+LibraryGatewayHTTPError AppleTraffic::repeatableRefusal(const std::exception_ptr& failure, int attempt) {
+    const auto refusal = LibraryGatewayHTTPError::from(failure);
+    if (!refusal || (!refusal->isUnreadable() && !ImportPacing::isRetryableStatus(refusal->status()))) {
+        std::rethrow_exception(failure);
+    }
+    if (attempt > ImportPacing::maximumRetries) {
+        throttle_.recordExhausted();
+        std::rethrow_exception(failure);
+    }
+    return *refusal;
+}
+
+AppleTraffic::Duration AppleTraffic::holdAfterRefusal(const LibraryGatewayHTTPError& refusal, int attempt) {
+    if (refusal.isUnreadable() || refusal.status() == 429) {
+        const auto wait = throttle_.delay(refusal.retryAfterSeconds());
+        hold(wait, false);
+        return wait;
+    }
+    const auto wait = ImportPacing::delay(refusal.status(), refusal.retryAfterSeconds(), attempt)
+                          .value_or(ImportPacing::baseDelay);
+    hold(wait, true);
+    return wait;
+}
+
 bool AppleTraffic::recordFailure(const std::exception_ptr& error) {
     if (error == nullptr) {
         return false;

@@ -24,6 +24,7 @@
 #include "LorvaneCore/access/ImportThrottle.h"
 #include "LorvaneCore/access/InteractiveRetry.h"
 #include "LorvaneCore/access/InteractiveScope.h"
+#include "LorvaneCore/access/LibraryGatewayHTTPError.h"
 #include "LorvaneCore/foundation/Error.h"
 #include "LorvaneCore/foundation/Log.h"
 #include "LorvaneCore/foundation/UUID.h"
@@ -84,6 +85,13 @@ public:
     // or an unreadable answer). The rate-limit back-off advances at most once per window.
     bool recordFailure(const std::exception& error);
     bool recordFailure(const std::exception_ptr& error);
+
+    // The refusal behind a failed background read when waiting and reading again may cure it
+    // (an unreadable answer or a retryable status) and attempt, the reads failed so far, leaves a
+    // repeat. Otherwise failure is thrown again; repeats running out are counted first.
+    LibraryGatewayHTTPError repeatableRefusal(const std::exception_ptr& failure, int attempt);
+    // Holds background traffic as the attempt-th refusal in a row calls for; gives the wait.
+    Duration holdAfterRefusal(const LibraryGatewayHTTPError& refusal, int attempt);
 
     UUID beginInteractiveStart();
     // Removing an absent id changes nothing; the last one ending resumes the quiet waiters.
