@@ -232,11 +232,12 @@ void AppModel::wireUserData() {
         if (!self) return;
         if (!(old.library == current.library)) self->library_->setArtistCredits(LibraryArtistCredits(current.library));
         self->navigation_->list().browseCache().advanceRevisions(old, current);
-        self->discoveries_->updateSnapshot(current, self->userData_->settings().importLibrary);
+        // `current` is the published object: discovery shares it rather than copying it.
+        self->discoveries_->updateSnapshot(self->userData_->sharedSnapshot(), self->userData_->settings().importLibrary);
     };
     userData_->didChangeSettings = [self] {
         if (!self) return;
-        self->discoveries_->updateSnapshot(self->userData_->snapshot(), self->userData_->settings().importLibrary);
+        self->discoveries_->updateSnapshot(self->userData_->sharedSnapshot(), self->userData_->settings().importLibrary);
     };
     userData_->didRestoreFromCloud = [self](const UserSnapshot& snapshot) {
         if (self) self->navigation_->applyRestoredData(snapshot);
@@ -515,7 +516,7 @@ void AppModel::clearErrorMessage() { setErrorMessage(std::nullopt); }
 
 void AppModel::refreshDiscoveries() {
     if (!isAuthorized_ || isSampleMode_ || executionProfile_ == LorvaneExecutionProfile::sandboxValidation) return;
-    discoveries_->updateSnapshot(userData_->snapshot(), userData_->settings().importLibrary);
+    discoveries_->updateSnapshot(userData_->sharedSnapshot(), userData_->settings().importLibrary);
     discoveries_->load();
 }
 

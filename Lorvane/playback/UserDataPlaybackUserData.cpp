@@ -1,20 +1,13 @@
 // Playback's user data over the user-data model.
 #include "Lorvane/playback/UserDataPlaybackUserData.h"
 
-#include <QObject>
-
 namespace lorvane {
 
-UserDataPlaybackUserData::UserDataPlaybackUserData(UserData& userData)
-    : userData_(userData),
-      changed_(QObject::connect(&userData, &UserData::snapshotChanged, [this] { shared_.reset(); })) {}
+UserDataPlaybackUserData::UserDataPlaybackUserData(UserData& userData) : userData_(userData) {}
 
-UserDataPlaybackUserData::~UserDataPlaybackUserData() { QObject::disconnect(changed_); }
+UserDataPlaybackUserData::~UserDataPlaybackUserData() = default;
 
-std::shared_ptr<const UserSnapshot> UserDataPlaybackUserData::snapshot() const {
-    if (!shared_) shared_ = std::make_shared<const UserSnapshot>(userData_.snapshot());
-    return shared_;
-}
+std::shared_ptr<const UserSnapshot> UserDataPlaybackUserData::snapshot() const { return userData_.sharedSnapshot(); }
 
 void UserDataPlaybackUserData::saveSnapshot(UserSnapshot snapshot, bool syncToCloud) {
     // A refused save is told through the user-data model's own failure report.

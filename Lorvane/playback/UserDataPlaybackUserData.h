@@ -1,10 +1,8 @@
-// UserDataPlaybackUserData: playback's view of the user-data model: one shared copy of the
-// snapshot for as long as it stays unchanged, the one write path, and the cloud sync.
+// UserDataPlaybackUserData: playback's view of the user-data model: its shared snapshot, the one
+// write path, and the cloud sync.
 #pragma once
 
 #include <memory>
-
-#include <QMetaObject>
 
 #include "Lorvane/playback/PlaybackUserData.h"
 #include "Lorvane/storage/UserData.h"
@@ -27,8 +25,6 @@ public:
 
 private:
     UserData& userData_;
-    mutable std::shared_ptr<const UserSnapshot> shared_;
-    QMetaObject::Connection changed_;
 };
 
 }  // namespace lorvane

@@ -76,30 +76,56 @@ std::vector<Element> LocalStore::loadArea(StorageArea area) {
     return elements;
 }
 
-UserSnapshot LocalStore::load() {
+std::shared_ptr<const UserSnapshot> LocalStore::loadShared() {
     lastSnapshot_.reset();
+    ownSnapshot_.reset();
     const auto metadata = fetchMetadata();
     if (metadata && metadata->row.record.schemaVersion != UserSnapshot::currentSchemaVersion) {
         throw StoreError(StoreError::Case::unsupportedVersion, metadata->row.record.schemaVersion);
     }
-    UserSnapshot snapshot = emptySnapshot();
+    auto snapshot = std::make_shared<UserSnapshot>(emptySnapshot());
     forEachStorageArea([&](StorageArea area, auto member) {
-        using List = std::remove_reference_t<decltype(snapshot.*member)>;
-        snapshot.*member = loadArea<typename List::value_type>(area);
+        using List = std::remove_reference_t<decltype((*snapshot).*member)>;
+        (*snapshot).*member = loadArea<typename List::value_type>(area);
     });
-    if (metadata) snapshot.librarySyncedAt = metadata->row.record.librarySyncedAt;
-    if (!DiscoveryChoice::areValid(snapshot.discoveryChoices)) throw CoderError(CoderError::Case::coderReadCorrupt);
-    lastSnapshot_ = snapshot;
-    return snapshot;
+    if (metadata) snapshot->librarySyncedAt = metadata->row.record.librarySyncedAt;
+    if (!DiscoveryChoice::areValid(snapshot->discoveryChoices)) throw CoderError(CoderError::Case::coderReadCorrupt);
+    ownSnapshot_ = snapshot;
+    lastSnapshot_ = std::move(snapshot);
+    return lastSnapshot_;
 }
 
+UserSnapshot LocalStore::load() { return *loadShared(); }
+
 void LocalStore::save(const UserSnapshot& snapshot, std::optional<UserCloudJournal> journal) {
+    const Changed changed = writeSnapshot(snapshot, std::move(journal));
+    // Changed in place only while no one else holds it (ownSnapshot_ and lastSnapshot_ are the
+    // two holders here); a snapshot handed out stays as it was, at the cost of one whole copy.
+    if (!ownSnapshot_ || lastSnapshot_.use_count() > 2) {
+        ownSnapshot_ = std::make_shared<UserSnapshot>(snapshot);
+        lastSnapshot_ = ownSnapshot_;
+        return;
+    }
+    // Only the lists that changed are copied: a like must not copy the whole library.
+    forEachStorageArea([&](StorageArea area, auto member) {
+        if (changed[static_cast<std::size_t>(area)]) (*ownSnapshot_).*member = snapshot.*member;
+    });
+    ownSnapshot_->librarySyncedAt = snapshot.librarySyncedAt;
+    ownSnapshot_->schemaVersion = snapshot.schemaVersion;
+}
+
+void LocalStore::save(std::shared_ptr<const UserSnapshot> snapshot, std::optional<UserCloudJournal> journal) {
+    writeSnapshot(*snapshot, std::move(journal));
+    ownSnapshot_.reset();
+    lastSnapshot_ = std::move(snapshot);
+}
+
+LocalStore::Changed LocalStore::writeSnapshot(const UserSnapshot& snapshot, std::optional<UserCloudJournal> journal) {
     if (!DiscoveryChoice::areValid(snapshot.discoveryChoices)) throw CoderError(CoderError::Case::coderInvalidValue);
     if (snapshot.schemaVersion != UserSnapshot::currentSchemaVersion) throw StoreError(StoreError::Case::unsupportedVersion, snapshot.schemaVersion);
-    if (!lastSnapshot_) load();
+    if (!lastSnapshot_) loadShared();
     const UserSnapshot& previous = *lastSnapshot_;
 
-    std::array<bool, RawValues<StorageArea>::cases.size()> changed{};
     try {
         UserCloudJournal stored = journal ? std::move(*journal) : loadJournal();
         if (!journal) stored.capture(previous, snapshot);
@@ -112,17 +138,11 @@ void LocalStore::save(const UserSnapshot& snapshot, std::optional<UserCloudJourn
         storedJournal_ = std::move(stored);
         storedLayout_ = std::move(written.layout);
         storedJournalVersion_ = version;
-        changed = written.changed;
+        return written.changed;
     } catch (...) {
         context_->rollback();
         throw;
     }
-    // Only the lists that changed are copied: a like must not copy the whole library.
-    forEachStorageArea([&](StorageArea area, auto member) {
-        if (changed[static_cast<std::size_t>(area)]) (*lastSnapshot_).*member = snapshot.*member;
-    });
-    lastSnapshot_->librarySyncedAt = snapshot.librarySyncedAt;
-    lastSnapshot_->schemaVersion = snapshot.schemaVersion;
 }
 
 LocalStore::Written LocalStore::writeRows(const UserSnapshot& previous, const UserSnapshot& current,

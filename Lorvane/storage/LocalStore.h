@@ -81,11 +81,17 @@ public:
     LocalStore(const LocalStore&) = delete;
     LocalStore& operator=(const LocalStore&) = delete;
 
+    // A copy of what loadShared answers.
     UserSnapshot load();
+    // The loaded snapshot as the very object the store keeps as lastSnapshot: a caller that keeps
+    // it holds no second copy.
+    std::shared_ptr<const UserSnapshot> loadShared();
     // Without a journal, the change since the last known snapshot is captured into the stored
     // journal; with one, that journal is stored as it is. A failure leaves rows, journal and
     // lastSnapshot as they were.
     void save(const UserSnapshot& snapshot, std::optional<UserCloudJournal> journal = std::nullopt);
+    // The same save, keeping the given object itself as lastSnapshot instead of a copy.
+    void save(std::shared_ptr<const UserSnapshot> snapshot, std::optional<UserCloudJournal> journal = std::nullopt);
     // The stored journal, or a new one (not stored until a save receives it).
     UserCloudJournal loadJournal();
     // Binding another account than the one held fails with UserCloudError accountChanged.
@@ -93,8 +99,9 @@ public:
     // Saves the empty snapshot: every row goes, and the journal records the deletions.
     void reset();
 
-    // The snapshot the rows are known to hold; absent until a load or save succeeds.
-    const std::optional<UserSnapshot>& lastSnapshot() const { return lastSnapshot_; }
+    // The snapshot the rows are known to hold; null until a load or save succeeds. Never changed
+    // under its holders: a later save replaces it.
+    const std::shared_ptr<const UserSnapshot>& lastSnapshot() const { return lastSnapshot_; }
 
 private:
     struct Metadata;
@@ -102,6 +109,9 @@ private:
     std::optional<Metadata> fetchMetadata(bool withJournal = false);
     template <class Element>
     std::vector<Element> loadArea(StorageArea area);
+    using Changed = std::array<bool, RawValues<StorageArea>::cases.size()>;
+    // Writes the rows and the journal of a save in one transaction; answers which lists differed.
+    Changed writeSnapshot(const UserSnapshot& snapshot, std::optional<UserCloudJournal> journal);
     struct Written {
         // The layout of the journal text now in the metadata row.
         StoredJournalLayout layout;
@@ -117,7 +127,10 @@ private:
     bool isUnchangedSince(std::int64_t version);
 
     std::unique_ptr<StoreContext> context_;
-    std::optional<UserSnapshot> lastSnapshot_;
+    std::shared_ptr<const UserSnapshot> lastSnapshot_;
+    // lastSnapshot_ again while this store built it (a load, a save of a plain snapshot) and may
+    // bring it up to date in place; null once a shared snapshot was adopted.
+    std::shared_ptr<UserSnapshot> ownSnapshot_;
     // The journal the metadata row holds, kept after it was read or written so that a save does
     // not decode the whole journal again; trusted only while the database's data version shows
     // no commit by another connection.

@@ -101,9 +101,11 @@ async::Task<void> UserCloudCoordinator::synchronize() {
 
         UserCloudJournal journal = store_->loadJournal();
         journal.apply(fetched.replica);
-        const UserSnapshot rebuilt = rebuildUserSnapshot(store_->load(), journal.replica);
+        // Saved as one shared object, so the restore that follows can keep the store's own.
+        const auto rebuilt =
+            std::make_shared<const UserSnapshot>(rebuildUserSnapshot(*store_->loadShared(), journal.replica));
         store_->save(rebuilt, journal);
-        didRestore_(rebuilt);
+        didRestore_(*rebuilt);
         // The store keeps the journal it was given as it is.
         const UserCloudReplica& merged = journal.replica;
         if (merged == fetched.replica) co_return;

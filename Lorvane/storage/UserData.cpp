@@ -44,10 +44,18 @@ UserData::~UserData() {
     if (cloud_) cloud_->stop();
 }
 
+void UserData::publish(std::shared_ptr<const UserSnapshot> snapshot, bool changed) {
+    const std::shared_ptr<const UserSnapshot> previous = std::exchange(snapshot_, std::move(snapshot));
+    if (changed) emit snapshotChanged();
+    didChange(*previous, *snapshot_);
+}
+
 void UserData::assignSnapshot(UserSnapshot snapshot) {
-    const UserSnapshot previous = std::exchange(snapshot_, std::move(snapshot));
-    if (!(previous == snapshot_)) emit snapshotChanged();
-    didChange(previous, snapshot_);
+    if (snapshot == *snapshot_) {
+        publish(snapshot_, false);
+    } else {
+        publish(std::make_shared<const UserSnapshot>(std::move(snapshot)), true);
+    }
 }
 
 void UserData::assignSettings(const AppSettings& settings) {
@@ -80,14 +88,18 @@ bool UserData::saveSnapshot(UserSnapshot snapshot, bool syncToCloud) {
         didFail(std::make_exception_ptr(UserDataError::storageUnavailable()));
         return false;
     }
-    const bool synced = hasSyncedChanges(snapshot_, snapshot);
+    const bool synced = hasSyncedChanges(*snapshot_, snapshot);
+    // The same data keeps the published object, which its holders then see unchanged.
+    const bool changed = !(snapshot == *snapshot_);
+    std::shared_ptr<const UserSnapshot> saved =
+        changed ? std::make_shared<const UserSnapshot>(std::move(snapshot)) : snapshot_;
     try {
-        store_->save(snapshot);
+        store_->save(saved);
     } catch (...) {
         didFail(std::current_exception());
         return false;
     }
-    assignSnapshot(std::move(snapshot));
+    publish(std::move(saved), changed);
     if (syncToCloud && synced && cloud_) cloud_->schedule();
     return true;
 }
@@ -96,10 +108,16 @@ void UserData::openStore(std::optional<std::filesystem::path> directory) {
     auto store = std::make_shared<LocalStore>(directory ? LocalStore::Location::folder(std::move(*directory))
                                                         : LocalStore::Location::inApplicationSupport(applicationSupport_),
                                               makeDeviceID_);
-    const UserSnapshot loaded = store->load();
-    UserSnapshot repaired = repairHistoryArtwork_ ? repairHistoryArtwork_(loaded) : loaded;
-    if (!(repaired == loaded)) store->save(repaired);
-    assignSnapshot(std::move(repaired));
+    // The store and this model share the loaded snapshot: neither copies it, and a snapshot with
+    // nothing to repair is not compared either.
+    std::shared_ptr<const UserSnapshot> loaded = store->loadShared();
+    std::optional<UserSnapshot> repaired = repairHistoryArtwork_ ? repairHistoryArtwork_(*loaded) : std::nullopt;
+    if (repaired && !(*repaired == *loaded)) {
+        loaded = std::make_shared<const UserSnapshot>(std::move(*repaired));
+        store->save(loaded);
+    }
+    const bool changed = !(*loaded == *snapshot_);
+    publish(std::move(loaded), changed);
     store_ = std::move(store);
 }
 
@@ -117,7 +135,7 @@ SettingsEnvelope UserData::loadReadableSettings(bool firstRunImportLibrary) {
 }
 
 void UserData::loadSettings(bool clearRatingSync) {
-    const bool importLibrary = snapshot_.librarySyncedAt.has_value();
+    const bool importLibrary = snapshot_->librarySyncedAt.has_value();
     setSettingsEnvelope(loadReadableSettings(importLibrary));
     assignSettings(settingsEnvelope_.settings);
     if (clearRatingSync) {
@@ -170,7 +188,14 @@ void UserData::resetSettings() {
 void UserData::resetSnapshot() { assignSnapshot(UserSnapshot()); }
 
 void UserData::restoreFromCloud(const UserSnapshot& snapshot) {
-    assignSnapshot(snapshot);
+    // The coordinator restores what it just saved: the store's own object, shared rather than copied.
+    if (store_ && store_->lastSnapshot().get() == &snapshot) {
+        std::shared_ptr<const UserSnapshot> saved = store_->lastSnapshot();
+        const bool changed = !(*saved == *snapshot_);
+        publish(std::move(saved), changed);
+    } else {
+        assignSnapshot(snapshot);
+    }
     didRestoreFromCloud(snapshot);
 }
 

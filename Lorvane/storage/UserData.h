@@ -32,9 +32,9 @@ public:
         // Where the store's default folder lives.
         std::filesystem::path applicationSupport;
         SettingsStore::Environment settings;
-        // The listening recorder's repair of history artwork, run on every opened snapshot;
-        // unchanged snapshots when absent.
-        std::function<UserSnapshot(const UserSnapshot&)> repairHistoryArtwork;
+        // The listening recorder's repair of history artwork, run on every opened snapshot: the
+        // repaired snapshot, or nothing when there was nothing to repair (also when absent).
+        std::function<std::optional<UserSnapshot>(const UserSnapshot&)> repairHistoryArtwork;
         // Device identifiers of new journals; random when absent.
         std::function<UUID()> makeDeviceID;
     };
@@ -43,7 +43,10 @@ public:
     UserData(const SettingsStore::Location& settings, Environment environment, QObject* parent = nullptr);
     ~UserData() override;
 
-    const UserSnapshot& snapshot() const { return snapshot_; }
+    const UserSnapshot& snapshot() const { return *snapshot_; }
+    // The published snapshot as one shared object, never null: the same pointer until another
+    // snapshot is published, and the store's last known snapshot once it was loaded or saved.
+    const std::shared_ptr<const UserSnapshot>& sharedSnapshot() const { return snapshot_; }
     const AppSettings& settings() const { return settings_; }
     const SettingsEnvelope& settingsEnvelope() const { return settingsEnvelope_; }
     bool settingsLoaded() const { return settingsLoaded_; }
@@ -78,7 +81,7 @@ public:
     // Handlers for the coordinator that hold this object weakly.
     std::function<void(const UserSnapshot&)> applyCloudRestore();
     std::function<void(UserCloudSyncState)> applyCloudState();
-    // Publishes without saving.
+    // Publishes without saving; a snapshot equal to the published one keeps the published object.
     void assignSnapshot(UserSnapshot snapshot);
     // Stores the envelope as the current one without saving it and without touching `settings`.
     void setSettingsEnvelope(SettingsEnvelope envelope);
@@ -99,11 +102,15 @@ private:
     void assignCloudState(UserCloudSyncState state);
     void assignSettingsLoaded(bool loaded);
     SettingsEnvelope loadReadableSettings(bool firstRunImportLibrary);
+    // Makes `snapshot` (not null) the published one; `changed` says whether it differs from the
+    // one before, which the caller already knows.
+    void publish(std::shared_ptr<const UserSnapshot> snapshot, bool changed);
 
     std::filesystem::path applicationSupport_;
-    std::function<UserSnapshot(const UserSnapshot&)> repairHistoryArtwork_;
+    std::function<std::optional<UserSnapshot>(const UserSnapshot&)> repairHistoryArtwork_;
     std::function<UUID()> makeDeviceID_;
-    UserSnapshot snapshot_;
+    // Shared with the store's lastSnapshot and with the models that read it, never copied for them.
+    std::shared_ptr<const UserSnapshot> snapshot_ = std::make_shared<const UserSnapshot>();
     AppSettings settings_;
     SettingsEnvelope settingsEnvelope_;
     bool settingsLoaded_ = false;

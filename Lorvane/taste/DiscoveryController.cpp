@@ -83,12 +83,16 @@ void DiscoveryController::publishEmpty() {
 }
 
 void DiscoveryController::updateSnapshot(UserSnapshot snapshot, bool imports) {
-    const bool changed = snapshot.pins != snapshot_.pins || snapshot.discoveryChoices != snapshot_.discoveryChoices ||
-                         imports != imports_;
+    updateSnapshot(std::make_shared<const UserSnapshot>(std::move(snapshot)), imports);
+}
+
+void DiscoveryController::updateSnapshot(std::shared_ptr<const UserSnapshot> snapshot, bool imports) {
+    const bool changed = snapshot->pins != snapshot_->pins ||
+                         snapshot->discoveryChoices != snapshot_->discoveryChoices || imports != imports_;
     const bool wasImporting = imports_;
     snapshot_ = std::move(snapshot);
     imports_ = imports;
-    setConfiguration(DiscoveryConfiguration(snapshot_.discoveryChoices));
+    setConfiguration(DiscoveryConfiguration(snapshot_->discoveryChoices));
     if (wasImporting && !imports) {
         reset(false);
         setPhase(Phase::ready);

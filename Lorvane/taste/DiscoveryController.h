@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -75,6 +76,8 @@ public:
     // Stores the user data and recomputes from the cache when pins, choices or the import
     // setting changed; never starts a run.
     void updateSnapshot(UserSnapshot snapshot, bool imports);
+    // The same, keeping the published snapshot itself (not null) rather than a copy of it.
+    void updateSnapshot(std::shared_ptr<const UserSnapshot> snapshot, bool imports);
     // Starts a pipeline run unless one is active.
     void load();
     // Stops running work; with full also forgets everything shown and the cache.
@@ -174,7 +177,7 @@ private:
     const WallClock& now_;
     async::ContinuousClock& clock_;
     async::Executor& executor_;
-    UserSnapshot snapshot_;
+    std::shared_ptr<const UserSnapshot> snapshot_ = std::make_shared<const UserSnapshot>();
     bool imports_ = false;
     std::optional<DiscoveryCache> cache_;
     UUID generation_;

@@ -21,7 +21,7 @@ DiscoveryArtist engineArtist(const MusicResource& artist) { return DiscoveryArti
 std::vector<DiscoveryRoot> DiscoveryController::buildRoots(const DiscoveryCache& cache) const {
     std::vector<const MusicResource*> artists;
     std::unordered_set<ResourceID> pinned;
-    for (const auto& pin : snapshot_.pins) {
+    for (const auto& pin : snapshot_->pins) {
         if (!isValidArtist(pin.resource.id)) continue;
         artists.push_back(&pin.resource);
         pinned.insert(pin.resource.id);
@@ -45,7 +45,7 @@ std::vector<DiscoveryRoot> DiscoveryController::buildRoots(const DiscoveryCache&
 }
 
 std::vector<DiscoverySignal> DiscoveryController::learningSignals() const {
-    auto learnt = DiscoveryListeningSignals::listeningSignals(snapshot_);
+    auto learnt = DiscoveryListeningSignals::listeningSignals(*snapshot_);
     if (configuration_.since) {
         const Date since = *configuration_.since;
         std::erase_if(learnt, [&](const DiscoverySignal& signal) { return signal.date < since; });
@@ -55,7 +55,7 @@ std::vector<DiscoverySignal> DiscoveryController::learningSignals() const {
 
 std::unordered_set<std::string> DiscoveryController::blockedTrackIDs() const {
     std::unordered_set<std::string> blocked;
-    for (const auto& preference : snapshot_.preferences) {
+    for (const auto& preference : snapshot_->preferences) {
         if (preference.isAvailable(now_.now())) continue;
         blocked.insert(preference.track.catalogID ? preference.track.catalogID->rawValue : preference.track.id.rawValue);
     }
@@ -75,7 +75,7 @@ void DiscoveryController::recompute() {
 
     std::map<std::string, MusicResource> resources;
     std::map<std::string, MusicResource> artists;
-    for (const auto& pin : snapshot_.pins) {
+    for (const auto& pin : snapshot_->pins) {
         if (pin.resource.id.kind == ResourceKind::artist) artists.insert_or_assign(pin.resource.id.rawValue, pin.resource);
     }
     for (const auto& favorite : cache.favorites) artists.insert_or_assign(favorite.id.rawValue, favorite);

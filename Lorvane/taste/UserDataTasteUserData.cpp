@@ -1,20 +1,13 @@
-// Taste's reads and writes passed on to UserData, and the shared snapshot kept until it changes.
+// Taste's reads and writes passed on to UserData, the snapshot being UserData's own shared one.
 #include "Lorvane/taste/UserDataTasteUserData.h"
-
-#include <memory>
 
 namespace lorvane {
 
-UserDataTasteUserData::UserDataTasteUserData(UserData& userData)
-    : userData_(userData),
-      snapshotChanged_(QObject::connect(&userData, &UserData::snapshotChanged, [this] { shared_.reset(); })) {}
+UserDataTasteUserData::UserDataTasteUserData(UserData& userData) : userData_(userData) {}
 
-UserDataTasteUserData::~UserDataTasteUserData() { QObject::disconnect(snapshotChanged_); }
+UserDataTasteUserData::~UserDataTasteUserData() = default;
 
-RecordingLookup::Snapshot UserDataTasteUserData::snapshot() const {
-    if (!shared_) shared_ = std::make_shared<const UserSnapshot>(userData_.snapshot());
-    return shared_;
-}
+RecordingLookup::Snapshot UserDataTasteUserData::snapshot() const { return userData_.sharedSnapshot(); }
 
 bool UserDataTasteUserData::saveSnapshot(UserSnapshot snapshot, bool syncToCloud) {
     return userData_.saveSnapshot(std::move(snapshot), syncToCloud);

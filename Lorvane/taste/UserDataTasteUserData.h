@@ -2,8 +2,6 @@
 // its settings, and the rating fields of its settings envelope. Main thread only.
 #pragma once
 
-#include <QMetaObject>
-
 #include "Lorvane/storage/UserData.h"
 #include "Lorvane/taste/TasteUserData.h"
 
@@ -30,10 +28,6 @@ private:
     SettingsEnvelope merged(const RatingEnvelope& envelope) const;
 
     UserData& userData_;
-    // One shared copy per published snapshot: Taste asks for it on every mark, and a copy of a
-    // snapshot with a long history is not cheap.
-    mutable RecordingLookup::Snapshot shared_;
-    QMetaObject::Connection snapshotChanged_;
 };
 
 }  // namespace lorvane

@@ -65,7 +65,8 @@ TEST(LocalStoreAtomicity, FailureAfterTheFirstAreaLeavesEverythingAsBefore) {
         const UserCloudJournal journalBefore = store->loadJournal();
         EXPECT_THROW(store->save(row.snapshot), Error);
         EXPECT_EQ(allRows(folder), rowsBefore);
-        EXPECT_EQ(store->lastSnapshot(), sampleSnapshot());
+        ASSERT_TRUE(store->lastSnapshot());
+        EXPECT_EQ(*store->lastSnapshot(), sampleSnapshot());
         EXPECT_EQ(store->loadJournal(), journalBefore);
         EXPECT_EQ(folder.open()->load(), sampleSnapshot());
     }

@@ -194,7 +194,30 @@ TEST_F(LocalStoreTest, SavingTheLoadedSnapshotWritesOnlyTheJournal) {
     RowLog log(folder);
     reopened->save(sampleSnapshot());  // no load before: the store loads first
     EXPECT_EQ(log.entries(), std::vector<std::string>{"update metadata"});
-    EXPECT_EQ(reopened->lastSnapshot(), sampleSnapshot());
+    ASSERT_TRUE(reopened->lastSnapshot());
+    EXPECT_EQ(*reopened->lastSnapshot(), sampleSnapshot());
+}
+
+TEST_F(LocalStoreTest, TheLastSnapshotIsSharedAndNeverChangedUnderItsHolders) {
+    EXPECT_EQ(store->loadShared(), store->lastSnapshot());
+
+    const auto given = std::make_shared<const UserSnapshot>(sampleSnapshot());
+    store->save(given);
+    EXPECT_EQ(store->lastSnapshot(), given) << "a shared save keeps the object itself";
+
+    UserSnapshot liked = sampleSnapshot();
+    liked.preferences.push_back(preference(20));
+    store->save(liked);
+    EXPECT_EQ(*given, sampleSnapshot());
+    EXPECT_EQ(*store->lastSnapshot(), liked);
+
+    const auto held = store->lastSnapshot();
+    UserSnapshot unliked = liked;
+    unliked.preferences.pop_back();
+    store->save(unliked);
+    EXPECT_EQ(*held, liked) << "a plain save does not change a snapshot someone holds";
+    EXPECT_EQ(*store->lastSnapshot(), unliked);
+    EXPECT_EQ(folder.open()->load(), unliked);
 }
 
 TEST_F(LocalStoreTest, NewJournalsAreOnlyKeptOnceSaved) {

@@ -126,6 +126,38 @@ TEST_F(UserDataTest, OpeningRepairsTheStoredSnapshotOnce) {
     EXPECT_EQ(repairing.snapshot().history.front().listenedSeconds, 31);
 }
 
+TEST_F(UserDataTest, OpeningWithNothingToRepairKeepsTheStoresOwnSnapshot) {
+    LocalStore(LocalStore::Location::folder(scratch.path() / "store")).save(sampleSnapshot());
+    int repairs = 0;
+    auto environment = environmentIn(scratch.path());
+    environment.repairHistoryArtwork = [&](const UserSnapshot&) -> std::optional<UserSnapshot> {
+        ++repairs;
+        return std::nullopt;
+    };
+    UserData opened(SettingsStore::Location::standardDefaults(), environment);
+    opened.openStore(scratch.path() / "store");
+    EXPECT_EQ(repairs, 1);
+    EXPECT_EQ(opened.snapshot(), sampleSnapshot());
+    EXPECT_EQ(opened.sharedSnapshot(), opened.store()->lastSnapshot());
+}
+
+TEST_F(UserDataTest, TheStoreAndTheModelKeepSharingOneSnapshot) {
+    LocalStore(LocalStore::Location::folder(scratch.path() / "store")).save(sampleSnapshot());
+    openWithCloud();  // the first sync restores what it saved
+    EXPECT_EQ(data.snapshot(), sampleSnapshot());
+    EXPECT_EQ(data.sharedSnapshot(), data.store()->lastSnapshot());
+
+    UserSnapshot liked = data.snapshot();
+    liked.preferences.push_back(preference(20));
+    ASSERT_TRUE(data.saveSnapshot(liked, false));
+    EXPECT_EQ(data.sharedSnapshot(), data.store()->lastSnapshot());
+
+    const auto published = data.sharedSnapshot();
+    ASSERT_TRUE(data.saveSnapshot(liked, false));
+    EXPECT_EQ(data.sharedSnapshot(), published) << "the same data keeps the published object";
+    EXPECT_EQ(data.store()->lastSnapshot(), published);
+}
+
 TEST_F(UserDataTest, LoadingSettings) {
     UserSnapshot imported;
     imported.librarySyncedAt = Date(5);
