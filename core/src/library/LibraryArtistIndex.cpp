@@ -58,7 +58,11 @@ std::vector<MusicResource> LibraryArtistIndex::artists(const std::vector<Track>&
 }
 
 std::vector<Track> LibraryArtistIndex::unidentifiedTracks(const std::vector<Track>& tracks) {
+    // Counted first: before the credits are read this is the whole library, and growing into it
+    // would leave up to half of it again unused for as long as the list lives.
     std::vector<Track> result;
+    result.reserve(static_cast<std::size_t>(std::count_if(tracks.begin(), tracks.end(),
+                                                          [](const Track& track) { return !hasValidCredits(track); })));
     for (const Track& track : tracks) {
         if (!hasValidCredits(track)) result.push_back(track);
     }
