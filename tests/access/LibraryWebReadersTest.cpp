@@ -4,22 +4,14 @@
 #include <string>
 #include <vector>
 
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
 #include <gtest/gtest.h>
 
 #include "Lorvane/access/AppleLibraryPageGateway.h"
-#include "LorvaneAsync/LorvaneAsync.h"
-#include "LorvaneAsyncQt/QtExecutor.h"
-#include "LorvaneCore/access/AccessFailureLog.h"
 #include "LorvaneCore/access/MusicDataRequestError.h"
 #include "LorvaneCore/catalog/CatalogError.h"
-#include "LorvaneCore/foundation/RecordingLogSink.h"
 #include "LorvaneCore/foundation/URLError.h"
-#include "Platform/music/WebMusicDataClient.h"
-#include "support/FakeAppleMusicAPI.h"
-#include "support/FakeMusicAccount.h"
 #include "support/RunOnEventLoop.h"
+#include "support/WebClientFixture.h"
 
 namespace lorvane::testing {
 namespace {
@@ -50,13 +42,8 @@ QByteArray songsPage(const std::vector<std::string>& ids, const std::string& nex
     return QByteArray::fromStdString(text + "}");
 }
 
-class LibraryWebReadersTest : public ::testing::Test {
+class LibraryWebReadersTest : public ::testing::Test, protected WebClientFixture {
 protected:
-    LibraryWebReadersTest() {
-        manager.setProxy(QNetworkProxy::NoProxy);
-        account.status = platform::MusicAuthorizationStatus::authorized;
-    }
-
     // Runs body on the event loop; whenever it waits for its turn, notes how long the traffic
     // holds it and moves the traffic's clock there.
     template <class Body>
@@ -97,15 +84,6 @@ protected:
         return texts;
     }
 
-    async::QtExecutor executor;
-    async::ManualClock networkClock;
-    async::ManualClock trafficClock;
-    QNetworkAccessManager manager;
-    FakeAppleMusicAPI api;
-    platform::WebMusicDataClient client{manager, networkClock, platform::MusicTokens("developer", "user"), api.root()};
-    FakeMusicAccount account;
-    std::shared_ptr<RecordingLogSink> sink = std::make_shared<RecordingLogSink>();
-    AppleTraffic traffic{trafficClock, executor, importLogger(sink)};
     LibrarySongImport songs = AppleLibraryPageGateway::makeSongImport(client, account, traffic);
     LibraryPlaylistImport playlists = AppleLibraryPageGateway::makePlaylistImport(client, account, traffic);
     std::vector<async::Duration> waits;
