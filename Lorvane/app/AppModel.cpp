@@ -104,6 +104,9 @@ AppModel::AppModel(Environment environment, QObject* parent)
     userEnvironment.applicationSupport = container_.applicationSupport;
     userEnvironment.settings.standardDefaults = standardDefaults_.get();
     userEnvironment.settings.bundleIdentifier = bundleIdentifier_;
+    userEnvironment.repairHistoryArtwork = [](const UserSnapshot& loaded) {
+        return ListeningRecorder::repairedHistoryArtwork(loaded);
+    };
     const SettingsStore::Location settingsLocation =
         environment.sampleMode ? SettingsStore::Location::inMemory()
         : sandboxValidation    ? SettingsStore::Location::folder(validationStorageFolder(container_.applicationSupport))

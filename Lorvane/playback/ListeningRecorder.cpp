@@ -93,52 +93,90 @@ void ListeningRecorder::commit() {
     userData_.saveSnapshot(collectArtworkSources(std::move(copy), artworkSources()), false);
 }
 
-UserSnapshot ListeningRecorder::collectArtworkSources(UserSnapshot snapshot, const std::vector<Track>& sources,
-                                                      const ArtworkTrust& trust) {
-    std::unordered_map<ResourceID, URL> byID;
-    std::unordered_map<std::string, URL> byCatalogSong;
-    auto acceptable = [&](const Track& track) {
+namespace {
+
+// The trusted address (or, for a library song, its own non-web address) to take for each song,
+// gathered from a snapshot and extra sources; a trusted address kept for a key is never replaced.
+class HistoryArtworkSources {
+public:
+    HistoryArtworkSources(const UserSnapshot& snapshot, const std::vector<Track>& sources, const ArtworkTrust& trust)
+        : trust_(trust) {
+        for (const Track& track : snapshot.library) offer(track);
+        for (const LocalPlaylist& playlist : snapshot.playlists) {
+            for (const QueueEntry& entry : playlist.entries) offer(entry.track);
+        }
+        for (const Track& track : sources) offer(track);
+        for (const ListeningSession& session : snapshot.history) offer(session.track);
+        for (const TrackPreference& preference : snapshot.preferences) offer(preference.track);
+    }
+
+    // The address a history song takes; none when its own is trusted or nothing is known.
+    const URL* replacement(const Track& track) const {
+        if (track.artworkURL && trust_.isTrusted(*track.artworkURL)) return nullptr;
+        if (auto found = byID_.find(track.id); found != byID_.end()) return &found->second;
+        if (std::optional<ResourceID> catalog = TrackIdentity::catalogSongID(track)) {
+            if (auto match = byCatalogSong_.find(catalog->rawValue); match != byCatalogSong_.end()) return &match->second;
+        }
+        return nullptr;
+    }
+
+    void repair(std::vector<ListeningSession>& history) const {
+        for (ListeningSession& session : history) {
+            if (const URL* url = replacement(session.track)) session.track.artworkURL = *url;
+        }
+    }
+
+private:
+    bool acceptable(const Track& track) const {
         if (!track.artworkURL) return false;
-        if (trust.isTrusted(*track.artworkURL)) return true;
+        if (trust_.isTrusted(*track.artworkURL)) return true;
         std::string scheme = track.artworkURL->scheme();
         std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
         return track.id.origin == ResourceOrigin::library && scheme != "http" && scheme != "https" && scheme != "file";
-    };
-    auto keep = [&](auto& map, const auto& key, const URL& url) {
+    }
+
+    template <class Map, class Key>
+    void keep(Map& map, const Key& key, const URL& url) {
         auto found = map.find(key);
         if (found == map.end()) {
             map.emplace(key, url);
-        } else if (!trust.isTrusted(found->second) && trust.isTrusted(url)) {
+        } else if (!trust_.isTrusted(found->second) && trust_.isTrusted(url)) {
             found->second = url;
         }
-    };
-    auto offer = [&](const Track& track) {
-        if (!acceptable(track)) return;
-        keep(byID, track.id, *track.artworkURL);
-        if (std::optional<ResourceID> catalog = TrackIdentity::catalogSongID(track)) {
-            keep(byCatalogSong, catalog->rawValue, *track.artworkURL);
-        }
-    };
-    for (const Track& track : snapshot.library) offer(track);
-    for (const LocalPlaylist& playlist : snapshot.playlists) {
-        for (const QueueEntry& entry : playlist.entries) offer(entry.track);
     }
-    for (const Track& track : sources) offer(track);
-    for (const ListeningSession& session : snapshot.history) offer(session.track);
-    for (const TrackPreference& preference : snapshot.preferences) offer(preference.track);
 
-    for (ListeningSession& session : snapshot.history) {
-        Track& track = session.track;
-        if (track.artworkURL && trust.isTrusted(*track.artworkURL)) continue;
-        if (auto found = byID.find(track.id); found != byID.end()) {
-            track.artworkURL = found->second;
-        } else if (std::optional<ResourceID> catalog = TrackIdentity::catalogSongID(track)) {
-            if (auto match = byCatalogSong.find(catalog->rawValue); match != byCatalogSong.end()) {
-                track.artworkURL = match->second;
-            }
+    void offer(const Track& track) {
+        if (!acceptable(track)) return;
+        keep(byID_, track.id, *track.artworkURL);
+        if (std::optional<ResourceID> catalog = TrackIdentity::catalogSongID(track)) {
+            keep(byCatalogSong_, catalog->rawValue, *track.artworkURL);
         }
     }
+
+    const ArtworkTrust& trust_;
+    std::unordered_map<ResourceID, URL> byID_;
+    std::unordered_map<std::string, URL> byCatalogSong_;
+};
+
+}  // namespace
+
+UserSnapshot ListeningRecorder::collectArtworkSources(UserSnapshot snapshot, const std::vector<Track>& sources,
+                                                      const ArtworkTrust& trust) {
+    HistoryArtworkSources(snapshot, sources, trust).repair(snapshot.history);
     return snapshot;
+}
+
+std::optional<UserSnapshot> ListeningRecorder::repairedHistoryArtwork(const UserSnapshot& snapshot,
+                                                                      const ArtworkTrust& trust) {
+    const HistoryArtworkSources known(snapshot, {}, trust);
+    const bool changes = std::any_of(snapshot.history.begin(), snapshot.history.end(), [&](const ListeningSession& session) {
+        const URL* url = known.replacement(session.track);
+        return url != nullptr && session.track.artworkURL != *url;
+    });
+    if (!changes) return std::nullopt;
+    UserSnapshot repaired = snapshot;
+    known.repair(repaired.history);
+    return repaired;
 }
 
 }  // namespace lorvane

@@ -38,6 +38,10 @@ public:
     // songs found elsewhere in it or among the sources.
     static UserSnapshot collectArtworkSources(UserSnapshot snapshot, const std::vector<Track>& sources,
                                               const ArtworkTrust& trust = ArtworkTrust());
+    // The same repair of a snapshot as loaded, with no extra sources; nothing when no session
+    // would change, so a store opened with nothing to repair is neither copied nor compared.
+    static std::optional<UserSnapshot> repairedHistoryArtwork(const UserSnapshot& snapshot,
+                                                              const ArtworkTrust& trust = ArtworkTrust());
 
     const std::optional<ListeningSession>& listening() const { return listening_; }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Lorvane/app/AppModel.h"
+#include "Lorvane/storage/LocalStore.h"
 #include "LorvaneCore/foundation/Json.h"
 #include "LorvaneCore/foundation/RecordingLogSink.h"
 #include "Platform/music/DemoMusicAccount.h"
@@ -102,6 +103,23 @@ TEST_F(AppModelTest, BothTokensChooseTheWebFormAndAnythingLessTheDemo) {
         EXPECT_EQ(dynamic_cast<platform::WebMusicDataClient*>(&model->dataClient()) != nullptr, c.web);
         EXPECT_EQ(dynamic_cast<platform::WebMusicService*>(&model->musicService()) != nullptr, c.web);
     }
+}
+
+TEST_F(AppModelTest, TheStartRepairsHistoryArtworkFromTheLibraryAndSavesTheRepair) {
+    const URL trusted = *URL::make("https://is1.mzstatic.com/a.jpg");
+    Track song(Track::Parts{.id = ResourceID{"1", ResourceKind::song, ResourceOrigin::catalog}, .title = "A"});
+    UserSnapshot stored;
+    stored.history.push_back(ListeningSession{UUID::random(), song, Date(0), std::nullopt, 0});
+    song.artworkURL = trusted;
+    stored.library.push_back(song);
+    LocalStore(LocalStore::Location::inContainer(container)).save(stored);
+
+    auto model = makeModel(QProcessEnvironment());
+    testing::runOnEventLoop(model->executor(), model->start());
+    ASSERT_EQ(model->userData().snapshot().history.size(), 1u);
+    EXPECT_EQ(model->userData().snapshot().history[0].track.artworkURL, trusted);
+    const UserSnapshot reloaded = LocalStore(LocalStore::Location::inContainer(container)).load();
+    EXPECT_EQ(reloaded.history[0].track.artworkURL, trusted) << "the repair is saved before it is published";
 }
 
 }  // namespace

@@ -94,6 +94,9 @@ TEST_F(ListeningRecorderTest, HistoryArtworkIsRepairedFromTrustedAddressesOfTheS
     EXPECT_EQ(repaired.history[1].track.artworkURL, URL::make("musiclibrary://b"));
     EXPECT_EQ(repaired.history[2].track.artworkURL, std::nullopt);
     EXPECT_EQ(repaired.library, snapshot.library);
+    EXPECT_EQ(ListeningRecorder::repairedHistoryArtwork(snapshot), repaired) << "a loaded snapshot is repaired alike";
+    EXPECT_EQ(ListeningRecorder::repairedHistoryArtwork(repaired), std::nullopt)
+        << "once repaired, nothing is left to repair, though one address stays untrusted";
 }
 
 }  // namespace
