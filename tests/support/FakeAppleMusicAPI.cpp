@@ -32,14 +32,6 @@ void FakeAppleMusicAPI::serveDemo(platform::DemoWebPages& pages) {
     unrouted = [&pages](const Request& request) -> std::optional<Answer> { return demoAnswer(pages, request); };
 }
 
-FakeAppleMusicAPI::Answer FakeAppleMusicAPI::Answer::json(QByteArray body, int status) {
-    Answer answer;
-    answer.status = status;
-    answer.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
-    answer.body = std::move(body);
-    return answer;
-}
-
 FakeAppleMusicAPI::Answer FakeAppleMusicAPI::Answer::refusal(int status, QByteArray code, QByteArray title) {
     return json(errorsBody(status, code, title), status);
 }
@@ -81,11 +73,6 @@ FakeAppleMusicAPI::Answer FakeAppleMusicAPI::Answer::unannounced(QByteArray sent
 
 FakeAppleMusicAPI::Answer& FakeAppleMusicAPI::Answer::holding() {
     held = true;
-    return *this;
-}
-
-FakeAppleMusicAPI::Answer& FakeAppleMusicAPI::Answer::withHeader(QByteArray name, QByteArray value) {
-    headers.append(qMakePair(std::move(name), std::move(value)));
     return *this;
 }
 
@@ -141,12 +128,10 @@ void FakeAppleMusicAPI::answer(Connection& connection, const Request& request) {
 }
 
 void FakeAppleMusicAPI::send(Connection& connection, const Answer& answer) {
-    const qint64 declared = answer.declaredLength.value_or(answer.body.size());
-    const std::optional<qint64> length = answer.announcesLength ? std::optional(declared) : std::nullopt;
-    write(connection, answer.status, answer.headers, answer.body, length);
+    write(connection, answer);
     if (answer.closesAfterBody) {
         connection.socket->disconnectFromHost();
-    } else if (!answer.announcesLength || declared > answer.body.size()) {
+    } else if (!answer.announcesLength || answer.declaredLength.value_or(0) > answer.body.size()) {
         connection.unfinished = true;
     }
 }

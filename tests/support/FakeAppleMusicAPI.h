@@ -25,21 +25,11 @@ public:
     using HeaderList = HttpHeaderList;
     using Request = HttpRequest;
 
-    struct Answer {
-        int status = 200;
-        HeaderList headers;
-        QByteArray body;
-        // The Content-Length announced; the body's size when absent.
-        std::optional<qint64> declaredLength;
-        // Nothing at all is sent until releaseHeld().
-        bool held = false;
-        // Without it no Content-Length is sent: the body lasts until the connection closes.
-        bool announcesLength = true;
+    // Held answers go out at releaseHeld(); json() is a page from a fixture.
+    struct Answer : HttpAnswerOf<Answer> {
         // After the body the connection closes (with a larger declared length: a cut answer).
         bool closesAfterBody = false;
 
-        // A page from a fixture: a JSON text with status 200 (or the given status).
-        static Answer json(QByteArray body, int status = 200);
         // A refusal with an errors body carrying the API's code and title.
         static Answer refusal(int status, QByteArray code, QByteArray title);
         // 429, with "Retry-After" when given.
@@ -56,7 +46,6 @@ public:
         static Answer unannounced(QByteArray sent);
 
         Answer& holding();
-        Answer& withHeader(QByteArray name, QByteArray value);
     };
 
     explicit FakeAppleMusicAPI(QObject* parent = nullptr);

@@ -38,9 +38,8 @@ int LoopbackHttpServer::heldCount() const {
     return count;
 }
 
-void LoopbackHttpServer::write(Connection& connection, int status, const HttpHeaderList& headers,
-                               const QByteArray& body, std::optional<qint64> contentLength) {
-    connection.socket->write(httpAnswerHead(status, headers, contentLength) + body);
+void LoopbackHttpServer::write(Connection& connection, const HttpAnswer& answer) {
+    connection.socket->write(httpAnswerHead(answer.status, answer.headers, answer.announcedLength()) + answer.body);
 }
 
 void LoopbackHttpServer::releaseHeld() {

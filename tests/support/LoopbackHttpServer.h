@@ -47,9 +47,8 @@ protected:
     // Answers request, received on connection: writes it, or sets connection.held.
     virtual void answer(Connection& connection, const HttpRequest& request) = 0;
 
-    // The status line, the headers and body; with no length the body lasts until the close.
-    static void write(Connection& connection, int status, const HttpHeaderList& headers, const QByteArray& body,
-                      std::optional<qint64> contentLength);
+    // The status line, the headers and body, announced as the answer says.
+    static void write(Connection& connection, const HttpAnswer& answer);
     // Sends every held answer, then answers the requests that arrived behind them.
     void releaseHeld();
     void forEachConnection(const std::function<void(Connection&)>& visit);

@@ -8,19 +8,6 @@
 
 namespace tamsel::testing {
 
-UpdateSiteServer::Answer UpdateSiteServer::Answer::json(QByteArray body, int status) {
-    Answer answer;
-    answer.status = status;
-    answer.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
-    answer.body = std::move(body);
-    return answer;
-}
-
-UpdateSiteServer::Answer& UpdateSiteServer::Answer::withHeader(QByteArray name, QByteArray value) {
-    headers.append(qMakePair(std::move(name), std::move(value)));
-    return *this;
-}
-
 UpdateSiteServer::UpdateSiteServer() : LoopbackHttpServer("the update site") {}
 
 UpdateSite UpdateSiteServer::site() const {
@@ -57,9 +44,7 @@ void UpdateSiteServer::answer(Connection& connection, const Request&) {
 }
 
 void UpdateSiteServer::send(Connection& connection) {
-    const std::optional<qint64> length =
-        answer_.announcesLength ? std::optional(answer_.declaredLength.value_or(answer_.body.size())) : std::nullopt;
-    write(connection, answer_.status, answer_.headers, answer_.body, length);
+    write(connection, answer_);
     if (answer_.staysOpen) {
         connection.unfinished = true;
     } else if (!answer_.announcesLength || answer_.declaredLength) {

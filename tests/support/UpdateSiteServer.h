@@ -20,23 +20,11 @@ public:
     using HeaderList = lorvane::testing::HttpHeaderList;
     using Request = lorvane::testing::HttpRequest;
 
-    struct Answer {
-        int status = 200;
-        HeaderList headers;
-        QByteArray body;
-        // Without it the body has no announced length and lasts until the connection closes.
-        bool announcesLength = true;
+    // Held answers go out at release(); a declared length larger than the body, with the
+    // connection then closed, cuts the answer short.
+    struct Answer : lorvane::testing::HttpAnswerOf<Answer> {
         // After the body the connection stays open (with no announced length: more may follow).
         bool staysOpen = false;
-        // Nothing at all is sent until release().
-        bool held = false;
-        // The Content-Length announced in place of the body's size; with more than the body
-        // holds and the connection then closed, the answer is cut short.
-        std::optional<qint64> declaredLength;
-
-        // A JSON body with status 200, or the given status.
-        static Answer json(QByteArray body, int status = 200);
-        Answer& withHeader(QByteArray name, QByteArray value);
     };
 
     UpdateSiteServer();
