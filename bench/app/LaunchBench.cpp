@@ -269,13 +269,19 @@ void reportTime(benchmark::State& state, double milliseconds) {
     for (auto _ : state) state.SetIterationTime(milliseconds / 1000.0);
 }
 
+// The samples, or null with the benchmark skipped when a launch failed.
+const Samples* launchedSamples(benchmark::State& state) {
+    const Samples& taken = samples(state);
+    if (!taken.failed) return &taken;
+    state.SkipWithError("a launch failed");
+    return nullptr;
+}
+
 // Goal: the 50,000-song store within 1.2 times the empty one.
 void BM_StartToWindowShown(benchmark::State& state) {
-    const Samples& taken = samples(state);
-    if (taken.failed) {
-        state.SkipWithError("a launch failed");
-        return;
-    }
+    const Samples* measured = launchedSamples(state);
+    if (measured == nullptr) return;
+    const Samples& taken = *measured;
     const double empty = median(taken.emptyShownMs);
     const double large = median(taken.largeShownMs);
     reportTime(state, large);
@@ -288,11 +294,9 @@ BENCHMARK(BM_StartToWindowShown)->UseManualTime()->Iterations(1)->Unit(benchmark
 // Goal: within 1.3 times LocalStore.load (opening the store and loading it) alone, in a fresh
 // process like the launch's; ratio_here compares with the load in this benchmark's warm process.
 void BM_ShownToSnapshotPublished(benchmark::State& state) {
-    const Samples& taken = samples(state);
-    if (taken.failed) {
-        state.SkipWithError("a launch failed");
-        return;
-    }
+    const Samples* measured = launchedSamples(state);
+    if (measured == nullptr) return;
+    const Samples& taken = *measured;
     const double published = median(taken.largePublishedMs);
     const double loadAlone = median(taken.loadAloneMs);
     reportTime(state, published);
@@ -309,11 +313,9 @@ BENCHMARK(BM_ShownToSnapshotPublished)->UseManualTime()->Iterations(1)->Unit(ben
 // Goal: at most 2 times the snapshot's JSON text. The empty store's figure is the program
 // without a library, so the difference is what the library costs.
 void BM_ResidentOnceLoaded(benchmark::State& state) {
-    const Samples& taken = samples(state);
-    if (taken.failed) {
-        state.SkipWithError("a launch failed");
-        return;
-    }
+    const Samples* measured = launchedSamples(state);
+    if (measured == nullptr) return;
+    const Samples& taken = *measured;
     const double large = median(taken.largeResidentMiB);
     const double empty = median(taken.emptyResidentMiB);
     for (auto _ : state) {
