@@ -52,6 +52,7 @@
 #include "LorvaneCore/foundation/RecordingLogSink.h"
 #include "LorvaneCore/foundation/StreamLogSink.h"
 #include "LorvaneCore/foundation/Text.h"
+#include "LorvaneCore/foundation/TextHash.h"
 #include "LorvaneCore/foundation/TimeZone.h"
 #include "LorvaneCore/foundation/URL.h"
 #include "LorvaneCore/foundation/URLError.h"

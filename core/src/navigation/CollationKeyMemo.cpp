@@ -6,6 +6,7 @@
 #include <string>
 
 #include "LorvaneCore/foundation/Text.h"
+#include "LorvaneCore/foundation/TextHash.h"
 
 namespace lorvane {
 
@@ -14,29 +15,6 @@ namespace {
 constexpr std::size_t blockLength = 64 * 1024;
 constexpr std::size_t firstSlotCount = 1024;
 constexpr std::uint64_t lowerHalf = 0xFFFF'FFFFu;
-
-// Eight bytes at a time with a multiply and a shift each: titles are short, and the standard
-// string hash, a byte-wise loop, cost more than the rest of a lookup.
-std::uint64_t hashOf(std::string_view text) {
-    constexpr std::uint64_t odd = 0x9E37'79B9'7F4A'7C15u;
-    const auto mix = [](std::uint64_t h, std::uint64_t word) {
-        h = (h ^ word) * odd;
-        return h ^ (h >> 29);
-    };
-    std::uint64_t h = (text.size() + 1) * odd;
-    std::size_t at = 0;
-    for (; at + 8 <= text.size(); at += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + at, 8);
-        h = mix(h, word);
-    }
-    if (at < text.size()) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + at, text.size() - at);
-        h = mix(h, word);
-    }
-    return mix(h, h >> 32);
-}
 
 }  // namespace
 
@@ -66,7 +44,7 @@ std::string_view CollationKeyMemo::key(std::string_view text, std::size_t at) {
 
 std::uint32_t CollationKeyMemo::entryFor(std::string_view text) {
     if (slots_.empty()) slots_.assign(firstSlotCount, 0);
-    const std::uint64_t hash = hashOf(text);
+    const std::uint64_t hash = text::wordHash(text);
     const std::uint64_t tag = hash & ~lowerHalf;
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash & mask; slots_[i] != 0; i = (i + 1) & mask) {
@@ -79,7 +57,7 @@ std::uint32_t CollationKeyMemo::entryFor(std::string_view text) {
     // Kept at most half full, so a probe for a new text ends soon.
     if (entries_.size() * 2 > slots_.size()) {
         slots_.assign(slots_.size() * 2, 0);
-        for (std::size_t entry = 0; entry < entries_.size(); ++entry) place(hashOf(entries_[entry].text), entry);
+        for (std::size_t entry = 0; entry < entries_.size(); ++entry) place(text::wordHash(entries_[entry].text), entry);
     } else {
         place(hash, entries_.size() - 1);
     }

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "LorvaneCore/foundation/TextHash.h"
 #include "LorvaneCore/model/ResourceID.h"
 
 namespace lorvane {
@@ -31,33 +32,11 @@ struct IdentityKey {
     static IdentityKey isrc(std::string_view code) { return {isrcSpace, code}; }
     static IdentityKey isrc(const std::array<char, 12>& code) { return {isrcSpace, {code.data(), code.size()}}; }
 
-    // Folded 128-bit products over 8-byte words: a few cycles for texts as short as identifiers.
-    std::uint64_t hash() const {
-        std::uint64_t state = fold(text.size() ^ (std::uint64_t{space} << 56) ^ 0x243F6A8885A308D3, 0x9E3779B97F4A7C15);
-        const char* bytes = text.data();
-        std::size_t left = text.size();
-        for (; left >= 8; bytes += 8, left -= 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, bytes, 8);
-            state = fold(state ^ word, 0xBF58476D1CE4E5B9);
-        }
-        if (left > 0) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, bytes, left);
-            state = fold(state ^ word, 0x94D049BB133111EB);
-        }
-        return state;
-    }
+    std::uint64_t hash() const { return text::wordHash(text, std::uint64_t{space} << 56); }
 
     // After the identifier spaces (five kinds, two origins); 0 marks a free slot.
     static constexpr std::uint8_t catalogSongSpace = 11;
     static constexpr std::uint8_t isrcSpace = 12;
-
-private:
-    static std::uint64_t fold(std::uint64_t a, std::uint64_t b) {
-        const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
-        return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
-    }
 };
 
 // A text of up to 15 bytes held in place; a longer one is held by the table that kept it, and
