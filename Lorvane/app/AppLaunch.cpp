@@ -71,6 +71,9 @@ std::optional<AppLaunch::Environment> AppLaunch::forProcess(const QStringList& a
 void AppLaunch::configure(QApplication& application) {
     application.setApplicationName(QStringLiteral("Lorvane"));
     application.setApplicationVersion(QStringLiteral(LORVANE_VERSION));
+    // The desktop entry the window, the media keys and the login item all name.
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(ContainerBootstrap::releaseBundleIdentifier.data(),
+                                                          ContainerBootstrap::releaseBundleIdentifier.size()));
     QApplication::setFont(tamsel::interfaceFont());
 }
 
@@ -123,6 +126,7 @@ void AppLaunch::buildModel() {
         printOffer();
     }
     lifecycle_ = std::make_unique<AppLifecycle>(*model_, updateChecker());
+    content_ = std::make_unique<AppWindow>(window_, *model_);
     async::spawn(model_->executor(), lifecycle_->launch());
     // The state the application starts in is no change; only a later return to active is.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this, first = true](Qt::ApplicationState state) mutable {

@@ -18,6 +18,7 @@
 #include "Lorvane/app/AppLifecycle.h"
 #include "Lorvane/app/AppModel.h"
 #include "Lorvane/app/AppUpdateChecker.h"
+#include "Lorvane/app/AppWindow.h"
 #include "Lorvane/app/MainWindow.h"
 #include "TamselCommerceUpdates/UpdateSite.h"
 
@@ -58,6 +59,8 @@ public:
     AppModel* model() const { return model_.get(); }
     tamsel::UpdateChecker* updateChecker() const { return updates_ ? &updates_->checker() : nullptr; }
     AppLifecycle* lifecycle() const { return lifecycle_.get(); }
+    // The window's content; none until the model is built.
+    AppWindow* content() const { return content_.get(); }
 
 signals:
     // The window's first frame is drawn; the model is built next.
@@ -79,6 +82,7 @@ private:
     std::unique_ptr<AppModel> model_;
     std::unique_ptr<AppUpdateChecker> updates_;
     std::unique_ptr<AppLifecycle> lifecycle_;
+    std::unique_ptr<AppWindow> content_;
 };
 
 }  // namespace lorvane

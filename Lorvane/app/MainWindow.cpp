@@ -13,4 +13,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     resize(defaultSize);
 }
 
+void MainWindow::setContent(QWidget* content) {
+    content->setMinimumSize(minimumContentSize);
+    delete takeCentralWidget();
+    setCentralWidget(content);
+}
+
 }  // namespace lorvane

@@ -1,4 +1,5 @@
-// The application's one main window: its title, default size and minimum content size.
+// The application's one main window: its title, icon, default size and minimum content size; it
+// shows empty until the content is given.
 #pragma once
 
 #include <QMainWindow>
@@ -12,6 +13,9 @@ public:
     static constexpr QSize minimumContentSize{960, 640};
 
     explicit MainWindow(QWidget* parent = nullptr);
+
+    // Replaces the empty content the window first shows; the window owns it.
+    void setContent(QWidget* content);
 };
 
 }  // namespace lorvane

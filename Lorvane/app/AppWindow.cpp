@@ -1,0 +1,44 @@
+// The composition of the main window: what each slot and command is given.
+#include "Lorvane/app/AppWindow.h"
+
+#include "LorvaneAsync/Spawn.h"
+
+namespace lorvane {
+
+AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(bool musicPane)> openSettings)
+    : windowModel_(model) {
+    std::function<void(bool)> settings = openSettings;
+    if (!settings) settings = [](bool) {};
+    session_ = new SessionWindow(SessionWindow::Parts{.navigation = model.navigation(),
+                                                      .search = model.search(),
+                                                      .model = windowModel_,
+                                                      .focusedValues = focusedValues_,
+                                                      .executor = model.executor(),
+                                                      .clock = model.clock(),
+                                                      .openSettings = settings});
+    window.setContent(session_);
+    Playback& playback = model.playback();
+    Navigation& navigation = model.navigation();
+    async::Executor& executor = model.executor();
+    menus_ = std::make_unique<WindowMenus>(
+        *window.menuBar(), *session_, focusedValues_,
+        WindowMenus::Actions{
+            .openSettings = [settings] { settings(false); },
+            .togglePlayPause =
+                [&playback, &navigation, &executor] {
+                    const PagePlayback& page = navigation.pagePlayback();
+                    std::function<async::Task<void>()> fromStart = [&page] { return page.playFromStart(); };
+                    async::spawn(executor, playback.togglePlayPause(std::move(fromStart)));
+                },
+            .nextTrack = [&playback, &executor] { async::spawn(executor, playback.next()); },
+            .previousTrack = [&playback, &executor] { async::spawn(executor, playback.previous()); },
+        });
+}
+
+AppWindow::~AppWindow() {
+    // The menus go before the session they ask, the session before the registry and the model.
+    menus_.reset();
+    delete session_.data();
+}
+
+}  // namespace lorvane

@@ -1,0 +1,102 @@
+// The category row's buttons follow the open page; a button is made once per category and shown
+// while its category is visible.
+#include "Lorvane/window/CategoryRow.h"
+
+#include "Lorvane/views/Localized.h"
+#include "Lorvane/views/NavigationTitles.h"
+#include "Lorvane/window/SessionWindowState.h"
+
+#include "TamselUI/BrandFocusRing.h"
+
+#include <QScrollArea>
+
+#include <algorithm>
+
+namespace lorvane {
+
+CategoryRow::CategoryRow(Parts parts, QWidget* parent) : QWidget(parent), parts_(parts) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(SessionWindowState::inset, 0, SessionWindowState::inset, 0);
+    layout->setSpacing(16);
+    toggle_ = new SourceNavigationButton(tr("Toggle sidebar"), QStringLiteral("sidebar.left"), 32, this);
+    layout->addWidget(toggle_);
+    new tamsel::BrandFocusRing(toggle_, tamsel::RingShape::capsule);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* strip = new QWidget(scroll);
+    strip->setAutoFillBackground(false);
+    categories_ = new QHBoxLayout(strip);
+    categories_->setContentsMargins(0, 0, 0, 0);
+    categories_->setSpacing(16);
+    for (const BrowseCategory category : allBrowseCategories) {
+        auto* button = new SessionButton(title(category), SessionButton::Style::category, {}, strip);
+        connect(button, &QAbstractButton::clicked, this, [this, category] { parts_.navigation.openBrowse(category); });
+        buttons_.emplace_back(category, button);
+    }
+    explore_ = new SessionButton(tr("Explore"), SessionButton::Style::category,
+                                 {.symbol = QStringLiteral("globe")}, strip);
+    explore_->setToolTip(tr("Explore Apple Music"));
+    connect(explore_, &QAbstractButton::clicked, this, [this] { parts_.model.openExplore(); });
+    scroll->setWidget(strip);
+    // The row lies on the window's backdrop: neither the scroll area nor its strip paints.
+    strip->setAutoFillBackground(false);
+    QPalette clear = scroll->palette();
+    clear.setColor(QPalette::Window, Qt::transparent);
+    clear.setColor(QPalette::Base, Qt::transparent);
+    scroll->setPalette(clear);
+    scroll->setFixedHeight(32);
+    layout->addWidget(scroll, 1);
+
+    connect(toggle_, &QAbstractButton::clicked, this,
+            [this] { parts_.navigation.setSidebarVisible(!parts_.navigation.sidebarVisible()); });
+    connect(&parts_.navigation, &Navigation::sidebarVisibleChanged, this, &CategoryRow::scheduleRefresh);
+    connect(&parts_.navigation.page(), &OpenPage::selectedCategoryChanged, this, &CategoryRow::scheduleRefresh);
+    connect(&parts_.search, &Search::searchTermChanged, this, &CategoryRow::scheduleRefresh);
+    connect(&parts_.model, &SessionWindowModel::changed, this, &CategoryRow::scheduleRefresh);
+    refresh();
+}
+
+std::vector<SessionButton*> CategoryRow::categoryButtons() const {
+    std::vector<SessionButton*> shown;
+    for (int index = 0; index < categories_->count(); ++index) {
+        auto* button = qobject_cast<SessionButton*>(categories_->itemAt(index)->widget());
+        if (button != nullptr && button != explore_ && !button->isHidden()) shown.push_back(button);
+    }
+    return shown;
+}
+
+void CategoryRow::scheduleRefresh() {
+    if (std::exchange(refreshPending_, true)) return;
+    QMetaObject::invokeMethod(this, [this] {
+        if (refreshPending_) refresh();
+    }, Qt::QueuedConnection);
+}
+
+void CategoryRow::refresh() {
+    refreshPending_ = false;
+    state_ = CategoryRowState::of(parts_.search.searchTerm().has_value(), parts_.navigation.page().selectedCategory(),
+                                  parts_.model.isExploring(), parts_.navigation.sidebarVisible());
+    toggle_->setSelected(state_.sidebarShown);
+    toggle_->setAccessibleDescription(state_.sidebarValue);
+    while (categories_->count() > 0) delete categories_->takeAt(0);
+    for (auto& [category, button] : buttons_) button->hide();
+    for (const CategoryRowState::Category& shown : state_.categories) {
+        const auto found = std::ranges::find_if(buttons_, [&](const auto& entry) { return entry.first == shown.category; });
+        SessionButton* button = found->second;
+        button->setSelected(shown.selected);
+        categories_->addWidget(button);
+        button->show();
+    }
+    categories_->addWidget(explore_);
+    categories_->addStretch(1);
+    explore_->setSelected(state_.exploreSelected);
+}
+
+}  // namespace lorvane

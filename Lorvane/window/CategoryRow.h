@@ -1,0 +1,52 @@
+// The category row: the sidebar toggle, the browse categories in a row that scrolls sideways, and
+// Explore.
+#pragma once
+
+#include <QObject>
+
+#include "Lorvane/navigation/Navigation.h"
+#include "Lorvane/navigation/Search.h"
+#include "Lorvane/views/SessionButton.h"
+#include "Lorvane/window/CategoryRowState.h"
+#include "Lorvane/window/SessionWindowModel.h"
+#include "Lorvane/window/SourceNavigationButton.h"
+
+#include <QHBoxLayout>
+#include <QWidget>
+
+#include <vector>
+
+namespace lorvane {
+
+class CategoryRow final : public QWidget {
+    Q_OBJECT
+public:
+    struct Parts {
+        Navigation& navigation;
+        Search& search;
+        SessionWindowModel& model;
+    };
+
+    explicit CategoryRow(Parts parts, QWidget* parent = nullptr);
+
+    SourceNavigationButton& sidebarToggle() { return *toggle_; }
+    SessionButton& explore() { return *explore_; }
+    // The category buttons in row order.
+    std::vector<SessionButton*> categoryButtons() const;
+    const CategoryRowState& state() const { return state_; }
+
+    void refresh();
+
+private:
+    void scheduleRefresh();
+
+    Parts parts_;
+    SourceNavigationButton* toggle_;
+    QHBoxLayout* categories_;
+    SessionButton* explore_;
+    std::vector<std::pair<BrowseCategory, SessionButton*>> buttons_;
+    CategoryRowState state_;
+    bool refreshPending_ = false;
+};
+
+}  // namespace lorvane

@@ -1,0 +1,227 @@
+// The window's structure, its coalesced refresh and its reactions: the alert follows the error
+// message, leaving home retires a completed import, and the search field gets the focus the first
+// time the window is active.
+#include "Lorvane/window/SessionWindow.h"
+
+#include "Lorvane/views/Localized.h"
+#include "Lorvane/views/SessionBackground.h"
+#include "Lorvane/views/SessionContentMetrics.h"
+#include "Lorvane/views/SessionStyles.h"
+#include "Lorvane/views/SessionTheme.h"
+#include "Lorvane/window/ArrowFocusNavigation.h"
+#include "Lorvane/window/StandInSlot.h"
+#include "Lorvane/window/WindowCommands.h"
+
+#include "TamselUI/Environment.h"
+#include "TamselUI/RoundedFill.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace lorvane {
+
+namespace {
+
+QWidget* fill(const SessionWindow::Slot& slot, QWidget* parent, const QString& name, int height = -1) {
+    if (slot) return slot(parent);
+    return new StandInSlot(name, height, parent);
+}
+
+const QColor sidebarPanel(19, 19, 22);
+
+}  // namespace
+
+SessionWindow::SessionWindow(Parts parts, QWidget* parent) : QWidget(parent), parts_(std::move(parts)) {
+    setMinimumSize(minimumContentSize);
+    // The window is dark whatever the desktop's scheme.
+    tamsel::EnvironmentHost::change(this, [](tamsel::Environment& values) {
+        values.colorScheme = tamsel::ColorScheme::dark;
+    });
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, SessionColors::opaque(SessionColors::brightText));
+    palette.setColor(QPalette::Text, SessionColors::opaque(SessionColors::brightText));
+    setPalette(palette);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    root->addWidget(fill(parts_.nowPlayingBar, this, tr("Now playing"), 64));
+
+    auto* column = new QVBoxLayout();
+    column->setContentsMargins(0, SessionWindowState::inset, 0, 0);
+    column->setSpacing(SessionWindowState::inset);
+    header_ = new HeaderRow({parts_.search, parts_.navigation, parts_.model, parts_.executor, parts_.clock},
+                            {.openSettings = parts_.openSettings}, this, this);
+    categories_ = new CategoryRow({parts_.navigation, parts_.search, parts_.model}, this);
+    column->addWidget(header_);
+    column->addWidget(categories_);
+
+    auto* content = new QHBoxLayout();
+    content->setContentsMargins(0, 0, 0, 0);
+    content->setSpacing(0);
+    sidebarColumn_ = new QWidget(this);
+    sidebarColumn_->setFixedWidth(SessionWindowState::sidebarWidth + SessionWindowState::inset);
+    auto* sidebarLayout = new QVBoxLayout(sidebarColumn_);
+    sidebarLayout->setContentsMargins(SessionWindowState::inset, 0, 0, SessionWindowState::inset);
+    sidebarLayout->addWidget(fill(parts_.sidebar, sidebarColumn_, tr("Sidebar")));
+    content->addWidget(sidebarColumn_);
+    auto* pageArea = new QWidget(this);
+    auto* pageLayout = new QVBoxLayout(pageArea);
+    pageLayout->setContentsMargins(SessionWindowState::inset, 0, 0, 0);
+    page_ = fill(parts_.page, pageArea, tr("Library"));
+    pageLayout->addWidget(page_);
+    content->addWidget(pageArea, 1);
+    column->addLayout(content, 1);
+    root->addLayout(column, 1);
+
+    importBar_ = fill(parts_.importBar, this, tr("Import"), 56);
+    root->addWidget(importBar_);
+    statusLine_ = new QLabel(this);
+    statusLine_->setTextFormat(Qt::PlainText);
+    statusLine_->setAlignment(Qt::AlignCenter);
+    statusLine_->setFont(SessionContentMetrics::bodyFont());
+    statusLine_->setContentsMargins(0, 0, 0, 10);
+    QPalette muted = statusLine_->palette();
+    muted.setColor(QPalette::WindowText, SessionColors::opaque(SessionColors::mutedText));
+    statusLine_->setPalette(muted);
+    root->addWidget(statusLine_);
+    // The header row and its drop-down stay over the rows below.
+    header_->raise();
+
+    arrows_ = new ArrowFocusNavigation(this, parts_.focusedValues,
+                                       [this] { return header_->searchField().isFocused(); }, this);
+    parts_.focusedValues.publishCommand(this, QString::fromLatin1(WindowCommands::catalogSearchFocus),
+                                        [this] { focusSearch(); });
+
+    connect(&parts_.model, &SessionWindowModel::changed, this, &SessionWindow::scheduleRefresh);
+    connect(&parts_.navigation, &Navigation::sidebarVisibleChanged, this, &SessionWindow::scheduleRefresh);
+    OpenPage& page = parts_.navigation.page();
+    for (auto signal : {&OpenPage::currentResourceChanged, &OpenPage::currentPlaylistIDChanged,
+                        &OpenPage::browseCollectionChanged, &OpenPage::selectedCategoryChanged,
+                        &OpenPage::resourceDetailChanged}) {
+        connect(&page, signal, this, &SessionWindow::scheduleRefresh);
+    }
+    wasHome_ = page.isHome();
+    refresh();
+}
+
+SessionWindow::~SessionWindow() {
+    if (alert_ != nullptr) {
+        alert_->disconnect(this);
+        delete alert_.data();
+    }
+}
+
+void SessionWindow::focusSearch() { header_->searchField().focusField(); }
+
+void SessionWindow::scheduleRefresh() {
+    if (std::exchange(refreshPending_, true)) return;
+    QMetaObject::invokeMethod(this, [this] {
+        if (refreshPending_) refresh();
+    }, Qt::QueuedConnection);
+}
+
+void SessionWindow::refresh() {
+    refreshPending_ = false;
+    state_ = SessionWindowState::of(parts_.model, parts_.navigation.sidebarVisible());
+    sidebarColumn_->setVisible(state_.showsSidebar);
+    importBar_->setVisible(state_.showsImportBar);
+    statusLine_->setVisible(state_.statusLine.has_value());
+    statusLine_->setText(state_.statusLine.value_or(QString()));
+    if (appliedTheme_ != state_.background) {
+        appliedTheme_ = state_.background;
+        SessionTheme::apply(this, state_.background);
+    }
+    const bool isHome = parts_.navigation.page().isHome();
+    if (std::exchange(wasHome_, isHome) != isHome &&
+        SessionWindowState::leavingHomeRetiresImport(isHome, parts_.model.importStatus())) {
+        parts_.model.setImportStatus(LibraryImportStatus::idle());
+    }
+    publishRename();
+    applyAlert();
+    update();
+}
+
+void SessionWindow::publishRename() {
+    const QString name = QString::fromLatin1(WindowCommands::renameCurrentPlaylist);
+    const bool sheetShown = QApplication::activeModalWidget() != nullptr;
+    const std::optional<LocalPlaylist> target = SessionWindowState::renameTarget(
+        sheetShown, parts_.navigation.page().currentPlaylistID(), parts_.model.playlists());
+    if (target && parts_.renamePlaylist) {
+        // The playlist as it is now; the command asks again when it runs.
+        parts_.focusedValues.publishCommand(this, name, [this] {
+            const std::optional<LocalPlaylist> current = SessionWindowState::renameTarget(
+                QApplication::activeModalWidget() != nullptr, parts_.navigation.page().currentPlaylistID(),
+                parts_.model.playlists());
+            if (current) parts_.renamePlaylist(*current);
+        });
+        renamePublished_ = true;
+    } else if (std::exchange(renamePublished_, false)) {
+        parts_.focusedValues.withdraw(this, name);
+    }
+}
+
+void SessionWindow::applyAlert() {
+    if (!state_.alertMessage) {
+        if (alert_ != nullptr) {
+            QMessageBox* alert = alert_;
+            alert_ = nullptr;
+            alert->disconnect(this);
+            alert->close();
+            alert->deleteLater();
+        }
+        return;
+    }
+    if (alert_ == nullptr) {
+        alert_ = new QMessageBox(QMessageBox::Warning, tr("Something went wrong"), QString(), QMessageBox::Ok, this);
+        alert_->setTextFormat(Qt::PlainText);
+        alert_->setWindowModality(Qt::WindowModal);
+        // "OK" and a close by the system both clear the message; the refresh then drops the alert.
+        connect(alert_.data(), &QDialog::finished, this, [this] {
+            if (alert_ != nullptr) {
+                alert_->deleteLater();
+                alert_ = nullptr;
+            }
+            parts_.model.clearErrorMessage();
+        });
+        alert_->setText(*state_.alertMessage);
+        alert_->open();
+    } else {
+        alert_->setText(*state_.alertMessage);
+    }
+}
+
+void SessionWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!watchingWindow_) {
+        watchingWindow_ = true;
+        window()->installEventFilter(this);
+        if (window()->isActiveWindow()) assignInitialFocus();
+    }
+}
+
+bool SessionWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window() && event->type() == QEvent::WindowActivate) assignInitialFocus();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SessionWindow::assignInitialFocus() {
+    if (std::exchange(assignedInitialFocus_, true)) return;
+    focusSearch();
+}
+
+void SessionWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    SessionBackground::paint(painter, rect(), state_.background);
+    if (sidebarColumn_->isVisible()) {
+        // The panel starts 12 into the leading inset, reaches 12 above the sidebar and stops 12
+        // above the column's bottom.
+        const QRect column(sidebarColumn_->mapTo(this, QPoint(0, 0)), sidebarColumn_->size());
+        tamsel::fillRounded(painter, QRectF(column).adjusted(12, -12, 0, -12), 24, sidebarPanel);
+    }
+}
+
+}  // namespace lorvane

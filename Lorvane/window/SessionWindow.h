@@ -1,0 +1,100 @@
+// The content of the application's main window: the now-playing bar, the header and category rows,
+// the sidebar beside the page, the import bar and the status line over the themed background; the
+// error alert; the window's focused commands ("Search", "Rename playlist") and its key rules.
+#pragma once
+
+#include <QObject>
+
+#include "Lorvane/navigation/Navigation.h"
+#include "Lorvane/navigation/Search.h"
+#include "Lorvane/views/FocusedValues.h"
+#include "Lorvane/window/CategoryRow.h"
+#include "Lorvane/window/HeaderRow.h"
+#include "Lorvane/window/SessionWindowModel.h"
+#include "Lorvane/window/SessionWindowState.h"
+#include "LorvaneAsync/ContinuousClock.h"
+#include "LorvaneAsync/Executor.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+namespace lorvane {
+
+class ArrowFocusNavigation;
+
+class SessionWindow final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QSize minimumContentSize{960, 640};
+
+    using Slot = std::function<QWidget*(QWidget* parent)>;
+
+    struct Parts {
+        Navigation& navigation;
+        Search& search;
+        SessionWindowModel& model;
+        FocusedValues& focusedValues;
+        async::Executor& executor;
+        async::ContinuousClock& clock;
+        // The screens of the window's slots; empty gives a plain stand-in.
+        Slot nowPlayingBar{};
+        Slot sidebar{};
+        Slot page{};
+        Slot importBar{};
+        // The preferences window; true opens it on the Apple Music pane.
+        std::function<void(bool musicPane)> openSettings = [](bool) {};
+        // Opens the rename sheet for a playlist; empty while there is no sheet to open.
+        std::function<void(const LocalPlaylist&)> renamePlaylist{};
+    };
+
+    explicit SessionWindow(Parts parts, QWidget* parent = nullptr);
+    ~SessionWindow() override;
+
+    HeaderRow& header() { return *header_; }
+    CategoryRow& categories() { return *categories_; }
+    CatalogSearchField& searchField() { return header_->searchField(); }
+    QWidget& sidebarColumn() { return *sidebarColumn_; }
+    QWidget& pageArea() { return *page_; }
+    QWidget& importBar() { return *importBar_; }
+    QLabel& statusLine() { return *statusLine_; }
+    QMessageBox* alert() const { return alert_; }
+    const SessionWindowState& state() const { return state_; }
+
+    // Focuses the search field (the "Search" command).
+    void focusSearch();
+    void refresh();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void scheduleRefresh();
+    void applyAlert();
+    void publishRename();
+    void assignInitialFocus();
+
+    Parts parts_;
+    HeaderRow* header_;
+    CategoryRow* categories_;
+    QWidget* sidebarColumn_;
+    QWidget* page_;
+    QWidget* importBar_;
+    QLabel* statusLine_;
+    QPointer<QMessageBox> alert_;
+    ArrowFocusNavigation* arrows_;
+    SessionWindowState state_;
+    std::optional<AppBackground> appliedTheme_;
+    bool wasHome_ = true;
+    bool assignedInitialFocus_ = false;
+    bool watchingWindow_ = false;
+    bool refreshPending_ = false;
+    bool renamePublished_ = false;
+};
+
+}  // namespace lorvane

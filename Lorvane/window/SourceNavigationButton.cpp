@@ -1,0 +1,51 @@
+// The navigation capsule's look.
+#include "Lorvane/window/SourceNavigationButton.h"
+
+#include "TamselUI/RoundedFill.h"
+#include "TamselUI/SymbolPainter.h"
+
+#include <QPainter>
+
+namespace lorvane {
+
+SourceNavigationButton::SourceNavigationButton(const QString& title, const QString& symbol, int height,
+                                               QWidget* parent)
+    : tamsel::KitButton(parent), symbol_(symbol), height_(height) {
+    setAccessibleName(title);
+    setToolTip(title.toHtmlEscaped());
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setPainter([this](QPainter& painter, const tamsel::KitButton&) { paintSurface(painter); });
+}
+
+void SourceNavigationButton::setSelected(bool selected) {
+    if (selected_ == selected) return;
+    selected_ = selected;
+    update();
+}
+
+double SourceNavigationButton::fillOpacity(const ControlState& state) {
+    if (!state.enabled) return 0.07;
+    if (state.pressed) return 0.16;
+    if (state.selected || state.hovered) return 0.12;
+    return 0.07;
+}
+
+QColor SourceNavigationButton::foreground(bool enabled) {
+    if (enabled) return QColor(184, 189, 199);
+    QColor color(155, 158, 166);
+    color.setAlphaF(0.45);
+    return color;
+}
+
+void SourceNavigationButton::paintSurface(QPainter& painter) const {
+    const QRectF bounds = rect();
+    tamsel::fillRounded(painter, bounds, tamsel::capsule, SessionColors::white(fillOpacity(state())));
+    tamsel::strokeRoundedInside(painter, bounds, tamsel::capsule, SessionColors::white(0.08), 1);
+    const double side = 16;
+    tamsel::SymbolPainter::paint(painter,
+                                 QRectF((buttonWidth - side) / 2.0, (height() - side) / 2.0, side, side), symbol_,
+                                 foreground(isEnabled()));
+}
+
+}  // namespace lorvane

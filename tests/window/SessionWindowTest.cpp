@@ -1,0 +1,393 @@
+// The window's wiring with widgets: model changes reach the rows, clicks and keys reach the
+// models, the search drop-down and its dismissal, the menus and the Space and arrow rules; and
+// renderings of the window for a person to look at.
+#include <gtest/gtest.h>
+
+#include "FakeWindowModel.h"
+#include "navigation/NavigationDoubles.h"
+#include "support/WidgetRender.h"
+
+#include "Lorvane/navigation/Search.h"
+#include "Lorvane/views/FocusedValues.h"
+#include "Lorvane/window/SearchSuggestionDropdown.h"
+#include "Lorvane/window/SessionWindow.h"
+#include "Lorvane/window/WindowMenus.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QTest>
+
+namespace lorvane::testing {
+namespace {
+
+class SessionWindowTest : public NavigationTest {
+protected:
+    SessionWindowTest() {
+        search.isAuthorized = [] { return true; };
+        search.isSampleMode = [] { return false; };
+        search.connectNavigation();
+        catalog.readDelay = 100ms;
+        catalog.suggestionAnswers["ja"] = {{"jazz", "jazz"}, {"java", "java"}, {"jam & co", "jam"}};
+    }
+    ~SessionWindowTest() override {
+        host.reset();
+        test::settle();
+    }
+
+    // The window inside a main window with its menus, shown off screen and active.
+    SessionWindow& open(SessionWindow::Parts parts) {
+        host = std::make_unique<QMainWindow>();
+        host->setAttribute(Qt::WA_DontShowOnScreen);
+        session = new SessionWindow(std::move(parts));
+        host->setCentralWidget(session);
+        menus = new WindowMenus(*host->menuBar(), *session, focusedValues,
+                                {.togglePlayPause = [this] { ++toggles; },
+                                 .nextTrack = [this] { ++nexts; },
+                                 .quit = [this] { ++quits; }},
+                                host.get());
+        host->resize(1380, 860);
+        host->show();
+        QApplication::setActiveWindow(host.get());
+        test::settle();
+        return *session;
+    }
+    SessionWindow& open() { return open(parts()); }
+    SessionWindow::Parts parts() {
+        return SessionWindow::Parts{.navigation = navigation,
+                                    .search = search,
+                                    .model = model,
+                                    .focusedValues = focusedValues,
+                                    .executor = executor,
+                                    .clock = clock};
+    }
+    // Lets the models' tasks and the window's refresh run.
+    void turn(std::chrono::milliseconds by = 0ms) {
+        advance(by);
+        test::settle();
+    }
+    void type(const QString& text) {
+        QTest::keyClicks(&session->searchField().edit(), text);
+        turn();
+    }
+
+    FakeExplore explore;
+    FakeAttribution attribution{clock};
+    Search search{catalog, navigation, explore, attribution, executor, clock};
+    FakeWindowModel model;
+    FocusedValues focusedValues;
+    std::unique_ptr<QMainWindow> host;
+    SessionWindow* session = nullptr;
+    WindowMenus* menus = nullptr;
+    int toggles = 0;
+    int nexts = 0;
+    int quits = 0;
+};
+
+TEST_F(SessionWindowTest, BackAndForwardFollowTheHistory) {
+    SessionWindow& window = open();
+    EXPECT_FALSE(window.header().back().isEnabled());
+    EXPECT_FALSE(window.header().forward().isEnabled());
+    navigation.openBrowse(BrowseCategory::albums);
+    turn();
+    EXPECT_TRUE(window.header().back().isEnabled());
+    QTest::mouseClick(&window.header().back(), Qt::LeftButton);
+    turn(1s);
+    EXPECT_TRUE(window.header().forward().isEnabled());
+    EXPECT_EQ(page.selectedCategory(), BrowseCategory::all);
+    navigation.openBrowse(BrowseCategory::songs);
+    turn();
+    EXPECT_FALSE(window.header().forward().isEnabled());
+}
+
+TEST_F(SessionWindowTest, TheCategoryRowFollowsTheSearchAndClicksOpenCategories) {
+    SessionWindow& window = open();
+    CategoryRow& row = window.categories();
+    EXPECT_EQ(row.categoryButtons().size(), 5u);
+    search.setSearchTerm("jazz");
+    turn();
+    ASSERT_EQ(row.categoryButtons().size(), 6u);
+    EXPECT_EQ(row.categoryButtons().back()->text(), QStringLiteral("Stations"));
+    QTest::mouseClick(row.categoryButtons()[2], Qt::LeftButton);
+    turn();
+    EXPECT_EQ(page.selectedCategory(), BrowseCategory::albums);
+    EXPECT_TRUE(row.categoryButtons()[2]->isSelected());
+
+    QTest::mouseClick(&row.explore(), Qt::LeftButton);
+    turn();
+    EXPECT_TRUE(row.explore().isSelected());
+    EXPECT_FALSE(row.categoryButtons()[2]->isSelected());
+
+    EXPECT_TRUE(window.sidebarColumn().isVisible());
+    QTest::mouseClick(&row.sidebarToggle(), Qt::LeftButton);
+    turn();
+    EXPECT_FALSE(navigation.sidebarVisible());
+    EXPECT_FALSE(window.sidebarColumn().isVisible());
+    EXPECT_EQ(row.sidebarToggle().accessibleDescription(), QStringLiteral("Hidden"));
+    // With the sidebar hidden the page starts one inset from the window's leading edge.
+    EXPECT_EQ(test::geometryIn(window.pageArea(), window).left(), 24);
+}
+
+TEST_F(SessionWindowTest, TheFieldTakesTheInitialFocusAndSuggestionsOpenUnderIt) {
+    SessionWindow& window = open();
+    CatalogSearchField& field = window.searchField();
+    EXPECT_TRUE(field.isFocused());
+    type(QStringLiteral("ja"));
+    EXPECT_EQ(search.query(), "ja");
+    EXPECT_TRUE(field.dropdown().isVisible());
+    EXPECT_EQ(field.state().status, SearchFieldState::Status::loading);
+    turn(400ms);
+    ASSERT_EQ(field.state().rows.size(), 3u);
+    EXPECT_EQ(field.state().dropdownHeight, 3 * 44 + 16);
+    // Drawn 12 below the field, as wide as the field, over the rows below.
+    const QRect fieldFrame = field.fieldFrame();
+    const QRect panel = *field.dropdownFrame();
+    EXPECT_EQ(panel.top(), fieldFrame.bottom() + 1 + 12);
+    EXPECT_EQ(panel.width(), fieldFrame.width());
+    EXPECT_EQ(panel.height(), 3 * 44 + 16);
+    EXPECT_FALSE(field.dropdown().hasFocus());
+
+    QTest::keyClick(&field.edit(), Qt::Key_Up);
+    turn();
+    EXPECT_TRUE(field.state().rows[2].highlighted);
+    QTest::keyClick(&field.edit(), Qt::Key_Down);
+    turn();
+    EXPECT_TRUE(field.state().rows[0].highlighted);
+    QTest::keyClick(&field.edit(), Qt::Key_Up);
+    QTest::keyClick(&field.edit(), Qt::Key_Return);
+    turn();
+    // The highlighted suggestion's term, not what was typed or shown.
+    EXPECT_EQ(search.searchTerm(), std::optional<std::string>("jam"));
+    EXPECT_FALSE(field.isFocused());
+    EXPECT_FALSE(field.dropdown().isVisible());
+}
+
+TEST_F(SessionWindowTest, EscapeAndClicksOutsideEndTheSuggestions) {
+    SessionWindow& window = open();
+    CatalogSearchField& field = window.searchField();
+    type(QStringLiteral("ja"));
+    turn(400ms);
+    QTest::keyClick(&field.edit(), Qt::Key_Escape);
+    turn();
+    EXPECT_FALSE(field.dropdown().isVisible());
+    EXPECT_TRUE(field.isFocused());
+    EXPECT_EQ(field.edit().text(), QStringLiteral("ja"));
+
+    // A click 2 points above the drop-down's bottom keeps the search; one beside it ends it.
+    type(QStringLiteral("\b"));
+    type(QStringLiteral("a"));
+    turn(400ms);
+    ASSERT_TRUE(field.dropdown().isVisible());
+    const QRect panel = *field.dropdownFrame();
+    const QPoint lowInside(panel.center().x(), panel.bottom() - 1);
+    QTest::mousePress(&field.dropdown(), Qt::LeftButton, {}, field.dropdown().mapFrom(&window, lowInside));
+    QTest::mouseRelease(&field.dropdown(), Qt::LeftButton, {}, field.dropdown().mapFrom(&window, lowInside));
+    turn();
+    EXPECT_TRUE(field.isFocused());
+    EXPECT_TRUE(field.dropdown().isVisible());
+    QTest::mouseClick(&window.pageArea(), Qt::LeftButton, {}, window.pageArea().rect().bottomRight() - QPoint(5, 5));
+    turn();
+    EXPECT_FALSE(field.isFocused());
+    EXPECT_FALSE(field.dropdown().isVisible());
+    EXPECT_FALSE(search.searchTerm());
+}
+
+TEST_F(SessionWindowTest, AClickOnASuggestionSearchesItsTerm) {
+    SessionWindow& window = open();
+    CatalogSearchField& field = window.searchField();
+    type(QStringLiteral("ja"));
+    turn(400ms);
+    SearchSuggestionDropdown& dropdown = field.dropdown();
+    QTest::mouseClick(&dropdown, Qt::LeftButton, {}, dropdown.rowRect(1).center());
+    turn();
+    EXPECT_EQ(search.searchTerm(), std::optional<std::string>("java"));
+}
+
+TEST_F(SessionWindowTest, SpaceTypesInTheFieldPressesAButtonAndOtherwisePlaysOrPauses) {
+    SessionWindow& window = open();
+    CatalogSearchField& field = window.searchField();
+    ASSERT_TRUE(field.isFocused());
+    type(QStringLiteral("a b"));
+    EXPECT_EQ(field.edit().text(), QStringLiteral("a b"));
+    EXPECT_EQ(toggles, 0);
+
+    // Ctrl+Right in the field moves the caret by word and skips no track.
+    field.edit().setCursorPosition(0);
+    QTest::keyClick(&field.edit(), Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_GT(field.edit().cursorPosition(), 0);
+    EXPECT_EQ(nexts, 0);
+
+    navigation.openBrowse(BrowseCategory::albums);
+    turn();
+    SourceNavigationButton& back = window.header().back();
+    back.setFocus();
+    QTest::keyClick(&back, Qt::Key_Space);
+    turn(1s);
+    EXPECT_EQ(toggles, 0);
+    EXPECT_EQ(page.selectedCategory(), BrowseCategory::all);  // Back was pressed
+
+    model.status = "Ready";
+    emit model.changed();
+    turn();
+    window.statusLine().setFocusPolicy(Qt::StrongFocus);
+    window.statusLine().setFocus();
+    ASSERT_TRUE(window.statusLine().hasFocus());
+    QTest::keyClick(&window.statusLine(), Qt::Key_Space);
+    EXPECT_EQ(toggles, 1);
+    QTest::keyClick(&window.statusLine(), Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(nexts, 1);
+}
+
+TEST_F(SessionWindowTest, SearchAndRenameCommandsFollowTheWindow) {
+    std::vector<std::string> renamed;
+    SessionWindow::Parts withSheet = parts();
+    withSheet.renamePlaylist = [&](const LocalPlaylist& playlist) { renamed.push_back(playlist.name); };
+    const LocalPlaylist road = playlist(UUID::random(), {}, "Road & Rail");
+    model.localPlaylists = {road};
+    SessionWindow& window = open(std::move(withSheet));
+    QAction* searchAction = menus->action(WindowCommand::Id::search);
+    QAction* rename = menus->action(WindowCommand::Id::renamePlaylist);
+    EXPECT_TRUE(searchAction->isEnabled());
+    EXPECT_FALSE(rename->isEnabled());
+
+    window.header().home().setFocus();
+    turn();
+    EXPECT_FALSE(window.searchField().isFocused());
+    QTest::keyClick(&window.header().home(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(window.searchField().isFocused());
+
+    page.setCurrentPlaylistID(road.id);
+    turn();
+    menus->refresh();
+    ASSERT_TRUE(rename->isEnabled());
+    rename->trigger();
+    EXPECT_EQ(renamed, std::vector<std::string>{"Road & Rail"});
+
+    page.setCurrentPlaylistID(UUID::random());
+    turn();
+    menus->refresh();
+    EXPECT_FALSE(rename->isEnabled());
+
+    // Another window in front: the window's commands are off.
+    QWidget other;
+    other.setAttribute(Qt::WA_DontShowOnScreen);
+    other.show();
+    QApplication::setActiveWindow(&other);
+    menus->refresh();
+    EXPECT_FALSE(searchAction->isEnabled());
+}
+
+TEST_F(SessionWindowTest, ArrowsMoveTheFocusLikeTabOutsideTextInput) {
+    SessionWindow& window = open();
+    navigation.openBrowse(BrowseCategory::albums);
+    turn();
+    window.header().back().setFocus();
+    QTest::keyClick(&window.header().back(), Qt::Key_Right);
+    EXPECT_TRUE(window.header().home().hasFocus());  // Forward is disabled and skipped
+    QTest::keyClick(&window.header().home(), Qt::Key_Left);
+    EXPECT_TRUE(window.header().back().hasFocus());
+    // A modified arrow is left to the focused widget; a label does nothing with it.
+    model.status = "Ready";
+    emit model.changed();
+    turn();
+    window.statusLine().setFocusPolicy(Qt::StrongFocus);
+    window.statusLine().setFocus();
+    QTest::keyClick(&window.statusLine(), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_TRUE(window.statusLine().hasFocus());
+
+    window.searchField().focusField();
+    window.searchField().edit().setText(QStringLiteral("abc"));
+    window.searchField().edit().setCursorPosition(0);
+    QTest::keyClick(&window.searchField().edit(), Qt::Key_Right);
+    EXPECT_TRUE(window.searchField().isFocused());
+    EXPECT_EQ(window.searchField().edit().cursorPosition(), 1);
+}
+
+TEST_F(SessionWindowTest, StatusImportBarAlertAndLeavingHome) {
+    SessionWindow& window = open();
+    EXPECT_FALSE(window.statusLine().isVisible());
+    EXPECT_FALSE(window.importBar().isVisible());
+    model.status = "<b>B</b> & Co";
+    model.importState = LibraryImportStatus::running(LibraryImportRun(Date(0)));
+    emit model.changed();
+    turn();
+    EXPECT_TRUE(window.statusLine().isVisible());
+    EXPECT_EQ(window.statusLine().text(), QStringLiteral("<b>B</b> & Co"));
+    EXPECT_EQ(window.statusLine().textFormat(), Qt::PlainText);
+    EXPECT_TRUE(window.importBar().isVisible());
+
+    model.error = "The store could not be opened.";
+    emit model.changed();
+    turn();
+    ASSERT_NE(window.alert(), nullptr);
+    EXPECT_EQ(window.alert()->windowTitle(), QStringLiteral("Something went wrong"));
+    EXPECT_EQ(window.alert()->text(), QStringLiteral("The store could not be opened."));
+    window.alert()->button(QMessageBox::Ok)->click();
+    turn();
+    EXPECT_FALSE(model.error);
+    EXPECT_EQ(window.alert(), nullptr);
+
+    model.importState = LibraryImportStatus::completed({});
+    emit model.changed();
+    turn();
+    navigation.openBrowse(BrowseCategory::songs);
+    turn();
+    EXPECT_TRUE(model.importState.is<LibraryImportStatus::Idle>());
+}
+
+TEST_F(SessionWindowTest, SyncOpensThePreferencesWhenTheImportIsOff) {
+    std::vector<bool> opened;
+    SessionWindow::Parts withSettings = parts();
+    withSettings.openSettings = [&](bool musicPane) { opened.push_back(musicPane); };
+    SessionWindow& window = open(std::move(withSettings));
+    QTest::mouseClick(&window.header().sync(), Qt::LeftButton);
+    EXPECT_EQ(model.syncs, 1);
+    model.imports = false;
+    QTest::mouseClick(&window.header().sync(), Qt::LeftButton);
+    QTest::mouseClick(&window.header().settings(), Qt::LeftButton);
+    EXPECT_EQ(opened, (std::vector<bool>{true, false}));
+    model.syncing = true;
+    emit model.changed();
+    turn();
+    EXPECT_FALSE(window.header().sync().isEnabled());
+}
+
+TEST_F(SessionWindowTest, RendersLightAndDarkWithTheDropDownOpen) {
+    // The window keeps its own dark look whatever the desktop's scheme; the menu bar and the
+    // alerts follow the desktop.
+    model.status = "Importing your library…";
+    model.theme = AppBackground::aurora;
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x24, 0x24, 0x27));
+    dark.setColor(QPalette::WindowText, QColor(0xF4, 0xF4, 0xF5));
+    dark.setColor(QPalette::Button, QColor(0x2E, 0x2E, 0x32));
+    dark.setColor(QPalette::ButtonText, QColor(0xF4, 0xF4, 0xF5));
+    dark.setColor(QPalette::Base, QColor(0x1A, 0x1A, 0x1C));
+    dark.setColor(QPalette::Text, QColor(0xF4, 0xF4, 0xF5));
+    for (const auto& [palette, name] : {std::pair{light, "light"}, std::pair{dark, "dark"}}) {
+        QApplication::setPalette(palette);
+        search.setQuery("");
+        SessionWindow& window = open();
+        type(QStringLiteral("ja"));
+        turn(400ms);
+        QTest::keyClick(&window.searchField().edit(), Qt::Key_Down);
+        turn();
+        const QImage image =
+            test::render(*host, {1380, 860}, 1.0, QStringLiteral("window/window-%1").arg(QString::fromLatin1(name)));
+        EXPECT_EQ(image.size(), QSize(1380, 860));
+        EXPECT_TRUE(window.searchField().dropdown().isVisible()) << name;
+        QTest::keyClick(&window.searchField().edit(), Qt::Key_Escape);
+        turn();
+        test::render(*host, {1380, 860}, 1.0, QStringLiteral("window/window-%1-closed").arg(QString::fromLatin1(name)));
+        EXPECT_FALSE(window.searchField().dropdown().isVisible());
+        // The window's text stays bright on its own dark backdrop in either scheme.
+        EXPECT_LT(test::colorAt(image, test::geometryIn(window, *host).topLeft() + QPoint(700, 400)).lightness(), 60);
+    }
+    QApplication::setPalette(light);
+}
+
+}  // namespace
+}  // namespace lorvane::testing
