@@ -1,6 +1,7 @@
 // Entry of the lorvane executable: answers --version, else runs the launch (the window, then the
 // model once it shows) and turns SIGTERM, SIGINT and SIGHUP into an orderly quit.
 #include <QApplication>
+#include <QIcon>
 #include <QProcessEnvironment>
 #include <QSocketNotifier>
 #include <QTextStream>
@@ -56,6 +57,9 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     lorvane::AppLaunch::configure(app);
+    // The installed icon of the desktop entry; the built-in copy when Lorvane runs uninstalled.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.lorvane.Lorvane"),
+                                                 QIcon(QStringLiteral(":/org/lorvane/org.lorvane.Lorvane.svg"))));
     quitOnSignals(app);
 
     std::optional<lorvane::AppLaunch::Environment> environment =
