@@ -137,19 +137,19 @@ CatalogSearchField::CatalogSearchField(Parts parts, QWidget* dropdownHost, QWidg
         const QString query = QString::fromStdString(parts_.search.query());
         if (edit_->text() != query) edit_->setText(query);
         parts_.search.requestSuggestions(autocomplete_, edit_->hasFocus());
-        scheduleRefresh();
+        coalesced_.schedule();
     });
     connect(&parts_.search, &Search::searchTermChanged, this, [this] { endSearchFocus(); });
-    connect(&parts_.search, &Search::isResolvingCreditChanged, this, &CatalogSearchField::scheduleRefresh);
-    connect(&parts_.navigation.page(), &OpenPage::loadChanged, this, &CatalogSearchField::scheduleRefresh);
+    connect(&parts_.search, &Search::isResolvingCreditChanged, this, [this] { coalesced_.schedule(); });
+    connect(&parts_.navigation.page(), &OpenPage::loadChanged, this, [this] { coalesced_.schedule(); });
     connect(&parts_.model, &SessionWindowModel::changed, this, [this] {
         const bool authorized = parts_.model.isAuthorized();
         if (std::exchange(wasAuthorized_, authorized) && !authorized) autocomplete_.cancel();
-        scheduleRefresh();
+        coalesced_.schedule();
     });
     for (auto signal : {&SearchAutocomplete::suggestionsChanged, &SearchAutocomplete::isLoadingChanged,
                         &SearchAutocomplete::selectedIndexChanged, &SearchAutocomplete::errorMessageChanged}) {
-        connect(&autocomplete_, signal, this, &CatalogSearchField::scheduleRefresh);
+        connect(&autocomplete_, signal, this, [this] { coalesced_.schedule(); });
     }
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive) endSearchFocus();
@@ -176,7 +176,7 @@ void CatalogSearchField::submit(const std::optional<std::string>& text) {
 void CatalogSearchField::endSearchFocus() {
     autocomplete_.cancel();
     edit_->clearFocus();
-    scheduleRefresh();
+    coalesced_.schedule();
 }
 
 bool CatalogSearchField::eventFilter(QObject* watched, QEvent* event) {
@@ -184,12 +184,12 @@ bool CatalogSearchField::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::FocusIn:
             parts_.search.requestSuggestions(autocomplete_, true);
-            scheduleRefresh();
+            coalesced_.schedule();
             update();
             break;
         case QEvent::FocusOut:
             autocomplete_.cancel();
-            scheduleRefresh();
+            coalesced_.schedule();
             update();
             break;
         case QEvent::KeyPress: {
@@ -220,16 +220,8 @@ bool CatalogSearchField::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void CatalogSearchField::scheduleRefresh() {
-    if (refreshPending_) return;
-    refreshPending_ = true;
-    QMetaObject::invokeMethod(this, [this] {
-        if (refreshPending_) refresh();
-    }, Qt::QueuedConnection);
-}
-
 void CatalogSearchField::refresh() {
-    refreshPending_ = false;
+    coalesced_.done();
     const bool focused = edit_->hasFocus();
     state_ = SearchFieldState::of({.focused = focused,
                                    .query = parts_.search.query(),

@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+#include "Lorvane/window/CoalescedRefresh.h"
 #include "Lorvane/navigation/Navigation.h"
 #include "Lorvane/navigation/Search.h"
 #include "Lorvane/navigation/SearchAutocomplete.h"
@@ -68,7 +69,6 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
-    void scheduleRefresh();
     void endSearchFocus();
     void placeDropdown();
 
@@ -84,7 +84,7 @@ private:
     QPointer<SearchSuggestionDropdown> dropdown_;
     SearchDismissMonitor* monitor_;
     SearchFieldState state_;
-    bool refreshPending_ = false;
+    CoalescedRefresh coalesced_{this, [this] { refresh(); }};
     bool wasAuthorized_ = false;
 };
 

@@ -56,10 +56,10 @@ CategoryRow::CategoryRow(Parts parts, QWidget* parent) : QWidget(parent), parts_
 
     connect(toggle_, &QAbstractButton::clicked, this,
             [this] { parts_.navigation.setSidebarVisible(!parts_.navigation.sidebarVisible()); });
-    connect(&parts_.navigation, &Navigation::sidebarVisibleChanged, this, &CategoryRow::scheduleRefresh);
-    connect(&parts_.navigation.page(), &OpenPage::selectedCategoryChanged, this, &CategoryRow::scheduleRefresh);
-    connect(&parts_.search, &Search::searchTermChanged, this, &CategoryRow::scheduleRefresh);
-    connect(&parts_.model, &SessionWindowModel::changed, this, &CategoryRow::scheduleRefresh);
+    connect(&parts_.navigation, &Navigation::sidebarVisibleChanged, this, [this] { coalesced_.schedule(); });
+    connect(&parts_.navigation.page(), &OpenPage::selectedCategoryChanged, this, [this] { coalesced_.schedule(); });
+    connect(&parts_.search, &Search::searchTermChanged, this, [this] { coalesced_.schedule(); });
+    connect(&parts_.model, &SessionWindowModel::changed, this, [this] { coalesced_.schedule(); });
     refresh();
 }
 
@@ -72,15 +72,8 @@ std::vector<SessionButton*> CategoryRow::categoryButtons() const {
     return shown;
 }
 
-void CategoryRow::scheduleRefresh() {
-    if (std::exchange(refreshPending_, true)) return;
-    QMetaObject::invokeMethod(this, [this] {
-        if (refreshPending_) refresh();
-    }, Qt::QueuedConnection);
-}
-
 void CategoryRow::refresh() {
-    refreshPending_ = false;
+    coalesced_.done();
     state_ = CategoryRowState::of(parts_.search.searchTerm().has_value(), parts_.navigation.page().selectedCategory(),
                                   parts_.model.isExploring(), parts_.navigation.sidebarVisible());
     toggle_->setSelected(state_.sidebarShown);

@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include "Lorvane/window/CoalescedRefresh.h"
 #include "Lorvane/navigation/Navigation.h"
 #include "Lorvane/navigation/Search.h"
 #include "Lorvane/views/SessionButton.h"
@@ -38,7 +39,6 @@ public:
     void refresh();
 
 private:
-    void scheduleRefresh();
 
     Parts parts_;
     SourceNavigationButton* toggle_;
@@ -46,7 +46,7 @@ private:
     SessionButton* explore_;
     std::vector<std::pair<BrowseCategory, SessionButton*>> buttons_;
     CategoryRowState state_;
-    bool refreshPending_ = false;
+    CoalescedRefresh coalesced_{this, [this] { refresh(); }};
 };
 
 }  // namespace lorvane

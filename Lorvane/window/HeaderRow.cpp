@@ -72,20 +72,13 @@ HeaderRow::HeaderRow(CatalogSearchField::Parts parts, Actions actions, QWidget* 
         }
     });
     connect(settings_, &QAbstractButton::clicked, this, [this] { actions_.openSettings(false); });
-    connect(&navigation, &Navigation::historyChanged, this, &HeaderRow::scheduleRefresh);
-    connect(&parts_.model, &SessionWindowModel::changed, this, &HeaderRow::scheduleRefresh);
+    connect(&navigation, &Navigation::historyChanged, this, [this] { coalesced_.schedule(); });
+    connect(&parts_.model, &SessionWindowModel::changed, this, [this] { coalesced_.schedule(); });
     refresh();
 }
 
-void HeaderRow::scheduleRefresh() {
-    if (std::exchange(refreshPending_, true)) return;
-    QMetaObject::invokeMethod(this, [this] {
-        if (refreshPending_) refresh();
-    }, Qt::QueuedConnection);
-}
-
 void HeaderRow::refresh() {
-    refreshPending_ = false;
+    coalesced_.done();
     state_ = HeaderState::of(parts_.navigation.history());
     back_->setEnabled(state_.backEnabled);
     forward_->setEnabled(state_.forwardEnabled);

@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include "Lorvane/window/CoalescedRefresh.h"
 #include "Lorvane/navigation/Navigation.h"
 #include "Lorvane/window/CatalogSearchField.h"
 #include "Lorvane/window/HeaderState.h"
@@ -36,7 +37,6 @@ public:
     void refresh();
 
 private:
-    void scheduleRefresh();
 
     CatalogSearchField::Parts parts_;
     Actions actions_;
@@ -47,7 +47,7 @@ private:
     SourceNavigationButton* sync_;
     SourceNavigationButton* settings_;
     HeaderState state_;
-    bool refreshPending_ = false;
+    CoalescedRefresh coalesced_{this, [this] { refresh(); }};
 };
 
 }  // namespace lorvane

@@ -95,13 +95,13 @@ SessionWindow::SessionWindow(Parts parts, QWidget* parent) : QWidget(parent), pa
     parts_.focusedValues.publishCommand(this, QString::fromLatin1(WindowCommands::catalogSearchFocus),
                                         [this] { focusSearch(); });
 
-    connect(&parts_.model, &SessionWindowModel::changed, this, &SessionWindow::scheduleRefresh);
-    connect(&parts_.navigation, &Navigation::sidebarVisibleChanged, this, &SessionWindow::scheduleRefresh);
+    connect(&parts_.model, &SessionWindowModel::changed, this, [this] { coalesced_.schedule(); });
+    connect(&parts_.navigation, &Navigation::sidebarVisibleChanged, this, [this] { coalesced_.schedule(); });
     OpenPage& page = parts_.navigation.page();
     for (auto signal : {&OpenPage::currentResourceChanged, &OpenPage::currentPlaylistIDChanged,
                         &OpenPage::browseCollectionChanged, &OpenPage::selectedCategoryChanged,
                         &OpenPage::resourceDetailChanged}) {
-        connect(&page, signal, this, &SessionWindow::scheduleRefresh);
+        connect(&page, signal, this, [this] { coalesced_.schedule(); });
     }
     wasHome_ = page.isHome();
     refresh();
@@ -116,15 +116,8 @@ SessionWindow::~SessionWindow() {
 
 void SessionWindow::focusSearch() { header_->searchField().focusField(); }
 
-void SessionWindow::scheduleRefresh() {
-    if (std::exchange(refreshPending_, true)) return;
-    QMetaObject::invokeMethod(this, [this] {
-        if (refreshPending_) refresh();
-    }, Qt::QueuedConnection);
-}
-
 void SessionWindow::refresh() {
-    refreshPending_ = false;
+    coalesced_.done();
     state_ = SessionWindowState::of(parts_.model, parts_.navigation.sidebarVisible());
     sidebarColumn_->setVisible(state_.showsSidebar);
     importBar_->setVisible(state_.showsImportBar);

@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+#include "Lorvane/window/CoalescedRefresh.h"
 #include "Lorvane/navigation/Navigation.h"
 #include "Lorvane/navigation/Search.h"
 #include "Lorvane/views/FocusedValues.h"
@@ -74,7 +75,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void scheduleRefresh();
     void applyAlert();
     void publishRename();
     void assignInitialFocus();
@@ -93,7 +93,7 @@ private:
     bool wasHome_ = true;
     bool assignedInitialFocus_ = false;
     bool watchingWindow_ = false;
-    bool refreshPending_ = false;
+    CoalescedRefresh coalesced_{this, [this] { refresh(); }};
     bool renamePublished_ = false;
 };
 
