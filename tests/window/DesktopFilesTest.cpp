@@ -4,6 +4,9 @@
 
 #include "support/ScratchFolder.h"
 
+#include "Lorvane/app/AppLaunch.h"
+
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -57,6 +60,15 @@ TEST(DesktopFiles, TheEntryNamesTheApplicationIDForItsIconAndTheProgram) {
     const QString text = QString::fromUtf8(metainfo.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("<id>") + appID + QStringLiteral("</id>")));
     EXPECT_TRUE(text.contains(QStringLiteral(">") + appID + QStringLiteral(".desktop</launchable>")));
+}
+
+TEST(DesktopFiles, TheRunningApplicationNamesTheSameEntry) {
+    const QFont font = QApplication::font();
+    const QString name = QCoreApplication::applicationName();
+    AppLaunch::configure(*qApp);
+    EXPECT_EQ(QGuiApplication::desktopFileName(), appID);
+    QApplication::setFont(font);
+    QCoreApplication::setApplicationName(name);
 }
 
 TEST(DesktopFiles, InstallPutsTheEntryTheMetainfoAndEveryIconSizeInPlace) {
