@@ -1,7 +1,9 @@
-// Entry of the lorvane executable: answers --version, else runs the launch (the window, then the
-// model once it shows) and turns SIGTERM, SIGINT and SIGHUP into an orderly quit.
+// Entry of the lorvane executable: answers --version, else claims the data container (a second
+// start hands over to the first), runs the launch (the window, then the model once it shows) and
+// turns SIGTERM, SIGINT and SIGHUP into an orderly quit.
 #include <QApplication>
 #include <QIcon>
+#include <QDBusConnection>
 #include <QProcessEnvironment>
 #include <QSocketNotifier>
 #include <QTextStream>
@@ -10,15 +12,24 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <memory>
 #include <optional>
 
 #include "Lorvane/app/AppLaunch.h"
+#include "Lorvane/app/SingleInstance.h"
 
 namespace {
 
 bool asksForVersion(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--version") return true;
+    }
+    return false;
+}
+
+bool isSnapshotRun(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]).startsWith("--snapshot-")) return true;
     }
     return false;
 }
@@ -67,6 +78,15 @@ int main(int argc, char** argv) {
     if (!environment) {
         QTextStream(stderr) << "Lorvane: no folder for the data container was found\n";
         return 1;
+    }
+    // One program per data container; a snapshot run never opens it and so never waits on it.
+    std::unique_ptr<lorvane::InstanceLock> lock;
+    if (!isSnapshotRun(argc, argv)) {
+        lorvane::SingleInstance::Claim claim = lorvane::SingleInstance::claim(
+            environment->model.dataHome, *environment->model.bundleIdentifier, QDBusConnection::sessionBus());
+        if (claim.line) (claim.exitCode == 0 ? environment->printStatus : environment->printAlert)(*claim.line);
+        if (claim.exitCode) return *claim.exitCode;
+        lock = std::move(claim.lock);
     }
     lorvane::AppLaunch launch(std::move(*environment));
     launch.show();

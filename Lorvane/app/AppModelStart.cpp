@@ -26,6 +26,9 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
     if (!self || self->started_) co_return;
     self->started_ = true;
     AppModel& model = *self;
+    // No upload of this program can have begun before its start sequence: a payload file older
+    // than this was left by an earlier run killed mid-upload.
+    const Date startedAt = model.wallClock_->now();
     try {
         if (model.executionProfile_ == LorvaneExecutionProfile::standard) {
             ContainerBootstrap::prepare(model.bundleIdentifier_, model.dataHome_);
@@ -38,6 +41,7 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
         model.remote_->markReady();
         co_return;
     }
+    AppleUserCloudGateway::removeUploadLeftovers(model.container_.temporary, startedAt);
     const UserSnapshot& snapshot = model.userData_->snapshot();
     ArtworkDiagnostics::logInventory(Log("Artwork", model.logSink_), snapshot, model.artworkSetup_.trust);
     model.artworkBroker_->updateIdentities(snapshot);

@@ -12,11 +12,13 @@
 #include <utility>
 
 #include "Lorvane/app/FileAttributes.h"
+#include "Platform/AtomicFile.h"
 #include "Platform/FileSystemError.h"
 
 namespace lorvane {
 
 namespace fs = std::filesystem;
+using platform::AtomicFile;
 using platform::FileSystemError;
 
 namespace {
@@ -70,13 +72,6 @@ void moveIntoPlace(const fs::path& from, const fs::path& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) throw FileSystemError::fromErrno(to);
 }
 
-void syncFolder(const fs::path& folder) {
-    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) return;
-    ::fsync(descriptor);
-    ::close(descriptor);
-}
-
 // A temporary file beside the marker, filled and flushed, then moved over in one step, so a later
 // start finds either no marker or the whole marker.
 void writeMarkerAtomically(const fs::path& marker) {
@@ -97,7 +92,7 @@ void writeMarkerAtomically(const fs::path& marker) {
         ::unlink(temporary.c_str());
         throw;
     }
-    syncFolder(marker.parent_path());
+    AtomicFile::syncFolder(marker.parent_path());
 }
 
 void checkExistingMarker(const fs::path& marker) {
@@ -135,17 +130,25 @@ bool ContainerBootstrap::isSymbolicLink(const fs::path& path) {
     return S_ISLNK(status->st_mode);
 }
 
-Container ContainerBootstrap::prepare(const std::optional<std::string>& bundleIdentifier, const fs::path& dataHome) {
+fs::path ContainerBootstrap::makeContainer(const std::optional<std::string>& bundleIdentifier,
+                                           const fs::path& dataHome) {
     if (!bundleIdentifier || !isAllowed(*bundleIdentifier)) fail(BootstrapError::Case::unexpectedApplication);
     if (!dataHome.is_absolute()) fail(BootstrapError::Case::unsafeLocation);
     const fs::path home = containerFolder(dataHome, *bundleIdentifier);
     if (!itemExists(home)) {
         // Nothing is created through a symbolic link: the data home must already be its own path.
         if (FileAttributes::resolvingSymlinks(home) != home) fail(BootstrapError::Case::unsafeLocation);
-        std::error_code error;
-        fs::create_directories(home, error);
-        if (error) fail(BootstrapError::Case::preparationFailed);
+        try {
+            AtomicFile::createFolders(home);
+        } catch (const FileSystemError&) {
+            fail(BootstrapError::Case::preparationFailed);
+        }
     }
+    return home;
+}
+
+Container ContainerBootstrap::prepare(const std::optional<std::string>& bundleIdentifier, const fs::path& dataHome) {
+    const fs::path home = makeContainer(bundleIdentifier, dataHome);
     prepareLocation(home, *bundleIdentifier);
     return Container::at(home);
 }
@@ -184,9 +187,7 @@ void ContainerBootstrap::prepareLocation(const fs::path& home, std::string_view 
             checkExistingMarker(location.marker);
             return;
         }
-        std::error_code error;
-        fs::create_directories(dataFolder, error);
-        if (error) throw FileSystemError(error, dataFolder);
+        AtomicFile::createFolders(dataFolder);
         writeMarkerAtomically(location.marker);
     } catch (const BootstrapError&) {
         throw;

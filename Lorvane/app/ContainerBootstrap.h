@@ -38,8 +38,12 @@ public:
     static std::filesystem::path containerFolder(const std::filesystem::path& dataHome, std::string_view identifier);
     static std::filesystem::path applicationSupportFolder(const std::filesystem::path& container);
 
-    // The entry point: checks the identifier, makes the container when it does not exist yet (as
-    // the sandbox would have), then runs prepareLocation on it. Answers the container checked.
+    // The container folder of the application in a data home, made when it does not exist yet
+    // (as the sandbox would have) but never through a symbolic link. Failures are BootstrapError.
+    static std::filesystem::path makeContainer(const std::optional<std::string>& bundleIdentifier,
+                                               const std::filesystem::path& dataHome);
+    // The entry point: checks the identifier, makes the container when it does not exist yet,
+    // then runs prepareLocation on it. Answers the container checked.
     static Container prepare(const std::optional<std::string>& bundleIdentifier, const std::filesystem::path& dataHome);
 
     static void prepareLocation(const std::filesystem::path& home, std::string_view identifier);

@@ -2,6 +2,8 @@
 // step, payload size held to the limit before and after reading, saves tied to the last read.
 #include "Lorvane/storage/AppleUserCloudGateway.h"
 
+#include <chrono>
+
 #include "LorvaneCore/foundation/Json.h"
 #include "LorvaneCore/foundation/UUID.h"
 #include "LorvaneCore/storage/UserCloudError.h"
@@ -27,6 +29,19 @@ struct TemporaryPayload {
     }
 };
 
+// The gateway's own names: "<UUID>" for a payload, "<UUID>.tmp-<UUID>" while it is written.
+bool isUploadFileName(const std::string& name) {
+    constexpr std::size_t uuidLength = 36;
+    const auto isUUID = [](std::string_view text) {
+        const auto parsed = UUID::parse(text);
+        return parsed && parsed->uuidString() == text;
+    };
+    if (name.size() == uuidLength) return isUUID(name);
+    const std::string_view text(name);
+    return name.size() == 2 * uuidLength + 5 && text.substr(uuidLength, 5) == ".tmp-" &&
+           isUUID(text.substr(0, uuidLength)) && isUUID(text.substr(uuidLength + 5));
+}
+
 }  // namespace
 
 AppleUserCloudGateway::AppleUserCloudGateway(std::optional<std::filesystem::path> cloudFolder,
@@ -49,31 +64,43 @@ void AppleUserCloudGateway::expectAccount(const std::string& expected) const {
 async::Task<std::string> AppleUserCloudGateway::accountIdentity() { co_return currentAccount(); }
 
 async::Task<UserCloudGateway::Fetched> AppleUserCloudGateway::fetchReplica(std::string expectedAccount) {
+    co_return fetchOnce(expectedAccount, true);
+}
+
+UserCloudGateway::Fetched AppleUserCloudGateway::fetchOnce(const std::string& expectedAccount, bool mayReadAgain) {
     expectAccount(expectedAccount);
     platform::CloudRecord record;
     try {
         record = database_->fetch(std::string(recordName));
     } catch (const CloudDatabaseError& error) {
+        if (error.errorCode() == CloudDatabaseError::Code::assetFileNotFound && mayReadAgain) {
+            return fetchOnce(expectedAccount, false);
+        }
         if (error.errorCode() != CloudDatabaseError::Code::unknownItem) throw;
         expectAccount(expectedAccount);
         fetched_.reset();
-        co_return Fetched{UserCloudReplica(UserCloudReplica::currentSchemaVersion, {}), std::nullopt};
+        return Fetched{UserCloudReplica(UserCloudReplica::currentSchemaVersion, {}), std::nullopt};
     }
     expectAccount(expectedAccount);
     // Whatever the folder holds came from another machine: checked before anything is used.
     const auto payload = record.assets.find(std::string(payloadField));
     if (record.recordType != recordType || payload == record.assets.end()) throw UserCloudGatewayError::invalidPayload();
+    // A payload gone between reading the record and reading the file was replaced twice by
+    // another program's saves meanwhile: the record is read once more, then a second loss fails.
     std::error_code failed;
     const auto size = std::filesystem::file_size(payload->second, failed);
+    if (failed == std::errc::no_such_file_or_directory && mayReadAgain) return fetchOnce(expectedAccount, false);
     if (failed) throw platform::FileSystemError(failed, payload->second);
     if (size > maximumPayloadBytes) throw UserCloudGatewayError::invalidPayload();
     const auto contents = platform::AtomicFile::read(payload->second, maximumPayloadBytes);
     if (contents.oversized) throw UserCloudGatewayError::invalidPayload();
-    if (!contents.bytes) throw platform::FileSystemError(std::make_error_code(std::errc::no_such_file_or_directory),
-                                                         payload->second);
+    if (!contents.bytes) {
+        if (mayReadAgain) return fetchOnce(expectedAccount, false);
+        throw platform::FileSystemError(std::make_error_code(std::errc::no_such_file_or_directory), payload->second);
+    }
     UserCloudReplica replica = json::decodeText<UserCloudReplica>(*contents.bytes);
     fetched_ = record;
-    co_return Fetched{std::move(replica), record.recordChangeTag};
+    return Fetched{std::move(replica), record.recordChangeTag};
 }
 
 async::Task<void> AppleUserCloudGateway::saveReplica(UserCloudReplica replica, std::optional<std::string> changeTag,
@@ -107,6 +134,26 @@ void AppleUserCloudGateway::saveOver(const UserCloudReplica& replica, const std:
         throw;
     }
     expectAccount(expectedAccount);
+}
+
+int AppleUserCloudGateway::removeUploadLeftovers(const std::filesystem::path& temporaryFolder, Date startedAt) {
+    using std::chrono::system_clock;
+    const system_clock::time_point before(std::chrono::duration_cast<system_clock::duration>(
+        std::chrono::duration<double>(startedAt.timeIntervalSince1970())));
+    int removed = 0;
+    // Tidying only: a folder that cannot be listed or a file that will not go is left for the
+    // next start, and nothing the user did depends on it.
+    std::error_code failed;
+    for (std::filesystem::directory_iterator entries(temporaryFolder, failed), end; !failed && entries != end;
+         entries.increment(failed)) {
+        const std::filesystem::path& file = entries->path();
+        std::error_code skipped;
+        if (!isUploadFileName(file.filename().string()) || !entries->is_regular_file(skipped)) continue;
+        const auto changed = std::filesystem::last_write_time(file, skipped);
+        if (skipped || std::chrono::file_clock::to_sys(changed) >= before) continue;
+        if (std::filesystem::remove(file, skipped)) ++removed;
+    }
+    return removed;
 }
 
 std::unique_ptr<AppleUserCloudGateway> makeUserCloudGateway(const std::optional<std::string>& bundleIdentifier,

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Lorvane/storage/UserCloudGateway.h"
+#include "LorvaneCore/foundation/Date.h"
 #include "Platform/cloud/CloudAccount.h"
 #include "Platform/cloud/CloudDatabase.h"
 #include "Platform/cloud/CloudRecord.h"
@@ -32,12 +33,20 @@ public:
     async::Task<void> saveReplica(UserCloudReplica replica, std::optional<std::string> changeTag,
                                   std::string expectedAccount) override;
 
+    // Removes what uploads killed before their end left in `temporaryFolder`: payload files, and
+    // the partial files of their writes, last changed before `startedAt`, the start of the
+    // running program. Later ones may be an upload of this program in flight; files of other
+    // names are not the gateway's and stay. Answers how many were removed.
+    static int removeUploadLeftovers(const std::filesystem::path& temporaryFolder, Date startedAt);
+
     // The record last read or saved; the base of the next save.
     const std::optional<platform::CloudRecord>& fetched() const { return fetched_; }
 
 private:
     std::string currentAccount() const;
     void expectAccount(const std::string& expected) const;
+    // Reads the record and its payload; a payload missing on the first read is read once more.
+    Fetched fetchOnce(const std::string& expectedAccount, bool mayReadAgain);
     void saveOver(const UserCloudReplica& replica, const std::optional<std::string>& changeTag,
                   const std::string& expectedAccount);
 

@@ -5,7 +5,7 @@
 #include "Lorvane/storage/CoderError.h"
 #include "Lorvane/storage/LorvaneStoreSchema.h"
 #include "Lorvane/storage/StoreContext.h"
-#include "Platform/FileSystemError.h"
+#include "Platform/AtomicFile.h"
 
 namespace lorvane {
 
@@ -26,9 +26,8 @@ namespace {
 Database openDatabase(const LocalStore::Location& location) {
     if (!location.folderPath()) return Database::openInMemory();
     const fs::path& folder = *location.folderPath();
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error) throw platform::FileSystemError(error, folder);
+    // Flushed into its parent as it is made: a power cut right after a first start keeps it.
+    platform::AtomicFile::createFolders(folder);
     Database database = Database::openFile(folder / LocalStore::fileName);
     // A commit is on disk before save returns; a crash at any moment leaves the last commit.
     database.execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;");

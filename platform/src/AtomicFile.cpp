@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
 #include "LorvaneCore/foundation/UUID.h"
 #include "Platform/FileSystemError.h"
@@ -39,11 +40,6 @@ private:
 // left by a process killed mid-write is never picked again.
 std::string temporarySuffix() { return ".tmp-" + UUID::random().uuidString(); }
 
-void syncFolder(const std::filesystem::path& folder) {
-    Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() >= 0) ::fsync(fd.get());
-}
-
 }  // namespace
 
 AtomicFile::Contents AtomicFile::read(const std::filesystem::path& file, std::uintmax_t maximumBytes) {
@@ -72,10 +68,8 @@ AtomicFile::Contents AtomicFile::read(const std::filesystem::path& file, std::ui
 }
 
 void AtomicFile::write(const std::filesystem::path& file, const std::string& bytes) {
-    const std::filesystem::path folder = file.parent_path();
-    std::error_code created;
-    std::filesystem::create_directories(folder, created);
-    if (created) throw FileSystemError(created, folder);
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    createFolders(folder);
     const std::filesystem::path temporary = std::filesystem::path(file).concat(temporarySuffix());
     Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (fd.get() < 0) throw FileSystemError::fromErrno(temporary);
@@ -97,6 +91,42 @@ void AtomicFile::write(const std::filesystem::path& file, const std::string& byt
         throw;
     }
     syncFolder(folder);
+}
+
+void AtomicFile::createFolders(const std::filesystem::path& folder) {
+    // The missing folders, innermost first; each is made and then flushed into its parent.
+    std::vector<std::filesystem::path> missing;
+    for (std::filesystem::path path = folder; !path.empty(); path = path.parent_path()) {
+        struct stat status {};
+        if (::stat(path.c_str(), &status) == 0) {
+            if (!S_ISDIR(status.st_mode)) throw FileSystemError(std::make_error_code(std::errc::not_a_directory), path);
+            break;
+        }
+        if (errno != ENOENT) throw FileSystemError::fromErrno(path);
+        missing.push_back(path);
+        if (path == path.parent_path()) break;
+    }
+    for (auto path = missing.rbegin(); path != missing.rend(); ++path) {
+        if (::mkdir(path->c_str(), 0777) != 0) {
+            if (errno != EEXIST) throw FileSystemError::fromErrno(*path);
+            // Made meanwhile by another writer, which may not have flushed it yet: flushed here too.
+            struct stat status {};
+            if (::stat(path->c_str(), &status) != 0) throw FileSystemError::fromErrno(*path);
+            if (!S_ISDIR(status.st_mode)) {
+                throw FileSystemError(std::make_error_code(std::errc::not_a_directory), *path);
+            }
+        }
+        syncFolder(path->parent_path().empty() ? std::filesystem::path(".") : path->parent_path());
+    }
+}
+
+void AtomicFile::syncFolder(const std::filesystem::path& folder) {
+    Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0) throw FileSystemError::fromErrno(folder);
+    if (::fsync(fd.get()) == 0) return;
+    // Some network and user-space file systems cannot flush a folder; there is nothing more to do there.
+    if (errno == EINVAL || errno == ENOTSUP || errno == ENOSYS) return;
+    throw FileSystemError::fromErrno(folder);
 }
 
 std::filesystem::path AtomicFile::asideName(const std::filesystem::path& file, const std::string& reason) {

@@ -21,9 +21,20 @@ public:
     };
     static Contents read(const std::filesystem::path& file, std::uintmax_t maximumBytes);
 
-    // Writes a temporary file beside `file`, flushes it to disk and renames it over `file`;
-    // missing parent folders are created. Failures throw FileSystemError and leave `file` as it was.
+    // Writes a temporary file beside `file`, flushes it to disk and renames it over `file`, then
+    // flushes the folder; missing parent folders are created as createFolders does. Failures throw
+    // FileSystemError; up to the rename they leave `file` as it was, and a folder that cannot be
+    // flushed after it leaves the new bytes in place, not yet sure to survive a power cut.
     static void write(const std::filesystem::path& file, const std::string& bytes);
+
+    // Creates `folder` and its missing parents, each flushed into the folder that holds it, so
+    // that a power cut cannot take away a folder once this returned. An existing folder is no
+    // error; failures, a failed flush among them, throw FileSystemError.
+    static void createFolders(const std::filesystem::path& folder);
+
+    // Flushes a folder's entries (names created, renamed or removed in it) to disk. A file system
+    // that cannot flush folders at all counts as done; any other failure throws FileSystemError.
+    static void syncFolder(const std::filesystem::path& folder);
 
     // A free name beside `file` for a copy set aside: "<name>.<reason>", then "<name>.<reason>-2", ...
     static std::filesystem::path asideName(const std::filesystem::path& file, const std::string& reason);

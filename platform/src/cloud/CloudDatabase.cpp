@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 #include <QLockFile>
 #include <QString>
@@ -47,14 +48,15 @@ std::filesystem::path CloudDatabase::recordFolder(const std::string& recordName)
     return folder_ / recordName;
 }
 
-std::optional<CloudRecord> CloudDatabase::read(const std::string& recordName) const {
+std::optional<CloudDatabase::Stored> CloudDatabase::read(const std::string& recordName) const {
     const std::filesystem::path folder = recordFolder(recordName);
     const auto contents = AtomicFile::read(folder / recordFileName, maximumRecordFileBytes);
     if (contents.oversized) throw corrupt();
     if (!contents.bytes) return std::nullopt;
     const Json document = Json::parse(*contents.bytes, nullptr, false);
     if (!document.is_object()) throw corrupt();
-    CloudRecord record;
+    Stored stored;
+    CloudRecord& record = stored.record;
     record.recordType = text(document, "recordType");
     record.recordName = text(document, "recordName");
     record.recordChangeTag = text(document, "recordChangeTag");
@@ -70,40 +72,47 @@ std::optional<CloudRecord> CloudDatabase::read(const std::string& recordName) co
             record.assets.emplace(field, folder / file.get<std::string>());
         }
     }
-    return record;
+    // Only a note for the clean-up of the next save, written by this program alone: what is not
+    // plainly a file of this folder is passed over, never a reason to refuse the record.
+    if (const auto previous = document.find("previousAssets"); previous != document.end() && previous->is_object()) {
+        for (const auto& [field, file] : previous->items()) {
+            if (file.is_string() && isPlainName(file.get<std::string>())) {
+                stored.previousAssets.emplace(field, file.get<std::string>());
+            }
+        }
+    }
+    return stored;
 }
 
 CloudRecord CloudDatabase::fetch(const std::string& recordName) const {
-    auto record = read(recordName);
-    if (!record) throw CloudDatabaseError(CloudDatabaseError::Code::unknownItem);
-    for (const auto& [field, file] : record->assets) {
+    auto stored = read(recordName);
+    if (!stored) throw CloudDatabaseError(CloudDatabaseError::Code::unknownItem);
+    for (const auto& [field, file] : stored->record.assets) {
         std::error_code failed;
         if (!std::filesystem::is_regular_file(file, failed)) {
             throw CloudDatabaseError(CloudDatabaseError::Code::assetFileNotFound);
         }
     }
-    return *record;
+    return std::move(stored->record);
 }
 
 CloudRecord CloudDatabase::save(const CloudRecord& record) {
     const std::filesystem::path folder = recordFolder(record.recordName);
-    std::error_code failed;
-    std::filesystem::create_directories(folder, failed);
-    if (failed) throw FileSystemError(failed, folder);
+    AtomicFile::createFolders(folder);
     QLockFile lock(QString::fromStdString((folder / "record.lock").string()));
     if (!lock.lock()) throw FileSystemError(std::make_error_code(std::errc::resource_unavailable_try_again), folder);
 
     // A stored record that cannot be read counts as changed: it is never written over blindly.
-    std::optional<CloudRecord> stored;
+    std::optional<Stored> stored;
     try {
         stored = read(record.recordName);
     } catch (const CloudDatabaseError&) {
         throw CloudDatabaseError(CloudDatabaseError::Code::serverRecordChanged);
     }
-    const std::optional<std::string> storedTag = stored ? stored->recordChangeTag : std::nullopt;
+    const std::optional<std::string> storedTag = stored ? stored->record.recordChangeTag : std::nullopt;
     if (storedTag != record.recordChangeTag) {
         throw CloudDatabaseError(CloudDatabaseError::Code::serverRecordChanged,
-                                 stored ? std::make_shared<const CloudRecord>(*stored) : nullptr);
+                                 stored ? std::make_shared<const CloudRecord>(stored->record) : nullptr);
     }
 
     CloudRecord saved = record;
@@ -119,19 +128,41 @@ CloudRecord CloudDatabase::save(const CloudRecord& record) {
         assets[field] = name;
         saved.assets.emplace(field, folder / name);
     }
+    // The assets of the record just replaced were ours to replace; files of any other name are
+    // left alone, whoever put them there.
+    const auto ownAssets = [](const CloudRecord& owner) {
+        std::map<std::string, std::string> own;
+        for (const auto& [field, file] : owner.assets) {
+            const std::string name = file.filename().string();
+            if (name == *owner.recordChangeTag + "." + field) own.emplace(field, name);
+        }
+        return own;
+    };
+    const std::map<std::string, std::string> replaced =
+        stored ? ownAssets(stored->record) : std::map<std::string, std::string>();
     Json document = Json::object();
     document["recordType"] = saved.recordType;
     document["recordName"] = saved.recordName;
     document["recordChangeTag"] = *saved.recordChangeTag;
     document["fields"] = saved.fields;
     document["assets"] = assets;
+    document["previousAssets"] = replaced;
     AtomicFile::write(folder / recordFileName, document.dump());
 
-    // The assets of the record just replaced were ours to replace; files of any other name are
-    // left alone, whoever put them there.
+    // The files of the record before the one replaced: a reader of that one has had a whole save
+    // to read them. Only names this database gives assets ("<change tag>.<field>") are removed,
+    // and none that a record now on disk still names.
     if (stored) {
-        for (const auto& [field, file] : stored->assets) {
-            if (file.filename().string() == *stored->recordChangeTag + "." + field) std::filesystem::remove(file, failed);
+        std::set<std::string> named;
+        for (const auto& [field, name] : replaced) named.insert(name);
+        for (const auto& [field, file] : saved.assets) named.insert(file.filename().string());
+        for (const auto& [field, name] : stored->previousAssets) {
+            if (named.count(name) != 0 || !name.ends_with("." + field) ||
+                !UUID::parse(name.substr(0, name.size() - field.size() - 1))) {
+                continue;
+            }
+            std::error_code ignored;
+            std::filesystem::remove(folder / name, ignored);
         }
     }
     return saved;

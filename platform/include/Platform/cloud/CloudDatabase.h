@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "Platform/cloud/CloudRecord.h"
@@ -38,11 +40,21 @@ public:
     // otherwise fails with serverRecordChanged carrying the stored record. The assets are copied
     // in first and record.json replaced last, so a reader sees the old record or the new one
     // whole. Returns the stored record with its new change tag.
+    //
+    // The asset files of the record replaced stay until the next save: a reader in another
+    // program that has just read the old record still finds them. Only the files of the record
+    // before that are removed; the new record.json names them under "previousAssets" for that.
     CloudRecord save(const CloudRecord& record);
 
 private:
+    struct Stored {
+        CloudRecord record;
+        // Asset field -> file name of the record this one replaced, still on disk.
+        std::map<std::string, std::string> previousAssets;
+    };
+
     std::filesystem::path recordFolder(const std::string& recordName) const;
-    std::optional<CloudRecord> read(const std::string& recordName) const;
+    std::optional<Stored> read(const std::string& recordName) const;
 
     std::filesystem::path folder_;
 };

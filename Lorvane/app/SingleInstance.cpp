@@ -1,0 +1,57 @@
+// The claim on the container before the window shows, and the hand-over to the program that
+// already holds it: a blocking call with a bound, since nothing else runs yet.
+#include "Lorvane/app/SingleInstance.h"
+
+#include <QDBusMessage>
+
+#include "Lorvane/app/BootstrapError.h"
+#include "Lorvane/app/ContainerBootstrap.h"
+#include "Platform/FileSystemError.h"
+#include "Platform/remote/ScriptingBridge.h"
+
+namespace lorvane {
+
+namespace {
+
+// A running program answers at once from its main loop; one that does not within this is hung.
+constexpr int raiseTimeoutMilliseconds = 5000;
+
+}  // namespace
+
+SingleInstance::Claim SingleInstance::claim(const std::filesystem::path& dataHome, const std::string& bundleIdentifier,
+                                            QDBusConnection sessionBus) {
+    Claim claim;
+    std::filesystem::path container;
+    try {
+        container = ContainerBootstrap::makeContainer(bundleIdentifier, dataHome);
+        claim.lock = std::make_unique<InstanceLock>(container);
+    } catch (const BootstrapError&) {
+        return claim;
+    } catch (const platform::FileSystemError& error) {
+        claim.line = "The data folder could not be locked against a second Lorvane: " + error.description();
+        return claim;
+    }
+    if (claim.lock->isHeld()) return claim;
+    claim.lock.reset();
+    if (!sessionBus.isConnected()) {
+        claim.exitCode = 1;
+        claim.line = "Lorvane is already running with this data; without a session bus its window cannot be "
+                     "brought to the front.";
+    } else if (raiseRunning(sessionBus, platform::ScriptingBridge::busName(bundleIdentifier))) {
+        claim.exitCode = 0;
+        claim.line = "Lorvane is already running with this data; its window was brought to the front.";
+    } else {
+        claim.exitCode = 1;
+        claim.line = "Lorvane is already running with this data, but its window did not answer.";
+    }
+    return claim;
+}
+
+bool SingleInstance::raiseRunning(QDBusConnection sessionBus, const QString& busName) {
+    const QDBusMessage call = QDBusMessage::createMethodCall(
+        busName, QString::fromLatin1(platform::ScriptingBridge::objectPath), QStringLiteral("org.mpris.MediaPlayer2"),
+        QStringLiteral("Raise"));
+    return sessionBus.call(call, QDBus::Block, raiseTimeoutMilliseconds).type() == QDBusMessage::ReplyMessage;
+}
+
+}  // namespace lorvane

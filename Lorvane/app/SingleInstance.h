@@ -1,0 +1,39 @@
+// SingleInstance: what a start does about another program on its container. The first program
+// keeps the container's lock for its whole life; a later one asks it over the session bus to
+// bring its window to the front and ends, or, when it cannot ask, says so and ends with a failure.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QDBusConnection>
+#include <QString>
+
+#include "Lorvane/app/InstanceLock.h"
+
+namespace lorvane {
+
+class SingleInstance {
+public:
+    struct Claim {
+        // Held while this program runs.
+        std::unique_ptr<InstanceLock> lock;
+        // Set when this program ends here, with that exit status.
+        std::optional<int> exitCode;
+        // One line for the terminal: a status when the program ends with 0, else an alert.
+        std::optional<std::string> line;
+    };
+
+    // Makes the container when it is missing and tries its lock. A container that fails its
+    // checks is left to the start sequence, which shows why and opens no store.
+    static Claim claim(const std::filesystem::path& dataHome, const std::string& bundleIdentifier,
+                       QDBusConnection sessionBus);
+
+    // Asks the program that owns `busName` to raise its window (the media player root interface's
+    // Raise); true when it answered.
+    static bool raiseRunning(QDBusConnection sessionBus, const QString& busName);
+};
+
+}  // namespace lorvane

@@ -1,0 +1,167 @@
+// One program per data container: the lock that a second start finds held, also after the first
+// program was killed, and what the second start does then: raise the running window over the
+// session bus and end with 0, or say in one line why it cannot and end with 1.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QProcess>
+#include <QThread>
+
+#include "Lorvane/app/ContainerBootstrap.h"
+#include "Lorvane/app/InstanceLock.h"
+#include "Lorvane/app/SingleInstance.h"
+#include "support/ScratchFolder.h"
+
+namespace lorvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string release(ContainerBootstrap::releaseBundleIdentifier);
+
+// A session bus of the test's own, started by dbus-run-session; it ends when the test closes
+// the standard input of the command that holds it open.
+class SessionBus {
+public:
+    SessionBus() {
+        holder.start("dbus-run-session", {"--", "sh", "-c", "echo \"$DBUS_SESSION_BUS_ADDRESS\"; exec cat"});
+        if (holder.waitForStarted(5000) && holder.waitForReadyRead(5000)) {
+            address = QString::fromUtf8(holder.readLine()).trimmed();
+        }
+    }
+    ~SessionBus() {
+        for (const QString& name : names) QDBusConnection::disconnectFromBus(name);
+        holder.closeWriteChannel();
+        if (!holder.waitForFinished(5000)) holder.kill();
+        holder.waitForFinished(5000);
+    }
+    QDBusConnection connect(const QString& name) {
+        names.push_back(name);
+        return QDBusConnection::connectToBus(address, name);
+    }
+
+    QProcess holder;
+    QString address;
+    QStringList names;
+};
+
+// The running program's part, as the media player service offers it: Raise on the root
+// interface, answered from a thread of its own while the test waits on the call.
+class StandIn : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2")
+
+public:
+    std::atomic<int> raised{0};
+
+public slots:
+    Q_SCRIPTABLE void Raise() { ++raised; }
+};
+
+class SingleInstanceTest : public ::testing::Test {
+protected:
+    fs::path dataHome() const { return scratch.path() / "share"; }
+    fs::path container() const { return dataHome() / release; }
+
+    static QDBusConnection noBus() {
+        return QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/lorvane-test-bus"),
+                                             QStringLiteral("lorvane-no-bus"));
+    }
+
+    test::ScratchFolder scratch;
+};
+
+TEST_F(SingleInstanceTest, TheContainerIsHeldByOneProgramAtATimeAndFreedWhenItDies) {
+    fs::create_directories(container());
+    {
+        InstanceLock first(container());
+        EXPECT_TRUE(first.isHeld());
+        EXPECT_FALSE(InstanceLock(container()).isHeld());
+    }
+    EXPECT_TRUE(InstanceLock(container()).isHeld());
+
+    // Another program holds it and is killed: nothing is left for anyone to clean up.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        InstanceLock held(container());
+        const char byte = held.isHeld() ? 1 : 0;
+        if (::write(ready[1], &byte, 1) != 1) ::_exit(2);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(byte, 1);
+    EXPECT_FALSE(InstanceLock(container()).isHeld());
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_TRUE(InstanceLock(container()).isHeld());
+}
+
+TEST_F(SingleInstanceTest, TheFirstStartKeepsTheLockAndASecondOneWithoutABusSaysSoInOneLine) {
+    SingleInstance::Claim first = SingleInstance::claim(dataHome(), release, noBus());
+    ASSERT_TRUE(first.lock);
+    EXPECT_TRUE(first.lock->isHeld());
+    EXPECT_EQ(first.exitCode, std::nullopt);
+    EXPECT_EQ(first.line, std::nullopt);
+    EXPECT_TRUE(fs::is_regular_file(container() / "instance.lock"));
+
+    const SingleInstance::Claim second = SingleInstance::claim(dataHome(), release, noBus());
+    EXPECT_FALSE(second.lock);
+    EXPECT_EQ(second.exitCode, 1);
+    ASSERT_TRUE(second.line);
+    EXPECT_EQ(second.line->find('\n'), std::string::npos);
+    EXPECT_NE(second.line->find("session bus"), std::string::npos) << *second.line;
+
+    // A container that fails its checks is the start sequence's to report, in the window.
+    const SingleInstance::Claim unsafe = SingleInstance::claim("relative/share", release, noBus());
+    EXPECT_FALSE(unsafe.lock);
+    EXPECT_EQ(unsafe.exitCode, std::nullopt);
+    EXPECT_EQ(unsafe.line, std::nullopt);
+}
+
+TEST_F(SingleInstanceTest, ASecondStartRaisesTheRunningWindowOverTheSessionBus) {
+    SessionBus bus;
+    ASSERT_FALSE(bus.address.isEmpty()) << "dbus-run-session did not start";
+    const SingleInstance::Claim first = SingleInstance::claim(dataHome(), release, bus.connect("first"));
+    ASSERT_TRUE(first.lock && first.lock->isHeld());
+
+    // Nobody on the bus answers for the running program yet.
+    const SingleInstance::Claim unanswered = SingleInstance::claim(dataHome(), release, bus.connect("second"));
+    EXPECT_EQ(unanswered.exitCode, 1);
+    ASSERT_TRUE(unanswered.line);
+    EXPECT_EQ(unanswered.line->find('\n'), std::string::npos);
+
+    QThread thread;
+    StandIn standIn;
+    standIn.moveToThread(&thread);
+    thread.start();
+    QDBusConnection service = bus.connect("service");
+    ASSERT_TRUE(service.registerObject(QStringLiteral("/org/mpris/MediaPlayer2"), &standIn,
+                                       QDBusConnection::ExportScriptableSlots));
+    ASSERT_TRUE(service.registerService(QStringLiteral("org.mpris.MediaPlayer2.lorvane")));
+
+    const SingleInstance::Claim raising = SingleInstance::claim(dataHome(), release, bus.connect("third"));
+    EXPECT_FALSE(raising.lock);
+    EXPECT_EQ(raising.exitCode, 0);
+    EXPECT_EQ(standIn.raised, 1);
+    service.unregisterObject(QStringLiteral("/org/mpris/MediaPlayer2"));
+    thread.quit();
+    thread.wait();
+}
+
+}  // namespace
+}  // namespace lorvane
+
+#include "SingleInstanceTest.moc"
