@@ -50,8 +50,11 @@ function(lorvane_test_area area)
     target_link_libraries(${exe} PRIVATE LorvaneTestMain)
   endif()
   target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+  # Listing a large sanitizer-built test executable can take more than the default five seconds
+  # while the other test executables run beside it.
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${area} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 

@@ -64,17 +64,17 @@ void AppleUserCloudGateway::expectAccount(const std::string& expected) const {
 async::Task<std::string> AppleUserCloudGateway::accountIdentity() { co_return currentAccount(); }
 
 async::Task<UserCloudGateway::Fetched> AppleUserCloudGateway::fetchReplica(std::string expectedAccount) {
-    co_return fetchOnce(expectedAccount, true);
+    co_return fetchOnce(expectedAccount, readsAfterALostPayload);
 }
 
-UserCloudGateway::Fetched AppleUserCloudGateway::fetchOnce(const std::string& expectedAccount, bool mayReadAgain) {
+UserCloudGateway::Fetched AppleUserCloudGateway::fetchOnce(const std::string& expectedAccount, int readsLeft) {
     expectAccount(expectedAccount);
     platform::CloudRecord record;
     try {
         record = database_->fetch(std::string(recordName));
     } catch (const CloudDatabaseError& error) {
-        if (error.errorCode() == CloudDatabaseError::Code::assetFileNotFound && mayReadAgain) {
-            return fetchOnce(expectedAccount, false);
+        if (error.errorCode() == CloudDatabaseError::Code::assetFileNotFound && readsLeft > 0) {
+            return fetchOnce(expectedAccount, readsLeft - 1);
         }
         if (error.errorCode() != CloudDatabaseError::Code::unknownItem) throw;
         expectAccount(expectedAccount);
@@ -86,16 +86,17 @@ UserCloudGateway::Fetched AppleUserCloudGateway::fetchOnce(const std::string& ex
     const auto payload = record.assets.find(std::string(payloadField));
     if (record.recordType != recordType || payload == record.assets.end()) throw UserCloudGatewayError::invalidPayload();
     // A payload gone between reading the record and reading the file was replaced twice by
-    // another program's saves meanwhile: the record is read once more, then a second loss fails.
+    // another program's saves meanwhile: the record is read again. A program held off the processor
+    // can miss again while the other saves back to back, so a few reads are allowed before failing.
     std::error_code failed;
     const auto size = std::filesystem::file_size(payload->second, failed);
-    if (failed == std::errc::no_such_file_or_directory && mayReadAgain) return fetchOnce(expectedAccount, false);
+    if (failed == std::errc::no_such_file_or_directory && readsLeft > 0) return fetchOnce(expectedAccount, readsLeft - 1);
     if (failed) throw platform::FileSystemError(failed, payload->second);
     if (size > maximumPayloadBytes) throw UserCloudGatewayError::invalidPayload();
     const auto contents = platform::AtomicFile::read(payload->second, maximumPayloadBytes);
     if (contents.oversized) throw UserCloudGatewayError::invalidPayload();
     if (!contents.bytes) {
-        if (mayReadAgain) return fetchOnce(expectedAccount, false);
+        if (readsLeft > 0) return fetchOnce(expectedAccount, readsLeft - 1);
         throw platform::FileSystemError(std::make_error_code(std::errc::no_such_file_or_directory), payload->second);
     }
     UserCloudReplica replica = json::decodeText<UserCloudReplica>(*contents.bytes);

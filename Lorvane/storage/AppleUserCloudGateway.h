@@ -45,8 +45,10 @@ public:
 private:
     std::string currentAccount() const;
     void expectAccount(const std::string& expected) const;
-    // Reads the record and its payload; a payload missing on the first read is read once more.
-    Fetched fetchOnce(const std::string& expectedAccount, bool mayReadAgain);
+    // Reads the record and its payload; while a payload is missing the record is read again, a few
+    // times at most.
+    Fetched fetchOnce(const std::string& expectedAccount, int readsLeft);
+    static constexpr int readsAfterALostPayload = 3;
     void saveOver(const UserCloudReplica& replica, const std::optional<std::string>& changeTag,
                   const std::string& expectedAccount);
 

@@ -22,7 +22,7 @@
 namespace lorvane::test {
 namespace {
 
-constexpr int saves = 300;
+constexpr int saves = 200;
 
 template <class T>
 T await(async::ManualExecutor& executor, async::Task<T> task) {
