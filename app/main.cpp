@@ -1,5 +1,6 @@
-// Entry of the lorvane executable: answers --version, else runs the launch (the window, then the
-// model once it shows) and turns SIGTERM, SIGINT and SIGHUP into an orderly quit.
+// Entry of the lorvane executable: answers --help, --version and unknown options before any
+// display is needed, else runs the launch (the window, then the model once it shows) and turns
+// SIGTERM, SIGINT and SIGHUP into an orderly quit.
 #include <QApplication>
 #include <QProcessEnvironment>
 #include <QSocketNotifier>
@@ -8,19 +9,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "Lorvane/app/AppLaunch.h"
+#include "Lorvane/app/LaunchOptions.h"
 
 namespace {
-
-bool asksForVersion(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (QByteArray(argv[i]) == "--version") return true;
-    }
-    return false;
-}
 
 // SIGTERM, SIGINT and SIGHUP end the session like a quit from the menu, so the termination steps
 // save the user's data: the handler only writes a byte, the main loop reads it and quits.
@@ -50,7 +48,17 @@ void quitOnSignals(QApplication& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (asksForVersion(argc, argv)) {
+    const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+    const lorvane::LaunchOptions options = lorvane::LaunchOptions::parse(arguments);
+    if (options.error) {
+        QTextStream(stderr) << "Lorvane: " << QString::fromStdString(*options.error) << " (see lorvane --help)\n";
+        return 2;
+    }
+    if (options.help) {
+        QTextStream(stdout) << QString::fromStdString(lorvane::LaunchOptions::helpText());
+        return 0;
+    }
+    if (options.version) {
         QTextStream(stdout) << "Lorvane " << LORVANE_VERSION << '\n';
         return 0;
     }
