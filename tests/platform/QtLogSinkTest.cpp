@@ -1,6 +1,7 @@
 // Tests of the Qt log sink: lines reach Qt's message handler under the
 // category "<bundle identifier>.<category>" with the message type of their level.
 #include "Platform/QtLogSink.h"
+#include "LorvaneCore/foundation/Log.h"
 
 #include <QLoggingCategory>
 
