@@ -1,6 +1,7 @@
-// Entry of the lorvane executable: answers --version, else claims the data container (a second
-// start hands over to the first), runs the launch (the window, then the model once it shows) and
-// turns SIGTERM, SIGINT and SIGHUP into an orderly quit.
+// Entry of the lorvane executable: answers --help, --version and unknown options before any
+// display is needed, else claims the data container (a second start hands over to the first),
+// runs the launch (the window, then the model once it shows) and turns SIGTERM, SIGINT and SIGHUP
+// into an orderly quit.
 #include <QApplication>
 #include <QIcon>
 #include <QDBusConnection>
@@ -11,21 +12,18 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "Lorvane/app/AppLaunch.h"
+#include "Lorvane/app/LaunchOptions.h"
 #include "Lorvane/app/SingleInstance.h"
 
 namespace {
-
-bool asksForVersion(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (QByteArray(argv[i]) == "--version") return true;
-    }
-    return false;
-}
 
 bool isSnapshotRun(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -62,7 +60,17 @@ void quitOnSignals(QApplication& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (asksForVersion(argc, argv)) {
+    const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+    const lorvane::LaunchOptions options = lorvane::LaunchOptions::parse(arguments);
+    if (options.error) {
+        QTextStream(stderr) << "Lorvane: " << QString::fromStdString(*options.error) << " (see lorvane --help)\n";
+        return 2;
+    }
+    if (options.help) {
+        QTextStream(stdout) << QString::fromStdString(lorvane::LaunchOptions::helpText());
+        return 0;
+    }
+    if (options.version) {
         QTextStream(stdout) << "Lorvane " << LORVANE_VERSION << '\n';
         return 0;
     }

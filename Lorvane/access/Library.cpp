@@ -80,12 +80,7 @@ async::Task<void> Library::syncTask(QPointer<Library> self) {
 }
 
 async::Task<void> Library::syncBody(QPointer<Library> self, std::uint64_t taskID) {
-    if (self && self->importRun) {
-        const auto run = self->importRun;
-        co_await run();
-    } else {
-        co_await runImport(self);
-    }
+    co_await runImport(self);
     // A task that is still the library's own has ended: whatever generation it ran under, no
     // import runs any more (a task outdated by a new authorization leaves its status untouched).
     if (self && self->syncTaskID_ == taskID) {

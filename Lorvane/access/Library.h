@@ -60,8 +60,6 @@ public:
     std::function<void()> didReplaceLibrary = [] {};
     std::function<void()> didEndImport = [] {};
     std::function<void(const PlaylistArtworkIndex&)> didLearnPlaylistArtwork = [](const PlaylistArtworkIndex&) {};
-    // Runs in place of the import read when present.
-    std::function<async::Task<void>()> importRun;
     // The account's library playlists from the web API; a read that is not possible throws.
     std::function<async::Task<std::vector<MusicResource>>()> accountPlaylists;
 

@@ -63,6 +63,7 @@ std::optional<AppLaunch::Environment> AppLaunch::forProcess(const QStringList& a
     if (!environment.updateSite) {
         Log("updates", environment.model.logSink).error("No update checks: the update site is not an address");
     }
+    environment.offersRemoteControl = true;
     environment.printStatus = [](const std::string& line) { printLine(stdout, line); };
     environment.printAlert = [](const std::string& line) { printLine(stderr, line); };
     return environment;
@@ -127,6 +128,21 @@ void AppLaunch::buildModel() {
     }
     lifecycle_ = std::make_unique<AppLifecycle>(*model_, updateChecker());
     content_ = std::make_unique<AppWindow>(window_, *model_);
+    if (environment_.offersRemoteControl) {
+        remote_ = std::make_unique<AppRemoteService>(
+            *model_, QDBusConnection::sessionBus(),
+            AppRemoteService::Parts{.bundleIdentifier = bundleIdentifier,
+                                    .logSink = logSink,
+                                    .raise =
+                                        [this] {
+                                            window_.show();
+                                            window_.raise();
+                                            window_.activateWindow();
+                                        },
+                                    .quit = [] { QCoreApplication::quit(); }});
+        // Commands from the bus wait from here until the start sequence marks remote control ready.
+        remote_->install();
+    }
     async::spawn(model_->executor(), lifecycle_->launch());
     // The state the application starts in is no change; only a later return to active is.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this, first = true](Qt::ApplicationState state) mutable {

@@ -1,7 +1,8 @@
 // AppLaunch: the program between its application object and its main loop: the main window; once
-// the window is first drawn, the application model, the update checker (none in a snapshot run)
-// and the launch steps; the activation and termination steps on the application's signals; and
-// the status lines, alerts and offers, which go to the terminal while the window cannot show them.
+// the window is first drawn, the application model, the update checker (none in a snapshot run),
+// the remote control on the session bus and the launch steps; the activation and termination
+// steps on the application's signals; and the status lines, alerts and offers, which go to the
+// terminal while the window cannot show them.
 #pragma once
 
 #include <functional>
@@ -17,6 +18,7 @@
 
 #include "Lorvane/app/AppLifecycle.h"
 #include "Lorvane/app/AppModel.h"
+#include "Lorvane/app/AppRemoteService.h"
 #include "Lorvane/app/AppUpdateChecker.h"
 #include "Lorvane/app/AppWindow.h"
 #include "Lorvane/app/MainWindow.h"
@@ -36,6 +38,9 @@ public:
         std::optional<std::string> version;
         // Without a site there is no update checker.
         std::optional<tamsel::UpdateSite> updateSite;
+        // Remote control on the session bus: the process's launch offers it; a launch in a test
+        // leaves the desktop's bus alone.
+        bool offersRemoteControl = false;
         // Status lines and offers; alerts.
         std::function<void(const std::string&)> printStatus = [](const std::string&) {};
         std::function<void(const std::string&)> printAlert = [](const std::string&) {};
@@ -61,6 +66,8 @@ public:
     AppLifecycle* lifecycle() const { return lifecycle_.get(); }
     // The window's content; none until the model is built.
     AppWindow* content() const { return content_.get(); }
+    // None until the window was drawn, and in a launch that offers no remote control.
+    AppRemoteService* remote() const { return remote_.get(); }
 
 signals:
     // The window's first frame is drawn; the model is built next.
@@ -83,6 +90,7 @@ private:
     std::unique_ptr<AppUpdateChecker> updates_;
     std::unique_ptr<AppLifecycle> lifecycle_;
     std::unique_ptr<AppWindow> content_;
+    std::unique_ptr<AppRemoteService> remote_;
 };
 
 }  // namespace lorvane

@@ -1,6 +1,8 @@
 // The one place that chooses between the web and the demo music form, the order in which the
 // sub-models are built, and the hooks that let them reach back to the application model.
 #include "Lorvane/app/AppModel.h"
+#include "Lorvane/app/StandardDefaults.h"
+#include "Lorvane/app/SyncedPreferences.h"
 
 #include <algorithm>
 #include <utility>
@@ -85,8 +87,10 @@ AppModel::AppModel(Environment environment, QObject* parent)
       songImport_(AppleLibraryPageGateway::makeSongImport(*music_.client, *music_.account, traffic_)),
       playlistImport_(AppleLibraryPageGateway::makePlaylistImport(*music_.client, *music_.account, traffic_)),
       accessCalls_(*music_.account),
-      artworkSetup_(isDemo() ? ArtworkSetup::demo() : ArtworkSetup::network(network_, container_.root, *clock_)),
+      artworkSetup_(isDemo() ? ArtworkSetup::demo() : ArtworkSetup::network(container_.root, *clock_)),
       executionProfile_(environment.executionProfile) {
+    // The demo catalog is in the process: nothing to protect, so its first import runs at once.
+    traffic_.setPaced(!isDemo());
     const bool sandboxValidation = executionProfile_ == LorvaneExecutionProfile::sandboxValidation;
     const bool noCacheFiles = environment.sampleMode || sandboxValidation;
 
@@ -98,12 +102,17 @@ AppModel::AppModel(Environment environment, QObject* parent)
 
     // The user's data: settings in the container's standard defaults, the store in its
     // Application Support (the validation folder in that profile).
-    standardDefaults_ = std::make_unique<platform::Defaults>(container_.preferences,
-                                                             bundleIdentifier_.value_or("org.lorvane.Lorvane"));
+    standardDefaults_ = StandardDefaults::open(container_.preferences, bundleIdentifier_.value_or("org.lorvane.Lorvane"),
+                                               Log("Settings", logSink_));
     UserData::Environment userEnvironment;
     userEnvironment.applicationSupport = container_.applicationSupport;
     userEnvironment.settings.standardDefaults = standardDefaults_.get();
     userEnvironment.settings.bundleIdentifier = bundleIdentifier_;
+    if (!environment.sampleMode) {
+        keyValueStore_ = SyncedPreferences::keyValueStore(container_.preferences, process_,
+                                                          bundleIdentifier_.value_or("org.lorvane.Lorvane"));
+    }
+    userEnvironment.settings.makePreferenceSync = SyncedPreferences::factory(keyValueStore_.get(), *executor_);
     userEnvironment.repairHistoryArtwork = [](const UserSnapshot& loaded) {
         return ListeningRecorder::repairedHistoryArtwork(loaded);
     };

@@ -70,6 +70,7 @@
 #include "LorvaneCore/library/LibraryPlaylistImport.h"
 #include "LorvaneCore/library/LibrarySongImport.h"
 #include "LorvaneCore/model/AppSettings.h"
+#include "Platform/cloud/UbiquitousKeyValueStore.h"
 #include "Platform/defaults/Defaults.h"
 #include "Platform/music/DemoCatalog.h"
 #include "Platform/music/MusicAPIRoot.h"
@@ -274,6 +275,8 @@ private:
     std::unique_ptr<ArtworkPipeline> artwork_;
     std::unique_ptr<NativeArtworkBroker> artworkBroker_;
     std::unique_ptr<platform::Defaults> standardDefaults_;
+    // The cloud side of the synced preferences; it outlives the user data's settings store.
+    std::unique_ptr<platform::UbiquitousKeyValueStore> keyValueStore_;
     std::unique_ptr<UserData> userData_;
     std::unique_ptr<MusicCatalogService> catalog_;
     std::unique_ptr<DiscoveryCatalogGateway> discoveryGateway_;

@@ -12,15 +12,15 @@ std::filesystem::path ArtworkSetup::cacheFolder(const std::filesystem::path& con
 }
 
 ArtworkSetup ArtworkSetup::demo() {
-    return ArtworkSetup{ArtworkTrust{std::string(platform::DemoCatalog::artworkHost)},
+    return ArtworkSetup{ArtworkTrust{std::string(platform::DemoCatalog::artworkHost)}, nullptr,
                         std::make_unique<platform::DemoArtworkSource>()};
 }
 
-ArtworkSetup ArtworkSetup::network(QNetworkAccessManager& manager, const std::filesystem::path& container,
-                                   async::ContinuousClock& clock) {
+ArtworkSetup ArtworkSetup::network(const std::filesystem::path& container, async::ContinuousClock& clock) {
     ArtworkTrust trust;
-    auto source = std::make_unique<platform::NetworkArtworkSource>(manager, cacheFolder(container), clock, trust);
-    return ArtworkSetup{std::move(trust), std::move(source)};
+    auto manager = std::make_unique<QNetworkAccessManager>();
+    auto source = std::make_unique<platform::NetworkArtworkSource>(*manager, cacheFolder(container), clock, trust);
+    return ArtworkSetup{std::move(trust), std::move(manager), std::move(source)};
 }
 
 }  // namespace lorvane

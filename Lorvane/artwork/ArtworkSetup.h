@@ -1,6 +1,6 @@
 // ArtworkSetup: what the composition root builds the artwork pipeline from: in the demo, the
-// demo host trusted and its covers drawn in-process; otherwise the artwork host over the network
-// with its response cache in the container's "Library/Caches/LorvaneArtwork".
+// demo host trusted and its covers drawn in-process; otherwise the artwork host over a network
+// manager of its own, which alone has the response cache in "Library/Caches/LorvaneArtwork".
 #pragma once
 
 #include <filesystem>
@@ -16,6 +16,8 @@ namespace lorvane {
 
 struct ArtworkSetup {
     ArtworkTrust trust;
+    // The downloads' own manager, so that no other request shares its disk cache; none in the demo.
+    std::unique_ptr<QNetworkAccessManager> manager;
     std::unique_ptr<platform::ArtworkSource> source;
 
     // The response cache's folder inside a container.
@@ -23,9 +25,8 @@ struct ArtworkSetup {
 
     // The demo's own covers, never the network.
     static ArtworkSetup demo();
-    // manager is the artwork downloads' own; it and clock outlive the setup's source.
-    static ArtworkSetup network(QNetworkAccessManager& manager, const std::filesystem::path& container,
-                                async::ContinuousClock& clock);
+    // clock outlives the setup.
+    static ArtworkSetup network(const std::filesystem::path& container, async::ContinuousClock& clock);
 };
 
 }  // namespace lorvane

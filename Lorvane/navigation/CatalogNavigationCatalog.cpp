@@ -4,10 +4,19 @@
 namespace lorvane {
 
 std::optional<SavedAnswer<CatalogDetail>> CatalogNavigationCatalog::savedDetail(const MusicResource& resource) {
-    // Playlists of the web API have no detail read yet, so nothing saved can stand for one.
-    if (resource.playlistSource == LibraryPlaylistSource::appleMusicAPI) return std::nullopt;
+    const Date now = catalog_.clock().now();
+    if (resource.playlistSource) {
+        // An account playlist's detail is its track read, so its saved tracks paint first.
+        std::optional<SavedAnswer<CatalogResults>> saved =
+            catalog_.savedAnswer(MusicCatalogService::libraryPlaylistTracksKey(resource.id), now);
+        if (!saved) return std::nullopt;
+        const auto count = static_cast<std::int64_t>(saved->value.tracks.size());
+        return SavedAnswer<CatalogDetail>{
+            CatalogDetail{.resource = resource, .tracks = std::move(saved->value.tracks), .trackCount = count},
+            saved->isFresh};
+    }
     std::optional<SavedAnswer<CatalogResults>> saved =
-        catalog_.savedAnswer(MusicCatalogService::detailKey(resource.id), catalog_.clock().now());
+        catalog_.savedAnswer(MusicCatalogService::detailKey(resource.id), now);
     if (!saved || !saved->value.detail) return std::nullopt;
     return SavedAnswer<CatalogDetail>{std::move(*saved->value.detail), saved->isFresh};
 }

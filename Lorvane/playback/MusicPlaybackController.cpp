@@ -147,6 +147,12 @@ async::Task<void> MusicPlaybackController::togglePlayPause() {
     co_await enqueuePausingExpansion(false, std::move(operation));
 }
 
+double MusicPlaybackController::currentPlaybackTime() const {
+    if (!isActivated_) return playbackTime_;
+    double time = player_.playbackTime();
+    return std::isfinite(time) && time >= 0 ? time : 0;
+}
+
 void MusicPlaybackController::seek(double seconds) {
     if (!std::isfinite(seconds) || isStation_) return;
     activate();
@@ -162,6 +168,7 @@ void MusicPlaybackController::seek(double seconds) {
                 double duration = controller->playbackDuration_;
                 double target = (duration > 0 && duration < seconds) ? duration : seconds;
                 controller->player_.setPlaybackTime(target < 0 ? 0 : target);
+                emit controller->playbackTimeJumped();
                 co_return;
             }(controller, epoch, epochAtCall, seconds);
         };

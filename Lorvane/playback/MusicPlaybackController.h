@@ -56,6 +56,8 @@ public:
     bool isPlaying() const { return isPlaying_; }
     double playbackTime() const { return playbackTime_; }
     double playbackDuration() const { return playbackDuration_; }
+    // The player's position now; playbackTime is its value at the last observation.
+    double currentPlaybackTime() const;
     const std::optional<UUID>& currentEntryID() const { return currentEntryID_; }
     bool isStation() const { return isStation_; }
     bool isPreparing() const { return isPreparing_; }
@@ -102,6 +104,8 @@ signals:
     void isStationChanged();
     void isPreparingChanged();
     void stationUpcomingChanged();
+    // The player's position was set rather than played on to: a seek, or a resumed session.
+    void playbackTimeJumped();
 
 private:
     void activate();

@@ -89,6 +89,7 @@ async::Task<void> MusicPlaybackController::jump(UUID entryID, UUID epoch, bool s
 
 async::Task<void> MusicPlaybackController::resume(UUID epoch, double seconds) {
     player_.setPlaybackTime(seconds >= 0 ? seconds : 0);
+    emit playbackTimeJumped();
     co_await player_.play();
     checkEpoch(epoch);
 }

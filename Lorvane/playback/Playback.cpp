@@ -136,6 +136,11 @@ double Playback::displayedPosition() const {
     return player_.playbackTime();
 }
 
+double Playback::livePosition() const {
+    if (const std::optional<PlaybackSession>& restored = session_.restored()) return restored->resumePosition();
+    return player_.currentPlaybackTime();
+}
+
 double Playback::displayedDuration() const {
     if (previewTrack && previewTrack->duration) return *previewTrack->duration;
     if (const std::optional<PlaybackSession>& restored = session_.restored()) {

@@ -74,6 +74,8 @@ public:
     void reset();
     std::optional<Track> displayedTrack() const;
     double displayedPosition() const;
+    // The displayed position read from the player itself rather than its last observed value.
+    double livePosition() const;
     double displayedDuration() const;
     std::vector<Track> artworkSourceTracks() const;
     void playerDidUpdate();

@@ -31,6 +31,14 @@ std::optional<Track> RemoteControl::shownTrack() const {
     return playback_.displayedTrack();
 }
 
+double RemoteControl::position() const {
+    return playback_.livePosition();
+}
+
+bool RemoteControl::allows(RemoteCommand command) const {
+    return RemoteCommandPolicy::action(command, facts()).kind != RemoteAction::Kind::refuse;
+}
+
 async::Task<void> RemoteControl::perform(RemoteCommand command) {
     if (!isReady_) {
         auto wait = [this](async::Continuation<void> caller) { waiting_.push_back(std::move(caller)); };

@@ -29,6 +29,8 @@ public:
     RemotePlayerFacts facts() const;
     RemotePlayerState playerState() const override;
     std::optional<Track> shownTrack() const override;
+    double position() const override;
+    bool allows(RemoteCommand command) const override;
 
 private:
     Playback& playback_;

@@ -38,6 +38,29 @@ TEST_F(AppEndToEndTest, AFirstStartCreatesTheContainerAndImportsTheDemoLibrary) 
     EXPECT_EQ(model->library().artistCredits(), LibraryArtistCredits(model->userData().snapshot().library));
 }
 
+TEST_F(AppEndToEndTest, AFirstStartOnTheDemoHasItsLibraryImportedAndSavedWithinThreeSeconds) {
+    using namespace std::chrono_literals;
+    auto model = makeModel();
+    AppLifecycle lifecycle(*model);
+    const async::Instant shown = clock.now();
+    auto launched = async::spawn(executor, lifecycle.launch());
+    auto importing = [&] {
+        return !launched.isFinished() || model->library().isSyncing() || model->library().hasSyncTask();
+    };
+    // Only the start's own short waits may pass on the clock: the demo's reads are not paced.
+    for (int step = 0; step < 30 && importing(); ++step) {
+        executor.runUntilIdle();
+        if (!importing()) break;
+        clock.advance(100ms);
+        wallClock.advance(0.1);
+    }
+    executor.runUntilIdle();
+    ASSERT_FALSE(importing()) << "the demo import was still running after 3 s";
+    EXPECT_LE(clock.now() - shown, 3s);
+    EXPECT_EQ(storedSnapshot(container).library.size(), demo.librarySongs.size());
+    EXPECT_TRUE(model->library().importStatus().is<LibraryImportStatus::Completed>());
+}
+
 TEST_F(AppEndToEndTest, AnAlbumPlaysToItsEndThenTheLastSongsStationContinuesAndTheHistoryKeepsTheSessions) {
     auto model = makeModel();
     launch(*model);

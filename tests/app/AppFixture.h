@@ -22,8 +22,13 @@ namespace lorvane::testing {
 class AppFixture : public ::testing::Test {
 protected:
     std::unique_ptr<AppModel> makeModel(LorvaneExecutionProfile profile = LorvaneExecutionProfile::standard) {
+        return makeModelIn(scratch.path(), profile);
+    }
+    // A model over another data home: another machine of the same user.
+    std::unique_ptr<AppModel> makeModelIn(const std::filesystem::path& dataHome,
+                                          LorvaneExecutionProfile profile = LorvaneExecutionProfile::standard) {
         AppModel::Environment environment;
-        environment.dataHome = scratch.path();
+        environment.dataHome = dataHome;
         environment.logSink = sink;
         environment.executionProfile = profile;
         environment.executor = &executor;

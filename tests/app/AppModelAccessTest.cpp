@@ -143,6 +143,8 @@ TEST_F(AppModelAccessTest, ARefreshSetsTheAccessStateFromTheAccountsAnswers) {
 }
 
 TEST_F(AppModelAccessTest, LosingAccessStopsTheRunningImport) {
+    // Paced as a remote server's traffic, so that the demo's import is still running.
+    model->traffic().setPaced(true);
     model->library().startImport();
     executor.runUntilIdle();
     ASSERT_TRUE(model->library().isSyncing());
@@ -434,6 +436,8 @@ TEST_F(AppModelAccessTest, InTheValidationProfileRatingSyncAndHistoryStayOff) {
 }
 
 TEST_F(AppModelAccessTest, MaintenanceWaitsForTheLibraryImportAndClearsTheCaches) {
+    // Paced as a remote server's traffic, so that the demo's import is still running.
+    model->traffic().setPaced(true);
     model->library().startImport();
     executor.runUntilIdle();
     ASSERT_TRUE(model->library().isSyncing());

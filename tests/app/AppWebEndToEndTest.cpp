@@ -1,8 +1,12 @@
 // The first start in the web form: with both tokens the application reads a loopback web API that
-// serves the demo catalog's pages, and imports the same library the demo form does.
+// serves the demo catalog's pages, and imports the same library the demo form does, keeping none
+// of the API's answers on disk.
 #include <gtest/gtest.h>
 
+#include <QNetworkDiskCache>
+
 #include "AppFixture.h"
+#include "Lorvane/artwork/ArtworkSetup.h"
 #include "Platform/music/DemoWebPages.h"
 #include "Platform/music/MusicTokens.h"
 #include "support/FakeAppleMusicAPI.h"
@@ -38,6 +42,20 @@ TEST_F(AppWebEndToEndTest, AFirstStartWithTokensImportsTheLibraryFromTheWebAPI) 
 
     expectFirstStartImported(*model, demo);
     EXPECT_FALSE(api.requests().empty());
+}
+
+TEST_F(AppWebEndToEndTest, NoAnswerOfTheWebAPILandsInTheArtworkDiskCache) {
+    auto model = makeModel();
+    launch(*model);
+    ASSERT_FALSE(api.requests().empty());
+
+    QNetworkDiskCache cache;
+    cache.setCacheDirectory(QString::fromStdString(ArtworkSetup::cacheFolder(container.root).string()));
+    for (const testing::HttpRequest& request : api.requests()) {
+        const QUrl address(QString::fromStdString(api.url(request.target.toStdString()).absoluteString()));
+        EXPECT_FALSE(cache.metaData(address).isValid()) << request.target.toStdString();
+    }
+    EXPECT_EQ(cache.cacheSize(), 0);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The page model over the real models through their adapters: the catalog service on the demo
 // catalog, the user data in memory, playback with its player and the demo's stations, and taste.
-// Opening a demo album paints its saved answer first and then the loaded one.
+// Opening a demo album, or a playlist of the account read through the web API, paints its saved
+// answer first and then the loaded one.
 #include <gtest/gtest.h>
 
+#include "Lorvane/access/AppleLibraryPageGateway.h"
 #include "Lorvane/navigation/CatalogNavigationCatalog.h"
 #include "Lorvane/navigation/CatalogSearchAttribution.h"
 #include "Lorvane/navigation/Navigation.h"
@@ -130,6 +132,50 @@ TEST_F(NavigationOverCatalogTest, ADemoAlbumPaintsItsSavedAnswerFirstAndThenTheL
     ASSERT_TRUE(second.isFinished());
     ASSERT_TRUE(navigation.page().resourceDetail());
     EXPECT_EQ(navigation.page().resourceDetail()->resource.title, album.title) << "then the loaded one";
+    EXPECT_EQ(navigation.page().load(), PageLoad::ready());
+}
+
+TEST_F(NavigationOverCatalogTest, AnAccountPlaylistPaintsItsSavedSongsFirstAndThenTheLoadedOnes) {
+    service->webPlaylistImport = AppleLibraryPageGateway::makePlaylistImport(client, account, traffic);
+    const platform::DemoCatalog::LibraryPlaylistRecord& record = demo.libraryPlaylists.front();
+    ASSERT_FALSE(record.songIDs.empty());
+    MusicResource playlist;
+    playlist.id = ResourceID{record.id, ResourceKind::playlist, ResourceOrigin::library};
+    playlist.title = record.name;
+    playlist.playlistSource = LibraryPlaylistSource::appleMusicAPI;
+    EXPECT_FALSE(navigationCatalog.savedDetail(playlist));
+
+    auto first = begin([&] { return navigation.open(playlist); });
+    for (int i = 0; i < 120 && !first.isFinished(); ++i) {
+        trafficClock.advance(std::chrono::seconds(1));
+        executor.runUntilIdle();
+    }
+    ASSERT_TRUE(first.isFinished());
+    ASSERT_EQ(navigation.page().tracks().size(), record.songIDs.size());
+
+    // Past the read's lifetime the saved songs are stale: they paint while the new read is held.
+    wallClock.advance(301);
+    client.holding = true;
+    auto second = begin([&] { return navigation.open(playlist); });
+    ASSERT_FALSE(second.isFinished());
+    const std::optional<CatalogDetail>& shown = navigation.page().resourceDetail();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->resource, playlist);
+    ASSERT_EQ(shown->tracks.size(), record.songIDs.size());
+    for (std::size_t i = 0; i < record.songIDs.size(); ++i) EXPECT_EQ(shown->tracks[i].id.rawValue, record.songIDs[i]);
+    EXPECT_EQ(shown->trackCount, static_cast<std::int64_t>(record.songIDs.size()));
+    EXPECT_TRUE(shown->albums.empty());
+    EXPECT_TRUE(shown->relatedArtists.empty());
+    EXPECT_TRUE(shown->genres.empty());
+    EXPECT_EQ(navigation.page().load(), PageLoad::refreshing());
+
+    client.holding = false;
+    client.release();
+    for (int i = 0; i < 120 && !second.isFinished(); ++i) {
+        trafficClock.advance(std::chrono::seconds(1));
+        executor.runUntilIdle();
+    }
+    ASSERT_TRUE(second.isFinished());
     EXPECT_EQ(navigation.page().load(), PageLoad::ready());
 }
 

@@ -1,14 +1,12 @@
-// Tests of the Qt log sink and the log factory: lines reach Qt's message handler under the
+// Tests of the Qt log sink: lines reach Qt's message handler under the
 // category "<bundle identifier>.<category>" with the message type of their level.
-#include "Platform/LogFactory.h"
 #include "Platform/QtLogSink.h"
+#include "LorvaneCore/foundation/Log.h"
 
 #include <QLoggingCategory>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,30 +93,6 @@ TEST_F(QtLogSinkTest, FollowsQtLoggingRules) {
     log.error("shown");
     ASSERT_EQ(received().size(), 1u);
     EXPECT_EQ(received().front().text, "shown");
-}
-
-TEST_F(QtLogSinkTest, FactoryShowsPrivateArgumentsOnlyWhenTheSwitchIsOne) {
-    const struct {
-        std::optional<QString> value;
-        std::string expected;
-    } cases[] = {
-        {std::nullopt, "track=<private>"},
-        {QStringLiteral("0"), "track=<private>"},
-        {QStringLiteral("true"), "track=<private>"},
-        {QStringLiteral("1"), "track=Song"},
-    };
-    for (const auto& c : cases) {
-        received().clear();
-        QProcessEnvironment environment;
-        if (c.value) {
-            environment.insert(QStringLiteral("LORVANE_LOG_PRIVATE"), *c.value);
-        }
-        const auto factory = LogFactory::fromEnvironment("org.lorvane.Lorvane", environment);
-        factory.log("Playback").notice("track=%{private}s", "Song");
-        ASSERT_EQ(received().size(), 1u);
-        EXPECT_EQ(received().front().text, c.expected);
-        EXPECT_EQ(received().front().category, "org.lorvane.Lorvane.Playback");
-    }
 }
 
 }  // namespace

@@ -167,6 +167,55 @@ TEST_F(RemoteBusTest, AClientDrivesPlayPauseAndNextAndReadsThePlaybackStatus) {
     EXPECT_EQ(property("org.mpris.MediaPlayer2.Player", "CanSeek").toBool(), false);
 }
 
+// What a desktop client hears: the changes of status, song and abilities, and the seeks.
+class BusSignals final : public QObject {
+    Q_OBJECT
+
+public:
+    std::vector<qlonglong> seeks;
+    std::vector<QVariantMap> changes;
+
+public slots:
+    void seeked(qlonglong position) { seeks.push_back(position); }
+    void propertiesChanged(const QString&, const QVariantMap& changed, const QStringList&) { changes.push_back(changed); }
+};
+
+TEST_F(RemoteBusTest, ClientsHearChangesAndSeeksAndReadThePositionFromThePlayer) {
+    ASSERT_TRUE(bus.started) << "dbus-daemon did not start";
+    ASSERT_TRUE(bridge.start());
+    BusSignals heard;
+    const QString path = "/org/mpris/MediaPlayer2";
+    ASSERT_TRUE(client.connect(service, path, "org.mpris.MediaPlayer2.Player", "Seeked", &heard, SLOT(seeked(qlonglong))));
+    ASSERT_TRUE(client.connect(service, path, "org.freedesktop.DBus.Properties", "PropertiesChanged", &heard,
+                               SLOT(propertiesChanged(QString, QVariantMap, QStringList))));
+    QObject::connect(&controller, &MusicPlaybackController::playbackTimeJumped, &heard, [&] { bridge.positionDidJump(); });
+    bridge.installRemoteControl(remote);
+    remote.markReady();
+    EXPECT_EQ(property("org.mpris.MediaPlayer2.Player", "CanGoNext").toBool(), false) << "nothing to play yet";
+
+    play(queueOf(songs(3), 0));
+    bridge.stateDidChange();
+    ASSERT_TRUE(spinUntil([&] { return !heard.changes.empty(); }, std::chrono::seconds(5)));
+    const QVariantMap& changed = heard.changes.back();
+    EXPECT_EQ(changed.value("PlaybackStatus").toString(), "Playing");
+    EXPECT_EQ(changed.value("CanGoNext").toBool(), true);
+    EXPECT_EQ(changed.value("CanPause").toBool(), true);
+    EXPECT_EQ(qdbus_cast<QVariantMap>(changed.value("Metadata")).value("xesam:title").toString(), "Title s1");
+    EXPECT_TRUE(heard.seeks.empty()) << "a song that starts at 0 is no seek";
+
+    advance(10);
+    EXPECT_EQ(property("org.mpris.MediaPlayer2.Player", "Position").toLongLong(), 10'000'000);
+    playback.seek(30);
+    executor.runUntilIdle();
+    ASSERT_TRUE(spinUntil([&] { return !heard.seeks.empty(); }, std::chrono::seconds(5)));
+    EXPECT_EQ(heard.seeks, std::vector<qlonglong>{30'000'000});
+    EXPECT_EQ(property("org.mpris.MediaPlayer2.Player", "Position").toLongLong(), 30'000'000);
+    const std::size_t changesBefore = heard.changes.size();
+    bridge.stateDidChange();
+    EXPECT_FALSE(spinUntil([&] { return heard.changes.size() > changesBefore; }, std::chrono::milliseconds(50)))
+        << "nothing changed, nothing announced";
+}
+
 TEST_F(RemoteBusTest, UnknownCodesAndRefusalsArriveAsErrorsThatCarryTheirNumbers) {
     ASSERT_TRUE(bus.started) << "dbus-daemon did not start";
     ASSERT_TRUE(bridge.start());
@@ -181,6 +230,8 @@ TEST_F(RemoteBusTest, UnknownCodesAndRefusalsArriveAsErrorsThatCarryTheirNumbers
     QDBusMessage refused = call(next);
     EXPECT_EQ(refused.errorName(), "org.lorvane.Lorvane.Remote.Error.Minus10000");
     EXPECT_EQ(refused.errorMessage(), "Lorvane has nothing to play.");
+    EXPECT_EQ(call(method("org.mpris.MediaPlayer2.Player", "Pause")).type(), QDBusMessage::ReplyMessage)
+        << "pausing a player that does not play changes nothing";
     EXPECT_EQ(call(method("org.mpris.MediaPlayer2.Player", "Stop")).errorName(),
               "org.lorvane.Lorvane.Remote.Error.Minus1708");
     EXPECT_EQ(property("org.lorvane.Lorvane.Remote", "PlayerState").toUInt(), 0x6B505353u);
@@ -196,3 +247,6 @@ TEST_F(RemoteBusTest, ASecondInstanceThatCannotOwnTheNameGoesOn) {
 
 }  // namespace
 }  // namespace lorvane::testing
+
+#include "RemoteControlTest.moc"
+

@@ -54,6 +54,10 @@ async::Task<void> AppleTraffic::waitForTurn() {
     if (currentInteractiveScope.get()) {
         co_return;
     }
+    if (!paced_) {
+        ++startedRequests_;
+        co_return;
+    }
     const WeakTraffic alive = lifetime_;
     for (;;) {
         async::checkCancellation();
@@ -75,6 +79,7 @@ async::Task<void> AppleTraffic::waitForTurn() {
 }
 
 void AppleTraffic::hold(Duration duration, bool pausesOnly) {
+    if (!paced_) return;
     const Instant until = now() + duration;
     holdUntil_ = std::max(holdUntil_, until);
     nextStart_ = std::max(nextStart_, until);

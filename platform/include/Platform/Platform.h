@@ -2,7 +2,6 @@
 #pragma once
 
 #include "Platform/FileSystemError.h"
-#include "Platform/LogFactory.h"
 #include "Platform/QtLogSink.h"
 #include "Platform/music/DemoMusicAccount.h"
 #include "Platform/music/DemoMusicDataClient.h"

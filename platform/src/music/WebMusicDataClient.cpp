@@ -40,6 +40,9 @@ QNetworkRequest networkRequest(const MusicDataRequest& request, const MusicToken
     }
     QNetworkRequest result(url);
     result.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    // The user's library and account answers never reach a disk cache, whatever the manager has.
+    result.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    result.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     for (const HTTPHeaders::Field& field : request.headers.fields()) {
         result.setRawHeader(bytes(field.name), bytes(field.value));
     }

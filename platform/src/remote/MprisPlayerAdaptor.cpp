@@ -17,6 +17,26 @@ QVariantMap MprisPlayerAdaptor::metadata() const {
     return bridge_.metadata();
 }
 
+qlonglong MprisPlayerAdaptor::position() const {
+    return bridge_.position();
+}
+
+bool MprisPlayerAdaptor::canGoNext() const {
+    return bridge_.allows(RemoteCommand::nextTrack);
+}
+
+bool MprisPlayerAdaptor::canGoPrevious() const {
+    return bridge_.allows(RemoteCommand::backTrack);
+}
+
+bool MprisPlayerAdaptor::canPlay() const {
+    return bridge_.allows(RemoteCommand::play);
+}
+
+bool MprisPlayerAdaptor::canPause() const {
+    return bridge_.allows(RemoteCommand::playPause);
+}
+
 void MprisPlayerAdaptor::PlayPause(const QDBusMessage& message) {
     bridge_.perform(RemoteCommands::eventCode(RemoteCommand::playPause), message);
 }
@@ -34,7 +54,7 @@ void MprisPlayerAdaptor::Previous(const QDBusMessage& message) {
 }
 
 void MprisPlayerAdaptor::Pause(const QDBusMessage& message) {
-    bridge_.refuse(message);
+    bridge_.pause(message);
 }
 
 void MprisPlayerAdaptor::Stop(const QDBusMessage& message) {

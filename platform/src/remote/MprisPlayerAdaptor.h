@@ -1,5 +1,5 @@
 // The MPRIS2 player interface: the four transport commands through the remote command policy,
-// the playback status and the shown song; seeking and the rest answer "not handled".
+// the playback status, the shown song and its position; seeking and the rest answer "not handled".
 #pragma once
 
 #include <QDBusAbstractAdaptor>
@@ -20,10 +20,11 @@ class MprisPlayerAdaptor final : public QDBusAbstractAdaptor {
     Q_PROPERTY(double MinimumRate READ rate)
     Q_PROPERTY(double MaximumRate READ rate)
     Q_PROPERTY(double Volume READ volume)
-    Q_PROPERTY(bool CanGoNext READ yes)
-    Q_PROPERTY(bool CanGoPrevious READ yes)
-    Q_PROPERTY(bool CanPlay READ yes)
-    Q_PROPERTY(bool CanPause READ yes)
+    Q_PROPERTY(qlonglong Position READ position)
+    Q_PROPERTY(bool CanGoNext READ canGoNext)
+    Q_PROPERTY(bool CanGoPrevious READ canGoPrevious)
+    Q_PROPERTY(bool CanPlay READ canPlay)
+    Q_PROPERTY(bool CanPause READ canPause)
     Q_PROPERTY(bool CanSeek READ no)
     Q_PROPERTY(bool CanControl READ yes)
 
@@ -32,10 +33,19 @@ public:
 
     QString playbackStatus() const;
     QVariantMap metadata() const;
+    qlonglong position() const;
+    bool canGoNext() const;
+    bool canGoPrevious() const;
+    bool canPlay() const;
+    bool canPause() const;
     double rate() const { return 1.0; }
     double volume() const { return 1.0; }
     bool yes() const { return true; }
     bool no() const { return false; }
+
+signals:
+    // Sent by the bridge itself; declared so that clients find it in the introspection.
+    void Seeked(qlonglong Position);
 
 public slots:
     void PlayPause(const QDBusMessage& message);

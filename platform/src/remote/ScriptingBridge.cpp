@@ -6,6 +6,8 @@
 #include <QDBusObjectPath>
 #include <QStringList>
 
+#include <cmath>
+
 #include "LorvaneAsync/Spawn.h"
 #include "LorvaneCore/playback/RemoteRefusal.h"
 #include "LorvaneRemoteAdaptor.h"
@@ -56,8 +58,7 @@ bool ScriptingBridge::start() {
         return false;
     }
     registered_ = true;
-    lastStatus_ = playbackStatus();
-    lastMetadata_ = metadata();
+    announced_ = Announced{playbackStatus(), metadata(), abilities()};
     return true;
 }
 
@@ -86,6 +87,15 @@ void ScriptingBridge::perform(std::uint32_t code, const QDBusMessage& message) {
     RemoteCommand known = *command;
     auto body = [this, known, request]() { return carryOut(known, request); };
     tasks_.spawn(body);
+}
+
+void ScriptingBridge::pause(const QDBusMessage& message) {
+    if (target_ && target_->playerState() == RemotePlayerState::playing) {
+        perform(RemoteCommands::eventCode(RemoteCommand::playPause), message);
+        return;
+    }
+    message.setDelayedReply(true);
+    connection_.send(message.createReply());
 }
 
 void ScriptingBridge::refuse(const QDBusMessage& message) {
@@ -140,32 +150,79 @@ QVariantMap ScriptingBridge::metadata() const {
     map.insert(QStringLiteral("xesam:artist"), QStringList{QString::fromStdString(track->artist)});
     map.insert(QStringLiteral("xesam:album"), QString::fromStdString(track->album));
     if (track->duration) {
-        map.insert(QStringLiteral("mpris:length"), static_cast<qlonglong>(*track->duration * 1'000'000));
+        map.insert(QStringLiteral("mpris:length"), static_cast<qlonglong>(std::llround(*track->duration * 1'000'000)));
     }
-    if (track->artworkURL) {
+    if (track->artworkURL && trustsArtwork(*track->artworkURL)) {
         map.insert(QStringLiteral("mpris:artUrl"), QString::fromStdString(track->artworkURL->absoluteString()));
     }
     return map;
 }
 
+qlonglong ScriptingBridge::position() const {
+    double seconds = target_ ? target_->position() : 0;
+    return std::isfinite(seconds) && seconds > 0 ? std::llround(seconds * 1'000'000) : 0;
+}
+
+bool ScriptingBridge::allows(RemoteCommand command) const {
+    return target_ && target_->allows(command);
+}
+
+std::map<QString, bool> ScriptingBridge::abilities() const {
+    return {
+        {QStringLiteral("CanGoNext"), allows(RemoteCommand::nextTrack)},
+        {QStringLiteral("CanGoPrevious"), allows(RemoteCommand::backTrack)},
+        {QStringLiteral("CanPlay"), allows(RemoteCommand::play)},
+        {QStringLiteral("CanPause"), allows(RemoteCommand::playPause)},
+    };
+}
+
 void ScriptingBridge::stateDidChange() {
     if (!registered_) return;
+    // Clients assume a new song starts at 0 and track the position from there.
+    if (announce() && position() > 0) sendSeeked();
+}
+
+void ScriptingBridge::positionDidJump() {
+    if (!registered_) return;
+    announce();
+    sendSeeked();
+}
+
+bool ScriptingBridge::announce() {
     QVariantMap changed;
     QString status = playbackStatus();
-    if (status != lastStatus_) {
-        lastStatus_ = status;
+    if (status != announced_.status) {
+        announced_.status = status;
         changed.insert(QStringLiteral("PlaybackStatus"), status);
     }
     QVariantMap data = metadata();
-    if (data != lastMetadata_) {
-        lastMetadata_ = data;
+    const QString trackKey = QStringLiteral("mpris:trackid");
+    bool newSong = data.value(trackKey).value<QDBusObjectPath>().path() !=
+                   announced_.metadata.value(trackKey).value<QDBusObjectPath>().path();
+    if (data != announced_.metadata) {
+        announced_.metadata = data;
         changed.insert(QStringLiteral("Metadata"), data);
     }
-    if (changed.isEmpty()) return;
+    for (const auto& [name, able] : abilities()) {
+        if (announced_.abilities[name] == able) continue;
+        announced_.abilities[name] = able;
+        changed.insert(name, able);
+    }
+    if (!changed.isEmpty()) {
+        QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(objectPath),
+                                                         QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                         QStringLiteral("PropertiesChanged"));
+        signal << QStringLiteral("org.mpris.MediaPlayer2.Player") << changed << QStringList();
+        connection_.send(signal);
+    }
+    return newSong;
+}
+
+void ScriptingBridge::sendSeeked() {
     QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(objectPath),
-                                                     QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                     QStringLiteral("PropertiesChanged"));
-    signal << QStringLiteral("org.mpris.MediaPlayer2.Player") << changed << QStringList();
+                                                     QStringLiteral("org.mpris.MediaPlayer2.Player"),
+                                                     QStringLiteral("Seeked"));
+    signal << position();
     connection_.send(signal);
 }
 

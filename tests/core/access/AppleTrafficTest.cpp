@@ -35,6 +35,19 @@ TEST_F(AppleTrafficTest, BackgroundReadsAskingAtOnceStartSpacedApart) {
     EXPECT_EQ(traffic.nextStart(), at(11200ms));
 }
 
+TEST_F(AppleTrafficTest, UnpacedTrafficStartsEveryBackgroundReadAtOnceAndHoldsNothing) {
+    traffic.setPaced(false);
+    clock.advance(10s);
+    const UUID interactive = traffic.beginInteractiveStart();
+    traffic.hold(5s, false);
+    for (int i = 0; i < 3; ++i) backgroundRead();
+    executor.runUntilIdle();
+    EXPECT_EQ(starts, (std::vector<Instant>{at(10s), at(10s), at(10s)}));
+    EXPECT_EQ(traffic.startedRequests(), 3);
+    EXPECT_EQ(traffic.holdUntil(), at(0s));
+    traffic.endInteractiveStart(interactive);
+}
+
 TEST_F(AppleTrafficTest, ReadsInsideAnInteractiveScopePassAtOnceUncounted) {
     traffic.hold(5s, true);
     auto inside = [this]() -> Task<void> {

@@ -58,6 +58,11 @@ public:
     // Quiet waiters still waiting end with the cancellation error.
     ~AppleTraffic();
 
+    // Pacing protects a remote server: traffic to an in-process catalog (the demo) is neither
+    // spaced, kept quiet behind interactive reads, nor held after a refusal.
+    void setPaced(bool paced) { paced_ = paced; }
+    bool isPaced() const { return paced_; }
+
     Instant now() const { return clock_.now(); }
     // Sleeps on the traffic's clock; throws the cancellation error when the task is cancelled.
     async::Task<void> sleep(Duration duration) const { return clock_.sleep(duration); }
@@ -145,6 +150,7 @@ private:
     ImportThrottle throttle_;
     std::int64_t startedRequests_ = 0;
     std::map<UUID, Instant> interactiveStarts_;
+    bool paced_ = true;
     // Tasks of the traffic hold it weakly through this; it dies first with the traffic.
     Lifetime lifetime_;
 };

@@ -18,6 +18,10 @@ public:
     virtual async::Task<void> perform(RemoteCommand command) = 0;
     virtual RemotePlayerState playerState() const = 0;
     virtual std::optional<Track> shownTrack() const = 0;
+    // The position in the shown song, seconds, read from the player at each call.
+    virtual double position() const = 0;
+    // Whether the command would be carried out now rather than refused.
+    virtual bool allows(RemoteCommand command) const = 0;
 };
 
 }  // namespace lorvane::platform

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "LorvaneAsync/Executor.h"
 #include "LorvaneAsync/TaskScope.h"
 #include "LorvaneCore/foundation/Log.h"
+#include "LorvaneCore/foundation/URL.h"
 #include "Platform/remote/RemoteCommandTarget.h"
 
 namespace lorvane::platform {
@@ -48,18 +50,28 @@ public:
     void installRemoteControl(RemoteCommandTarget& target);
     // Commands that arrived before the remote control was handed over.
     std::size_t waitingCount() const { return waiting_.size(); }
-    // Announces a new playback status or song to the bus when either changed.
+    // Announces to the bus what changed of the playback status, the song and what the transport
+    // commands can do; a new song that does not start at its beginning also counts as a seek.
     void stateDidChange();
+    // The position was set rather than played on to.
+    void positionDidJump();
 
     std::function<void()> raise = [] {};
     std::function<void()> quit = [] {};
+    // Which artwork addresses the desktop may be told to load; none by default.
+    std::function<bool(const URL&)> trustsArtwork = [](const URL&) { return false; };
 
     // For the adaptors.
     void perform(std::uint32_t code, const QDBusMessage& message);
     void refuse(const QDBusMessage& message);
+    // Pauses when playing; otherwise there is nothing to do.
+    void pause(const QDBusMessage& message);
     QString playbackStatus() const;
     QVariantMap metadata() const;
     std::uint32_t playerStateCode() const;
+    // Microseconds into the shown song.
+    qlonglong position() const;
+    bool allows(RemoteCommand command) const;
 
 private:
     async::Task<void> carryOut(RemoteCommand command, QDBusMessage message);
@@ -71,8 +83,17 @@ private:
     Log log_;
     RemoteCommandTarget* target_ = nullptr;
     std::vector<async::Continuation<RemoteCommandTarget*>> waiting_;
-    QString lastStatus_;
-    QVariantMap lastMetadata_;
+    struct Announced {
+        QString status;
+        QVariantMap metadata;
+        std::map<QString, bool> abilities;
+    };
+    std::map<QString, bool> abilities() const;
+    // Sends PropertiesChanged for what changed since the last announcement; true for a new song.
+    bool announce();
+    void sendSeeked();
+
+    Announced announced_;
     bool registered_ = false;
     async::TaskScope tasks_;
 };

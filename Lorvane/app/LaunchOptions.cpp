@@ -1,0 +1,59 @@
+// Reading the launch arguments against the option table, and the help made from it.
+#include "Lorvane/app/LaunchOptions.h"
+
+#include <algorithm>
+
+namespace lorvane {
+
+namespace {
+
+const LaunchOptions::Option* find(std::string_view name) {
+    const auto* found = std::ranges::find(LaunchOptions::table, name, &LaunchOptions::Option::name);
+    return found == std::ranges::end(LaunchOptions::table) ? nullptr : found;
+}
+
+}  // namespace
+
+LaunchOptions LaunchOptions::parse(std::span<const std::string> arguments) {
+    LaunchOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const std::size_t equals = argument.find('=');
+        const std::string_view name = std::string_view(argument).substr(0, equals);
+        const Option* option = argument.starts_with("--") ? find(name) : nullptr;
+        if (!option) {
+            options.error = "unknown option " + argument;
+            return options;
+        }
+        if (!option->value.empty()) {
+            if (equals == std::string::npos && ++i >= arguments.size()) {
+                options.error = argument + " needs a value " + std::string(option->value);
+                return options;
+            }
+        } else if (equals != std::string::npos) {
+            options.error = std::string(name) + " takes no value";
+            return options;
+        }
+        if (name == "--help") options.help = true;
+        if (name == "--version") options.version = true;
+    }
+    return options;
+}
+
+std::string LaunchOptions::helpText() {
+    std::string text = "Usage: lorvane [options]\n\nOptions:\n";
+    std::vector<std::string> heads;
+    std::size_t width = 0;
+    for (const Option& option : table) {
+        std::string head(option.name);
+        if (!option.value.empty()) head += " " + std::string(option.value);
+        width = std::max(width, head.size());
+        heads.push_back(std::move(head));
+    }
+    for (std::size_t i = 0; i < heads.size(); ++i) {
+        text += "  " + heads[i] + std::string(width - heads[i].size() + 2, ' ') + std::string(table[i].help) + "\n";
+    }
+    return text;
+}
+
+}  // namespace lorvane

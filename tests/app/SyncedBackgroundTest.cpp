@@ -1,0 +1,83 @@
+// The window background travels between two machines, each with its own container, that share one
+// cloud folder; without a cloud folder it stays on its machine. Settings suites that cannot be read
+// are set aside and said once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "AppFixture.h"
+#include "Platform/cloud/CloudAccount.h"
+#include "Platform/cloud/CloudFolder.h"
+
+namespace lorvane {
+namespace {
+
+class SyncedBackgroundTest : public testing::AppFixture {
+protected:
+    SyncedBackgroundTest() {
+        platform::CloudAccount(cloud.path()).userRecordName();
+        configure = [this](AppModel::Environment& environment) { chooseCloudFolder(environment); };
+    }
+
+    void chooseCloudFolder(AppModel::Environment& environment) const {
+        environment.process.insert(QString::fromUtf8(platform::CloudFolder::variable.data()),
+                                   QString::fromStdString(cloud.path().string()));
+    }
+
+    // The other machine: its own data home, the same cloud folder unless told otherwise.
+    std::unique_ptr<AppModel> otherMachine(bool withCloudFolder = true) {
+        if (!withCloudFolder) configure = nullptr;
+        return makeModelIn(otherHome.path());
+    }
+
+    test::ScratchFolder cloud;
+    test::ScratchFolder otherHome;
+};
+
+TEST_F(SyncedBackgroundTest, TheBackgroundChosenOnOneMachineIsTheOtherMachinesAtItsStart) {
+    auto first = makeModel();
+    run(first->start());
+    ASSERT_TRUE(first->userData().settingsLoaded());
+    first->setBackground(AppBackground::aurora);
+    executor.runUntilIdle();
+    EXPECT_EQ(first->userData().settings().background, AppBackground::aurora);
+
+    auto second = otherMachine();
+    run(second->start());
+    EXPECT_EQ(second->userData().settings().background, AppBackground::aurora);
+
+    second->setBackground(AppBackground::jade);
+    executor.runUntilIdle();
+    first.reset();
+    auto firstAgain = makeModel();
+    run(firstAgain->start());
+    EXPECT_EQ(firstAgain->userData().settings().background, AppBackground::jade);
+}
+
+TEST_F(SyncedBackgroundTest, WithoutACloudFolderTheBackgroundStaysOnItsMachine) {
+    auto first = makeModel();
+    run(first->start());
+    first->setBackground(AppBackground::ocean);
+    executor.runUntilIdle();
+
+    auto second = otherMachine(false);
+    run(second->start());
+    EXPECT_EQ(second->userData().settings().background, AppBackground::none);
+}
+
+TEST_F(SyncedBackgroundTest, AnUnreadableSettingsSuiteIsSetAsideAndSaidOnce) {
+    test::ScratchFolder::write(container.preferences / "org.lorvane.Lorvane.json", "{ not a suite");
+    auto model = makeModel();
+    run(model->start());
+    const auto aside = container.preferences / "org.lorvane.Lorvane.json.unreadable";
+    EXPECT_TRUE(std::filesystem::exists(aside));
+    const auto lines = sink->messages();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& line) { return line.find(aside.string()) != std::string::npos; }),
+              1);
+    EXPECT_TRUE(model->userData().settingsLoaded());
+    EXPECT_EQ(model->userData().settings().background, AppBackground::none);
+}
+
+}  // namespace
+}  // namespace lorvane
