@@ -132,7 +132,7 @@ TrackRowState TrackListView::stateOf(int row) {
                               .preference = preference ? &*preference : nullptr,
                               .now = models_.now(),
                               .showsTrackNumber = options_.showsTrackNumber,
-                              .selected = models_.isSelected(source_.selectionID(row)),
+                              .selected = models_.isSelected(track, source_.occurrence(row)),
                               .canPlay = models_.canPlay(),
                               .isPreparing = models_.isPreparing()});
 }

@@ -36,7 +36,8 @@ public:
     // The open page's selection: its row order, whether a row is selected, a click on a row, and
     // the payload of a drag from a row (which selects an unselected row alone first).
     virtual std::vector<TrackSelectionID> rowOrder() = 0;
-    virtual bool isSelected(const TrackSelectionID& row) const = 0;
+    // PageSelection.contains: only a selection made on the open page counts there.
+    virtual bool isSelected(const Track& track, const std::optional<UUID>& occurrence) const = 0;
     virtual void click(const TrackSelectionID& row, TrackSelectionGesture gesture,
                        const std::vector<TrackSelectionID>& order) = 0;
     virtual MusicDrag dragPayload(const Track& track, const std::optional<UUID>& occurrence,

@@ -50,7 +50,7 @@ public:
     bool isPreparing() const override { return false; }
     std::vector<LocalPlaylist> localPlaylists() const override { return {}; }
     std::vector<TrackSelectionID> rowOrder() override { return {}; }
-    bool isSelected(const TrackSelectionID&) const override { return false; }
+    bool isSelected(const Track&, const std::optional<UUID>&) const override { return false; }
     void click(const TrackSelectionID&, TrackSelectionGesture, const std::vector<TrackSelectionID>&) override {}
     MusicDrag dragPayload(const Track& track, const std::optional<UUID>&, const std::vector<TrackSelectionID>&) override {
         return MusicDrag::track(track);

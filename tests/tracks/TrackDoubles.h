@@ -57,7 +57,10 @@ public:
     bool isPreparing() const override { return preparing; }
     std::vector<LocalPlaylist> localPlaylists() const override { return playlists; }
     std::vector<TrackSelectionID> rowOrder() override { return order; }
-    bool isSelected(const TrackSelectionID& row) const override { return selection.selected.contains(row); }
+    bool isSelected(const Track& track, const std::optional<UUID>& occurrence) const override {
+        return selection.selected.contains(occurrence ? TrackSelectionID::occurrence(*occurrence)
+                                                      : TrackSelectionID::track(track.id));
+    }
     void click(const TrackSelectionID& row, TrackSelectionGesture gesture,
                const std::vector<TrackSelectionID>& rows) override {
         selection.apply(row, gesture, rows);
