@@ -1,0 +1,21 @@
+// Paints a square of artwork: the picture scaled to fill, or the placeholder with the title's
+// initials (a note symbol for an empty title), clipped to the shape's corners. Shared by the
+// artwork view and the song list's delegate.
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QRectF>
+#include <QString>
+
+namespace lorvane {
+
+struct ArtworkPainter {
+    struct Shape {
+        bool circular = false;
+        bool albumCase = false;
+    };
+    static void paint(QPainter& painter, const QRectF& rect, const QImage* picture, const QString& title, Shape shape);
+};
+
+}  // namespace lorvane

@@ -1,0 +1,35 @@
+// A quiet icon button: a symbol centred in a fixed icon area over the quiet hover and press
+// fill, in a colour its owner chooses (the accent while active). Named by its accessible text.
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+
+namespace lorvane {
+
+class IconButton final : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    IconButton(const QString& symbol, const QSizeF& area, double symbolSize, QWidget* parent = nullptr);
+
+    void setSymbol(const QString& symbol);
+    void setColor(const QColor& color);
+    const QString& symbol() const { return symbol_; }
+    const QColor& color() const { return color_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QString symbol_;
+    QSizeF area_;
+    double symbolSize_;
+    QColor color_{0xB8BDC7};
+    bool hovered_ = false;
+};
+
+}  // namespace lorvane

@@ -1,0 +1,51 @@
+// The song rows' reads and actions on the application's models.
+#include "Lorvane/tracks/ModelTrackRows.h"
+
+#include "LorvaneAsync/Spawn.h"
+
+namespace lorvane {
+
+ModelTrackRows::ModelTrackRows(Parts parts, QObject* parent) : TrackRowModels(parent), parts_(std::move(parts)) {
+    connect(&parts_.userData, &UserData::snapshotChanged, this, &TrackRowModels::changed);
+    connect(&parts_.selection, &PageSelection::trackSelectionChanged, this, &TrackRowModels::changed);
+    connect(&parts_.selection, &PageSelection::trackSelectionContextChanged, this, &TrackRowModels::changed);
+    connect(&parts_.playback.player(), &MusicPlaybackController::isPreparingChanged, this, &TrackRowModels::changed);
+}
+
+std::optional<TrackPreference> ModelTrackRows::preference(const Track& track) {
+    const TrackPreference* found = parts_.taste.recordings().preference(track, parts_.userData.sharedSnapshot());
+    if (!found) return std::nullopt;
+    return *found;
+}
+
+void ModelTrackRows::click(const TrackSelectionID& row, TrackSelectionGesture gesture,
+                           const std::vector<TrackSelectionID>& order) {
+    parts_.selection.enterScope();
+    parts_.selection.applyClick(row, gesture, order);
+}
+
+MusicDrag ModelTrackRows::dragPayload(const Track& track, const std::optional<UUID>& occurrence,
+                                      const std::vector<TrackSelectionID>& order) {
+    return parts_.selection.dragPayload(track, occurrence, order);
+}
+
+void ModelTrackRows::play(const Track& track, const std::optional<UUID>&) {
+    if (!canPlay()) {
+        parts_.playback.explainAccess();
+        return;
+    }
+    async::spawn(parts_.executor, parts_.playback.playQueue(parts_.pagePlayback.queue(track)));
+}
+
+void ModelTrackRows::appendToPlaylist(const Track& track, const UUID& playlistID) {
+    // A song already in the playlist is added again, as a new entry.
+    parts_.collections.updatePlaylist(playlistID, [&track](LocalPlaylist& playlist) {
+        playlist.entries.push_back(QueueEntry{UUID::random(), track});
+    });
+}
+
+void ModelTrackRows::openCredit(const Track& track) {
+    if (parts_.openCredit) parts_.openCredit(track);
+}
+
+}  // namespace lorvane

@@ -1,0 +1,53 @@
+// Makes a widget a place where music can be dropped: it accepts one item of the music type,
+// highlights itself while such a drag hovers (an accent outline for an addition, an accent bar
+// along its top for an insertion), and hands the decoded payload to its receiver on the main
+// loop, with the drop's log sequence and its one failure message.
+#pragma once
+
+#include <QMimeData>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+#include "LorvaneCore/foundation/Log.h"
+#include "LorvaneCore/navigation/MusicDrag.h"
+
+namespace lorvane {
+
+class MusicDropTarget final : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Feedback { addition, insertion };
+    struct Parts {
+        std::function<bool(const MusicDrag&)> receive{};
+        // AppModel.setErrorMessage: the window shows it as an alert.
+        std::function<void(const QString&)> showError{};
+        Log log{"DragDrop", nullptr};
+    };
+
+    // Installs itself on `target` and lives as its child.
+    MusicDropTarget(QWidget& target, Feedback feedback, Parts parts);
+
+    bool isTargeted() const { return targeted_; }
+    // A drop of `data` on the target: false when refused; an accepted drop is read back and
+    // applied on the next turn of the event loop.
+    bool drop(const QMimeData* data);
+    Feedback feedback() const { return feedback_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setTargeted(bool targeted);
+
+    QWidget& target_;
+    Feedback feedback_;
+    Parts parts_;
+    bool targeted_ = false;
+    QWidget* highlight_;
+};
+
+}  // namespace lorvane

@@ -1,0 +1,366 @@
+// The now-playing bar's layout, observation and actions.
+#include "Lorvane/tracks/NowPlayingBar.h"
+
+#include <QAbstractButton>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "Lorvane/views/Localized.h"
+#include "Lorvane/views/SessionStyles.h"
+#include "Lorvane/views/SessionTheme.h"
+#include "TamselUI/SymbolPainter.h"
+#include "TamselUI/TextStyle.h"
+
+namespace lorvane {
+
+namespace {
+
+constexpr double artworkSize = 56;
+// The slider counts in milliseconds: a day fits an int many times over.
+constexpr double sliderScale = 1000;
+
+int sliderUnits(double seconds) {
+    if (!std::isfinite(seconds) || seconds <= 0) return 0;
+    return static_cast<int>(std::lround(std::min(seconds, 86400.0) * sliderScale));
+}
+
+// The accent disc of play and pause, lighter under the pointer and darker while pressed.
+class PlayPauseButton final : public QAbstractButton {
+public:
+    explicit PlayPauseButton(QWidget* parent) : QAbstractButton(parent) {
+        setFixedSize(48, 52);
+        setFocusPolicy(Qt::TabFocus);
+        setCursor(Qt::PointingHandCursor);
+    }
+    void setSymbol(const QString& symbol) {
+        if (symbol_ != symbol) {
+            symbol_ = symbol;
+            update();
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const SessionAccentPalette accent = SessionTheme::paletteOf(this);
+        const QRectF disc(4, 2, 40, 40);
+        const bool enabled = isEnabled();
+        painter.setOpacity(SessionStyles::opacity(enabled));
+        if (enabled) {
+            QColor shadow = accent.color();
+            shadow.setAlphaF(0.35f * 0.5f);
+            painter.setPen(Qt::NoPen);
+            for (int spread = 3; spread >= 1; --spread) {
+                painter.setBrush(shadow);
+                painter.drawEllipse(disc.translated(0, 4).adjusted(-spread, -spread, spread, spread));
+                shadow.setAlphaF(shadow.alphaF() * 0.6f);
+            }
+        }
+        const QColor fill = enabled && isDown() ? accent.pressedColor() : enabled && hovered_ ? accent.hoverColor()
+                                                                                             : accent.color();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawEllipse(disc);
+        tamsel::SymbolPainter::paint(painter, QRectF(disc.center().x() - 10, disc.center().y() - 10, 20, 20), symbol_,
+                                     QColor(18, 19, 21));
+    }
+    void enterEvent(QEnterEvent* event) override {
+        hovered_ = true;
+        update();
+        QAbstractButton::enterEvent(event);
+    }
+    void leaveEvent(QEvent* event) override {
+        hovered_ = false;
+        update();
+        QAbstractButton::leaveEvent(event);
+    }
+    bool hitButton(const QPoint& point) const override {
+        return QLineF(QPointF(point), QPointF(24, 22)).length() <= 20;
+    }
+
+private:
+    QString symbol_ = QStringLiteral("play.fill");
+    bool hovered_ = false;
+};
+
+// The dimmed square and turning arc over the artwork while the player prepares.
+class PreparingOverlay final : public QWidget {
+public:
+    explicit PreparingOverlay(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAccessibleName(tr("Preparing playback…"));
+        timer_.setInterval(50);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            angle_ = (angle_ + 30) % 360;
+            update();
+        });
+    }
+
+protected:
+    void showEvent(QShowEvent*) override { timer_.start(); }
+    void hideEvent(QHideEvent*) override { timer_.stop(); }
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 122));
+        painter.drawRoundedRect(rect(), 12, 12);
+        painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+        painter.drawArc(QRectF(rect().center().x() - 8, rect().center().y() - 8, 16, 16), -angle_ * 16, 270 * 16);
+    }
+
+private:
+    QTimer timer_;
+    int angle_ = 0;
+};
+
+QLabel* plainLabel(const QFont& font, const QColor& color, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    // Titles come from the catalog or the user: never markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
+}  // namespace
+
+NowPlayingBar::NowPlayingBar(Parts parts, QWidget* parent)
+    : QWidget(parent), playback_(parts.playback), songs_(parts.songs) {
+    setAccessibleName(tr("Now playing"));
+    const QFont body = tamsel::textStyleFont(tamsel::TextStyle::body, QFont::Normal);
+    const QFont title = tamsel::textStyleFont(tamsel::TextStyle::title3, QFont::Medium);
+    const QColor secondary(0xB9BBC1);
+
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(24 + 12, 8 + 12, 24 + 12, 12);
+    outer->setSpacing(16);
+
+    // The song column.
+    auto* song = new QWidget(this);
+    auto* songRow = new QHBoxLayout(song);
+    songRow->setContentsMargins(0, 0, 0, 0);
+    songRow->setSpacing(12);
+    artworkArea_ = new QWidget(song);
+    artworkArea_->setFixedSize(int(artworkSize), int(artworkSize));
+    artworkArea_->setFocusPolicy(Qt::TabFocus);
+    artworkArea_->installEventFilter(this);
+    artwork_ = new ArtworkView(parts.artwork, artworkSize, {}, artworkArea_);
+    spinner_ = new PreparingOverlay(artworkArea_);
+    spinner_->setGeometry(0, 0, int(artworkSize), int(artworkSize));
+    spinner_->hide();
+    songRow->addWidget(artworkArea_);
+    auto* texts = new QVBoxLayout();
+    texts->setSpacing(4);
+    auto* titleRow = new QHBoxLayout();
+    titleRow->setSpacing(8);
+    titleLabel_ = plainLabel(title, QColor(0xF4F4F5), song);
+    titleLabel_->installEventFilter(this);
+    titleLink_ = titleLabel_;
+    feedback_ = new FeedbackControls(songs_, FeedbackState::Variant::compact, song);
+    titleRow->addWidget(titleLabel_, 0);
+    titleRow->addWidget(feedback_, 0);
+    titleRow->addStretch(1);
+    texts->addLayout(titleRow);
+    subtitleLabel_ = plainLabel(body, secondary, song);
+    subtitleLabel_->setText(tr("Your music, your pace."));
+    attribution_ = new TrackAttributionView(true, body, [this](const Track& track, const TrackAttributionView::Link& link) {
+        if (link.album) {
+            playback_.openAlbum(track);
+        } else {
+            songs_.openCredit(track);
+        }
+    }, song);
+    texts->addWidget(subtitleLabel_);
+    texts->addWidget(attribution_);
+    songRow->addLayout(texts, 1);
+    outer->addWidget(song, 1);
+
+    // The transport.
+    auto* transport = new QWidget(this);
+    auto* transportRow = new QHBoxLayout(transport);
+    transportRow->setContentsMargins(0, 0, 0, 0);
+    transportRow->setSpacing(8);
+    previous_ = new IconButton(QStringLiteral("backward.end.fill"), {32, 32}, 16, transport);
+    previous_->setAccessibleName(tr("Previous song"));
+    previous_->setToolTip(tr("Previous song"));
+    auto* playPause = new PlayPauseButton(transport);
+    playPause_ = playPause;
+    next_ = new IconButton(QStringLiteral("forward.end.fill"), {32, 32}, 16, transport);
+    next_->setAccessibleName(tr("Next song"));
+    next_->setToolTip(tr("Next song"));
+    transportRow->addWidget(previous_);
+    transportRow->addWidget(playPause_);
+    transportRow->addWidget(next_);
+    outer->addWidget(transport, 0);
+
+    // The position column.
+    auto* position = new QWidget(this);
+    auto* positionRow = new QHBoxLayout(position);
+    positionRow->setContentsMargins(0, 0, 0, 0);
+    positionRow->setSpacing(8);
+    positionRow->addStretch(1);
+    elapsed_ = new tamsel::TabularLabel({}, body, position);
+    duration_ = new tamsel::TabularLabel({}, body, position);
+    for (tamsel::TabularLabel* label : {elapsed_, duration_}) {
+        label->setColor(secondary);
+        label->setMinimumWidth(34);
+    }
+    slider_ = new QSlider(Qt::Horizontal, position);
+    slider_->setMaximumWidth(256);
+    slider_->setMinimumWidth(120);
+    slider_->setAccessibleName(tr("Playback position"));
+    slider_->setStyleSheet(QStringLiteral(
+        "QSlider::groove:horizontal{height:4px;background:#303238;border-radius:2px;}"
+        "QSlider::sub-page:horizontal{background:#B9BBC1;border-radius:2px;}"
+        "QSlider::handle:horizontal{background:#F4F4F5;width:12px;height:12px;margin:-4px 0;border-radius:6px;}"
+        "QSlider::sub-page:horizontal:disabled{background:#303238;}"
+        "QSlider::handle:horizontal:disabled{background:#6B6E75;}"));
+    positionRow->addWidget(elapsed_);
+    positionRow->addWidget(slider_, 1);
+    positionRow->addWidget(duration_);
+    outer->addWidget(position, 1);
+
+    connect(previous_, &QAbstractButton::clicked, this, [this] { playback_.previous(); });
+    connect(next_, &QAbstractButton::clicked, this, [this] { playback_.next(); });
+    connect(playPause_, &QAbstractButton::clicked, this, [this] { playback_.togglePlayPause(); });
+    connect(slider_, &QSlider::sliderPressed, this, [this] {
+        // Seeded with the shown position: a press and release without a move seeks to where
+        // the handle stood, never to a value left from an earlier drag.
+        scrub_.begin(NowPlayingState::shownPosition(playback_.displayedPosition(), playback_.displayedDuration()));
+    });
+    connect(slider_, &QSlider::sliderMoved, this, [this](int value) {
+        scrub_.move(value / sliderScale);
+        refreshPosition();
+    });
+    connect(slider_, &QSlider::sliderReleased, this, [this] {
+        if (const auto seconds = scrub_.end()) playback_.seek(*seconds);
+        refreshPosition();
+    });
+    connect(&playback_, &NowPlayingSource::changed, this, &NowPlayingBar::scheduleRefresh);
+    connect(&playback_, &NowPlayingSource::positionChanged, this, &NowPlayingBar::refreshPosition);
+    connect(&songs_, &TrackRowModels::changed, this, &NowPlayingBar::scheduleRefresh);
+    refresh();
+}
+
+QAbstractButton& NowPlayingBar::previousButton() { return *previous_; }
+QAbstractButton& NowPlayingBar::playPauseButton() { return *playPause_; }
+QAbstractButton& NowPlayingBar::nextButton() { return *next_; }
+
+void NowPlayingBar::scheduleRefresh() {
+    if (refreshQueued_) return;
+    refreshQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        refreshQueued_ = false;
+        refresh();
+    }, Qt::QueuedConnection);
+}
+
+void NowPlayingBar::refresh() {
+    const std::optional<Track> track = playback_.displayedTrack();
+    if (!shownOnce_ || track != shownTrack_) {
+        shownOnce_ = true;
+        shownTrack_ = track;
+        const QString title = track ? QString::fromStdString(track->title) : QString();
+        const QString album = track && !track->album.empty() ? QString::fromStdString(track->album) : title;
+        artwork_->setArtwork(track ? track->artworkURL : std::nullopt, title);
+        artworkArea_->setCursor(track ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        artworkArea_->setFocusPolicy(track ? Qt::TabFocus : Qt::NoFocus);
+        artworkArea_->setToolTip(album.toHtmlEscaped());
+        artworkArea_->setAccessibleName(album);
+        titleLabel_->setText(track ? title : tr("Choose your next song"));
+        titleLabel_->setToolTip(track ? album.toHtmlEscaped() : QString());
+        titleLabel_->setCursor(track ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        feedback_->setVisible(track.has_value());
+        subtitleLabel_->setVisible(!track);
+        attribution_->setVisible(track.has_value());
+        attribution_->setTrack(track);
+    }
+    feedback_->setTrack(track);
+    refreshPosition();
+}
+
+void NowPlayingBar::refreshPosition() {
+    NowPlayingInputs inputs{.hasTrack = shownTrack_.has_value(),
+                            .position = playback_.displayedPosition(),
+                            .duration = playback_.displayedDuration(),
+                            .isPlaying = playback_.isPlaying(),
+                            .isPreparing = playback_.isPreparing(),
+                            .canPlay = songs_.canPlay(),
+                            .scrubPosition = std::nullopt};
+    if (scrub_.isScrubbing()) inputs.scrubPosition = scrub_.scrubPosition();
+    state_ = NowPlayingState::of(inputs);
+    previous_->setEnabled(state_.previousEnabled);
+    next_->setEnabled(state_.nextEnabled);
+    playPause_->setEnabled(state_.playPauseEnabled);
+    playPause_->setAccessibleName(state_.playPauseTitle);
+    playPause_->setToolTip(state_.playPauseTitle);
+    static_cast<PlayPauseButton*>(playPause_)->setSymbol(state_.playPauseSymbol);
+    spinner_->setVisible(state_.showsPreparing);
+    elapsed_->setText(state_.elapsedText);
+    duration_->setText(state_.durationText);
+    const QSignalBlocker quiet(slider_);
+    slider_->setEnabled(state_.sliderEnabled);
+    slider_->setRange(0, sliderUnits(state_.sliderMaximum));
+    if (!scrub_.isScrubbing()) slider_->setValue(sliderUnits(state_.sliderValue));
+}
+
+void NowPlayingBar::openAlbum() {
+    if (shownTrack_) playback_.openAlbum(*shownTrack_);
+}
+
+bool NowPlayingBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == artworkArea_ || watched == titleLabel_) {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            openAlbum();
+            return true;
+        }
+    }
+    if (watched == artworkArea_) {
+        if (event->type() == QEvent::FocusIn) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            // The mark shows only when focus came by keyboard, not by a click.
+            showsArtworkFocus_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+            update();
+        } else if (event->type() == QEvent::FocusOut) {
+            showsArtworkFocus_ = false;
+            update();
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                openAlbum();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void NowPlayingBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // A translucent panel in place of the platform's glass.
+    const QRectF panel = QRectF(rect()).adjusted(24, 8, -24, 0);
+    painter.setPen(QPen(QColor(255, 255, 255, 20), 1));
+    painter.setBrush(QColor(28, 29, 32, 224));
+    painter.drawRoundedRect(panel.adjusted(0.5, 0.5, -0.5, -0.5), 24, 24);
+    if (showsArtworkFocus_) {
+        const QRect area(artworkArea_->mapTo(this, QPoint(0, 0)), artworkArea_->size());
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(SessionTheme::paletteOf(this).color());
+        painter.drawRoundedRect(QRectF(area.left() - 6 - 1, area.center().y() - 8, 2, 16), 1, 1);
+    }
+}
+
+}  // namespace lorvane

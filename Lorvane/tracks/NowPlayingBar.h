@@ -1,0 +1,89 @@
+// The strip that shows what plays and drives playback: the song's artwork and title (both open
+// its album) with the compact feedback controls and its credit line, previous, play/pause and
+// next, and the position slider between the elapsed time and the song's length.
+#pragma once
+
+#include <QLabel>
+#include <QSlider>
+#include <QWidget>
+
+#include "Lorvane/tracks/ArtworkLoader.h"
+#include "Lorvane/tracks/ArtworkView.h"
+#include "Lorvane/tracks/FeedbackControls.h"
+#include "Lorvane/tracks/IconButton.h"
+#include "Lorvane/tracks/NowPlayingSource.h"
+#include "Lorvane/tracks/NowPlayingState.h"
+#include "Lorvane/tracks/TrackAttributionView.h"
+#include "Lorvane/tracks/TrackRowModels.h"
+#include "TamselUI/TabularDigits.h"
+
+class QAbstractButton;
+class QPushButton;
+
+namespace lorvane {
+
+class NowPlayingBar final : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Parts {
+        NowPlayingSource& playback;
+        // The play gate, the song's preference and its rating actions, the credit links.
+        TrackRowModels& songs;
+        ArtworkLoader* artwork = nullptr;
+    };
+
+    explicit NowPlayingBar(Parts parts, QWidget* parent = nullptr);
+
+    // Reads the models again now; their signals reach it once per event-loop turn.
+    void refresh();
+    const NowPlayingState& state() const { return state_; }
+
+    QAbstractButton& previousButton();
+    QAbstractButton& playPauseButton();
+    QAbstractButton& nextButton();
+    QSlider& slider() { return *slider_; }
+    QLabel& titleLabel() { return *titleLabel_; }
+    QLabel& subtitleLabel() { return *subtitleLabel_; }
+    tamsel::TabularLabel& elapsedLabel() { return *elapsed_; }
+    tamsel::TabularLabel& durationLabel() { return *duration_; }
+    FeedbackControls& feedback() { return *feedback_; }
+    ArtworkView& artwork() { return *artwork_; }
+    TrackAttributionView& attribution() { return *attribution_; }
+    const ScrubGesture& scrub() const { return scrub_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void scheduleRefresh();
+    void refreshPosition();
+    void openAlbum();
+
+    NowPlayingSource& playback_;
+    TrackRowModels& songs_;
+    NowPlayingState state_;
+    std::optional<Track> shownTrack_;
+    bool shownOnce_ = false;
+    ScrubGesture scrub_;
+    bool refreshQueued_ = false;
+    bool showsArtworkFocus_ = false;
+
+    QWidget* artworkArea_;
+    ArtworkView* artwork_;
+    QWidget* spinner_;
+    QLabel* titleLabel_;
+    QWidget* titleLink_;
+    FeedbackControls* feedback_;
+    QLabel* subtitleLabel_;
+    TrackAttributionView* attribution_;
+    IconButton* previous_;
+    QAbstractButton* playPause_;
+    IconButton* next_;
+    tamsel::TabularLabel* elapsed_;
+    QSlider* slider_;
+    tamsel::TabularLabel* duration_;
+};
+
+}  // namespace lorvane

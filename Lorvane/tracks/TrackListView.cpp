@@ -1,0 +1,472 @@
+// The song list's painting, hit-testing, selection, band, menu, keys and drags.
+#include "Lorvane/tracks/TrackListView.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Lorvane/tracks/ArtworkGeometry.h"
+#include "Lorvane/tracks/MusicDragMimeData.h"
+#include "Lorvane/tracks/TrackActionsMenu.h"
+#include "Lorvane/views/SessionTheme.h"
+#include "TamselUI/SymbolPainter.h"
+#include "TamselUI/TextStyle.h"
+
+namespace lorvane {
+
+namespace {
+
+constexpr int artworkRole = Qt::UserRole + 1;
+
+QImage dragImage(const QString& title, double scale) {
+    const QFont font = tamsel::textStyleFont(tamsel::TextStyle::body, QFont::Normal);
+    const QFontMetricsF metrics(font);
+    const QString shown = metrics.elidedText(title, Qt::ElideRight, 320);
+    const QSizeF size(12 + 16 + 6 + metrics.horizontalAdvance(shown) + 12, 12 + std::max(16.0, metrics.height()) + 12);
+    QImage image((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x1C1D20));
+    painter.drawRoundedRect(QRectF(QPointF(), size), 8, 8);
+    const double middle = size.height() / 2;
+    tamsel::SymbolPainter::paint(painter, QRectF(12, middle - 8, 16, 16), QStringLiteral("music.note"),
+                                 QColor(0xF4F4F5));
+    painter.setFont(font);
+    painter.setPen(QColor(0xF4F4F5));
+    painter.drawText(QRectF(34, 12, size.width() - 46, size.height() - 24), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    return image;
+}
+
+}  // namespace
+
+TrackListView::TrackListView(Parts parts, Options options, QWidget* parent)
+    : QWidget(parent),
+      source_(parts.source),
+      models_(parts.models),
+      marqueeTarget_(parts.marquee),
+      artwork_(parts.artwork),
+      dragLog_(std::move(parts.dragLog)),
+      options_(options),
+      model_([this] { return source_.shape(); },
+             [this](int row, int role) -> QVariant {
+                 const Track& track = source_.track(row);
+                 switch (role) {
+                     case Qt::DisplayRole:
+                     case Qt::AccessibleTextRole: return QString::fromStdString(track.title);
+                     // Tooltips are rich text when they look like it: escaped, they read as written.
+                     case Qt::ToolTipRole: return QString::fromStdString(track.title).toHtmlEscaped();
+                     case artworkRole:
+                         return track.artworkURL ? QString::fromStdString(track.artworkURL->absoluteString()) : QString();
+                     default: return {};
+                 }
+             }),
+      metrics_(TrackRowMetrics::standard()),
+      rowHeight_(static_cast<int>(std::ceil(metrics_.rowHeight()))),
+      marquee_(marqueeTarget_ ? *marqueeTarget_ : noMarquee_) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setAccessibleName(tr("Songs"));
+    restTimer_.setSingleShot(true);
+    connect(&restTimer_, &QTimer::timeout, this, [this] { update(); });
+    connect(&models_, &TrackRowModels::changed, this, &TrackListView::scheduleRefresh);
+    auto resize = [this] { updateGeometry(); setFixedHeight(sizeHint().height()); update(); };
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this, resize] {
+        // Another list: the band's rows are gone and the pointer names nothing any more.
+        if (marquee_.checkpoint()) marquee_.cancel(true);
+        hoveredRow_ = pressedRow_ = -1;
+        currentRow_.reset();
+        pictures_.clear();
+        resize();
+    });
+    connect(&model_, &QAbstractItemModel::rowsInserted, this, resize);
+    connect(&model_, &QAbstractItemModel::rowsRemoved, this, [this, resize] {
+        if (marquee_.checkpoint()) marquee_.cancel(true);
+        if (currentRow_ && *currentRow_ >= model_.rowCount()) currentRow_.reset();
+        resize();
+    });
+    setFixedHeight(sizeHint().height());
+}
+
+QSize TrackListView::sizeHint() const {
+    return {640, std::max(minimumHeight, model_.rowCount() * rowHeight_ + bottomMargin)};
+}
+
+QRect TrackListView::rowRect(int row) const {
+    return {sideMargin, row * rowHeight_, std::max(0, width() - 2 * sideMargin), rowHeight_};
+}
+
+int TrackListView::rowAt(const QPoint& point) const {
+    if (point.x() < sideMargin || point.x() >= width() - sideMargin || point.y() < 0) return -1;
+    const int row = point.y() / rowHeight_;
+    return row < model_.rowCount() ? row : -1;
+}
+
+TrackRowLayout TrackListView::layoutOf(int row) {
+    const Track& track = source_.track(row);
+    const auto preference = models_.preference(track);
+    const bool resting = preference && preference->restingUntil && models_.now() < *preference->restingUntil;
+    return TrackRowLayout::compute(rowRect(row),
+                                   {.showsTrackNumber = options_.showsTrackNumber,
+                                    .hasDuration = track.duration.has_value(),
+                                    .isEmbedded = options_.isEmbedded},
+                                   metrics_, resting);
+}
+
+TrackRowState TrackListView::stateOf(int row) {
+    const Track& track = source_.track(row);
+    const auto preference = models_.preference(track);
+    return TrackRowState::of({.track = &track,
+                              .preference = preference ? &*preference : nullptr,
+                              .now = models_.now(),
+                              .showsTrackNumber = options_.showsTrackNumber,
+                              .selected = models_.isSelected(track, source_.occurrence(row)),
+                              .canPlay = models_.canPlay(),
+                              .isPreparing = models_.isPreparing()});
+}
+
+void TrackListView::scheduleRefresh() {
+    if (refreshQueued_) return;
+    refreshQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        refreshQueued_ = false;
+        refresh();
+    }, Qt::QueuedConnection);
+}
+
+void TrackListView::refresh() {
+    model_.refresh();
+    // Row contents (a like, a rest, the selection) have no shape: what shows is painted again.
+    update();
+}
+
+void TrackListView::updateRow(int row) {
+    if (row >= 0 && row < model_.rowCount()) update(rowRect(row));
+}
+
+const QImage* TrackListView::artworkFor(const Track& track) {
+    if (!artwork_) return nullptr;
+    const double scale = devicePixelRatioF();
+    const bool trusted = track.artworkURL && artwork_->isTrusted(*track.artworkURL);
+    const QString key = QStringLiteral("%1:%2:%3")
+                            .arg(track.artworkURL ? QString::fromStdString(track.artworkURL->absoluteString()) : QString())
+                            .arg(scale)
+                            .arg(trusted ? 0 : artwork_->nativeRevision());
+    const auto found = pictures_.find(key);
+    if (found != pictures_.end()) return found->second ? &*found->second : nullptr;
+    // Only the rows on screen ask; the list keeps what they showed, within a screenful or two.
+    if (pictures_.size() > 512) pictures_.clear();
+    pictures_.emplace(key, std::nullopt);
+    artwork_->load(track.artworkURL, ArtworkGeometry::pixelSize(TrackRowLayout::playSize, scale),
+                   [self = QPointer<TrackListView>(this), key](std::optional<QImage> image) {
+                       if (!self) return;
+                       const auto wanted = self->pictures_.find(key);
+                       if (wanted == self->pictures_.end()) return;
+                       wanted->second = std::move(image);
+                       self->update();
+                   });
+    return nullptr;
+}
+
+void TrackListView::armRestTimer(Date earliest) {
+    const double seconds = earliest.timeIntervalSince(models_.now());
+    if (!std::isfinite(seconds) || seconds <= 0) return;
+    // Timers take at most about 24 days; a later end re-arms on the next paint.
+    const int milliseconds = static_cast<int>(std::min(seconds * 1000 + 1, 2.0e9));
+    if (!restTimer_.isActive() || restTimer_.remainingTime() > milliseconds) restTimer_.start(milliseconds);
+}
+
+void TrackListView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.setClipRect(event->rect());
+    const SessionAccentPalette accent = SessionTheme::paletteOf(this);
+    const int count = model_.rowCount();
+    const int first = std::max(0, event->rect().top() / rowHeight_);
+    const int last = std::min(count - 1, event->rect().bottom() / rowHeight_);
+    std::optional<Date> earliestRestEnd;
+    lastPaintedRows_ = 0;
+    for (int row = first; row <= last; ++row) {
+        const Track& track = source_.track(row);
+        const TrackRowState state = stateOf(row);
+        const TrackRowLayout layout = TrackRowLayout::compute(rowRect(row),
+                                                              {.showsTrackNumber = options_.showsTrackNumber,
+                                                               .hasDuration = track.duration.has_value(),
+                                                               .isEmbedded = options_.isEmbedded},
+                                                              metrics_, !state.resting.isEmpty());
+        if (state.restEnds && (!earliestRestEnd || *state.restEnds < *earliestRestEnd)) earliestRestEnd = state.restEnds;
+        const TrackRowPainter::Pointer pointer{
+            .rowHovered = row == hoveredRow_,
+            .hovered = row == hoveredRow_ ? hoveredPart_ : TrackRowLayout::Part::none,
+            .pressed = row == pressedRow_ ? pressedPart_ : TrackRowLayout::Part::none,
+            .drawsSelectionSurface = options_.drawsSelectionSurface,
+            .focused = hasFocus() && currentRow_ == row};
+        TrackRowPainter::paint(painter, layout, state, metrics_, pointer, accent, artworkFor(track));
+        ++lastPaintedRows_;
+    }
+    // A rest that ends while shown redraws its row then, without polling.
+    if (earliestRestEnd) armRestTimer(*earliestRestEnd);
+
+    if (const auto& band = marquee_.rectangle()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor fill = accent.color();
+        fill.setAlphaF(0.12f);
+        QColor stroke = accent.color();
+        stroke.setAlphaF(0.85f);
+        painter.setPen(QPen(stroke, 1));
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(band->x, band->y, band->width, band->height), 4, 4);
+    }
+}
+
+void TrackListView::setHover(int row, TrackRowLayout::Part part) {
+    if (row == hoveredRow_ && part == hoveredPart_) return;
+    const int before = hoveredRow_;
+    hoveredRow_ = row;
+    hoveredPart_ = part;
+    updateRow(before);
+    updateRow(row);
+    using Part = TrackRowLayout::Part;
+    const bool pointing = part == Part::play ? models_.canPlay() && !models_.isPreparing() : part == Part::credits;
+    setCursor(pointing ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (row >= 0) {
+        const TrackRowState state = stateOf(row);
+        QString help;
+        switch (part) {
+            case Part::like: help = state.feedback.like.help; break;
+            case Part::rest: help = state.feedback.rest.help; break;
+            case Part::dislike: help = state.feedback.dislike.help; break;
+            case Part::credits: help = state.creditLine(); break;
+            case Part::play: help = state.playLabel; break;
+            default: help = state.title; break;
+        }
+        setToolTip(help.toHtmlEscaped());
+    } else {
+        setToolTip({});
+    }
+}
+
+void TrackListView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint position = event->position().toPoint();
+    if (bandPress_) {
+        if (!bandStarted_ && (position - pressPosition_).manhattanLength() < TrackMarquee::minimumDistance) return;
+        bandStarted_ = true;
+        updateBand(position, event->modifiers());
+        return;
+    }
+    if (pressedRow_ >= 0 && (event->buttons() & Qt::LeftButton) &&
+        (position - pressPosition_).manhattanLength() >= QApplication::startDragDistance() &&
+        pressedPart_ == TrackRowLayout::Part::row) {
+        const int row = pressedRow_;
+        pressedRow_ = -1;
+        pressedPart_ = TrackRowLayout::Part::none;
+        startDrag(row);
+        return;
+    }
+    const int row = rowAt(position);
+    TrackRowLayout::Part part = row >= 0 ? layoutOf(row).hit(event->position()) : TrackRowLayout::Part::none;
+    if (part == TrackRowLayout::Part::credits) {
+        // The link is the text, not the empty rest of its line.
+        const TrackRowLayout layout = layoutOf(row);
+        const double text = QFontMetricsF(metrics_.creditsFont).horizontalAdvance(stateOf(row).creditLine());
+        if (event->position().x() > layout.credits.left() + std::min(text, layout.credits.width())) {
+            part = TrackRowLayout::Part::row;
+        }
+    }
+    setHover(row, part);
+}
+
+void TrackListView::leaveEvent(QEvent* event) {
+    setHover(-1, TrackRowLayout::Part::none);
+    QWidget::leaveEvent(event);
+}
+
+void TrackListView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    setFocus(Qt::MouseFocusReason);
+    pressPosition_ = event->position().toPoint();
+    const int row = rowAt(pressPosition_);
+    if (row < 0) {
+        bandPress_ = marqueeTarget_ != nullptr;
+        bandStarted_ = false;
+        bandOrder_ = bandPress_ ? models_.rowOrder() : std::vector<TrackSelectionID>{};
+        return;
+    }
+    pressedRow_ = row;
+    pressedPart_ = hoveredRow_ == row ? hoveredPart_ : layoutOf(row).hit(event->position());
+    updateRow(row);
+    if (pressedPart_ == TrackRowLayout::Part::row || pressedPart_ == TrackRowLayout::Part::none) {
+        pressedPart_ = TrackRowLayout::Part::row;
+        activate(row, TrackRowLayout::Part::row, event->modifiers());
+    }
+}
+
+void TrackListView::mouseReleaseEvent(QMouseEvent* event) {
+    if (bandPress_) {
+        bandPress_ = false;
+        if (bandStarted_) clearBand();
+        bandStarted_ = false;
+        return;
+    }
+    const int row = pressedRow_;
+    const auto part = pressedPart_;
+    pressedRow_ = -1;
+    pressedPart_ = TrackRowLayout::Part::none;
+    updateRow(row);
+    if (row < 0 || event->button() != Qt::LeftButton || part == TrackRowLayout::Part::row) return;
+    // A button acts when released over itself.
+    if (rowAt(event->position().toPoint()) == row && layoutOf(row).hit(event->position()) == part) {
+        activate(row, part, event->modifiers());
+    }
+}
+
+void TrackListView::activate(int row, TrackRowLayout::Part part, Qt::KeyboardModifiers modifiers) {
+    using Part = TrackRowLayout::Part;
+    // Copied: an action may change the list the song is read from.
+    const Track track = source_.track(row);
+    const std::optional<UUID> occurrence = source_.occurrence(row);
+    switch (part) {
+        case Part::play:
+            if (models_.canPlay() && !models_.isPreparing()) models_.play(track, occurrence);
+            break;
+        case Part::like: models_.toggleLike(track); break;
+        case Part::dislike: models_.toggleDislike(track); break;
+        case Part::rest:
+            if (stateOf(row).feedback.restEndsRest()) {
+                models_.endRest(track);
+            } else {
+                models_.rest(track);
+            }
+            break;
+        case Part::more: openMenu(row, mapToGlobal(layoutOf(row).more.bottomLeft().toPoint())); break;
+        case Part::credits: models_.openCredit(track); break;
+        case Part::row:
+        case Part::none: {
+            const TrackSelectionGesture gesture = modifiers & Qt::ShiftModifier     ? TrackSelectionGesture::extend
+                                                  : modifiers & Qt::ControlModifier ? TrackSelectionGesture::toggle
+                                                                                    : TrackSelectionGesture::replace;
+            currentRow_ = row;
+            models_.click(source_.selectionID(row), gesture, models_.rowOrder());
+            break;
+        }
+    }
+    scheduleRefresh();
+}
+
+void TrackListView::openMenu(int row, const QPoint& globalPosition) {
+    auto* menu = new TrackActionsMenu(source_.track(row), models_, this);
+    menu->popup(globalPosition);
+}
+
+void TrackListView::contextMenuEvent(QContextMenuEvent* event) {
+    const int row = event->reason() == QContextMenuEvent::Mouse ? rowAt(event->pos()) : currentRow_.value_or(-1);
+    if (row < 0) return;
+    // The menu acts on this song alone and leaves the selection as it is.
+    openMenu(row, event->globalPos());
+}
+
+void TrackListView::startDrag(int row) {
+    const Track track = source_.track(row);
+    MusicDrag payload = models_.dragPayload(track, source_.occurrence(row), models_.rowOrder());
+    auto* data = new MusicDragMimeData(std::move(payload), dragLog_);
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->setPixmap(QPixmap::fromImage(dragImage(QString::fromStdString(track.title), devicePixelRatioF())));
+    scheduleRefresh();
+    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+}
+
+TrackMarqueePolicy::RowFrames TrackListView::visibleFrames() {
+    TrackMarqueePolicy::RowFrames frames;
+    const QRect visible = visibleRegion().boundingRect();
+    const int count = model_.rowCount();
+    if (count == 0 || visible.isEmpty()) return frames;
+    const int first = std::max(0, visible.top() / rowHeight_);
+    const int last = std::min(count - 1, visible.bottom() / rowHeight_);
+    for (int row = first; row <= last; ++row) {
+        const QRect rect = rowRect(row);
+        frames.emplace(source_.selectionID(row), TrackMarqueeRect{double(rect.x()), double(rect.y()),
+                                                                  double(rect.width()), double(rect.height())});
+    }
+    return frames;
+}
+
+void TrackListView::updateBand(const QPoint& position, Qt::KeyboardModifiers modifiers) {
+    const auto before = marquee_.rectangle();
+    marquee_.update({double(pressPosition_.x()), double(pressPosition_.y())},
+                    {double(position.x()), double(position.y())}, modifiers & Qt::ControlModifier, visibleFrames(),
+                    bandOrder_);
+    if (marquee_.phase() == TrackMarquee::Phase::banding) setFocus(Qt::OtherFocusReason);
+    if (before != marquee_.rectangle()) update();
+}
+
+void TrackListView::clearBand() {
+    marquee_.reset();
+    update();
+}
+
+void TrackListView::hideEvent(QHideEvent* event) {
+    marquee_.cancel(false);
+    bandPress_ = false;
+    QWidget::hideEvent(event);
+}
+
+bool TrackListView::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // A focused song list keeps Space and Return from the window's play/pause action.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+             (key->key() == Qt::Key_Escape && marquee_.checkpoint())) &&
+            key->modifiers() == Qt::NoModifier) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void TrackListView::keyPressEvent(QKeyEvent* event) {
+    const int count = model_.rowCount();
+    switch (event->key()) {
+        case Qt::Key_Escape:
+            if (marquee_.escape()) {
+                update();
+                return;
+            }
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (currentRow_ && *currentRow_ < count) {
+                activate(*currentRow_, TrackRowLayout::Part::play, event->modifiers());
+                return;
+            }
+            break;
+        case Qt::Key_Up:
+        case Qt::Key_Down: {
+            if (count == 0) break;
+            const int step = event->key() == Qt::Key_Up ? -1 : 1;
+            const int row = currentRow_ ? std::clamp(*currentRow_ + step, 0, count - 1) : 0;
+            const int before = currentRow_.value_or(-1);
+            activate(row, TrackRowLayout::Part::row, event->modifiers() & Qt::ShiftModifier);
+            updateRow(before);
+            updateRow(row);
+            return;
+        }
+        default: break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace lorvane

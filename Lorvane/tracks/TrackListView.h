@@ -1,0 +1,129 @@
+// The one way songs are shown: a virtual list of song rows over an item model of a model's
+// list. It is as tall as its rows and paints only the exposed ones (it sits in the content
+// pane's scroll area); clicks, the rubber band, the context menu, Return and Space, and drags
+// all work on the painted rows through the row layout the painting used.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+#include <map>
+#include <optional>
+
+#include "Lorvane/tracks/ArtworkLoader.h"
+#include "Lorvane/tracks/MarqueeSelectionTarget.h"
+#include "Lorvane/tracks/TrackListSource.h"
+#include "Lorvane/tracks/TrackMarquee.h"
+#include "Lorvane/tracks/TrackRowLayout.h"
+#include "Lorvane/tracks/TrackRowModels.h"
+#include "Lorvane/tracks/TrackRowPainter.h"
+#include "Lorvane/tracks/TrackRowState.h"
+#include "Lorvane/views/RevisionListModel.h"
+#include "LorvaneCore/foundation/Log.h"
+
+namespace lorvane {
+
+class TrackListView final : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Parts {
+        TrackListSource& source;
+        TrackRowModels& models;
+        // The page's selection for the rubber band; none: the list has no band.
+        MarqueeSelectionTarget* marquee = nullptr;
+        ArtworkLoader* artwork = nullptr;
+        // The "DragDrop" category.
+        Log dragLog{"DragDrop", nullptr};
+    };
+    struct Options {
+        bool showsTrackNumber = false;
+        bool drawsSelectionSurface = true;
+        bool isEmbedded = false;
+    };
+    // Room around the rows in which a band can start: beside them and under the last one.
+    static constexpr int sideMargin = 16;
+    static constexpr int bottomMargin = 32;
+    static constexpr int minimumHeight = 120;
+
+    TrackListView(Parts parts, Options options, QWidget* parent = nullptr);
+
+    RevisionListModel& model() { return model_; }
+    int rowHeight() const { return rowHeight_; }
+    QRect rowRect(int row) const;
+    // The row under a point, or -1.
+    int rowAt(const QPoint& point) const;
+    TrackRowLayout layoutOf(int row);
+    TrackRowState stateOf(int row);
+    const TrackMarquee& marquee() const { return marquee_; }
+    // Rows painted by the last paint, for the tests of virtual painting.
+    int lastPaintedRows() const { return lastPaintedRows_; }
+    std::optional<int> currentRow() const { return currentRow_; }
+
+    // Reads the models again now; the signals reach it once per event-loop turn.
+    void refresh();
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void scheduleRefresh();
+    void updateRow(int row);
+    void setHover(int row, TrackRowLayout::Part part);
+    void activate(int row, TrackRowLayout::Part part, Qt::KeyboardModifiers modifiers);
+    void startDrag(int row);
+    void openMenu(int row, const QPoint& globalPosition);
+    void updateBand(const QPoint& position, Qt::KeyboardModifiers modifiers);
+    void clearBand();
+    TrackMarqueePolicy::RowFrames visibleFrames();
+    const QImage* artworkFor(const Track& track);
+    void armRestTimer(Date earliest);
+
+    TrackListSource& source_;
+    TrackRowModels& models_;
+    MarqueeSelectionTarget* marqueeTarget_;
+    ArtworkLoader* artwork_;
+    Log dragLog_;
+    Options options_;
+    RevisionListModel model_;
+    TrackRowMetrics metrics_;
+    int rowHeight_;
+    bool refreshQueued_ = false;
+
+    // Pointer state.
+    int hoveredRow_ = -1;
+    TrackRowLayout::Part hoveredPart_ = TrackRowLayout::Part::none;
+    int pressedRow_ = -1;
+    TrackRowLayout::Part pressedPart_ = TrackRowLayout::Part::none;
+    QPoint pressPosition_;
+    bool bandPress_ = false;
+    bool bandStarted_ = false;
+    std::optional<int> currentRow_;
+    int lastPaintedRows_ = 0;
+
+    // The band over the rows; its checkpoint guards the page.
+    struct NoMarquee final : MarqueeSelectionTarget {
+        TrackSelectionCheckpoint beginBand() override { return {}; }
+        void applyMarquee(const std::unordered_set<TrackSelectionID>&, const std::vector<TrackSelectionID>&,
+                          const TrackSelectionCheckpoint&) override {}
+        void restoreCheckpoint(const TrackSelectionCheckpoint&) override {}
+    } noMarquee_;
+    TrackMarquee marquee_;
+    std::vector<TrackSelectionID> bandOrder_;
+
+    // Pictures of the rows on screen, by load key; answers for keys no longer wanted are dropped.
+    std::map<QString, std::optional<QImage>> pictures_;
+    QTimer restTimer_;
+};
+
+}  // namespace lorvane

@@ -1,0 +1,62 @@
+// Where each piece of a song row lies, computed from the row's rectangle alone: the delegate
+// paints with it and the list hit-tests with it, so a click lands on what was drawn.
+#pragma once
+
+#include <QFont>
+#include <QPointF>
+#include <QRectF>
+
+namespace lorvane {
+
+struct TrackRowMetrics {
+    QFont numberFont;
+    QFont titleFont;
+    QFont creditsFont;
+    QFont restingFont;
+    QFont durationFont;
+    double titleHeight = 0;
+    double creditsHeight = 0;
+    double restingHeight = 0;
+    double durationWidth = 0;
+
+    // The fonts of the window's text styles.
+    static TrackRowMetrics standard();
+    // Every row is as tall as one with a resting line, so rows never change height when a rest
+    // starts or ends, and a list of any length needs no table of heights.
+    double rowHeight() const;
+};
+
+struct TrackRowLayout {
+    struct Options {
+        bool showsTrackNumber = false;
+        bool hasDuration = true;
+        bool isEmbedded = false;
+    };
+    enum class Part { none, row, play, credits, like, rest, dislike, more };
+
+    static constexpr double playSize = 36;
+    static constexpr double numberWidth = 28;
+    static constexpr double buttonSize = 32;
+    static constexpr double stackSpacing = 16;
+    static constexpr double cellSpacing = 8;
+    static constexpr double textSpacing = 8;
+
+    QRectF row;
+    QRectF number;  // empty without the number column
+    QRectF play;
+    QRectF title;
+    QRectF credits;
+    QRectF resting;
+    QRectF duration;  // empty without a duration
+    QRectF like;
+    QRectF rest;
+    QRectF dislike;
+    QRectF more;
+
+    static TrackRowLayout compute(const QRectF& row, const Options& options, const TrackRowMetrics& metrics,
+                                  bool resting);
+    // The button or link under the point; the row itself between them, none outside.
+    Part hit(const QPointF& point) const;
+};
+
+}  // namespace lorvane

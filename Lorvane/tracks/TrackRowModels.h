@@ -1,0 +1,63 @@
+// What a song row reads and does, narrowed to one interface the song list is given in its Parts:
+// the stored preference, the play gate, the page selection and the actions on a song. The
+// composition root passes an adapter over Taste, UserData, Playback, PageSelection, Collections
+// and Search; `changed` joins the change signals of everything a row shows.
+#pragma once
+
+#include <QObject>
+
+#include <optional>
+#include <vector>
+
+#include "LorvaneCore/foundation/Date.h"
+#include "LorvaneCore/foundation/UUID.h"
+#include "LorvaneCore/model/LocalPlaylist.h"
+#include "LorvaneCore/model/Track.h"
+#include "LorvaneCore/model/TrackPreference.h"
+#include "LorvaneCore/navigation/MusicDrag.h"
+#include "LorvaneCore/navigation/TrackSelectionGesture.h"
+#include "LorvaneCore/navigation/TrackSelectionID.h"
+
+namespace lorvane {
+
+class TrackRowModels : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // RecordingLookup.preference on Taste's shared lookup with the current user snapshot.
+    virtual std::optional<TrackPreference> preference(const Track& track) = 0;
+    virtual Date now() const = 0;
+    virtual bool canPlay() const = 0;
+    virtual bool isPreparing() const = 0;
+    virtual std::vector<LocalPlaylist> localPlaylists() const = 0;
+
+    // The open page's selection: its row order, whether a row is selected, a click on a row, and
+    // the payload of a drag from a row (which selects an unselected row alone first).
+    virtual std::vector<TrackSelectionID> rowOrder() = 0;
+    // PageSelection.contains: only a selection made on the open page counts there.
+    virtual bool isSelected(const Track& track, const std::optional<UUID>& occurrence) const = 0;
+    virtual void click(const TrackSelectionID& row, TrackSelectionGesture gesture,
+                       const std::vector<TrackSelectionID>& order) = 0;
+    virtual MusicDrag dragPayload(const Track& track, const std::optional<UUID>& occurrence,
+                                  const std::vector<TrackSelectionID>& order) = 0;
+
+    // The row's play action: the page from this song, or an explanation when playing is not
+    // possible.
+    virtual void play(const Track& track, const std::optional<UUID>& occurrence) = 0;
+    virtual void toggleLike(const Track& track) = 0;
+    virtual void toggleDislike(const Track& track) = 0;
+    virtual void rest(const Track& track) = 0;
+    virtual void endRest(const Track& track) = 0;
+    virtual void addToQueue(const Track& track) = 0;
+    virtual void appendToPlaylist(const Track& track, const UUID& playlistID) = 0;
+    // Search.resolveCredit for the song's artists.
+    virtual void openCredit(const Track& track) = 0;
+
+signals:
+    // Something a row shows may have changed: preferences, play gate, selection, playlists.
+    void changed();
+};
+
+}  // namespace lorvane

@@ -1,0 +1,150 @@
+// The now-playing bar's wiring: the empty bar, the transport following the play gate and the
+// player, exactly one seek per slider drag, the album links, the notice's texts, and the drop
+// target's outcomes on a widget.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QMimeData>
+#include <QTest>
+
+#include "TrackDoubles.h"
+#include "support/WidgetRender.h"
+
+#include "Lorvane/tracks/MusicDragEnvelope.h"
+#include "Lorvane/tracks/MusicDropTarget.h"
+#include "Lorvane/tracks/NowPlayingBar.h"
+#include "Lorvane/tracks/PlaybackAvailabilityNotice.h"
+#include "LorvaneCore/foundation/RecordingLogSink.h"
+
+namespace lorvane {
+namespace {
+
+struct BarFixture {
+    test::RecordedNowPlaying playback;
+    test::RecordedRowModels songs;
+    NowPlayingBar bar{{.playback = playback, .songs = songs}};
+};
+
+TEST(NowPlayingBar, WithoutASongShowsItsInvitation) {
+    BarFixture f;
+    test::layOut(f.bar, {1100, 100});
+    EXPECT_EQ(f.bar.titleLabel().text(), "Choose your next song");
+    EXPECT_EQ(f.bar.subtitleLabel().text(), "Your music, your pace.");
+    EXPECT_FALSE(f.bar.feedback().isVisible());
+    EXPECT_FALSE(f.bar.slider().isEnabled());
+    EXPECT_TRUE(f.bar.previousButton().isEnabled()) << "the transport still follows the play gate";
+    EXPECT_EQ(f.bar.titleLabel().textFormat(), Qt::PlainText);
+}
+
+TEST(NowPlayingBar, TransportFollowsThePlayGateAndThePlayer) {
+    BarFixture f;
+    f.playback.track = test::song("s1", "<i>Song</i> & Co");
+    f.playback.duration = 200;
+    f.playback.playing = true;
+    f.songs.playable = false;
+    f.bar.refresh();
+    EXPECT_FALSE(f.bar.previousButton().isEnabled());
+    EXPECT_TRUE(f.bar.playPauseButton().isEnabled()) << "pausing stays possible";
+    EXPECT_EQ(f.bar.playPauseButton().accessibleName(), "Pause");
+    EXPECT_EQ(f.bar.titleLabel().text(), "<i>Song</i> & Co");
+    f.playback.playing = false;
+    f.bar.refresh();
+    EXPECT_FALSE(f.bar.playPauseButton().isEnabled());
+    f.songs.playable = true;
+    f.playback.preparing = true;
+    f.bar.refresh();
+    EXPECT_FALSE(f.bar.nextButton().isEnabled());
+    EXPECT_FALSE(f.bar.slider().isEnabled());
+    f.playback.preparing = false;
+    f.bar.refresh();
+    f.bar.playPauseButton().click();
+    f.bar.nextButton().click();
+    f.bar.previousButton().click();
+    EXPECT_EQ(f.playback.log, (std::vector<std::string>{"toggle", "next", "previous"}));
+}
+
+TEST(NowPlayingBar, OneSeekPerDragWithTheShownPositionWhenTheHandleDidNotMove) {
+    BarFixture f;
+    f.playback.track = test::song("s1", "Song");
+    f.playback.duration = 200;
+    f.playback.position = 75;
+    f.bar.refresh();
+    QSlider& slider = f.bar.slider();
+    EXPECT_EQ(f.bar.elapsedLabel().text(), "1:15");
+
+    slider.setSliderDown(true);
+    slider.setSliderPosition(90'000);
+    slider.setSliderPosition(120'000);
+    EXPECT_TRUE(f.playback.log.empty()) << "no seek while the drag goes on";
+    EXPECT_EQ(f.bar.elapsedLabel().text(), "1:15") << "the elapsed text keeps the displayed position";
+    slider.setSliderDown(false);
+    EXPECT_EQ(f.playback.log, (std::vector<std::string>{"seek 120"}));
+
+    // Pressed and released without moving: the seek goes where the handle stood.
+    f.playback.log.clear();
+    f.playback.position = 40;
+    f.bar.refresh();
+    slider.setSliderDown(true);
+    slider.setSliderDown(false);
+    EXPECT_EQ(f.playback.log, (std::vector<std::string>{"seek 40"}));
+}
+
+TEST(NowPlayingBar, ArtworkAndTitleOpenTheAlbum) {
+    BarFixture f;
+    f.playback.track = test::song("s1", "Song");
+    f.playback.track->album = "";
+    f.bar.refresh();
+    test::layOut(f.bar, {1100, 100});
+    QTest::mouseClick(&f.bar.titleLabel(), Qt::LeftButton);
+    EXPECT_EQ(f.playback.log, (std::vector<std::string>{"album s1"}));
+    EXPECT_EQ(f.bar.titleLabel().toolTip(), "Song") << "an empty album gives the title";
+}
+
+TEST(PlaybackAvailabilityNotice, WordsEachStateAndWaitsWhileChecking) {
+    MusicAccessState state = MusicAccessState::checking;
+    int refreshes = 0;
+    PlaybackAvailabilityNotice notice({.musicAccess = [&] { return state; }, .refreshAccess = [&] { ++refreshes; }});
+    EXPECT_EQ(notice.label().text(), "Checking Apple Music playback access. Please try again shortly.");
+    EXPECT_FALSE(notice.tryAgain().isEnabled());
+    state = MusicAccessState::available;
+    notice.refresh();
+    const QString available = notice.label().text();
+    state = MusicAccessState::serviceUnavailable;
+    notice.refresh();
+    EXPECT_EQ(notice.label().text(), available);
+    EXPECT_TRUE(notice.tryAgain().isEnabled());
+    notice.tryAgain().click();
+    notice.tryAgain().click();
+    EXPECT_EQ(refreshes, 2);
+    EXPECT_EQ(notice.label().textFormat(), Qt::PlainText);
+}
+
+TEST(MusicDropTarget, ADropIsDecodedAndAppliedOnTheNextTurn) {
+    QWidget target;
+    test::layOut(target, {200, 60});
+    auto sink = std::make_shared<RecordingLogSink>();
+    std::vector<MusicDrag> received;
+    QStringList errors;
+    auto* dropTarget = new MusicDropTarget(target, MusicDropTarget::Feedback::insertion,
+                        {.receive = [&](const MusicDrag& drag) { return received.push_back(drag), true; },
+                         .showError = [&](const QString& message) { errors << message; },
+                         .log = Log("DragDrop", sink)});
+    const MusicDrag drag = MusicDrag::track(test::song("s1", "Song"));
+    QMimeData data;
+    data.setData(MusicDragEnvelope::mimeType(), MusicDragEnvelope::encode(drag));
+    EXPECT_TRUE(dropTarget->drop(&data));
+    EXPECT_TRUE(received.empty()) << "applied on the next turn of the loop";
+    test::settle();
+    EXPECT_EQ(received, std::vector{drag});
+    EXPECT_TRUE(errors.isEmpty());
+
+    QMimeData text;
+    text.setText(QStringLiteral("hello"));
+    EXPECT_FALSE(dropTarget->drop(&text));
+    test::settle();
+    EXPECT_EQ(sink->messages(), (std::vector<std::string>{"drag.drop.dataReceived", "drag.drop.mainEntered",
+                                                           "drag.drop.applied", "drag.drop.negotiation.rejected"}));
+}
+
+}  // namespace
+}  // namespace lorvane

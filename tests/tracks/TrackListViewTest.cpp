@@ -1,0 +1,196 @@
+// The song list: its item model keeps the scroll and selection when a limit grows and resets on
+// a new derivation; it holds the same widgets for 100 and 50,000 songs and paints only what
+// shows; clicks, buttons and keys reach the models; titles show as written.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QKeySequence>
+#include <QMenu>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextDocument>
+
+#include "TrackDoubles.h"
+#include "support/ItemModelTesting.h"
+#include "support/WidgetRender.h"
+
+#include "Lorvane/tracks/TrackActionsMenu.h"
+#include "Lorvane/tracks/TrackListView.h"
+#include "Lorvane/tracks/VectorTrackSource.h"
+#include "Lorvane/views/RevisionListModel.h"
+
+namespace lorvane {
+namespace {
+
+using test::RecordedRowModels;
+
+TEST(RevisionListModel, GrowsAndShrinksOnOneDerivationAndResetsOnAnother) {
+    RevisionListModel::Shape shape{1, 50};
+    RevisionListModel model([&] { return shape; }, [](int row, int role) { return role == Qt::DisplayRole ? QVariant(row) : QVariant(); });
+    const auto tester = test::testedModel(model);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+
+    shape.count = 100;  // the limit grew on the same derivation
+    model.refresh();
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 50);
+    EXPECT_EQ(inserted[0][2].toInt(), 99);
+    model.refresh();
+    EXPECT_EQ(inserted.size(), 1) << "nothing changed, nothing said";
+
+    shape.count = 30;
+    model.refresh();
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_EQ(removed[0][1].toInt(), 30);
+
+    shape = {2, 30};  // a filter, sort, page or snapshot change
+    model.refresh();
+    EXPECT_EQ(reset.size(), 1);
+    EXPECT_EQ(model.rowCount(), 30);
+    EXPECT_EQ(model.data(model.index(7), Qt::DisplayRole), 7);
+    shape = {3, -4};
+    model.refresh();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+struct ListFixture {
+    std::vector<Track> tracks;
+    VectorTrackSource source{tracks};
+    RecordedRowModels models;
+    std::unique_ptr<TrackListView> view;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+
+    explicit ListFixture(std::vector<Track> list) : tracks(std::move(list)) {
+        for (int row = 0; row < int(tracks.size()); ++row) models.order.push_back(source.selectionID(row));
+        view = std::make_unique<TrackListView>(TrackListView::Parts{.source = source, .models = models},
+                                               TrackListView::Options{});
+        tester = test::testedModel(view->model());
+    }
+    QPoint centre(int row, TrackRowLayout::Part part) {
+        const TrackRowLayout layout = view->layoutOf(row);
+        const QRectF rects[] = {layout.row, layout.row, layout.play, layout.credits, layout.like,
+                                layout.rest, layout.dislike, layout.more};
+        if (part == TrackRowLayout::Part::credits) return layout.credits.topLeft().toPoint() + QPoint(4, 4);
+        if (part == TrackRowLayout::Part::row) return QPoint(int(layout.title.right()) - 4, int(layout.row.top()) + 4);
+        return rects[int(part)].center().toPoint();
+    }
+};
+
+TEST(TrackListView, HoldsTheSameWidgetsForAnyLengthAndPaintsOnlyWhatShows) {
+    int widgets[2] = {};
+    const int counts[2] = {100, 50'000};
+    for (int i = 0; i < 2; ++i) {
+        QScrollArea pane;
+        ListFixture list(test::songs(counts[i]));
+        pane.setWidgetResizable(true);
+        pane.setWidget(list.view.release());
+        auto* view = static_cast<TrackListView*>(pane.widget());
+        test::render(pane, {900, 600});
+        widgets[i] = int(pane.findChildren<QWidget*>().size());
+        EXPECT_EQ(view->height(), counts[i] * view->rowHeight() + TrackListView::bottomMargin);
+        EXPECT_LE(view->lastPaintedRows(), 600 / view->rowHeight() + 2) << counts[i];
+        EXPECT_GT(view->lastPaintedRows(), 0);
+    }
+    EXPECT_EQ(widgets[0], widgets[1]);
+}
+
+TEST(TrackListView, ClicksButtonsAndKeysReachTheModels) {
+    ListFixture list(test::songs(5));
+    test::layOut(*list.view, {900, 600});
+    using Part = TrackRowLayout::Part;
+    QTest::mouseClick(list.view.get(), Qt::LeftButton, {}, list.centre(1, Part::row));
+    QTest::mouseClick(list.view.get(), Qt::LeftButton, Qt::ShiftModifier, list.centre(3, Part::row));
+    EXPECT_EQ(list.models.selection.selected.size(), 3u);
+    QTest::mouseClick(list.view.get(), Qt::LeftButton, Qt::ControlModifier, list.centre(2, Part::row));
+    EXPECT_EQ(list.models.selection.selected.size(), 2u);
+    EXPECT_FALSE(list.view->stateOf(2).selected);
+    EXPECT_TRUE(list.view->stateOf(3).selected);
+
+    list.models.log.clear();
+    QTest::mouseClick(list.view.get(), Qt::LeftButton, {}, list.centre(0, Part::like));
+    QTest::mouseClick(list.view.get(), Qt::LeftButton, {}, list.centre(0, Part::dislike));
+    QTest::mouseClick(list.view.get(), Qt::LeftButton, {}, list.centre(0, Part::rest));
+    QTest::mouseClick(list.view.get(), Qt::LeftButton, {}, list.centre(0, Part::play));
+    QTest::mouseClick(list.view.get(), Qt::LeftButton, {}, list.centre(4, Part::credits));
+    EXPECT_EQ(list.models.log,
+              (std::vector<std::string>{"like s0", "dislike s0", "rest s0", "play s0", "credit s4"}))
+        << "buttons keep their own clicks: the selection is untouched";
+
+    // A resting song's button ends the rest; a disabled play button does nothing.
+    list.models.preferences.emplace(
+        "s0", test::preference(list.tracks[0], TrackAffinity::neutral, list.models.clock.addingTimeInterval(3600)));
+    list.models.playable = false;
+    list.models.log.clear();
+    QTest::mouseClick(list.view.get(), Qt::LeftButton, {}, list.centre(0, Part::rest));
+    QTest::mouseClick(list.view.get(), Qt::LeftButton, {}, list.centre(0, Part::play));
+    EXPECT_EQ(list.models.log, (std::vector<std::string>{"endRest s0"}));
+    EXPECT_FALSE(list.view->stateOf(0).playEnabled);
+    EXPECT_FALSE(list.view->stateOf(0).resting.isEmpty());
+
+    // Return plays the current row when playing is possible.
+    list.models.playable = true;
+    list.models.log.clear();
+    list.view->setFocus();
+    QTest::keyClick(list.view.get(), Qt::Key_Return);
+    EXPECT_EQ(list.models.log, (std::vector<std::string>{"play s2"}));
+}
+
+TEST(TrackListView, AGrownListKeepsItsRowsAndAnotherListResets) {
+    ListFixture list(test::songs(50));
+    QSignalSpy inserted(&list.view->model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(&list.view->model(), &QAbstractItemModel::modelReset);
+    const int rowHeight = list.view->rowHeight();
+    list.tracks = test::songs(100);  // same songs first, fifty more
+    list.view->refresh();
+    EXPECT_EQ(inserted.size(), 1);
+    EXPECT_EQ(list.view->height(), 100 * rowHeight + TrackListView::bottomMargin);
+    list.source.replaced();
+    list.view->refresh();
+    EXPECT_EQ(reset.size(), 1);
+}
+
+TEST(TrackListView, MarkupAndAmpersandsShowAsWritten) {
+    const QString title = QStringLiteral("<b>x</b> & y");
+    ListFixture list({test::song("s1", title.toStdString())});
+    EXPECT_EQ(list.view->stateOf(0).title, title);
+    const QString tooltip = list.view->model().data(list.view->model().index(0), Qt::ToolTipRole).toString();
+    QTextDocument shown;
+    shown.setHtml(tooltip);
+    EXPECT_EQ(shown.toPlainText(), title) << "the tooltip reads as written";
+
+    list.models.playlists = {test::playlist(title.toStdString())};
+    TrackActionsMenu menu(list.tracks[0], list.models);
+    QMenu* playlists = nullptr;
+    for (QAction* action : menu.actions()) {
+        if (action->menu()) playlists = action->menu();
+    }
+    ASSERT_NE(playlists, nullptr);
+    ASSERT_EQ(playlists->actions().size(), 1);
+    EXPECT_EQ(playlists->actions()[0]->text(), QStringLiteral("<b>x</b> && y"));
+    EXPECT_TRUE(QKeySequence::mnemonic(playlists->actions()[0]->text()).isEmpty()) << "no accelerator";
+    playlists->actions()[0]->trigger();
+    EXPECT_EQ(list.models.log, (std::vector<std::string>{"playlist s1"}));
+}
+
+TEST(TrackActionsMenu, EndRestOnlyWhileARestIsSet) {
+    RecordedRowModels models;
+    const Track track = test::song("s1", "Song");
+    auto titles = [&] {
+        TrackActionsMenu menu(track, models);
+        QStringList list;
+        for (QAction* action : menu.actions()) {
+            if (!action->isSeparator()) list << action->text();
+        }
+        return list;
+    };
+    EXPECT_EQ(titles(), (QStringList{"Add to queue", "Add to playlist", "Like", "Dislike", "Rest for 90 days"}));
+    models.preferences.emplace(
+        "s1", test::preference(track, TrackAffinity::liked, models.clock.addingTimeInterval(-86400)));
+    EXPECT_EQ(titles().last(), "End rest");
+}
+
+}  // namespace
+}  // namespace lorvane
