@@ -1,5 +1,6 @@
-// Entry of the lorvane executable: answers --version, else runs the launch (the window, then the
-// model once it shows) and turns SIGTERM, SIGINT and SIGHUP into an orderly quit.
+// Entry of the lorvane executable: answers --version, renders a snapshot when a "--snapshot-"
+// argument is given, else runs the launch (the window, then the model once it shows) and turns
+// SIGTERM, SIGINT and SIGHUP into an orderly quit.
 #include <QApplication>
 #include <QProcessEnvironment>
 #include <QSocketNotifier>
@@ -12,6 +13,7 @@
 #include <optional>
 
 #include "Lorvane/app/AppLaunch.h"
+#include "Lorvane/app/SnapshotLaunch.h"
 
 namespace {
 
@@ -57,6 +59,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     lorvane::AppLaunch::configure(app);
     quitOnSignals(app);
+
+    if (lorvane::SnapshotLaunch::isSnapshotRun(QCoreApplication::arguments())) {
+        lorvane::SnapshotLaunch snapshot(QCoreApplication::arguments());
+        snapshot.start();
+        return QApplication::exec();
+    }
 
     std::optional<lorvane::AppLaunch::Environment> environment =
         lorvane::AppLaunch::forProcess(QCoreApplication::arguments(), QProcessEnvironment::systemEnvironment());
