@@ -1,7 +1,7 @@
 // Entry of the lorvane executable: answers --help, --version and unknown options before any
-// display is needed, else claims the data container (a second start hands over to the first),
-// runs the launch (the window, then the model once it shows) and turns SIGTERM, SIGINT and SIGHUP
-// into an orderly quit.
+// display is needed, renders a snapshot when a "--snapshot-" argument is given, else claims the
+// data container (a second start hands over to the first), runs the launch (the window, then the
+// model once it shows) and turns SIGTERM, SIGINT and SIGHUP into an orderly quit.
 #include <QApplication>
 #include <QIcon>
 #include <QDBusConnection>
@@ -22,15 +22,9 @@
 #include "Lorvane/app/AppLaunch.h"
 #include "Lorvane/app/LaunchOptions.h"
 #include "Lorvane/app/SingleInstance.h"
+#include "Lorvane/app/SnapshotLaunch.h"
 
 namespace {
-
-bool isSnapshotRun(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (QByteArray(argv[i]).startsWith("--snapshot-")) return true;
-    }
-    return false;
-}
 
 // SIGTERM, SIGINT and SIGHUP end the session like a quit from the menu, so the termination steps
 // save the user's data: the handler only writes a byte, the main loop reads it and quits.
@@ -81,6 +75,12 @@ int main(int argc, char** argv) {
                                                  QIcon(QStringLiteral(":/org/lorvane/org.lorvane.Lorvane.svg"))));
     quitOnSignals(app);
 
+    if (lorvane::SnapshotLaunch::isSnapshotRun(QCoreApplication::arguments())) {
+        lorvane::SnapshotLaunch snapshot(QCoreApplication::arguments());
+        snapshot.start();
+        return QApplication::exec();
+    }
+
     std::optional<lorvane::AppLaunch::Environment> environment =
         lorvane::AppLaunch::forProcess(QCoreApplication::arguments(), QProcessEnvironment::systemEnvironment());
     if (!environment) {
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     }
     // One program per data container; a snapshot run never opens it and so never waits on it.
     std::unique_ptr<lorvane::InstanceLock> lock;
-    if (!isSnapshotRun(argc, argv)) {
+    {
         lorvane::SingleInstance::Claim claim = lorvane::SingleInstance::claim(
             environment->model.dataHome, *environment->model.bundleIdentifier, QDBusConnection::sessionBus());
         if (claim.line) (claim.exitCode == 0 ? environment->printStatus : environment->printAlert)(*claim.line);

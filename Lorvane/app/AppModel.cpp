@@ -491,6 +491,12 @@ void AppModel::setCanPlay(bool canPlay) {
     emit canPlayChanged();
 }
 
+void AppModel::setPreferenceMetrics(CacheMetrics metrics) {
+    if (preferenceMetrics_ == metrics) return;
+    preferenceMetrics_ = std::move(metrics);
+    emit preferenceMetricsChanged();
+}
+
 void AppModel::setMusicAccess(MusicAccessState state) {
     if (musicAccess_ == state) return;
     musicAccess_ = state;

@@ -159,6 +159,10 @@ public:
     bool isSampleMode() const { return isSampleMode_; }
     // The snapshot builder marks its model after construction.
     void setIsSampleMode(bool sampleMode) { isSampleMode_ = sampleMode; }
+    // The snapshot builder's sample state: access granted, playback possible, fixed cache figures.
+    void setIsAuthorized(bool authorized);
+    void setCanPlay(bool canPlay);
+    void setPreferenceMetrics(CacheMetrics metrics);
     int accessReloads() const { return accessReloads_; }
 
     // ---- Errors, discoveries, the discovery screen's artist search
@@ -236,8 +240,6 @@ private:
     void applyLearnedPlaylistArtwork(const PlaylistArtworkIndex& index);
     async::Task<void> reloadAfterAccessChange();
     void loseAccess();
-    void setIsAuthorized(bool authorized);
-    void setCanPlay(bool canPlay);
     void setErrorMessage(std::optional<std::string> message);
     void setMusicAccess(MusicAccessState state);
     void setIsMaintainingData(bool maintaining);

@@ -22,6 +22,20 @@ struct LaunchOptions {
         {"--data-root", "DIR", "keep the data container in DIR instead of $XDG_DATA_HOME"},
         {"--version", "", "print the version and exit"},
         {"--help", "", "print these options and exit"},
+        {"--snapshot-output", "FILE.png", "draw one scene from sample data into FILE.png and exit"},
+        {"--scene", "NAME", "the scene of a snapshot (default home)"},
+        {"--snapshot-width", "POINTS", "the snapshot's width (default 1380)"},
+        {"--snapshot-height", "POINTS", "the snapshot's height (480 to 3000)"},
+        {"--snapshot-locale", "ID", "the snapshot's locale (default en_US)"},
+        {"--background", "NAME", "the snapshot's background: none, aurora, ocean or jade"},
+        {"--store-assets", "", "draw the snapshot at 2880x1800 pixels"},
+        {"--listening-history-on", "", "the snapshot with the listening history on"},
+        {"--snapshot-hide-sidebar", "", "the snapshot without the sidebar"},
+        {"--loading-preview", "", "the snapshot while its page loads"},
+        {"--snapshot-large-text", "", "the snapshot with large text"},
+        {"--snapshot-bottom", "", "the snapshot scrolled to its end"},
+        {"--snapshot-icon", "FILE", "the icon drawn in a snapshot"},
+        {"--preview-window", "", "keep the discovery scene's window open after drawing it"},
     };
 
     bool help = false;

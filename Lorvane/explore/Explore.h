@@ -65,6 +65,9 @@ public:
     // Every store notifies.
     void setSelected(std::optional<CatalogExploreItem> item);
     void setQuery(std::string query);
+    // Snapshot mode shows fixed items and load states without a read.
+    void setItems(std::vector<CatalogExploreItem> items);
+    void setLoad(const PageLoad& load);
 
     // The open page's scope while exploring: section, ":", selected id, ":", query.
     std::string stateKey() const;
@@ -93,11 +96,9 @@ private:
     std::int64_t advance(const CatalogExplorePage& page) const;
 
     void setIsExploring(bool value);
-    void setItems(std::vector<CatalogExploreItem> items);
     void setResources(std::vector<MusicResource> resources);
     void setTracks(std::vector<Track> tracks);
     void setHasMore(bool value);
-    void setLoad(const PageLoad& load);
 
     bool isExploring_ = false;
     CatalogExploreSection section_ = CatalogExploreSection::charts;

@@ -105,6 +105,12 @@ void OpenPage::setLoad(const PageLoad& load) {
     emit loadChanged();
 }
 
+void OpenPage::setArtistSectionFailuresValue(std::unordered_map<ArtistCatalogSectionKind, PageLoad::Reason> failures) {
+    if (artistSectionFailures_ == failures) return;
+    artistSectionFailures_ = std::move(failures);
+    emit artistSectionFailuresChanged();
+}
+
 std::string OpenPage::scope() const {
     return PageScope::text(PageScope::Page{
         .isExploring = isExploring(),

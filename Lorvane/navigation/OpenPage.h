@@ -71,6 +71,10 @@ public:
     void setTracks(std::vector<Track> tracks);
     void setResources(std::vector<MusicResource> resources);
     void setRecentResources(std::vector<MusicResource> resources);
+    // Stores a load state as it is, without the slowness watch of setLoadPhase: the sample
+    // scenes of snapshot mode show each state directly.
+    void setLoad(const PageLoad& load);
+    void setArtistSectionFailuresValue(std::unordered_map<ArtistCatalogSectionKind, PageLoad::Reason> failures);
 
     std::string scope() const;
     bool isHome() const;
@@ -129,7 +133,6 @@ signals:
     void artistSectionFailuresChanged();
 
 private:
-    void setLoad(const PageLoad& load);
     // The detail's songs completed from the library's, and its resource given stored artwork.
     CatalogDetail enriched(CatalogDetail detail) const;
     static async::Task<void> readArtistSection(QPointer<OpenPage> page, MusicResource resource,

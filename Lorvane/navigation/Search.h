@@ -46,6 +46,10 @@ public:
 
     void setQuery(std::string query);
     void setSearchTerm(std::optional<std::string> term);
+    // Snapshot mode shows an answered search and its load-more state without a read.
+    void setSearchAnswered(bool answered) { searchAnswered_ = answered; }
+    void setSearchHasMore(bool hasMore);
+    void setMore(const PageLoad& more);
     // What the Explore page's opening asks of the search.
     void clearForExplore();
 
@@ -91,8 +95,6 @@ private:
     async::Task<void> searchByName(std::string name, BrowseCategory category);
     async::Task<void> awaitSearchTask();
     void setSearchOffset(std::int64_t offset);
-    void setSearchHasMore(bool hasMore);
-    void setMore(const PageLoad& more);
     void setIsResolvingCredit(bool resolving);
     bool isResultsPage() const;
     bool isMoreBusy() const;

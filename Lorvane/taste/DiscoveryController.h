@@ -117,6 +117,8 @@ public:
     const std::optional<DiscoveryCache>& cache() const { return cache_; }
     const UUID& generation() const { return generation_; }
     bool isRunning() const { return static_cast<bool>(task_); }
+    // The running pipeline, for a caller that waits for its end (snapshot mode).
+    const async::TaskHandle<void>& pipelineTask() const { return task_; }
     bool hasTimeout() const { return static_cast<bool>(timeout_); }
     Date retryAfter() const { return retryAfter_; }
     bool contextVerified() const { return contextVerified_; }

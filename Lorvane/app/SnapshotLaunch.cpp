@@ -1,0 +1,94 @@
+// Running a snapshot render as the program's whole run.
+#include "Lorvane/app/SnapshotLaunch.h"
+
+#include <QApplication>
+#include <QTextStream>
+
+#include "Lorvane/app/ContainerBootstrap.h"
+#include "Lorvane/app/SampleApplication.h"
+#include "Lorvane/snapshot/SnapshotFlags.h"
+#include "LorvaneAsync/Spawn.h"
+#include "LorvaneCore/foundation/Error.h"
+#include "Platform/QtLogSink.h"
+
+namespace lorvane {
+
+namespace {
+
+std::vector<std::string> standardArguments(const QStringList& arguments) {
+    std::vector<std::string> converted;
+    for (const QString& argument : arguments) converted.push_back(argument.toStdString());
+    return converted;
+}
+
+std::string describe(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Error& error) {
+        return error.description();
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "the snapshot failed";
+    }
+}
+
+}  // namespace
+
+bool SnapshotLaunch::isSnapshotRun(const QStringList& arguments) {
+    return SnapshotFlags::isSnapshotRun(standardArguments(arguments));
+}
+
+SnapshotLaunch::SnapshotLaunch(QStringList arguments, QObject* parent)
+    : QObject(parent), arguments_(standardArguments(arguments)) {
+    printError = [](const std::string& line) {
+        QTextStream(stderr) << "Lorvane: " << QString::fromStdString(line) << '\n';
+    };
+}
+
+SnapshotLaunch::~SnapshotLaunch() {
+    render_.cancel();
+    preview_.reset();
+}
+
+void SnapshotLaunch::start() {
+    // The passive window closing is no reason to quit; the run ends the loop itself.
+    QApplication::setQuitOnLastWindowClosed(false);
+    render_ = async::spawn(executor_, run(this));
+}
+
+async::Task<void> SnapshotLaunch::run(SnapshotLaunch* launch) {
+    const auto request = SnapshotRequest::read(launch->arguments_);
+    if (const auto* problem = std::get_if<std::string>(&request)) {
+        launch->printError(*problem);
+        launch->finish(1);
+        co_return;
+    }
+    std::exception_ptr failure;
+    try {
+        auto makeApplication = [launch] {
+            const std::string identifier(ContainerBootstrap::releaseBundleIdentifier);
+            return std::make_unique<SampleApplication>(
+                launch->arguments_,
+                SampleApplication::Clocks{launch->executor_, launch->clock_, launch->wallClock_},
+                std::make_shared<platform::QtLogSink>(identifier));
+        };
+        launch->preview_ = co_await SnapshotRenderer::render(std::get<SnapshotRequest>(request), launch->arguments_,
+                                                             std::move(makeApplication));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        launch->printError(describe(failure));
+        launch->finish(1);
+    } else if (!launch->preview_) {
+        launch->finish(0);
+    } else {
+        // The preview runs the ordinary main loop until its window closes.
+        QApplication::setQuitOnLastWindowClosed(true);
+    }
+}
+
+void SnapshotLaunch::finish(int code) { QCoreApplication::exit(code); }
+
+}  // namespace lorvane

@@ -1,0 +1,19 @@
+// The discovery preparation of the scenes whose names begin with "discoveries": two sample
+// artists pinned, the discovery controller run, and, by scene, captured while it still loads or
+// while a second pass updates.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Lorvane/snapshot/SnapshotModel.h"
+#include "LorvaneAsync/Task.h"
+
+namespace lorvane {
+
+class SnapshotDiscoveries final {
+public:
+    static async::Task<void> prepare(SnapshotModel& model, std::vector<std::string> arguments);
+};
+
+}  // namespace lorvane

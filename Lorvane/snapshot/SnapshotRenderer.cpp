@@ -1,0 +1,168 @@
+// The render: flags, sample model, scene, composed view in the passive window, settle, capture,
+// atomic write; with "--preview-window" the titled window afterwards.
+#include "Lorvane/snapshot/SnapshotRenderer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QLayout>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "Lorvane/snapshot/PassiveSnapshotWindow.h"
+#include "Lorvane/snapshot/SnapshotDiscoveries.h"
+#include "Lorvane/snapshot/SnapshotError.h"
+#include "Lorvane/snapshot/SnapshotFlags.h"
+#include "Lorvane/snapshot/SnapshotLoadScenes.h"
+#include "Lorvane/snapshot/SnapshotRootView.h"
+#include "Lorvane/snapshot/SnapshotSampleData.h"
+#include "Lorvane/snapshot/SnapshotWindow.h"
+#include "Lorvane/views/SessionTheme.h"
+#include "TamselUI/Environment.h"
+#include "TamselUI/SystemColor.h"
+
+namespace lorvane {
+
+namespace {
+
+// The scene's environment around its root view: theme, locale, dark appearance, type size, the
+// exact frame, and the window background under everything.
+std::unique_ptr<QWidget> composed(std::unique_ptr<QWidget> root, AppBackground background, const std::string& locale,
+                                  bool largeText, QSize size) {
+    auto frame = std::make_unique<QWidget>();
+    frame->setObjectName(QStringLiteral("SnapshotFrame"));
+    QPalette colours = frame->palette();
+    colours.setColor(QPalette::Window, tamsel::systemColor(tamsel::SystemColor::windowBackground, tamsel::ColorScheme::dark));
+    frame->setPalette(colours);
+    frame->setAutoFillBackground(true);
+    frame->setLocale(QLocale(QString::fromStdString(locale)));
+    auto* layout = new QVBoxLayout(frame.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    root->setWindowFlags(Qt::Widget);
+    layout->addWidget(root.release());
+    frame->setFixedSize(size);
+    tamsel::Environment environment;
+    environment.colorScheme = tamsel::ColorScheme::dark;
+    environment.typeScale = largeText ? SnapshotRenderer::largeTextScale : 1.0;
+    tamsel::EnvironmentHost::install(frame.get(), environment);
+    SessionTheme::apply(frame.get(), background);
+    return frame;
+}
+
+void layOut(QWidget* view) {
+    for (QLayout* layout : view->findChildren<QLayout*>()) layout->activate();
+    if (view->layout() != nullptr) view->layout()->activate();
+}
+
+}  // namespace
+
+double SnapshotRenderer::sceneHeight(const std::string& scene, bool storeAssets) {
+    if (storeAssets) return 900;
+    if (scene == "artist-discography") return 3000;
+    if (scene.starts_with("playlist-name")) return 240;
+    if (scene == "playlist-picker") return 660;
+    if (scene.starts_with("preferences")) return 900;
+    if (scene.starts_with("playlist")) return 1040;
+    return 860;
+}
+
+async::Task<std::optional<SnapshotRenderer::Preview>> SnapshotRenderer::render(
+    SnapshotRequest request, std::vector<std::string> arguments,
+    std::function<std::unique_ptr<SnapshotApplication>()> makeApplication, std::function<void(QWidget&)> inspect) {
+    const SnapshotFlags flags = SnapshotFlags::read(arguments);
+    const std::string& scene = request.scene;
+    if (flags.previewWindow && !scene.starts_with("discoveries")) {
+        throw SnapshotError(SnapshotError::Case::featureUnsupported);
+    }
+    SnapshotWindow::applySnapshotIcon(arguments);
+    std::unique_ptr<SnapshotApplication> application = makeApplication();
+    SnapshotModel& model = application->model();
+    SnapshotSampleData::apply(model);
+    if (flags.background) model.setBackground(*flags.background);
+    if (flags.storeAssets) applyStoreAssets(model);
+    prepareScene(scene, model);
+    if (flags.listeningHistoryOn) {
+        AppSettings settings = model.userData.settings();
+        settings.contributesToListeningHistory = true;
+        model.storeSettings(settings);
+    }
+    if (scene.starts_with("discoveries")) co_await SnapshotDiscoveries::prepare(model, arguments);
+    if (flags.hideSidebar) model.navigation.setSidebarVisible(false);
+    if (flags.loadingPreview) {
+        model.page().setLoad(PageLoad::loading());
+        model.search.setQuery(SnapshotLoadScenes::sampleQuery);
+    }
+
+    const double height = SnapshotWindow::snapshotHeight(sceneHeight(scene, flags.storeAssets), arguments);
+    const QSize size(int(std::lround(request.width)), int(std::lround(height)));
+    const SnapshotRootView decision = SnapshotRootView::forScene(scene, model.userData.snapshot(), model.discoveries);
+    std::unique_ptr<QWidget> frame = composed(application->rootViews().build(decision),
+                                              model.userData.settings().background, request.localeIdentifier,
+                                              flags.largeText, size);
+    QWidget* view = frame.get();
+    auto window = std::make_unique<PassiveSnapshotWindow>(frame.release(), size);
+    window->show();
+    layOut(window.get());
+
+    co_await model.clock.sleep(settleDelay);
+    layOut(window.get());
+    if (flags.bottom) {
+        SnapshotWindow::scrollToBottom(view);
+        co_await model.clock.sleep(settleDelay);
+        layOut(window.get());
+    }
+
+    if (inspect) inspect(*view);
+    const QImage captured = capture(view, flags.storeAssets ? storeAssetScale : view->devicePixelRatioF());
+    write(flags.storeAssets ? storeAssetImage(captured) : captured, request.output);
+
+    if (!flags.previewWindow) {
+        window->close();
+        co_return std::nullopt;
+    }
+    auto preview = std::make_unique<QWidget>();
+    preview->setWindowTitle(QString::fromUtf8(previewTitle));
+    auto* layout = new QVBoxLayout(preview.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+    preview->setFixedSize(size);
+    preview->show();
+    preview->raise();
+    co_return Preview{std::move(application), std::move(preview)};
+}
+
+QImage SnapshotRenderer::capture(QWidget* view, double pixelRatio) {
+    QImage image((QSizeF(view->size()) * pixelRatio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(view->palette().color(QPalette::Window));
+    view->render(&image);
+    return image;
+}
+
+QImage SnapshotRenderer::storeAssetImage(const QImage& captured) {
+    QImage image = captured.scaled(storeAssetPixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .convertToFormat(QImage::Format_RGB888);
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
+void SnapshotRenderer::write(const QImage& image, const std::filesystem::path& output) {
+    if (image.isNull()) throw SnapshotError(SnapshotError::Case::fileWriteUnknown);
+    const QString path = QString::fromStdString(output.string());
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        throw SnapshotError(SnapshotError::Case::fileWrite, "the folder " + folder.toStdString() + " cannot be made");
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) throw SnapshotError(SnapshotError::Case::fileWrite, file.errorString().toStdString());
+    QImageWriter writer(&file, "png");
+    if (!writer.write(image)) {
+        file.cancelWriting();
+        throw SnapshotError(SnapshotError::Case::fileWrite, writer.errorString().toStdString());
+    }
+    if (!file.commit()) throw SnapshotError(SnapshotError::Case::fileWrite, file.errorString().toStdString());
+}
+
+}  // namespace lorvane

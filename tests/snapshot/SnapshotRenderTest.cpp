@@ -1,0 +1,237 @@
+// Rendering scenes: the image's size and what the composed view holds, the preview refusal that
+// happens before anything else, the atomic output, and the program's own snapshot run, which
+// never opens the user's container.
+#include <gtest/gtest.h>
+
+#include <QImageReader>
+#include <QMainWindow>
+#include <QProcess>
+
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "Lorvane/app/MainWindow.h"
+#include "Lorvane/snapshot/SnapshotError.h"
+#include "Lorvane/snapshot/SnapshotRenderer.h"
+#include "Lorvane/views/SessionTheme.h"
+#include "TamselUI/Environment.h"
+#include "SnapshotFixture.h"
+#include "support/ScratchFolder.h"
+
+namespace lorvane::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Seen {
+    QSize size;
+    bool hasMainWindow = false;
+    tamsel::Environment environment;
+    AppBackground background = AppBackground::none;
+    QString locale;
+};
+
+class SnapshotRenderTest : public SnapshotFixture {
+protected:
+    // Renders like a launch with these flags, driving the settle waits; the error, if any.
+    std::exception_ptr render(const std::string& scene, std::vector<std::string> flags = {}, double width = 1380) {
+        flags.insert(flags.begin(), "lorvane");
+        SnapshotRequest request;
+        request.output = output;
+        request.scene = scene;
+        request.width = width;
+        builds = 0;
+        auto makeApplication = [this, flags] {
+            ++builds;
+            return std::make_unique<SampleApplication>(flags, SampleApplication::Clocks{executor, clock, wallClock}, sink);
+        };
+        auto inspect = [this](QWidget& view) {
+            seen = Seen{.size = view.size(),
+                        .hasMainWindow = view.findChild<MainWindow*>() != nullptr,
+                        .environment = tamsel::EnvironmentHost::of(&view),
+                        .background = SessionTheme::paletteOf(&view).background,
+                        .locale = view.locale().name()};
+        };
+        auto handle = start(SnapshotRenderer::render(request, flags, makeApplication, inspect));
+        for (int i = 0; i < 100 && !handle.isFinished(); ++i) {
+            executor.runUntilIdle();
+            if (!handle.isFinished()) clock.advance(50ms);
+        }
+        executor.runUntilIdle();
+        EXPECT_TRUE(handle.isFinished());
+        EXPECT_FALSE(previewed);
+        return failure;
+    }
+    // Runs a render as a task that keeps its outcome here.
+    async::TaskHandle<void> start(async::Task<std::optional<SnapshotRenderer::Preview>> render) {
+        failure = nullptr;
+        previewed = false;
+        auto body = [this, render = std::move(render)]() mutable -> async::Task<void> {
+            try {
+                previewed = (co_await std::move(render)).has_value();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        };
+        return async::spawn(executor, std::move(body));
+    }
+    QImage written() const { return QImage(QString::fromStdString(output.string())); }
+
+    test::ScratchFolder scratch;
+    std::filesystem::path output = scratch.path() / "nested" / "folders" / "scene.png";
+    Seen seen;
+    int builds = 0;
+    std::exception_ptr failure;
+    bool previewed = false;
+};
+
+TEST_F(SnapshotRenderTest, ScenesRenderAtTheirSizeInTheirEnvironment) {
+    struct Case {
+        const char* scene;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"home", {1380, 860}},
+        {"library", {1380, 860}},
+        {"preferences-music", {1380, 900}},
+        {"empty-running", {1380, 860}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(render(c.scene)) << c.scene;
+        const QImage image = written();
+        EXPECT_EQ(image.size(), c.size) << c.scene;
+        EXPECT_FALSE(image.hasAlphaChannel()) << c.scene;
+        EXPECT_EQ(seen.size, c.size) << c.scene;
+        // Only the main window exists among the screens so far: every scene shows it.
+        EXPECT_TRUE(seen.hasMainWindow) << c.scene;
+        EXPECT_EQ(seen.environment.colorScheme, tamsel::ColorScheme::dark) << c.scene;
+        EXPECT_EQ(seen.environment.typeScale, 1.0) << c.scene;
+        EXPECT_EQ(seen.locale, "en_US") << c.scene;
+    }
+}
+
+TEST_F(SnapshotRenderTest, FlagsReachTheComposedView) {
+    ASSERT_FALSE(render("home", {"--background=jade", "--snapshot-large-text", "--snapshot-height=100"}, 1024));
+    EXPECT_EQ(written().size(), QSize(1024, 480));
+    EXPECT_EQ(seen.background, AppBackground::jade);
+    EXPECT_EQ(seen.environment.typeScale, SnapshotRenderer::largeTextScale);
+    ASSERT_FALSE(render("playlist-name-rename", {"--background=pink"}));
+    EXPECT_EQ(written().size(), QSize(1380, 240));
+    EXPECT_EQ(seen.background, AppBackground::none);
+}
+
+TEST_F(SnapshotRenderTest, StoreAssetsAreExactly2880By1800WithoutAlpha) {
+    ASSERT_FALSE(render("home", {"--store-assets"}, 1440));
+    QImageReader reader(QString::fromStdString(output.string()));
+    const QImage image = reader.read();
+    EXPECT_EQ(image.size(), QSize(2880, 1800));
+    EXPECT_FALSE(image.hasAlphaChannel());
+    EXPECT_EQ(seen.size, QSize(1440, 900));
+}
+
+TEST_F(SnapshotRenderTest, PreviewWindowWithAnotherSceneFailsBeforeAnythingHappens) {
+    test::ScratchFolder::write(output, "earlier");
+    const std::exception_ptr failure = render("home", {"--preview-window"});
+    ASSERT_TRUE(failure);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SnapshotError& error) {
+        EXPECT_EQ(error.which(), SnapshotError::Case::featureUnsupported);
+    }
+    EXPECT_EQ(builds, 0);
+    EXPECT_EQ(test::ScratchFolder::read(output), "earlier");
+}
+
+TEST_F(SnapshotRenderTest, AnEarlierOutputIsReplacedWhole) {
+    test::ScratchFolder::write(output, std::string(5'000'000, 'x'));
+    ASSERT_FALSE(render("home"));
+    EXPECT_EQ(written().size(), QSize(1380, 860));
+    EXPECT_LT(std::filesystem::file_size(output), 5'000'000u);
+}
+
+TEST_F(SnapshotRenderTest, AFailedWriteLeavesTheEarlierOutputAsItWas) {
+    test::ScratchFolder::write(output, "earlier");
+    EXPECT_THROW(SnapshotRenderer::write(QImage(), output), SnapshotError);
+    EXPECT_EQ(test::ScratchFolder::read(output), "earlier");
+    if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not hold for root";
+    std::filesystem::permissions(output.parent_path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const std::exception_ptr failure = render("library");
+    std::filesystem::permissions(output.parent_path(), std::filesystem::perms::owner_all);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(test::ScratchFolder::read(output), "earlier");
+}
+
+TEST_F(SnapshotRenderTest, ACancelledRenderWritesNothing) {
+    test::ScratchFolder::write(output, "earlier");
+    SnapshotRequest request;
+    request.output = output;
+    auto makeApplication = [this] {
+        return std::make_unique<SampleApplication>(std::vector<std::string>{"lorvane"},
+                                                   SampleApplication::Clocks{executor, clock, wallClock}, sink);
+    };
+    auto handle = start(SnapshotRenderer::render(request, {"lorvane"}, makeApplication));
+    executor.runUntilIdle();
+    ASSERT_FALSE(handle.isFinished());
+    handle.cancel();
+    executor.runUntilIdle();
+    ASSERT_TRUE(handle.isFinished());
+    ASSERT_TRUE(failure);
+    EXPECT_THROW(std::rethrow_exception(failure), async::CancellationError);
+    EXPECT_EQ(test::ScratchFolder::read(output), "earlier");
+}
+
+TEST_F(SnapshotRenderTest, AnOutputThatIsAFolderFailsAndStaysAFolder) {
+    std::filesystem::create_directories(output);
+    const std::exception_ptr failure = render("home");
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(std::filesystem::is_directory(output));
+}
+
+#ifdef LORVANE_EXECUTABLE
+// The program's snapshot run, with the user's data home unwritable: it renders from the sample
+// data and leaves the data home as it was.
+TEST(SnapshotRunTest, TheProgramRendersWithoutTouchingTheUsersContainer) {
+    test::ScratchFolder home;
+    test::ScratchFolder out;
+    const std::filesystem::path dataHome = home.path() / "data";
+    std::filesystem::create_directories(dataHome);
+    std::filesystem::permissions(dataHome, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", QString::fromStdString(home.path().string()));
+    environment.insert("XDG_DATA_HOME", QString::fromStdString(dataHome.string()));
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        bool written;
+    };
+    const QString png = QString::fromStdString((out.path() / "run.png").string());
+    const Case cases[] = {
+        {{"--snapshot-output=" + png, "--scene=empty-running", "--snapshot-width=1200"}, 0, true},
+        {{"--snapshot-output=" + png, "--scene=home", "--preview-window"}, 1, false},
+        {{"--snapshot-bottom"}, 1, false},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(out.path() / "run.png");
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(LORVANE_EXECUTABLE), c.arguments);
+        ASSERT_TRUE(process.waitForFinished(60000)) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(process.exitCode(), c.exitCode) << process.readAllStandardError().toStdString();
+        EXPECT_EQ(std::filesystem::exists(out.path() / "run.png"), c.written) << c.arguments.join(' ').toStdString();
+        if (c.written) {
+            EXPECT_EQ(QImage(png).size(), QSize(1200, 860));
+        }
+        if (c.exitCode != 0) {
+            EXPECT_FALSE(process.readAllStandardError().isEmpty());
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dataHome));
+    std::filesystem::permissions(dataHome, std::filesystem::perms::owner_all);
+}
+#endif
+
+}  // namespace
+}  // namespace lorvane::testing
