@@ -123,6 +123,8 @@ void AppLaunch::buildModel() {
         printOffer();
     }
     lifecycle_ = std::make_unique<AppLifecycle>(*model_, updateChecker());
+    preferences_ = std::make_unique<AppPreferences>(*model_);
+    preferences_->attach(&window_);
     async::spawn(model_->executor(), lifecycle_->launch());
     // The state the application starts in is no change; only a later return to active is.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this, first = true](Qt::ApplicationState state) mutable {

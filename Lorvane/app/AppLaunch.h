@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include "Lorvane/app/AppLifecycle.h"
+#include "Lorvane/app/AppPreferences.h"
 #include "Lorvane/app/AppModel.h"
 #include "Lorvane/app/AppUpdateChecker.h"
 #include "Lorvane/app/MainWindow.h"
@@ -58,6 +59,7 @@ public:
     AppModel* model() const { return model_.get(); }
     tamsel::UpdateChecker* updateChecker() const { return updates_ ? &updates_->checker() : nullptr; }
     AppLifecycle* lifecycle() const { return lifecycle_.get(); }
+    AppPreferences* preferences() const { return preferences_.get(); }
 
 signals:
     // The window's first frame is drawn; the model is built next.
@@ -79,6 +81,7 @@ private:
     std::unique_ptr<AppModel> model_;
     std::unique_ptr<AppUpdateChecker> updates_;
     std::unique_ptr<AppLifecycle> lifecycle_;
+    std::unique_ptr<AppPreferences> preferences_;
 };
 
 }  // namespace lorvane

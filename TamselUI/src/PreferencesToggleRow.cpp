@@ -47,6 +47,10 @@ void PreferencesToggleRow::setTint(const QColor& tint) {
     environmentChanged();
 }
 
+void PreferencesToggleRow::setNote(const QString& note) {
+    if (note_ != nullptr) note_->setText(note);
+}
+
 void PreferencesToggleRow::refresh() { switch_->setChecked(value_.get ? value_.get() : false); }
 
 void PreferencesToggleRow::environmentChanged() {
