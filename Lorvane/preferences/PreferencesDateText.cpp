@@ -28,8 +28,8 @@ QString fromICU(const icu::UnicodeString& text) {
     return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
 }
 
-// The locale's "{1} 'at' {0}" pattern for a medium date, found along the locale's parents, or the
-// generator's own glue.
+// The locale's "{1} 'at' {0}" pattern, found along the locale's parents, or the generator's own
+// glue.
 icu::UnicodeString glue(const icu::Locale& locale, const icu::DateTimePatternGenerator& generator) {
     char name[ULOC_FULLNAME_CAPACITY];
     std::strncpy(name, locale.getName(), sizeof name - 1);
@@ -41,9 +41,11 @@ icu::UnicodeString glue(const icu::Locale& locale, const icu::DateTimePatternGen
         bundle = ures_getByKey(bundle, "gregorian", bundle, &status);
         bundle = ures_getByKey(bundle, "DateTimePatterns%atTime", bundle, &status);
         icu::UnicodeString found;
-        if (U_SUCCESS(status) && ures_getSize(bundle) > 2) {
+        if (U_SUCCESS(status) && ures_getSize(bundle) > 1) {
+            // Full, long, medium, short: the long glue is the one with the word ("at", "um"); the
+            // medium one is a comma again.
             int32_t length = 0;
-            const UChar* text = ures_getStringByIndex(bundle, 2, &length, &status);  // the medium one
+            const UChar* text = ures_getStringByIndex(bundle, 1, &length, &status);
             if (U_SUCCESS(status)) found = icu::UnicodeString(text, length);
         }
         ures_close(bundle);
@@ -54,6 +56,9 @@ icu::UnicodeString glue(const icu::Locale& locale, const icu::DateTimePatternGen
         if (U_FAILURE(parentStatus) || length <= 0 || std::strcmp(parent, name) == 0) break;
         std::memcpy(name, parent, std::size_t(length) + 1);
     }
+    // Older locale data has no such pattern: English still reads "at", other languages keep the
+    // generator's glue rather than an English word.
+    if (std::strcmp(locale.getLanguage(), "en") == 0) return icu::UnicodeString(u"{1} 'at' {0}");
     return generator.getDateTimeFormat();
 }
 
@@ -76,7 +81,8 @@ QString preferencesDateText(std::optional<Date> date, const QString& localeID, c
     formatter.adoptTimeZone(icu::TimeZone::createTimeZone(toICU(timeZone)));
     icu::UnicodeString out;
     formatter.format(UDate(date->timeIntervalSince1970() * 1000.0), out);
-    return fromICU(out);
+    // Newer locale data puts a narrow no-break space before "PM"; the panes read it as a space.
+    return fromICU(out).replace(QChar(0x202F), QLatin1Char(' '));
 }
 
 QString preferencesDateText(std::optional<Date> date) {

@@ -48,8 +48,6 @@ PreferencesView::PreferencesView(PreferencesParts parts, std::optional<Preferenc
     chrome_ = new tamsel::PreferencesChrome(brand(background_), tamsel::PreferencesPaneLayout::width, layout_);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    // The window's height follows the content.
-    column->setSizeConstraint(QLayout::SetFixedSize);
     column->addWidget(chrome_);
     SessionTheme::apply(this, background_);
 
@@ -64,6 +62,14 @@ PreferencesView::PreferencesView(PreferencesParts parts, std::optional<Preferenc
     connect(&parts_.library, &Library::isSyncingChanged, this, schedule);
     connect(&parts_.taste, &Taste::isSendingRatingsChanged, this, schedule);
     connect(&parts_.navigation, &PreferencesNavigation::paneChanged, this, schedule);
+    fitHeight();
+}
+
+void PreferencesView::fitHeight() {
+    // The window's height follows the content, measured at the fixed width so wrapped notes get
+    // all their lines.
+    const int width = tamsel::PreferencesPaneLayout::width;
+    setFixedSize(width, QWidget::layout()->totalHeightForWidth(width));
 }
 
 QWidget* PreferencesView::buildPane(const QString& id) {
@@ -144,6 +150,7 @@ void PreferencesView::refresh() {
     if (auto* data = dataPane()) data->refresh();
     if (auto* storage = storagePane()) storage->refresh();
     if (sheet_ != nullptr) sheet_->refresh();
+    fitHeight();
 }
 
 void PreferencesView::askConsent(TrackAffinity affinity) {

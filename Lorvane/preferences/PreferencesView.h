@@ -70,6 +70,7 @@ private:
     void askConsent(TrackAffinity affinity);
     void showReset();
     void refreshNotices();
+    void fitHeight();
 
     PreferencesParts parts_;
     CoalescedRefresh refresh_;

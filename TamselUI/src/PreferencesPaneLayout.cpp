@@ -13,15 +13,6 @@
 #include <QPainter>
 
 namespace tamsel {
-namespace {
-
-QColor accentOf(const QWidget* widget) {
-    const Environment values = EnvironmentHost::of(widget);
-    return values.brand ? values.brand->accent(values.colorScheme) : systemColor(SystemColor::accent, values.colorScheme);
-}
-
-}  // namespace
-
 PreferencesPaneRow::PreferencesPaneRow(PreferencesPane pane, QWidget* parent)
     : KitButton(parent), pane_(std::move(pane)) {
     setFixedHeight(40);
@@ -49,6 +40,12 @@ PreferencesPaneRow::PreferencesPaneRow(PreferencesPane pane, QWidget* parent)
     restyle();
 }
 
+void PreferencesPaneRow::setAccent(const QColor& accent) {
+    if (accent_ == accent) return;
+    accent_ = accent;
+    restyle();
+}
+
 void PreferencesPaneRow::setSelected(bool selected) {
     if (selected_ == selected) return;
     selected_ = selected;
@@ -58,12 +55,12 @@ void PreferencesPaneRow::setSelected(bool selected) {
 QColor PreferencesPaneRow::symbolColor() const {
     if (pane_.tint) return *pane_.tint;
     if (selected_) return systemColor(SystemColor::label, environment().colorScheme);
-    return accentOf(this);
+    return accent_;
 }
 
 QColor PreferencesPaneRow::fillColor() const {
     if (!selected_) return Qt::transparent;
-    QColor fill = accentOf(this);
+    QColor fill = accent_;
     fill.setAlphaF(0.25f);
     return fill;
 }
@@ -125,7 +122,7 @@ PreferencesPaneLayout::PreferencesPaneLayout(TamselBrand brand, std::vector<Pref
     right_->addStretch(1);
     columns->addWidget(right, 0, Qt::AlignTop);
 
-    EnvironmentHost::change(this, [this](Environment& values) { values.brand = brand_; });
+    environmentChanged();
     refresh(true);
 }
 
@@ -134,7 +131,7 @@ QColor PreferencesPaneLayout::accent() const { return brand_.accent(environment(
 void PreferencesPaneLayout::setBrand(TamselBrand brand) {
     if (brand_ == brand) return;
     brand_ = std::move(brand);
-    EnvironmentHost::change(this, [this](Environment& values) { values.brand = brand_; });
+    environmentChanged();
 }
 
 void PreferencesPaneLayout::refresh(bool rebuild) {
@@ -164,7 +161,10 @@ void PreferencesPaneLayout::environmentChanged() {
     const ColorScheme scheme = environment().colorScheme;
     setLabelColor(header_, systemColor(SystemColor::label, scheme));
     for (QLabel* section : sections_) setLabelColor(section, systemColor(SystemColor::secondaryLabel, scheme));
-    for (PreferencesPaneRow* row : rows_) row->restyle();
+    for (PreferencesPaneRow* row : rows_) {
+        row->setAccent(accent());
+        row->restyle();
+    }
 }
 
 }  // namespace tamsel

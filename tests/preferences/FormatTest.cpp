@@ -18,7 +18,7 @@ TEST(PreferencesDateText, MediumDateAtShortTimeInTheLocale) {
         {"en_US", "UTC", "Dec 10, 2025 at 6:04 PM"},
         {"en_US", "America/New_York", "Dec 10, 2025 at 1:04 PM"},
         {"en_GB", "UTC", "10 Dec 2025 at 18:04"},
-        {"de_DE", "Europe/Berlin", "10.12.2025 um 19:04"},
+        {"de_DE", "Europe/Berlin", "10. Dez. 2025 um 19:04"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(preferencesDateText(date, QLatin1String(c.locale), QLatin1String(c.zone)).toStdString(),

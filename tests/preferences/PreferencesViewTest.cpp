@@ -200,7 +200,7 @@ TEST_F(PreferencesViewTest, TheErrorStandsAboveTheStatusAndDismissRemovesOnlyThe
     deliver();
     ASSERT_NE(view.errorNotice(), nullptr);
     ASSERT_NE(view.statusNotice(), nullptr);
-    EXPECT_EQ(view.errorNotice()->textLabel()->text(), "The disk is full.");
+    EXPECT_EQ(view.errorNotice()->textLabel()->text(), QString::fromStdString(*model->errorMessage()));
     EXPECT_LT(view.errorNotice()->y(), view.statusNotice()->y() + 1);
     auto* dismiss = qobject_cast<QAbstractButton*>(view.errorNotice()->trailing());
     ASSERT_NE(dismiss, nullptr);

@@ -37,6 +37,8 @@ public:
     const PreferencesPane& pane() const { return pane_; }
     void setSelected(bool selected);
     bool isSelected() const { return selected_; }
+    // The list's accent (the layout's, for the window's scheme).
+    void setAccent(const QColor& accent);
     QColor symbolColor() const;
     QColor fillColor() const;
     SymbolView* symbolView() const { return symbol_; }
@@ -45,6 +47,7 @@ public:
 
 private:
     PreferencesPane pane_;
+    QColor accent_;
     bool selected_ = false;
     SymbolView* symbol_;
     QLabel* title_;
