@@ -11,6 +11,7 @@
 #include "TamselUI/SystemColor.h"
 #include "TamselUI/TextStyle.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -92,6 +93,13 @@ StoragePane::StoragePane(PreferencesParts parts, Bindings bindings, QWidget* par
     startOver->add(buttonRow);
     column->addWidget(startOver);
     refresh();
+}
+
+bool StoragePane::event(QEvent* event) {
+    if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange) {
+        startOver_->setLabelColor(tamsel::preferencesDestructiveColor(startOver_->environment().colorScheme));
+    }
+    return QWidget::event(event);
 }
 
 StoragePaneInput StoragePane::input(const PreferencesParts& parts, bool showsDetails) {

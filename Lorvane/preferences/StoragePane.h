@@ -46,6 +46,10 @@ public:
     tamsel::KitPushButton* clearCatalogButton() const { return clearCatalog_; }
     tamsel::KitPushButton* startOverButton() const { return startOver_; }
 
+protected:
+    // The destructive colour follows the scheme of the window the pane was placed in.
+    bool event(QEvent* event) override;
+
 private:
     PreferencesParts parts_;
     Bindings bindings_;

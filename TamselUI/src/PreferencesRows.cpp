@@ -185,6 +185,13 @@ PreferencesNote::PreferencesNote(const QString& text, QWidget* parent) : KitWidg
     environmentChanged();
 }
 
+void PreferencesNote::resizeEvent(QResizeEvent* event) {
+    KitWidget::resizeEvent(event);
+    // A long note measured before its width was known keeps every line once the width is set.
+    const int needed = label_->heightForWidth(label_->width());
+    if (needed > 0 && label_->minimumHeight() != needed) label_->setMinimumHeight(needed);
+}
+
 void PreferencesNote::environmentChanged() { setLabelColor(label_, BrandPalette::mutedText(environment().colorScheme)); }
 
 PreferencesGap::PreferencesGap(QWidget* parent) : QWidget(parent) {

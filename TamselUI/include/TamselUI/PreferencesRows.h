@@ -106,6 +106,9 @@ public:
     QLabel* label() const { return label_; }
     void environmentChanged() override;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QLabel* label_;
 };
