@@ -20,6 +20,7 @@
 #include "TamselUI/PreferencesPaneLayout.h"
 #include "TamselUI/PreferencesRows.h"
 
+#include <QEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -65,11 +66,18 @@ PreferencesView::PreferencesView(PreferencesParts parts, std::optional<Preferenc
     fitHeight();
 }
 
+bool PreferencesView::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest) fitHeight();
+    return handled;
+}
+
 void PreferencesView::fitHeight() {
     // The window's height follows the content, measured at the fixed width so wrapped notes get
     // all their lines.
     const int width = tamsel::PreferencesPaneLayout::width;
-    setFixedSize(width, QWidget::layout()->totalHeightForWidth(width));
+    const QSize size(width, QWidget::layout()->totalHeightForWidth(width));
+    if (size != this->size() || minimumSize() != size) setFixedSize(size);
 }
 
 QWidget* PreferencesView::buildPane(const QString& id) {

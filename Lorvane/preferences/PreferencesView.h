@@ -65,6 +65,10 @@ public:
     ResetDataSheet* resetSheet() const { return sheet_; }
     bool showsCacheDetails() const { return showsCacheDetails_; }
 
+protected:
+    // A row that grows (a note measured once its width was known) makes the window taller.
+    bool event(QEvent* event) override;
+
 private:
     QWidget* buildPane(const QString& id);
     void askConsent(TrackAffinity affinity);
