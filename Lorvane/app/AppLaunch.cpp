@@ -127,7 +127,12 @@ void AppLaunch::buildModel() {
         printOffer();
     }
     lifecycle_ = std::make_unique<AppLifecycle>(*model_, updateChecker());
-    content_ = std::make_unique<AppWindow>(window_, *model_);
+    preferences_ = std::make_unique<AppPreferences>(*model_);
+    // The window's "Settings…" command, its gear and its "Sync library" open the one preferences
+    // window; the window itself follows the chosen background.
+    content_ = std::make_unique<AppWindow>(window_, *model_, [this](bool musicPane) {
+        preferences_->opener().open(musicPane ? std::optional(PreferencesPaneID::music) : std::nullopt);
+    });
     if (environment_.offersRemoteControl) {
         remote_ = std::make_unique<AppRemoteService>(
             *model_, QDBusConnection::sessionBus(),

@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include "Lorvane/app/AppLifecycle.h"
+#include "Lorvane/app/AppPreferences.h"
 #include "Lorvane/app/AppModel.h"
 #include "Lorvane/app/AppRemoteService.h"
 #include "Lorvane/app/AppUpdateChecker.h"
@@ -68,6 +69,7 @@ public:
     AppWindow* content() const { return content_.get(); }
     // None until the window was drawn, and in a launch that offers no remote control.
     AppRemoteService* remote() const { return remote_.get(); }
+    AppPreferences* preferences() const { return preferences_.get(); }
 
 signals:
     // The window's first frame is drawn; the model is built next.
@@ -91,6 +93,7 @@ private:
     std::unique_ptr<AppLifecycle> lifecycle_;
     std::unique_ptr<AppWindow> content_;
     std::unique_ptr<AppRemoteService> remote_;
+    std::unique_ptr<AppPreferences> preferences_;
 };
 
 }  // namespace lorvane

@@ -15,6 +15,10 @@ BrandFocusRing::BrandFocusRing(QWidget* control, RingShape shape, double cornerR
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     control->installEventFilter(this);
+    // A ring made before its control was placed has no parent yet: it goes with the control.
+    connect(control, &QObject::destroyed, this, [this] {
+        if (parent() == nullptr) deleteLater();
+    });
     follow();
 }
 
@@ -61,6 +65,13 @@ bool BrandFocusRing::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusOut:
     case QEvent::Show:
     case QEvent::Hide: follow(); break;
+    case QEvent::ParentChange:
+        // The ring is a sibling drawn over the control, so it moves with the control.
+        if (control_ != nullptr && parentWidget() != control_->parentWidget()) {
+            setParent(control_->parentWidget());
+            follow();
+        }
+        break;
     default: break;
     }
     return KitWidget::eventFilter(watched, event);

@@ -1,10 +1,19 @@
 // The environment's host object and its lookup through the parent chain.
 #include "TamselUI/Environment.h"
 
+#include "TamselUI/SystemColor.h"
+
 #include <QDesktopServices>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QPalette>
 
 namespace tamsel {
+
+ColorScheme desktopColorScheme() {
+    if (qGuiApp == nullptr) return ColorScheme::light;
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128 ? ColorScheme::dark : ColorScheme::light;
+}
 
 EnvironmentHost::EnvironmentHost(QWidget* root) : QObject(root) {}
 
@@ -18,6 +27,7 @@ void EnvironmentHost::install(QWidget* root, Environment values) {
         host = new EnvironmentHost(root);
     }
     host->values_ = std::move(values);
+    if (root->isWindow()) applyScheme(root, host->values_.colorScheme);
     broadcast(root);
 }
 
@@ -45,6 +55,34 @@ void EnvironmentHost::broadcast(QWidget* root) {
         }
         widget->update();
     }
+}
+
+void EnvironmentHost::applyScheme(QWidget* root, ColorScheme scheme) {
+    // The desktop's palette already suits its own scheme; only another scheme needs its own
+    // backdrop and text colours, and a window returning to the desktop's scheme gives them up.
+    static constexpr const char* applied = "tamselSchemePalette";
+    if (scheme == desktopColorScheme()) {
+        if (root->property(applied).toBool()) {
+            root->setProperty(applied, false);
+            root->setPalette(QPalette());
+            root->setAutoFillBackground(false);
+        }
+        return;
+    }
+    root->setProperty(applied, true);
+    QPalette palette = root->palette();
+    const QColor background = systemColor(SystemColor::windowBackground, scheme);
+    QColor text = systemColor(SystemColor::label, scheme);
+    text.setAlpha(255);
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
+        palette.setColor(role, background);
+    }
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(role, text);
+    }
+    palette.setColor(QPalette::PlaceholderText, systemColor(SystemColor::secondaryLabel, scheme));
+    root->setPalette(palette);
+    root->setAutoFillBackground(true);
 }
 
 void openURL(const Environment& environment, const QUrl& url) {

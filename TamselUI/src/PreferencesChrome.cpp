@@ -21,6 +21,12 @@ PreferencesChrome::PreferencesChrome(TamselBrand brand, int width, QWidget* cont
     column->addStretch(1);
 }
 
+void PreferencesChrome::setBrand(TamselBrand brand) {
+    if (brand_ == brand) return;
+    brand_ = std::move(brand);
+    update();
+}
+
 void PreferencesChrome::showEvent(QShowEvent* event) {
     KitWidget::showEvent(event);
     if (monitor_ == nullptr) {

@@ -17,14 +17,18 @@ PreferencesToggleRow::PreferencesToggleRow(const QString& title, std::optional<Q
                                            Binding<bool> value, QWidget* parent)
     : KitWidget(parent), value_(std::move(value)) {
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
+    // The look of every preferences row: title 3 texts, padded 8 with a note and 4 without, at
+    // least 44 high.
+    const int padding = note ? 8 : 4;
+    row->setContentsMargins(0, padding, 0, padding);
     row->setSpacing(12);
+    setMinimumHeight(44);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    title_ = makeLabel(title, textStyleFont(TextStyle::body), this);
+    texts->setSpacing(4);
+    title_ = makeLabel(title, textStyleFont(TextStyle::title3), this);
     texts->addWidget(title_);
     if (note) {
-        note_ = makeLabel(*note, textStyleFont(TextStyle::callout), this);
+        note_ = makeLabel(*note, textStyleFont(TextStyle::title3), this);
         texts->addWidget(note_);
     }
     row->addLayout(texts, 1);
@@ -45,6 +49,10 @@ PreferencesToggleRow::PreferencesToggleRow(const QString& title, std::optional<Q
 void PreferencesToggleRow::setTint(const QColor& tint) {
     tint_ = tint;
     environmentChanged();
+}
+
+void PreferencesToggleRow::setNote(const QString& note) {
+    if (note_ != nullptr) note_->setText(note);
 }
 
 void PreferencesToggleRow::refresh() { switch_->setChecked(value_.get ? value_.get() : false); }

@@ -18,7 +18,9 @@ QColor rgba(int r, int g, int b, double a = 1.0) {
 const std::array<Pair, 16>& table() {
     static const std::array<Pair, 16> values{{
         {rgba(0, 0, 0, 0.85), rgba(255, 255, 255, 0.85)},         // label
-        {rgba(0, 0, 0, 0.5), rgba(255, 255, 255, 0.55)},          // secondaryLabel
+        // Light secondary text at 0.6 rather than the platform's 0.5, which reads below 4.5:1 on the
+        // light window background.
+        {rgba(0, 0, 0, 0.6), rgba(255, 255, 255, 0.55)},          // secondaryLabel
         {rgba(0, 0, 0, 0.26), rgba(255, 255, 255, 0.25)},         // tertiaryLabel
         {rgba(0, 0, 0, 0.1), rgba(255, 255, 255, 0.1)},           // quaternaryLabel
         {rgba(255, 149, 0), rgba(255, 159, 10)},                  // orange

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ScratchFolder.h"
+#include "support/TextContrast.h"
 #include "tamsel/KitTestSupport.h"
 
 #include "TamselUI/AppIcon.h"
@@ -18,6 +19,10 @@
 #include "TamselUI/PanelCard.h"
 #include "TamselUI/PanelShortcutKeys.h"
 #include "TamselUI/PermissionRow.h"
+#include "TamselUI/PreferencesChrome.h"
+#include "TamselUI/PreferencesPaneLayout.h"
+#include "TamselUI/PreferencesRows.h"
+#include "TamselUI/PreferencesToggleRow.h"
 #include "TamselUI/PrivacyLine.h"
 #include "TamselUI/SettingRow.h"
 #include "TamselUI/SwitchToggle.h"
@@ -45,6 +50,7 @@ struct GalleryFixture : ::testing::Test {
                     QStringLiteral("/bin/true"), QStringLiteral("Lorvane"), lorvane::Log("login", nullptr)};
     bool on = true;
     int choice = 1;
+    QString pane = QStringLiteral("general");
 
     struct Entry {
         const char* name;
@@ -143,6 +149,38 @@ struct GalleryFixture : ::testing::Test {
                                                              QStringLiteral("Allow"), Qt::red, [] {})},
                                           login);
              }},
+            {"preferences-group", 496, QStringLiteral("Cache size"),
+             [&] {
+                 auto* group = new PreferencesGroup(QStringLiteral("Cache"));
+                 group->add(new PreferencesValueRow(QStringLiteral("Apple Music"), QStringLiteral("Connected")));
+                 group->add(new PreferencesGap);
+                 group->add(new PreferencesToggleRow(QStringLiteral("Import my library"), QStringLiteral("Imports information, not audio."),
+                                                     Binding<bool>{[&] { return on; }, [&](const bool& v) { on = v; }}));
+                 group->add(new PreferencesRow(QStringLiteral("Cache size"), QStringLiteral("12.3 MB"), false,
+                                               makePreferencesButton(QStringLiteral("Clear all caches"))));
+                 group->add(new PreferencesNote(QStringLiteral("Removes temporary images and catalog results.")));
+                 return group;
+             }},
+            {"preferences-status-rows", 496, QStringLiteral("Not synced"),
+             [&] {
+                 auto* group = new PreferencesGroup(QStringLiteral("iCloud sync"));
+                 group->add(new PreferencesStatusRow(PreferencesStatus::good, QStringLiteral("Last sync completed")));
+                 group->add(new PreferencesStatusRow(PreferencesStatus::info, QStringLiteral("Not enabled"), QStringLiteral("In this build.")));
+                 group->add(new PreferencesStatusRow(PreferencesStatus::waiting, QStringLiteral("Waiting to sync")));
+                 group->add(new PreferencesStatusRow(PreferencesStatus::warning, QStringLiteral("Not synced"), std::nullopt,
+                                                     makePreferencesButton(QStringLiteral("Try again"))));
+                 return group;
+             }},
+            {"preferences-layout", 0, QStringLiteral("Storage"),
+             [&, brand] {
+                 auto* layout = new PreferencesPaneLayout(
+                     brand,
+                     {{QStringLiteral("general"), QStringLiteral("General"), QStringLiteral("gearshape")},
+                      {QStringLiteral("storage"), QStringLiteral("Storage"), QStringLiteral("folder"), QStringLiteral("More")}},
+                     Binding<QString>{[&] { return pane; }, [&](const QString& v) { pane = v; }},
+                     [](const QString& id) { return new PreferencesNote(QStringLiteral("The pane ") + id); });
+                 return new PreferencesChrome(brand, PreferencesPaneLayout::width, layout);
+             }},
             {"welcome-steps", 0, QStringLiteral("Continue"),
              [brand] {
                  WelcomeStepsLayout::Parts parts;
@@ -203,6 +241,8 @@ TEST_F(GalleryFixture, RendersEveryComponentInBothAppearances) {
             }
             EXPECT_TRUE(QFileInfo::exists(lorvane::test::renderFolder() + QLatin1Char('/') + name + QStringLiteral(".png")))
                 << entry.name;
+            const auto findings = lorvane::test::lowContrastLabels(hosted.host, image, 2.0);
+            EXPECT_TRUE(findings.empty()) << entry.name << suffix.toStdString() << "\n" << lorvane::test::describe(findings);
         }
     }
 }

@@ -19,8 +19,14 @@ namespace tamsel {
 
 class UpdateNotifier;
 
+// The scheme the desktop's palette is in: dark when its window colour is dark; light without an
+// application object.
+ColorScheme desktopColorScheme();
+
+// The one source of a view's colour scheme: the desktop's unless a window installs its own (the
+// main window's design system is dark).
 struct Environment {
-    ColorScheme colorScheme = ColorScheme::light;
+    ColorScheme colorScheme = desktopColorScheme();
     bool reduceMotion = false;
     double typeScale = 1.0;
     std::optional<TamselBrand> brand{};
@@ -40,7 +46,9 @@ class EnvironmentHost final : public QObject {
     Q_OBJECT
 public:
     // Installs (or replaces) the values for `root` and everything below it, then tells every
-    // kit widget below to take them up.
+    // kit widget below to take them up. A window root in a scheme other than the desktop's also
+    // takes that scheme's palette and paints its window background, so whatever sits in it reads
+    // against the right backdrop.
     static void install(QWidget* root, Environment values);
     // Changes the values installed on `root` (installing the defaults first when none are).
     static void change(QWidget* root, const std::function<void(Environment&)>& edit);
@@ -51,6 +59,7 @@ private:
     explicit EnvironmentHost(QWidget* root);
     static EnvironmentHost* on(const QWidget* widget);
     static void broadcast(QWidget* root);
+    static void applyScheme(QWidget* root, ColorScheme scheme);
 
     Environment values_;
 };

@@ -21,6 +21,8 @@ public:
     PreferencesChrome(TamselBrand brand, int width, QWidget* content, QWidget* parent = nullptr);
 
     QWidget* content() const { return content_; }
+    // A new brand repaints the backdrop (its accent follows the host's choices).
+    void setBrand(TamselBrand brand);
 
 protected:
     void showEvent(QShowEvent* event) override;

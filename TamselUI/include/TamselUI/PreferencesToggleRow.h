@@ -23,6 +23,8 @@ public:
     QLabel* titleLabel() const { return title_; }
     // The switch's tint; without one it takes the environment's brand accent.
     void setTint(const QColor& tint);
+    // Replaces the note's text (a row built without a note keeps none).
+    void setNote(const QString& note);
     // Reads the bound value again (after the host changed it).
     void refresh();
 

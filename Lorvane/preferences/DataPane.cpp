@@ -1,0 +1,77 @@
+// The Data pane's widgets.
+#include "Lorvane/preferences/DataPane.h"
+
+#include "Lorvane/storage/UserCloudCoordinator.h"
+#include "Lorvane/storage/UserData.h"
+#include "Lorvane/views/Localized.h"
+#include "LorvaneCore/foundation/WallClock.h"
+#include "TamselUI/KitPushButton.h"
+#include "TamselUI/PreferencesRows.h"
+
+#include <QGridLayout>
+
+namespace lorvane {
+
+DataPane::DataPane(PreferencesParts parts, QWidget* parent) : QWidget(parent), parts_(parts) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(32);
+    auto* sync = new tamsel::PreferencesGroup(tr("iCloud sync"), this);
+    auto* holder = new QWidget;
+    statusSlot_ = new QVBoxLayout(holder);
+    statusSlot_->setContentsMargins(0, 0, 0, 0);
+    sync->add(holder);
+    sync->add(new tamsel::PreferencesNote(
+        tr("Lorvane organization and listening history use your private iCloud. Imported Apple Music metadata and "
+           "caches stay on this Mac. Recovery requires a completed sync and the same Apple Account.")));
+    column->addWidget(sync);
+
+    auto* data = new tamsel::PreferencesGroup(tr("Your Lorvane data"), this);
+    auto* gridHolder = new QWidget;
+    auto* grid = new QGridLayout(gridHolder);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(24);
+    grid->setVerticalSpacing(0);
+    const DataPaneCounts counts = dataPaneCounts(UserDataCounts(parts_.userData.snapshot(), parts_.wallClock.now()));
+    for (std::size_t row = 0; row < counts.size(); ++row) {
+        for (std::size_t cell = 0; cell < 2; ++cell) {
+            cells_[row][cell] = new tamsel::PreferencesValueRow(counts[row][cell].title, counts[row][cell].value);
+            grid->addWidget(cells_[row][cell], int(row), int(cell));
+        }
+    }
+    data->add(gridHolder);
+    column->addWidget(data);
+    shown_ = dataPaneStatus(parts_.userData.cloudState());
+    rebuildStatus();
+}
+
+void DataPane::rebuildStatus() {
+    if (status_ != nullptr) {
+        statusSlot_->removeWidget(status_);
+        delete status_;
+    }
+    QWidget* retry = nullptr;
+    if (shown_.offersRetry) {
+        auto* button = tamsel::makePreferencesButton(tr("Try iCloud sync again"));
+        connect(button, &QAbstractButton::clicked, this, [this] {
+            if (UserCloudCoordinator* cloud = parts_.userData.cloud()) cloud->schedule();
+        });
+        retry = button;
+    }
+    status_ = new tamsel::PreferencesStatusRow(shown_.status, shown_.title, std::nullopt, retry);
+    statusSlot_->addWidget(status_);
+}
+
+void DataPane::refresh() {
+    const DataPaneStatus status = dataPaneStatus(parts_.userData.cloudState());
+    if (status != shown_) {
+        shown_ = status;
+        rebuildStatus();
+    }
+    const DataPaneCounts counts = dataPaneCounts(UserDataCounts(parts_.userData.snapshot(), parts_.wallClock.now()));
+    for (std::size_t row = 0; row < counts.size(); ++row) {
+        for (std::size_t cell = 0; cell < 2; ++cell) cells_[row][cell]->setValue(counts[row][cell].value);
+    }
+}
+
+}  // namespace lorvane

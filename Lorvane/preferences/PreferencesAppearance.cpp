@@ -1,0 +1,155 @@
+// The background choices and their miniatures.
+#include "Lorvane/preferences/PreferencesAppearance.h"
+
+#include "Lorvane/preferences/PreferencesHost.h"
+#include "Lorvane/storage/UserData.h"
+#include "Lorvane/views/Localized.h"
+#include "Lorvane/views/SessionBackground.h"
+#include "TamselUI/BrandFocusRing.h"
+#include "TamselUI/Labels.h"
+#include "TamselUI/Palette.h"
+#include "TamselUI/SymbolPainter.h"
+#include "TamselUI/SystemColor.h"
+#include "TamselUI/TextStyle.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace lorvane {
+namespace {
+
+QColor withAlpha(QColor color, double alpha) {
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
+void bar(QPainter& painter, const QRectF& rect, double radius, const QColor& color) {
+    painter.setBrush(color);
+    painter.drawRoundedRect(rect, radius, radius);
+}
+
+}  // namespace
+
+AppearanceChoiceButton::AppearanceChoiceButton(AppearanceChoice choice, QWidget* parent)
+    : tamsel::KitButton(parent), choice_(std::move(choice)) {
+    setFocusPolicy(Qt::StrongFocus);
+    setFont(tamsel::textStyleFont(tamsel::TextStyle::title3));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setPainter([](QPainter& painter, const tamsel::KitButton& button) {
+        static_cast<const AppearanceChoiceButton&>(button).paintChoice(painter);
+    });
+    new tamsel::BrandFocusRing(this, tamsel::RingShape::roundedRectangle, 8);
+    setChoice(choice_);
+}
+
+void AppearanceChoiceButton::setChoice(AppearanceChoice choice) {
+    choice_ = std::move(choice);
+    setObjectName(choice_.identifier);
+    setAccessibleName(choice_.title);
+    setAccessibleDescription(choice_.selected ? QStringLiteral("selected") : QString());
+    update();
+}
+
+QRect AppearanceChoiceButton::thumbnailRect() const { return QRect(0, 0, width(), thumbnailHeight); }
+
+QSize AppearanceChoiceButton::sizeHint() const {
+    return QSize(100, thumbnailHeight + 8 + std::max(fontMetrics().height(), 20));
+}
+
+void AppearanceChoiceButton::paintThumbnail(QPainter& painter, const QRectF& rect, AppBackground theme) {
+    painter.save();
+    SessionBackground::paint(painter, rect, theme);
+    painter.setPen(Qt::NoPen);
+    const QColor secondary(185, 187, 193);
+    const QColor accent = appearanceChoices(theme)[std::size_t(theme)].accent;
+    // The title bar: a dot and the accent bar, on the window's near-black chrome.
+    const QRectF titleBar(rect.left(), rect.top(), rect.width(), 3 + 16);
+    painter.setBrush(QColor(10, 10, 12));
+    painter.drawRect(titleBar);
+    painter.setBrush(secondary);
+    painter.drawEllipse(QRectF(rect.left() + 8, rect.top() + 8, 3, 3));
+    bar(painter, QRectF(rect.left() + 8 + 3 + 4, rect.top() + 8, 24, 3), 1, accent);
+    // The body: a sidebar of three lines and a content column of a heading and three cards.
+    const QRectF body = QRectF(rect.left(), titleBar.bottom(), rect.width(), rect.bottom() - titleBar.bottom())
+                            .adjusted(8, 8, -8, -8);
+    for (int i = 0; i < 3; ++i) {
+        bar(painter, QRectF(body.left(), body.top() + 2 + i * (2 + 5), 16, 2), 1, withAlpha(secondary, 0.4));
+    }
+    const double contentLeft = body.left() + 16 + 8;
+    const double contentWidth = body.right() - contentLeft;
+    bar(painter, QRectF(contentLeft, body.top(), 35, 3), 1, withAlpha(QColor(244, 244, 245), 0.7));
+    const double cardWidth = (contentWidth - 2 * 5) / 3;
+    for (int i = 0; i < 3; ++i) {
+        bar(painter, QRectF(contentLeft + i * (cardWidth + 5), body.top() + 3 + 7, cardWidth, 21), 2, QColor(42, 44, 49));
+    }
+    painter.restore();
+}
+
+void AppearanceChoiceButton::paintChoice(QPainter& painter) const {
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF thumbnail = thumbnailRect();
+    QPainterPath clip;
+    clip.addRoundedRect(thumbnail, 8, 8);
+    painter.save();
+    painter.setClipPath(clip);
+    paintThumbnail(painter, thumbnail, choice_.theme);
+    painter.restore();
+    if (choice_.selected) {
+        painter.setPen(QPen(choice_.accent, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(thumbnail.adjusted(1, 1, -1, -1), 8, 8);
+    }
+    const tamsel::ColorScheme scheme = environment().colorScheme;
+    const QRectF caption(0, thumbnail.bottom() + 8, width(), height() - thumbnail.bottom() - 8);
+    const double side = 16;
+    const QRectF mark(caption.right() - 20 + (20 - side) / 2, caption.center().y() - side / 2, side, side);
+    tamsel::SymbolPainter::paint(painter, mark, choice_.mark,
+                                 choice_.selected ? choice_.accent : tamsel::BrandPalette::mutedText(scheme));
+    painter.setPen(tamsel::systemColor(tamsel::SystemColor::label, scheme));
+    painter.setFont(font());
+    const QRectF text = caption.adjusted(0, 0, -24, 0);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(choice_.title, Qt::ElideRight, int(text.width())));
+}
+
+PreferencesAppearance::PreferencesAppearance(PreferencesHost& host, UserData& userData, QWidget* parent)
+    : tamsel::KitWidget(parent), host_(host), userData_(userData) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    title_ = tamsel::makeLabel(tr("App background"), tamsel::textStyleFont(tamsel::TextStyle::title3), this);
+    title_->setContentsMargins(0, 8, 0, 0);
+    column->addWidget(title_);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 8, 0, 8);
+    row->setSpacing(12);
+    for (const AppearanceChoice& choice : appearanceChoices(userData_.settings().background)) {
+        auto* button = new AppearanceChoiceButton(choice, this);
+        QObject::connect(button, &QAbstractButton::clicked, this, [this, button] {
+            // The stored choice is already shown: clicking it again has nothing to save.
+            if (!button->choice().selected) host_.setBackground(button->choice().theme);
+        });
+        buttons_.push_back(button);
+        row->addWidget(button, 1, Qt::AlignTop);
+    }
+    column->addLayout(row);
+    caption_ = tamsel::makeLabel(tr("Choose a background. Your choice is saved on this Mac."),
+                                 tamsel::textStyleFont(tamsel::TextStyle::title3), this);
+    column->addWidget(caption_);
+    environmentChanged();
+}
+
+void PreferencesAppearance::refresh() {
+    const std::vector<AppearanceChoice> choices = appearanceChoices(userData_.settings().background);
+    for (std::size_t i = 0; i < buttons_.size(); ++i) buttons_[i]->setChoice(choices[i]);
+}
+
+void PreferencesAppearance::environmentChanged() {
+    const auto label = tamsel::systemColor(tamsel::SystemColor::label, environment().colorScheme);
+    tamsel::setLabelColor(title_, label);
+    tamsel::setLabelColor(caption_, label);
+}
+
+}  // namespace lorvane

@@ -1,0 +1,58 @@
+// The Appearance section: one button per window background, each a miniature of the main window
+// over that background with the theme's name and a selection mark. A click stores the choice
+// through the host; the selection shown always comes back from the stored settings.
+#pragma once
+
+// Qt's headers first: moc parses the standard <concepts> header only after Qt's own.
+#include <QLabel>
+
+#include "Lorvane/preferences/AppearanceChoice.h"
+#include "TamselUI/Environment.h"
+#include "TamselUI/KitButton.h"
+
+#include <vector>
+
+namespace lorvane {
+
+class PreferencesHost;
+class UserData;
+
+class AppearanceChoiceButton final : public tamsel::KitButton {
+    Q_OBJECT
+public:
+    static constexpr int thumbnailHeight = 72;
+
+    explicit AppearanceChoiceButton(AppearanceChoice choice, QWidget* parent = nullptr);
+
+    const AppearanceChoice& choice() const { return choice_; }
+    void setChoice(AppearanceChoice choice);
+    QRect thumbnailRect() const;
+    QSize sizeHint() const override;
+
+    // The miniature of the main window over a theme, filling `rect`.
+    static void paintThumbnail(QPainter& painter, const QRectF& rect, AppBackground theme);
+
+private:
+    void paintChoice(QPainter& painter) const;
+
+    AppearanceChoice choice_;
+};
+
+class PreferencesAppearance final : public tamsel::KitWidget {
+    Q_OBJECT
+public:
+    PreferencesAppearance(PreferencesHost& host, UserData& userData, QWidget* parent = nullptr);
+
+    void refresh();
+    const std::vector<AppearanceChoiceButton*>& buttons() const { return buttons_; }
+    void environmentChanged() override;
+
+private:
+    PreferencesHost& host_;
+    UserData& userData_;
+    QLabel* title_;
+    QLabel* caption_;
+    std::vector<AppearanceChoiceButton*> buttons_;
+};
+
+}  // namespace lorvane

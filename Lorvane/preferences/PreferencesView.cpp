@@ -1,0 +1,214 @@
+// The preferences view: panes, notices, the consent alert and the reset sheet.
+#include "Lorvane/preferences/PreferencesView.h"
+
+#include "Lorvane/access/Library.h"
+#include "Lorvane/preferences/DataPane.h"
+#include "Lorvane/preferences/GeneralPane.h"
+#include "Lorvane/preferences/MusicPane.h"
+#include "Lorvane/preferences/PreferencesHost.h"
+#include "Lorvane/preferences/PreferencesNavigation.h"
+#include "Lorvane/preferences/ResetDataSheet.h"
+#include "Lorvane/preferences/StoragePane.h"
+#include "Lorvane/storage/UserData.h"
+#include "Lorvane/taste/Taste.h"
+#include "Lorvane/views/Localized.h"
+#include "Lorvane/views/SessionAccentPalette.h"
+#include "Lorvane/views/SessionTheme.h"
+#include "TamselUI/InlineNotice.h"
+#include "TamselUI/KitPushButton.h"
+#include "TamselUI/PreferencesChrome.h"
+#include "TamselUI/PreferencesPaneLayout.h"
+#include "TamselUI/PreferencesRows.h"
+
+#include <QEvent>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace lorvane {
+
+tamsel::TamselBrand PreferencesView::brand(AppBackground background) {
+    return tamsel::TamselBrand{QStringLiteral("Lorvane"), QColor(244, 119, 53), tamsel::TamselBrand::Connection::online,
+                               SessionAccentPalette{background}.color(), std::nullopt};
+}
+
+PreferencesView::PreferencesView(PreferencesParts parts, std::optional<PreferencesPaneID> pane, QWidget* parent)
+    : QWidget(parent), parts_(parts), refresh_(this, [this] { refresh(); }),
+      background_(parts.userData.settings().background) {
+    if (pane) parts_.navigation.setPane(*pane);
+    tamsel::EnvironmentHost::install(this, tamsel::Environment{.colorScheme = tamsel::ColorScheme::dark,
+                                                               .brand = brand(background_)});
+    std::vector<tamsel::PreferencesPane> panes;
+    for (PreferencesPaneID id : allPreferencesPanes) panes.push_back({rawValue(id), title(id), symbol(id)});
+    layout_ = new tamsel::PreferencesPaneLayout(
+        brand(background_), std::move(panes),
+        tamsel::Binding<QString>{[this] { return rawValue(parts_.navigation.pane()); },
+                                 [this](const QString& id) {
+                                     if (auto chosen = preferencesPaneID(id)) parts_.navigation.setPane(*chosen);
+                                 }},
+        [this](const QString& id) { return buildPane(id); });
+    chrome_ = new tamsel::PreferencesChrome(brand(background_), tamsel::PreferencesPaneLayout::width, layout_);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(chrome_);
+    SessionTheme::apply(this, background_);
+
+    const auto schedule = [this] { refresh_.schedule(); };
+    connect(&parts_.host, &PreferencesHost::changed, this, schedule);
+    connect(&parts_.userData, &UserData::settingsChanged, this, schedule);
+    connect(&parts_.userData, &UserData::settingsEnvelopeChanged, this, schedule);
+    connect(&parts_.userData, &UserData::settingsLoadedChanged, this, schedule);
+    connect(&parts_.userData, &UserData::snapshotChanged, this, schedule);
+    connect(&parts_.userData, &UserData::cloudStateChanged, this, schedule);
+    connect(&parts_.library, &Library::importStatusChanged, this, schedule);
+    connect(&parts_.library, &Library::isSyncingChanged, this, schedule);
+    connect(&parts_.taste, &Taste::isSendingRatingsChanged, this, schedule);
+    connect(&parts_.navigation, &PreferencesNavigation::paneChanged, this, schedule);
+    fitHeight();
+}
+
+bool PreferencesView::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest) fitHeight();
+    return handled;
+}
+
+void PreferencesView::fitHeight() {
+    // The window's height follows the content, measured at the fixed width so wrapped notes get
+    // all their lines.
+    const int width = tamsel::PreferencesPaneLayout::width;
+    const QSize size(width, QWidget::layout()->totalHeightForWidth(width));
+    if (size != this->size() || minimumSize() != size) setFixedSize(size);
+}
+
+QWidget* PreferencesView::buildPane(const QString& id) {
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(32);
+    auto* noticeHolder = new QWidget(holder);
+    notices_ = new QVBoxLayout(noticeHolder);
+    notices_->setContentsMargins(0, 0, 0, 0);
+    notices_->setSpacing(32);
+    column->addWidget(noticeHolder);
+    error_ = nullptr;
+    status_ = nullptr;
+    shownError_.reset();
+    shownStatus_.reset();
+    switch (preferencesPaneID(id).value_or(PreferencesPaneID::general)) {
+    case PreferencesPaneID::general: pane_ = new GeneralPane(parts_.host, parts_.userData, holder); break;
+    case PreferencesPaneID::music:
+        pane_ = new MusicPane(parts_, [this](TrackAffinity affinity) { askConsent(affinity); }, holder);
+        break;
+    case PreferencesPaneID::data: pane_ = new DataPane(parts_, holder); break;
+    case PreferencesPaneID::storage:
+        pane_ = new StoragePane(parts_,
+                                {[this] { return showsCacheDetails_; }, [this](bool shows) { showsCacheDetails_ = shows; },
+                                 [this] { showReset(); }},
+                                holder);
+        break;
+    }
+    column->addWidget(pane_);
+    refreshNotices();
+    return holder;
+}
+
+GeneralPane* PreferencesView::generalPane() const { return qobject_cast<GeneralPane*>(pane_); }
+MusicPane* PreferencesView::musicPane() const { return qobject_cast<MusicPane*>(pane_); }
+DataPane* PreferencesView::dataPane() const { return qobject_cast<DataPane*>(pane_); }
+StoragePane* PreferencesView::storagePane() const { return qobject_cast<StoragePane*>(pane_); }
+
+void PreferencesView::refreshNotices() {
+    if (notices_ == nullptr) return;
+    const std::optional<std::string> error = parts_.host.errorMessage();
+    const std::optional<std::string> status = parts_.host.statusMessage();
+    if (error == shownError_ && status == shownStatus_ && (error_ != nullptr) == error.has_value() &&
+        (status_ != nullptr) == status.has_value()) {
+        return;
+    }
+    shownError_ = error;
+    shownStatus_ = status;
+    delete error_;
+    delete status_;
+    if (error) {
+        auto* dismiss = tamsel::makePreferencesButton(tr("Dismiss"));
+        connect(dismiss, &QAbstractButton::clicked, this, [this] { parts_.host.clearErrorMessage(); });
+        error_ = new tamsel::InlineNotice(tamsel::NoticeKind::warning, QString::fromStdString(*error), dismiss);
+        notices_->addWidget(error_);
+    }
+    if (status) {
+        status_ = new tamsel::InlineNotice(tamsel::NoticeKind::info, QString::fromStdString(*status));
+        notices_->addWidget(status_);
+    }
+    notices_->parentWidget()->setVisible(error || status);
+}
+
+void PreferencesView::refresh() {
+    const AppBackground background = parts_.userData.settings().background;
+    if (background != background_) {
+        background_ = background;
+        layout_->setBrand(brand(background));
+        chrome_->setBrand(brand(background));
+        tamsel::EnvironmentHost::change(this, [&](tamsel::Environment& values) { values.brand = brand(background); });
+        SessionTheme::apply(this, background);
+    }
+    layout_->refresh();
+    refreshNotices();
+    if (auto* general = generalPane()) general->refresh();
+    if (auto* music = musicPane()) music->refresh();
+    if (auto* data = dataPane()) data->refresh();
+    if (auto* storage = storagePane()) storage->refresh();
+    if (sheet_ != nullptr) sheet_->refresh();
+    fitHeight();
+}
+
+void PreferencesView::askConsent(TrackAffinity affinity) {
+    enabling_ = affinity;
+    if (consent_ == nullptr) {
+        consent_ = new QMessageBox(QMessageBox::NoIcon, tr("Enable Apple Music rating changes?"), QString(),
+                                   QMessageBox::NoButton, window());
+        consent_->setText(tr("Enable Apple Music rating changes?"));
+        consent_->setInformativeText(tr("Future changes of this rating in Lorvane will change your Apple Music "
+                                        "account, including removing a rating. Existing local ratings will not be "
+                                        "uploaded. You can disable this at any time; changes already sent cannot "
+                                        "be recalled."));
+        consent_->setTextFormat(Qt::PlainText);
+        consent_->setWindowModality(Qt::WindowModal);
+        QPushButton* cancel = consent_->addButton(tr("Cancel"), QMessageBox::RejectRole);
+        QPushButton* enable = consent_->addButton(tr("Enable future changes"), QMessageBox::AcceptRole);
+        consent_->setEscapeButton(cancel);
+        connect(enable, &QAbstractButton::clicked, this, [this] { enableFutureChanges(); });
+        // Any other way the alert goes away (Cancel, Escape, closing) only clears the request.
+        connect(consent_, &QDialog::finished, this, [this] { enabling_.reset(); });
+    }
+    consent_->open();
+}
+
+void PreferencesView::enableFutureChanges() {
+    if (enabling_) {
+        AppSettings settings = parts_.userData.settings();
+        (*enabling_ == TrackAffinity::liked ? settings.syncLikes : settings.syncDislikes) = true;
+        parts_.host.changeSettings(settings);
+    }
+    enabling_.reset();
+    if (consent_ != nullptr && consent_->isVisible()) consent_->done(QMessageBox::Accepted);
+}
+
+void PreferencesView::cancelConsent() {
+    enabling_.reset();
+    if (consent_ != nullptr && consent_->isVisible()) consent_->done(QMessageBox::Rejected);
+}
+
+void PreferencesView::showReset() {
+    showsReset_ = true;
+    if (sheet_ == nullptr) {
+        sheet_ = new ResetDataSheet({[this] { return parts_.host.isMaintainingData(); },
+                                     [this] { return parts_.library.isSyncing(); },
+                                     [this](const std::string& typed) { return parts_.host.resetAllData(typed); }},
+                                    window());
+        connect(sheet_, &QDialog::finished, this, [this] { showsReset_ = false; });
+    }
+    sheet_->refresh();
+    sheet_->open();
+}
+
+}  // namespace lorvane

@@ -1,0 +1,105 @@
+// The reset sheet; every way it closes clears the typed text, so a new one starts empty.
+#include "Lorvane/preferences/ResetDataSheet.h"
+
+#include "Lorvane/preferences/StoragePaneState.h"
+#include "Lorvane/views/Localized.h"
+#include "Lorvane/views/SessionButton.h"
+#include "Lorvane/views/SessionField.h"
+#include "TamselUI/Labels.h"
+#include "TamselUI/SymbolView.h"
+#include "TamselUI/TextStyle.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace lorvane {
+namespace {
+
+const QColor sheetBackground(28, 29, 32);
+const QColor sheetText(244, 244, 245);
+const QColor sheetSecondary(185, 187, 193);
+
+}  // namespace
+
+ResetDataSheet::ResetDataSheet(Actions actions, QWidget* parent) : QDialog(parent), actions_(std::move(actions)) {
+    setWindowModality(Qt::WindowModal);
+    setFixedWidth(520);
+    const QFont body = tamsel::textStyleFont(tamsel::TextStyle::body);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(32, 32, 32, 32);
+    column->setSpacing(16);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(8);
+    heading->addWidget(new tamsel::SymbolView(QStringLiteral("exclamationmark.triangle"),
+                                              tamsel::textStyleFont(tamsel::TextStyle::title2), sheetText, this));
+    auto* title = tamsel::makeLabel(tr("Delete your Lorvane data?"),
+                                    tamsel::textStyleFont(tamsel::TextStyle::title2, QFont::DemiBold), this);
+    tamsel::setLabelColor(title, sheetText);
+    heading->addWidget(title, 1);
+    column->addLayout(heading);
+    auto* message = tamsel::makeLabel(
+        tr("This cannot be undone. The Lorvane data currently saved on this Mac will be deleted. These deletions "
+           "will sync to iCloud. Data not yet downloaded or added on another device may appear later. Your Apple "
+           "Music account will not be changed."),
+        body, this);
+    message->setFixedWidth(520 - 64);
+    tamsel::setLabelColor(message, sheetText);
+    column->addWidget(message);
+    auto* prompt = tamsel::makeLabel(tr("Type RESET to confirm."), body, this);
+    tamsel::setLabelColor(prompt, sheetSecondary);
+    column->addWidget(prompt);
+    field_ = new SessionField(12, this);
+    field_->setPlaceholderText(QStringLiteral("RESET"));
+    column->addWidget(field_);
+
+    SessionButton::Options options;
+    options.font = body;
+    options.minHeight = 0;
+    options.contentInset = 12;
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    cancel_ = new SessionButton(tr("Cancel"), SessionButton::Style::action, options, this);
+    cancel_->setShortcut(QKeySequence(Qt::Key_Escape));
+    buttons->addWidget(cancel_);
+    SessionButton::Options destructive = options;
+    destructive.destructive = true;
+    delete_ = new SessionButton(tr("Delete Lorvane data"), SessionButton::Style::action, destructive, this);
+    buttons->addWidget(delete_);
+    column->addLayout(buttons);
+
+    connect(cancel_, &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(delete_, &QAbstractButton::clicked, this, [this] {
+        refresh();
+        if (!delete_->isEnabled()) return;
+        if (actions_.resetAllData(field_->text().toStdString())) accept();
+    });
+    connect(field_, &QLineEdit::textChanged, this, [this] { refresh(); });
+    // Return in the field does nothing of its own.
+    connect(field_, &QLineEdit::returnPressed, this, [] {});
+    refresh();
+}
+
+void ResetDataSheet::refresh() {
+    delete_->setEnabled(canResetAllData(field_->text(), actions_.isMaintainingData(), actions_.isSyncing()));
+}
+
+void ResetDataSheet::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), sheetBackground);
+}
+
+void ResetDataSheet::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    field_->setFocus();
+}
+
+void ResetDataSheet::done(int result) {
+    field_->clear();
+    QDialog::done(result);
+}
+
+}  // namespace lorvane

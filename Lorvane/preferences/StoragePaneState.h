@@ -1,0 +1,36 @@
+// What the Storage pane shows and allows: the cache figures, the busy rule over its buttons, the
+// disclosure of the details, and the rule of the "Start over" confirmation.
+#pragma once
+
+#include "LorvaneCore/artwork/CacheMetrics.h"
+
+#include <QString>
+
+namespace lorvane {
+
+struct StoragePaneInput {
+    CacheMetrics metrics;
+    bool isMaintainingData = false;
+    bool isSyncing = false;
+    bool showsDetails = false;
+};
+
+struct StoragePaneState {
+    QString cacheSize;
+    QString catalogEntries;
+    QString oldestEntry;
+    QString imageCacheSize;
+    QString catalogCacheSize;
+    bool isBusy = false;
+    bool showsDetails = false;
+    QString disclosureSymbol;
+
+    bool operator==(const StoragePaneState&) const = default;
+};
+
+StoragePaneState storagePaneState(const StoragePaneInput& input);
+
+// The reset's delete button: exactly "RESET" typed, and no maintenance or library sync running.
+bool canResetAllData(const QString& confirmation, bool isMaintainingData, bool isSyncing);
+
+}  // namespace lorvane

@@ -1,0 +1,92 @@
+// The two-column preferences layout: the application icon over the list of panes on the left
+// (176 points), the selected pane's title over its content on the right (496 points), 32 apart.
+// The selection belongs to the caller; a row click writes it, and refresh() shows what it holds.
+#pragma once
+
+#include "TamselUI/Binding.h"
+#include "TamselUI/Environment.h"
+#include "TamselUI/KitButton.h"
+#include "TamselUI/TamselBrand.h"
+
+#include <QColor>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <optional>
+#include <vector>
+
+namespace tamsel {
+
+class SymbolView;
+
+struct PreferencesPane {
+    QString id;
+    QString title;
+    QString symbol;
+    std::optional<QString> section{};
+    std::optional<QColor> tint{};
+};
+
+// One pane's row in the list: symbol, title, a 25% accent fill while selected, exactly 40 high.
+class PreferencesPaneRow final : public KitButton {
+    Q_OBJECT
+public:
+    PreferencesPaneRow(PreferencesPane pane, QWidget* parent = nullptr);
+
+    const PreferencesPane& pane() const { return pane_; }
+    void setSelected(bool selected);
+    bool isSelected() const { return selected_; }
+    // The list's accent (the layout's, for the window's scheme).
+    void setAccent(const QColor& accent);
+    QColor symbolColor() const;
+    QColor fillColor() const;
+    SymbolView* symbolView() const { return symbol_; }
+    QLabel* titleLabel() const { return title_; }
+    void restyle();
+
+private:
+    PreferencesPane pane_;
+    QColor accent_;
+    bool selected_ = false;
+    SymbolView* symbol_;
+    QLabel* title_;
+};
+
+class PreferencesPaneLayout final : public KitWidget {
+    Q_OBJECT
+public:
+    static constexpr int width = 768;
+    static constexpr int listWidth = 176;
+    static constexpr int contentWidth = 496;
+
+    using ContentBuilder = std::function<QWidget*(const QString& id)>;
+
+    PreferencesPaneLayout(TamselBrand brand, std::vector<PreferencesPane> panes, Binding<QString> selection,
+                          ContentBuilder content, QWidget* parent = nullptr);
+
+    // Shows the selection the binding holds; the content is rebuilt when the selection changed or
+    // when `rebuild` asks for it.
+    void refresh(bool rebuild = false);
+    void setBrand(TamselBrand brand);
+    QColor accent() const;
+
+    const std::vector<PreferencesPaneRow*>& rows() const { return rows_; }
+    QLabel* header() const { return header_; }
+    QWidget* content() const { return content_; }
+    void environmentChanged() override;
+
+private:
+    TamselBrand brand_;
+    std::vector<PreferencesPane> panes_;
+    Binding<QString> selection_;
+    ContentBuilder build_;
+    std::vector<PreferencesPaneRow*> rows_;
+    std::vector<QLabel*> sections_;
+    QLabel* header_;
+    QVBoxLayout* right_;
+    QPointer<QWidget> content_;
+    std::optional<QString> shown_;
+};
+
+}  // namespace tamsel

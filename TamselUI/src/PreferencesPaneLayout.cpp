@@ -1,0 +1,170 @@
+// The pane list and the content column of the preferences layout.
+#include "TamselUI/PreferencesPaneLayout.h"
+
+#include "TamselUI/AppIcon.h"
+#include "TamselUI/BrandFocusRing.h"
+#include "TamselUI/Labels.h"
+#include "TamselUI/SymbolView.h"
+#include "TamselUI/SystemColor.h"
+#include "TamselUI/TamselFont.h"
+#include "TamselUI/TextStyle.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+namespace tamsel {
+PreferencesPaneRow::PreferencesPaneRow(PreferencesPane pane, QWidget* parent)
+    : KitButton(parent), pane_(std::move(pane)) {
+    setFixedHeight(40);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(pane_.title);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 0, 12, 0);
+    row->setSpacing(8);
+    symbol_ = new SymbolView(pane_.symbol, brandFont(TamselFont::text), QColor(), this);
+    symbol_->setFrameWidth(20);
+    row->addWidget(symbol_);
+    title_ = makeLabel(pane_.title, brandFont(TamselFont::text), this, false);
+    title_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    title_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    symbol_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(title_, 1);
+    setPainter([](QPainter& painter, const KitButton& button) {
+        const auto& self = static_cast<const PreferencesPaneRow&>(button);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(self.fillColor());
+        painter.drawRoundedRect(QRectF(self.rect()), 12, 12);
+    });
+    new BrandFocusRing(this, RingShape::roundedRectangle, 16);
+    restyle();
+}
+
+void PreferencesPaneRow::setAccent(const QColor& accent) {
+    if (accent_ == accent) return;
+    accent_ = accent;
+    restyle();
+}
+
+void PreferencesPaneRow::setSelected(bool selected) {
+    if (selected_ == selected) return;
+    selected_ = selected;
+    restyle();
+}
+
+QColor PreferencesPaneRow::symbolColor() const {
+    if (pane_.tint) return *pane_.tint;
+    if (selected_) return systemColor(SystemColor::label, environment().colorScheme);
+    return accent_;
+}
+
+QColor PreferencesPaneRow::fillColor() const {
+    if (!selected_) return Qt::transparent;
+    QColor fill = accent_;
+    fill.setAlphaF(0.25f);
+    return fill;
+}
+
+void PreferencesPaneRow::restyle() {
+    symbol_->setColor(symbolColor());
+    title_->setFont(brandFont(selected_ ? TamselFont::textSemibold : TamselFont::text));
+    setLabelColor(title_, systemColor(SystemColor::label, environment().colorScheme));
+    setAccessibleDescription(selected_ ? QStringLiteral("selected") : QString());
+    update();
+}
+
+PreferencesPaneLayout::PreferencesPaneLayout(TamselBrand brand, std::vector<PreferencesPane> panes,
+                                             Binding<QString> selection, ContentBuilder content, QWidget* parent)
+    : KitWidget(parent), brand_(std::move(brand)), panes_(std::move(panes)), selection_(std::move(selection)),
+      build_(std::move(content)) {
+    setFixedWidth(width - 64);
+    auto* columns = new QHBoxLayout(this);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(32);
+
+    auto* left = new QWidget(this);
+    left->setFixedWidth(listWidth);
+    auto* leftColumn = new QVBoxLayout(left);
+    leftColumn->setContentsMargins(0, 0, 0, 0);
+    leftColumn->setSpacing(32);
+    leftColumn->addWidget(new AppIcon(48, left), 0, Qt::AlignLeft);
+    auto* list = new QVBoxLayout;
+    list->setSpacing(4);
+    for (const PreferencesPane& pane : panes_) {
+        if (pane.section) {
+            auto* section = makeLabel(*pane.section, brandFont(TamselFont::support), left);
+            section->setContentsMargins(12, 8, 12, 0);
+            sections_.push_back(section);
+            list->addWidget(section);
+        }
+        auto* row = new PreferencesPaneRow(pane, left);
+        QObject::connect(row, &QAbstractButton::clicked, this, [this, id = pane.id] {
+            if (selection_.set) selection_.set(id);
+            refresh();
+        });
+        rows_.push_back(row);
+        list->addWidget(row);
+    }
+    leftColumn->addLayout(list);
+    leftColumn->addStretch(1);
+    columns->addWidget(left, 0, Qt::AlignTop);
+
+    auto* right = new QWidget(this);
+    right->setFixedWidth(contentWidth);
+    right_ = new QVBoxLayout(right);
+    right_->setContentsMargins(0, 0, 0, 0);
+    right_->setSpacing(32);
+    header_ = makeLabel(QString(), brandFont(TamselFont::title), right);
+    header_->setMinimumHeight(48);
+    header_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header_->setAccessibleDescription(QStringLiteral("heading"));
+    right_->addWidget(header_);
+    right_->addStretch(1);
+    columns->addWidget(right, 0, Qt::AlignTop);
+
+    environmentChanged();
+    refresh(true);
+}
+
+QColor PreferencesPaneLayout::accent() const { return brand_.accent(environment().colorScheme); }
+
+void PreferencesPaneLayout::setBrand(TamselBrand brand) {
+    if (brand_ == brand) return;
+    brand_ = std::move(brand);
+    environmentChanged();
+}
+
+void PreferencesPaneLayout::refresh(bool rebuild) {
+    const QString selected = selection_.get ? selection_.get() : QString();
+    QString title;
+    for (PreferencesPaneRow* row : rows_) {
+        row->setSelected(row->pane().id == selected);
+        if (row->pane().id == selected && title.isEmpty()) title = row->pane().title;
+    }
+    header_->setText(title);
+    if (!rebuild && shown_ == selected) return;
+    shown_ = selected;
+    if (content_ != nullptr) {
+        right_->removeWidget(content_);
+        content_->deleteLater();
+        content_->hide();
+    }
+    content_ = build_ ? build_(selected) : nullptr;
+    if (content_ != nullptr) {
+        content_->setParent(right_->parentWidget());
+        right_->insertWidget(1, content_);
+        content_->show();
+    }
+}
+
+void PreferencesPaneLayout::environmentChanged() {
+    const ColorScheme scheme = environment().colorScheme;
+    setLabelColor(header_, systemColor(SystemColor::label, scheme));
+    for (QLabel* section : sections_) setLabelColor(section, systemColor(SystemColor::secondaryLabel, scheme));
+    for (PreferencesPaneRow* row : rows_) {
+        row->setAccent(accent());
+        row->restyle();
+    }
+}
+
+}  // namespace tamsel

@@ -1,0 +1,214 @@
+// The preferences window over the application model: opening on a pane, the appearance choice,
+// the rating consent, the Storage pane and its reset sheet, the Data pane's counts, the notices
+// above the pane, and the listening-history switch.
+#include <gtest/gtest.h>
+
+#include "preferences/PreferencesFixture.h"
+
+#include "Lorvane/preferences/DataPane.h"
+#include "Lorvane/preferences/GeneralPane.h"
+#include "Lorvane/preferences/ListeningHistoryPreference.h"
+#include "Lorvane/preferences/MusicPane.h"
+#include "Lorvane/preferences/PreferencesAppearance.h"
+#include "Lorvane/preferences/ResetDataSheet.h"
+#include "Lorvane/preferences/StoragePane.h"
+#include "Lorvane/views/SessionButton.h"
+#include "Lorvane/views/SessionField.h"
+#include "TamselUI/InlineNotice.h"
+#include "TamselUI/KitPushButton.h"
+#include "TamselUI/PreferencesPaneLayout.h"
+#include "TamselUI/PreferencesRows.h"
+#include "TamselUI/PreferencesToggleRow.h"
+#include "TamselUI/SwitchToggle.h"
+
+#include <QAction>
+#include <QMessageBox>
+#include <QSignalSpy>
+
+namespace lorvane::testing {
+namespace {
+
+class PreferencesViewTest : public PreferencesFixture {};
+
+TEST_F(PreferencesViewTest, OneWindowReusedAndShownOnTheAskedPane) {
+    PreferencesOpener& opener = preferences->opener();
+    opener.open();
+    QWidget* window = opener.window().window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "Settings");
+    EXPECT_NE(opener.view()->generalPane(), nullptr);
+
+    opener.open(PreferencesPaneID::music);
+    EXPECT_EQ(opener.window().window(), window);
+    EXPECT_EQ(preferences->navigation().pane(), PreferencesPaneID::music);
+    EXPECT_NE(opener.view()->musicPane(), nullptr);
+    EXPECT_EQ(opener.view()->layout()->header()->text(), "Apple Music");
+
+    // The user picks Storage; the menu's opening keeps it.
+    opener.view()->layout()->rows()[3]->click();
+    window->close();
+    opener.open();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(preferences->navigation().pane(), PreferencesPaneID::storage);
+    EXPECT_NE(opener.view()->storagePane(), nullptr);
+}
+
+TEST_F(PreferencesViewTest, TheCommandReadsSettingsWithAnEllipsisOnCtrlComma) {
+    QWidget window;
+    preferences->attach(&window);
+    QAction* command = preferences->command();
+    EXPECT_EQ(command->text(), QString::fromUtf8("Settings…"));
+    EXPECT_EQ(command->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    EXPECT_TRUE(window.actions().contains(command));
+    command->trigger();
+    ASSERT_NE(preferences->opener().window().window(), nullptr);
+    EXPECT_TRUE(preferences->opener().window().window()->isVisible());
+}
+
+TEST_F(PreferencesViewTest, ChoosingABackgroundStoresItAndRetintsTheWindowAndClickingTheCurrentOneSavesNothing) {
+    PreferencesView view(parts());
+    auto& buttons = view.generalPane()->appearance()->buttons();
+    ASSERT_EQ(buttons.size(), 4u);
+    QSignalSpy saved(&model->userData(), &UserData::settingsChanged);
+    buttons[0]->click();  // "No background", already chosen
+    EXPECT_EQ(saved.count(), 0);
+
+    buttons[3]->click();
+    EXPECT_EQ(model->userData().settings().background, AppBackground::jade);
+    deliver();
+    EXPECT_TRUE(buttons[3]->choice().selected);
+    EXPECT_FALSE(buttons[0]->choice().selected);
+    EXPECT_EQ(view.layout()->accent(), QColor(143, 205, 161));
+    EXPECT_EQ(view.layout()->rows()[1]->symbolColor(), QColor(143, 205, 161));
+}
+
+TEST_F(PreferencesViewTest, RatingSyncWaitsForConsentAndChangesOnlyItsOwnSetting) {
+    PreferencesView view(parts(), PreferencesPaneID::music);
+    MusicPane* pane = view.musicPane();
+    ASSERT_NE(pane, nullptr);
+    const AppSettings before = model->userData().settings();
+
+    pane->likesRow()->toggle()->click();
+    EXPECT_EQ(view.enabling(), TrackAffinity::liked);
+    EXPECT_EQ(model->userData().settings(), before);
+    EXPECT_FALSE(pane->likesRow()->toggle()->isChecked());
+    ASSERT_NE(view.consentAlert(), nullptr);
+    view.cancelConsent();
+    EXPECT_EQ(view.enabling(), std::nullopt);
+    EXPECT_EQ(model->userData().settings(), before);
+
+    pane->dislikesRow()->toggle()->click();
+    view.enableFutureChanges();
+    EXPECT_TRUE(model->userData().settings().syncDislikes);
+    EXPECT_EQ(model->userData().settings().syncLikes, before.syncLikes);
+    EXPECT_EQ(model->userData().settings().importLibrary, before.importLibrary);
+    deliver();
+    EXPECT_TRUE(pane->dislikesRow()->toggle()->isChecked());
+
+    // Turning it off needs no consent.
+    pane->dislikesRow()->toggle()->click();
+    EXPECT_FALSE(model->userData().settings().syncDislikes);
+    EXPECT_EQ(view.enabling(), std::nullopt);
+}
+
+TEST_F(PreferencesViewTest, TheListeningHistorySwitchStoresTheChoiceAndDismissesTheNotice) {
+    PreferencesView view(parts(), PreferencesPaneID::music);
+    tamsel::PreferencesToggleRow* row = view.musicPane()->listeningHistory()->toggleRow();
+    row->toggle()->click();
+    EXPECT_TRUE(model->userData().settings().contributesToListeningHistory);
+    EXPECT_TRUE(model->userData().settingsEnvelope().listeningHistoryNoticeDismissed);
+    deliver();
+    EXPECT_TRUE(row->toggle()->isChecked());
+}
+
+TEST_F(PreferencesViewTest, StorageButtonsAreDisabledWhileBusyAndTheDetailsSurviveAPaneSwitch) {
+    PreferencesView view(parts(), PreferencesPaneID::storage);
+    StoragePane* pane = view.storagePane();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_FALSE(pane->details()->isVisibleTo(pane));
+    pane->disclosure()->click();
+    EXPECT_TRUE(pane->details()->isVisibleTo(pane));
+    EXPECT_EQ(pane->state().disclosureSymbol, "chevron.down");
+
+    model->library().setIsSyncing(true);
+    deliver();
+    for (auto* button : {pane->clearAllButton(), pane->clearImageButton(), pane->clearCatalogButton(), pane->startOverButton()}) {
+        EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+    }
+    EXPECT_TRUE(pane->disclosure()->isEnabled());
+    model->library().setIsSyncing(false);
+
+    preferences->navigation().setPane(PreferencesPaneID::data);
+    deliver();
+    preferences->navigation().setPane(PreferencesPaneID::storage);
+    deliver();
+    ASSERT_NE(view.storagePane(), nullptr);
+    EXPECT_TRUE(view.storagePane()->details()->isVisibleTo(view.storagePane()));
+    EXPECT_TRUE(view.storagePane()->clearAllButton()->isEnabled());
+}
+
+TEST_F(PreferencesViewTest, StartOverAsksForTheWordTypedExactly) {
+    PreferencesView view(parts(), PreferencesPaneID::storage);
+    const std::size_t songs = model->userData().snapshot().library.size();
+    view.storagePane()->startOverButton()->click();
+    EXPECT_TRUE(view.showsReset());
+    ResetDataSheet* sheet = view.resetSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(model->userData().snapshot().library.size(), songs);
+    for (const char* typed : {"reset", "RESET ", "RESETS"}) {
+        sheet->field()->setText(QString::fromLatin1(typed));
+        EXPECT_FALSE(sheet->deleteButton()->isEnabled()) << typed;
+    }
+    sheet->field()->setText("RESET");
+    EXPECT_TRUE(sheet->deleteButton()->isEnabled());
+    sheet->cancelButton()->click();
+    EXPECT_FALSE(view.showsReset());
+    EXPECT_TRUE(sheet->field()->text().isEmpty());
+
+    view.storagePane()->startOverButton()->click();
+    sheet->field()->setText("RESET");
+    sheet->deleteButton()->click();
+    EXPECT_FALSE(view.showsReset());
+    EXPECT_TRUE(model->userData().snapshot().library.empty());
+}
+
+TEST_F(PreferencesViewTest, RestingCountsOnlyRestsThatEndInTheFuture) {
+    UserSnapshot snapshot = model->userData().snapshot();
+    ASSERT_GE(snapshot.library.size(), 2u);
+    const Date now = wallClock.now();
+    const TrackPreference ended{snapshot.library[0], TrackAffinity::neutral, std::nullopt, std::nullopt,
+                                now.addingTimeInterval(-1)};
+    const TrackPreference resting{snapshot.library[1], TrackAffinity::neutral, std::nullopt, std::nullopt,
+                                  now.addingTimeInterval(3600)};
+    snapshot.preferences = {ended, resting};
+    model->userData().assignSnapshot(snapshot);
+    PreferencesView view(parts(), PreferencesPaneID::data);
+    tamsel::PreferencesValueRow* row = view.dataPane()->countRow(4, 0);
+    EXPECT_EQ(row->titleLabel()->text(), "Resting");
+    EXPECT_EQ(row->valueLabel()->text(), "1");
+
+    // The rest ends while the pane is open: the next drawing counts it no more.
+    wallClock.advance(3601);
+    view.refresh();
+    EXPECT_EQ(row->valueLabel()->text(), "0");
+}
+
+TEST_F(PreferencesViewTest, TheErrorStandsAboveTheStatusAndDismissRemovesOnlyTheError) {
+    PreferencesView view(parts(), PreferencesPaneID::general);
+    model->setStatusMessage(std::string("Image cache cleared."));
+    model->presentError(std::runtime_error("The disk is full."));
+    deliver();
+    ASSERT_NE(view.errorNotice(), nullptr);
+    ASSERT_NE(view.statusNotice(), nullptr);
+    EXPECT_EQ(view.errorNotice()->textLabel()->text(), QString::fromStdString(*model->errorMessage()));
+    EXPECT_LT(view.errorNotice()->y(), view.statusNotice()->y() + 1);
+    auto* dismiss = qobject_cast<QAbstractButton*>(view.errorNotice()->trailing());
+    ASSERT_NE(dismiss, nullptr);
+    dismiss->click();
+    deliver();
+    EXPECT_EQ(view.errorNotice(), nullptr);
+    EXPECT_NE(view.statusNotice(), nullptr);
+}
+
+}  // namespace
+}  // namespace lorvane::testing
