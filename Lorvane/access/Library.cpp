@@ -13,6 +13,7 @@
 #include "Lorvane/storage/UserData.h"
 #include "LorvaneAsync/Cancellation.h"
 #include "LorvaneAsync/Spawn.h"
+#include "LorvaneCore/foundation/AssignChanged.h"
 #include "LorvaneCore/access/AccessFailure.h"
 #include "LorvaneCore/access/AccessFailureLog.h"
 #include "LorvaneCore/library/LibraryImportPresentation.h"
@@ -32,7 +33,12 @@ Library::Library(UserData& userData, MusicCatalogService& catalog, Environment e
       playlistArtworkLog_("PlaylistArtwork", environment.logSink),
       artistsLog_("LibraryArtists", environment.logSink),
       artworkTrust_(std::move(environment.artworkTrust)),
-      artworkBroker_(environment.artworkBroker) {}
+      artworkBroker_(environment.artworkBroker),
+      access_(environment.access) {}
+
+void Library::setArtistCredits(LibraryArtistCredits credits) {
+    assignChanged(*this, artistCredits_, std::move(credits), &Library::artistCreditsChanged);
+}
 
 Library::~Library() { syncTask_.cancel(); }
 
@@ -53,7 +59,7 @@ bool Library::hasImportedLibrary() const { return userData_.snapshot().librarySy
 bool Library::importsLibrary() const { return userData_.settings().importLibrary; }
 
 void Library::startImport() {
-    if (!isAuthorized() || !userData_.settingsLoaded() || isSyncing_ || isSampleMode()) return;
+    if (!access_.isAuthorized() || !userData_.settingsLoaded() || isSyncing_ || access_.isSampleMode()) return;
     if (!importsLibrary()) {
         AppSettings settings = userData_.settings();
         settings.importLibrary = true;
@@ -67,7 +73,7 @@ async::Task<void> Library::sync() { return syncTask(QPointer<Library>(this)); }
 
 async::Task<void> Library::syncTask(QPointer<Library> self) {
     if (!self) co_return;
-    if (!self->isAuthorized() || self->isSyncing_ || self->syncTask_ || !self->importsLibrary()) co_return;
+    if (!self->access_.isAuthorized() || self->isSyncing_ || self->syncTask_ || !self->importsLibrary()) co_return;
     const std::uint64_t taskID = ++self->lastSyncTaskID_;
     self->syncTaskID_ = taskID;
     self->syncTask_ = async::spawn(self->executor_, syncBody(self, taskID));
@@ -91,7 +97,7 @@ async::Task<void> Library::syncBody(QPointer<Library> self, std::uint64_t taskID
 
 async::Task<void> Library::runImport(QPointer<Library> self) {
     if (!self) co_return;
-    const UUID generation = self->authorizationGeneration();
+    const UUID generation = self->access_.authorizationGeneration();
     const bool repeatImport = self->hasImportedLibrary();
     const Date startedAt = self->clock_.now();
     self->setIsSyncing(true);
@@ -121,7 +127,7 @@ async::Task<void> Library::runImport(QPointer<Library> self) {
     }
     if (!self) co_return;
     Library& library = *self;
-    if (library.authorizationGeneration() != generation) co_return;
+    if (library.access_.authorizationGeneration() != generation) co_return;
 
     if (results && library.importsLibrary()) {
         UserSnapshot snapshot = library.userData_.snapshot();
@@ -132,7 +138,7 @@ async::Task<void> Library::runImport(QPointer<Library> self) {
             if (library.artworkBroker_) library.artworkBroker_->updateIdentities(library.userData_.snapshot());
             const LibraryImportTotals totals(results->tracks, results->resources);
             library.showStatus(LibraryText::libraryUpdated(totals));
-            library.didReplaceLibrary();
+            emit library.libraryReplaced();
             library.importLog_.notice(
                 "Import finished: songs=%{public}ld albums=%{public}ld artists=%{public}ld playlists=%{public}ld",
                 totals.songs, totals.albums, totals.artists, totals.playlists);
@@ -164,14 +170,14 @@ async::Task<void> Library::runImport(QPointer<Library> self) {
 }
 
 void Library::applyImportProgress(const LibraryImportUpdate& update, const UUID& generation) {
-    if (authorizationGeneration() != generation) return;
+    if (access_.authorizationGeneration() != generation) return;
     setImportStatus(importStatus_.applying(update));
 }
 
 void Library::finishImport(const UUID& generation) {
-    if (authorizationGeneration() != generation) return;
+    if (access_.authorizationGeneration() != generation) return;
     setIsSyncing(false);
-    didEndImport();
+    emit importEnded();
 }
 
 void Library::saveImportMarkers(const SettingsEnvelope& envelope) {

@@ -15,6 +15,7 @@
 #include "LorvaneAsync/Executor.h"
 #include "LorvaneAsync/Task.h"
 #include "LorvaneAsync/TaskHandle.h"
+#include "Lorvane/access/AccessState.h"
 #include "LorvaneCore/artwork/ArtworkTrust.h"
 #include "LorvaneCore/foundation/Log.h"
 #include "LorvaneCore/foundation/UUID.h"
@@ -44,21 +45,18 @@ public:
         ArtworkTrust artworkTrust;
         // The shared broker, told the identities of a newly stored library; none in tests.
         NativeArtworkBroker* artworkBroker = nullptr;
+        // Outlives the library: nothing is imported or refreshed without authorization.
+        const AccessState& access;
     };
 
     Library(UserData& userData, MusicCatalogService& catalog, Environment environment, QObject* parent = nullptr);
     ~Library() override;
 
     // The closures the application model replaces; the defaults keep an unwired library inert.
-    std::function<bool()> isAuthorized = [] { return false; };
-    std::function<UUID()> authorizationGeneration = [] { return UUID::random(); };
-    std::function<bool()> isSampleMode = [] { return true; };
     std::function<void(const AppSettings&)> changeSettings = [](const AppSettings&) {};
     std::function<void()> openLibrary = [] {};
     std::function<std::optional<std::string>()> status = [] { return std::optional<std::string>(); };
     std::function<void(std::optional<std::string>)> showStatus = [](std::optional<std::string>) {};
-    std::function<void()> didReplaceLibrary = [] {};
-    std::function<void()> didEndImport = [] {};
     std::function<void(const PlaylistArtworkIndex&)> didLearnPlaylistArtwork = [](const PlaylistArtworkIndex&) {};
     // The account's library playlists from the web API; a read that is not possible throws.
     std::function<async::Task<std::vector<MusicResource>>()> accountPlaylists;
@@ -69,7 +67,7 @@ public:
     void setIsSyncing(bool syncing);
     bool hasSyncTask() const { return static_cast<bool>(syncTask_); }
     const LibraryArtistCredits& artistCredits() const { return artistCredits_; }
-    void setArtistCredits(LibraryArtistCredits credits) { artistCredits_ = std::move(credits); }
+    void setArtistCredits(LibraryArtistCredits credits);
     bool hasImportedLibrary() const;
 
     void startImport();
@@ -88,6 +86,11 @@ public:
 signals:
     void importStatusChanged();
     void isSyncingChanged();
+    // An import stored a new library in place of the old one.
+    void libraryReplaced();
+    // An import ended, whatever its outcome.
+    void importEnded();
+    void artistCreditsChanged();
 
 private:
     static async::Task<void> syncTask(QPointer<Library> self);
@@ -114,6 +117,7 @@ private:
     Log artistsLog_;
     ArtworkTrust artworkTrust_;
     NativeArtworkBroker* artworkBroker_;
+    const AccessState& access_;
 
     LibraryImportStatus importStatus_;
     bool isSyncing_ = false;

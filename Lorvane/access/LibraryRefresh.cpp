@@ -49,8 +49,8 @@ std::vector<Track> mergedKnown(const std::vector<Track>& known, const std::vecto
 async::Task<void> Library::refreshAccountPlaylists() { return accountPlaylistsRefresh(QPointer<Library>(this)); }
 
 async::Task<void> Library::accountPlaylistsRefresh(QPointer<Library> self) {
-    if (!self || !self->isAuthorized() || !self->importsLibrary() || self->isSampleMode()) co_return;
-    const UUID generation = self->authorizationGeneration();
+    if (!self || !self->access_.isAuthorized() || !self->importsLibrary() || self->access_.isSampleMode()) co_return;
+    const UUID generation = self->access_.authorizationGeneration();
     std::vector<MusicResource> resources;
     try {
         if (!self->accountPlaylists) throw CatalogError(CatalogError::Case::resourceUnavailable);
@@ -62,7 +62,7 @@ async::Task<void> Library::accountPlaylistsRefresh(QPointer<Library> self) {
         co_return;
     }
     if (!self) co_return;
-    if (self->authorizationGeneration() != generation || !self->isAuthorized() || !self->importsLibrary()) co_return;
+    if (self->access_.authorizationGeneration() != generation || !self->access_.isAuthorized() || !self->importsLibrary()) co_return;
     self->applyAccountPlaylists(resources);
     const auto images = std::count_if(resources.begin(), resources.end(),
                                       [](const MusicResource& resource) { return resource.artworkURL.has_value(); });
@@ -71,7 +71,7 @@ async::Task<void> Library::accountPlaylistsRefresh(QPointer<Library> self) {
 }
 
 void Library::applyAccountPlaylists(const std::vector<MusicResource>& resources) {
-    if (!importsLibrary() || isSampleMode()) return;
+    if (!importsLibrary() || access_.isSampleMode()) return;
     if (!std::all_of(resources.begin(), resources.end(), isWebPlaylist)) return;
     UserSnapshot snapshot = userData_.snapshot();
     std::erase_if(snapshot.libraryResources, isLibraryPlaylist);
@@ -80,7 +80,7 @@ void Library::applyAccountPlaylists(const std::vector<MusicResource>& resources)
 }
 
 void Library::learnPlaylistArtwork(const std::vector<MusicResource>& resources) {
-    if (!importsLibrary() || isSampleMode()) return;
+    if (!importsLibrary() || access_.isSampleMode()) return;
     const PlaylistArtworkIndex index(resources, [this](const URL& url) { return artworkTrust_.isTrusted(url); });
     if (!index.isEmpty()) didLearnPlaylistArtwork(index);
 }
@@ -104,7 +104,7 @@ async::Task<void> Library::refreshArtistRelationships() {
 async::Task<void> Library::artistRelationshipsRefresh(QPointer<Library> self) {
     if (!self) co_return;
     const Date cutoff = self->clock_.now().addingTimeInterval(-artistCreditLifetime);
-    if (!self->isAuthorized() || !self->importsLibrary() || self->isSampleMode() || self->isSyncing_) co_return;
+    if (!self->access_.isAuthorized() || !self->importsLibrary() || self->access_.isSampleMode() || self->isSyncing_) co_return;
     const UserSnapshot& snapshot = self->userData_.snapshot();
     const bool unsourcedArtist = std::any_of(snapshot.libraryResources.begin(), snapshot.libraryResources.end(),
                                              [](const MusicResource& resource) {
@@ -115,7 +115,7 @@ async::Task<void> Library::artistRelationshipsRefresh(QPointer<Library> self) {
     });
     if (!unsourcedArtist && !staleCredits) co_return;
 
-    const UUID generation = self->authorizationGeneration();
+    const UUID generation = self->access_.authorizationGeneration();
     const std::vector<Track> tracks = snapshot.library;
     // The status text this refresh last showed, so that it clears only its own line.
     const auto shown = std::make_shared<std::optional<std::string>>();
@@ -132,20 +132,20 @@ async::Task<void> Library::artistRelationshipsRefresh(QPointer<Library> self) {
         }
         const NativeLibraryArtistCredits::Report report = [self, generation, shown](std::int64_t completed,
                                                                                     std::int64_t total) {
-            if (!self || self->authorizationGeneration() != generation || self->isSyncing_) return;
+            if (!self || self->access_.authorizationGeneration() != generation || self->isSyncing_) return;
             if (completed % 25 != 0 && completed != total) return;
             *shown = LibraryText::identifyingArtists(completed, total);
             self->showStatus(*shown);
         };
         const NativeLibraryArtistCredits::ShouldStop shouldStop = [self, generation] {
-            return !self || self->isSyncing_ || self->authorizationGeneration() != generation;
+            return !self || self->isSyncing_ || self->access_.authorizationGeneration() != generation;
         };
         const NativeLibraryArtistCredits::ArtistNames noNames;
         std::vector<Track> identified = co_await NativeLibraryArtistCredits::identify(
             std::move(candidates), report, noNames, shouldStop, self->catalog_);
         async::checkCancellation();
         if (!self) co_return;
-        if (self->authorizationGeneration() == generation && self->isAuthorized() && self->importsLibrary() &&
+        if (self->access_.authorizationGeneration() == generation && self->access_.isAuthorized() && self->importsLibrary() &&
             !self->isSyncing_ && self->userData_.snapshot().library == tracks) {
             self->applyArtistCredits(identified);
         }
@@ -156,7 +156,7 @@ async::Task<void> Library::artistRelationshipsRefresh(QPointer<Library> self) {
 }
 
 void Library::applyArtistCredits(const std::vector<Track>& identified) {
-    if (!importsLibrary() || isSampleMode()) return;
+    if (!importsLibrary() || access_.isSampleMode()) return;
     UserSnapshot snapshot = userData_.snapshot();
     snapshot.library = mergedKnown(snapshot.library, identified, artworkTrust_);
     std::erase_if(snapshot.libraryResources,

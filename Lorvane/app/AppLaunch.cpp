@@ -108,11 +108,12 @@ void AppLaunch::buildModel() {
         environment_.model.bundleIdentifier.value_or(std::string(ContainerBootstrap::releaseBundleIdentifier));
     const std::shared_ptr<LogSink> logSink = environment_.model.logSink;
     model_ = std::make_unique<AppModel>(std::move(environment_.model));
-    connect(model_.get(), &AppModel::errorMessageChanged, this, [this] {
-        if (model_->errorMessage()) environment_.printAlert(*model_->errorMessage());
+    const AppState& state = model_->state();
+    connect(&state, &AppState::errorMessageChanged, this, [this, &state] {
+        if (state.errorMessage()) environment_.printAlert(*state.errorMessage());
     });
-    connect(model_.get(), &AppModel::statusMessageChanged, this, [this] {
-        if (model_->statusMessage()) environment_.printStatus(*model_->statusMessage());
+    connect(&state, &AppState::statusMessageChanged, this, [this, &state] {
+        if (state.statusMessage()) environment_.printStatus(*state.statusMessage());
     });
     if (environment_.updateSite) {
         updates_ = AppUpdateChecker::make(environment_.arguments, *model_,

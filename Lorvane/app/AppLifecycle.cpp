@@ -8,7 +8,7 @@ async::Task<void> AppLifecycle::launch() {
     // Returns at once: the check runs as a task of its own and never holds up the start.
     if (updates_) updates_->checkIfDue();
     co_await model_.start();
-    if (!model_.isAuthorized() || !model_.userData().settingsLoaded()) co_return;
+    if (!model_.access().isAuthorized() || !model_.userData().settingsLoaded()) co_return;
     Library& library = model_.library();
     if (!library.hasImportedLibrary()) {
         library.startImport();

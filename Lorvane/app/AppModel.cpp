@@ -36,10 +36,6 @@ namespace {
 
 std::string localeIdentifier() { return QLocale().name().toStdString(); }
 
-std::string translated(const char* english) { return QCoreApplication::translate("Lorvane", english).toStdString(); }
-
-constexpr const char* appleRefusalMessage = "Apple Music did not accept Lorvane’s request. Try again in a moment.";
-constexpr const char* genericFailureMessage = "This action could not be completed. Check your connection and try again.";
 
 }  // namespace
 
@@ -87,8 +83,10 @@ AppModel::AppModel(Environment environment, QObject* parent)
       songImport_(AppleLibraryPageGateway::makeSongImport(*music_.client, *music_.account, traffic_)),
       playlistImport_(AppleLibraryPageGateway::makePlaylistImport(*music_.client, *music_.account, traffic_)),
       accessCalls_(*music_.account),
+      state_(false, logSink_),
       artworkSetup_(isDemo() ? ArtworkSetup::demo() : ArtworkSetup::network(container_.root, *clock_)),
-      executionProfile_(environment.executionProfile) {
+      executionProfile_(environment.executionProfile),
+      tasks_(*executor_) {
     // The demo catalog is in the process: nothing to protect, so its first import runs at once.
     traffic_.setPaced(!isDemo());
     const bool sandboxValidation = executionProfile_ == LorvaneExecutionProfile::sandboxValidation;
@@ -113,6 +111,7 @@ AppModel::AppModel(Environment environment, QObject* parent)
                                                           bundleIdentifier_.value_or("org.lorvane.Lorvane"));
     }
     userEnvironment.settings.makePreferenceSync = SyncedPreferences::factory(keyValueStore_.get(), *executor_);
+    userEnvironment.errors = &state_;
     userEnvironment.repairHistoryArtwork = [](const UserSnapshot& loaded) {
         return ListeningRecorder::repairedHistoryArtwork(loaded);
     };
@@ -149,12 +148,11 @@ AppModel::AppModel(Environment environment, QObject* parent)
             return found->second.artists;
         },
         std::make_unique<AppleRatingGateway>(*music_.client, *music_.account), sandboxValidation, *executor_,
-        *wallClock_);
+        *wallClock_, access(), state_);
 
     systemPlayer_ = std::make_unique<platform::SystemMusicPlayer>(*executor_, *clock_, *music_.service);
     playbackCatalog_ = std::make_unique<CatalogPlaybackCatalog>(*catalog_);
     playbackUserData_ = std::make_unique<UserDataPlaybackUserData>(*userData_);
-    playbackTaste_ = std::make_unique<TastePlaybackTaste>(*taste_);
     sessionStore_ = std::make_unique<PlaybackSessionStore>(
         environment.sampleMode,
         sandboxValidation ? std::optional(QString::fromStdString(validationStorageFolder(container_.applicationSupport).string()))
@@ -169,12 +167,14 @@ AppModel::AppModel(Environment environment, QObject* parent)
                                                                 .record = [](const PlaybackHistoryDiagnostic&) {}});
     recorder_ = std::make_unique<ListeningRecorder>(*playbackUserData_, *clock_, *wallClock_);
     playback_ = std::make_unique<Playback>(Playback::Parts{.userData = *playbackUserData_,
-                                                           .taste = *playbackTaste_,
+                                                           .taste = *taste_,
                                                            .session = *savedSession_,
                                                            .player = *player_,
                                                            .recorder = *recorder_,
                                                            .executor = *executor_,
-                                                           .wallClock = *wallClock_});
+                                                           .wallClock = *wallClock_,
+                                                           .access = access(),
+                                                           .errors = state_});
     recorder_->artworkSources = [playback = QPointer<Playback>(playback_.get())] {
         return playback ? playback->artworkSourceTracks() : std::vector<Track>();
     };
@@ -185,27 +185,28 @@ AppModel::AppModel(Environment environment, QObject* parent)
                                                               .clock = *wallClock_,
                                                               .logSink = logSink_,
                                                               .artworkTrust = artworkSetup_.trust,
-                                                              .artworkBroker = artworkBroker_.get()});
+                                                              .artworkBroker = artworkBroker_.get(),
+                                                              .access = access()});
 
     navigationCatalog_ = std::make_unique<CatalogNavigationCatalog>(*catalog_);
     navigationUserData_ = std::make_unique<UserDataNavigationUserData>(*userData_);
     navigationLibrary_ = std::make_unique<LibraryNavigationLibrary>(*library_);
     navigationPlayback_ = std::make_unique<PlaybackNavigationPlayback>(*playback_);
     navigation_ = std::make_unique<Navigation>(*navigationCatalog_, *navigationUserData_, *navigationLibrary_,
-                                               *navigationPlayback_, *executor_, *clock_, *wallClock_);
+                                               *navigationPlayback_, access(), *executor_, *clock_, *wallClock_);
     // Explore reads its sections from the web API's pages, which either music form serves.
     catalog_->webAPI = music_.client.get();
     exploreReads_ = std::make_unique<CatalogExploreReads>(*catalog_);
     explore_ = std::make_unique<Explore>(*exploreReads_, *navigation_, *executor_, *clock_);
     searchAttribution_ = std::make_unique<CatalogSearchAttribution>(*attribution_, *catalog_);
-    search_ = std::make_unique<Search>(*navigationCatalog_, *navigation_, *explore_, *searchAttribution_, *executor_,
-                                       *clock_);
+    search_ = std::make_unique<Search>(*navigationCatalog_, *navigation_, *explore_, *searchAttribution_, access(),
+                                       *executor_, *clock_);
     search_->searchCatalog = [catalog = catalog_.get()](std::string term, std::int64_t offset) {
         return catalog->search(std::move(term), offset);
     };
-    collectionsNavigation_ = std::make_unique<NavigationCollectionsNavigation>(*navigation_);
     songSearch_ = std::make_unique<CatalogSongSearchCatalog>(*catalog_);
-    collections_ = std::make_unique<Collections>(*userData_, *collectionsNavigation_, songSearch_.get(), *wallClock_);
+    collections_ = std::make_unique<Collections>(*userData_, *navigation_, songSearch_.get(), *wallClock_,
+                                                 state_);
     statistics_ = std::make_unique<Statistics>(Statistics{.userData = *userData_});
     continuation_ = std::make_unique<Continuation>(*playback_, *playbackCatalog_, *executor_, *wallClock_);
 
@@ -224,7 +225,7 @@ AppModel::AppModel(Environment environment, QObject* parent)
         try {
             userData_->setStore(std::make_shared<LocalStore>(LocalStore::Location::inMemory()));
         } catch (...) {
-            presentError(std::current_exception());
+            state_.presentError(std::current_exception());
         }
         loadSettings();
         remote_->markReady();
@@ -234,8 +235,6 @@ AppModel::AppModel(Environment environment, QObject* parent)
 AppModel::~AppModel() {
     subscriptionWatch_.cancel();
     subscriptionReread_.cancel();
-    artworkAudit_.cancel();
-    for (const async::TaskHandle<void>& clear : statusClears_) clear.cancel();
 }
 
 void AppModel::wireUserData() {
@@ -254,71 +253,44 @@ void AppModel::wireUserData() {
     userData_->didRestoreFromCloud = [self](const UserSnapshot& snapshot) {
         if (self) self->navigation_->applyRestoredData(snapshot);
     };
-    userData_->didFail = [self](std::exception_ptr error) {
-        if (self) self->presentError(error);
-    };
 }
 
 void AppModel::wireTaste() {
-    const QPointer<AppModel> self(this);
-    taste_->accessEpoch = [self] {
-        return self && self->isAuthorized_ ? std::optional(self->authorizationGeneration_) : std::nullopt;
-    };
-    taste_->isSampleMode = [self] { return !self || self->isSampleMode_; };
-    taste_->didFail = [self](std::exception_ptr error) {
-        if (self) self->presentError(error);
-    };
-    taste_->didChangePreferences = [self] {
-        if (!self || self->player_->isStation()) return;
-        const QPointer<Playback> playback(self->playback_.get());
-        self->playback_->schedule([playback]() -> async::Task<void> {
+    connect(taste_.get(), &Taste::preferencesChanged, this, [this] {
+        if (player_->isStation()) return;
+        const QPointer<Playback> playback(playback_.get());
+        playback_->schedule([playback]() -> async::Task<void> {
             if (!playback) co_return;
             QueueState queue = playback->queue();
             playback->pruneExcludedEntries(queue);
             playback->setQueue(std::move(queue));
         });
-    };
+    });
 }
 
 void AppModel::wirePlayback() {
     const QPointer<AppModel> self(this);
     Playback& playback = *playback_;
-    playback.canPlay = [self] { return self && self->canPlay_; };
     playback.explainAccess = [self] {
-        if (self) self->setErrorMessage(std::string(self->musicAccess_.message()));
-    };
-    playback.authorizationGeneration = [self] { return self ? self->authorizationGeneration_ : UUID::random(); };
-    playback.isSampleMode = [self] { return !self || self->isSampleMode_; };
-    playback.didFail = [self](std::exception_ptr error) {
-        if (self) self->presentError(error);
+        if (self) self->state_.explainAccess();
     };
     playback.pageTracks = [self] { return self ? self->navigation_->page().tracks() : std::vector<Track>(); };
-    playback.didObserve = [self] {
-        if (self) self->continuation_->observe();
-    };
     playback.continueAtEnd = [self]() -> async::Task<bool> {
         if (!self) co_return false;
         Continuation* continuation = self->continuation_.get();
         co_return co_await continuation->continueAtEnd();
     };
-    playback.didChooseForStation = [self](const std::vector<Track>& songs) {
-        if (self && self->continuation_->run()) self->continuation_->choose(songs);
-    };
-    playback.willGoBack = [self] {
-        if (self && self->continuation_->run()) self->continuation_->rewind();
-    };
-    playback.stationWillStart = [self] {
-        if (self && !self->continuation_->isStarting()) self->continuation_->refresh();
-    };
+    Continuation* continuation = continuation_.get();
+    connect(&playback, &Playback::observed, continuation, &Continuation::observe);
+    connect(&playback, &Playback::choseForStation, continuation, &Continuation::choose);
+    connect(&playback, &Playback::goingBack, continuation, &Continuation::rewind);
+    connect(&playback, &Playback::stationStarting, continuation, &Continuation::stationWillStart);
     recorder_->ignores = [self](const Track& track) { return self && self->continuation_->ignores(track); };
 }
 
 void AppModel::wireNavigation() {
     const QPointer<AppModel> self(this);
     OpenPage& page = navigation_->page();
-    page.isAuthorized = [self] { return self && self->isAuthorized_; };
-    page.isSampleMode = [self] { return !self || self->isSampleMode_; };
-    page.authorizationGeneration = [self] { return self ? self->authorizationGeneration_ : UUID::random(); };
     page.failureReason = [self](std::exception_ptr error) {
         if (!self) return PageLoad::Reason(PageLoad::Reason::unknown);
         try {
@@ -326,7 +298,7 @@ void AppModel::wireNavigation() {
         } catch (const std::exception& failure) {
             logPageReadFailure(importLogger(self->logSink_), failure);
             return PageLoad::Reason(pageLoadCause(failure),
-                                    self->musicAccess_ == MusicAccessState::catalogPlaybackUnavailable);
+                                    self->access().musicAccess() == MusicAccessState::catalogPlaybackUnavailable);
         } catch (...) {
         }
         return PageLoad::Reason(PageLoad::Reason::unknown);
@@ -355,9 +327,7 @@ void AppModel::wireNavigation() {
     navigation.retrySearch = [self] {
         if (self) self->search_->retry();
     };
-    navigation.willLoadHome = [self] {
-        if (self) self->refreshDiscoveries();
-    };
+    connect(&navigation, &Navigation::loadingHome, this, &AppModel::refreshDiscoveries);
 }
 
 async::Task<void> AppModel::exploreReload(QPointer<AppModel> self) {
@@ -367,23 +337,13 @@ async::Task<void> AppModel::exploreReload(QPointer<AppModel> self) {
 }
 
 void AppModel::wireSearchAndExplore() {
-    const QPointer<AppModel> self(this);
-    Search& search = *search_;
-    search.isAuthorized = [self] { return self && self->isAuthorized_; };
-    search.isSampleMode = [self] { return !self || self->isSampleMode_; };
-    search.authorizationGeneration = [self] { return self ? self->authorizationGeneration_ : UUID::random(); };
-    explore_->willOpen = [self] {
-        if (self) self->search_->clearForExplore();
-    };
+    connect(explore_.get(), &Explore::opening, search_.get(), &Search::clearForExplore);
 }
 
 void AppModel::wireCollections() {
     const QPointer<AppModel> self(this);
     collections_->didChangeArtistPin = [self] {
         if (self) self->refreshDiscoveries();
-    };
-    collections_->didFail = [self](std::exception_ptr error) {
-        if (self) self->presentError(error);
     };
 }
 
@@ -392,33 +352,30 @@ void AppModel::wireContinuation() {
     continuation_->isEnabled = [self] { return self && self->userData_->settings().continuesWithStation; };
     continuation_->showStatus = [self](const std::string& text) {
         if (!self) return;
-        self->setStatusMessage(text);
+        self->state_.setStatusMessage(text);
         async::ContinuousClock* clock = self->clock_;
-        // An earlier wait keeps running: stopping it would end it early, and a wait that ends
-        // early clears its text, which is this same text when it was shown twice.
-        std::erase_if(self->statusClears_, [](const async::TaskHandle<void>& clear) { return clear.isFinished(); });
-        self->statusClears_.push_back(async::spawn(*self->executor_, [self, clock, text]() -> async::Task<void> {
+        // One wait per status line shown; each clears only its own text. An earlier wait keeps
+        // running: stopping it would end it early, and a wait that ends early clears its text,
+        // which is this same text when it was shown twice.
+        self->tasks_.spawn([self, clock, text]() -> async::Task<void> {
             try {
                 co_await clock->sleep(std::chrono::seconds(6));
             } catch (const async::CancellationError&) {
             }
-            if (self && self->statusMessage_ == text) self->setStatusMessage(std::nullopt);
-        }));
+            if (self && self->state_.statusMessage() == text) self->state_.setStatusMessage(std::nullopt);
+        });
     };
 }
 
 void AppModel::wireLibrary() {
     const QPointer<AppModel> self(this);
     Library& library = *library_;
-    library.isAuthorized = [self] { return self && self->isAuthorized_; };
-    library.authorizationGeneration = [self] { return self ? self->authorizationGeneration_ : UUID::random(); };
-    library.isSampleMode = [self] { return !self || self->isSampleMode_; };
     library.changeSettings = [self](const AppSettings& settings) {
         if (self) self->changeSettings(settings);
     };
-    library.status = [self] { return self ? self->statusMessage_ : std::nullopt; };
+    library.status = [self] { return self ? self->state_.statusMessage() : std::nullopt; };
     library.showStatus = [self](std::optional<std::string> text) {
-        if (self) self->setStatusMessage(std::move(text));
+        if (self) self->state_.setStatusMessage(std::move(text));
     };
     library.openLibrary = [self] {
         if (!self) return;
@@ -426,12 +383,8 @@ void AppModel::wireLibrary() {
         self->navigation_->leaveSearch();
         self->navigation_->showBrowse(BrowseCollection::library, BrowseCategory::songs);
     };
-    library.didReplaceLibrary = [self] {
-        if (self) self->navigation_->libraryReplaced();
-    };
-    library.didEndImport = [self] {
-        if (self) self->refreshDiscoveries();
-    };
+    connect(&library, &Library::libraryReplaced, navigation_.get(), &Navigation::libraryReplaced);
+    connect(&library, &Library::importEnded, this, &AppModel::refreshDiscoveries);
     library.didLearnPlaylistArtwork = [self](const PlaylistArtworkIndex& index) {
         if (self) self->applyLearnedPlaylistArtwork(index);
     };
@@ -467,80 +420,15 @@ void AppModel::applyLearnedPlaylistArtwork(const PlaylistArtworkIndex& index) {
     }
 }
 
-void AppModel::setStatusMessage(std::optional<std::string> message) {
-    if (statusMessage_ == message) return;
-    statusMessage_ = std::move(message);
-    emit statusMessageChanged();
-}
-
-void AppModel::setErrorMessage(std::optional<std::string> message) {
-    if (errorMessage_ == message) return;
-    errorMessage_ = std::move(message);
-    emit errorMessageChanged();
-}
-
-void AppModel::setIsAuthorized(bool authorized) {
-    if (isAuthorized_ == authorized) return;
-    isAuthorized_ = authorized;
-    emit isAuthorizedChanged();
-}
-
-void AppModel::setCanPlay(bool canPlay) {
-    if (canPlay_ == canPlay) return;
-    canPlay_ = canPlay;
-    emit canPlayChanged();
-}
-
-void AppModel::setPreferenceMetrics(CacheMetrics metrics) {
-    if (preferenceMetrics_ == metrics) return;
-    preferenceMetrics_ = std::move(metrics);
-    emit preferenceMetricsChanged();
-}
-
-void AppModel::setMusicAccess(MusicAccessState state) {
-    if (musicAccess_ == state) return;
-    musicAccess_ = state;
-    emit musicAccessChanged();
-}
-
-void AppModel::setIsMaintainingData(bool maintaining) {
-    if (isMaintainingData_ == maintaining) return;
-    isMaintainingData_ = maintaining;
-    emit isMaintainingDataChanged();
-}
-
-void AppModel::presentError(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& failure) {
-        presentError(failure);
-    } catch (...) {
-        setErrorMessage(translated(genericFailureMessage));
-    }
-}
-
-void AppModel::presentError(const std::exception& error) {
-    if (!isOrdinaryFailure(error)) {
-        logAlertShown(importLogger(logSink_), error);
-        setErrorMessage(translated(appleRefusalMessage));
-        return;
-    }
-    const auto* described = dynamic_cast<const Error*>(&error);
-    const std::string description = described ? described->description() : std::string();
-    setErrorMessage(description.empty() ? translated(genericFailureMessage) : description);
-}
-
-void AppModel::clearErrorMessage() { setErrorMessage(std::nullopt); }
-
 void AppModel::refreshDiscoveries() {
-    if (!isAuthorized_ || isSampleMode_ || executionProfile_ == LorvaneExecutionProfile::sandboxValidation) return;
+    if (!access().isAuthorized() || access().isSampleMode() || executionProfile_ == LorvaneExecutionProfile::sandboxValidation) return;
     discoveries_->updateSnapshot(userData_->sharedSnapshot(), userData_->settings().importLibrary);
     discoveries_->load();
 }
 
 async::Task<std::vector<MusicResource>> AppModel::search(std::string term) {
     std::vector<MusicResource> found;
-    if (isSampleMode_) {
+    if (access().isSampleMode()) {
         for (const PinnedResource& pin : userData_->snapshot().pins) {
             if (text::localizedStandardContains(pin.resource.title, term)) found.push_back(pin.resource);
         }

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QProcessEnvironment>
 
+#include "Lorvane/access/AccessState.h"
 #include "Lorvane/access/AppleMusicAccessCalls.h"
 #include "Lorvane/access/Library.h"
 #include "Lorvane/app/LorvaneExecutionProfile.h"
@@ -36,7 +37,6 @@
 #include "Lorvane/taste/DiscoveryController.h"
 #include "Lorvane/app/CatalogSongSearchCatalog.h"
 #include "Lorvane/app/LibraryNavigationLibrary.h"
-#include "Lorvane/app/NavigationCollectionsNavigation.h"
 #include "Lorvane/explore/CatalogExploreReads.h"
 #include "Lorvane/explore/Explore.h"
 #include "Lorvane/navigation/CatalogNavigationCatalog.h"
@@ -54,13 +54,14 @@
 #include "Lorvane/playback/RemoteControl.h"
 #include "Lorvane/playback/SavedSession.h"
 #include "Lorvane/playback/UserDataPlaybackUserData.h"
+#include "Lorvane/state/AppState.h"
 #include "Lorvane/taste/Taste.h"
-#include "Lorvane/taste/TastePlaybackTaste.h"
 #include "Platform/player/SystemMusicPlayer.h"
 #include "Lorvane/taste/UserDataTasteUserData.h"
 #include "LorvaneAsync/ContinuousClock.h"
 #include "LorvaneAsync/Executor.h"
 #include "LorvaneAsync/TaskHandle.h"
+#include "LorvaneAsync/TaskScope.h"
 #include "LorvaneCore/access/AppleTraffic.h"
 #include "LorvaneCore/access/MusicAccessState.h"
 #include "LorvaneCore/artwork/CacheMetrics.h"
@@ -143,32 +144,15 @@ public:
     NativeArtworkBroker& artworkBroker() { return *artworkBroker_; }
     AppleMusicAccessCalls& accessCalls() { return accessCalls_; }
 
-    // ---- Observed state
-    bool isAuthorized() const { return isAuthorized_; }
-    bool canPlay() const { return canPlay_; }
-    const std::optional<std::string>& errorMessage() const { return errorMessage_; }
-    const std::optional<std::string>& statusMessage() const { return statusMessage_; }
-    MusicAccessState musicAccess() const { return musicAccess_; }
-    const CacheMetrics& preferenceMetrics() const { return preferenceMetrics_; }
-    bool isMaintainingData() const { return isMaintainingData_; }
-    void setStatusMessage(std::optional<std::string> message);
+    // ---- The observed state (errors, status, access, maintenance), what screens are given
+    AppState& state() { return state_; }
+    AccessState& access() { return state_.access(); }
 
     LorvaneExecutionProfile executionProfile() const { return executionProfile_; }
     bool started() const { return started_; }
-    const UUID& authorizationGeneration() const { return authorizationGeneration_; }
-    bool isSampleMode() const { return isSampleMode_; }
-    // The snapshot builder marks its model after construction.
-    void setIsSampleMode(bool sampleMode) { isSampleMode_ = sampleMode; }
-    // The snapshot builder's sample state: access granted, playback possible, fixed cache figures.
-    void setIsAuthorized(bool authorized);
-    void setCanPlay(bool canPlay);
-    void setPreferenceMetrics(CacheMetrics metrics);
     int accessReloads() const { return accessReloads_; }
 
-    // ---- Errors, discoveries, the discovery screen's artist search
-    void presentError(std::exception_ptr error);
-    void presentError(const std::exception& error);
-    void clearErrorMessage();
+    // ---- Discoveries, the discovery screen's artist search
     void refreshDiscoveries();
     async::Task<std::vector<MusicResource>> search(std::string term);
 
@@ -207,15 +191,6 @@ public:
     void setBackground(AppBackground background);
     void setContinuesWithStation(bool continues);
 
-signals:
-    void isAuthorizedChanged();
-    void canPlayChanged();
-    void errorMessageChanged();
-    void statusMessageChanged();
-    void musicAccessChanged();
-    void preferenceMetricsChanged();
-    void isMaintainingDataChanged();
-
 private:
     // Declared so that each piece is destroyed before what it refers to.
     struct Music {
@@ -240,9 +215,6 @@ private:
     void applyLearnedPlaylistArtwork(const PlaylistArtworkIndex& index);
     async::Task<void> reloadAfterAccessChange();
     void loseAccess();
-    void setErrorMessage(std::optional<std::string> message);
-    void setMusicAccess(MusicAccessState state);
-    void setIsMaintainingData(bool maintaining);
     // A catalog-touching clearing's first steps; false when it stopped (busy or failed).
     bool clearCatalogCaches();
     bool saveSettings(const SettingsEnvelope& envelope, bool publishBackground);
@@ -272,6 +244,8 @@ private:
     LibrarySongImport songImport_;
     LibraryPlaylistImport playlistImport_;
     AppleMusicAccessCalls accessCalls_;
+    // Before every model: each reports to it and reads access from it until it is destroyed.
+    AppState state_;
 
     ArtworkSetup artworkSetup_;
     std::unique_ptr<ArtworkPipeline> artwork_;
@@ -290,7 +264,6 @@ private:
     std::unique_ptr<platform::SystemMusicPlayer> systemPlayer_;
     std::unique_ptr<CatalogPlaybackCatalog> playbackCatalog_;
     std::unique_ptr<UserDataPlaybackUserData> playbackUserData_;
-    std::unique_ptr<TastePlaybackTaste> playbackTaste_;
     std::unique_ptr<PlaybackSessionStore> sessionStore_;
     std::unique_ptr<SavedSession> savedSession_;
     std::unique_ptr<MusicPlaybackController> player_;
@@ -307,28 +280,17 @@ private:
     std::unique_ptr<Explore> explore_;
     std::unique_ptr<CatalogSearchAttribution> searchAttribution_;
     std::unique_ptr<Search> search_;
-    std::unique_ptr<NavigationCollectionsNavigation> collectionsNavigation_;
     std::unique_ptr<CatalogSongSearchCatalog> songSearch_;
     std::unique_ptr<Collections> collections_;
     std::unique_ptr<Statistics> statistics_;
     std::unique_ptr<Continuation> continuation_;
 
-    bool isAuthorized_ = false;
-    bool canPlay_ = false;
-    std::optional<std::string> errorMessage_;
-    std::optional<std::string> statusMessage_;
     LorvaneExecutionProfile executionProfile_;
-    MusicAccessState musicAccess_ = MusicAccessState::checking;
-    CacheMetrics preferenceMetrics_;
-    bool isMaintainingData_ = false;
     bool started_ = false;
-    UUID authorizationGeneration_ = UUID::random();
-    bool isSampleMode_ = false;
+    // The status clearings and the artwork audit; cancelled when the model goes.
+    async::TaskScope tasks_;
     async::TaskHandle<void> subscriptionWatch_;
     async::TaskHandle<void> subscriptionReread_;
-    async::TaskHandle<void> artworkAudit_;
-    // One wait per status line the continuation showed; each clears only its own text.
-    std::vector<async::TaskHandle<void>> statusClears_;
     int accessReloads_ = 0;
 };
 

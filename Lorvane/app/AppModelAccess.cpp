@@ -14,20 +14,20 @@ async::Task<void> AppModel::requestAuthorization() { return authorizationRequest
 
 void AppModel::loseAccess() {
     discoveries_->reset(true);
-    setMusicAccess(MusicAccessState::authorizationRequired);
+    access().setMusicAccess(MusicAccessState::authorizationRequired);
     taste_->cancelRatingDelivery();
     library_->cancelSync();
-    authorizationGeneration_ = UUID::random();
+    access().renewAuthorizationGeneration();
     navigation_->page().beginNavigation();
     search_->stop();
     explore_->cancel();
     catalog_->invalidate();
     attribution_->reset();
     player_->reset();
-    setCanPlay(false);
+    access().setCanPlay(false);
     subscriptionReread_.cancel();
     subscriptionReread_ = {};
-    if (isAuthorized_) {
+    if (access().isAuthorized()) {
         OpenPage& page = navigation_->page();
         page.setResources({});
         page.setTracks({});
@@ -35,11 +35,11 @@ void AppModel::loseAccess() {
         page.setResourceDetail(std::nullopt);
         playback_->setQueue(QueueState());
     }
-    setIsAuthorized(false);
+    access().setIsAuthorized(false);
 }
 
 async::Task<void> AppModel::accessRefresh(QPointer<AppModel> self) {
-    if (!self || self->isSampleMode_ || !self->userData_->store()) co_return;
+    if (!self || self->access().isSampleMode() || !self->userData_->store()) co_return;
     const bool authorized = self->accessCalls_.isAuthorized();
     bool waiting = false;
     bool regained = false;
@@ -47,65 +47,65 @@ async::Task<void> AppModel::accessRefresh(QPointer<AppModel> self) {
         self->loseAccess();
         co_return;
     }
-    if (self->musicAccess_ == MusicAccessState::authorizationRequired) {
+    if (self->access().musicAccess() == MusicAccessState::authorizationRequired) {
         regained = true;
         waiting = true;
     } else {
-        waiting = self->musicAccess_ == MusicAccessState::checking;
+        waiting = self->access().musicAccess() == MusicAccessState::checking;
     }
-    self->setIsAuthorized(true);
+    self->access().setIsAuthorized(true);
     if (regained) {
         self->catalog_->invalidate();
         self->attribution_->reset();
-        self->authorizationGeneration_ = UUID::random();
+        self->access().renewAuthorizationGeneration();
     }
-    self->setMusicAccess(MusicAccessState::checking);
-    const UUID generation = self->authorizationGeneration_;
+    self->access().setMusicAccess(MusicAccessState::checking);
+    const UUID generation = self->access().authorizationGeneration();
     try {
         const auto canPlayCatalogContent = self->accessCalls_.canPlayCatalogContent;
         const bool value = co_await canPlayCatalogContent();
         if (!self) co_return;
-        if (self->authorizationGeneration_ != generation || !self->accessCalls_.isAuthorized()) co_return;
-        self->setCanPlay(value);
-        self->setMusicAccess(value ? MusicAccessState::available : MusicAccessState::catalogPlaybackUnavailable);
+        if (self->access().authorizationGeneration() != generation || !self->accessCalls_.isAuthorized()) co_return;
+        self->access().setCanPlay(value);
+        self->access().setMusicAccess(value ? MusicAccessState::available : MusicAccessState::catalogPlaybackUnavailable);
         // A first answer comes with the start or a regained access, which read their pages
         // anyway; a later one may be what pages that failed for want of a subscription wait for.
         if (value && !waiting) self->scheduleSubscriptionReread();
     } catch (const async::CancellationError&) {
     } catch (const std::exception& error) {
-        if (!self || self->authorizationGeneration_ != generation) co_return;
-        self->setCanPlay(false);
-        self->setMusicAccess(MusicAccessState(error));
+        if (!self || self->access().authorizationGeneration() != generation) co_return;
+        self->access().setCanPlay(false);
+        self->access().setMusicAccess(MusicAccessState(error));
     }
     if (!self) co_return;
-    if (regained && self->authorizationGeneration_ == generation) {
+    if (regained && self->access().authorizationGeneration() == generation) {
         self->artworkBroker_->updateIdentities(self->userData_->snapshot());
         co_await accessReload(self);
     }
 }
 
 async::Task<void> AppModel::authorizationRequest(QPointer<AppModel> self) {
-    if (!self || !self->userData_->store() || self->isSampleMode_) co_return;
-    const UUID generation = self->authorizationGeneration_;
+    if (!self || !self->userData_->store() || self->access().isSampleMode()) co_return;
+    const UUID generation = self->access().authorizationGeneration();
     const auto request = self->accessCalls_.requestAuthorization;
     const bool granted = co_await request();
     if (!self) co_return;
     if (granted) {
-        if (self->authorizationGeneration_ != generation &&
-            self->musicAccess_ != MusicAccessState::authorizationRequired) {
+        if (self->access().authorizationGeneration() != generation &&
+            self->access().musicAccess() != MusicAccessState::authorizationRequired) {
             co_return;
         }
         self->catalog_->invalidate();
         self->attribution_->reset();
-        self->authorizationGeneration_ = UUID::random();
-        self->setMusicAccess(MusicAccessState::checking);
+        self->access().renewAuthorizationGeneration();
+        self->access().setMusicAccess(MusicAccessState::checking);
         co_await accessRefresh(self);
-        if (!self || !self->isAuthorized_) co_return;
+        if (!self || !self->access().isAuthorized()) co_return;
         self->artworkBroker_->updateIdentities(self->userData_->snapshot());
         co_await accessReload(self);
         co_return;
     }
-    self->setErrorMessage(
+    self->state_.setErrorMessage(
         QCoreApplication::translate("Lorvane", "Allow Apple Music access in System Settings to connect.").toStdString());
     co_await accessRefresh(self);
 }
@@ -130,15 +130,15 @@ async::Task<void> AppModel::accessReload(QPointer<AppModel> self) {
 }
 
 void AppModel::applySubscriptionUpdate(bool canPlayCatalogContent) {
-    if (!isAuthorized_ || isSampleMode_) return;
+    if (!access().isAuthorized() || access().isSampleMode()) return;
     const bool ignored =
-        (musicAccess_ == MusicAccessState::available && canPlayCatalogContent) ||
-        (!canPlayCatalogContent && (musicAccess_ == MusicAccessState::catalogPlaybackUnavailable ||
-                                    musicAccess_ == MusicAccessState::networkUnavailable ||
-                                    musicAccess_ == MusicAccessState::serviceUnavailable));
+        (access().musicAccess() == MusicAccessState::available && canPlayCatalogContent) ||
+        (!canPlayCatalogContent && (access().musicAccess() == MusicAccessState::catalogPlaybackUnavailable ||
+                                    access().musicAccess() == MusicAccessState::networkUnavailable ||
+                                    access().musicAccess() == MusicAccessState::serviceUnavailable));
     if (ignored) return;
-    setCanPlay(canPlayCatalogContent);
-    setMusicAccess(canPlayCatalogContent ? MusicAccessState::available : MusicAccessState::catalogPlaybackUnavailable);
+    access().setCanPlay(canPlayCatalogContent);
+    access().setMusicAccess(canPlayCatalogContent ? MusicAccessState::available : MusicAccessState::catalogPlaybackUnavailable);
     if (canPlayCatalogContent) scheduleSubscriptionReread();
 }
 

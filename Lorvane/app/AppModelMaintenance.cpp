@@ -15,26 +15,24 @@ std::string translated(const char* english) { return QCoreApplication::translate
 
 void AppModel::refreshPreferenceMetrics() {
     const CatalogCacheStatistics statistics = catalog_->diskCache().statistics(catalog_->storefront());
-    preferenceMetrics_ = CacheMetrics{.catalogEntries = statistics.entryCount,
-                                      .catalogBytes = statistics.byteCount,
-                                      .imageBytes = artwork_->cacheUsage().total(),
-                                      .oldestEntryDate = statistics.oldestEntryDate,
-                                      .countryCode = statistics.countryCode};
-    // Told on every call: the pane asks for the figures again when it opens.
-    emit preferenceMetricsChanged();
+    state_.setPreferenceMetrics(CacheMetrics{.catalogEntries = statistics.entryCount,
+                                             .catalogBytes = statistics.byteCount,
+                                             .imageBytes = artwork_->cacheUsage().total(),
+                                             .oldestEntryDate = statistics.oldestEntryDate,
+                                             .countryCode = statistics.countryCode});
 }
 
 bool AppModel::clearCatalogCaches() {
-    if (isMaintainingData_ || library_->isSyncing()) return false;
-    setIsMaintainingData(true);
+    if (state_.isMaintainingData() || library_->isSyncing()) return false;
+    state_.setIsMaintainingData(true);
     try {
         catalog_->invalidate();
         catalog_->diskCache().clear();
         discoveries_->reset(true);
         discoveryCacheStore_->remove();
     } catch (...) {
-        presentError(std::current_exception());
-        setIsMaintainingData(false);
+        state_.presentError(std::current_exception());
+        state_.setIsMaintainingData(false);
         return false;
     }
     return true;
@@ -46,30 +44,30 @@ async::Task<void> AppModel::clearCaches() {
     artwork_->reset();
     artworkBroker_->reset();
     refreshPreferenceMetrics();
-    setStatusMessage(translated("Caches cleared. Your playlists and preferences were preserved."));
-    setIsMaintainingData(false);
+    state_.setStatusMessage(translated("Caches cleared. Your playlists and preferences were preserved."));
+    state_.setIsMaintainingData(false);
 }
 
 void AppModel::clearImageCache() {
-    if (isMaintainingData_) return;
+    if (state_.isMaintainingData()) return;
     artwork_->reset();
     artworkBroker_->reset();
     refreshPreferenceMetrics();
-    setStatusMessage(translated("Image cache cleared."));
+    state_.setStatusMessage(translated("Image cache cleared."));
 }
 
 async::Task<void> AppModel::clearCatalogCache() {
     if (!clearCatalogCaches()) co_return;
     attribution_->reset();
     refreshPreferenceMetrics();
-    setStatusMessage(translated("Catalog cache cleared."));
-    setIsMaintainingData(false);
+    state_.setStatusMessage(translated("Catalog cache cleared."));
+    state_.setIsMaintainingData(false);
 }
 
 bool AppModel::resetAllData(const std::string& confirmation) {
     if (confirmation != "RESET") return false;
-    if (isMaintainingData_ || library_->isSyncing() || !userData_->store()) return false;
-    setIsMaintainingData(true);
+    if (state_.isMaintainingData() || library_->isSyncing() || !userData_->store()) return false;
+    state_.setIsMaintainingData(true);
     try {
         catalog_->invalidate();
         catalog_->diskCache().clear();
@@ -89,7 +87,7 @@ bool AppModel::resetAllData(const std::string& confirmation) {
         taste_->cancelRatingDelivery();
         player_->setAffectsListeningHistory(false);
         userData_->resetSettings();
-        authorizationGeneration_ = UUID::random();
+        access().renewAuthorizationGeneration();
         navigation_->page().beginNavigation();
         library_->cancelSync();
         library_->setImportStatus(LibraryImportStatus::idle());
@@ -103,15 +101,15 @@ bool AppModel::resetAllData(const std::string& confirmation) {
         search_->reset();
         catalog_->invalidate();
     } catch (...) {
-        presentError(std::current_exception());
-        setIsMaintainingData(false);
+        state_.presentError(std::current_exception());
+        state_.setIsMaintainingData(false);
         return false;
     }
     refreshPreferenceMetrics();
-    setStatusMessage(translated(
+    state_.setStatusMessage(translated(
         "Lorvane data was reset on this Mac. These deletions will sync to iCloud; data not yet downloaded may appear "
         "later. Your Apple Music account was preserved."));
-    setIsMaintainingData(false);
+    state_.setIsMaintainingData(false);
     return true;
 }
 

@@ -8,21 +8,22 @@ namespace lorvane {
 
 AppModelPreferencesHost::AppModelPreferencesHost(AppModel& model, QObject* parent)
     : PreferencesHost(parent), model_(model) {
-    for (auto signal : {&AppModel::isAuthorizedChanged, &AppModel::errorMessageChanged, &AppModel::statusMessageChanged,
-                        &AppModel::preferenceMetricsChanged, &AppModel::isMaintainingDataChanged}) {
-        connect(&model_, signal, this, &PreferencesHost::changed);
+    connect(&model_.access(), &AccessState::isAuthorizedChanged, this, &PreferencesHost::changed);
+    for (auto signal : {&AppState::errorMessageChanged, &AppState::statusMessageChanged,
+                        &AppState::preferenceMetricsChanged, &AppState::isMaintainingDataChanged}) {
+        connect(&model_.state(), signal, this, &PreferencesHost::changed);
     }
 }
 
-bool AppModelPreferencesHost::isAuthorized() const { return model_.isAuthorized(); }
-bool AppModelPreferencesHost::isMaintainingData() const { return model_.isMaintainingData(); }
-bool AppModelPreferencesHost::isSampleMode() const { return model_.isSampleMode(); }
+bool AppModelPreferencesHost::isAuthorized() const { return model_.access().isAuthorized(); }
+bool AppModelPreferencesHost::isMaintainingData() const { return model_.state().isMaintainingData(); }
+bool AppModelPreferencesHost::isSampleMode() const { return model_.access().isSampleMode(); }
 bool AppModelPreferencesHost::isSandboxValidation() const {
     return model_.executionProfile() == LorvaneExecutionProfile::sandboxValidation;
 }
-std::optional<std::string> AppModelPreferencesHost::errorMessage() const { return model_.errorMessage(); }
-std::optional<std::string> AppModelPreferencesHost::statusMessage() const { return model_.statusMessage(); }
-CacheMetrics AppModelPreferencesHost::preferenceMetrics() const { return model_.preferenceMetrics(); }
+std::optional<std::string> AppModelPreferencesHost::errorMessage() const { return model_.state().errorMessage(); }
+std::optional<std::string> AppModelPreferencesHost::statusMessage() const { return model_.state().statusMessage(); }
+CacheMetrics AppModelPreferencesHost::preferenceMetrics() const { return model_.state().preferenceMetrics(); }
 
 void AppModelPreferencesHost::loadSettings() { model_.loadSettings(); }
 void AppModelPreferencesHost::refreshPreferenceMetrics() { model_.refreshPreferenceMetrics(); }
@@ -32,7 +33,7 @@ void AppModelPreferencesHost::setContributesToListeningHistory(bool contributes)
     model_.setContributesToListeningHistory(contributes);
 }
 void AppModelPreferencesHost::dismissListeningHistoryNotice() { model_.dismissListeningHistoryNotice(); }
-void AppModelPreferencesHost::clearErrorMessage() { model_.clearErrorMessage(); }
+void AppModelPreferencesHost::clearErrorMessage() { model_.state().clearErrorMessage(); }
 void AppModelPreferencesHost::clearCaches() { async::spawn(model_.executor(), model_.clearCaches()); }
 void AppModelPreferencesHost::clearCatalogCache() { async::spawn(model_.executor(), model_.clearCatalogCache()); }
 void AppModelPreferencesHost::clearImageCache() { model_.clearImageCache(); }

@@ -10,7 +10,7 @@ bool AppModel::saveSettings(const SettingsEnvelope& envelope, bool publishBackgr
         userData_->saveSettingsEnvelope(envelope, publishBackground);
         return true;
     } catch (...) {
-        presentError(std::current_exception());
+        state_.presentError(std::current_exception());
         return false;
     }
 }
@@ -20,7 +20,7 @@ void AppModel::loadSettings() {
     try {
         userData_->loadSettings(executionProfile_ == LorvaneExecutionProfile::sandboxValidation);
     } catch (...) {
-        presentError(std::current_exception());
+        state_.presentError(std::current_exception());
         return;
     }
     player_->setAffectsListeningHistory(userData_->settings().contributesToListeningHistory);
@@ -66,7 +66,7 @@ void AppModel::dismissListeningHistoryNotice() {
     try {
         userData_->settingsStore().save(envelope, false);
     } catch (...) {
-        presentError(std::current_exception());
+        state_.presentError(std::current_exception());
         return;
     }
     userData_->setSettingsEnvelope(envelope);

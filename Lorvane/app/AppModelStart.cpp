@@ -37,7 +37,7 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
         }
         model.userData_->openStore(model.storeFolder());
     } catch (...) {
-        model.presentError(std::current_exception());
+        model.state_.presentError(std::current_exception());
         model.remote_->markReady();
         co_return;
     }
@@ -49,7 +49,7 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
         NativeArtworkBroker* broker = model.artworkBroker_.get();
         UserData* userData = model.userData_.get();
         const std::string identifier = *model.bundleIdentifier_;
-        model.artworkAudit_ = async::spawn(*model.executor_, [broker, userData, identifier]() -> async::Task<void> {
+        model.tasks_.spawn([broker, userData, identifier]() -> async::Task<void> {
             co_await broker->auditSchemes(userData->snapshot(), identifier);
         });
     }
@@ -58,7 +58,7 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
         model.playback_->setQueue(session->queue);
     }
 
-    const bool noCloud = model.isSampleMode_ || model.executionProfile_ == LorvaneExecutionProfile::sandboxValidation;
+    const bool noCloud = model.access().isSampleMode() || model.executionProfile_ == LorvaneExecutionProfile::sandboxValidation;
     std::shared_ptr<UserCloudGateway> gateway =
         makeUserCloudGateway(model.bundleIdentifier_, noCloud,
                              platform::CloudFolder::configured(model.container_.preferences, model.process_),
@@ -69,7 +69,7 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
     if (!self) co_return;
     self->remote_->markReady();
     self->startSubscriptionWatch();
-    if (self->isAuthorized_) {
+    if (self->access().isAuthorized()) {
         Navigation* navigation = self->navigation_.get();
         co_await navigation->loadHome();
     }

@@ -26,7 +26,7 @@ AppRemoteService::AppRemoteService(AppModel& model, QDBusConnection connection, 
     connect(player, &MusicPlaybackController::playbackTimeJumped, this, [bridge] { bridge->positionDidJump(); });
     connect(&model.playback(), &Playback::queueChanged, this, changed);
     connect(&model.playback().session(), &SavedSession::restoredChanged, this, changed);
-    connect(&model, &AppModel::canPlayChanged, this, changed);
+    connect(&model.access(), &AccessState::canPlayChanged, this, changed);
 }
 
 AppRemoteService::~AppRemoteService() = default;

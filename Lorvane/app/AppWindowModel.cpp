@@ -7,9 +7,9 @@ namespace lorvane {
 
 AppWindowModel::AppWindowModel(AppModel& model, QObject* parent) : SessionWindowModel(parent), model_(model) {
     const auto forward = [this] { emit changed(); };
-    connect(&model_, &AppModel::isAuthorizedChanged, this, forward);
-    connect(&model_, &AppModel::errorMessageChanged, this, forward);
-    connect(&model_, &AppModel::statusMessageChanged, this, forward);
+    connect(&model_.access(), &AccessState::isAuthorizedChanged, this, forward);
+    connect(&model_.state(), &AppState::errorMessageChanged, this, forward);
+    connect(&model_.state(), &AppState::statusMessageChanged, this, forward);
     connect(&model_.userData(), &UserData::settingsChanged, this, forward);
     connect(&model_.userData(), &UserData::snapshotChanged, this, forward);
     connect(&model_.library(), &Library::importStatusChanged, this, forward);

@@ -14,10 +14,10 @@ class AppWindowModel final : public SessionWindowModel {
 public:
     explicit AppWindowModel(AppModel& model, QObject* parent = nullptr);
 
-    bool isAuthorized() const override { return model_.isAuthorized(); }
-    bool isSampleMode() const override { return model_.isSampleMode(); }
-    std::optional<std::string> errorMessage() const override { return model_.errorMessage(); }
-    std::optional<std::string> statusMessage() const override { return model_.statusMessage(); }
+    bool isAuthorized() const override { return model_.access().isAuthorized(); }
+    bool isSampleMode() const override { return model_.access().isSampleMode(); }
+    std::optional<std::string> errorMessage() const override { return model_.state().errorMessage(); }
+    std::optional<std::string> statusMessage() const override { return model_.state().statusMessage(); }
     AppBackground background() const override { return model_.userData().settings().background; }
     bool importsLibrary() const override { return model_.userData().settings().importLibrary; }
     LibraryImportStatus importStatus() const override { return model_.library().importStatus(); }
@@ -26,7 +26,7 @@ public:
     bool isExploring() const override { return model_.explore().isExploring(); }
     std::vector<LocalPlaylist> playlists() const override { return model_.userData().snapshot().playlists; }
 
-    void clearErrorMessage() override { model_.clearErrorMessage(); }
+    void clearErrorMessage() override { model_.state().clearErrorMessage(); }
     void setImportStatus(LibraryImportStatus status) override { model_.library().setImportStatus(std::move(status)); }
     void syncLibrary() override;
     void openExplore() override;

@@ -21,7 +21,7 @@ std::unique_ptr<AppModel> makeSampleModel(std::vector<std::string> arguments, Sa
     environment.wallClock = &clocks.wallClock;
     environment.discoveryGateway = std::make_unique<SnapshotDiscoveryCatalog>(std::move(arguments), clocks.clock);
     auto model = std::make_unique<AppModel>(std::move(environment));
-    model->setIsSampleMode(true);
+    model->access().setIsSampleMode(true);
     return model;
 }
 
@@ -45,10 +45,10 @@ SampleApplication::SampleApplication(std::vector<std::string> arguments, Clocks 
                            .executor = model_->executor(),
                            .clock = model_->clock(),
                            .wallClock = model_->wallClock(),
-                           .setAuthorized = [model = model_.get()](bool authorized) { model->setIsAuthorized(authorized); },
-                           .setCanPlay = [model = model_.get()](bool canPlay) { model->setCanPlay(canPlay); },
+                           .setAuthorized = [model = model_.get()](bool authorized) { model->access().setIsAuthorized(authorized); },
+                           .setCanPlay = [model = model_.get()](bool canPlay) { model->access().setCanPlay(canPlay); },
                            .setPreferenceMetrics = [model = model_.get()](CacheMetrics metrics) {
-                               model->setPreferenceMetrics(std::move(metrics));
+                               model->state().setPreferenceMetrics(std::move(metrics));
                            },
                            .setBackground = [model = model_.get()](AppBackground background) {
                                model->setBackground(background);

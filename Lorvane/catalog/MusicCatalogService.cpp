@@ -53,6 +53,7 @@ void MusicCatalogService::invalidate() {
     songs_.clear();
     stations_.clear();
     artistSectionCursors_.clear();
+    emit generationChanged();
 }
 
 void MusicCatalogService::ensureCurrent(const UUID& snapshot) const {

@@ -17,6 +17,8 @@
 #include <variant>
 #include <vector>
 
+#include <QObject>
+
 #include "Lorvane/catalog/CatalogDiskCache.h"
 #include "Lorvane/catalog/LibrarySongTally.h"
 #include "Lorvane/catalog/SharedReads.h"
@@ -47,7 +49,9 @@
 namespace lorvane {
 
 // Main thread only; the service outlives every task that awaits it.
-class MusicCatalogService {
+class MusicCatalogService final : public QObject {
+    Q_OBJECT
+
 public:
     using Load = std::function<async::Task<CatalogResults>()>;
     // The lifetime in seconds of a loaded answer.
@@ -68,9 +72,7 @@ public:
                         const WallClock& clock, async::Executor& executor,
                         std::optional<std::filesystem::path> cachesDirectory,
                         std::function<std::string()> localeIdentifier, ArtworkTrust artworkTrust = {});
-    MusicCatalogService(const MusicCatalogService&) = delete;
-    MusicCatalogService& operator=(const MusicCatalogService&) = delete;
-    ~MusicCatalogService();
+    ~MusicCatalogService() override;
 
     // Inert until the composition root installs the native artwork broker.
     ArtworkAnnouncement rememberNativeArtwork = [](const platform::Artwork&, const URL&, const ResourceID&) {};
@@ -215,6 +217,10 @@ public:
     const WallClock& clock() const { return clock_; }
     SharedReads<CatalogResults>& pending() { return pending_; }
     const std::unordered_map<std::string, CacheEntry>& cache() const { return cache_; }
+
+signals:
+    // invalidate() replaced the generation: keys built on the old one are stale.
+    void generationChanged();
 
 private:
     struct CachedSong {

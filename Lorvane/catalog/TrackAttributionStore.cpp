@@ -116,7 +116,7 @@ void TrackAttributionStore::store(const std::vector<SongAttribution>& attributio
     }
     if (updated != values_) {
         values_ = std::move(updated);
-        valuesChanged();
+        emit valuesChanged();
     }
 }
 
@@ -175,8 +175,9 @@ void TrackAttributionStore::reset() {
     pending_.clear();
     loading_.clear();
     attempted_.clear();
+    if (values_.empty()) return;
     values_.clear();
-    valuesChanged();
+    emit valuesChanged();
 }
 
 }  // namespace lorvane

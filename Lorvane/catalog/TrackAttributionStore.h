@@ -11,6 +11,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include <QObject>
+
 #include "Lorvane/catalog/MusicCatalogService.h"
 #include "LorvaneAsync/ContinuousClock.h"
 #include "LorvaneAsync/Executor.h"
@@ -23,7 +25,9 @@
 namespace lorvane {
 
 // Main thread only.
-class TrackAttributionStore {
+class TrackAttributionStore final : public QObject {
+    Q_OBJECT
+
 public:
     static constexpr auto gatherWindow = std::chrono::milliseconds(80);
     static constexpr std::size_t batchSize = 25;
@@ -33,12 +37,7 @@ public:
     using Fetch = std::function<async::Task<std::optional<SongAttribution>>()>;
 
     TrackAttributionStore(async::Executor& executor, async::ContinuousClock& clock);
-    TrackAttributionStore(const TrackAttributionStore&) = delete;
-    TrackAttributionStore& operator=(const TrackAttributionStore&) = delete;
-    ~TrackAttributionStore();
-
-    // Told after every change of values; inert until the views install their own.
-    std::function<void()> valuesChanged = [] {};
+    ~TrackAttributionStore() override;
 
     const std::unordered_map<ResourceID, SongAttribution>& values() const { return values_; }
     void request(const Track& track, MusicCatalogService& catalog);
@@ -50,6 +49,10 @@ public:
     std::size_t pendingCount() const { return pending_.size(); }
     std::size_t attemptedCount() const { return attempted_.size(); }
     bool hasBatchTask() const { return static_cast<bool>(batchTask_); }
+
+signals:
+    // The values changed: an answer added or replaced some, or a reset dropped them.
+    void valuesChanged();
 
 private:
     using Alive = std::weak_ptr<TrackAttributionStore*>;

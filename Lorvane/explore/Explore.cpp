@@ -4,6 +4,7 @@
 #include "LorvaneAsync/Cancellation.h"
 #include "LorvaneAsync/CancellationError.h"
 #include "LorvaneAsync/Spawn.h"
+#include "LorvaneCore/foundation/AssignChanged.h"
 #include "LorvaneCore/model/LibraryReconciler.h"
 
 namespace lorvane {
@@ -44,7 +45,7 @@ Explore::~Explore() {
 async::Task<void> Explore::open() {
     navigation_.remember(true);
     setIsExploring(true);
-    willOpen();
+    emit opening();
     navigation_.showBrowse(std::nullopt, BrowseCategory::all);
     co_await loadSection(false);
 }
@@ -65,8 +66,8 @@ async::Task<void> Explore::readSection(QPointer<Explore> model, bool more) {
     if (more) {
         model->setLoad(PageLoad::loadingMore());
     } else {
-        model->offset_ = 0;
-        model->nextReference_.reset();
+        model->setOffset(0);
+        model->setNextReference(std::nullopt);
         model->setHasMore(false);
         const auto saved = model->catalog_.savedExplore(model->section_, model->selected_, model->query_);
         model->setItems(saved ? saved->value.items : std::vector<CatalogExploreItem>{});
@@ -111,8 +112,14 @@ void Explore::applyPage(const CatalogExplorePage& page, bool more) {
     setResources(merged(page.resources, resources_, more));
     setTracks(merged(page.tracks, tracks_, more));
     setHasMore(page.hasMore);
-    nextReference_ = page.nextReference;
-    offset_ += advance(page);
+    setNextReference(page.nextReference);
+    setOffset(offset_ + advance(page));
+}
+
+void Explore::setOffset(std::int64_t offset) { assignChanged(*this, offset_, offset, &Explore::offsetChanged); }
+
+void Explore::setNextReference(std::optional<std::string> reference) {
+    assignChanged(*this, nextReference_, std::move(reference), &Explore::nextReferenceChanged);
 }
 
 std::int64_t Explore::advance(const CatalogExplorePage& page) const {

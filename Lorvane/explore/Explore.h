@@ -75,7 +75,6 @@ public:
     std::string reloadKey(const CatalogExploreItem& item) const;
 
     // Installed by the application model; called when the page opens.
-    std::function<void()> willOpen = [] {};
 
 signals:
     void isExploringChanged();
@@ -87,8 +86,14 @@ signals:
     void tracksChanged();
     void hasMoreChanged();
     void loadChanged();
+    void offsetChanged();
+    void nextReferenceChanged();
+    // Explore is about to open (the search gives way to it).
+    void opening();
 
 private:
+    void setOffset(std::int64_t offset);
+    void setNextReference(std::optional<std::string> reference);
     static async::Task<void> readSection(QPointer<Explore> model, bool more);
     static void markSlow(const QPointer<Explore>& model, const UUID& generation);
     void applyPage(const CatalogExplorePage& page, bool more);

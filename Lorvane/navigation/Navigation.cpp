@@ -29,15 +29,15 @@ const LocalPlaylist* findPlaylist(const std::vector<LocalPlaylist>& playlists, c
 }  // namespace
 
 Navigation::Navigation(NavigationCatalog& catalog, NavigationUserData& userData, NavigationLibrary& library,
-                       NavigationPlayback& playback, async::Executor& executor, async::ContinuousClock& clock,
-                       const WallClock& wallClock)
+                       NavigationPlayback& playback, const AccessState& access, async::Executor& executor,
+                       async::ContinuousClock& clock, const WallClock& wallClock)
     : catalog_(catalog),
       userData_(userData),
       library_(library),
       playback_(playback),
       wallClock_(wallClock),
       browseCache_(std::make_unique<BrowseDerivationCache>()),
-      page_(std::make_unique<OpenPage>(*browseCache_, catalog, userData, library, executor, clock)),
+      page_(std::make_unique<OpenPage>(*browseCache_, catalog, userData, library, access, executor, clock)),
       list_(std::make_unique<BrowseList>(*browseCache_, *page_, userData, library, wallClock)),
       selection_(std::make_unique<PageSelection>(*page_, *list_, userData)),
       pagePlayback_(std::make_unique<PagePlayback>(*page_, *list_, userData, playback)) {}
@@ -193,9 +193,9 @@ async::Task<void> Navigation::homeRead(QPointer<Navigation> navigation, UUID gen
 }
 
 async::Task<void> Navigation::loadHome() {
-    if (!page_->isAuthorized()) co_return;
+    if (!page_->access().isAuthorized()) co_return;
     const UUID generation = page_->beginNavigation();
-    willLoadHome();
+    emit loadingHome();
     if (page_->showsRecent()) {
         leaveSearch();
         page_->setCurrentResource(std::nullopt);
@@ -349,10 +349,10 @@ async::Task<void> Navigation::restorePage(NavigationPage page) {
         co_return;
     }
     if (!page.resource) {
-        if (!page.collection && page.search.term && !page.search.answered && page_->isAuthorized()) retrySearch();
+        if (!page.collection && page.search.term && !page.search.answered && page_->access().isAuthorized()) retrySearch();
         co_return;
     }
-    if (!page_->isAuthorized()) co_return;
+    if (!page_->access().isAuthorized()) co_return;
     if (auto saved = catalog_.savedDetail(*page.resource); saved && page_->applyDetail(saved->value)) {
         page_->setLoadPhase(savedPhase(saved->isFresh));
     } else {

@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include "Lorvane/navigation/BrowseList.h"
+#include "Lorvane/storage/CollectionsNavigation.h"
 #include "Lorvane/navigation/NavigationCatalog.h"
 #include "Lorvane/navigation/NavigationLibrary.h"
 #include "Lorvane/navigation/NavigationPlayback.h"
@@ -28,15 +29,15 @@
 
 namespace lorvane {
 
-class Navigation final : public QObject {
+class Navigation final : public QObject, public CollectionsNavigation {
     Q_OBJECT
 
 public:
     static constexpr std::int64_t historyLimit = 50;
 
     Navigation(NavigationCatalog& catalog, NavigationUserData& userData, NavigationLibrary& library,
-               NavigationPlayback& playback, async::Executor& executor, async::ContinuousClock& clock,
-               const WallClock& wallClock);
+               NavigationPlayback& playback, const AccessState& access, async::Executor& executor,
+               async::ContinuousClock& clock, const WallClock& wallClock);
     ~Navigation() override;
 
     OpenPage& page() { return *page_; }
@@ -54,7 +55,7 @@ public:
 
     async::Task<void> open(MusicResource resource);
     // An id no local playlist has changes nothing, not even the history.
-    void openPlaylist(const UUID& id);
+    void openPlaylist(const UUID& id) override;
     void openBrowse(BrowseCategory category);
     void showBrowse(std::optional<BrowseCollection> collection, BrowseCategory category);
     void showResource(std::optional<MusicResource> resource, std::vector<Track> tracks,
@@ -75,7 +76,9 @@ public:
     async::Task<void> goBack();
     async::Task<void> goForward();
     async::Task<void> restorePage(NavigationPage page);
-    void forgetPlaylist(const UUID& id);
+    void forgetPlaylist(const UUID& id) override;
+    // Shows the playlist's new songs when its page is the open one.
+    void refreshPlaylist(const LocalPlaylist& playlist) override { page_->refreshPlaylist(playlist); }
     // Empties both stacks; the data reset calls it so no page of the old data can come back.
     void clearHistory();
 
@@ -89,12 +92,13 @@ public:
     std::function<void()> loadMoreSearch = [] {};
     std::function<PageLoad()> searchMore = [] { return PageLoad::ready(); };
     std::function<void()> retrySearch = [] {};
-    std::function<void()> willLoadHome = [] {};
 
 signals:
     void historyChanged();
     void sidebarChanged();
     void sidebarVisibleChanged();
+    // Home is about to be read.
+    void loadingHome();
 
 private:
     static async::Task<void> detailRead(QPointer<OpenPage> page, UUID generation, MusicResource resource);

@@ -34,12 +34,14 @@ bool isLibraryCreditArtist(const MusicResource& resource) {
 }  // namespace
 
 OpenPage::OpenPage(BrowseDerivationCache& browseCache, NavigationCatalog& catalog, NavigationUserData& userData,
-                   NavigationLibrary& library, async::Executor& executor, async::ContinuousClock& clock)
+                   NavigationLibrary& library, const AccessState& access, async::Executor& executor,
+                   async::ContinuousClock& clock)
     : slowWatch_(executor, clock),
       browseCache_(browseCache),
       catalog_(catalog),
       userData_(userData),
       library_(library),
+      access_(access),
       executor_(executor) {}
 
 OpenPage::~OpenPage() {
@@ -284,7 +286,7 @@ async::Task<void> OpenPage::loadResource(MusicResource resource, UUID generation
         setTracks(songs);
         markRefreshing();
         warm(songs);
-        if (!isAuthorized() || isSampleMode()) co_return;
+        if (!access_.isAuthorized() || access_.isSampleMode()) co_return;
         CatalogDetail detail = co_await catalog_.detail(resource);
         if (!self || generation != navigationGeneration_ || !currentResource_ ||
             currentResource_->id != resource.id) {
@@ -381,13 +383,13 @@ void OpenPage::finishArtistSection(const UUID& generation, ArtistCatalogSectionK
 
 void OpenPage::warm(std::vector<Track> tracks) {
     if (warming_) warming_.cancel();
-    const UUID authorization = authorizationGeneration();
+    const UUID authorization = access_.authorizationGeneration();
     if (tracks.size() > 3) tracks.erase(tracks.begin() + 3, tracks.end());
     QPointer<OpenPage> page(this);
     auto body = [page, authorization, tracks = std::move(tracks)]() -> async::Task<void> {
         if (!page) co_return;
         for (const Track& track : tracks) {
-            if (!page || page->authorizationGeneration() != authorization) co_return;
+            if (!page || page->access_.authorizationGeneration() != authorization) co_return;
             try {
                 co_await page->catalog_.warmSong(track);
             } catch (...) {

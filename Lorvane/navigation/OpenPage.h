@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include "Lorvane/access/AccessState.h"
 #include "Lorvane/navigation/CatalogPageValues.h"
 #include "Lorvane/navigation/NavigationCatalog.h"
 #include "Lorvane/navigation/NavigationLibrary.h"
@@ -40,7 +41,8 @@ public:
     using Operation = std::function<async::Task<void>()>;
 
     OpenPage(BrowseDerivationCache& browseCache, NavigationCatalog& catalog, NavigationUserData& userData,
-             NavigationLibrary& library, async::Executor& executor, async::ContinuousClock& clock);
+             NavigationLibrary& library, const AccessState& access, async::Executor& executor,
+             async::ContinuousClock& clock);
     ~OpenPage() override;
 
     const std::optional<MusicResource>& currentResource() const { return currentResource_; }
@@ -108,10 +110,9 @@ public:
     void finishArtistSection(const UUID& generation, ArtistCatalogSectionKind kind);
     void warm(std::vector<Track> tracks);
 
+    const AccessState& access() const { return access_; }
+
     // Hooks the application model installs; each answers its default until then.
-    std::function<bool()> isAuthorized = [] { return false; };
-    std::function<bool()> isSampleMode = [] { return true; };
-    std::function<UUID()> authorizationGeneration = [] { return UUID::random(); };
     std::function<PageLoad::Reason(std::exception_ptr)> failureReason = [](std::exception_ptr) {
         return PageLoad::Reason(PageLoad::Reason::unknown);
     };
@@ -157,6 +158,7 @@ private:
     NavigationCatalog& catalog_;
     NavigationUserData& userData_;
     NavigationLibrary& library_;
+    const AccessState& access_;
     async::Executor& executor_;
 };
 

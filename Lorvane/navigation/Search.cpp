@@ -4,6 +4,7 @@
 #include "LorvaneAsync/Cancellation.h"
 #include "LorvaneAsync/CancellationError.h"
 #include "LorvaneAsync/Spawn.h"
+#include "LorvaneCore/foundation/AssignChanged.h"
 #include "LorvaneCore/navigation/CatalogSearch.h"
 
 namespace lorvane {
@@ -25,16 +26,22 @@ async::Task<void> awaitEnd(async::TaskHandle<T> task) {
 }  // namespace
 
 Search::Search(NavigationCatalog& catalog, Navigation& navigation, SearchExplore& explore,
-               SearchAttribution& attribution, async::Executor& executor, async::ContinuousClock& clock)
+               SearchAttribution& attribution, const AccessState& access, async::Executor& executor,
+               async::ContinuousClock& clock)
     : catalog_(catalog),
       navigation_(navigation),
       explore_(explore),
       attribution_(attribution),
+      access_(access),
       executor_(executor),
       clock_(clock) {
     searchCatalog = [&catalog](std::string term, std::int64_t offset) {
         return catalog.search(std::move(term), offset);
     };
+}
+
+void Search::setSearchAnswered(bool answered) {
+    assignChanged(*this, searchAnswered_, answered, &Search::searchAnsweredChanged);
 }
 
 Search::~Search() {
@@ -105,7 +112,7 @@ void Search::setIsResolvingCredit(bool resolving) {
 void Search::clearForExplore() {
     setQuery("");
     setSearchTerm(std::nullopt);
-    searchAnswered_ = false;
+    setSearchAnswered(false);
 }
 
 bool Search::isResultsPage() const {
@@ -161,11 +168,11 @@ async::Task<void> Search::performSearch() {
         co_await navigation_.loadHome();
         co_return;
     }
-    if (!isAuthorized()) co_return;
+    if (!access_.isAuthorized()) co_return;
     setSearchTerm(term);
     setSearchOffset(0);
     setSearchHasMore(false);
-    searchAnswered_ = false;
+    setSearchAnswered(false);
     setMore(PageLoad::ready());
     navigation_.showSearchAnswer(catalog_.savedSearch(*term));
 
@@ -201,7 +208,7 @@ async::Task<void> Search::performSearch() {
         page.setTracks(std::move(results->tracks));
         page.setResources(std::move(results->resources));
         setSearchHasMore(results->hasMore);
-        searchAnswered_ = true;
+        setSearchAnswered(true);
     }
     page.finishLoad(generation);
 }
@@ -288,14 +295,14 @@ void Search::leaveSearch() {
     setSearchTerm(std::nullopt);
     setSearchOffset(0);
     setSearchHasMore(false);
-    searchAnswered_ = false;
+    setSearchAnswered(false);
 }
 
 void Search::reset() {
     stop();
     setSearchOffset(0);
     setSearchHasMore(false);
-    searchAnswered_ = false;
+    setSearchAnswered(false);
     setQuery("");
     setSearchTerm(std::nullopt);
 }
@@ -320,7 +327,7 @@ void Search::restoreState(const PageSearch& state) {
     setSearchTerm(state.term);
     setSearchOffset(state.offset);
     setSearchHasMore(state.hasMore);
-    searchAnswered_ = state.answered;
+    setSearchAnswered(state.answered);
     explore_.setExploring(state.isExploring);
 }
 
@@ -362,7 +369,7 @@ async::Task<void> Search::searchByName(std::string name, BrowseCategory category
 async::Task<std::vector<MusicResource>> Search::resolveCredit(Track track, BrowseCategory category) {
     QPointer<Search> self(this);
     const UUID generation = navigation_.page().navigationGeneration();
-    const UUID authorization = authorizationGeneration();
+    const UUID authorization = access_.authorizationGeneration();
     if (creditRead_) creditRead_.cancel();
     auto body = [attribution = &attribution_, track]() -> async::Task<std::optional<SongAttribution>> {
         co_return co_await attribution->attribution(track);
@@ -389,7 +396,7 @@ async::Task<std::vector<MusicResource>> Search::resolveCredit(Track track, Brows
     creditReadID_.reset();
     setIsResolvingCredit(false);
     if (cancelled) co_return std::vector<MusicResource>{};
-    if (navigation_.page().navigationGeneration() != generation || authorizationGeneration() != authorization ||
+    if (navigation_.page().navigationGeneration() != generation || access_.authorizationGeneration() != authorization ||
         async::isCancelled()) {
         co_return std::vector<MusicResource>{};
     }
@@ -413,7 +420,7 @@ async::Task<std::vector<MusicResource>> Search::resolveCredit(Track track, Brows
 }
 
 void Search::requestSuggestions(SearchAutocomplete& autocomplete, bool focused) {
-    if (focused && isAuthorized() && !isSampleMode()) {
+    if (focused && access_.isAuthorized() && !access_.isSampleMode()) {
         autocomplete.request(query_, catalog_);
     } else {
         autocomplete.cancel();

@@ -17,6 +17,7 @@
 #include "Lorvane/navigation/SearchAutocomplete.h"
 #include "Lorvane/navigation/SearchExplore.h"
 #include "LorvaneAsync/ContinuousClock.h"
+#include "Lorvane/access/AccessState.h"
 #include "LorvaneAsync/Executor.h"
 #include "LorvaneAsync/Task.h"
 #include "LorvaneAsync/TaskHandle.h"
@@ -33,7 +34,7 @@ public:
     using SearchCatalog = std::function<async::Task<CatalogResults>(std::string, std::int64_t)>;
 
     Search(NavigationCatalog& catalog, Navigation& navigation, SearchExplore& explore, SearchAttribution& attribution,
-           async::Executor& executor, async::ContinuousClock& clock);
+           const AccessState& access, async::Executor& executor, async::ContinuousClock& clock);
     ~Search() override;
 
     const std::string& query() const { return query_; }
@@ -71,10 +72,6 @@ public:
     // Reads one page of results; the catalog service's search unless replaced.
     SearchCatalog searchCatalog;
 
-    std::function<bool()> isAuthorized = [] { return false; };
-    std::function<bool()> isSampleMode = [] { return true; };
-    std::function<UUID()> authorizationGeneration = [] { return UUID::random(); };
-
     // Connects the navigation's search hooks and the open page's term to this search.
     void connectNavigation();
 
@@ -85,8 +82,10 @@ signals:
     void searchHasMoreChanged();
     void moreChanged();
     void isResolvingCreditChanged();
+    void searchAnsweredChanged();
 
 private:
+    void setSearchAnswered(bool answered);
     async::Task<void> performSearch();
     async::Task<void> loadMorePage();
     static async::Task<void> readMore(QPointer<Search> search, std::string term, std::int64_t offset,
@@ -116,6 +115,7 @@ private:
     Navigation& navigation_;
     SearchExplore& explore_;
     SearchAttribution& attribution_;
+    const AccessState& access_;
     async::Executor& executor_;
     async::ContinuousClock& clock_;
 };

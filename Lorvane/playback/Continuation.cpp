@@ -203,6 +203,10 @@ void Continuation::setEnabled() {
     refresh();
 }
 
+void Continuation::stationWillStart() {
+    if (!isStarting_) refresh();
+}
+
 void Continuation::choose(const std::vector<Track>& songs) {
     if (run_) run_->choose(songs);
 }

@@ -33,8 +33,6 @@ public:
 
     const std::optional<ContinuationUpcoming>& upcoming() const { return upcoming_; }
     const std::optional<Track>& playingFrom() const { return playingFrom_; }
-    const std::optional<ContinuationRun>& run() const { return run_; }
-    bool isStarting() const { return isStarting_; }
 
     std::function<bool()> isEnabled = [] { return false; };
     std::function<void(const std::string&)> showStatus = [](const std::string&) {};
@@ -45,7 +43,9 @@ public:
     std::vector<Track> stationUpcoming() const;
     void refresh();
     void setEnabled();
-    // The hooks of the playback model.
+    // What follows the playback model's signals: a new station ends the run unless this
+    // continuation is the one starting it; chosen songs and a step back go to the run.
+    void stationWillStart();
     void choose(const std::vector<Track>& songs);
     void rewind();
 

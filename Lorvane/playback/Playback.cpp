@@ -5,12 +5,14 @@
 #include <QPointer>
 
 #include "LorvaneAsync/Spawn.h"
+#include "LorvaneCore/foundation/AssignChanged.h"
 
 namespace lorvane {
 
 Playback::Playback(Parts parts)
     : userData_(parts.userData), taste_(parts.taste), session_(parts.session), player_(parts.player),
-      recorder_(parts.recorder), executor_(parts.executor), wallClock_(parts.wallClock) {
+      recorder_(parts.recorder), executor_(parts.executor), wallClock_(parts.wallClock), access_(parts.access),
+      errors_(parts.errors) {
     continueAtEnd = []() -> async::Task<bool> { co_return false; };
     QPointer<Playback> self(this);
     recorder_.artworkSources = [self] { return self ? self->artworkSourceTracks() : std::vector<Track>(); };
@@ -30,19 +32,27 @@ void Playback::setQueue(QueueState queue) {
     emit queueChanged();
 }
 
+void Playback::setStationResource(std::optional<MusicResource> station) {
+    assignChanged(*this, stationResource_, std::move(station), &Playback::stationResourceChanged);
+}
+
+void Playback::setPreviewTrack(std::optional<Track> track) {
+    assignChanged(*this, previewTrack_, std::move(track), &Playback::previewTrackChanged);
+}
+
 void Playback::setCurrentInPlace(const UUID& entryID) {
     queue_.currentEntryID = entryID;
     emit queueChanged();
 }
 
 void Playback::fail(std::exception_ptr error) const {
-    if (didFail) didFail(std::move(error));
+    errors_.presentError(std::move(error));
 }
 
 async::TaskHandle<void> Playback::schedule(Operation operation) {
     std::optional<async::TaskHandle<void>> previous = queueTask_;
     UUID id = UUID::random();
-    UUID generation = authorizationGeneration();
+    UUID generation = access_.authorizationGeneration();
     queueTaskID_ = id;
     auto body = [this, previous, generation, id, operation]() {
         return runScheduled(previous, generation, id, operation);
@@ -61,7 +71,7 @@ async::Task<void> Playback::runScheduled(std::optional<async::TaskHandle<void>> 
             // The chain's commands report their own failures.
         }
     }
-    if (authorizationGeneration() == generation) {
+    if (access_.authorizationGeneration() == generation) {
         try {
             co_await operation();
         } catch (...) {
@@ -80,7 +90,7 @@ void Playback::playerDidUpdate() {
     bool force = recorder_.sample(player_);
     followPlayerEntry(player_.currentEntryID());
     saveSession(force);
-    if (didObserve) didObserve();
+    emit observed();
 }
 
 void Playback::playerDidFail(const PlaybackError& error) {
@@ -111,7 +121,7 @@ std::vector<Track> Playback::artworkSourceTracks() const {
 }
 
 void Playback::saveSession(bool force) {
-    if (isSampleMode()) return;
+    if (access_.isSampleMode()) return;
     if (session_.restored()) return;
     if (player_.isStation()) return;
     if (!queue_.currentEntry()) return;
@@ -123,7 +133,7 @@ void Playback::saveSession(bool force) {
 }
 
 std::optional<Track> Playback::displayedTrack() const {
-    if (previewTrack) return previewTrack;
+    if (previewTrack_) return previewTrack_;
     if (player_.nowPlaying()) return player_.nowPlaying();
     if (const std::optional<PlaybackSession>& restored = session_.restored()) {
         if (std::optional<QueueEntry> current = restored->queue.currentEntry()) return current->track;
@@ -142,7 +152,7 @@ double Playback::livePosition() const {
 }
 
 double Playback::displayedDuration() const {
-    if (previewTrack && previewTrack->duration) return *previewTrack->duration;
+    if (previewTrack_ && previewTrack_->duration) return *previewTrack_->duration;
     if (const std::optional<PlaybackSession>& restored = session_.restored()) {
         std::optional<QueueEntry> current = restored->queue.currentEntry();
         if (current && current->track.duration) return *current->track.duration;
@@ -154,7 +164,7 @@ void Playback::reset() {
     if (queueTask_) queueTask_->cancel();
     queueTaskID_ = UUID::random();
     recorder_.reset();
-    previewTrack.reset();
+    setPreviewTrack(std::nullopt);
     player_.reset();
     session_.store().clear();
     session_.setRestored(std::nullopt);
@@ -162,7 +172,7 @@ void Playback::reset() {
 }
 
 void Playback::showSampleStation(MusicResource station, std::vector<Track> songs) {
-    stationResource_ = std::move(station);
+    setStationResource(std::move(station));
     player_.showStation(std::move(songs));
 }
 

@@ -18,11 +18,13 @@
 #include "LorvaneCore/model/MusicResource.h"
 #include "LorvaneCore/model/QueueState.h"
 #include "LorvaneCore/model/Track.h"
+#include "Lorvane/access/AccessState.h"
 #include "Lorvane/playback/ListeningRecorder.h"
 #include "Lorvane/playback/MusicPlaybackController.h"
 #include "Lorvane/playback/PlaybackTaste.h"
 #include "Lorvane/playback/PlaybackUserData.h"
 #include "Lorvane/playback/SavedSession.h"
+#include "Lorvane/storage/ErrorSink.h"
 
 namespace lorvane {
 
@@ -41,10 +43,12 @@ public:
         ListeningRecorder& recorder;
         async::Executor& executor;
         const WallClock& wallClock;
+        const AccessState& access;
+        ErrorSink& errors;
     };
 
-    // Inert until its callbacks are installed: nothing passes the access gate, a scheduled
-    // command never runs and no session is saved. Installs itself on the player and the recorder.
+    // Commands pass the access gate only while access can play; a command scheduled under an
+    // older authorization generation never runs. Installs itself on the player and the recorder.
     explicit Playback(Parts parts);
     ~Playback() override;
 
@@ -54,19 +58,14 @@ public:
     SavedSession& session() { return session_; }
     ListeningRecorder& recorder() { return recorder_; }
     const std::optional<MusicResource>& stationResource() const { return stationResource_; }
-    std::optional<Track> previewTrack;
+    // A song shown as now playing in place of the player's (a preview), until a reset.
+    const std::optional<Track>& previewTrack() const { return previewTrack_; }
+    void setPreviewTrack(std::optional<Track> track);
 
-    std::function<bool()> canPlay = [] { return false; };
+    bool canPlay() const { return access_.canPlay(); }
     std::function<void()> explainAccess = [] {};
-    std::function<UUID()> authorizationGeneration = [] { return UUID::random(); };
-    std::function<bool()> isSampleMode = [] { return true; };
     std::function<std::vector<Track>()> pageTracks = [] { return std::vector<Track>(); };
-    std::function<void(std::exception_ptr)> didFail = [](std::exception_ptr) {};
-    std::function<void()> didObserve = [] {};
     std::function<async::Task<bool>()> continueAtEnd;
-    std::function<void(const std::vector<Track>&)> didChooseForStation = [](const std::vector<Track>&) {};
-    std::function<void()> willGoBack = [] {};
-    std::function<void()> stationWillStart = [] {};
 
     async::TaskHandle<void> schedule(Operation operation);
     void saveSession(bool force);
@@ -107,6 +106,16 @@ public:
 
 signals:
     void queueChanged();
+    void stationResourceChanged();
+    void previewTrackChanged();
+    // The player told something new, after the queue and the session followed it.
+    void observed();
+    // The songs a station command chose to play.
+    void choseForStation(const std::vector<Track>& songs);
+    // Before "previous" moves back.
+    void goingBack();
+    // Before a station starts.
+    void stationStarting();
 
 private:
     async::Task<void> runScheduled(std::optional<async::TaskHandle<void>> previous, UUID generation, UUID id,
@@ -116,6 +125,7 @@ private:
     // beforeScheduling does happens only then, before the command is queued.
     async::Task<void> playWhenAllowed(Operation command, std::function<void()> beforeScheduling = nullptr);
     void fail(std::exception_ptr error) const;
+    void setStationResource(std::optional<MusicResource> station);
     void setCurrentInPlace(const UUID& entryID);
     async::Task<void> togglePlayer();
     async::Task<void> playQueueCommand(QueueState queue, bool shuffled);
@@ -131,10 +141,13 @@ private:
     ListeningRecorder& recorder_;
     async::Executor& executor_;
     const WallClock& wallClock_;
+    const AccessState& access_;
+    ErrorSink& errors_;
     QueueState queue_;
     std::optional<async::TaskHandle<void>> queueTask_;
     UUID queueTaskID_ = UUID::random();
     std::optional<MusicResource> stationResource_;
+    std::optional<Track> previewTrack_;
 };
 
 }  // namespace lorvane

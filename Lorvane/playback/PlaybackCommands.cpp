@@ -123,12 +123,12 @@ async::Task<void> Playback::playLocalPlaylistCommand(UUID entryID, UUID playlist
 
 async::Task<void> Playback::playStation(MusicResource station) {
     Operation operation = [this, station]() { return playStationCommand(station); };
-    std::function<void()> willStart = [this] { stationWillStart(); };
+    std::function<void()> willStart = [this] { emit stationStarting(); };
     return playWhenAllowed(std::move(operation), std::move(willStart));
 }
 
 async::Task<void> Playback::playStationCommand(MusicResource station) {
-    stationResource_ = station;
+    setStationResource(station);
     std::exception_ptr failure;
     try {
         co_await player_.playStation(station);
@@ -136,7 +136,7 @@ async::Task<void> Playback::playStationCommand(MusicResource station) {
         failure = std::current_exception();
     }
     if (failure) {
-        stationResource_.reset();
+        setStationResource(std::nullopt);
         fail(failure);
         co_return;
     }
@@ -144,7 +144,7 @@ async::Task<void> Playback::playStationCommand(MusicResource station) {
     try {
         session_.store().clear();
     } catch (...) {
-        stationResource_.reset();
+        setStationResource(std::nullopt);
         fail(std::current_exception());
         co_return;
     }
@@ -198,7 +198,7 @@ void Playback::addTracks(std::vector<Track> songs, std::optional<UUID> before) {
         }
     }
     if (player_.isStation()) {
-        didChooseForStation(songs);
+        emit choseForStation(songs);
         Operation operation = [this, songs]() -> async::Task<void> {
             return [](Playback* self, std::vector<Track> songs) -> async::Task<void> {
                 MusicPlaybackController::Operation insert = [self, songs](UUID epoch) {

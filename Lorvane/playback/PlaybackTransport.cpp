@@ -101,7 +101,7 @@ async::Task<void> Playback::previous() {
         co_return;
     }
     if (stepRestoredSession(-1)) co_return;
-    willGoBack();
+    emit goingBack();
     try {
         co_await player_.step(-1);
     } catch (...) {

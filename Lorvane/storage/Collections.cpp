@@ -24,8 +24,8 @@ std::vector<QueueEntry> newEntries(const std::vector<Track>& tracks) {
 }  // namespace
 
 Collections::Collections(UserData& userData, CollectionsNavigation& navigation, SongSearchCatalog* catalog,
-                         const WallClock& clock)
-    : userData_(userData), navigation_(navigation), catalog_(catalog), clock_(clock) {}
+                         const WallClock& clock, ErrorSink& errors)
+    : userData_(userData), navigation_(navigation), catalog_(catalog), clock_(clock), errors_(errors) {}
 
 std::optional<std::size_t> Collections::indexOf(const UUID& playlistID) const {
     const auto& playlists = userData_.snapshot().playlists;
@@ -38,7 +38,7 @@ std::optional<std::size_t> Collections::indexOf(const UUID& playlistID) const {
 bool Collections::createPlaylist(const std::string& name) {
     const auto validated = PlaylistName::validated(name);
     if (!validated) {
-        didFail(std::make_exception_ptr(CollectionsError::invalidPlaylistName()));
+        errors_.presentError(std::make_exception_ptr(CollectionsError::invalidPlaylistName()));
         return false;
     }
     const Date now = clock_.now();
@@ -53,7 +53,7 @@ bool Collections::createPlaylist(const std::string& name) {
 bool Collections::renamePlaylist(const UUID& playlistID, const std::string& name) {
     const auto validated = PlaylistName::validated(name);
     if (!validated) {
-        didFail(std::make_exception_ptr(CollectionsError::invalidPlaylistName()));
+        errors_.presentError(std::make_exception_ptr(CollectionsError::invalidPlaylistName()));
         return false;
     }
     const auto index = indexOf(playlistID);

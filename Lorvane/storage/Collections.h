@@ -16,6 +16,7 @@
 #include "LorvaneCore/model/MusicResource.h"
 #include "LorvaneCore/model/Track.h"
 #include "Lorvane/storage/CollectionsNavigation.h"
+#include "Lorvane/storage/ErrorSink.h"
 #include "Lorvane/storage/SongSearchCatalog.h"
 #include "Lorvane/storage/UserData.h"
 
@@ -26,7 +27,8 @@ public:
     static constexpr std::size_t maximumAddedTracks = 500;
 
     // `catalog` is handed to song pickers; the edits here do not use it.
-    Collections(UserData& userData, CollectionsNavigation& navigation, SongSearchCatalog* catalog, const WallClock& clock);
+    Collections(UserData& userData, CollectionsNavigation& navigation, SongSearchCatalog* catalog, const WallClock& clock,
+                ErrorSink& errors);
 
     bool createPlaylist(const std::string& name);
     bool renamePlaylist(const UUID& playlistID, const std::string& name);
@@ -43,7 +45,6 @@ public:
     SongSearchCatalog* catalog() const { return catalog_; }
 
     std::function<void()> didChangeArtistPin = [] {};
-    std::function<void(std::exception_ptr)> didFail = [](std::exception_ptr) {};
 
 private:
     std::optional<std::size_t> indexOf(const UUID& playlistID) const;
@@ -54,6 +55,7 @@ private:
     CollectionsNavigation& navigation_;
     SongSearchCatalog* catalog_;
     const WallClock& clock_;
+    ErrorSink& errors_;
 };
 
 }  // namespace lorvane

@@ -37,6 +37,7 @@ UserData::UserData(const SettingsStore::Location& settings, Environment environm
       applicationSupport_(std::move(environment.applicationSupport)),
       repairHistoryArtwork_(std::move(environment.repairHistoryArtwork)),
       makeDeviceID_(environment.makeDeviceID ? std::move(environment.makeDeviceID) : [] { return UUID::random(); }),
+      errors_(environment.errors),
       settingsEnvelope_(SettingsEnvelope::firstRun(false)),
       settingsStore_(std::make_unique<SettingsStore>(settings, nullptr, std::move(environment.settings))) {}
 
@@ -44,9 +45,14 @@ UserData::~UserData() {
     if (cloud_) cloud_->stop();
 }
 
+void UserData::fail(std::exception_ptr error) const {
+    if (errors_) errors_->presentError(std::move(error));
+}
+
 void UserData::publish(std::shared_ptr<const UserSnapshot> snapshot, bool changed) {
     const std::shared_ptr<const UserSnapshot> previous = std::exchange(snapshot_, std::move(snapshot));
-    if (changed) emit snapshotChanged();
+    if (!changed) return;
+    emit snapshotChanged();
     didChange(*previous, *snapshot_);
 }
 
@@ -61,7 +67,8 @@ void UserData::assignSnapshot(UserSnapshot snapshot) {
 void UserData::assignSettings(const AppSettings& settings) {
     const bool changed = !(settings_ == settings);
     settings_ = settings;
-    if (changed) emit settingsChanged();
+    if (!changed) return;
+    emit settingsChanged();
     didChangeSettings();
 }
 
@@ -85,7 +92,7 @@ void UserData::assignCloudState(UserCloudSyncState state) {
 
 bool UserData::saveSnapshot(UserSnapshot snapshot, bool syncToCloud) {
     if (!store_) {
-        didFail(std::make_exception_ptr(UserDataError::storageUnavailable()));
+        fail(std::make_exception_ptr(UserDataError::storageUnavailable()));
         return false;
     }
     const bool synced = hasSyncedChanges(*snapshot_, snapshot);
@@ -96,7 +103,7 @@ bool UserData::saveSnapshot(UserSnapshot snapshot, bool syncToCloud) {
     try {
         store_->save(saved);
     } catch (...) {
-        didFail(std::current_exception());
+        fail(std::current_exception());
         return false;
     }
     publish(std::move(saved), changed);
@@ -129,7 +136,7 @@ SettingsEnvelope UserData::loadReadableSettings(bool firstRunImportLibrary) {
         if (!isUnreadableDocument(error)) throw;
         // Reported once: the document no longer stands where the next load looks.
         settingsStore_->setAsideStoredDocument();
-        didFail(error);
+        fail(error);
     }
     return settingsStore_->load(firstRunImportLibrary);
 }
@@ -170,7 +177,7 @@ void UserData::applySyncedBackground(AppBackground background) {
     try {
         settingsStore_->save(copy, false);
     } catch (...) {
-        didFail(std::current_exception());
+        fail(std::current_exception());
         return;
     }
     setSettingsEnvelope(copy);

@@ -17,6 +17,7 @@
 #include "LorvaneCore/model/AppSettings.h"
 #include "LorvaneCore/model/UserSnapshot.h"
 #include "LorvaneCore/storage/SettingsEnvelope.h"
+#include "Lorvane/storage/ErrorSink.h"
 #include "Lorvane/storage/LocalStore.h"
 #include "Lorvane/storage/SettingsStore.h"
 #include "Lorvane/storage/UserCloudCoordinator.h"
@@ -37,6 +38,9 @@ public:
         std::function<std::optional<UserSnapshot>(const UserSnapshot&)> repairHistoryArtwork;
         // Device identifiers of new journals; random when absent.
         std::function<UUID()> makeDeviceID;
+        // Where failures of saves and of the settings document go; outlives the object. Without
+        // one they are dropped (models and tests that do not look at them).
+        ErrorSink* errors = nullptr;
     };
 
     // `settings` is where the settings document lives; the store is opened later by openStore.
@@ -58,19 +62,19 @@ public:
     // Sample mode puts an in-memory store in place directly.
     void setStore(std::shared_ptr<LocalStore> store) { store_ = std::move(store); }
 
-    // Runs after every assignment of the snapshot, with the previous and the new one.
+    // Run after the snapshot or the settings changed (never for an equal one), the snapshot's
+    // with the previous and the new one.
     std::function<void(const UserSnapshot&, const UserSnapshot&)> didChange = [](const UserSnapshot&, const UserSnapshot&) {};
     std::function<void()> didChangeSettings = [] {};
     std::function<void(const UserSnapshot&)> didRestoreFromCloud = [](const UserSnapshot&) {};
-    std::function<void(std::exception_ptr)> didFail = [](std::exception_ptr) {};
 
     // Opens the store on disk, loads and repairs its snapshot, and publishes it. Throws; on
     // failure the store and the snapshot stay as they were.
     void openStore(std::optional<std::filesystem::path> directory);
-    // The one write path: false (and didFail) when there is no store or the store refuses.
+    // The one write path: false (and a reported error) when there is no store or the store refuses.
     // Taken by value so a caller that hands over its copy saves no second one.
     bool saveSnapshot(UserSnapshot snapshot, bool syncToCloud);
-    // A stored settings document that cannot be read as one is reported through didFail once,
+    // A stored settings document that cannot be read as one is reported to the error sink once,
     // set aside beside itself and replaced by the first-run settings; other failures throw.
     void loadSettings(bool clearRatingSync);
     void saveSettingsEnvelope(const SettingsEnvelope& envelope, bool publishBackground);
@@ -98,6 +102,7 @@ signals:
     void cloudStateChanged();
 
 private:
+    void fail(std::exception_ptr error) const;
     void assignSettings(const AppSettings& settings);
     void assignCloudState(UserCloudSyncState state);
     void assignSettingsLoaded(bool loaded);
@@ -109,6 +114,7 @@ private:
     std::filesystem::path applicationSupport_;
     std::function<std::optional<UserSnapshot>(const UserSnapshot&)> repairHistoryArtwork_;
     std::function<UUID()> makeDeviceID_;
+    ErrorSink* errors_;
     // Shared with the store's lastSnapshot and with the models that read it, never copied for them.
     std::shared_ptr<const UserSnapshot> snapshot_ = std::make_shared<const UserSnapshot>();
     AppSettings settings_;

@@ -29,7 +29,8 @@ TrackAffinity toggled(TrackAffinity current, TrackAffinity target) {
 }  // namespace
 
 Taste::Taste(TasteUserData& userData, Attribution attribution, std::unique_ptr<RatingGateway> gateway,
-             bool isSandboxValidation, async::Executor& executor, const WallClock& clock, QObject* parent)
+             bool isSandboxValidation, async::Executor& executor, const WallClock& clock, const AccessState& access,
+             ErrorSink& errors, QObject* parent)
     : QObject(parent),
       ratingTaskID_(UUID::random()),
       userData_(userData),
@@ -37,7 +38,9 @@ Taste::Taste(TasteUserData& userData, Attribution attribution, std::unique_ptr<R
       ratingSync_(std::move(gateway), !isSandboxValidation),
       isSandboxValidation_(isSandboxValidation),
       executor_(executor),
-      clock_(clock) {}
+      clock_(clock),
+      access_(access),
+      errors_(errors) {}
 
 Taste::~Taste() { ratingTask_.cancel(); }
 
@@ -80,11 +83,11 @@ void Taste::updatePreference(const Track& track, Change change) {
                                       [&](const Track& song) { return song.id == track.id; });
     if (library != snapshot.library.end()) matching = TrackIdentity::enriched({track}, {*library}).front();
     snapshot.preferences = TrackPreferences::storing(preference, matching, snapshot.preferences);
-    if (userData_.saveSnapshot(std::move(snapshot), true)) didChangePreferences();
+    if (userData_.saveSnapshot(std::move(snapshot), true)) emit preferencesChanged();
 }
 
 void Taste::enqueueRating(const Track& track, TrackAffinity previous, TrackAffinity next) {
-    if (!userData_.settingsLoaded() || isSampleMode() || isSandboxValidation_) return;
+    if (!userData_.settingsLoaded() || access_.isSampleMode() || isSandboxValidation_) return;
     auto envelope = userData_.settingsEnvelope();
     const auto snapshot = userData_.snapshot();
     std::erase_if(envelope.outbox, [&](const RatingMutation& pending) {
@@ -92,7 +95,7 @@ void Taste::enqueueRating(const Track& track, TrackAffinity previous, TrackAffin
     });
     if (const auto mutation = RatingMutation::make(track.id, previous, next, userData_.settings(), clock_.now())) {
         if (envelope.outbox.size() >= RatingOutbox::limit) {
-            didFail(std::make_exception_ptr(TasteError(TasteError::Case::ratingQueueFull)));
+            errors_.presentError(std::make_exception_ptr(TasteError(TasteError::Case::ratingQueueFull)));
             return;
         }
         envelope.outbox = RatingOutbox::adding(*mutation, envelope.outbox);
@@ -100,7 +103,7 @@ void Taste::enqueueRating(const Track& track, TrackAffinity previous, TrackAffin
     try {
         userData_.saveSettingsEnvelope(envelope);
     } catch (...) {
-        didFail(std::current_exception());
+        errors_.presentError(std::current_exception());
         return;
     }
     userData_.setSettingsEnvelope(std::move(envelope));
@@ -109,9 +112,9 @@ void Taste::enqueueRating(const Track& track, TrackAffinity previous, TrackAffin
 
 void Taste::retryPendingRatings() {
     if (isSendingRatings_) return;
-    const auto epoch = accessEpoch();
+    const auto epoch = access_.accessEpoch();
     if (!epoch) return;
-    if (isSampleMode() || isSandboxValidation_) return;
+    if (access_.isSampleMode() || isSandboxValidation_) return;
     if (userData_.settingsEnvelope().outbox.empty()) return;
     const UUID taskID = UUID::random();
     ratingTaskID_ = taskID;
@@ -137,11 +140,11 @@ void Taste::finishRatingDelivery(const UUID& taskID) {
 }
 
 void Taste::reportDeliveryFailure(const UUID& taskID) {
-    if (ratingTaskID_ == taskID) didFail(std::make_exception_ptr(TasteError(TasteError::Case::ratingNotDelivered)));
+    if (ratingTaskID_ == taskID) errors_.presentError(std::make_exception_ptr(TasteError(TasteError::Case::ratingNotDelivered)));
 }
 
 bool Taste::deliveryCurrent(const UUID& taskID, const UUID& epoch) const {
-    return ratingTaskID_ == taskID && accessEpoch() == epoch;
+    return ratingTaskID_ == taskID && access_.accessEpoch() == epoch;
 }
 
 async::Task<void> Taste::deliverPendingRatings(QPointer<Taste> taste, UUID taskID, UUID epoch) {

@@ -20,12 +20,15 @@
 #include "LorvaneCore/model/RecordingLookup.h"
 #include "LorvaneCore/model/Track.h"
 #include "LorvaneCore/model/TrackPreference.h"
+#include "Lorvane/access/AccessState.h"
+#include "Lorvane/playback/PlaybackTaste.h"
+#include "Lorvane/storage/ErrorSink.h"
 #include "Lorvane/taste/RatingSyncService.h"
 #include "Lorvane/taste/TasteUserData.h"
 
 namespace lorvane {
 
-class Taste final : public QObject {
+class Taste final : public QObject, public PlaybackTaste {
     Q_OBJECT
     Q_PROPERTY(bool isSendingRatings READ isSendingRatings NOTIFY isSendingRatingsChanged)
 
@@ -35,16 +38,12 @@ public:
     using Attribution = std::function<std::optional<std::vector<MusicResource>>(const ResourceID&)>;
 
     // The gateway is wrapped in the rating sync service, which forbids remote writes under
-    // sandbox validation. userData, executor and clock outlive the object.
+    // sandbox validation. userData, executor, clock, access and errors outlive the object; nothing
+    // is queued or sent while access has no epoch or is in sample mode.
     Taste(TasteUserData& userData, Attribution attribution, std::unique_ptr<RatingGateway> gateway,
-          bool isSandboxValidation, async::Executor& executor, const WallClock& clock, QObject* parent = nullptr);
+          bool isSandboxValidation, async::Executor& executor, const WallClock& clock, const AccessState& access,
+          ErrorSink& errors, QObject* parent = nullptr);
     ~Taste() override;
-
-    // Hooks the composition root installs; until then nothing is queued or sent.
-    std::function<std::optional<UUID>()> accessEpoch = [] { return std::optional<UUID>(); };
-    std::function<bool()> isSampleMode = [] { return true; };
-    std::function<void()> didChangePreferences = [] {};
-    std::function<void(std::exception_ptr)> didFail = [](std::exception_ptr) {};
 
     void toggleLike(const Track& track);
     void toggleDislike(const Track& track);
@@ -60,11 +59,13 @@ public:
     bool isSendingRatings() const { return isSendingRatings_; }
     const UUID& ratingTaskID() const { return ratingTaskID_; }
     // Shared with the song rows and playback, so its cache serves every caller.
-    RecordingLookup& recordings() { return recordings_; }
+    RecordingLookup& recordings() override { return recordings_; }
     RatingSyncService& ratingSync() { return ratingSync_; }
 
 signals:
     void isSendingRatingsChanged(bool sending);
+    // A like, dislike or rest was saved.
+    void preferencesChanged();
 
 private:
     enum class Change { like, dislike, rest, endRest };
@@ -92,6 +93,8 @@ private:
     bool isSandboxValidation_;
     async::Executor& executor_;
     const WallClock& clock_;
+    const AccessState& access_;
+    ErrorSink& errors_;
 };
 
 }  // namespace lorvane

@@ -126,7 +126,8 @@ struct Browse {
     BenchUserData userData;
     BenchLibrary library;
     BenchPlayback playback;
-    Navigation navigation{catalog, userData, library, playback, executor, clock, wallClock};
+    AccessState access{true};
+    Navigation navigation{catalog, userData, library, playback, access, executor, clock, wallClock};
 
     // A new key for the library lists, as a changed library would give.
     void touchLibrary() { ++navigation.browseCache().revisions.library; }

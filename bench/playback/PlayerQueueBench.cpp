@@ -71,11 +71,12 @@ QueueState longQueue(int count) {
 
 // The playback model wired as the application wires it, in memory, on manual clocks.
 struct Rig {
-    Rig() {
-        playback.canPlay = [] { return true; };
-        playback.authorizationGeneration = [this] { return generation; };
-        playback.isSampleMode = [] { return false; };
-    }
+    // The benchmarks look at no failure.
+    struct IgnoredErrors final : ErrorSink {
+        void presentError(std::exception_ptr) override {}
+    };
+
+    Rig() { access.setCanPlay(true); }
     void drain() { executor.runUntilIdle(); }
 
     async::ManualExecutor executor;
@@ -90,8 +91,9 @@ struct Rig {
     PlaybackSessionStore store{true, std::nullopt, nullptr};
     SavedSession session{store, clock, wallClock};
     ListeningRecorder recorder{userData, clock, wallClock};
-    Playback playback{{userData, taste, session, controller, recorder, executor, wallClock}};
-    UUID generation = UUID::random();
+    AccessState access{false};
+    IgnoredErrors errors;
+    Playback playback{{userData, taste, session, controller, recorder, executor, wallClock, access, errors}};
 };
 
 void BM_PlayRequestOf5000Songs_FirstPlay(benchmark::State& state) {

@@ -34,13 +34,11 @@ protected:
         SettingsEnvelope envelope = userData.settingsEnvelope();
         envelope.settings.importLibrary = true;
         userData.saveSettingsEnvelope(envelope, false);
-        library.isAuthorized = [] { return true; };
-        library.isSampleMode = [] { return false; };
-        library.authorizationGeneration = [this] { return generation; };
+        access.setIsAuthorized(true);
         library.showStatus = [this](std::optional<std::string> text) { statusLine = std::move(text); };
         library.status = [this] { return statusLine; };
-        library.didEndImport = [this] { ++endedImports; };
-        library.didReplaceLibrary = [this] { ++replacedLibraries; };
+        QObject::connect(&library, &Library::importEnded, [this] { ++endedImports; });
+        QObject::connect(&library, &Library::libraryReplaced, [this] { ++replacedLibraries; });
     }
 
     // Runs the sync, moving the traffic clock a second at a time while it waits for its turns.
@@ -69,9 +67,10 @@ protected:
     UserData userData{SettingsStore::Location::folder(scratch.path() / "settings"),
                       UserData::Environment{.applicationSupport = scratch.path() / "support", .settings = {},
                                             .repairHistoryArtwork = {}, .makeDeviceID = {}}};
+    AccessState access{false};
     Library library{userData, *service, Library::Environment{.executor = executor, .clock = wallClock, .logSink = sink,
-                                                       .artworkTrust = {}, .artworkBroker = nullptr}};
-    UUID generation = UUID::random();
+                                                       .artworkTrust = {}, .artworkBroker = nullptr,
+                                                       .access = access}};
     std::optional<std::string> statusLine;
     int endedImports = 0;
     int replacedLibraries = 0;
@@ -145,7 +144,7 @@ TEST_F(LibraryTest, HowAnImportThatStopsEndsAndThatItsLateResultChangesNothing) 
             EXPECT_FALSE(library.isSyncing());
             EXPECT_FALSE(markerStored());
         }
-        if (c.newGeneration) generation = UUID::random();
+        if (c.newGeneration) access.renewAuthorizationGeneration();
         if (c.settingOff) {
             SettingsEnvelope envelope = userData.settingsEnvelope();
             envelope.settings.importLibrary = false;

@@ -32,7 +32,7 @@ TEST_F(AppEndToEndTest, AFirstStartCreatesTheContainerAndImportsTheDemoLibrary) 
 
     expectFirstStartImported(*model, demo);
     EXPECT_TRUE(model->userData().store());
-    EXPECT_TRUE(model->canPlay());
+    EXPECT_TRUE(model->access().canPlay());
     EXPECT_TRUE(model->userData().settings().importLibrary);
     EXPECT_FALSE(model->userData().settingsEnvelope().libraryImportStartedAt);
     EXPECT_EQ(model->library().artistCredits(), LibraryArtistCredits(model->userData().snapshot().library));
@@ -144,15 +144,15 @@ TEST_F(AppEndToEndTest, ResetEmptiesEverythingAndARestartShowsAnEmptyStore) {
     for (const char* wrong : {"reset", " RESET", "RESET "}) EXPECT_FALSE(model->resetAllData(wrong)) << wrong;
     EXPECT_FALSE(model->userData().snapshot().library.empty());
 
-    const UUID generation = model->authorizationGeneration();
+    const UUID generation = model->access().authorizationGeneration();
     EXPECT_TRUE(model->resetAllData("RESET"));
     EXPECT_EQ(model->userData().snapshot(), UserSnapshot());
     EXPECT_FALSE(model->userData().settings().importLibrary);
     EXPECT_EQ(model->userData().settings().background, AppBackground::jade);
     EXPECT_EQ(model->library().importStatus(), LibraryImportStatus::idle());
-    EXPECT_NE(model->authorizationGeneration(), generation);
-    EXPECT_FALSE(model->isMaintainingData());
-    EXPECT_EQ(model->statusMessage(),
+    EXPECT_NE(model->access().authorizationGeneration(), generation);
+    EXPECT_FALSE(model->state().isMaintainingData());
+    EXPECT_EQ(model->state().statusMessage(),
               "Lorvane data was reset on this Mac. These deletions will sync to iCloud; data not yet downloaded may "
               "appear later. Your Apple Music account was preserved.");
     model.reset();
@@ -173,8 +173,8 @@ TEST_F(AppEndToEndTest, AResetThatFailsAfterEmptyingTheStoreStillShowsTheEmptyDa
     std::filesystem::create_directories(settingsFile / "blocked");
 
     EXPECT_FALSE(model->resetAllData("RESET"));
-    EXPECT_TRUE(model->errorMessage());
-    EXPECT_FALSE(model->isMaintainingData());
+    EXPECT_TRUE(model->state().errorMessage());
+    EXPECT_FALSE(model->state().isMaintainingData());
     EXPECT_EQ(storedSnapshot(container), UserSnapshot());
     // The old library is no longer in memory, where the next save would have written it back.
     EXPECT_EQ(model->userData().snapshot(), UserSnapshot());

@@ -80,9 +80,9 @@ protected:
     void expectFirstStartImported(AppModel& model, const platform::DemoCatalog& demo) {
         EXPECT_EQ(test::ScratchFolder::read(container.applicationSupport / ContainerBootstrap::markerFileName),
                   ContainerBootstrap::markerContents);
-        EXPECT_TRUE(model.isAuthorized());
-        EXPECT_EQ(model.musicAccess(), MusicAccessState::available);
-        EXPECT_FALSE(model.errorMessage()) << *model.errorMessage();
+        EXPECT_TRUE(model.access().isAuthorized());
+        EXPECT_EQ(model.access().musicAccess(), MusicAccessState::available);
+        EXPECT_FALSE(model.state().errorMessage()) << *model.state().errorMessage();
 
         const LibraryImportStatus& status = model.library().importStatus();
         ASSERT_TRUE(status.is<LibraryImportStatus::Completed>());

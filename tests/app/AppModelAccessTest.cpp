@@ -41,7 +41,7 @@ protected:
     void SetUp() override {
         model = makeModel();
         run(model->start());
-        ASSERT_EQ(model->musicAccess(), MusicAccessState::available);
+        ASSERT_EQ(model->access().musicAccess(), MusicAccessState::available);
         model->accessCalls().isAuthorized = [this] { return authorized; };
         model->accessCalls().canPlayCatalogContent = [this]() -> async::Task<bool> {
             if (capabilityFailure) std::rethrow_exception(capabilityFailure);
@@ -126,18 +126,18 @@ TEST_F(AppModelAccessTest, ARefreshSetsTheAccessStateFromTheAccountsAnswers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const UUID generation = model->authorizationGeneration();
-        const bool wasRequired = model->musicAccess() == MusicAccessState::authorizationRequired;
+        const UUID generation = model->access().authorizationGeneration();
+        const bool wasRequired = model->access().musicAccess() == MusicAccessState::authorizationRequired;
         const int reloads = model->accessReloads();
         authorized = c.authorized;
         capability = c.capability;
         capabilityFailure = c.failure;
         run(model->refreshAccess());
-        EXPECT_EQ(model->musicAccess(), c.expected);
-        EXPECT_EQ(model->canPlay(), c.canPlay);
-        EXPECT_EQ(model->isAuthorized(), c.authorized);
+        EXPECT_EQ(model->access().musicAccess(), c.expected);
+        EXPECT_EQ(model->access().canPlay(), c.canPlay);
+        EXPECT_EQ(model->access().isAuthorized(), c.authorized);
         // Losing or regaining access starts a new epoch; regaining also reads the pages again.
-        EXPECT_EQ(model->authorizationGeneration() != generation, !c.authorized || wasRequired);
+        EXPECT_EQ(model->access().authorizationGeneration() != generation, !c.authorized || wasRequired);
         EXPECT_EQ(model->accessReloads(), reloads + (wasRequired && c.authorized ? 1 : 0));
     }
 }
@@ -286,7 +286,7 @@ TEST_F(AppModelAccessTest, ARegainedSubscriptionRereadsOnlyWhatFailedForWantOfOn
         SCOPED_TRACE(c.name);
         capability = false;
         run(model->refreshAccess());
-        ASSERT_EQ(model->musicAccess(), MusicAccessState::catalogPlaybackUnavailable);
+        ASSERT_EQ(model->access().musicAccess(), MusicAccessState::catalogPlaybackUnavailable);
         page.beginNavigation();
         search.reset();
         explore.setExploring(false);
@@ -294,7 +294,7 @@ TEST_F(AppModelAccessTest, ARegainedSubscriptionRereadsOnlyWhatFailedForWantOfOn
         EXPECT_EQ(model->needsSubscriptionReread(), c.rereads);
 
         model->applySubscriptionUpdate(true);
-        EXPECT_EQ(model->musicAccess(), MusicAccessState::available);
+        EXPECT_EQ(model->access().musicAccess(), MusicAccessState::available);
         const async::TaskHandle<void> reread = model->subscriptionReread();
         EXPECT_EQ(reread && !reread.isFinished(), c.rereads);
         drive(std::chrono::seconds(2));
@@ -358,15 +358,15 @@ TEST_F(AppModelAccessTest, ARefusedRequestAsksForAccessInSystemSettings) {
     authorized = false;
     grants = false;
     run(model->requestAuthorization());
-    EXPECT_EQ(model->errorMessage(), "Allow Apple Music access in System Settings to connect.");
-    EXPECT_EQ(model->musicAccess(), MusicAccessState::authorizationRequired);
+    EXPECT_EQ(model->state().errorMessage(), "Allow Apple Music access in System Settings to connect.");
+    EXPECT_EQ(model->access().musicAccess(), MusicAccessState::authorizationRequired);
 
-    model->clearErrorMessage();
+    model->state().clearErrorMessage();
     grants = true;
     run(model->requestAuthorization());
-    EXPECT_FALSE(model->errorMessage());
-    EXPECT_EQ(model->musicAccess(), MusicAccessState::available);
-    EXPECT_TRUE(model->isAuthorized());
+    EXPECT_FALSE(model->state().errorMessage());
+    EXPECT_EQ(model->access().musicAccess(), MusicAccessState::available);
+    EXPECT_TRUE(model->access().isAuthorized());
 }
 
 TEST_F(AppModelAccessTest, SubscriptionUpdatesMoveBetweenAvailableAndUnavailable) {
@@ -390,9 +390,9 @@ TEST_F(AppModelAccessTest, SubscriptionUpdatesMoveBetweenAvailableAndUnavailable
                                 ? std::make_exception_ptr(URLError(URLError::Case::badServerResponse))
                                 : nullptr;
         run(model->refreshAccess());
-        ASSERT_EQ(model->musicAccess(), c.before);
+        ASSERT_EQ(model->access().musicAccess(), c.before);
         model->applySubscriptionUpdate(c.update);
-        EXPECT_EQ(model->musicAccess(), c.after) << int(c.before.value) << " " << c.update;
+        EXPECT_EQ(model->access().musicAccess(), c.after) << int(c.before.value) << " " << c.update;
     }
 }
 
@@ -443,30 +443,30 @@ TEST_F(AppModelAccessTest, MaintenanceWaitsForTheLibraryImportAndClearsTheCaches
     ASSERT_TRUE(model->library().isSyncing());
     EXPECT_FALSE(model->resetAllData("RESET"));
     run(model->clearCaches());
-    EXPECT_FALSE(model->statusMessage());
+    EXPECT_FALSE(model->state().statusMessage());
     // The image cache does not depend on the library.
     model->clearImageCache();
-    EXPECT_EQ(model->statusMessage(), "Image cache cleared.");
+    EXPECT_EQ(model->state().statusMessage(), "Image cache cleared.");
 
     driveUntil([&] { return !model->library().isSyncing() && !model->library().hasSyncTask(); });
     run(model->clearCatalogCache());
-    EXPECT_EQ(model->statusMessage(), "Catalog cache cleared.");
+    EXPECT_EQ(model->state().statusMessage(), "Catalog cache cleared.");
     run(model->clearCaches());
-    EXPECT_EQ(model->statusMessage(), "Caches cleared. Your playlists and preferences were preserved.");
-    EXPECT_EQ(model->preferenceMetrics().catalogEntries, 0);
-    EXPECT_FALSE(model->isMaintainingData());
+    EXPECT_EQ(model->state().statusMessage(), "Caches cleared. Your playlists and preferences were preserved.");
+    EXPECT_EQ(model->state().preferenceMetrics().catalogEntries, 0);
+    EXPECT_FALSE(model->state().isMaintainingData());
     EXPECT_FALSE(model->userData().snapshot().library.empty());
 }
 
 TEST_F(AppModelAccessTest, ErrorsShowTheirOwnTextOrAFixedOne) {
-    model->presentError(std::runtime_error("no text for the user"));
-    EXPECT_EQ(model->errorMessage(), "This action could not be completed. Check your connection and try again.");
-    model->presentError(MusicTokenRequestError(MusicTokenRequestError::Case::userTokenRequestFailed));
-    EXPECT_EQ(model->errorMessage(), "Apple Music did not accept Lorvane’s request. Try again in a moment.");
-    model->presentError(UserDataError::storageUnavailable());
-    EXPECT_EQ(model->errorMessage(), UserDataError::storageUnavailable().description());
-    model->clearErrorMessage();
-    EXPECT_FALSE(model->errorMessage());
+    model->state().presentError(std::runtime_error("no text for the user"));
+    EXPECT_EQ(model->state().errorMessage(), "This action could not be completed. Check your connection and try again.");
+    model->state().presentError(MusicTokenRequestError(MusicTokenRequestError::Case::userTokenRequestFailed));
+    EXPECT_EQ(model->state().errorMessage(), "Apple Music did not accept Lorvane’s request. Try again in a moment.");
+    model->state().presentError(UserDataError::storageUnavailable());
+    EXPECT_EQ(model->state().errorMessage(), UserDataError::storageUnavailable().description());
+    model->state().clearErrorMessage();
+    EXPECT_FALSE(model->state().errorMessage());
 }
 
 }  // namespace

@@ -32,7 +32,6 @@ protected:
 
 TEST_F(AppModelWiringTest, EveryHookGivesItsFixedAnswerOnceTheModelIsGone) {
     auto model = makeModel();
-    const UUID earlier = model->authorizationGeneration();
     struct Row {
         const char* hook;
         std::function<bool()> answersAsFixed;
@@ -40,15 +39,9 @@ TEST_F(AppModelWiringTest, EveryHookGivesItsFixedAnswerOnceTheModelIsGone) {
     std::vector<Row> rows;
 
     Playback& playback = model->playback();
-    rows.push_back({"playback canPlay", [hook = playback.canPlay] { return !hook(); }});
-    rows.push_back({"playback isSampleMode", [hook = playback.isSampleMode] { return hook(); }});
-    rows.push_back({"playback authorizationGeneration",
-                    [hook = playback.authorizationGeneration, earlier] { return hook() != earlier; }});
     rows.push_back({"playback pageTracks", [hook = playback.pageTracks] { return hook().empty(); }});
     rows.push_back({"playback continueAtEnd", [this, hook = playback.continueAtEnd] { return !finished(hook()); }});
     Library& library = model->library();
-    rows.push_back({"library isAuthorized", [hook = library.isAuthorized] { return !hook(); }});
-    rows.push_back({"library isSampleMode", [hook = library.isSampleMode] { return hook(); }});
     rows.push_back({"library status", [hook = library.status] { return !hook(); }});
     OpenPage& page = model->navigation().page();
     rows.push_back({"page failureReason", [hook = page.failureReason] {
@@ -65,12 +58,6 @@ TEST_F(AppModelWiringTest, EveryHookGivesItsFixedAnswerOnceTheModelIsGone) {
                         finished(hook());
                         return true;
                     }});
-    Search& search = model->search();
-    rows.push_back({"search isAuthorized", [hook = search.isAuthorized] { return !hook(); }});
-    rows.push_back({"search isSampleMode", [hook = search.isSampleMode] { return hook(); }});
-    rows.push_back({"search authorizationGeneration",
-                    [hook = search.authorizationGeneration, earlier] { return hook() != earlier; }});
-    rows.push_back({"taste accessEpoch", [hook = model->taste().accessEpoch] { return !hook(); }});
     rows.push_back({"continuation isEnabled", [hook = model->continuation().isEnabled] { return !hook(); }});
     rows.push_back({"discoveries foregroundBusy", [hook = model->discoveries().foregroundBusy] { return hook(); }});
     rows.push_back({"discoveries saveChoice", [hook = model->discoveries().saveChoice] {
@@ -88,16 +75,10 @@ TEST_F(AppModelWiringTest, EveryHookGivesItsFixedAnswerOnceTheModelIsGone) {
     action("navigation restoreSearch", [hook = navigation.restoreSearch] { hook(PageSearch{.term = "rain"}); });
     action("navigation loadMoreSearch", navigation.loadMoreSearch);
     action("navigation retrySearch", navigation.retrySearch);
-    action("navigation willLoadHome", navigation.willLoadHome);
-    action("explore willOpen", model->explore().willOpen);
     action("collections didChangeArtistPin", model->collections().didChangeArtistPin);
-    action("collections didFail", [hook = model->collections().didFail] {
-        hook(std::make_exception_ptr(std::runtime_error("x")));
-    });
     action("library openLibrary", library.openLibrary);
     action("library showStatus", [hook = library.showStatus] { hook(std::string("x")); });
     action("continuation showStatus", [hook = model->continuation().showStatus] { hook("x"); });
-    action("playback didFail", [hook = playback.didFail] { hook(std::make_exception_ptr(std::runtime_error("x"))); });
 
     model.reset();
     executor.runUntilIdle();
@@ -150,7 +131,7 @@ TEST_F(AppModelWiringTest, PlaylistEditsReachTheOpenPageAndRefusalsTheAlert) {
     EXPECT_EQ(model->navigation().page().currentPlaylistID(), id);
 
     EXPECT_FALSE(collections.createPlaylist("   "));
-    EXPECT_EQ(model->errorMessage(), CollectionsError::invalidPlaylistName().description());
+    EXPECT_EQ(model->state().errorMessage(), CollectionsError::invalidPlaylistName().description());
 
     collections.deletePlaylist(id);
     EXPECT_TRUE(model->userData().snapshot().playlists.empty());
@@ -165,24 +146,24 @@ TEST_F(AppModelWiringTest, AContinuationStatusLineIsClearedSixSecondsAfterItWasS
     // The same text again keeps showing; the first wait still ends six seconds after it began.
     continuation.showStatus("Playing the station");
     executor.runUntilIdle();
-    EXPECT_EQ(model->statusMessage(), "Playing the station");
+    EXPECT_EQ(model->state().statusMessage(), "Playing the station");
     pass(3s);
-    EXPECT_FALSE(model->statusMessage());
+    EXPECT_FALSE(model->state().statusMessage());
 
     // A text that replaced it stays until its own six seconds are over.
     continuation.showStatus("First");
     pass(3s);
     continuation.showStatus("Second");
     pass(3s);
-    EXPECT_EQ(model->statusMessage(), "Second");
+    EXPECT_EQ(model->state().statusMessage(), "Second");
     pass(3s);
-    EXPECT_FALSE(model->statusMessage());
+    EXPECT_FALSE(model->state().statusMessage());
 
     // Another owner's text is not the continuation's to clear.
     continuation.showStatus("Third");
-    model->setStatusMessage(std::string("Library updated"));
+    model->state().setStatusMessage(std::string("Library updated"));
     pass(6s);
-    EXPECT_EQ(model->statusMessage(), "Library updated");
+    EXPECT_EQ(model->state().statusMessage(), "Library updated");
 }
 
 TEST_F(AppModelWiringTest, ExploreOpensOverTheCatalogAndClearsTheSearch) {

@@ -26,7 +26,9 @@ ResourceID librarySong(std::string raw) { return ResourceID{std::move(raw), Reso
 
 class AttributionStoreTest : public ::testing::Test, public CatalogFixture {
 protected:
-    AttributionStoreTest() { attributions.valuesChanged = [this] { ++notices; }; }
+    AttributionStoreTest() {
+        QObject::connect(&attributions, &TrackAttributionStore::valuesChanged, [this] { ++notices; });
+    }
 
     std::size_t songReads() const {
         return std::size_t(std::count(client.paths.begin(), client.paths.end(), "/v1/catalog/us/songs"));

@@ -50,7 +50,9 @@ protected:
     FakeUserData userData;
     FakeLibrary library;
     FakePlayback playback;
-    Navigation navigation{pages, userData, library, playback, executor, clock, wallClock};
+    // Without access, in sample mode: Explore reads its sections whatever the access.
+    AccessState access{true};
+    Navigation navigation{pages, userData, library, playback, access, executor, clock, wallClock};
     Explore explore{reads, navigation, executor, clock};
     std::vector<std::exception_ptr> unhandled;
 };

@@ -114,7 +114,7 @@ TEST_F(ExploreModelTest, CancelDuringAMoreReadKeepsTheRows) {
 TEST_F(ExploreModelTest, OpeningHandsTheSongsToTheOpenPageUnlessItLeftMeanwhile) {
     exploreCatalog.pages[0] = pageOf({"a"}, false);
     int willOpen = 0;
-    explore.willOpen = [&] { ++willOpen; };
+    QObject::connect(&explore, &Explore::opening, [&] { ++willOpen; });
     finish([this]() -> async::Task<void> { co_await explore.open(); });
     EXPECT_EQ(willOpen, 1);
     EXPECT_TRUE(explore.isExploring());

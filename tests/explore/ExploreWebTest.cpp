@@ -77,7 +77,8 @@ protected:
     FakeUserData userData;
     FakeLibrary library;
     FakePlayback playback;
-    Navigation navigation{catalogPages, userData, library, playback, executor, clock, wallClock};
+    AccessState access{true};
+    Navigation navigation{catalogPages, userData, library, playback, access, executor, clock, wallClock};
     Explore explore{reads, navigation, executor, clock};
 };
 

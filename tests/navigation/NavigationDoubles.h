@@ -260,9 +260,7 @@ class NavigationTest : public ::testing::Test {
 protected:
     NavigationTest() {
         executor.setUnhandledExceptionHandler([this](std::exception_ptr error) { unhandled.push_back(error); });
-        navigation.page().isAuthorized = [this] { return authorized; };
-        navigation.page().isSampleMode = [] { return false; };
-        navigation.page().authorizationGeneration = [this] { return authorization; };
+        access.setIsAuthorized(true);
         navigation.page().failureReason = [](std::exception_ptr) { return PageLoad::Reason(PageLoad::Reason::offline); };
     }
     ~NavigationTest() override { EXPECT_TRUE(unhandled.empty()); }
@@ -293,10 +291,9 @@ protected:
     FakeUserData userData;
     FakeLibrary library;
     FakePlayback playback;
-    bool authorized = true;
-    UUID authorization = UUID::random();
+    AccessState access{false};
     std::vector<std::exception_ptr> unhandled;
-    Navigation navigation{catalog, userData, library, playback, executor, clock, wallClock};
+    Navigation navigation{catalog, userData, library, playback, access, executor, clock, wallClock};
     OpenPage& page = navigation.page();
     BrowseList& list = navigation.list();
 };

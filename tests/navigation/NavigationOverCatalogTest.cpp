@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "Lorvane/access/AppleLibraryPageGateway.h"
+#include "support/CallbackErrorSink.h"
 #include "Lorvane/navigation/CatalogNavigationCatalog.h"
 #include "Lorvane/navigation/CatalogSearchAttribution.h"
 #include "Lorvane/navigation/Navigation.h"
 #include "Lorvane/navigation/PlaybackNavigationPlayback.h"
+#include "Lorvane/taste/Taste.h"
 #include "Lorvane/navigation/Search.h"
 #include "Lorvane/navigation/UserDataNavigationUserData.h"
 #include "Lorvane/playback/CatalogPlaybackCatalog.h"
@@ -20,7 +22,6 @@
 #include "Lorvane/playback/UserDataPlaybackUserData.h"
 #include "Lorvane/storage/LocalStore.h"
 #include "Lorvane/taste/AppleRatingGateway.h"
-#include "Lorvane/taste/TastePlaybackTaste.h"
 #include "NavigationDoubles.h"
 #include "Platform/music/DemoMusicService.h"
 #include "Platform/player/SystemMusicPlayer.h"
@@ -42,13 +43,9 @@ protected:
     NavigationOverCatalogTest() {
         executor.setUnhandledExceptionHandler([this](std::exception_ptr error) { unhandled.push_back(error); });
         userData.setStore(std::make_shared<LocalStore>(LocalStore::Location::inMemory()));
-        navigation.page().isAuthorized = [] { return true; };
-        navigation.page().isSampleMode = [] { return false; };
-        navigation.page().authorizationGeneration = [this] { return authorization; };
-        playback.canPlay = [] { return true; };
-        playback.isSampleMode = [] { return false; };
-        playback.authorizationGeneration = [this] { return authorization; };
-        playback.didFail = [this](std::exception_ptr error) { unhandled.push_back(error); };
+        access.setIsAuthorized(true);
+        access.setCanPlay(true);
+        errors.handler = [this](std::exception_ptr error) { unhandled.push_back(error); };
     }
     ~NavigationOverCatalogTest() override { EXPECT_TRUE(unhandled.empty()); }
 
@@ -68,7 +65,6 @@ protected:
     }
 
     std::vector<std::exception_ptr> unhandled;
-    UUID authorization = UUID::random();
     async::ManualClock clock{executor};
     test::ScratchFolder scratch;
     platform::DemoMusicDataClient demoClient{demo};
@@ -76,13 +72,16 @@ protected:
 
     UserData userData{SettingsStore::Location::inMemory(), environmentIn(scratch.path())};
     FakeTasteUserData tasteUserData;
-    Taste taste{tasteUserData, {}, std::make_unique<AppleRatingGateway>(client, account), false, executor, wallClock};
+    // Taste sends nothing here: it has no access of its own.
+    AccessState tasteAccess{true};
+    test::CallbackErrorSink errors;
+    Taste taste{tasteUserData, {}, std::make_unique<AppleRatingGateway>(client, account), false, executor, wallClock,
+                tasteAccess, errors};
     TrackAttributionStore attributions{executor, clock};
 
     // The adapters, as the composition root builds them.
     CatalogPlaybackCatalog playbackCatalog{*service};
     UserDataPlaybackUserData playbackUserData{userData};
-    TastePlaybackTaste playbackTaste{taste};
     CatalogNavigationCatalog navigationCatalog{*service};
     UserDataNavigationUserData navigationUserData{userData};
     CatalogSearchAttribution searchAttribution{attributions, *service};
@@ -92,13 +91,15 @@ protected:
     PlaybackSessionStore sessionStore{true, std::nullopt, nullptr};
     SavedSession session{sessionStore, clock, wallClock};
     ListeningRecorder recorder{playbackUserData, clock, wallClock};
-    Playback playback{{playbackUserData, playbackTaste, session, controller, recorder, executor, wallClock}};
+    AccessState access{false};
+    Playback playback{{playbackUserData, taste, session, controller, recorder, executor, wallClock, access, errors}};
     PlaybackNavigationPlayback navigationPlayback{playback};
 
     FakeLibrary library;
     FakeExplore explore;
-    Navigation navigation{navigationCatalog, navigationUserData, library, navigationPlayback, executor, clock, wallClock};
-    Search search{navigationCatalog, navigation, explore, searchAttribution, executor, clock};
+    Navigation navigation{navigationCatalog, navigationUserData, library, navigationPlayback, access, executor, clock,
+                          wallClock};
+    Search search{navigationCatalog, navigation, explore, searchAttribution, access, executor, clock};
 };
 
 TEST_F(NavigationOverCatalogTest, ADemoAlbumPaintsItsSavedAnswerFirstAndThenTheLoadedOne) {

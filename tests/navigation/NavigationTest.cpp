@@ -136,12 +136,12 @@ TEST_F(NavigationTest, ChoosingACategory) {
 }
 
 TEST_F(NavigationTest, LoadingHome) {
-    authorized = false;
+    access.setIsAuthorized(false);
     finish([&] { return navigation.loadHome(); });
     EXPECT_EQ(catalog.homeReads, 0);
     EXPECT_TRUE(library.refreshes.empty());
 
-    authorized = true;
+    access.setIsAuthorized(true);
     userData.importLibraryValue = false;
     page.setRecentResources({resource("r", ResourceKind::album)});
     finish([&] { return navigation.loadHome(); });

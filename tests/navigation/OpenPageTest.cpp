@@ -176,7 +176,7 @@ TEST_F(LibraryArtistTest, ShowsTheLibrarySongsFirstThenTheCatalogDetailWithThem)
 }
 
 TEST_F(LibraryArtistTest, InSampleModeOnlyTheLibrarySongsShow) {
-    page.isSampleMode = [] { return true; };
+    access.setIsSampleMode(true);
     finish([&] { return navigation.open(artist); });
     EXPECT_TRUE(catalog.detailReads.empty());
     EXPECT_EQ(page.load(), PageLoad::ready());
@@ -246,7 +246,6 @@ TEST_F(ArtistSectionTest, AFailedPageMarksOnlyItsSection) {
 }
 
 TEST_F(OpenPageTest, WarmingTakesTheFirstThreeSongsAndStopsAtAFailure) {
-    page.authorizationGeneration = [] { return UUID(); };
     page.warm({song("1")});
     executor.runUntilIdle();
     EXPECT_EQ(catalog.warmed, std::vector<std::string>{"1"});

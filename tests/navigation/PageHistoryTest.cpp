@@ -46,7 +46,7 @@ TEST_F(PageHistoryTest, GoingBackShowsTheKeptRowsAtOnceBeforeTheirRead) {
 TEST_F(PageHistoryTest, GoingBackWhileNotAuthorizedRestoresWithoutReading) {
     openAlbum("a1", {song("one")});
     openAlbum("a2", {song("two")});
-    authorized = false;
+    access.setIsAuthorized(false);
     const auto reads = catalog.detailReads.size();
     finish([&] { return navigation.goBack(); });
     EXPECT_EQ(rawIDs(page.tracks()), std::vector<std::string>{"one"});

@@ -9,9 +9,6 @@ namespace {
 class SearchTest : public NavigationTest {
 protected:
     SearchTest() {
-        search.isAuthorized = [this] { return authorized; };
-        search.isSampleMode = [] { return false; };
-        search.authorizationGeneration = [this] { return authorization; };
         search.connectNavigation();
         catalog.readDelay = 1s;
     }
@@ -28,7 +25,7 @@ protected:
 
     FakeExplore explore;
     FakeAttribution attribution{clock};
-    Search search{catalog, navigation, explore, attribution, executor, clock};
+    Search search{catalog, navigation, explore, attribution, access, executor, clock};
 };
 
 TEST_F(SearchTest, ASubmittedTermPaintsTheSavedPageThenSearchesAfterTheDebounce) {
@@ -86,7 +83,7 @@ TEST_F(SearchTest, ASecondSubmitCancelsTheFirst) {
 
 TEST_F(SearchTest, WithoutAuthorizationNothingIsRead) {
     page.setTracks({song("kept")});
-    authorized = false;
+    access.setIsAuthorized(false);
     submit("jazz");
     advance(2s);
     EXPECT_FALSE(search.searchTerm());

@@ -25,7 +25,7 @@ protected:
 
 TEST_F(PlaybackCommandsTest, WithoutAccessPlayCommandsOnlyExplainAndPausingStillWorks) {
     play(queueOf(songs(2), 0));
-    canPlay = false;
+    access.setCanPlay(false);
     run([this]() { return playback.next(); });
     run([this]() { return playback.playQueue(queueOf(songs(1), 0)); });
     EXPECT_EQ(explanations, 2);
@@ -36,17 +36,12 @@ TEST_F(PlaybackCommandsTest, WithoutAccessPlayCommandsOnlyExplainAndPausingStill
     EXPECT_EQ(explanations, 2) << "seeking without access explains nothing";
 }
 
-TEST_F(PlaybackCommandsTest, AnUnwiredModelIsInert) {
-    Playback inert({userData, taste, session, controller, recorder, executor, wallClock});
+TEST_F(PlaybackCommandsTest, AModelWithoutAccessInSampleModeIsInert) {
+    AccessState none(true);
+    Playback inert({userData, taste, session, controller, recorder, executor, wallClock, none, errors});
     QueueState queue = queueOf(songs(1), 0);
     run([&]() { return inert.playQueue(queue); });
-    bool ran = false;
-    inert.schedule([&]() -> async::Task<void> {
-        ran = true;
-        co_return;
-    });
-    executor.runUntilIdle();
-    EXPECT_FALSE(ran) << "the generation differs on every call";
+    EXPECT_FALSE(controller.isPlaying());
     inert.setQueue(queue);
     inert.saveSession(true);
     EXPECT_FALSE(store.load());
@@ -58,7 +53,7 @@ TEST_F(PlaybackCommandsTest, ACommandSubmittedBeforeAnAccessChangeIsDropped) {
         ran.push_back("before");
         co_return;
     });
-    generation = UUID::random();
+    access.renewAuthorizationGeneration();
     playback.schedule([&]() -> async::Task<void> {
         ran.push_back("after");
         co_return;
@@ -132,7 +127,7 @@ TEST_F(PlaybackCommandsTest, AStationEmptiesTheQueueAndTheStoredSessionUntilTheN
     playback.saveSession(true);
     EXPECT_FALSE(store.load()) << "a station is never saved";
     std::vector<Track> chosen;
-    playback.didChooseForStation = [&](const std::vector<Track>& songs) { chosen = songs; };
+    QObject::connect(&playback, &Playback::choseForStation, [&](const std::vector<Track>& songs) { chosen = songs; });
     playback.addTracks({song("a")}, std::nullopt);
     EXPECT_EQ(chosen, std::vector<Track>{song("a")});
     executor.runUntilIdle();
@@ -183,7 +178,7 @@ TEST_F(PlaybackCommandsTest, DisplayedValuesFollowAPendingSession) {
     playback.setQueue(session.restore()->queue);
     EXPECT_DOUBLE_EQ(playback.displayedPosition(), 179);
     EXPECT_EQ(playback.displayedTrack(), song("a", 180));
-    playback.previewTrack = song("preview", std::nullopt);
+    playback.setPreviewTrack(song("preview", std::nullopt));
     EXPECT_DOUBLE_EQ(playback.displayedDuration(), 180) << "a preview without duration falls back to the session";
     playback.saveSession(true);
     EXPECT_DOUBLE_EQ(store.load()->position, 179.6) << "a pending session is not overwritten";

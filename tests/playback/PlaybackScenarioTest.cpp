@@ -17,13 +17,11 @@ protected:
     PlaybackScenarioTest() {
         continuation.isEnabled = [] { return true; };
         continuation.showStatus = [this](const std::string& text) { statuses.push_back(text); };
-        playback.didObserve = [this] { continuation.observe(); };
+        QObject::connect(&playback, &Playback::observed, &continuation, &Continuation::observe);
         playback.continueAtEnd = [this]() { return continuation.continueAtEnd(); };
-        playback.stationWillStart = [this] {
-            if (!continuation.isStarting()) continuation.refresh();
-        };
-        playback.didChooseForStation = [this](const std::vector<Track>& songs) { continuation.choose(songs); };
-        playback.willGoBack = [this] { continuation.rewind(); };
+        QObject::connect(&playback, &Playback::stationStarting, &continuation, &Continuation::stationWillStart);
+        QObject::connect(&playback, &Playback::choseForStation, &continuation, &Continuation::choose);
+        QObject::connect(&playback, &Playback::goingBack, &continuation, &Continuation::rewind);
         recorder.ignores = [this](const Track& track) { return continuation.ignores(track); };
     }
 

@@ -19,6 +19,8 @@
 #include "LorvaneCore/foundation/RecordingLogSink.h"
 #include "LorvaneCore/foundation/WallClock.h"
 #include "LorvaneCore/model/QueueState.h"
+#include "support/CallbackErrorSink.h"
+#include "Lorvane/access/AccessState.h"
 #include "Lorvane/playback/Continuation.h"
 #include "Lorvane/playback/ListeningRecorder.h"
 #include "Lorvane/playback/MusicPlaybackController.h"
@@ -32,6 +34,8 @@
 #include "Platform/player/SystemMusicPlayer.h"
 
 namespace lorvane::testing {
+
+using test::CallbackErrorSink;
 
 using namespace std::chrono_literals;
 
@@ -144,11 +148,9 @@ class PlaybackTest : public ::testing::Test {
 protected:
     PlaybackTest() {
         executor.setUnhandledExceptionHandler([this](std::exception_ptr error) { unhandled.push_back(error); });
-        playback.canPlay = [this] { return canPlay; };
+        access.setCanPlay(true);
         playback.explainAccess = [this] { ++explanations; };
-        playback.authorizationGeneration = [this] { return generation; };
-        playback.isSampleMode = [] { return false; };
-        playback.didFail = [this](std::exception_ptr error) { failures.push_back(describe(error)); };
+        errors.handler = [this](std::exception_ptr error) { failures.push_back(describe(error)); };
     }
 
     static std::string describe(std::exception_ptr error) {
@@ -211,10 +213,10 @@ protected:
     PlaybackSessionStore store{false, folder.path(), nullptr};
     SavedSession session{store, clock, wallClock};
     ListeningRecorder recorder{userData, clock, wallClock};
-    Playback playback{{userData, taste, session, controller, recorder, executor, wallClock}};
+    AccessState access{false};
+    CallbackErrorSink errors;
+    Playback playback{{userData, taste, session, controller, recorder, executor, wallClock, access, errors}};
 
-    bool canPlay = true;
-    UUID generation = UUID::random();
     int explanations = 0;
     std::vector<std::string> failures;
 };

@@ -75,7 +75,7 @@ TEST_F(RemoteControlTest, BackRestartsASongPlayedLongerThanThreeSecondsAndRefusa
     advance(2);
     EXPECT_EQ(perform(RemoteCommand::backTrack), "");
     EXPECT_EQ(controller.nowPlaying()->id, songID("s1"));
-    canPlay = false;
+    access.setCanPlay(false);
     EXPECT_EQ(perform(RemoteCommand::play), "Lorvane cannot play Apple Music right now.");
     EXPECT_EQ(perform(RemoteCommand::playPause), "") << "pausing needs no access";
     EXPECT_EQ(remote.playerState(), RemotePlayerState::paused);

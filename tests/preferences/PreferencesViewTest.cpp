@@ -195,12 +195,12 @@ TEST_F(PreferencesViewTest, RestingCountsOnlyRestsThatEndInTheFuture) {
 
 TEST_F(PreferencesViewTest, TheErrorStandsAboveTheStatusAndDismissRemovesOnlyTheError) {
     PreferencesView view(parts(), PreferencesPaneID::general);
-    model->setStatusMessage(std::string("Image cache cleared."));
-    model->presentError(std::runtime_error("The disk is full."));
+    model->state().setStatusMessage(std::string("Image cache cleared."));
+    model->state().presentError(std::runtime_error("The disk is full."));
     deliver();
     ASSERT_NE(view.errorNotice(), nullptr);
     ASSERT_NE(view.statusNotice(), nullptr);
-    EXPECT_EQ(view.errorNotice()->textLabel()->text(), QString::fromStdString(*model->errorMessage()));
+    EXPECT_EQ(view.errorNotice()->textLabel()->text(), QString::fromStdString(*model->state().errorMessage()));
     EXPECT_LT(view.errorNotice()->y(), view.statusNotice()->y() + 1);
     auto* dismiss = qobject_cast<QAbstractButton*>(view.errorNotice()->trailing());
     ASSERT_NE(dismiss, nullptr);

@@ -58,13 +58,13 @@ TEST_F(SnapshotSampleDataTest, TheSampleModelHoldsTheSampleSnapshotQueueAndSetti
     const UserSnapshot& snapshot = model.userData.snapshot();
     const Date reference = SnapshotSampleData::referenceDate;
 
-    EXPECT_TRUE(app.isSampleMode());
-    EXPECT_TRUE(app.isAuthorized());
-    EXPECT_TRUE(app.canPlay());
+    EXPECT_TRUE(app.access().isSampleMode());
+    EXPECT_TRUE(app.access().isAuthorized());
+    EXPECT_TRUE(app.access().canPlay());
     EXPECT_TRUE(model.userData.settingsLoaded());
     EXPECT_TRUE(model.userData.settings().importLibrary);
     EXPECT_TRUE(model.userData.settingsEnvelope().listeningHistoryNoticeDismissed);
-    EXPECT_EQ(app.preferenceMetrics(), (CacheMetrics{.catalogEntries = 24, .catalogBytes = 86000, .imageBytes = 2400000,
+    EXPECT_EQ(app.state().preferenceMetrics(), (CacheMetrics{.catalogEntries = 24, .catalogBytes = 86000, .imageBytes = 2400000,
                                                      .oldestEntryDate = reference, .countryCode = "br"}));
 
     ASSERT_EQ(snapshot.preferences.size(), 1u);

@@ -206,7 +206,7 @@ TEST_F(SnapshotScenesTest, ImportScenesLeaveAnEmptyLibraryAndTheirStatus) {
         EXPECT_FALSE(model.userData.settings().importLibrary) << c.scene;
         EXPECT_FALSE(model.userData.settingsEnvelope().listeningHistoryNoticeDismissed) << c.scene;
         EXPECT_EQ(model.userData.settingsEnvelope().importWelcomeDismissed, std::string(c.scene) == "empty-dismissed");
-        EXPECT_EQ(application->appModel().isAuthorized(), std::string(c.scene) != "empty-noaccess") << c.scene;
+        EXPECT_EQ(application->appModel().access().isAuthorized(), std::string(c.scene) != "empty-noaccess") << c.scene;
         EXPECT_TRUE(model.page().tracks().empty() && model.page().resources().empty() &&
                     model.page().recentResources().empty());
         EXPECT_EQ(model.playback.queue(), QueueState{}) << c.scene;

@@ -11,6 +11,7 @@
 
 #include "LorvaneAsync/ManualExecutor.h"
 #include "Lorvane/storage/Collections.h"
+#include "support/CallbackErrorSink.h"
 #include "StoreTestSupport.h"
 #include "UserDataTestSupport.h"
 
@@ -33,11 +34,12 @@ struct Machine {
         store->load();
         data->setStore(store);
         data->attachCloud(std::make_shared<MemoryGateway>(cloud, &clock, unsigned(number)), executor, clock);
-        collections = std::make_unique<Collections>(*data, navigation, nullptr, wall);
+        collections = std::make_unique<Collections>(*data, navigation, nullptr, wall, errors);
     }
 
     ManualWallClock wall;
     RecordingNavigation navigation;
+    CallbackErrorSink errors;
     std::unique_ptr<UserData> data;
     std::unique_ptr<Collections> collections;
 };

@@ -4,6 +4,7 @@
 
 #include "LorvaneCore/model/PinList.h"
 #include "Lorvane/storage/Collections.h"
+#include "support/CallbackErrorSink.h"
 #include "StoreTestSupport.h"
 #include "UserDataTestSupport.h"
 
@@ -13,11 +14,11 @@ namespace {
 class CollectionsTest : public ::testing::Test {
 protected:
     CollectionsTest()
-        : data(SettingsStore::Location::inMemory(), environmentIn(scratch.path())), collections(data, navigation, nullptr, clock) {
+        : data(SettingsStore::Location::inMemory(), environmentIn(scratch.path())), collections(data, navigation, nullptr, clock, errors) {
         auto store = std::make_shared<LocalStore>(LocalStore::Location::inMemory());
         store->load();
         data.setStore(store);
-        collections.didFail = [this](std::exception_ptr error) {
+        errors.handler = [this](std::exception_ptr error) {
             try {
                 std::rethrow_exception(error);
             } catch (const Error& known) {
@@ -37,6 +38,7 @@ protected:
     ManualWallClock clock{Date(100)};
     RecordingNavigation navigation;
     UserData data;
+    CallbackErrorSink errors;
     Collections collections;
     std::vector<std::string> failures;
     int artistPins = 0;

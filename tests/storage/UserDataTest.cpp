@@ -9,6 +9,7 @@
 #include "LorvaneAsync/ManualExecutor.h"
 #include "Lorvane/storage/UserData.h"
 #include "Lorvane/storage/UserDataError.h"
+#include "support/CallbackErrorSink.h"
 #include "StoreTestSupport.h"
 #include "UserDataTestSupport.h"
 
@@ -27,8 +28,9 @@ std::string describe(std::exception_ptr error) {
 
 class UserDataTest : public ::testing::Test {
 protected:
-    UserDataTest() : data(SettingsStore::Location::folder(scratch.path() / "settings"), environmentIn(scratch.path())) {
-        data.didFail = [this](std::exception_ptr error) { failures.push_back(describe(error)); };
+    UserDataTest()
+        : data(SettingsStore::Location::folder(scratch.path() / "settings"), environmentIn(scratch.path(), &errors)) {
+        errors.handler = [this](std::exception_ptr error) { failures.push_back(describe(error)); };
         data.didChange = [this](const UserSnapshot& previous, const UserSnapshot& next) {
             changes.push_back(previous == next ? "same" : "changed");
         };
@@ -49,6 +51,7 @@ protected:
     async::ManualExecutor executor;
     async::ManualClock clock{executor};
     MemoryCloud cloud;
+    CallbackErrorSink errors;
     UserData data;
     std::vector<std::string> failures;
     std::vector<std::string> changes;
@@ -87,7 +90,7 @@ TEST_F(UserDataTest, OnlySavedChangesOfSynchronisedDataAskForASync) {
         EXPECT_EQ(data.snapshot(), snapshot) << c.name;
         EXPECT_EQ(data.cloud()->isPending(), c.schedules) << c.name;
         EXPECT_EQ(notified.count(), c.notifies ? 1 : 0) << c.name;
-        EXPECT_EQ(changes, std::vector<std::string>{c.notifies ? "changed" : "same"}) << c.name;
+        EXPECT_EQ(changes, c.notifies ? std::vector<std::string>{"changed"} : std::vector<std::string>{}) << c.name;
         settle();
     }
     EXPECT_EQ(LocalStore(LocalStore::Location::folder(scratch.path() / "store")).load(), data.snapshot());
@@ -100,7 +103,7 @@ TEST_F(UserDataTest, ARefusedSaveKeepsTheSnapshotAndReportsTheStoresError) {
     EXPECT_FALSE(data.saveSnapshot(snapshot, true));
     EXPECT_EQ(failures.size(), 1u);
     EXPECT_EQ(data.snapshot(), UserSnapshot());
-    EXPECT_EQ(changes, std::vector<std::string>{"same"});  // from opening only
+    EXPECT_TRUE(changes.empty());  // opening found the same empty snapshot
 }
 
 TEST_F(UserDataTest, OpeningRepairsTheStoredSnapshotOnce) {
@@ -179,7 +182,8 @@ TEST_F(UserDataTest, LoadingSettings) {
 
     settingsChanges = 0;
     data.loadSettings(true);
-    EXPECT_EQ(settingsChanges, 4);
+    // The loaded settings equal the ones held: only the three cleared ones tell.
+    EXPECT_EQ(settingsChanges, 3);
     EXPECT_FALSE(data.settings().syncLikes || data.settings().syncDislikes ||
                  data.settings().contributesToListeningHistory);
     EXPECT_TRUE(data.settingsEnvelope().outbox.empty());
@@ -210,9 +214,10 @@ TEST_F(UserDataTest, AnUnreadableSettingsDocumentIsReportedOnceSetAsideAndReplac
     for (const auto& [name, document] : cases) {
         ScratchFolder folder;
         ScratchFolder::write(folder.path() / SettingsStore::fileName, document);
-        UserData userData(SettingsStore::Location::folder(folder.path()), environmentIn(folder.path()));
         int reported = 0;
-        userData.didFail = [&](std::exception_ptr) { ++reported; };
+        CallbackErrorSink counting;
+        counting.handler = [&](std::exception_ptr) { ++reported; };
+        UserData userData(SettingsStore::Location::folder(folder.path()), environmentIn(folder.path(), &counting));
         userData.loadSettings(false);
         EXPECT_EQ(reported, 1) << name;
         EXPECT_TRUE(userData.settingsLoaded()) << name;

@@ -102,9 +102,10 @@ public:
     std::vector<std::string> log;
 };
 
-inline UserData::Environment environmentIn(const std::filesystem::path& folder) {
+inline UserData::Environment environmentIn(const std::filesystem::path& folder, ErrorSink* errors = nullptr) {
     UserData::Environment environment;
     environment.applicationSupport = folder / "Application Support";
+    environment.errors = errors;
     return environment;
 }
 

@@ -15,6 +15,8 @@
 #include "LorvaneCore/catalog/CatalogError.h"
 #include "LorvaneCore/foundation/URLError.h"
 #include "Lorvane/taste/AppleRatingGateway.h"
+#include "support/CallbackErrorSink.h"
+#include "Lorvane/access/AccessState.h"
 #include "Lorvane/taste/Taste.h"
 #include "Lorvane/taste/TasteError.h"
 #include "Platform/music/WebMusicDataClient.h"
@@ -59,9 +61,8 @@ protected:
     RatingDeliveryWebTest() {
         manager.setProxy(QNetworkProxy::NoProxy);
         account.status = platform::MusicAuthorizationStatus::authorized;
-        taste.accessEpoch = [this] { return std::optional<UUID>(epoch); };
-        taste.isSampleMode = [] { return false; };
-        taste.didFail = [this](std::exception_ptr) { ++failures; };
+        access.setIsAuthorized(true);
+        errors.handler = [this](std::exception_ptr) { ++failures; };
     }
 
     // Queues mutations as Taste's toggles would have, then runs one delivery to its end.
@@ -81,8 +82,9 @@ protected:
     FakeMusicAccount account;
     FakeTasteUserData userData;
     ManualWallClock clock{Date(500)};
-    Taste taste{userData, {}, std::make_unique<AppleRatingGateway>(client, account), false, executor, clock};
-    UUID epoch = UUID::random();
+    AccessState access{false};
+    test::CallbackErrorSink errors;
+    Taste taste{userData, {}, std::make_unique<AppleRatingGateway>(client, account), false, executor, clock, access, errors};
     int failures = 0;
 };
 
@@ -174,9 +176,9 @@ TEST_F(RatingDeliveryWebTest, QuittingDuringAWriteLosesNothingAndResendsOnlyWhat
     userData.published.outbox = {mutation(songID("5"), TrackAffinity::liked), mutation(songID("6"), TrackAffinity::disliked)};
     userData.stored = userData.published;
     {
-        Taste quitting(userData, {}, std::make_unique<AppleRatingGateway>(client, account), false, executor, clock);
-        quitting.accessEpoch = [this] { return std::optional<UUID>(epoch); };
-        quitting.isSampleMode = [] { return false; };
+        test::CallbackErrorSink unheard;
+        Taste quitting(userData, {}, std::make_unique<AppleRatingGateway>(client, account), false, executor, clock,
+                       access, unheard);
         quitting.retryPendingRatings();
         ASSERT_TRUE(spinUntil([&] { return api.heldCount() == 1; }));
     }

@@ -15,6 +15,8 @@
 #include "LorvaneAsync/Continuation.h"
 #include "LorvaneAsync/ManualExecutor.h"
 #include "LorvaneCore/model/TrackPreferenceIndex.h"
+#include "support/CallbackErrorSink.h"
+#include "Lorvane/access/AccessState.h"
 #include "Lorvane/taste/Taste.h"
 #include "Lorvane/taste/TasteError.h"
 #include "taste/FakeTasteUserData.h"
@@ -82,11 +84,17 @@ protected:
         auto scripted = std::make_unique<ScriptedRatingGateway>();
         gateway = scripted.get();
         taste = std::make_unique<Taste>(userData, [this](const ResourceID& id) { return attributionOf(id); },
-                                        std::move(scripted), false, executor, clock);
-        taste->accessEpoch = [this] { return epoch; };
-        taste->isSampleMode = [] { return false; };
-        taste->didChangePreferences = [this] { ++changes; };
-        taste->didFail = [this](std::exception_ptr error) { failures.push_back(describe(error)); };
+                                        std::move(scripted), false, executor, clock, access, errors);
+        access.setIsAuthorized(true);
+        QObject::connect(taste.get(), &Taste::preferencesChanged, [this] { ++changes; });
+        errors.handler = [this](std::exception_ptr error) { failures.push_back(describe(error)); };
+    }
+
+    // Access goes, and comes back under a new generation.
+    void loseAccess() { access.setIsAuthorized(false); }
+    void grantAccess() {
+        access.renewAuthorizationGeneration();
+        access.setIsAuthorized(true);
     }
 
     static std::string describe(std::exception_ptr error) {
@@ -126,14 +134,15 @@ protected:
     FakeTasteUserData userData;
     std::map<std::string, std::vector<MusicResource>> attributions;
     ScriptedRatingGateway* gateway = nullptr;
+    AccessState access{false};
+    test::CallbackErrorSink errors;
     std::unique_ptr<Taste> taste;
-    std::optional<UUID> epoch = UUID::random();
     int changes = 0;
     std::vector<std::string> failures;
 };
 
 TEST_F(TasteTest, TogglesMoveTheAffinityAndQueueTheChange) {
-    epoch.reset();
+    loseAccess();
     struct Row {
         const char* name;
         std::optional<TrackAffinity> before;
@@ -254,7 +263,7 @@ TEST_F(TasteTest, QueueingFollowsTheSharingSettingsAndTheOutboxBound) {
 
     // Taking back a like while likes are not shared removes its pending write all the same.
     userData.currentSettings = AppSettings(false, true, true, AppBackground::none, false, true);
-    epoch.reset();  // nothing is sent meanwhile
+    loseAccess();  // nothing is sent meanwhile
     taste->toggleLike(song("2"));
     EXPECT_EQ(outboxSongs(), (std::vector<std::string>{"2"}));
     userData.currentSettings.syncLikes = false;
@@ -264,7 +273,7 @@ TEST_F(TasteTest, QueueingFollowsTheSharingSettingsAndTheOutboxBound) {
 }
 
 TEST_F(TasteTest, AFullOutboxTakesChangesOfQueuedSongsOnly) {
-    epoch.reset();
+    loseAccess();
     for (int i = 0; i < 128; ++i) {
         userData.published.outbox.push_back(*RatingMutation::make(ResourceID{std::to_string(i), ResourceKind::song, ResourceOrigin::catalog},
                                                                  TrackAffinity::neutral, TrackAffinity::liked,
@@ -294,25 +303,27 @@ TEST_F(TasteTest, NothingIsQueuedBeforeTheSettingsOrInSampleModeOrSandbox) {
     for (const auto& row : rows) {
         userData = FakeTasteUserData{};
         userData.loaded = row.loaded;
-        Taste local(userData, {}, std::make_unique<ScriptedRatingGateway>(), row.sandbox, executor, clock);
-        local.accessEpoch = [this] { return epoch; };
-        local.isSampleMode = [&] { return row.sample; };
+        AccessState localAccess(row.sample);
+        localAccess.setIsAuthorized(true);
+        Taste local(userData, {}, std::make_unique<ScriptedRatingGateway>(), row.sandbox, executor, clock, localAccess,
+                    errors);
         local.toggleLike(song("1"));
         EXPECT_TRUE(userData.published.outbox.empty()) << row.name;
         EXPECT_FALSE(local.ratingSync().allowsRemoteWrites() && row.sandbox) << row.name;
     }
-    // The hooks' defaults: sample mode and no access.
+    // Sample mode and no access.
     userData = FakeTasteUserData{};
-    Taste unwired(userData, {}, std::make_unique<ScriptedRatingGateway>(), false, executor, clock);
+    AccessState none(true);
+    Taste unwired(userData, {}, std::make_unique<ScriptedRatingGateway>(), false, executor, clock, none, errors);
     unwired.toggleLike(song("1"));
     EXPECT_TRUE(userData.published.outbox.empty());
 }
 
 TEST_F(TasteTest, DeliversOldestFirstAndRecordsEachWrite) {
-    epoch.reset();
+    loseAccess();
     taste->toggleLike(song("1"));
     taste->toggleDislike(song("2"));
-    epoch = UUID::random();
+    grantAccess();
     clock.advance(5);
     taste->retryPendingRatings();
     EXPECT_TRUE(taste->isSendingRatings());
@@ -327,11 +338,11 @@ TEST_F(TasteTest, DeliversOldestFirstAndRecordsEachWrite) {
 TEST_F(TasteTest, RetryDoesNothingWhileSendingWithoutAccessOrWithAnEmptyOutbox) {
     taste->retryPendingRatings();
     EXPECT_FALSE(taste->isSendingRatings());
-    epoch.reset();
+    loseAccess();
     taste->toggleLike(song("1"));
     taste->retryPendingRatings();
     EXPECT_FALSE(taste->isSendingRatings());
-    epoch = UUID::random();
+    grantAccess();
     gateway->holds = true;
     taste->retryPendingRatings();
     const UUID running = taste->ratingTaskID();
@@ -342,10 +353,10 @@ TEST_F(TasteTest, RetryDoesNothingWhileSendingWithoutAccessOrWithAnEmptyOutbox) 
 }
 
 TEST_F(TasteTest, AHeadNoLongerSharedStopsTheDeliveryQuietly) {
-    epoch.reset();
+    loseAccess();
     taste->toggleLike(song("1"));
     userData.currentSettings.syncLikes = false;
-    epoch = UUID::random();
+    grantAccess();
     taste->retryPendingRatings();
     executor.runUntilIdle();
     EXPECT_TRUE(gateway->sent.empty());
@@ -367,10 +378,10 @@ TEST_F(TasteTest, AFailureKeepsTheHeadAndEveryLaterChangeInOrder) {
         userData = FakeTasteUserData{};
         gateway->sent.clear();
         failures.clear();
-        epoch.reset();
+        loseAccess();
         taste->toggleLike(song("1"));
         taste->toggleLike(song("2"));
-        epoch = UUID::random();
+        grantAccess();
         row.arrange();
         taste->retryPendingRatings();
         executor.runUntilIdle();
@@ -388,9 +399,9 @@ TEST_F(TasteTest, AFailureKeepsTheHeadAndEveryLaterChangeInOrder) {
 }
 
 TEST_F(TasteTest, ChangesDuringAWriteSurviveIt) {
-    epoch.reset();
+    loseAccess();
     taste->toggleLike(song("1"));
-    epoch = UUID::random();
+    grantAccess();
     gateway->holds = true;
     taste->retryPendingRatings();
     executor.runUntilIdle();
@@ -408,9 +419,9 @@ TEST_F(TasteTest, ChangesDuringAWriteSurviveIt) {
 }
 
 TEST_F(TasteTest, AStoppedOrSupersededDeliveryRecordsAndReportsNothing) {
-    epoch.reset();
+    loseAccess();
     taste->toggleLike(song("1"));
-    epoch = UUID::random();
+    grantAccess();
     gateway->holds = true;
     gateway->failures.push_back(std::make_exception_ptr(std::runtime_error("refused")));
     taste->retryPendingRatings();
@@ -427,7 +438,7 @@ TEST_F(TasteTest, AStoppedOrSupersededDeliveryRecordsAndReportsNothing) {
     gateway->failures.clear();
     taste->retryPendingRatings();
     executor.runUntilIdle();
-    epoch = UUID::random();
+    grantAccess();
     gateway->release(0);
     executor.runUntilIdle();
     EXPECT_EQ(outboxSongs(), (std::vector<std::string>{"1"}));
@@ -436,10 +447,10 @@ TEST_F(TasteTest, AStoppedOrSupersededDeliveryRecordsAndReportsNothing) {
 }
 
 TEST_F(TasteTest, QuittingLosesNothingAndSendsNothingTwiceAfterAConfirmedWrite) {
-    epoch.reset();
+    loseAccess();
     taste->toggleLike(song("1"));
     taste->toggleLike(song("2"));
-    epoch = UUID::random();
+    grantAccess();
     gateway->holds = true;
     taste->retryPendingRatings();
     executor.runUntilIdle();
@@ -455,9 +466,7 @@ TEST_F(TasteTest, QuittingLosesNothingAndSendsNothingTwiceAfterAConfirmedWrite) 
     EXPECT_EQ(outboxSongs(), (std::vector<std::string>{"2"}));
     auto scripted = std::make_unique<ScriptedRatingGateway>();
     auto* restarted = scripted.get();
-    Taste again(userData, {}, std::move(scripted), false, executor, clock);
-    again.accessEpoch = [this] { return epoch; };
-    again.isSampleMode = [] { return false; };
+    Taste again(userData, {}, std::move(scripted), false, executor, clock, access, errors);
     again.retryPendingRatings();
     executor.runUntilIdle();
     ASSERT_EQ(restarted->sent.size(), 1u);

@@ -14,6 +14,8 @@
 #include "LorvaneCore/model/TrackPreferenceIndex.h"
 #include "Lorvane/storage/LocalStore.h"
 #include "Lorvane/storage/UserData.h"
+#include "support/CallbackErrorSink.h"
+#include "Lorvane/access/AccessState.h"
 #include "Lorvane/taste/Taste.h"
 #include "Lorvane/taste/UserDataTasteUserData.h"
 
@@ -52,7 +54,7 @@ public:
 class UserDataTasteUserDataTest : public ::testing::Test {
 protected:
     UserDataTasteUserDataTest() {
-        data.didFail = [this](std::exception_ptr) { ++failures; };
+        errors.handler = [this](std::exception_ptr) { ++failures; };
         data.didChangeSettings = [this] { ++settingsAnnouncements; };
         data.loadSettings(false);
         // Fields Taste never touches, which every write must keep.
@@ -67,7 +69,9 @@ protected:
     void openStore() { data.setStore(std::make_shared<LocalStore>(LocalStore::Location::inMemory())); }
     SettingsEnvelope stored() { return data.settingsStore().load(false); }
 
-    UserData data{SettingsStore::Location::inMemory(), UserData::Environment{}};
+    test::CallbackErrorSink errors;
+    UserData data{SettingsStore::Location::inMemory(), UserData::Environment{.applicationSupport = {}, .settings = {}, .repairHistoryArtwork = {},
+                                                                     .makeDeviceID = {}, .errors = &errors}};
     UserDataTasteUserData adapter{data};
     int failures = 0;
     int settingsAnnouncements = 0;
@@ -139,14 +143,14 @@ TEST_F(UserDataTasteUserDataTest, ALikeUnderTasteIsSavedQueuedInTheSettingsDocum
     openStore();
     async::ManualExecutor executor;
     ManualWallClock clock{Date(1000)};
+    AccessState access(false);
+    access.setIsAuthorized(true);
+    test::CallbackErrorSink unheard;
     auto owned = std::make_unique<QueuedRatingGateway>();
     QueuedRatingGateway& gateway = *owned;
     gateway.failures.push_back(std::make_exception_ptr(std::runtime_error("offline")));
     Taste taste(adapter, [](const ResourceID&) { return std::optional<std::vector<MusicResource>>(); }, std::move(owned),
-                false, executor, clock);
-    const auto epoch = UUID::random();
-    taste.accessEpoch = [epoch] { return std::optional<UUID>(epoch); };
-    taste.isSampleMode = [] { return false; };
+                false, executor, clock, access, unheard);
 
     taste.toggleLike(song("7"));
     executor.runUntilIdle();

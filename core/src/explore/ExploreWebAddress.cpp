@@ -7,6 +7,7 @@
 #include "LorvaneCore/catalog/CatalogIdentifier.h"
 #include "LorvaneCore/foundation/Text.h"
 #include "LorvaneCore/foundation/URLError.h"
+#include "LorvaneCore/foundation/URLOrigin.h"
 
 namespace lorvane {
 
@@ -16,30 +17,13 @@ constexpr std::size_t labelLimit = 25;
 
 [[noreturn]] void refuse() { throw URLError(URLError::Case::badURL); }
 
-std::optional<int> effectivePort(const URL& url) {
-    if (const auto port = url.port()) return port;
-    const std::string scheme = text::lowercased(url.scheme());
-    if (scheme == "https") return 443;
-    if (scheme == "http") return 80;
-    return std::nullopt;
-}
-
-std::string lowerASCII(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) {
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    }
-    return result;
-}
-
 }  // namespace
 
 URL ExploreWebAddress::webAPIURL(const URL& root, std::string_view text, std::string_view expectedPath) {
     const std::optional<URL> url = URL::resolve(text, root);
     if (!url) refuse();
-    const bool accepted = url->scheme() == root.scheme() && url->host() && url->host() == root.host() &&
-                          url->path() == expectedPath && !url->user() && !url->password() && !url->fragment() &&
-                          effectivePort(*url) == effectivePort(root);
+    const bool accepted = URLOrigin::same(root, *url) && url->scheme() == root.scheme() &&
+                          url->path() == expectedPath && !url->user() && !url->password() && !url->fragment();
     if (!accepted) refuse();
     return *url;
 }
@@ -61,7 +45,7 @@ URL ExploreWebAddress::searchURL(const URL& root, std::string_view storefront, s
     if (!isStorefront(storefront)) refuse();
     std::string term = text::trimmingWhitespaceAndNewlines(query);
     if (term.empty()) term = "Apple Music";
-    const std::string path = "/v1/catalog/" + lowerASCII(storefront) + "/search";
+    const std::string path = "/v1/catalog/" + text::asciiLowercased(storefront) + "/search";
     return withQuery(root, path,
                      {{"term", term},
                       {"types", "apple-curators,curators"},
@@ -73,7 +57,7 @@ std::string ExploreWebAddress::curatorPath(std::string_view storefront, const Ca
     if (!isStorefront(storefront)) refuse();
     const bool apple = curator.kind == CatalogExploreItem::Kind::appleCurator;
     if ((!apple && curator.kind != CatalogExploreItem::Kind::curator) || !isValidCatalogID(curator.id)) refuse();
-    return "/v1/catalog/" + lowerASCII(storefront) + (apple ? "/apple-curators/" : "/curators/") + curator.id;
+    return "/v1/catalog/" + text::asciiLowercased(storefront) + (apple ? "/apple-curators/" : "/curators/") + curator.id;
 }
 
 URL ExploreWebAddress::curatorURL(const URL& root, std::string_view storefront, const CatalogExploreItem& curator) {
@@ -97,7 +81,7 @@ URL ExploreWebAddress::labelCuratorsURL(const URL& root, std::string_view storef
         if (!isValidCatalogID(id) || !seen.insert(id).second) refuse();
         joined += (joined.empty() ? "" : ",") + id;
     }
-    return withQuery(root, "/v1/catalog/" + lowerASCII(storefront) + "/apple-curators", {{"ids", joined}});
+    return withQuery(root, "/v1/catalog/" + text::asciiLowercased(storefront) + "/apple-curators", {{"ids", joined}});
 }
 
 }  // namespace lorvane

@@ -164,6 +164,15 @@ std::string lowercased(std::string_view s)
     return result;
 }
 
+std::string asciiLowercased(std::string_view s)
+{
+    std::string result(s);
+    for (char& c : result) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return result;
+}
+
 std::strong_ordering compareStrings(std::string_view a, std::string_view b)
 {
     // ASCII is its own normal form, and its byte order is its code point order.

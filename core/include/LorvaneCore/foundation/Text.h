@@ -36,6 +36,9 @@ bool containsControlCharacters(std::string_view s);
 // Full case mappings of the root locale, whatever the process locale is.
 std::string uppercased(std::string_view s);
 std::string lowercased(std::string_view s);
+// Only A to Z mapped to a to z: the case rule of texts that are ASCII by definition (URL schemes
+// and hosts, storefront codes).
+std::string asciiLowercased(std::string_view s);
 
 // The fixed order of texts shown to the user: case and diacritics ignored, digit runs compared
 // by value ("Track 1" < "track 2" < "Track 10", "Émile" equivalent to "Emile").

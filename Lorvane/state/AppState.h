@@ -1,0 +1,62 @@
+// AppState: what the window shows of the application as a whole (the error and status lines,
+// Apple Music access, the maintenance flags and cache figures) with a change signal for each,
+// and the one error sink every model reports to. The composition root builds it and hands it on.
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QObject>
+
+#include "Lorvane/access/AccessState.h"
+#include "Lorvane/storage/ErrorSink.h"
+#include "LorvaneCore/artwork/CacheMetrics.h"
+#include "LorvaneCore/foundation/LogSink.h"
+
+namespace lorvane {
+
+class AppState final : public QObject, public ErrorSink {
+    Q_OBJECT
+
+public:
+    // A refused request is logged to logSink before its alert is shown.
+    AppState(bool sampleMode, std::shared_ptr<LogSink> logSink, QObject* parent = nullptr);
+
+    AccessState& access() { return access_; }
+    const AccessState& access() const { return access_; }
+
+    const std::optional<std::string>& errorMessage() const { return errorMessage_; }
+    const std::optional<std::string>& statusMessage() const { return statusMessage_; }
+    const CacheMetrics& preferenceMetrics() const { return preferenceMetrics_; }
+    bool isMaintainingData() const { return isMaintainingData_; }
+
+    // An error's own description, or the fixed text of a refused or undescribed failure.
+    void presentError(std::exception_ptr error) override;
+    void presentError(const std::exception& error);
+    void setErrorMessage(std::optional<std::string> message);
+    void clearErrorMessage();
+    // Why nothing plays: the sentence of the current music access.
+    void explainAccess();
+    void setStatusMessage(std::optional<std::string> message);
+    // Told on every call: the preferences pane asks for the figures again when it opens.
+    void setPreferenceMetrics(CacheMetrics metrics);
+    void setIsMaintainingData(bool maintaining);
+
+signals:
+    void errorMessageChanged();
+    void statusMessageChanged();
+    void preferenceMetricsChanged();
+    void isMaintainingDataChanged();
+
+private:
+    AccessState access_;
+    std::shared_ptr<LogSink> logSink_;
+    std::optional<std::string> errorMessage_;
+    std::optional<std::string> statusMessage_;
+    CacheMetrics preferenceMetrics_;
+    bool isMaintainingData_ = false;
+};
+
+}  // namespace lorvane
