@@ -75,6 +75,7 @@ AppModel::AppModel(Environment environment, QObject* parent)
                         ? nullptr
                         : std::make_unique<SystemClocks>()),
       executor_(environment.executor ? environment.executor : &systemClocks_->executor),
+      readsStoreOffMain_(environment.executor == nullptr),
       clock_(environment.clock ? environment.clock : &systemClocks_->clock),
       wallClock_(environment.wallClock ? environment.wallClock : &systemClocks_->wallClock),
       traffic_(*clock_, *executor_, importLogger(logSink_)),

@@ -236,6 +236,8 @@ private:
     std::shared_ptr<LogSink> logSink_;
     std::unique_ptr<SystemClocks> systemClocks_;
     async::Executor* executor_;
+    // On the main loop's own executor the start reads the store on another thread.
+    bool readsStoreOffMain_;
     async::ContinuousClock* clock_;
     const WallClock* wallClock_;
     QNetworkAccessManager network_;

@@ -9,6 +9,7 @@
 #include "Lorvane/storage/AppleUserCloudGateway.h"
 #include "LorvaneAsync/AsyncStream.h"
 #include "LorvaneAsync/Spawn.h"
+#include "LorvaneAsyncQt/OffMain.h"
 #include "Platform/cloud/CloudFolder.h"
 
 namespace lorvane {
@@ -25,19 +26,36 @@ async::Task<void> AppModel::start() { return startSequence(QPointer<AppModel>(th
 async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
     if (!self || self->started_) co_return;
     self->started_ = true;
-    AppModel& model = *self;
     // No upload of this program can have begun before its start sequence: a payload file older
     // than this was left by an earlier run killed mid-upload.
-    const Date startedAt = model.wallClock_->now();
+    const Date startedAt = self->wallClock_->now();
+    std::exception_ptr failure;
     try {
-        if (model.executionProfile_ == LorvaneExecutionProfile::standard) {
-            ContainerBootstrap::prepare(model.bundleIdentifier_, model.dataHome_);
+        if (self->executionProfile_ == LorvaneExecutionProfile::standard) {
+            ContainerBootstrap::prepare(self->bundleIdentifier_, self->dataHome_);
         } else {
-            prepareValidationStorage(model.executionProfile_, model.bundleIdentifier_, model.container_.applicationSupport);
+            prepareValidationStorage(self->executionProfile_, self->bundleIdentifier_, self->container_.applicationSupport);
         }
-        model.userData_->openStore(model.storeFolder());
+        std::function<UserData::OpenedStore()> reader = self->userData_->storeReader(self->storeFolder());
+        // On the main loop the store is read and decoded on another thread, so the window stays
+        // responsive however large the library; a given executor (a test's) reads it in place.
+        std::optional<UserData::OpenedStore> opened;
+        if (self->readsStoreOffMain_) {
+            opened = co_await async::offMain(std::move(reader));
+        } else {
+            opened = reader();
+        }
+        if (!self) co_return;
+        self->userData_->adoptStore(std::move(*opened));
+    } catch (const async::CancellationError&) {
+        throw;
     } catch (...) {
-        model.state_.presentError(std::current_exception());
+        failure = std::current_exception();
+    }
+    if (!self) co_return;
+    AppModel& model = *self;
+    if (failure) {
+        model.state_.presentError(failure);
         model.remote_->markReady();
         co_return;
     }

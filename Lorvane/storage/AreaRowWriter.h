@@ -1,8 +1,12 @@
 // Brings the rows of one area in line with a changed list: deletes the rows of items that are
 // gone, re-encodes items that changed, moves positions and inserts rows for new items. Changes
-// stay pending in the context; the store commits or discards them for the whole save.
+// stay pending in the context; the store commits or discards them for the whole save. A change
+// that leaves every other item where it was (a like, a rest, a new preference at the end) touches
+// only its own rows.
 #pragma once
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -20,11 +24,17 @@ public:
     explicit AreaRowWriter(StoreContext& context) : context_(context) {}
 
     // Repeated identities in either list or among the area's rows fail with duplicateSnapshots
-    // before any row is touched. False for an unchanged list, which touches nothing.
+    // before any row is touched. False for an unchanged list, which touches nothing. With
+    // `rowsHoldPrevious` (no one else wrote since `previous` was loaded or saved) a change in place
+    // is written without reading the area's other rows.
     template <class Element>
-    bool write(StorageArea area, const std::vector<Element>& previous, const std::vector<Element>& current) {
-        // An unchanged list costs one comparison and no database access.
-        if (previous == current) return false;
+    bool write(StorageArea area, const std::vector<Element>& previous, const std::vector<Element>& current,
+               bool rowsHoldPrevious) {
+        // The same list object is unchanged without looking at its items.
+        if (&previous == &current) return false;
+        const Window window = changedWindow(previous, current);
+        if (window.unchanged) return false;
+        if (rowsHoldPrevious && writeInPlace(area, previous, current, window)) return true;
 
         std::unordered_map<std::string, const Element*> previousByIdentity;
         previousByIdentity.reserve(previous.size());
@@ -71,6 +81,75 @@ public:
     }
 
 private:
+    // The items between the longest common start and the longest common end of the two lists.
+    struct Window {
+        bool unchanged = false;
+        std::size_t start = 0;
+        std::size_t previousEnd = 0;
+        std::size_t currentEnd = 0;
+    };
+
+    template <class Element>
+    static Window changedWindow(const std::vector<Element>& previous, const std::vector<Element>& current) {
+        const std::size_t shorter = std::min(previous.size(), current.size());
+        std::size_t start = 0;
+        while (start < shorter && previous[start] == current[start]) ++start;
+        if (start == shorter && previous.size() == current.size()) return {true, 0, 0, 0};
+        std::size_t previousEnd = previous.size();
+        std::size_t currentEnd = current.size();
+        while (previousEnd > start && currentEnd > start && previous[previousEnd - 1] == current[currentEnd - 1]) {
+            --previousEnd;
+            --currentEnd;
+        }
+        return {false, start, previousEnd, currentEnd};
+    }
+
+    // Items changed where they stand, or new items after every previous one: their rows alone are
+    // written. False, with nothing written, for any other change (or rows not as expected).
+    template <class Element>
+    bool writeInPlace(StorageArea area, const std::vector<Element>& previous, const std::vector<Element>& current,
+                      const Window& window) {
+        const std::size_t changedPrevious = window.previousEnd - window.start;
+        const std::size_t changedCurrent = window.currentEnd - window.start;
+        const bool replaced = changedPrevious == changedCurrent;
+        const bool appended = changedPrevious == 0 && window.currentEnd == current.size();
+        if (!replaced && !appended) return false;
+
+        struct Change {
+            std::size_t index;
+            std::string identity;
+            std::optional<std::int64_t> rowID;
+        };
+        std::vector<Change> changes;
+        changes.reserve(changedCurrent);
+        std::unordered_set<std::string> appendedIdentities;
+        for (std::size_t index = window.start; index < window.currentEnd; ++index) {
+            if (replaced && previous[index] == current[index]) continue;
+            std::string identity = storageIdentity(current[index]);
+            if (replaced && identity != storageIdentity(previous[index])) return false;
+            const auto rows = context_.fetchRowPlaces(area, identity);
+            if (replaced) {
+                if (rows.size() != 1 || rows.front().position != static_cast<std::int64_t>(index)) return false;
+                changes.push_back({index, std::move(identity), rows.front().rowID});
+            } else {
+                // The rows hold the previous list: a new identity found among them, or twice among
+                // the new items, is a repeat, which the whole comparison reports.
+                if (!rows.empty() || !appendedIdentities.insert(identity).second) return false;
+                changes.push_back({index, std::move(identity), std::nullopt});
+            }
+        }
+        for (const Change& change : changes) {
+            const Element& element = current[change.index];
+            if (change.rowID) {
+                context_.setPayload(*change.rowID, json::encodeText(element), storageOccurredAt(element));
+            } else {
+                context_.insert(StorageEntityRecord(area, change.identity, static_cast<std::int64_t>(change.index),
+                                                    storageOccurredAt(element), json::encodeText(element)));
+            }
+        }
+        return true;
+    }
+
     static LocalStore::StoreError duplicates() { return LocalStore::StoreError(LocalStore::StoreError::Case::duplicateSnapshots); }
 
     StoreContext& context_;

@@ -78,6 +78,9 @@ std::vector<Element> LocalStore::loadArea(StorageArea area) {
 std::shared_ptr<const UserSnapshot> LocalStore::loadShared() {
     lastSnapshot_.reset();
     ownSnapshot_.reset();
+    rowsVersion_.reset();
+    // Taken before the rows are read: a commit by anyone else during the load changes it.
+    const std::int64_t version = context_->database().pragmaInteger("data_version");
     const auto metadata = fetchMetadata();
     if (metadata && metadata->row.record.schemaVersion != UserSnapshot::currentSchemaVersion) {
         throw StoreError(StoreError::Case::unsupportedVersion, metadata->row.record.schemaVersion);
@@ -91,6 +94,7 @@ std::shared_ptr<const UserSnapshot> LocalStore::loadShared() {
     if (!DiscoveryChoice::areValid(snapshot->discoveryChoices)) throw CoderError(CoderError::Case::coderReadCorrupt);
     ownSnapshot_ = snapshot;
     lastSnapshot_ = std::move(snapshot);
+    rowsVersion_ = version;
     return lastSnapshot_;
 }
 
@@ -137,6 +141,7 @@ LocalStore::Changed LocalStore::writeSnapshot(const UserSnapshot& snapshot, std:
         storedJournal_ = std::move(stored);
         storedLayout_ = std::move(written.layout);
         storedJournalVersion_ = version;
+        rowsVersion_ = version;
         return written.changed;
     } catch (...) {
         context_->rollback();
@@ -147,9 +152,10 @@ LocalStore::Changed LocalStore::writeSnapshot(const UserSnapshot& snapshot, std:
 LocalStore::Written LocalStore::writeRows(const UserSnapshot& previous, const UserSnapshot& current,
                                           const UserCloudJournal& journal) {
     AreaRowWriter writer(*context_);
+    const bool rowsHoldPrevious = rowsVersion_ && isUnchangedSince(*rowsVersion_);
     std::array<bool, RawValues<StorageArea>::cases.size()> changed{};
     forEachStorageArea([&](StorageArea area, auto member) {
-        changed[static_cast<std::size_t>(area)] = writer.write(area, previous.*member, current.*member);
+        changed[static_cast<std::size_t>(area)] = writer.write(area, previous.*member, current.*member, rowsHoldPrevious);
     });
 
     if (auto metadata = fetchMetadata()) {

@@ -139,6 +139,9 @@ private:
     // How the metadata row's text of storedJournal_ is laid out; absent when that text was written
     // by someone else (or by an earlier run), which the next save then replaces whole.
     std::optional<StoredJournalLayout> storedLayout_;
+    // The database's data version when the rows were last known to hold lastSnapshot_ exactly
+    // (after a load or a save by this store); a save finding it unchanged trusts them.
+    std::optional<std::int64_t> rowsVersion_;
     std::function<UUID()> makeDeviceID_;
 };
 

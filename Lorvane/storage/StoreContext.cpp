@@ -36,6 +36,8 @@ StoreContext::StoreContext(platform::sqlite::Database database)
                                     "FROM StorageEntityRecord WHERE area = ? ORDER BY position")),
       selectRowPlaces_(database_.prepare(
           "SELECT rowid, identity, position FROM StorageEntityRecord WHERE area = ? ORDER BY position")),
+      selectRowPlacesByIdentity_(database_.prepare(
+          "SELECT rowid, identity, position FROM StorageEntityRecord WHERE area = ? AND identity = ?")),
       insertEntity_(database_.prepare("INSERT INTO StorageEntityRecord (key, area, identity, position, occurredAt, "
                                       "payload) VALUES (?, ?, ?, ?, ?, ?)")),
       insertMetadata_(database_.prepare("INSERT INTO StorageMetadataRecord (key, schemaVersion, librarySyncedAt, "
@@ -90,6 +92,17 @@ std::vector<StoreContext::RowPlace> StoreContext::fetchRowPlaces(StorageArea are
     std::vector<RowPlace> rows;
     while (selectRowPlaces_.step()) {
         rows.push_back({selectRowPlaces_.int64(0), selectRowPlaces_.text(1), selectRowPlaces_.int64(2)});
+    }
+    return rows;
+}
+
+std::vector<StoreContext::RowPlace> StoreContext::fetchRowPlaces(StorageArea area, std::string_view identity) {
+    ResetAfter reset{selectRowPlacesByIdentity_};
+    selectRowPlacesByIdentity_.bind(1, rawValue(area)).bind(2, identity);
+    std::vector<RowPlace> rows;
+    while (selectRowPlacesByIdentity_.step()) {
+        rows.push_back({selectRowPlacesByIdentity_.int64(0), selectRowPlacesByIdentity_.text(1),
+                        selectRowPlacesByIdentity_.int64(2)});
     }
     return rows;
 }

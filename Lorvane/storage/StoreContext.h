@@ -48,6 +48,8 @@ public:
     // The rows of one area, by position ascending.
     std::vector<EntityRow> fetchRows(StorageArea area);
     std::vector<RowPlace> fetchRowPlaces(StorageArea area);
+    // The rows of one area with this identity (more than one only in a damaged store).
+    std::vector<RowPlace> fetchRowPlaces(StorageArea area, std::string_view identity);
 
     void insert(const StorageEntityRecord& record);
     void insert(const StorageMetadataRecord& record);
@@ -76,6 +78,7 @@ private:
     platform::sqlite::Statement selectMetadataWithoutJournal_;
     platform::sqlite::Statement selectRows_;
     platform::sqlite::Statement selectRowPlaces_;
+    platform::sqlite::Statement selectRowPlacesByIdentity_;
     platform::sqlite::Statement insertEntity_;
     platform::sqlite::Statement insertMetadata_;
     platform::sqlite::Statement deleteEntity_;

@@ -111,13 +111,23 @@ bool UserData::saveSnapshot(UserSnapshot snapshot, bool syncToCloud) {
     return true;
 }
 
-void UserData::openStore(std::optional<std::filesystem::path> directory) {
-    auto store = std::make_shared<LocalStore>(directory ? LocalStore::Location::folder(std::move(*directory))
-                                                        : LocalStore::Location::inApplicationSupport(applicationSupport_),
-                                              makeDeviceID_);
-    // The store and this model share the loaded snapshot: neither copies it, and a snapshot with
-    // nothing to repair is not compared either.
-    std::shared_ptr<const UserSnapshot> loaded = store->loadShared();
+void UserData::openStore(std::optional<std::filesystem::path> directory) { adoptStore(storeReader(std::move(directory))()); }
+
+std::function<UserData::OpenedStore()> UserData::storeReader(std::optional<std::filesystem::path> directory) const {
+    LocalStore::Location location = directory ? LocalStore::Location::folder(std::move(*directory))
+                                              : LocalStore::Location::inApplicationSupport(applicationSupport_);
+    return [location = std::move(location), makeDeviceID = makeDeviceID_] {
+        auto store = std::make_shared<LocalStore>(location, makeDeviceID);
+        // The store and this model share the loaded snapshot: neither copies it.
+        std::shared_ptr<const UserSnapshot> loaded = store->loadShared();
+        return OpenedStore{std::move(store), std::move(loaded)};
+    };
+}
+
+void UserData::adoptStore(OpenedStore opened) {
+    std::shared_ptr<LocalStore> store = std::move(opened.store);
+    std::shared_ptr<const UserSnapshot> loaded = std::move(opened.snapshot);
+    // A snapshot with nothing to repair is not compared.
     std::optional<UserSnapshot> repaired = repairHistoryArtwork_ ? repairHistoryArtwork_(*loaded) : std::nullopt;
     if (repaired && !(*repaired == *loaded)) {
         loaded = std::make_shared<const UserSnapshot>(std::move(*repaired));

@@ -68,9 +68,19 @@ public:
     std::function<void()> didChangeSettings = [] {};
     std::function<void(const UserSnapshot&)> didRestoreFromCloud = [](const UserSnapshot&) {};
 
+    // A store opened on disk with its snapshot loaded, not yet this object's.
+    struct OpenedStore {
+        std::shared_ptr<LocalStore> store;
+        std::shared_ptr<const UserSnapshot> snapshot;
+    };
     // Opens the store on disk, loads and repairs its snapshot, and publishes it. Throws; on
     // failure the store and the snapshot stay as they were.
     void openStore(std::optional<std::filesystem::path> directory);
+    // The same in two halves, so that the reading and decoding may run on another thread: the
+    // reader touches nothing of this object (it may outlive it) and throws as openStore does;
+    // adoptStore, on this object's thread, repairs and publishes what it read.
+    std::function<OpenedStore()> storeReader(std::optional<std::filesystem::path> directory) const;
+    void adoptStore(OpenedStore opened);
     // The one write path: false (and a reported error) when there is no store or the store refuses.
     // Taken by value so a caller that hands over its copy saves no second one.
     bool saveSnapshot(UserSnapshot snapshot, bool syncToCloud);

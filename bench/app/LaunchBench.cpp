@@ -1,9 +1,11 @@
-// The program's launch with an empty store and with the 50,000-song store: from process start to
-// the first drawn window, from that window to the published snapshot (against the store's load
-// alone), and the resident memory once loaded (against the snapshot's JSON text). Each launch is
-// a child process of this benchmark running the program's own launch on a fresh copy of a data
-// home; one series of rounds, alternating the two stores so both see the same load of the
-// machine, gives the figures of all three.
+// The program's launch with an empty store and with the rich stores (50,000 and 200,000 songs):
+// from process start to the first drawn window, from that window to the published snapshot
+// (against the store's load alone), the longest main-loop stall from the first paint until the
+// launch's work has settled, and the resident memory then and at its peak (against the store's
+// loaded snapshot alone). Each launch is a child process of this benchmark running the program's
+// own launch on a fresh copy of a data home; one series of rounds, alternating the empty store
+// and the rich one so both see the same load of the machine, gives the figures of all four. Each
+// repetition (--benchmark_repetitions) measures a series of its own.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -18,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -26,8 +29,10 @@
 
 #include <QApplication>
 #include <QProcessEnvironment>
+#include <QTimer>
 
 #include "../storage/LargeUser.h"
+#include "../storage/RichStore.h"
 #include "Lorvane/app/AppLaunch.h"
 #include "Lorvane/app/ContainerBootstrap.h"
 #include "Lorvane/storage/LocalStore.h"
@@ -41,28 +46,37 @@ namespace {
 using namespace bench;
 using Clock = std::chrono::steady_clock;
 
-constexpr int rounds = 21;
-
 std::int64_t monotonicNanoseconds() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
 }
 
-std::int64_t residentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    std::int64_t size = 0;
-    std::int64_t resident = 0;
-    statm >> size >> resident;
-    return resident * ::sysconf(_SC_PAGESIZE);
+// Bytes of one "Vm…:  123 kB" line of /proc/self/status.
+std::int64_t statusBytes(std::string_view field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with(field)) return std::stoll(line.substr(field.size())) * 1024;
+    }
+    return 0;
 }
 
 // ---- The children. A launch: the application's launch as the executable runs it (without its
 // signal handling and without the update checker's network), writing to its report file when its
-// window was first drawn, when the model was built, when the snapshot was published and the
-// resident memory once the data is loaded. A load: the store's load alone, in a process as fresh
-// as the launch's, so both pay the same first touches of their memory.
+// window was first drawn, when the model was built, when the snapshot was published, the longest
+// main-loop turn from that first paint until the launch's work settled (the snapshot published,
+// the settings loaded, no library sync running or queued and no status line, for a whole
+// second), and the resident memory then and at its peak. A load: the store's load alone, in a
+// process as fresh as the launch's, so both pay the same first touches of their memory.
 
 constexpr std::string_view launchChild = "--launch-child";
 constexpr std::string_view loadChild = "--load-child";
+
+// The main loop's pulse: a turn that keeps it from firing shows as a long gap between two fires.
+constexpr std::chrono::milliseconds pulse{5};
+// Settled after this long with nothing running.
+constexpr std::chrono::milliseconds settleQuiet{1000};
+// A launch that has not settled by then reports what it has.
+constexpr std::chrono::seconds settleLimit{120};
 
 int runLaunch(int argc, char** argv, const std::string& reportFile) {
     QApplication application(argc, argv);
@@ -76,17 +90,44 @@ int runLaunch(int argc, char** argv, const std::string& reportFile) {
     std::int64_t shown = 0;
     std::int64_t built = 0;
     std::int64_t published = 0;
-    QObject::connect(&launch, &AppLaunch::windowShown, [&] { shown = monotonicNanoseconds(); });
+    std::int64_t lastBeat = 0;
+    std::int64_t longestStall = 0;
+    std::int64_t quietSince = 0;
+    QTimer beat;
+    beat.setTimerType(Qt::PreciseTimer);
+    beat.setInterval(pulse);
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        const std::int64_t now = monotonicNanoseconds();
+        longestStall = std::max(longestStall, now - lastBeat);
+        lastBeat = now;
+        AppModel* model = launch.model();
+        const bool busy = model == nullptr || published == 0 || !model->userData().settingsLoaded() ||
+                          model->library().isSyncing() || model->library().hasSyncTask() ||
+                          model->statusMessage().has_value();
+        if (busy) {
+            quietSince = 0;
+        } else if (quietSince == 0) {
+            quietSince = now;
+        }
+        const bool settled = quietSince != 0 && now - quietSince >= std::chrono::nanoseconds(settleQuiet).count();
+        if (!settled && now - shown < std::chrono::nanoseconds(settleLimit).count()) return;
+        beat.stop();
+        const std::size_t songs = model ? model->userData().snapshot().library.size() : 0;
+        std::ofstream(reportFile) << shown << ' ' << built << ' ' << published << ' ' << longestStall << ' '
+                                  << statusBytes("VmRSS:") << ' ' << statusBytes("VmHWM:") << ' ' << songs << ' '
+                                  << (settled ? 1 : 0) << '\n';
+        QCoreApplication::quit();
+    });
+    QObject::connect(&launch, &AppLaunch::windowShown, [&] {
+        shown = monotonicNanoseconds();
+        lastBeat = shown;
+        beat.start();
+    });
     QObject::connect(&launch, &AppLaunch::modelBuilt, [&] {
         built = monotonicNanoseconds();
         UserData& userData = launch.model()->userData();
         QObject::connect(&userData, &UserData::snapshotChanged, [&] {
             if (published == 0) published = monotonicNanoseconds();
-        });
-        // The settings load right after the store opened: the data is in memory by then.
-        QObject::connect(&userData, &UserData::settingsLoadedChanged, [&] {
-            std::ofstream(reportFile) << shown << ' ' << built << ' ' << published << ' ' << residentBytes() << '\n';
-            QCoreApplication::quit();
         });
     });
     launch.show();
@@ -95,9 +136,13 @@ int runLaunch(int argc, char** argv, const std::string& reportFile) {
 
 int runLoad(const std::string& reportFile, const std::filesystem::path& dataHome) {
     const Container container = Container::at(dataHome / std::string(ContainerBootstrap::releaseBundleIdentifier));
+    const std::int64_t residentBefore = statusBytes("VmRSS:");
     const std::int64_t began = monotonicNanoseconds();
-    benchmark::DoNotOptimize(LocalStore(LocalStore::Location::inContainer(container)).load());
-    std::ofstream(reportFile) << monotonicNanoseconds() - began << '\n';
+    LocalStore store(LocalStore::Location::inContainer(container));
+    const std::shared_ptr<const UserSnapshot> loaded = store.loadShared();
+    const std::int64_t took = monotonicNanoseconds() - began;
+    benchmark::DoNotOptimize(loaded.get());
+    std::ofstream(reportFile) << took << ' ' << statusBytes("VmRSS:") - residentBefore << '\n';
     return 0;
 }
 
@@ -164,24 +209,27 @@ private:
     const Folder& scratch_;
 };
 
+constexpr double MiB = 1024.0 * 1024.0;
+
 struct LaunchReport {
     double startToShownMs = 0;
     // Building the model, part of the next figure.
     double shownToBuiltMs = 0;
     // None when the snapshot stayed empty (nothing to publish).
     std::optional<double> shownToPublishedMs;
+    double longestStallMs = 0;
     double residentMiB = 0;
+    double peakMiB = 0;
+    double songs = 0;
+    bool settled = false;
 };
 
 std::optional<LaunchReport> launchOnce(const Child& child, const StoreHome& home, benchmark::State& state) {
     const auto ran = child.run(launchChild, home, state);
     if (!ran) return std::nullopt;
     std::istringstream in(ran->second);
-    std::int64_t shown = 0;
-    std::int64_t built = 0;
-    std::int64_t published = 0;
-    std::int64_t resident = 0;
-    if (!(in >> shown >> built >> published >> resident) || shown == 0) {
+    std::int64_t shown = 0, built = 0, published = 0, stall = 0, resident = 0, peak = 0, songs = 0, settled = 0;
+    if (!(in >> shown >> built >> published >> stall >> resident >> peak >> songs >> settled) || shown == 0) {
         state.SkipWithError("a launch did not report");
         return std::nullopt;
     }
@@ -189,28 +237,30 @@ std::optional<LaunchReport> launchOnce(const Child& child, const StoreHome& home
     result.startToShownMs = double(shown - ran->first) / 1e6;
     result.shownToBuiltMs = double(built - shown) / 1e6;
     if (published != 0) result.shownToPublishedMs = double(published - shown) / 1e6;
-    result.residentMiB = double(resident) / (1024.0 * 1024.0);
+    result.longestStallMs = double(stall) / 1e6;
+    result.residentMiB = double(resident) / MiB;
+    result.peakMiB = double(peak) / MiB;
+    result.songs = double(songs);
+    result.settled = settled != 0;
     return result;
 }
 
-std::optional<double> loadOnce(const Child& child, const StoreHome& home, benchmark::State& state) {
+struct LoadReport {
+    double ms = 0;
+    double snapshotMiB = 0;
+};
+
+std::optional<LoadReport> loadOnce(const Child& child, const StoreHome& home, benchmark::State& state) {
     const auto ran = child.run(loadChild, home, state);
     if (!ran) return std::nullopt;
     std::istringstream in(ran->second);
     std::int64_t nanoseconds = 0;
-    if (!(in >> nanoseconds)) {
+    std::int64_t grown = 0;
+    if (!(in >> nanoseconds >> grown)) {
         state.SkipWithError("a load did not report");
         return std::nullopt;
     }
-    return double(nanoseconds) / 1e6;
-}
-
-// The same load in this process, whose memory earlier rounds have already touched.
-double loadHere(const StoreHome& home) {
-    const Container container = Container::at(home.path() / std::string(ContainerBootstrap::releaseBundleIdentifier));
-    const auto began = Clock::now();
-    benchmark::DoNotOptimize(LocalStore(LocalStore::Location::inContainer(container)).load());
-    return std::chrono::duration<double, std::milli>(Clock::now() - began).count();
+    return LoadReport{double(nanoseconds) / 1e6, double(grown) / MiB};
 }
 
 double median(std::vector<double> values) {
@@ -219,27 +269,26 @@ double median(std::vector<double> values) {
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// Every figure of the three benchmarks, from one series of alternating launches.
+// Every figure of the four benchmarks for one store size, from one series of alternating launches.
 struct Samples {
-    std::vector<double> emptyShownMs, largeShownMs, largeBuiltMs, largePublishedMs, loadAloneMs, loadHereMs, emptyResidentMiB, largeResidentMiB;
-    double jsonMiB = 0;
+    std::vector<double> emptyShownMs, largeShownMs, largeBuiltMs, largePublishedMs, loadAloneMs, emptyStallMs,
+        largeStallMs, emptyResidentMiB, largeResidentMiB, emptyPeakMiB, largePeakMiB, snapshotMiB, songsSettled;
+    int unsettled = 0;
     bool failed = false;
 };
 
-const Samples& samples(benchmark::State& state) {
-    static std::optional<Samples> kept;
-    if (kept) return *kept;
-    Samples& taken = kept.emplace();
+Samples measure(int songs, benchmark::State& state) {
+    Samples taken;
     // The children run off screen, on the demo form, with no cloud folder.
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     for (const char* variable : {"LORVANE_CLOUD_FOLDER", "LORVANE_DEVELOPER_TOKEN", "LORVANE_MUSIC_USER_TOKEN"}) {
         ::unsetenv(variable);
     }
     const StoreHome empty{UserSnapshot{}};
-    const StoreHome large{bench::large()};
-    taken.jsonMiB = double(json::encodeText(bench::large()).size()) / (1024.0 * 1024.0);
+    const StoreHome large{richSnapshot(songs)};
     const Folder scratch;
     const Child child(scratch);
+    const int rounds = songs > richSongs ? 3 : 5;
     for (int round = 0; round < rounds && !taken.failed; ++round) {
         // Each store goes first in every other round, so neither always follows the other.
         std::optional<LaunchReport> fromEmpty;
@@ -247,7 +296,7 @@ const Samples& samples(benchmark::State& state) {
         if (round % 2 == 0) fromEmpty = launchOnce(child, empty, state);
         fromLarge = launchOnce(child, large, state);
         if (round % 2 == 1) fromEmpty = launchOnce(child, empty, state);
-        const std::optional<double> loadAlone = loadOnce(child, large, state);
+        const std::optional<LoadReport> loadAlone = loadOnce(child, large, state);
         if (!fromEmpty || !fromLarge || !fromLarge->shownToPublishedMs || !loadAlone) {
             taken.failed = true;
             break;
@@ -256,12 +305,31 @@ const Samples& samples(benchmark::State& state) {
         taken.largeShownMs.push_back(fromLarge->startToShownMs);
         taken.largeBuiltMs.push_back(fromLarge->shownToBuiltMs);
         taken.largePublishedMs.push_back(*fromLarge->shownToPublishedMs);
-        taken.loadAloneMs.push_back(*loadAlone);
-        taken.loadHereMs.push_back(loadHere(large));
+        taken.loadAloneMs.push_back(loadAlone->ms);
+        taken.snapshotMiB.push_back(loadAlone->snapshotMiB);
+        taken.emptyStallMs.push_back(fromEmpty->longestStallMs);
+        taken.largeStallMs.push_back(fromLarge->longestStallMs);
         taken.emptyResidentMiB.push_back(fromEmpty->residentMiB);
         taken.largeResidentMiB.push_back(fromLarge->residentMiB);
+        taken.emptyPeakMiB.push_back(fromEmpty->peakMiB);
+        taken.largePeakMiB.push_back(fromLarge->peakMiB);
+        taken.songsSettled.push_back(fromLarge->songs);
+        taken.unsettled += fromLarge->settled && fromEmpty->settled ? 0 : 1;
     }
     return taken;
+}
+
+// The series of each repetition: the k-th run of each benchmark for a size shares the k-th
+// series, so the four report one series' figures, and a further repetition measures again.
+const Samples* launchedSamples(benchmark::State& state, int& runs) {
+    static std::map<std::pair<int, int>, Samples> series;
+    const int songs = static_cast<int>(state.range(0));
+    const std::pair key{songs, runs++};
+    auto found = series.find(key);
+    if (found == series.end()) found = series.emplace(key, measure(songs, state)).first;
+    if (!found->second.failed) return &found->second;
+    state.SkipWithError("a launch failed");
+    return nullptr;
 }
 
 // Reports figures measured before the loop, as one iteration of the given time.
@@ -269,17 +337,10 @@ void reportTime(benchmark::State& state, double milliseconds) {
     for (auto _ : state) state.SetIterationTime(milliseconds / 1000.0);
 }
 
-// The samples, or null with the benchmark skipped when a launch failed.
-const Samples* launchedSamples(benchmark::State& state) {
-    const Samples& taken = samples(state);
-    if (!taken.failed) return &taken;
-    state.SkipWithError("a launch failed");
-    return nullptr;
-}
-
-// Goal: the 50,000-song store within 1.2 times the empty one.
+// Goal: the rich store within 1.2 times the empty one.
 void BM_StartToWindowShown(benchmark::State& state) {
-    const Samples* measured = launchedSamples(state);
+    static int runs = 0;
+    const Samples* measured = launchedSamples(state, runs);
     if (measured == nullptr) return;
     const Samples& taken = *measured;
     const double empty = median(taken.emptyShownMs);
@@ -289,44 +350,67 @@ void BM_StartToWindowShown(benchmark::State& state) {
     state.counters["large_ms"] = large;
     state.counters["ratio"] = large / empty;
 }
-BENCHMARK(BM_StartToWindowShown)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToWindowShown)->Arg(richSongs)->Arg(collectorSongs)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Goal: within 1.3 times LocalStore.load (opening the store and loading it) alone, in a fresh
-// process like the launch's; ratio_here compares with the load in this benchmark's warm process.
+// Goal: within 1.3 times LocalStore::loadShared (opening the store and loading it) alone, in a
+// fresh process like the launch's.
 void BM_ShownToSnapshotPublished(benchmark::State& state) {
-    const Samples* measured = launchedSamples(state);
+    static int runs = 0;
+    const Samples* measured = launchedSamples(state, runs);
     if (measured == nullptr) return;
     const Samples& taken = *measured;
     const double published = median(taken.largePublishedMs);
     const double loadAlone = median(taken.loadAloneMs);
     reportTime(state, published);
     state.counters["published_ms"] = published;
-    const double loadHere = median(taken.loadHereMs);
     state.counters["load_alone_ms"] = loadAlone;
-    state.counters["load_here_ms"] = loadHere;
     state.counters["model_ms"] = median(taken.largeBuiltMs);
     state.counters["ratio"] = published / loadAlone;
-    state.counters["ratio_here"] = published / loadHere;
 }
-BENCHMARK(BM_ShownToSnapshotPublished)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShownToSnapshotPublished)->Arg(richSongs)->Arg(collectorSongs)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Goal: at most 2 times the snapshot's JSON text. The empty store's figure is the program
-// without a library, so the difference is what the library costs.
-void BM_ResidentOnceLoaded(benchmark::State& state) {
-    const Samples* measured = launchedSamples(state);
+// Goal: no main-loop turn after the first paint longer than 50 ms at 50,000 songs and 100 ms at
+// 200,000, until the launch's work has settled. The empty store's launch is the floor: what the
+// window and the model cost without a library.
+void BM_LongestMainLoopStall(benchmark::State& state) {
+    static int runs = 0;
+    const Samples* measured = launchedSamples(state, runs);
+    if (measured == nullptr) return;
+    const Samples& taken = *measured;
+    const double stall = median(taken.largeStallMs);
+    reportTime(state, stall);
+    state.counters["stall_ms"] = stall;
+    state.counters["worst_stall_ms"] = *std::max_element(taken.largeStallMs.begin(), taken.largeStallMs.end());
+    state.counters["empty_stall_ms"] = median(taken.emptyStallMs);
+    state.counters["unsettled"] = taken.unsettled;
+}
+BENCHMARK(BM_LongestMainLoopStall)->Arg(richSongs)->Arg(collectorSongs)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Goal: once the launch's work has settled, the rich store's process holds at most 2 times its
+// loaded snapshot alone (and at most 90 MiB) more than the empty store's; at its peak at most 3
+// times. The snapshot alone is what loadShared adds to a fresh process.
+void BM_ResidentOnceSettled(benchmark::State& state) {
+    static int runs = 0;
+    const Samples* measured = launchedSamples(state, runs);
     if (measured == nullptr) return;
     const Samples& taken = *measured;
     const double large = median(taken.largeResidentMiB);
     const double empty = median(taken.emptyResidentMiB);
+    const double peak = median(taken.largePeakMiB);
+    const double emptyPeak = median(taken.emptyPeakMiB);
+    const double snapshot = median(taken.snapshotMiB);
     for (auto _ : state) {
     }
     state.counters["resident_MiB"] = large;
     state.counters["empty_resident_MiB"] = empty;
-    state.counters["json_MiB"] = taken.jsonMiB;
-    state.counters["ratio"] = large / taken.jsonMiB;
-    state.counters["added_ratio"] = (large - empty) / taken.jsonMiB;
+    state.counters["peak_MiB"] = peak;
+    state.counters["snapshot_MiB"] = snapshot;
+    state.counters["added_MiB"] = large - empty;
+    state.counters["added_ratio"] = (large - empty) / snapshot;
+    state.counters["peak_added_ratio"] = (peak - emptyPeak) / snapshot;
+    state.counters["songs_settled"] = median(taken.songsSettled);
 }
-BENCHMARK(BM_ResidentOnceLoaded)->Iterations(1);
+BENCHMARK(BM_ResidentOnceSettled)->Arg(richSongs)->Arg(collectorSongs)->Iterations(1);
 
 }  // namespace
 }  // namespace lorvane

@@ -1,7 +1,8 @@
 // Benchmarks of the core rules on a large user snapshot: building the preference index,
 // answering preference questions through the index and the recording lookup, and sorting a
 // browse list by title. The library size is a parameter, so a flat per-question time shows a
-// question does not scan the library.
+// question does not scan the library; the preferences are either a fixed 5,000 or one for every
+// tenth song, as a library grows.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -14,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "../../core/src/navigation/CollationSort.h"
 #include "GeneratedTitle.h"
 #include "LorvaneCore/model/RecordingLookup.h"
 #include "LorvaneCore/model/TrackPreferenceIndex.h"
@@ -26,7 +28,7 @@ namespace {
 
 using namespace lorvane;
 
-constexpr std::size_t preferenceCount = 5'000;
+constexpr std::size_t fixedPreferenceCount = 5'000;
 constexpr std::size_t questionCount = 50'000;
 
 std::string digits(std::size_t value, std::size_t width) {
@@ -65,7 +67,9 @@ struct Fixture {
     std::vector<Track> questions;
 };
 
-Fixture makeFixture(std::size_t librarySize) {
+// With `preferenceCount` 0, one preference for every tenth song.
+Fixture makeFixture(std::size_t librarySize, std::size_t preferenceCount) {
+    if (preferenceCount == 0) preferenceCount = librarySize / 10;
     std::mt19937 random(20'240'521);
     auto snapshot = std::make_shared<UserSnapshot>();
     snapshot->library.reserve(librarySize);
@@ -90,12 +94,15 @@ Fixture makeFixture(std::size_t librarySize) {
     return fixture;
 }
 
-const Fixture& fixtureFor(std::size_t librarySize) {
-    static std::map<std::size_t, Fixture> fixtures;
-    auto [slot, added] = fixtures.try_emplace(librarySize);
-    if (added) slot->second = makeFixture(librarySize);
+const Fixture& fixtureFor(std::size_t librarySize, std::size_t preferenceCount = fixedPreferenceCount) {
+    static std::map<std::pair<std::size_t, std::size_t>, Fixture> fixtures;
+    auto [slot, added] = fixtures.try_emplace({librarySize, preferenceCount});
+    if (added) slot->second = makeFixture(librarySize, preferenceCount);
     return slot->second;
 }
+
+// Preferences that grow with the library: 500 at 5,000 songs, 5,000 at 50,000.
+const Fixture& grownFixtureFor(std::size_t librarySize) { return fixtureFor(librarySize, 0); }
 
 void BM_PreferenceIndexBuild(benchmark::State& state) {
     const Fixture& fixture = fixtureFor(std::size_t(state.range(0)));
@@ -197,10 +204,13 @@ BareIDs bareIDs(const Fixture& fixture) {
 // The goal: a question costs the same whatever the library's size, within 1.15. Both sizes are
 // asked in one run, alternating, so the machine's load falls on both alike. The floor is the
 // bare probe above at both sizes: what a table of 50,000 songs costs over one of 5,000 on this
-// machine's caches alone.
+// machine's caches alone. Argument 0: the same 5,000 preferences at both sizes; 1: preferences
+// that grow with the library (500 and 5,000), as a real library's do.
 void BM_QuestionCostAcrossLibrarySizes(benchmark::State& state) {
-    const Fixture& small = fixtureFor(5'000);
-    const Fixture& large = fixtureFor(50'000);
+    const bool grown = state.range(0) == 1;
+    const Fixture& small = grown ? grownFixtureFor(5'000) : fixtureFor(5'000);
+    const Fixture& large = grown ? grownFixtureFor(50'000) : fixtureFor(50'000);
+    state.SetLabel(grown ? "500 and 5,000 preferences" : "5,000 preferences at both sizes");
     const TrackPreferenceIndex smallIndex(small.snapshot->preferences);
     const TrackPreferenceIndex largeIndex(large.snapshot->preferences);
     RecordingLookup smallLookup;
@@ -242,41 +252,72 @@ void BM_QuestionCostAcrossLibrarySizes(benchmark::State& state) {
     state.counters["floor_50k_ms"] = floorLarge * 1e3;
     state.counters["floor_ratio"] = floorLarge / floorSmall;
 }
-BENCHMARK(BM_QuestionCostAcrossLibrarySizes)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_QuestionCostAcrossLibrarySizes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 }  // namespace
 
 namespace {
 
-// The goal: the first title sort of a 50,000-song browse list within 1.2 of the floor, a bare
-// std::sort of 32-bit indices over collation keys computed beforehand, ties by index. Both run in
-// one round, on processor time. The derivation's own keys come from its memo, warm as after the
-// list was first shown; its time includes the filter pass, the key lookups and the positions it
-// returns. "shifted" is the same derivation when every song stands one place further than when
-// its key was last looked up (a song added at the top), so no lookup finds its text in place.
-// The ordering is the pure rule, which asks the collator for every key each time.
+// The floor is what the derivation itself does at least: a std::sort of the same rows (the
+// leading key bytes inline, then the whole key, then the position) over the same keys, built
+// beforehand. Warm: the derivation's keys come from its memo as after the list was first shown,
+// against that sort alone (goal: at most 1.2). Cold, the first display: a fresh memo asks the
+// collator for every title, against the floor with its keys computed in the round too.
+// "shifted" is the warm derivation when every song stands one place further than when its key
+// was last looked up (a song added at the top). The ordering is the pure rule, which asks the
+// collator for every key each time. All on processor time, in one round each.
 void BM_TitleSortAgainstFloor(benchmark::State& state) {
     const auto& songs = fixtureFor(50'000).snapshot->library;
-    std::vector<std::string> keys;
-    keys.reserve(songs.size());
-    for (const Track& song : songs) keys.push_back(text::collationKey(song.title));
-    std::vector<std::uint32_t> indices(songs.size());
+    const auto keysOf = [&songs] {
+        std::vector<std::string> keys;
+        keys.reserve(songs.size());
+        for (const Track& song : songs) keys.push_back(text::collationKey(song.title));
+        return keys;
+    };
+    const auto rowsOf = [](const std::vector<std::string>& keys, std::vector<std::string_view>& views) {
+        std::vector<CollationSort::Row> rows(keys.size());
+        views.assign(keys.begin(), keys.end());
+        for (std::uint32_t i = 0; i < rows.size(); ++i) rows[i] = CollationSort::keyRow(views[i], i);
+        return rows;
+    };
+    const auto sortRows = [](std::vector<CollationSort::Row>& rows, const std::vector<std::string_view>& views) {
+        std::sort(rows.begin(), rows.end(), [&views](const CollationSort::Row& a, const CollationSort::Row& b) {
+            if (a.first != b.first) return a.first < b.first;
+            if (a.second != b.second) return a.second < b.second;
+            if (a.keyLength == CollationSort::Row::longerKey || b.keyLength == CollationSort::Row::longerKey) {
+                if (const int order = views[a.position].compare(views[b.position]); order != 0) return order < 0;
+            } else if (a.keyLength != b.keyLength) {
+                return a.keyLength < b.keyLength;
+            }
+            return a.position < b.position;
+        });
+    };
+    const std::vector<std::string> keys = keysOf();
+    std::vector<std::string_view> views;
+    const std::vector<CollationSort::Row> unsorted = rowsOf(keys, views);
+    std::vector<CollationSort::Row> rows;
     CollationKeyMemo memo;
     const auto derived = BrowseDerivation::songPositions(songs, "", BrowseSort::title, memo);
     std::vector<Track> shifted{songs.back()};
     shifted.insert(shifted.end(), songs.begin(), songs.end());
     CollationKeyMemo shiftedMemo;
-    double floor = 1e9, derivation = 1e9, shiftedDerivation = 1e9, ordering = 1e9;
+    double floor = 1e9, coldFloor = 1e9, derivation = 1e9, coldDerivation = 1e9, shiftedDerivation = 1e9, ordering = 1e9;
     for (auto _ : state) {
-        for (std::uint32_t i = 0; i < indices.size(); ++i) indices[i] = i;
-        floor = std::min(floor, secondsPerRound(1, [&] {
-            std::sort(indices.begin(), indices.end(), [&keys](std::uint32_t a, std::uint32_t b) {
-                if (const int order = keys[a].compare(keys[b]); order != 0) return order < 0;
-                return a < b;
-            });
+        rows = unsorted;
+        floor = std::min(floor, secondsPerRound(1, [&] { sortRows(rows, views); }));
+        coldFloor = std::min(coldFloor, secondsPerRound(1, [&] {
+            std::vector<std::string_view> coldViews;
+            const std::vector<std::string> coldKeys = keysOf();
+            std::vector<CollationSort::Row> coldRows = rowsOf(coldKeys, coldViews);
+            sortRows(coldRows, coldViews);
+            benchmark::DoNotOptimize(coldRows.data());
         }));
         derivation = std::min(derivation, secondsPerRound(1, [&] {
             benchmark::DoNotOptimize(BrowseDerivation::songPositions(songs, "", BrowseSort::title, memo).data());
+        }));
+        coldDerivation = std::min(coldDerivation, secondsPerRound(1, [&] {
+            CollationKeyMemo fresh;
+            benchmark::DoNotOptimize(BrowseDerivation::songPositions(songs, "", BrowseSort::title, fresh).data());
         }));
         BrowseDerivation::songPositions(songs, "", BrowseSort::title, shiftedMemo);
         shiftedDerivation = std::min(shiftedDerivation, secondsPerRound(1, [&] {
@@ -286,10 +327,15 @@ void BM_TitleSortAgainstFloor(benchmark::State& state) {
             benchmark::DoNotOptimize(BrowseOrdering::sortedTracks(songs, BrowseSort::title).data());
         }));
     }
-    if (derived != indices) state.SkipWithError("the derivation's order differs from the floor's");
+    std::vector<std::uint32_t> floorOrder(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) floorOrder[i] = rows[i].position;
+    if (derived != floorOrder) state.SkipWithError("the derivation's order differs from the floor's");
     state.counters["floor_ms"] = floor * 1e3;
     state.counters["derivation_ms"] = derivation * 1e3;
     state.counters["derivation_ratio"] = derivation / floor;  // goal: at most 1.2
+    state.counters["cold_floor_ms"] = coldFloor * 1e3;
+    state.counters["cold_derivation_ms"] = coldDerivation * 1e3;
+    state.counters["cold_ratio"] = coldDerivation / coldFloor;
     state.counters["shifted_ratio"] = shiftedDerivation / floor;
     state.counters["ordering_ms"] = ordering * 1e3;
     state.counters["ordering_ratio"] = ordering / floor;

@@ -1,10 +1,11 @@
-// The large user snapshot the core benchmarks share: 50,000 library songs, 10,000 listening
-// sessions, 5,000 preferences and 2,000 library albums, the sizes a heavy user reaches.
+// The large user snapshot the core benchmarks share: the rich 50,000-song user (50,000 library
+// songs with credits, 10,000 listening sessions, 5,000 preferences, albums and artists).
 #pragma once
 
 #include <random>
 #include <string>
 
+#include "../storage/RichStore.h"
 #include "LorvaneCore/model/UserSnapshot.h"
 
 namespace lorvane::bench {
@@ -28,31 +29,7 @@ inline Track libraryTrack(int n) {
         .libraryArtistCreditsCheckedAt = Date(726753600.125 + n)});
 }
 
-inline UserSnapshot largeSnapshot() {
-    std::mt19937_64 generator(7);
-    UserSnapshot snapshot;
-    snapshot.library.reserve(50'000);
-    for (int n = 0; n < 50'000; ++n) snapshot.library.push_back(libraryTrack(n));
-    for (int n = 0; n < 10'000; ++n) {
-        snapshot.history.push_back(ListeningSession{UUID::random(generator), snapshot.library[(n * 7) % 50'000],
-                                                    Date(726753600.5 + n * 300.25), Date(726753600.5 + n * 300.25 + 200),
-                                                    187.25});
-    }
-    for (int n = 0; n < 5'000; ++n) {
-        TrackPreference preference{snapshot.library[(n * 11) % 50'000], TrackAffinity::liked, Date(726753600.75 + n),
-                                   std::nullopt, std::nullopt};
-        if (n % 5 == 0) preference.rest(Date(726753600.0 + n));
-        snapshot.preferences.push_back(std::move(preference));
-    }
-    for (int n = 0; n < 2'000; ++n) {
-        snapshot.libraryResources.push_back(
-            MusicResource{.id = {"l." + std::to_string(n), ResourceKind::album, ResourceOrigin::library},
-                          .title = "Album " + std::to_string(n),
-                          .subtitle = "Artist",
-                          .releaseDate = Date(-63114076800.0 + n * 86400)});
-    }
-    snapshot.librarySyncedAt = Date(726753600.5);
-    return snapshot;
-}
+// The rich 50,000-song user of the storage benchmarks, so both measure the same store.
+inline UserSnapshot largeSnapshot() { return richSnapshot(richSongs); }
 
 }  // namespace lorvane::bench

@@ -1,4 +1,4 @@
-// Memory that holding a decoded large user snapshot takes, against the size of its JSON text:
+// Memory that holding a decoded rich user snapshot (50,000 and 200,000 songs) takes, against the size of its JSON text:
 // resident after the decode (the text dropped) and the peak during it. Each measurement runs in
 // a fresh process (this program started again), whose heap nothing before has touched.
 #include <benchmark/benchmark.h>
@@ -96,7 +96,7 @@ Figures measureInFreshProcess(const std::string& path) {
 // Goals: resident at most 2x the text, peak at most 3x.
 void BM_DecodedSnapshotMemory(benchmark::State& state) {
     benchmark::DoNotOptimize(measuring);
-    const std::string text = json::encodeText(bench::largeSnapshot());
+    const std::string text = json::encodeText(bench::richSnapshot(static_cast<int>(state.range(0))));
     const auto path = std::filesystem::temp_directory_path() / ("lorvane-snapshot-" + std::to_string(::getpid()) + ".json");
     std::ofstream(path, std::ios::binary) << text;
     Figures figures;
@@ -111,7 +111,7 @@ void BM_DecodedSnapshotMemory(benchmark::State& state) {
     state.counters["resident_ratio"] = figures.resident / textBytes;
     state.counters["peak_ratio"] = figures.peak / textBytes;
 }
-BENCHMARK(BM_DecodedSnapshotMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DecodedSnapshotMemory)->Arg(bench::richSongs)->Arg(bench::collectorSongs)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace lorvane

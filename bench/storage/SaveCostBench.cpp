@@ -1,6 +1,7 @@
-// What a like costs against a whole save, for the large user: the goal is a one-preference save
-// at most 1/50 of a full save into an empty store, both measured in the same run. The engine's own
-// floor for such a change (one row and the metadata row rewritten in place) is shown beside it.
+// What a like costs against a whole save, for the rich 50,000-song user: the goals are a
+// one-preference save at most 1/50 of a full save into an empty store and at most 2 times the
+// engine's floor, one row of the same size rewritten in one commit on the same database, all
+// measured in the same run. The floor with the journal's metadata row rewritten too is beside it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "Lorvane/storage/LocalStore.h"
+#include "Lorvane/storage/StorageAreaElements.h"
 #include "LargeUser.h"
 #include "Platform/sqlite/Database.h"
 
@@ -71,24 +73,32 @@ void BM_OnePreferenceSaveAgainstFullSave(benchmark::State& state) {
         likes.push_back(millisecondsOf([&] { store.save(changed); }, &likesCPU));
     }
 
-    // The floor: the same database, one preference row and a few hundred bytes of the metadata
-    // row rewritten in one commit.
+    // The floors, on the same database as the store's own connection opens it: the liked
+    // preference's row given a payload of the same size (one byte differs each time) in one
+    // commit; and that row with the metadata row rewritten too.
+    const std::string identity = storageIdentity(changed.preferences[2'500]);
     auto database = platform::sqlite::Database::openFile(folder.path() / LocalStore::fileName);
-    database.execute("PRAGMA synchronous = FULL;");
+    database.execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA cache_size = -32768;");
+    const std::string where = "WHERE area = 'preferences' AND identity = '" + identity + "'";
+    const std::string flip = "UPDATE StorageEntityRecord SET payload = CAST(CASE WHEN substr(payload, 1, 1) = '{' THEN "
+                             "'[' ELSE '{' END || substr(payload, 2) AS BLOB) " + where + ";";
     std::vector<double> floors;
-    for (int run = 0; run < 9; ++run) {
-        floors.push_back(millisecondsOf([&] {
-            database.execute("BEGIN; UPDATE StorageEntityRecord SET payload = payload || '' WHERE key = "
-                             "'preferences:song:catalog:1025000'; "
-                             "UPDATE StorageMetadataRecord SET librarySyncedAt = librarySyncedAt; COMMIT;");
+    std::vector<double> journalFloors;
+    for (int run = 0; run < 15; ++run) {
+        floors.push_back(millisecondsOf([&] { database.execute("BEGIN; " + flip + " COMMIT;"); }));
+        journalFloors.push_back(millisecondsOf([&] {
+            database.execute("BEGIN; " + flip + " UPDATE StorageMetadataRecord SET librarySyncedAt = librarySyncedAt; COMMIT;");
         }));
     }
 
     const double like = median(likes);
+    const double floor = median(floors);
     state.counters["full_ms"] = full;
     state.counters["like_ms"] = like;
-    state.counters["floor_ms"] = median(floors);
+    state.counters["floor_ms"] = floor;
+    state.counters["floor_with_journal_ms"] = median(journalFloors);
     state.counters["full_per_like"] = full / like;  // goal: at least 50
+    state.counters["like_per_floor"] = like / floor;  // goal: at most 2
     state.counters["full_cpu_ms"] = fullCPU;
     state.counters["like_cpu_ms"] = median(likesCPU);
     state.counters["full_per_like_cpu"] = fullCPU / median(likesCPU);

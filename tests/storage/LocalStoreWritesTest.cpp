@@ -2,6 +2,9 @@
 // triggers on a second connection.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "StoreTestSupport.h"
 
 namespace lorvane {
@@ -95,6 +98,65 @@ TEST_F(LocalStoreWritesTest, RowsAheadOfTheKnownSnapshotAreUpdatedInPlace) {
                                     "payload pins:album:catalog:9", "position pins:album:catalog:9",
                                     "position pins:album:catalog:1", "position pins:album:catalog:2",
                                     "position pins:album:catalog:3", "update metadata"}));
+    EXPECT_EQ(folder.open()->load(), mine);
+}
+
+// Saved right after this store's own save, a change that leaves every other item where it was
+// writes only its own rows (the journal is patched in place, which no trigger sees), and the rows
+// read back as saved; a repeat still fails before any row is written. The log is read, never
+// cleared, between the saves: clearing it would be another connection's commit.
+TEST_F(LocalStoreWritesTest, ChangesInPlaceWriteOnlyTheirOwnRows) {
+    struct Case {
+        const char* name;
+        std::function<void(UserSnapshot&)> change;
+        std::vector<std::string> written;
+    };
+    const std::vector<Case> cases = {
+        {"a like", [](UserSnapshot& s) { s.preferences[2].affinity = TrackAffinity::disliked; },
+         {"payload preferences:song:catalog:3"}},
+        {"two likes apart",
+         [](UserSnapshot& s) {
+             s.preferences[0].affinity = TrackAffinity::disliked;
+             s.preferences[3].affinity = TrackAffinity::disliked;
+         },
+         {"payload preferences:song:catalog:1", "payload preferences:song:catalog:4"}},
+        {"a new preference at the end", [](UserSnapshot& s) { s.preferences.push_back(preference(6)); },
+         {"insert preferences:song:catalog:6"}},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        store->save(base);
+        const std::size_t before = log.entries().size();
+        UserSnapshot next = base;
+        testCase.change(next);
+        store->save(next);
+        const std::vector<std::string> entries = log.entries();
+        EXPECT_EQ(std::vector<std::string>(entries.begin() + static_cast<std::ptrdiff_t>(before), entries.end()),
+                  testCase.written);
+        EXPECT_EQ(folder.open()->load(), next);
+    }
+
+    store->save(base);
+    const std::size_t before = log.entries().size();
+    UserSnapshot repeated = base;
+    repeated.preferences.push_back(preference(2, TrackAffinity::disliked));
+    EXPECT_ANY_THROW(store->save(repeated));
+    EXPECT_EQ(log.entries().size(), before);
+    EXPECT_EQ(folder.open()->load(), base);
+}
+
+// A commit by another connection since this store's last save: a change in place no longer
+// trusts the rows, and every row comes back in line with the saved snapshot.
+TEST_F(LocalStoreWritesTest, AfterAnotherWritersCommitAChangeInPlaceStillRestoresEveryRow) {
+    {
+        auto other = folder.open();
+        UserSnapshot withoutLast = base;
+        withoutLast.preferences.pop_back();
+        other->save(withoutLast);
+    }
+    UserSnapshot mine = base;
+    mine.preferences[2].affinity = TrackAffinity::disliked;
+    store->save(mine);
     EXPECT_EQ(folder.open()->load(), mine);
 }
 

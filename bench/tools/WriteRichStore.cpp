@@ -1,0 +1,33 @@
+// Writes the rich store of a given number of songs into a data home, as the program would find it
+// there: `bench_richstore <songs> <data home>`, then `lorvane --data-root <data home>`. The
+// benchmarks build the same stores themselves; this is for measuring the program from outside.
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "../storage/RichStore.h"
+#include "Lorvane/app/ContainerBootstrap.h"
+#include "Lorvane/storage/LocalStore.h"
+
+int main(int argc, char** argv) {
+    int songs = 0;
+    const std::string_view count = argc == 3 ? argv[1] : "";
+    if (argc != 3 || std::from_chars(count.data(), count.data() + count.size(), songs).ec != std::errc() || songs <= 0) {
+        std::cerr << "usage: bench_richstore <songs, e.g. 50000 or 200000> <data home>\n";
+        return 2;
+    }
+    try {
+        const lorvane::Container container = lorvane::ContainerBootstrap::prepare(
+            std::string(lorvane::ContainerBootstrap::releaseBundleIdentifier), std::filesystem::path(argv[2]));
+        lorvane::LocalStore store(lorvane::LocalStore::Location::inContainer(container));
+        store.load();
+        store.save(lorvane::bench::richSnapshot(songs));
+        std::cout << "wrote " << songs << " songs into " << container.applicationSupport.string() << '\n';
+    } catch (const std::exception& error) {
+        std::cerr << "could not write the store: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
