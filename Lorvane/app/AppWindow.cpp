@@ -1,12 +1,37 @@
 // The composition of the main window: what each slot and command is given.
 #include "Lorvane/app/AppWindow.h"
 
+#include "Lorvane/tracks/NowPlayingBar.h"
 #include "LorvaneAsync/Spawn.h"
 
 namespace lorvane {
 
 AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(bool musicPane)> openSettings)
-    : windowModel_(model) {
+    : windowModel_(model),
+      nowPlaying_(PlaybackNowPlaying::Parts{
+          .playback = model.playback(),
+          .executor = model.executor(),
+          .playPageFromStart = [&model] { return model.navigation().pagePlayback().playFromStart(); },
+          .openAlbum =
+              [&model](const Track& track) {
+                  async::spawn(model.executor(), model.search().resolveCredit(track, BrowseCategory::albums));
+              }}),
+      songRows_(ModelTrackRows::Parts{
+          .taste = model.taste(),
+          .userData = model.userData(),
+          .playback = model.playback(),
+          .selection = model.navigation().selection(),
+          .pagePlayback = model.navigation().pagePlayback(),
+          .collections = model.collections(),
+          .executor = model.executor(),
+          .clock = model.wallClock(),
+          .canPlay = [&model] { return model.access().canPlay(); },
+          .openCredit =
+              [&model](const Track& track) {
+                  async::spawn(model.executor(), model.search().resolveCredit(track, BrowseCategory::artists));
+              }}),
+      artwork_(model.artwork(), model.artworkBroker(), model.executor()) {
+    QObject::connect(&model.access(), &AccessState::canPlayChanged, &songRows_, &TrackRowModels::changed);
     std::function<void(bool)> settings = openSettings;
     if (!settings) settings = [](bool) {};
     session_ = new SessionWindow(SessionWindow::Parts{.navigation = model.navigation(),
@@ -15,6 +40,13 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
                                                       .focusedValues = focusedValues_,
                                                       .executor = model.executor(),
                                                       .clock = model.clock(),
+                                                      .nowPlayingBar = [this](QWidget* parent) -> QWidget* {
+                                                          return new NowPlayingBar(
+                                                              NowPlayingBar::Parts{.playback = nowPlaying_,
+                                                                                   .songs = songRows_,
+                                                                                   .artwork = &artwork_},
+                                                              parent);
+                                                      },
                                                       .openSettings = settings});
     window.setContent(session_);
     Playback& playback = model.playback();

@@ -7,6 +7,9 @@
 #include "Lorvane/app/AppModel.h"
 #include "Lorvane/app/AppWindowModel.h"
 #include "Lorvane/app/MainWindow.h"
+#include "Lorvane/tracks/ModelTrackRows.h"
+#include "Lorvane/tracks/PipelineArtworkLoader.h"
+#include "Lorvane/tracks/PlaybackNowPlaying.h"
 #include "Lorvane/views/FocusedValues.h"
 #include "Lorvane/window/SessionWindow.h"
 #include "Lorvane/window/WindowMenus.h"
@@ -31,6 +34,10 @@ public:
 private:
     FocusedValues focusedValues_;
     AppWindowModel windowModel_;
+    // The now-playing bar's models; they outlive the session window that shows it.
+    PlaybackNowPlaying nowPlaying_;
+    ModelTrackRows songRows_;
+    PipelineArtworkLoader artwork_;
     // Owned by the main window as its content; deleted with this composition, before the model.
     QPointer<SessionWindow> session_;
     std::unique_ptr<WindowMenus> menus_;

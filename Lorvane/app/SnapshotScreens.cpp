@@ -1,15 +1,58 @@
 // Each screen's root view for its snapshot scenes. A screen that has no line here shows the main
 // window in its scenes; a new screen adds its builder, for example
-//   .preferences = [&model](const SnapshotRootView& view) { return makePreferencesView(model, view.pane); },
+//   .songPicker = [&model](const SnapshotRootView& view) { return makeSongPicker(model, view.playlist); },
 #include "Lorvane/app/SnapshotScreens.h"
 
+#include <QVBoxLayout>
+
+#include "Lorvane/app/AppPreferences.h"
+#include "Lorvane/app/AppWindow.h"
 #include "Lorvane/app/MainWindow.h"
+#include "Lorvane/preferences/PreferencesView.h"
 
 namespace lorvane {
 
-SnapshotRootViews snapshotRootViews([[maybe_unused]] AppModel& model) {
+namespace {
+
+// A frame that owns a composition beside the widgets it fills, so that the composition goes
+// first: the window's menus and models ask widgets that must still exist.
+template <class Composition>
+class ComposedFrame final : public QWidget {
+public:
+    explicit ComposedFrame(QWidget* content) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(content);
+    }
+    ~ComposedFrame() override { composition.reset(); }
+
+    std::unique_ptr<Composition> composition;
+};
+
+std::unique_ptr<QWidget> sampleMainWindow(AppModel& model) {
+    auto* window = new MainWindow;
+    auto frame = std::make_unique<ComposedFrame<AppWindow>>(window);
+    frame->composition = std::make_unique<AppWindow>(*window, model);
+    return frame;
+}
+
+std::unique_ptr<QWidget> samplePreferences(AppModel& model, const SnapshotRootView& view) {
+    auto preferences = std::make_unique<AppPreferences>(model);
+    const std::optional<PreferencesPaneID> pane = preferencesPaneID(QString::fromStdString(view.pane));
+    auto* content = new PreferencesView(PreferencesParts{preferences->host(), model.userData(), model.library(),
+                                                         model.taste(), model.wallClock(), preferences->navigation()},
+                                        pane);
+    auto frame = std::make_unique<ComposedFrame<AppPreferences>>(content);
+    frame->composition = std::move(preferences);
+    return frame;
+}
+
+}  // namespace
+
+SnapshotRootViews snapshotRootViews(AppModel& model) {
     return SnapshotRootViews{
-        .mainWindow = [] { return std::make_unique<MainWindow>(); },
+        .mainWindow = [&model] { return sampleMainWindow(model); },
+        .preferences = [&model](const SnapshotRootView& view) { return samplePreferences(model, view); },
     };
 }
 

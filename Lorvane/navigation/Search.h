@@ -48,7 +48,7 @@ public:
     void setQuery(std::string query);
     void setSearchTerm(std::optional<std::string> term);
     // Snapshot mode shows an answered search and its load-more state without a read.
-    void setSearchAnswered(bool answered) { searchAnswered_ = answered; }
+    void setSearchAnswered(bool answered);
     void setSearchHasMore(bool hasMore);
     void setMore(const PageLoad& more);
     // What the Explore page's opening asks of the search.
@@ -85,7 +85,6 @@ signals:
     void searchAnsweredChanged();
 
 private:
-    void setSearchAnswered(bool answered);
     async::Task<void> performSearch();
     async::Task<void> loadMorePage();
     static async::Task<void> readMore(QPointer<Search> search, std::string term, std::int64_t offset,

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "Lorvane/preferences/CoalescedRefresh.h"
+#include "Lorvane/views/CoalescedRefresh.h"
 #include "Lorvane/preferences/PreferencesPaneID.h"
 #include "Lorvane/preferences/PreferencesParts.h"
 #include "Lorvane/preferences/ResetDataSheet.h"

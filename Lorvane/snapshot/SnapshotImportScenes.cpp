@@ -50,7 +50,7 @@ void SnapshotImportScenes::apply(const std::string& scene, SnapshotModel& model)
     model.page().setResources({});
     model.page().setTracks({});
     model.playback.setQueue(QueueState{});
-    model.playback.previewTrack = std::nullopt;
+    model.playback.setPreviewTrack(std::nullopt);
 
     if (scene == "empty-browse") {
         model.navigation.remember(true);

@@ -36,7 +36,7 @@ void SnapshotRenderer::applyStoreAssets(SnapshotModel& model) {
     model.page().setResources(resources);
     model.page().setTracks(songs);
     model.playback.setQueue(QueueState{.entries = entries, .currentEntryID = entries.front().id, .revision = 0});
-    model.playback.previewTrack = songs.front();
+    model.playback.setPreviewTrack(songs.front());
 }
 
 SidebarSection SnapshotRenderer::sidebarSection(const std::string& scene) {

@@ -147,7 +147,7 @@ void SnapshotSampleData::apply(SnapshotModel& model) {
     model.page().setResources(resources());
     model.page().setTracks(sampleSongs);
     model.playback.setQueue(QueueState{.entries = sampleEntries, .currentEntryID = sampleEntries.front().id, .revision = 0});
-    model.playback.previewTrack = sampleSongs.front();
+    model.playback.setPreviewTrack(sampleSongs.front());
     model.navigation.setSidebar(SidebarSection::queue);
 }
 

@@ -4,7 +4,7 @@
 
 #include <QObject>
 
-#include "Lorvane/window/CoalescedRefresh.h"
+#include "Lorvane/views/CoalescedRefresh.h"
 #include "Lorvane/navigation/Navigation.h"
 #include "Lorvane/navigation/Search.h"
 #include "Lorvane/views/SessionButton.h"

@@ -4,7 +4,7 @@
 
 #include <QObject>
 
-#include "Lorvane/window/CoalescedRefresh.h"
+#include "Lorvane/views/CoalescedRefresh.h"
 #include "Lorvane/navigation/Navigation.h"
 #include "Lorvane/window/CatalogSearchField.h"
 #include "Lorvane/window/HeaderState.h"

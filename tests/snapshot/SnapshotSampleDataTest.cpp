@@ -101,7 +101,7 @@ TEST_F(SnapshotSampleDataTest, TheSampleModelHoldsTheSampleSnapshotQueueAndSetti
     EXPECT_EQ(snapshot.playlists[0].entries, queue.entries);
     EXPECT_EQ(entryIDs(snapshot.playlists[1].entries),
               (std::vector<UUID>{queue.entries[3].id, queue.entries[4].id, queue.entries[5].id}));
-    EXPECT_EQ(model.playback.previewTrack, SnapshotSampleData::songs().front());
+    EXPECT_EQ(model.playback.previewTrack(), SnapshotSampleData::songs().front());
     EXPECT_EQ(model.page().tracks(), SnapshotSampleData::songs());
     EXPECT_EQ(model.page().resources(), SnapshotSampleData::resources());
     EXPECT_EQ(model.page().recentResources(), SnapshotSampleData::resources());
@@ -151,7 +151,7 @@ TEST_F(SnapshotSampleDataTest, StoreAssetsReplaceTheLibraryAndLeaveNoPreferences
               (std::vector<UUID>{queue.entries[0].id, queue.entries[1].id, queue.entries[2].id}));
     EXPECT_EQ(snapshot.playlists[2].createdAt, wallClock.now());
     EXPECT_EQ(queue.currentEntryID, queue.entries.front().id);
-    EXPECT_EQ(model.playback.previewTrack->id.rawValue, "store-0");
+    EXPECT_EQ(model.playback.previewTrack()->id.rawValue, "store-0");
     EXPECT_EQ(model.page().tracks(), snapshot.library);
     EXPECT_EQ(model.navigation.sidebar(), SidebarSection::queue);
 }

@@ -210,7 +210,7 @@ TEST_F(SnapshotScenesTest, ImportScenesLeaveAnEmptyLibraryAndTheirStatus) {
         EXPECT_TRUE(model.page().tracks().empty() && model.page().resources().empty() &&
                     model.page().recentResources().empty());
         EXPECT_EQ(model.playback.queue(), QueueState{}) << c.scene;
-        EXPECT_FALSE(model.playback.previewTrack) << c.scene;
+        EXPECT_FALSE(model.playback.previewTrack()) << c.scene;
     }
     SnapshotModel& browse = prepared("empty-browse");
     EXPECT_EQ(browse.page().browseCollection(), BrowseCollection::library);

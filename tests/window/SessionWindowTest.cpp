@@ -26,8 +26,6 @@ namespace {
 class SessionWindowTest : public NavigationTest {
 protected:
     SessionWindowTest() {
-        search.isAuthorized = [] { return true; };
-        search.isSampleMode = [] { return false; };
         search.connectNavigation();
         catalog.readDelay = 100ms;
         catalog.suggestionAnswers["ja"] = {{"jazz", "jazz"}, {"java", "java"}, {"jam & co", "jam"}};
@@ -75,7 +73,7 @@ protected:
 
     FakeExplore explore;
     FakeAttribution attribution{clock};
-    Search search{catalog, navigation, explore, attribution, executor, clock};
+    Search search{catalog, navigation, explore, attribution, access, executor, clock};
     FakeWindowModel model;
     FocusedValues focusedValues;
     std::unique_ptr<QMainWindow> host;

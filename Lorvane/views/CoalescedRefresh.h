@@ -8,13 +8,17 @@
 
 namespace lorvane {
 
-class CoalescedRefresh {
+class CoalescedRefresh final {
 public:
     // The queued call belongs to `owner`: it is dropped when the owner goes first.
     CoalescedRefresh(QObject* owner, std::function<void()> refresh);
 
     void schedule();
+    // Runs a scheduled refresh at once; the queued call then finds nothing to do.
+    void runNow();
+    // The caller refreshed by itself; the queued call finds nothing to do.
     void done() { pending_ = false; }
+    bool isPending() const { return pending_; }
 
 private:
     QObject* owner_;

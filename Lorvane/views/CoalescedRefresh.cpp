@@ -1,5 +1,5 @@
 // The queued refresh.
-#include "Lorvane/window/CoalescedRefresh.h"
+#include "Lorvane/views/CoalescedRefresh.h"
 
 #include <utility>
 
@@ -13,6 +13,11 @@ void CoalescedRefresh::schedule() {
     QMetaObject::invokeMethod(owner_, [this] {
         if (std::exchange(pending_, false)) refresh_();
     }, Qt::QueuedConnection);
+}
+
+void CoalescedRefresh::runNow() {
+    pending_ = false;
+    refresh_();
 }
 
 }  // namespace lorvane
