@@ -257,14 +257,7 @@ QAbstractButton& NowPlayingBar::previousButton() { return *previous_; }
 QAbstractButton& NowPlayingBar::playPauseButton() { return *playPause_; }
 QAbstractButton& NowPlayingBar::nextButton() { return *next_; }
 
-void NowPlayingBar::scheduleRefresh() {
-    if (refreshQueued_) return;
-    refreshQueued_ = true;
-    QMetaObject::invokeMethod(this, [this] {
-        refreshQueued_ = false;
-        refresh();
-    }, Qt::QueuedConnection);
-}
+void NowPlayingBar::scheduleRefresh() { refreshes_.schedule(); }
 
 void NowPlayingBar::refresh() {
     const std::optional<Track> track = playback_.displayedTrack();

@@ -3,6 +3,8 @@
 // next, and the position slider between the elapsed time and the song's length.
 #pragma once
 
+#include "Lorvane/views/CoalescedRefresh.h"
+
 #include <QLabel>
 #include <QSlider>
 #include <QWidget>
@@ -67,7 +69,7 @@ private:
     std::optional<Track> shownTrack_;
     bool shownOnce_ = false;
     ScrubGesture scrub_;
-    bool refreshQueued_ = false;
+    CoalescedRefresh refreshes_{this, [this] { refresh(); }};
     bool showsArtworkFocus_ = false;
 
     QWidget* artworkArea_;

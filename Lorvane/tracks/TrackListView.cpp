@@ -137,14 +137,7 @@ TrackRowState TrackListView::stateOf(int row) {
                               .isPreparing = models_.isPreparing()});
 }
 
-void TrackListView::scheduleRefresh() {
-    if (refreshQueued_) return;
-    refreshQueued_ = true;
-    QMetaObject::invokeMethod(this, [this] {
-        refreshQueued_ = false;
-        refresh();
-    }, Qt::QueuedConnection);
-}
+void TrackListView::scheduleRefresh() { refreshes_.schedule(); }
 
 void TrackListView::refresh() {
     model_.refresh();

@@ -4,6 +4,8 @@
 // all work on the painted rows through the row layout the painting used.
 #pragma once
 
+#include "Lorvane/views/CoalescedRefresh.h"
+
 #include <QTimer>
 #include <QWidget>
 
@@ -98,7 +100,7 @@ private:
     RevisionListModel model_;
     TrackRowMetrics metrics_;
     int rowHeight_;
-    bool refreshQueued_ = false;
+    CoalescedRefresh refreshes_{this, [this] { refresh(); }};
 
     // Pointer state.
     int hoveredRow_ = -1;
