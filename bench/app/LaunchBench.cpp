@@ -103,7 +103,7 @@ int runLaunch(int argc, char** argv, const std::string& reportFile) {
         AppModel* model = launch.model();
         const bool busy = model == nullptr || published == 0 || !model->userData().settingsLoaded() ||
                           model->library().isSyncing() || model->library().hasSyncTask() ||
-                          model->statusMessage().has_value();
+                          model->state().statusMessage().has_value();
         if (busy) {
             quietSince = 0;
         } else if (quietSince == 0) {
