@@ -90,12 +90,13 @@ TEST_F(SnapshotRenderTest, ScenesRenderAtTheirSizeInTheirEnvironment) {
     struct Case {
         const char* scene;
         QSize size;
+        bool showsMainWindow;
     };
     const Case cases[] = {
-        {"home", {1380, 860}},
-        {"library", {1380, 860}},
-        {"preferences-music", {1380, 900}},
-        {"empty-running", {1380, 860}},
+        {"home", {1380, 860}, true},
+        {"library", {1380, 860}, true},
+        {"preferences-music", {1380, 900}, false},
+        {"empty-running", {1380, 860}, true},
     };
     for (const Case& c : cases) {
         ASSERT_FALSE(render(c.scene)) << c.scene;
@@ -103,8 +104,8 @@ TEST_F(SnapshotRenderTest, ScenesRenderAtTheirSizeInTheirEnvironment) {
         EXPECT_EQ(image.size(), c.size) << c.scene;
         EXPECT_FALSE(image.hasAlphaChannel()) << c.scene;
         EXPECT_EQ(seen.size, c.size) << c.scene;
-        // Only the main window exists among the screens so far: every scene shows it.
-        EXPECT_TRUE(seen.hasMainWindow) << c.scene;
+        // The preferences scenes show their pane alone; the others, the main window.
+        EXPECT_EQ(seen.hasMainWindow, c.showsMainWindow) << c.scene;
         EXPECT_EQ(seen.environment.colorScheme, tamsel::ColorScheme::dark) << c.scene;
         EXPECT_EQ(seen.environment.typeScale, 1.0) << c.scene;
         EXPECT_EQ(seen.locale, "en_US") << c.scene;
