@@ -258,6 +258,8 @@ AppModel::AppModel(Environment environment, QObject* parent)
 AppModel::~AppModel() {
     subscriptionWatch_.cancel();
     subscriptionReread_.cancel();
+    // The page goes before the playback that reads it.
+    playback_->setPage(nullptr);
 }
 
 void AppModel::wireUserData() {

@@ -1,5 +1,6 @@
-// The hooks the application model installs in its sub-models: what they answer once the model is
-// gone, and what reaches the pages, the browse lists, Explore and the status line through them.
+// The hooks and signals the application model wires between its sub-models: what the hooks answer
+// once the model is gone, and what reaches the pages, the browse lists, Explore, the alert and the
+// status line through them.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -56,6 +57,18 @@ TEST_F(AppModelWiringTest, EveryHookGivesItsFixedAnswerOnceTheModelIsGone) {
     executor.runUntilIdle();
     for (const Row& row : rows) EXPECT_TRUE(row.answersAsFixed()) << row.hook;
     executor.runUntilIdle();
+}
+
+TEST_F(AppModelWiringTest, ARefusedPlayExplainsAccessAndTheImportCardOpensTheLibrary) {
+    auto model = makeModel();
+    ASSERT_FALSE(model->access().canPlay());
+    run(model->playback().next());
+    EXPECT_EQ(model->state().errorMessage(), std::string(model->access().musicAccess().message()));
+
+    model->library().openLibrary();
+    const OpenPage& page = model->navigation().page();
+    EXPECT_EQ(page.browseCollection(), BrowseCollection::library);
+    EXPECT_EQ(page.selectedCategory(), BrowseCategory::songs);
 }
 
 TEST_F(AppModelWiringTest, TheBrowseListsFollowEveryChangeOfTheUsersData) {
