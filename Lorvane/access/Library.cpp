@@ -34,7 +34,8 @@ Library::Library(UserData& userData, MusicCatalogService& catalog, Environment e
       artistsLog_("LibraryArtists", environment.logSink),
       artworkTrust_(std::move(environment.artworkTrust)),
       artworkBroker_(environment.artworkBroker),
-      access_(environment.access) {}
+      access_(environment.access),
+      status_(environment.status) {}
 
 void Library::setArtistCredits(LibraryArtistCredits credits) {
     assignChanged(*this, artistCredits_, std::move(credits), &Library::artistCreditsChanged);
@@ -63,7 +64,7 @@ void Library::startImport() {
     if (!importsLibrary()) {
         AppSettings settings = userData_.settings();
         settings.importLibrary = true;
-        changeSettings(settings);
+        emit settingsChangeRequested(settings);
     }
     if (!importsLibrary()) return;
     async::spawn(executor_, sync());
@@ -101,7 +102,7 @@ async::Task<void> Library::runImport(QPointer<Library> self) {
     const bool repeatImport = self->hasImportedLibrary();
     const Date startedAt = self->clock_.now();
     self->setIsSyncing(true);
-    self->showStatus(std::nullopt);
+    self->status_.setStatusMessage(std::nullopt);
     self->setImportStatus(LibraryImportStatus::running(LibraryImportRun(startedAt)));
     SettingsEnvelope marked = self->userData_.settingsEnvelope();
     marked.libraryImportStartedAt = startedAt;
@@ -137,7 +138,7 @@ async::Task<void> Library::runImport(QPointer<Library> self) {
         if (library.userData_.saveSnapshot(TrackIdentityReconcile::reconcile(snapshot), true)) {
             if (library.artworkBroker_) library.artworkBroker_->updateIdentities(library.userData_.snapshot());
             const LibraryImportTotals totals(results->tracks, results->resources);
-            library.showStatus(LibraryText::libraryUpdated(totals));
+            library.status_.setStatusMessage(LibraryText::libraryUpdated(totals));
             emit library.libraryReplaced();
             library.importLog_.notice(
                 "Import finished: songs=%{public}ld albums=%{public}ld artists=%{public}ld playlists=%{public}ld",
@@ -161,7 +162,7 @@ async::Task<void> Library::runImport(QPointer<Library> self) {
         } catch (...) {
             logImportFailure(library.importLog_, phase, std::runtime_error("unknown failure"));
         }
-        library.showStatus(LibraryText::couldNotImport());
+        library.status_.setStatusMessage(LibraryText::couldNotImport());
         library.setImportStatus(LibraryImportStatus::failed(
             repeatImport, ordinary ? LibraryImportFailureCause::unknown : LibraryImportFailureCause::appleRequest));
     }

@@ -27,6 +27,7 @@
 #include "LorvaneCore/model/AppSettings.h"
 #include "LorvaneCore/model/MusicResource.h"
 #include "LorvaneCore/storage/SettingsEnvelope.h"
+#include "Lorvane/storage/StatusLine.h"
 
 namespace lorvane {
 
@@ -47,17 +48,13 @@ public:
         NativeArtworkBroker* artworkBroker = nullptr;
         // Outlives the library: nothing is imported or refreshed without authorization.
         const AccessState& access;
+        // Outlives the library: the import's totals and the artist refresh's progress.
+        StatusLine& status;
     };
 
     Library(UserData& userData, MusicCatalogService& catalog, Environment environment, QObject* parent = nullptr);
     ~Library() override;
 
-    // The closures the application model replaces; the defaults keep an unwired library inert.
-    std::function<void(const AppSettings&)> changeSettings = [](const AppSettings&) {};
-    std::function<void()> openLibrary = [] {};
-    std::function<std::optional<std::string>()> status = [] { return std::optional<std::string>(); };
-    std::function<void(std::optional<std::string>)> showStatus = [](std::optional<std::string>) {};
-    std::function<void(const PlaylistArtworkIndex&)> didLearnPlaylistArtwork = [](const PlaylistArtworkIndex&) {};
     // The account's library playlists from the web API; a read that is not possible throws.
     std::function<async::Task<std::vector<MusicResource>>()> accountPlaylists;
 
@@ -77,6 +74,8 @@ public:
     // Cancels the running sync task only; the import then ends by its own cancellation handling.
     void cancelSyncTask() { syncTask_.cancel(); }
     void dismissImportCard();
+    // Shows the imported songs (the import card's action).
+    void openLibrary() { emit libraryOpenRequested(); }
 
     async::Task<void> refreshAccountPlaylists();
     async::Task<void> refreshArtistRelationships();
@@ -91,6 +90,11 @@ signals:
     // An import ended, whatever its outcome.
     void importEnded();
     void artistCreditsChanged();
+    // Starting an import turns the import on first: the settings with importLibrary set.
+    void settingsChangeRequested(const AppSettings& settings);
+    void libraryOpenRequested();
+    // Artwork found for playlists the store keeps, to be saved and shown.
+    void didLearnPlaylistArtwork(const PlaylistArtworkIndex& index);
 
 private:
     static async::Task<void> syncTask(QPointer<Library> self);
@@ -118,6 +122,7 @@ private:
     ArtworkTrust artworkTrust_;
     NativeArtworkBroker* artworkBroker_;
     const AccessState& access_;
+    StatusLine& status_;
 
     LibraryImportStatus importStatus_;
     bool isSyncing_ = false;

@@ -82,7 +82,7 @@ void Library::applyAccountPlaylists(const std::vector<MusicResource>& resources)
 void Library::learnPlaylistArtwork(const std::vector<MusicResource>& resources) {
     if (!importsLibrary() || access_.isSampleMode()) return;
     const PlaylistArtworkIndex index(resources, [this](const URL& url) { return artworkTrust_.isTrusted(url); });
-    if (!index.isEmpty()) didLearnPlaylistArtwork(index);
+    if (!index.isEmpty()) emit didLearnPlaylistArtwork(index);
 }
 
 MusicResource Library::withStoredArtwork(const MusicResource& resource) const {
@@ -135,7 +135,7 @@ async::Task<void> Library::artistRelationshipsRefresh(QPointer<Library> self) {
             if (!self || self->access_.authorizationGeneration() != generation || self->isSyncing_) return;
             if (completed % 25 != 0 && completed != total) return;
             *shown = LibraryText::identifyingArtists(completed, total);
-            self->showStatus(*shown);
+            self->status_.setStatusMessage(*shown);
         };
         const NativeLibraryArtistCredits::ShouldStop shouldStop = [self, generation] {
             return !self || self->isSyncing_ || self->access_.authorizationGeneration() != generation;
@@ -152,7 +152,7 @@ async::Task<void> Library::artistRelationshipsRefresh(QPointer<Library> self) {
     } catch (...) {
         if (self) self->artistsLog_.notice("Library artist relationship refresh unavailable.");
     }
-    if (self && self->status() == *shown) self->showStatus(std::nullopt);
+    if (self && self->status_.statusMessage() == *shown) self->status_.setStatusMessage(std::nullopt);
 }
 
 void Library::applyArtistCredits(const std::vector<Track>& identified) {

@@ -176,9 +176,6 @@ AppModel::AppModel(Environment environment, QObject* parent)
                                                            .wallClock = *wallClock_,
                                                            .access = access(),
                                                            .errors = state_});
-    recorder_->artworkSources = [playback = QPointer<Playback>(playback_.get())] {
-        return playback ? playback->artworkSourceTracks() : std::vector<Track>();
-    };
     remote_ = std::make_unique<RemoteControl>(*playback_);
 
     library_ = std::make_unique<Library>(*userData_, *catalog_,
@@ -187,7 +184,8 @@ AppModel::AppModel(Environment environment, QObject* parent)
                                                               .logSink = logSink_,
                                                               .artworkTrust = artworkSetup_.trust,
                                                               .artworkBroker = artworkBroker_.get(),
-                                                              .access = access()});
+                                                              .access = access(),
+                                                              .status = state_});
 
     navigationCatalog_ = std::make_unique<CatalogNavigationCatalog>(*catalog_);
     navigationUserData_ = std::make_unique<UserDataNavigationUserData>(*userData_);
@@ -210,6 +208,30 @@ AppModel::AppModel(Environment environment, QObject* parent)
                                                  state_);
     statistics_ = std::make_unique<Statistics>(Statistics{.userData = *userData_});
     continuation_ = std::make_unique<Continuation>(*playback_, *playbackCatalog_, *executor_, *wallClock_);
+    settings_ = std::make_unique<SettingsActions>(
+        SettingsActions::Parts{.userData = *userData_,
+                               .player = *player_,
+                               .taste = *taste_,
+                               .library = *library_,
+                               .catalog = *catalog_,
+                               .continuation = *continuation_,
+                               .errors = state_,
+                               .sandboxValidation = sandboxValidation});
+    maintenance_ = std::make_unique<DataMaintenance>(DataMaintenance::Parts{.state = state_,
+                                                                            .userData = *userData_,
+                                                                            .catalog = *catalog_,
+                                                                            .attribution = *attribution_,
+                                                                            .artwork = *artwork_,
+                                                                            .artworkBroker = *artworkBroker_,
+                                                                            .discoveries = *discoveries_,
+                                                                            .discoveryCache = *discoveryCacheStore_,
+                                                                            .taste = *taste_,
+                                                                            .player = *player_,
+                                                                            .playback = *playback_,
+                                                                            .library = *library_,
+                                                                            .navigation = *navigation_,
+                                                                            .search = *search_,
+                                                                            .explore = *explore_});
 
     wireUserData();
     wireTaste();
@@ -228,7 +250,7 @@ AppModel::AppModel(Environment environment, QObject* parent)
         } catch (...) {
             state_.presentError(std::current_exception());
         }
-        loadSettings();
+        settings_->loadSettings();
         remote_->markReady();
     }
 }
@@ -236,6 +258,8 @@ AppModel::AppModel(Environment environment, QObject* parent)
 AppModel::~AppModel() {
     subscriptionWatch_.cancel();
     subscriptionReread_.cancel();
+    // The page goes before the playback that reads it.
+    playback_->setPage(nullptr);
 }
 
 void AppModel::wireUserData() {
@@ -272,15 +296,8 @@ void AppModel::wireTaste() {
 void AppModel::wirePlayback() {
     const QPointer<AppModel> self(this);
     Playback& playback = *playback_;
-    playback.explainAccess = [self] {
-        if (self) self->state_.explainAccess();
-    };
-    playback.pageTracks = [self] { return self ? self->navigation_->page().tracks() : std::vector<Track>(); };
-    playback.continueAtEnd = [self]() -> async::Task<bool> {
-        if (!self) co_return false;
-        Continuation* continuation = self->continuation_.get();
-        co_return co_await continuation->continueAtEnd();
-    };
+    connect(&playback, &Playback::accessExplanationRequested, &state_, &AppState::explainAccess);
+    playback.setPage(&navigation_->page());
     Continuation* continuation = continuation_.get();
     connect(&playback, &Playback::observed, continuation, &Continuation::observe);
     connect(&playback, &Playback::choseForStation, continuation, &Continuation::choose);
@@ -304,37 +321,12 @@ void AppModel::wireNavigation() {
         }
         return PageLoad::Reason(PageLoad::Reason::unknown);
     };
-    page.searchTerm = [self] { return self ? self->search_->searchTerm() : std::nullopt; };
     page.isExploring = [self] { return self && self->explore_->isExploring(); };
     page.exploreScope = [self] { return self ? self->explore_->stateKey() : std::string(); };
 
     Navigation& navigation = *navigation_;
-    navigation.leaveSearch = [self] {
-        if (self) self->search_->leaveSearch();
-    };
-    navigation.stopSearchReads = [self] {
-        if (self) self->search_->stop();
-    };
-    navigation.saveSearch = [self] { return self ? self->search_->saveState() : PageSearch{}; };
-    navigation.restoreSearch = [self](const PageSearch& state) {
-        if (self) self->search_->restoreState(state);
-    };
-    navigation.reloadExplore = [self] { return exploreReload(self); };
-    navigation.canLoadMoreSearch = [self] { return self && self->search_->canLoadMore(); };
-    navigation.loadMoreSearch = [self] {
-        if (self) self->search_->loadMore();
-    };
-    navigation.searchMore = [self] { return self ? self->search_->more() : PageLoad::ready(); };
-    navigation.retrySearch = [self] {
-        if (self) self->search_->retry();
-    };
+    search_->connectNavigation();
     connect(&navigation, &Navigation::loadingHome, this, &AppModel::refreshDiscoveries);
-}
-
-async::Task<void> AppModel::exploreReload(QPointer<AppModel> self) {
-    if (!self) co_return;
-    Explore* explore = self->explore_.get();
-    co_await explore->loadSection(false);
 }
 
 void AppModel::wireSearchAndExplore() {
@@ -351,44 +343,36 @@ void AppModel::wireCollections() {
 void AppModel::wireContinuation() {
     const QPointer<AppModel> self(this);
     continuation_->isEnabled = [self] { return self && self->userData_->settings().continuesWithStation; };
-    continuation_->showStatus = [self](const std::string& text) {
-        if (!self) return;
-        self->state_.setStatusMessage(text);
-        async::ContinuousClock* clock = self->clock_;
+    connect(continuation_.get(), &Continuation::statusShown, this, [this](const std::string& text) {
+        state_.setStatusMessage(text);
+        const QPointer<AppModel> self(this);
+        async::ContinuousClock* clock = clock_;
         // One wait per status line shown; each clears only its own text. An earlier wait keeps
         // running: stopping it would end it early, and a wait that ends early clears its text,
         // which is this same text when it was shown twice.
-        self->tasks_.spawn([self, clock, text]() -> async::Task<void> {
+        tasks_.spawn([self, clock, text]() -> async::Task<void> {
             try {
                 co_await clock->sleep(std::chrono::seconds(6));
             } catch (const async::CancellationError&) {
             }
             if (self && self->state_.statusMessage() == text) self->state_.setStatusMessage(std::nullopt);
         });
-    };
+    });
 }
 
 void AppModel::wireLibrary() {
     const QPointer<AppModel> self(this);
     Library& library = *library_;
-    library.changeSettings = [self](const AppSettings& settings) {
-        if (self) self->changeSettings(settings);
-    };
-    library.status = [self] { return self ? self->state_.statusMessage() : std::nullopt; };
-    library.showStatus = [self](std::optional<std::string> text) {
-        if (self) self->state_.setStatusMessage(std::move(text));
-    };
-    library.openLibrary = [self] {
-        if (!self) return;
-        self->navigation_->remember(true);
-        self->navigation_->leaveSearch();
-        self->navigation_->showBrowse(BrowseCollection::library, BrowseCategory::songs);
-    };
+    connect(&library, &Library::settingsChangeRequested, this,
+            [this](const AppSettings& settings) { settings_->changeSettings(settings); });
+    connect(&library, &Library::libraryOpenRequested, this, [this] {
+        navigation_->remember(true);
+        navigation_->leaveSearch();
+        navigation_->showBrowse(BrowseCollection::library, BrowseCategory::songs);
+    });
     connect(&library, &Library::libraryReplaced, navigation_.get(), &Navigation::libraryReplaced);
     connect(&library, &Library::importEnded, this, &AppModel::refreshDiscoveries);
-    library.didLearnPlaylistArtwork = [self](const PlaylistArtworkIndex& index) {
-        if (self) self->applyLearnedPlaylistArtwork(index);
-    };
+    connect(&library, &Library::didLearnPlaylistArtwork, this, &AppModel::applyLearnedPlaylistArtwork);
     library.accountPlaylists = [self]() -> async::Task<std::vector<MusicResource>> {
         if (!self) throw async::CancellationError();
         co_return co_await self->catalog_->accountPlaylists();

@@ -55,6 +55,8 @@
 #include "Lorvane/playback/SavedSession.h"
 #include "Lorvane/playback/UserDataPlaybackUserData.h"
 #include "Lorvane/state/AppState.h"
+#include "Lorvane/state/DataMaintenance.h"
+#include "Lorvane/state/SettingsActions.h"
 #include "Lorvane/taste/Taste.h"
 #include "Platform/player/SystemMusicPlayer.h"
 #include "Lorvane/taste/UserDataTasteUserData.h"
@@ -147,6 +149,10 @@ public:
     // ---- The observed state (errors, status, access, maintenance), what screens are given
     AppState& state() { return state_; }
     AccessState& access() { return state_.access(); }
+    // The settings changes a screen makes.
+    SettingsActions& settings() { return *settings_; }
+    // The cache clearings and the reset a screen starts.
+    DataMaintenance& maintenance() { return *maintenance_; }
 
     LorvaneExecutionProfile executionProfile() const { return executionProfile_; }
     bool started() const { return started_; }
@@ -176,20 +182,7 @@ public:
     void scheduleSubscriptionReread();
     const async::TaskHandle<void>& subscriptionReread() const { return subscriptionReread_; }
 
-    // ---- Maintenance
-    void refreshPreferenceMetrics();
-    async::Task<void> clearCaches();
-    void clearImageCache();
-    async::Task<void> clearCatalogCache();
-    bool resetAllData(const std::string& confirmation);
 
-    // ---- Settings
-    void loadSettings();
-    void changeSettings(const AppSettings& settings);
-    void setContributesToListeningHistory(bool contributes);
-    void dismissListeningHistoryNotice();
-    void setBackground(AppBackground background);
-    void setContinuesWithStation(bool continues);
 
 private:
     // Declared so that each piece is destroyed before what it refers to.
@@ -215,9 +208,6 @@ private:
     void applyLearnedPlaylistArtwork(const PlaylistArtworkIndex& index);
     async::Task<void> reloadAfterAccessChange();
     void loseAccess();
-    // A catalog-touching clearing's first steps; false when it stopped (busy or failed).
-    bool clearCatalogCaches();
-    bool saveSettings(const SettingsEnvelope& envelope, bool publishBackground);
     std::optional<std::filesystem::path> storeFolder() const;
 
     static async::Task<void> startSequence(QPointer<AppModel> self);
@@ -227,7 +217,6 @@ private:
     static async::Task<void> subscriptionWatch(QPointer<AppModel> self);
     static async::Task<void> pageRetry(QPointer<AppModel> self, PageLoad load);
     static async::Task<void> pageReload(QPointer<AppModel> self);
-    static async::Task<void> exploreReload(QPointer<AppModel> self);
 
     std::filesystem::path dataHome_;
     std::optional<std::string> bundleIdentifier_;
@@ -286,6 +275,8 @@ private:
     std::unique_ptr<Collections> collections_;
     std::unique_ptr<Statistics> statistics_;
     std::unique_ptr<Continuation> continuation_;
+    std::unique_ptr<SettingsActions> settings_;
+    std::unique_ptr<DataMaintenance> maintenance_;
 
     LorvaneExecutionProfile executionProfile_;
     bool started_ = false;

@@ -71,7 +71,7 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
             co_await broker->auditSchemes(userData->snapshot(), identifier);
         });
     }
-    model.loadSettings();
+    model.settings_->loadSettings();
     if (const std::optional<PlaybackSession> session = model.savedSession_->restore()) {
         model.playback_->setQueue(session->queue);
     }

@@ -3,7 +3,7 @@
 // (Ctrl+,) put on a window, which also takes the chosen background's accent.
 #pragma once
 
-#include "Lorvane/app/AppModelPreferencesHost.h"
+#include "Lorvane/app/AppPreferencesHost.h"
 #include "Lorvane/preferences/PreferencesNavigation.h"
 #include "Lorvane/preferences/PreferencesOpener.h"
 
@@ -28,7 +28,7 @@ public:
 
 private:
     AppModel& model_;
-    AppModelPreferencesHost host_;
+    AppPreferencesHost host_;
     PreferencesNavigation navigation_;
     PreferencesOpener opener_;
     QAction* command_ = nullptr;

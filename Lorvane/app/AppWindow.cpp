@@ -7,7 +7,12 @@
 namespace lorvane {
 
 AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(bool musicPane)> openSettings)
-    : windowModel_(model),
+    : windowModel_(AppWindowModel::Parts{.state = model.state(),
+                                         .userData = model.userData(),
+                                         .library = model.library(),
+                                         .navigation = model.navigation(),
+                                         .explore = model.explore(),
+                                         .executor = model.executor()}),
       nowPlaying_(PlaybackNowPlaying::Parts{
           .playback = model.playback(),
           .executor = model.executor(),

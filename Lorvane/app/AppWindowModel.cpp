@@ -5,26 +5,26 @@
 
 namespace lorvane {
 
-AppWindowModel::AppWindowModel(AppModel& model, QObject* parent) : SessionWindowModel(parent), model_(model) {
+AppWindowModel::AppWindowModel(Parts parts, QObject* parent) : SessionWindowModel(parent), parts_(parts) {
     const auto forward = [this] { emit changed(); };
-    connect(&model_.access(), &AccessState::isAuthorizedChanged, this, forward);
-    connect(&model_.state(), &AppState::errorMessageChanged, this, forward);
-    connect(&model_.state(), &AppState::statusMessageChanged, this, forward);
-    connect(&model_.userData(), &UserData::settingsChanged, this, forward);
-    connect(&model_.userData(), &UserData::snapshotChanged, this, forward);
-    connect(&model_.library(), &Library::importStatusChanged, this, forward);
-    connect(&model_.library(), &Library::isSyncingChanged, this, forward);
-    connect(&model_.explore(), &Explore::isExploringChanged, this, forward);
+    connect(&parts_.state.access(), &AccessState::isAuthorizedChanged, this, forward);
+    connect(&parts_.state, &AppState::errorMessageChanged, this, forward);
+    connect(&parts_.state, &AppState::statusMessageChanged, this, forward);
+    connect(&parts_.userData, &UserData::settingsChanged, this, forward);
+    connect(&parts_.userData, &UserData::snapshotChanged, this, forward);
+    connect(&parts_.library, &Library::importStatusChanged, this, forward);
+    connect(&parts_.library, &Library::isSyncingChanged, this, forward);
+    connect(&parts_.explore, &Explore::isExploringChanged, this, forward);
 }
 
 void AppWindowModel::syncLibrary() {
-    Library& library = model_.library();
-    async::spawn(model_.executor(), [&library]() -> async::Task<void> { co_await library.sync(); });
+    Library& library = parts_.library;
+    async::spawn(parts_.executor, [&library]() -> async::Task<void> { co_await library.sync(); });
 }
 
 void AppWindowModel::openExplore() {
-    Explore& explore = model_.explore();
-    async::spawn(model_.executor(), [&explore]() -> async::Task<void> { co_await explore.open(); });
+    Explore& explore = parts_.explore;
+    async::spawn(parts_.executor, [&explore]() -> async::Task<void> { co_await explore.open(); });
 }
 
 }  // namespace lorvane

@@ -1,38 +1,53 @@
-// The main window's view of the application model: the application state, the window settings,
-// the library's import and sync, Explore and the user's playlists, with one change signal.
+// The main window's view of the application: the application state, the window settings, the
+// library's import and sync, Explore and the user's playlists, with one change signal.
 #pragma once
 
 #include <QObject>
 
-#include "Lorvane/app/AppModel.h"
+#include "Lorvane/access/Library.h"
+#include "Lorvane/explore/Explore.h"
+#include "Lorvane/navigation/Navigation.h"
+#include "Lorvane/state/AppState.h"
+#include "Lorvane/storage/UserData.h"
 #include "Lorvane/window/SessionWindowModel.h"
+#include "LorvaneAsync/Executor.h"
 
 namespace lorvane {
 
 class AppWindowModel final : public SessionWindowModel {
     Q_OBJECT
 public:
-    explicit AppWindowModel(AppModel& model, QObject* parent = nullptr);
+    // Every part outlives the window model.
+    struct Parts {
+        AppState& state;
+        UserData& userData;
+        Library& library;
+        Navigation& navigation;
+        Explore& explore;
+        async::Executor& executor;
+    };
 
-    bool isAuthorized() const override { return model_.access().isAuthorized(); }
-    bool isSampleMode() const override { return model_.access().isSampleMode(); }
-    std::optional<std::string> errorMessage() const override { return model_.state().errorMessage(); }
-    std::optional<std::string> statusMessage() const override { return model_.state().statusMessage(); }
-    AppBackground background() const override { return model_.userData().settings().background; }
-    bool importsLibrary() const override { return model_.userData().settings().importLibrary; }
-    LibraryImportStatus importStatus() const override { return model_.library().importStatus(); }
-    bool isSyncing() const override { return model_.library().isSyncing(); }
-    bool showsImportPrompt() const override { return model_.navigation().list().importPrompt().has_value(); }
-    bool isExploring() const override { return model_.explore().isExploring(); }
-    std::vector<LocalPlaylist> playlists() const override { return model_.userData().snapshot().playlists; }
+    explicit AppWindowModel(Parts parts, QObject* parent = nullptr);
 
-    void clearErrorMessage() override { model_.state().clearErrorMessage(); }
-    void setImportStatus(LibraryImportStatus status) override { model_.library().setImportStatus(std::move(status)); }
+    bool isAuthorized() const override { return parts_.state.access().isAuthorized(); }
+    bool isSampleMode() const override { return parts_.state.access().isSampleMode(); }
+    std::optional<std::string> errorMessage() const override { return parts_.state.errorMessage(); }
+    std::optional<std::string> statusMessage() const override { return parts_.state.statusMessage(); }
+    AppBackground background() const override { return parts_.userData.settings().background; }
+    bool importsLibrary() const override { return parts_.userData.settings().importLibrary; }
+    LibraryImportStatus importStatus() const override { return parts_.library.importStatus(); }
+    bool isSyncing() const override { return parts_.library.isSyncing(); }
+    bool showsImportPrompt() const override { return parts_.navigation.list().importPrompt().has_value(); }
+    bool isExploring() const override { return parts_.explore.isExploring(); }
+    std::vector<LocalPlaylist> playlists() const override { return parts_.userData.snapshot().playlists; }
+
+    void clearErrorMessage() override { parts_.state.clearErrorMessage(); }
+    void setImportStatus(LibraryImportStatus status) override { parts_.library.setImportStatus(std::move(status)); }
     void syncLibrary() override;
     void openExplore() override;
 
 private:
-    AppModel& model_;
+    Parts parts_;
 };
 
 }  // namespace lorvane

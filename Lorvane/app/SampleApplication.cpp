@@ -51,7 +51,7 @@ SampleApplication::SampleApplication(std::vector<std::string> arguments, Clocks 
                                model->state().setPreferenceMetrics(std::move(metrics));
                            },
                            .setBackground = [model = model_.get()](AppBackground background) {
-                               model->setBackground(background);
+                               model->settings().setBackground(background);
                            }}),
       views_(snapshotRootViews(*model_)) {}
 

@@ -61,7 +61,7 @@ async::Task<void> Explore::readSection(QPointer<Explore> model, bool more) {
     if (!model) co_return;
     if (more && (!model->hasMore_ || isReading(model->load_))) co_return;
     if (model->task_) model->task_.cancel();
-    model->generation_ = UUID::random();
+    model->renewGeneration();
     const UUID mine = model->generation_;
     if (more) {
         model->setLoad(PageLoad::loadingMore());
@@ -159,10 +159,15 @@ void Explore::setExploring(bool exploring) {
     if (!exploring) cancel();
 }
 
+void Explore::renewGeneration() {
+    generation_ = UUID::random();
+    emit generationChanged();
+}
+
 void Explore::cancel() {
     if (task_) task_.cancel();
     task_ = {};
-    generation_ = UUID::random();
+    renewGeneration();
     slowWatch_.cancel();
     setLoad(PageLoad::ready());
 }

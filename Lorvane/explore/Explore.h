@@ -49,6 +49,7 @@ public:
     CuratorAlbumState& albumDiscovery() { return *albumDiscovery_; }
     std::int64_t offset() const { return offset_; }
     const std::optional<std::string>& nextReference() const { return nextReference_; }
+    // Renewed by every read that starts and by a cancel: an answer of an older one is dropped.
     const UUID& generation() const { return generation_; }
     SlowReadWatch& slowWatch() { return slowWatch_; }
     ExploreCatalog& catalog() { return catalog_; }
@@ -62,6 +63,7 @@ public:
     void setExploring(bool exploring) override;
     // Stops the running read; the load state becomes ready.
     void cancel() override;
+    async::Task<void> reload() override { return loadSection(false); }
     // Every store notifies.
     void setSelected(std::optional<CatalogExploreItem> item);
     void setQuery(std::string query);
@@ -73,8 +75,6 @@ public:
     std::string stateKey() const;
     // The identity of a curator's albums: kind, ":", id, ":", the catalog's generation.
     std::string reloadKey(const CatalogExploreItem& item) const;
-
-    // Installed by the application model; called when the page opens.
 
 signals:
     void isExploringChanged();
@@ -88,6 +88,7 @@ signals:
     void loadChanged();
     void offsetChanged();
     void nextReferenceChanged();
+    void generationChanged();
     // Explore is about to open (the search gives way to it).
     void opening();
 
@@ -98,6 +99,7 @@ private:
     static void markSlow(const QPointer<Explore>& model, const UUID& generation);
     void applyPage(const CatalogExplorePage& page, bool more);
     void settle(const UUID& generation);
+    void renewGeneration();
     std::int64_t advance(const CatalogExplorePage& page) const;
 
     void setIsExploring(bool value);

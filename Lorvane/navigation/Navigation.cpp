@@ -44,6 +44,30 @@ Navigation::Navigation(NavigationCatalog& catalog, NavigationUserData& userData,
 
 Navigation::~Navigation() = default;
 
+void Navigation::leaveSearch() {
+    if (search_) search_->leaveSearch();
+}
+
+PageSearch Navigation::saveSearch() const { return search_ ? search_->saveState() : PageSearch{}; }
+
+void Navigation::stopSearchReads() {
+    if (search_) search_->stop();
+}
+
+void Navigation::restoreSearch(const PageSearch& state) {
+    if (search_) search_->restoreState(state);
+}
+
+async::Task<void> Navigation::reloadExplore() {
+    if (search_) co_await search_->reloadExplore();
+}
+
+bool Navigation::canLoadMoreSearch() const { return search_ && search_->canLoadMore(); }
+
+void Navigation::retrySearch() {
+    if (search_) search_->retry();
+}
+
 void Navigation::setSidebar(SidebarSection section) {
     if (sidebar_ == section) return;
     sidebar_ = section;
@@ -251,7 +275,7 @@ void Navigation::loadMore() {
         list_->growLimit();
         return;
     }
-    if (canLoadMoreSearch()) loadMoreSearch();
+    if (canLoadMoreSearch()) search_->loadMore();
 }
 
 bool Navigation::canLoadMore() {

@@ -1,6 +1,6 @@
 // The page model of the main window: opens catalog resources, local playlists, browse lists
 // and home, keeps the back and forward history, reloads and loads more. Search and Explore are
-// reached only through the hooks the application model installs.
+// reached only through the search that connects itself.
 #pragma once
 
 #include <functional>
@@ -14,6 +14,7 @@
 #include "Lorvane/navigation/NavigationCatalog.h"
 #include "Lorvane/navigation/NavigationLibrary.h"
 #include "Lorvane/navigation/NavigationPlayback.h"
+#include "Lorvane/navigation/NavigationSearch.h"
 #include "Lorvane/navigation/NavigationUserData.h"
 #include "Lorvane/navigation/OpenPage.h"
 #include "Lorvane/navigation/PagePlayback.h"
@@ -82,16 +83,11 @@ public:
     // Empties both stacks; the data reset calls it so no page of the old data can come back.
     void clearHistory();
 
-    // Hooks the application model installs; each behaves as its default until then.
-    std::function<void()> leaveSearch = [] {};
-    std::function<void()> stopSearchReads = [] {};
-    std::function<PageSearch()> saveSearch = [] { return PageSearch{}; };
-    std::function<void(const PageSearch&)> restoreSearch = [](const PageSearch&) {};
-    std::function<async::Task<void>()> reloadExplore = []() -> async::Task<void> { co_return; };
-    std::function<bool()> canLoadMoreSearch = [] { return false; };
-    std::function<void()> loadMoreSearch = [] {};
-    std::function<PageLoad()> searchMore = [] { return PageLoad::ready(); };
-    std::function<void()> retrySearch = [] {};
+    // The search the pages keep in step with; without one there is no search state to keep. It
+    // outlives the model or is taken back first.
+    void setSearch(NavigationSearch* search) { search_ = search; }
+    void leaveSearch();
+    PageSearch saveSearch() const;
 
 signals:
     void historyChanged();
@@ -107,6 +103,11 @@ private:
     bool isSearchResultsPage() const;
     std::optional<LocalPlaylist> storedPlaylist(const UUID& id) const;
     std::int64_t localRowCount();
+    void stopSearchReads();
+    void restoreSearch(const PageSearch& state);
+    async::Task<void> reloadExplore();
+    bool canLoadMoreSearch() const;
+    void retrySearch();
 
     NavigationHistory<NavigationPage> history_{historyLimit};
     SidebarSection sidebar_ = SidebarSection::playlists;
@@ -115,6 +116,7 @@ private:
     NavigationUserData& userData_;
     NavigationLibrary& library_;
     NavigationPlayback& playback_;
+    NavigationSearch* search_ = nullptr;
     const WallClock& wallClock_;
     std::unique_ptr<BrowseDerivationCache> browseCache_;
     std::unique_ptr<OpenPage> page_;

@@ -21,6 +21,7 @@
 #include "Lorvane/navigation/NavigationLibrary.h"
 #include "Lorvane/navigation/NavigationUserData.h"
 #include "Lorvane/navigation/SlowReadWatch.h"
+#include "Lorvane/playback/PlaybackPage.h"
 #include "LorvaneAsync/ContinuousClock.h"
 #include "LorvaneAsync/Executor.h"
 #include "LorvaneAsync/Task.h"
@@ -34,7 +35,7 @@
 
 namespace lorvane {
 
-class OpenPage final : public QObject {
+class OpenPage final : public QObject, public PlaybackPage {
     Q_OBJECT
 
 public:
@@ -50,7 +51,7 @@ public:
     const std::optional<BrowseCollection>& browseCollection() const { return browseCollection_; }
     BrowseCategory selectedCategory() const { return selectedCategory_; }
     const std::optional<CatalogDetail>& resourceDetail() const { return resourceDetail_; }
-    const std::vector<Track>& tracks() const { return tracks_; }
+    const std::vector<Track>& tracks() const override { return tracks_; }
     const std::vector<MusicResource>& resources() const { return resources_; }
     const std::vector<MusicResource>& recentResources() const { return recentResources_; }
     const PageLoad& load() const { return load_; }

@@ -45,6 +45,7 @@ void Search::setSearchAnswered(bool answered) {
 }
 
 Search::~Search() {
+    if (connected_) navigation_.setSearch(nullptr);
     if (searchTask_) searchTask_.cancel();
     if (moreTask_) moreTask_.cancel();
     if (creditRead_) creditRead_.cancel();
@@ -52,24 +53,8 @@ Search::~Search() {
 
 void Search::connectNavigation() {
     QPointer<Search> self(this);
-    navigation_.leaveSearch = [self] {
-        if (self) self->leaveSearch();
-    };
-    navigation_.stopSearchReads = [self] {
-        if (self) self->stop();
-    };
-    navigation_.saveSearch = [self] { return self ? self->saveState() : PageSearch{}; };
-    navigation_.restoreSearch = [self](const PageSearch& state) {
-        if (self) self->restoreState(state);
-    };
-    navigation_.canLoadMoreSearch = [self] { return self && self->canLoadMore(); };
-    navigation_.loadMoreSearch = [self] {
-        if (self) self->loadMore();
-    };
-    navigation_.searchMore = [self] { return self ? self->more() : PageLoad::ready(); };
-    navigation_.retrySearch = [self] {
-        if (self) self->retry();
-    };
+    navigation_.setSearch(this);
+    connected_ = true;
     navigation_.page().searchTerm = [self] { return self ? self->searchTerm() : std::nullopt; };
 }
 

@@ -13,6 +13,7 @@
 
 #include "Lorvane/navigation/Navigation.h"
 #include "Lorvane/navigation/NavigationCatalog.h"
+#include "Lorvane/navigation/NavigationSearch.h"
 #include "Lorvane/navigation/SearchAttribution.h"
 #include "Lorvane/navigation/SearchAutocomplete.h"
 #include "Lorvane/navigation/SearchExplore.h"
@@ -25,7 +26,7 @@
 
 namespace lorvane {
 
-class Search final : public QObject {
+class Search final : public QObject, public NavigationSearch {
     Q_OBJECT
 
 public:
@@ -56,23 +57,24 @@ public:
 
     void submit(const std::string& text);
     void start();
-    void stop();
-    void leaveSearch();
+    void stop() override;
+    void leaveSearch() override;
     void reset();
-    void loadMore();
-    bool canLoadMore() const;
-    PageSearch saveState() const;
-    void restoreState(const PageSearch& state);
+    void loadMore() override;
+    bool canLoadMore() const override;
+    PageSearch saveState() const override;
+    void restoreState(const PageSearch& state) override;
     async::Task<void> openResource(std::optional<MusicResource> resource, std::string name, BrowseCategory category);
     async::Task<std::vector<MusicResource>> resolveCredit(Track track, BrowseCategory category);
     void requestSuggestions(SearchAutocomplete& autocomplete, bool focused);
     // The search's part of a retry: the term goes back into the field and runs again.
-    void retry();
+    void retry() override;
+    async::Task<void> reloadExplore() override { return explore_.reload(); }
 
     // Reads one page of results; the catalog service's search unless replaced.
     SearchCatalog searchCatalog;
 
-    // Connects the navigation's search hooks and the open page's term to this search.
+    // Becomes the navigation's search and the open page's term, until it is destroyed.
     void connectNavigation();
 
 signals:
@@ -104,6 +106,7 @@ private:
     bool searchAnswered_ = false;
     PageLoad more_ = PageLoad::ready();
     bool isResolvingCredit_ = false;
+    bool connected_ = false;
     async::TaskHandle<std::optional<SongAttribution>> creditRead_;
     // Tells the running credit read from one that replaced it.
     std::optional<UUID> creditReadID_;

@@ -1,5 +1,8 @@
-// What the catalog search uses of the Explore page model: its flag, and stopping its work.
+// What the catalog search uses of the Explore page model: its flag, stopping its work, and
+// reading the shown section again when a page of the history brings Explore back.
 #pragma once
+
+#include "LorvaneAsync/Task.h"
 
 namespace lorvane {
 
@@ -11,6 +14,7 @@ public:
     // Switching off also cancels Explore's work.
     virtual void setExploring(bool exploring) = 0;
     virtual void cancel() = 0;
+    virtual async::Task<void> reload() = 0;
 };
 
 }  // namespace lorvane

@@ -11,9 +11,11 @@ namespace lorvane {
 
 Continuation::Continuation(Playback& playback, PlaybackCatalog& catalog, async::Executor& executor,
                            const WallClock& wallClock)
-    : playback_(playback), catalog_(catalog), wallClock_(wallClock), tasks_(executor) {}
+    : playback_(playback), catalog_(catalog), wallClock_(wallClock), tasks_(executor) {
+    playback_.setQueueEnd(this);
+}
 
-Continuation::~Continuation() = default;
+Continuation::~Continuation() { playback_.setQueueEnd(nullptr); }
 
 void Continuation::setUpcoming(std::optional<ContinuationUpcoming> value) {
     if (upcoming_ == value) return;
@@ -151,7 +153,7 @@ void Continuation::reviewStationSong() {
     skippingSong_ = song->id;
     std::string ending = *reason == ContinuationRun::SkipReason::notWanted ? "”: it’s resting or disliked."
                                                                             : "”: it just played.";
-    showStatus("Skipped “" + song->title + ending);
+    emit statusShown("Skipped “" + song->title + ending);
     QPointer<Continuation> self(this);
     Track skipped = *song;
     auto body = [self, skipped]() -> async::Task<void> {

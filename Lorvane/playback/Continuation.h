@@ -19,15 +19,17 @@
 #include "LorvaneCore/playback/QueueContinuation.h"
 #include "Lorvane/playback/ContinuationUpcoming.h"
 #include "Lorvane/playback/PlaybackCatalog.h"
+#include "Lorvane/playback/PlaybackQueueEnd.h"
 
 namespace lorvane {
 
 class Playback;
 
-class Continuation final : public QObject {
+class Continuation final : public QObject, public PlaybackQueueEnd {
     Q_OBJECT
 
 public:
+    // Becomes the playback's queue end until it is destroyed.
     Continuation(Playback& playback, PlaybackCatalog& catalog, async::Executor& executor, const WallClock& wallClock);
     ~Continuation() override;
 
@@ -35,10 +37,9 @@ public:
     const std::optional<Track>& playingFrom() const { return playingFrom_; }
 
     std::function<bool()> isEnabled = [] { return false; };
-    std::function<void(const std::string&)> showStatus = [](const std::string&) {};
 
     void observe();
-    async::Task<bool> continueAtEnd();
+    async::Task<bool> continueAtEnd() override;
     bool ignores(const Track& track) const;
     std::vector<Track> stationUpcoming() const;
     void refresh();
@@ -52,6 +53,8 @@ public:
 signals:
     void upcomingChanged();
     void playingFromChanged();
+    // A line for the status bar: a station song was skipped.
+    void statusShown(const std::string& text);
 
 private:
     void updateUpcoming(const QueueState& queue, bool isLastEntry);

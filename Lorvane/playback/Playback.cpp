@@ -13,7 +13,6 @@ Playback::Playback(Parts parts)
     : userData_(parts.userData), taste_(parts.taste), session_(parts.session), player_(parts.player),
       recorder_(parts.recorder), executor_(parts.executor), wallClock_(parts.wallClock), access_(parts.access),
       errors_(parts.errors) {
-    continueAtEnd = []() -> async::Task<bool> { co_return false; };
     QPointer<Playback> self(this);
     recorder_.artworkSources = [self] { return self ? self->artworkSourceTracks() : std::vector<Track>(); };
     player_.didUpdate = [self] {
@@ -115,8 +114,7 @@ void Playback::syncCurrentEntry() {
 std::vector<Track> Playback::artworkSourceTracks() const {
     std::vector<Track> tracks;
     for (const QueueEntry& entry : queue_.entries) tracks.push_back(entry.track);
-    std::vector<Track> page = pageTracks();
-    tracks.insert(tracks.end(), page.begin(), page.end());
+    if (page_) tracks.insert(tracks.end(), page_->tracks().begin(), page_->tracks().end());
     return tracks;
 }
 

@@ -1,6 +1,6 @@
 // The application's own play queue and the one entry point of every playback command: the
 // commands run one after another on a serial chain, those that may start playback first ask
-// for access, and every failure goes to one hook.
+// for access, and every failure goes to the error sink.
 #pragma once
 
 #include <exception>
@@ -21,6 +21,8 @@
 #include "Lorvane/access/AccessState.h"
 #include "Lorvane/playback/ListeningRecorder.h"
 #include "Lorvane/playback/MusicPlaybackController.h"
+#include "Lorvane/playback/PlaybackPage.h"
+#include "Lorvane/playback/PlaybackQueueEnd.h"
 #include "Lorvane/playback/PlaybackTaste.h"
 #include "Lorvane/playback/PlaybackUserData.h"
 #include "Lorvane/playback/SavedSession.h"
@@ -63,9 +65,14 @@ public:
     void setPreviewTrack(std::optional<Track> track);
 
     bool canPlay() const { return access_.canPlay(); }
-    std::function<void()> explainAccess = [] {};
-    std::function<std::vector<Track>()> pageTracks = [] { return std::vector<Track>(); };
-    std::function<async::Task<bool>()> continueAtEnd;
+    // Asks whoever shows the access state to say why nothing plays.
+    void explainAccess() { emit accessExplanationRequested(); }
+    // The songs on the open page count as artwork sources too; none until one is given. The
+    // page outlives the playback or is taken back first.
+    void setPage(const PlaybackPage* page) { page_ = page; }
+    // What runs when "next" leaves the last song; without one the player just steps on. The
+    // queue end outlives the playback or is taken back first.
+    void setQueueEnd(PlaybackQueueEnd* end) { queueEnd_ = end; }
 
     async::TaskHandle<void> schedule(Operation operation);
     void saveSession(bool force);
@@ -116,6 +123,8 @@ signals:
     void goingBack();
     // Before a station starts.
     void stationStarting();
+    // A command could not run because access does not allow playing.
+    void accessExplanationRequested();
 
 private:
     async::Task<void> runScheduled(std::optional<async::TaskHandle<void>> previous, UUID generation, UUID id,
@@ -143,6 +152,8 @@ private:
     const WallClock& wallClock_;
     const AccessState& access_;
     ErrorSink& errors_;
+    const PlaybackPage* page_ = nullptr;
+    PlaybackQueueEnd* queueEnd_ = nullptr;
     QueueState queue_;
     std::optional<async::TaskHandle<void>> queueTask_;
     UUID queueTaskID_ = UUID::random();

@@ -86,7 +86,7 @@ async::Task<void> Playback::next() {
     bool onLastPlayingEntry =
         player_.isPlaying() && !player_.isStation() && queue_.currentEntry() && queue_.upcomingEntries().empty();
     bool continued = false;
-    if (onLastPlayingEntry) continued = co_await continueAtEnd();
+    if (onLastPlayingEntry && queueEnd_) continued = co_await queueEnd_->continueAtEnd();
     if (continued) co_return;
     try {
         co_await player_.step(1);

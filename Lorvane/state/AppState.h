@@ -12,12 +12,13 @@
 
 #include "Lorvane/access/AccessState.h"
 #include "Lorvane/storage/ErrorSink.h"
+#include "Lorvane/storage/StatusLine.h"
 #include "LorvaneCore/artwork/CacheMetrics.h"
 #include "LorvaneCore/foundation/LogSink.h"
 
 namespace lorvane {
 
-class AppState final : public QObject, public ErrorSink {
+class AppState final : public QObject, public ErrorSink, public StatusLine {
     Q_OBJECT
 
 public:
@@ -28,7 +29,7 @@ public:
     const AccessState& access() const { return access_; }
 
     const std::optional<std::string>& errorMessage() const { return errorMessage_; }
-    const std::optional<std::string>& statusMessage() const { return statusMessage_; }
+    const std::optional<std::string>& statusMessage() const override { return statusMessage_; }
     const CacheMetrics& preferenceMetrics() const { return preferenceMetrics_; }
     bool isMaintainingData() const { return isMaintainingData_; }
 
@@ -39,7 +40,7 @@ public:
     void clearErrorMessage();
     // Why nothing plays: the sentence of the current music access.
     void explainAccess();
-    void setStatusMessage(std::optional<std::string> message);
+    void setStatusMessage(std::optional<std::string> message) override;
     // Told on every call: the preferences pane asks for the figures again when it opens.
     void setPreferenceMetrics(CacheMetrics metrics);
     void setIsMaintainingData(bool maintaining);

@@ -35,8 +35,6 @@ protected:
         envelope.settings.importLibrary = true;
         userData.saveSettingsEnvelope(envelope, false);
         access.setIsAuthorized(true);
-        library.showStatus = [this](std::optional<std::string> text) { statusLine = std::move(text); };
-        library.status = [this] { return statusLine; };
         QObject::connect(&library, &Library::importEnded, [this] { ++endedImports; });
         QObject::connect(&library, &Library::libraryReplaced, [this] { ++replacedLibraries; });
     }
@@ -68,10 +66,16 @@ protected:
                       UserData::Environment{.applicationSupport = scratch.path() / "support", .settings = {},
                                             .repairHistoryArtwork = {}, .makeDeviceID = {}}};
     AccessState access{false};
+    // The status line the library writes to, read back as plain text.
+    struct RecordedStatusLine final : StatusLine {
+        const std::optional<std::string>& statusMessage() const override { return line; }
+        void setStatusMessage(std::optional<std::string> message) override { line = std::move(message); }
+        std::optional<std::string> line;
+    } status;
     Library library{userData, *service, Library::Environment{.executor = executor, .clock = wallClock, .logSink = sink,
                                                        .artworkTrust = {}, .artworkBroker = nullptr,
-                                                       .access = access}};
-    std::optional<std::string> statusLine;
+                                                       .access = access, .status = status}};
+    std::optional<std::string>& statusLine = status.line;
     int endedImports = 0;
     int replacedLibraries = 0;
 };

@@ -106,8 +106,8 @@ TEST_F(AppEndToEndTest, ASecondStartFindsTheLibraryTheUsersDataTheSettingsAndThe
                               .affinityUpdatedAt = wallClock.now(), .restedAt = {}, .restingUntil = {}};
         snapshot.preferences.push_back(liked);
         ASSERT_TRUE(model->userData().saveSnapshot(snapshot, true));
-        model->setBackground(AppBackground::ocean);
-        model->setContinuesWithStation(false);
+        model->settings().setBackground(AppBackground::ocean);
+        model->settings().setContinuesWithStation(false);
         std::vector<QueueEntry> entries;
         for (std::size_t i = 0; i < 3; ++i) entries.push_back(QueueEntry{UUID::random(), snapshot.library.at(i)});
         run(model->playback().playQueue(QueueState::playingFrom(entries, 1, [](const Track&) { return true; })));
@@ -138,14 +138,14 @@ TEST_F(AppEndToEndTest, ASecondStartFindsTheLibraryTheUsersDataTheSettingsAndThe
 TEST_F(AppEndToEndTest, ResetEmptiesEverythingAndARestartShowsAnEmptyStore) {
     auto model = makeModel();
     launch(*model);
-    model->setBackground(AppBackground::jade);
+    model->settings().setBackground(AppBackground::jade);
     ASSERT_FALSE(model->userData().snapshot().library.empty());
 
-    for (const char* wrong : {"reset", " RESET", "RESET "}) EXPECT_FALSE(model->resetAllData(wrong)) << wrong;
+    for (const char* wrong : {"reset", " RESET", "RESET "}) EXPECT_FALSE(model->maintenance().resetAllData(wrong)) << wrong;
     EXPECT_FALSE(model->userData().snapshot().library.empty());
 
     const UUID generation = model->access().authorizationGeneration();
-    EXPECT_TRUE(model->resetAllData("RESET"));
+    EXPECT_TRUE(model->maintenance().resetAllData("RESET"));
     EXPECT_EQ(model->userData().snapshot(), UserSnapshot());
     EXPECT_FALSE(model->userData().settings().importLibrary);
     EXPECT_EQ(model->userData().settings().background, AppBackground::jade);
@@ -172,7 +172,7 @@ TEST_F(AppEndToEndTest, AResetThatFailsAfterEmptyingTheStoreStillShowsTheEmptyDa
     std::filesystem::remove(settingsFile);
     std::filesystem::create_directories(settingsFile / "blocked");
 
-    EXPECT_FALSE(model->resetAllData("RESET"));
+    EXPECT_FALSE(model->maintenance().resetAllData("RESET"));
     EXPECT_TRUE(model->state().errorMessage());
     EXPECT_FALSE(model->state().isMaintainingData());
     EXPECT_EQ(storedSnapshot(container), UserSnapshot());

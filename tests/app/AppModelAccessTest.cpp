@@ -342,7 +342,7 @@ TEST_F(AppModelAccessTest, ResetEmptiesTheSearchAndTheHistoryAndStopsExplore) {
     ASSERT_TRUE(navigation.history().canGoBack());
     holdExploreRead();
 
-    ASSERT_TRUE(model->resetAllData("RESET"));
+    ASSERT_TRUE(model->maintenance().resetAllData("RESET"));
     EXPECT_FALSE(navigation.history().canGoBack());
     EXPECT_FALSE(navigation.history().canGoForward());
     EXPECT_EQ(model->search().query(), "");
@@ -399,16 +399,16 @@ TEST_F(AppModelAccessTest, SubscriptionUpdatesMoveBetweenAvailableAndUnavailable
 TEST_F(AppModelAccessTest, SettingsChangesSaveTheEnvelopeAndKeepTheirRules) {
     AppSettings settings = model->userData().settings();
     settings.contributesToListeningHistory = !settings.contributesToListeningHistory;
-    model->changeSettings(settings);
+    model->settings().changeSettings(settings);
     EXPECT_EQ(model->userData().settings(), settings);
     EXPECT_TRUE(model->userData().settingsEnvelope().listeningHistoryNoticeDismissed);
 
     // The same value again changes nothing.
-    model->setContributesToListeningHistory(settings.contributesToListeningHistory);
+    model->settings().setContributesToListeningHistory(settings.contributesToListeningHistory);
     EXPECT_EQ(model->userData().settings(), settings);
 
-    model->setBackground(AppBackground::aurora);
-    model->setContinuesWithStation(false);
+    model->settings().setBackground(AppBackground::aurora);
+    model->settings().setContinuesWithStation(false);
     EXPECT_EQ(model->userData().settings().background, AppBackground::aurora);
     EXPECT_FALSE(model->userData().settings().continuesWithStation);
 }
@@ -418,20 +418,20 @@ TEST_F(AppModelAccessTest, InTheValidationProfileRatingSyncAndHistoryStayOff) {
     // Before the settings are loaded nothing changes.
     AppSettings settings;
     settings.syncLikes = true;
-    validation->changeSettings(settings);
+    validation->settings().changeSettings(settings);
     EXPECT_FALSE(validation->userData().settingsLoaded());
 
-    validation->loadSettings();
+    validation->settings().loadSettings();
     ASSERT_TRUE(validation->userData().settingsLoaded());
     settings = validation->userData().settings();
     settings.syncLikes = true;
     settings.syncDislikes = true;
     settings.contributesToListeningHistory = true;
-    validation->changeSettings(settings);
+    validation->settings().changeSettings(settings);
     EXPECT_FALSE(validation->userData().settings().syncLikes);
     EXPECT_FALSE(validation->userData().settings().syncDislikes);
     EXPECT_FALSE(validation->userData().settings().contributesToListeningHistory);
-    validation->setContributesToListeningHistory(true);
+    validation->settings().setContributesToListeningHistory(true);
     EXPECT_FALSE(validation->userData().settings().contributesToListeningHistory);
 }
 
@@ -441,17 +441,17 @@ TEST_F(AppModelAccessTest, MaintenanceWaitsForTheLibraryImportAndClearsTheCaches
     model->library().startImport();
     executor.runUntilIdle();
     ASSERT_TRUE(model->library().isSyncing());
-    EXPECT_FALSE(model->resetAllData("RESET"));
-    run(model->clearCaches());
+    EXPECT_FALSE(model->maintenance().resetAllData("RESET"));
+    run(model->maintenance().clearCaches());
     EXPECT_FALSE(model->state().statusMessage());
     // The image cache does not depend on the library.
-    model->clearImageCache();
+    model->maintenance().clearImageCache();
     EXPECT_EQ(model->state().statusMessage(), "Image cache cleared.");
 
     driveUntil([&] { return !model->library().isSyncing() && !model->library().hasSyncTask(); });
-    run(model->clearCatalogCache());
+    run(model->maintenance().clearCatalogCache());
     EXPECT_EQ(model->state().statusMessage(), "Catalog cache cleared.");
-    run(model->clearCaches());
+    run(model->maintenance().clearCaches());
     EXPECT_EQ(model->state().statusMessage(), "Caches cleared. Your playlists and preferences were preserved.");
     EXPECT_EQ(model->state().preferenceMetrics().catalogEntries, 0);
     EXPECT_FALSE(model->state().isMaintainingData());

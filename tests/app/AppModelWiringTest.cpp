@@ -1,5 +1,6 @@
-// The hooks the application model installs in its sub-models: what they answer once the model is
-// gone, and what reaches the pages, the browse lists, Explore and the status line through them.
+// The hooks and signals the application model wires between its sub-models: what the hooks answer
+// once the model is gone, and what reaches the pages, the browse lists, Explore, the alert and the
+// status line through them.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -21,13 +22,6 @@ protected:
         clock.advance(duration);
         executor.runUntilIdle();
     }
-    template <class T>
-    T finished(async::Task<T> task) {
-        auto handle = async::spawn(executor, std::move(task));
-        executor.runUntilIdle();
-        EXPECT_TRUE(handle.isFinished());
-        return handle.get();
-    }
 };
 
 TEST_F(AppModelWiringTest, EveryHookGivesItsFixedAnswerOnceTheModelIsGone) {
@@ -38,11 +32,6 @@ TEST_F(AppModelWiringTest, EveryHookGivesItsFixedAnswerOnceTheModelIsGone) {
     };
     std::vector<Row> rows;
 
-    Playback& playback = model->playback();
-    rows.push_back({"playback pageTracks", [hook = playback.pageTracks] { return hook().empty(); }});
-    rows.push_back({"playback continueAtEnd", [this, hook = playback.continueAtEnd] { return !finished(hook()); }});
-    Library& library = model->library();
-    rows.push_back({"library status", [hook = library.status] { return !hook(); }});
     OpenPage& page = model->navigation().page();
     rows.push_back({"page failureReason", [hook = page.failureReason] {
                         return hook(std::make_exception_ptr(std::runtime_error("x"))) == PageLoad::Reason::unknown;
@@ -50,14 +39,6 @@ TEST_F(AppModelWiringTest, EveryHookGivesItsFixedAnswerOnceTheModelIsGone) {
     rows.push_back({"page searchTerm", [hook = page.searchTerm] { return !hook(); }});
     rows.push_back({"page isExploring", [hook = page.isExploring] { return !hook(); }});
     rows.push_back({"page exploreScope", [hook = page.exploreScope] { return hook().empty(); }});
-    Navigation& navigation = model->navigation();
-    rows.push_back({"navigation saveSearch", [hook = navigation.saveSearch] { return hook() == PageSearch{}; }});
-    rows.push_back({"navigation canLoadMoreSearch", [hook = navigation.canLoadMoreSearch] { return !hook(); }});
-    rows.push_back({"navigation searchMore", [hook = navigation.searchMore] { return hook() == PageLoad::ready(); }});
-    rows.push_back({"navigation reloadExplore", [this, hook = navigation.reloadExplore] {
-                        finished(hook());
-                        return true;
-                    }});
     rows.push_back({"continuation isEnabled", [hook = model->continuation().isEnabled] { return !hook(); }});
     rows.push_back({"discoveries foregroundBusy", [hook = model->discoveries().foregroundBusy] { return hook(); }});
     rows.push_back({"discoveries saveChoice", [hook = model->discoveries().saveChoice] {
@@ -70,20 +51,24 @@ TEST_F(AppModelWiringTest, EveryHookGivesItsFixedAnswerOnceTheModelIsGone) {
                             return true;
                         }});
     };
-    action("navigation leaveSearch", navigation.leaveSearch);
-    action("navigation stopSearchReads", navigation.stopSearchReads);
-    action("navigation restoreSearch", [hook = navigation.restoreSearch] { hook(PageSearch{.term = "rain"}); });
-    action("navigation loadMoreSearch", navigation.loadMoreSearch);
-    action("navigation retrySearch", navigation.retrySearch);
     action("collections didChangeArtistPin", model->collections().didChangeArtistPin);
-    action("library openLibrary", library.openLibrary);
-    action("library showStatus", [hook = library.showStatus] { hook(std::string("x")); });
-    action("continuation showStatus", [hook = model->continuation().showStatus] { hook("x"); });
 
     model.reset();
     executor.runUntilIdle();
     for (const Row& row : rows) EXPECT_TRUE(row.answersAsFixed()) << row.hook;
     executor.runUntilIdle();
+}
+
+TEST_F(AppModelWiringTest, ARefusedPlayExplainsAccessAndTheImportCardOpensTheLibrary) {
+    auto model = makeModel();
+    ASSERT_FALSE(model->access().canPlay());
+    run(model->playback().next());
+    EXPECT_EQ(model->state().errorMessage(), std::string(model->access().musicAccess().message()));
+
+    model->library().openLibrary();
+    const OpenPage& page = model->navigation().page();
+    EXPECT_EQ(page.browseCollection(), BrowseCollection::library);
+    EXPECT_EQ(page.selectedCategory(), BrowseCategory::songs);
 }
 
 TEST_F(AppModelWiringTest, TheBrowseListsFollowEveryChangeOfTheUsersData) {
@@ -141,26 +126,26 @@ TEST_F(AppModelWiringTest, PlaylistEditsReachTheOpenPageAndRefusalsTheAlert) {
 TEST_F(AppModelWiringTest, AContinuationStatusLineIsClearedSixSecondsAfterItWasShown) {
     auto model = makeModel();
     Continuation& continuation = model->continuation();
-    continuation.showStatus("Playing the station");
+    emit continuation.statusShown("Playing the station");
     pass(3s);
     // The same text again keeps showing; the first wait still ends six seconds after it began.
-    continuation.showStatus("Playing the station");
+    emit continuation.statusShown("Playing the station");
     executor.runUntilIdle();
     EXPECT_EQ(model->state().statusMessage(), "Playing the station");
     pass(3s);
     EXPECT_FALSE(model->state().statusMessage());
 
     // A text that replaced it stays until its own six seconds are over.
-    continuation.showStatus("First");
+    emit continuation.statusShown("First");
     pass(3s);
-    continuation.showStatus("Second");
+    emit continuation.statusShown("Second");
     pass(3s);
     EXPECT_EQ(model->state().statusMessage(), "Second");
     pass(3s);
     EXPECT_FALSE(model->state().statusMessage());
 
     // Another owner's text is not the continuation's to clear.
-    continuation.showStatus("Third");
+    emit continuation.statusShown("Third");
     model->state().setStatusMessage(std::string("Library updated"));
     pass(6s);
     EXPECT_EQ(model->state().statusMessage(), "Library updated");

@@ -75,7 +75,7 @@ TEST_F(AppUpdateCheckTest, TheLaunchChecksAndARestartKeepsTheAnswerBesideTheSett
         EXPECT_EQ(AppUpdateChecker::offerLine(*updates->checker().available()),
                   "Version 1.3 is here: " + server.site().downloadPage().absoluteString());
         // A setting saved after the answer was written.
-        model->setContinuesWithStation(false);
+        model->settings().setContinuesWithStation(false);
         lifecycle.terminate();
     }
     EXPECT_EQ(server.requests().size(), 1u);

@@ -38,7 +38,7 @@ TEST_F(SyncedBackgroundTest, TheBackgroundChosenOnOneMachineIsTheOtherMachinesAt
     auto first = makeModel();
     run(first->start());
     ASSERT_TRUE(first->userData().settingsLoaded());
-    first->setBackground(AppBackground::aurora);
+    first->settings().setBackground(AppBackground::aurora);
     executor.runUntilIdle();
     EXPECT_EQ(first->userData().settings().background, AppBackground::aurora);
 
@@ -46,7 +46,7 @@ TEST_F(SyncedBackgroundTest, TheBackgroundChosenOnOneMachineIsTheOtherMachinesAt
     run(second->start());
     EXPECT_EQ(second->userData().settings().background, AppBackground::aurora);
 
-    second->setBackground(AppBackground::jade);
+    second->settings().setBackground(AppBackground::jade);
     executor.runUntilIdle();
     first.reset();
     auto firstAgain = makeModel();
@@ -57,7 +57,7 @@ TEST_F(SyncedBackgroundTest, TheBackgroundChosenOnOneMachineIsTheOtherMachinesAt
 TEST_F(SyncedBackgroundTest, WithoutACloudFolderTheBackgroundStaysOnItsMachine) {
     auto first = makeModel();
     run(first->start());
-    first->setBackground(AppBackground::ocean);
+    first->settings().setBackground(AppBackground::ocean);
     executor.runUntilIdle();
 
     auto second = otherMachine(false);

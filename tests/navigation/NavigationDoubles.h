@@ -17,6 +17,7 @@
 #include "Lorvane/navigation/NavigationCatalog.h"
 #include "Lorvane/navigation/NavigationLibrary.h"
 #include "Lorvane/navigation/NavigationPlayback.h"
+#include "Lorvane/navigation/NavigationSearch.h"
 #include "Lorvane/navigation/NavigationUserData.h"
 #include "Lorvane/navigation/SearchAttribution.h"
 #include "Lorvane/navigation/SearchExplore.h"
@@ -232,9 +233,36 @@ public:
         if (!value) ++cancels;
     }
     void cancel() override { ++cancels; }
+    async::Task<void> reload() override {
+        ++reloads;
+        co_return;
+    }
 
     bool exploring = false;
     int cancels = 0;
+    int reloads = 0;
+};
+
+// A search the page model keeps in step with, each answer a field the test sets.
+class FakeSearch final : public NavigationSearch {
+public:
+    void leaveSearch() override {}
+    void stop() override {}
+    PageSearch saveState() const override { return kept; }
+    void restoreState(const PageSearch&) override {}
+    bool canLoadMore() const override { return hasMore; }
+    void loadMore() override { ++pages; }
+    void retry() override { ++retries; }
+    async::Task<void> reloadExplore() override {
+        ++exploreReloads;
+        co_return;
+    }
+
+    PageSearch kept;
+    bool hasMore = false;
+    int pages = 0;
+    int retries = 0;
+    int exploreReloads = 0;
 };
 
 class FakeAttribution final : public SearchAttribution {
@@ -292,6 +320,8 @@ protected:
     FakeLibrary library;
     FakePlayback playback;
     AccessState access{false};
+    // Installed by the tests that need a search behind the pages.
+    FakeSearch pageSearch;
     std::vector<std::exception_ptr> unhandled;
     Navigation navigation{catalog, userData, library, playback, access, executor, clock, wallClock};
     OpenPage& page = navigation.page();

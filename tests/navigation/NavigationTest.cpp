@@ -162,9 +162,9 @@ TEST_F(NavigationTest, LoadingHome) {
 }
 
 TEST_F(NavigationTest, LoadingMoreGrowsLocalRowsBeforeAskingTheSearch) {
-    int searchPages = 0;
-    navigation.canLoadMoreSearch = [] { return true; };
-    navigation.loadMoreSearch = [&searchPages] { ++searchPages; };
+    navigation.setSearch(&pageSearch);
+    const int& searchPages = pageSearch.pages;
+    pageSearch.hasMore = true;
     std::optional<std::string> term = "t";
     page.searchTerm = [&term] { return term; };
     std::vector<Track> results;
@@ -186,7 +186,8 @@ TEST_F(NavigationTest, LoadingMoreGrowsLocalRowsBeforeAskingTheSearch) {
 TEST_F(NavigationTest, LoadingMoreOnALocalPlaylistPageAlwaysRaisesTheLimit) {
     const UUID mixID = UUID::random();
     userData.snapshotValue.playlists = {playlist(mixID, {song("x")})};
-    navigation.canLoadMoreSearch = [] { return true; };
+    navigation.setSearch(&pageSearch);
+    pageSearch.hasMore = true;
     navigation.openPlaylist(mixID);
     QSignalSpy limits(&list, &BrowseList::browseLimitChanged);
     navigation.loadMore();

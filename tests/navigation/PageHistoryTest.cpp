@@ -55,10 +55,10 @@ TEST_F(PageHistoryTest, GoingBackWhileNotAuthorizedRestoresWithoutReading) {
 }
 
 TEST_F(PageHistoryTest, GoingBackToASearchPage) {
-    int retries = 0;
-    PageSearch kept{.query = "q", .term = "q", .answered = true};
-    navigation.saveSearch = [&kept] { return kept; };
-    navigation.retrySearch = [&retries] { ++retries; };
+    navigation.setSearch(&pageSearch);
+    const int& retries = pageSearch.retries;
+    PageSearch& kept = pageSearch.kept;
+    kept = PageSearch{.query = "q", .term = "q", .answered = true};
     navigation.remember(true);
     kept.answered = false;
     navigation.remember(true);
@@ -71,15 +71,12 @@ TEST_F(PageHistoryTest, GoingBackToASearchPage) {
 }
 
 TEST_F(PageHistoryTest, GoingBackToAnExplorePageReloadsExploreOnly) {
-    int reloads = 0;
-    navigation.saveSearch = [] { return PageSearch{.isExploring = true}; };
-    navigation.reloadExplore = [&reloads]() -> async::Task<void> {
-        ++reloads;
-        co_return;
-    };
+    navigation.setSearch(&pageSearch);
+    const int& reloads = pageSearch.exploreReloads;
+    pageSearch.kept = PageSearch{.isExploring = true};
     page.setCurrentResource(resource("a", ResourceKind::album));
     navigation.remember(true);
-    navigation.saveSearch = [] { return PageSearch{}; };
+    pageSearch.kept = PageSearch{};
     finish([&] { return navigation.goBack(); });
     EXPECT_EQ(reloads, 1);
     EXPECT_TRUE(catalog.detailReads.empty());

@@ -16,9 +16,9 @@ class PlaybackScenarioTest : public PlaybackTest {
 protected:
     PlaybackScenarioTest() {
         continuation.isEnabled = [] { return true; };
-        continuation.showStatus = [this](const std::string& text) { statuses.push_back(text); };
+        QObject::connect(&continuation, &Continuation::statusShown,
+                         [this](const std::string& text) { statuses.push_back(text); });
         QObject::connect(&playback, &Playback::observed, &continuation, &Continuation::observe);
-        playback.continueAtEnd = [this]() { return continuation.continueAtEnd(); };
         QObject::connect(&playback, &Playback::stationStarting, &continuation, &Continuation::stationWillStart);
         QObject::connect(&playback, &Playback::choseForStation, &continuation, &Continuation::choose);
         QObject::connect(&playback, &Playback::goingBack, &continuation, &Continuation::rewind);

@@ -149,7 +149,7 @@ protected:
     PlaybackTest() {
         executor.setUnhandledExceptionHandler([this](std::exception_ptr error) { unhandled.push_back(error); });
         access.setCanPlay(true);
-        playback.explainAccess = [this] { ++explanations; };
+        QObject::connect(&playback, &Playback::accessExplanationRequested, [this] { ++explanations; });
         errors.handler = [this](std::exception_ptr error) { failures.push_back(describe(error)); };
     }
 

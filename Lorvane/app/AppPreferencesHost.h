@@ -1,17 +1,31 @@
-// The preferences' view of the application model: its access, maintenance and message state, the
-// cache figures and the settings and maintenance actions, with one change signal over them all.
+// The preferences' view of the application: the application state (access, maintenance, the
+// message lines and the cache figures), the settings and maintenance actions and the library's
+// import, with one change signal over them all.
 #pragma once
 
+#include "Lorvane/access/Library.h"
 #include "Lorvane/preferences/PreferencesHost.h"
+#include "Lorvane/state/AppState.h"
+#include "Lorvane/state/DataMaintenance.h"
+#include "Lorvane/state/SettingsActions.h"
+#include "LorvaneAsync/Executor.h"
 
 namespace lorvane {
 
-class AppModel;
-
-class AppModelPreferencesHost final : public PreferencesHost {
+class AppPreferencesHost final : public PreferencesHost {
     Q_OBJECT
 public:
-    explicit AppModelPreferencesHost(AppModel& model, QObject* parent = nullptr);
+    // Every part outlives the host.
+    struct Parts {
+        AppState& state;
+        SettingsActions& settings;
+        DataMaintenance& maintenance;
+        Library& library;
+        async::Executor& executor;
+        bool sandboxValidation = false;
+    };
+
+    explicit AppPreferencesHost(Parts parts, QObject* parent = nullptr);
 
     bool isAuthorized() const override;
     bool isMaintainingData() const override;
@@ -35,7 +49,7 @@ public:
     void startLibrarySync() override;
 
 private:
-    AppModel& model_;
+    Parts parts_;
 };
 
 }  // namespace lorvane

@@ -1,0 +1,105 @@
+// The settings changes: each builds a changed copy of the settings envelope, saves it through the
+// user's data, and brings the player, the rating delivery, the import and the continuation in line.
+#include "Lorvane/state/SettingsActions.h"
+
+#include "Lorvane/access/Library.h"
+#include "Lorvane/catalog/MusicCatalogService.h"
+#include "Lorvane/playback/Continuation.h"
+#include "Lorvane/playback/MusicPlaybackController.h"
+#include "Lorvane/storage/UserData.h"
+#include "Lorvane/taste/Taste.h"
+#include "LorvaneCore/model/RatingOutbox.h"
+#include "LorvaneCore/storage/SettingsEnvelope.h"
+
+namespace lorvane {
+
+SettingsActions::SettingsActions(Parts parts) : parts_(parts) {}
+
+bool SettingsActions::saveSettings(const SettingsEnvelope& envelope, bool publishBackground) {
+    try {
+        parts_.userData.saveSettingsEnvelope(envelope, publishBackground);
+        return true;
+    } catch (...) {
+        parts_.errors.presentError(std::current_exception());
+        return false;
+    }
+}
+
+void SettingsActions::loadSettings() {
+    UserData& userData = parts_.userData;
+    if (userData.settingsLoaded()) return;
+    try {
+        userData.loadSettings(parts_.sandboxValidation);
+    } catch (...) {
+        parts_.errors.presentError(std::current_exception());
+        return;
+    }
+    parts_.player.setAffectsListeningHistory(userData.settings().contributesToListeningHistory);
+    parts_.library.setImportStatus(LibraryImportStatus::restored(userData.settingsEnvelope().libraryImportStartedAt));
+}
+
+void SettingsActions::changeSettings(const AppSettings& settings) {
+    UserData& userData = parts_.userData;
+    if (!userData.settingsLoaded()) return;
+    SettingsEnvelope envelope = userData.settingsEnvelope();
+    envelope.settings = settings;
+    if (settings.contributesToListeningHistory != userData.settings().contributesToListeningHistory) {
+        envelope.listeningHistoryNoticeDismissed = true;
+    }
+    if (parts_.sandboxValidation) {
+        envelope.settings.syncLikes = false;
+        envelope.settings.syncDislikes = false;
+        envelope.settings.contributesToListeningHistory = false;
+        envelope.outbox.clear();
+    }
+    envelope.outbox = RatingOutbox::permitted(envelope.outbox, envelope.settings);
+    if (!saveSettings(envelope, false)) return;
+    parts_.taste.cancelRatingDelivery();
+    parts_.player.setAffectsListeningHistory(userData.settings().contributesToListeningHistory);
+    if (!settings.importLibrary) {
+        parts_.catalog.pending().cancelAccountPlaylistReads();
+        if (parts_.library.isSyncing()) parts_.library.cancelSyncTask();
+    }
+}
+
+void SettingsActions::setContributesToListeningHistory(bool contributes) {
+    UserData& userData = parts_.userData;
+    if (!userData.settingsLoaded() || parts_.sandboxValidation) return;
+    if (contributes == userData.settings().contributesToListeningHistory) return;
+    SettingsEnvelope envelope = userData.settingsEnvelope();
+    envelope.settings.contributesToListeningHistory = contributes;
+    envelope.listeningHistoryNoticeDismissed = true;
+    if (saveSettings(envelope, false)) parts_.player.setAffectsListeningHistory(contributes);
+}
+
+void SettingsActions::dismissListeningHistoryNotice() {
+    UserData& userData = parts_.userData;
+    if (!userData.settingsLoaded() || userData.settingsEnvelope().listeningHistoryNoticeDismissed) return;
+    SettingsEnvelope envelope = userData.settingsEnvelope();
+    envelope.listeningHistoryNoticeDismissed = true;
+    try {
+        userData.settingsStore().save(envelope, false);
+    } catch (...) {
+        parts_.errors.presentError(std::current_exception());
+        return;
+    }
+    userData.setSettingsEnvelope(envelope);
+}
+
+void SettingsActions::setBackground(AppBackground background) {
+    UserData& userData = parts_.userData;
+    if (!userData.settingsLoaded() || background == userData.settings().background) return;
+    SettingsEnvelope envelope = userData.settingsEnvelope();
+    envelope.settings.background = background;
+    saveSettings(envelope, true);
+}
+
+void SettingsActions::setContinuesWithStation(bool continues) {
+    UserData& userData = parts_.userData;
+    if (!userData.settingsLoaded() || continues == userData.settings().continuesWithStation) return;
+    SettingsEnvelope envelope = userData.settingsEnvelope();
+    envelope.settings.continuesWithStation = continues;
+    if (saveSettings(envelope, false)) parts_.continuation.setEnabled();
+}
+
+}  // namespace lorvane

@@ -1,0 +1,50 @@
+// SettingsActions: the changes a screen makes to the user's settings. Each saves a changed copy of
+// the settings through the user's data and brings the running parts in line with it; a failed
+// save is shown and changes nothing else.
+#pragma once
+
+#include "Lorvane/storage/ErrorSink.h"
+#include "LorvaneCore/model/AppSettings.h"
+
+namespace lorvane {
+
+class Continuation;
+class Library;
+class MusicCatalogService;
+class MusicPlaybackController;
+class Taste;
+class UserData;
+struct SettingsEnvelope;
+
+class SettingsActions {
+public:
+    // Every part outlives the actions.
+    struct Parts {
+        UserData& userData;
+        MusicPlaybackController& player;
+        Taste& taste;
+        Library& library;
+        MusicCatalogService& catalog;
+        Continuation& continuation;
+        ErrorSink& errors;
+        // The sandbox validation run shares nothing: no synced ratings, no listening history.
+        bool sandboxValidation = false;
+    };
+
+    explicit SettingsActions(Parts parts);
+
+    // Reads the stored settings once; later calls change nothing.
+    void loadSettings();
+    void changeSettings(const AppSettings& settings);
+    void setContributesToListeningHistory(bool contributes);
+    void dismissListeningHistoryNotice();
+    void setBackground(AppBackground background);
+    void setContinuesWithStation(bool continues);
+
+private:
+    bool saveSettings(const SettingsEnvelope& envelope, bool publishBackground);
+
+    Parts parts_;
+};
+
+}  // namespace lorvane
