@@ -74,7 +74,7 @@ void Library::applyAccountPlaylists(const std::vector<MusicResource>& resources)
     if (!importsLibrary() || access_.isSampleMode()) return;
     if (!std::all_of(resources.begin(), resources.end(), isWebPlaylist)) return;
     UserSnapshot snapshot = userData_.snapshot();
-    std::erase_if(snapshot.libraryResources, isLibraryPlaylist);
+    std::erase_if(snapshot.libraryResources.edit(), isLibraryPlaylist);
     snapshot.libraryResources.insert(snapshot.libraryResources.end(), resources.begin(), resources.end());
     if (userData_.saveSnapshot(std::move(snapshot), true)) learnPlaylistArtwork(resources);
 }
@@ -159,7 +159,7 @@ void Library::applyArtistCredits(const std::vector<Track>& identified) {
     if (!importsLibrary() || access_.isSampleMode()) return;
     UserSnapshot snapshot = userData_.snapshot();
     snapshot.library = mergedKnown(snapshot.library, identified, artworkTrust_);
-    std::erase_if(snapshot.libraryResources,
+    std::erase_if(snapshot.libraryResources.edit(),
                   [](const MusicResource& resource) { return resource.id.kind == ResourceKind::artist; });
     const std::vector<MusicResource> artists = LibraryArtistIndex::artists(snapshot.library);
     snapshot.libraryResources.insert(snapshot.libraryResources.end(), artists.begin(), artists.end());

@@ -142,7 +142,7 @@ const std::vector<MusicResource>& BrowseList::resources() {
             source = &page_.resources();
         } else if (collection == BrowseCollection::library) {
             if (category != BrowseCategory::all && category != BrowseCategory::songs) {
-                source = &snapshot.libraryResources;
+                source = &snapshot.libraryResources.items();
             }
         } else if (collection == BrowseCollection::pins) {
             pinned.reserve(snapshot.pins.size());

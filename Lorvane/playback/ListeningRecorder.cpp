@@ -162,7 +162,7 @@ private:
 
 UserSnapshot ListeningRecorder::collectArtworkSources(UserSnapshot snapshot, const std::vector<Track>& sources,
                                                       const ArtworkTrust& trust) {
-    HistoryArtworkSources(snapshot, sources, trust).repair(snapshot.history);
+    HistoryArtworkSources(snapshot, sources, trust).repair(snapshot.history.edit());
     return snapshot;
 }
 
@@ -175,7 +175,7 @@ std::optional<UserSnapshot> ListeningRecorder::repairedHistoryArtwork(const User
     });
     if (!changes) return std::nullopt;
     UserSnapshot repaired = snapshot;
-    known.repair(repaired.history);
+    known.repair(repaired.history.edit());
     return repaired;
 }
 

@@ -59,13 +59,14 @@ bool Collections::renamePlaylist(const UUID& playlistID, const std::string& name
     const auto index = indexOf(playlistID);
     if (!index) return false;
     UserSnapshot snapshot = userData_.snapshot();
-    snapshot.playlists[*index].name = *validated;
-    snapshot.playlists[*index].updatedAt = clock_.now();
+    LocalPlaylist& renamed = snapshot.playlists.edit()[*index];
+    renamed.name = *validated;
+    renamed.updatedAt = clock_.now();
     return save(std::move(snapshot));
 }
 
 bool Collections::movePlaylist(const UUID& playlistID, const std::optional<UUID>& before) {
-    const auto& playlists = userData_.snapshot().playlists;
+    const std::vector<LocalPlaylist>& playlists = userData_.snapshot().playlists;
     auto moved = ManualOrder::move(playlistID, before, playlists);
     if (!moved) return false;
     if (*moved == playlists) return true;
@@ -77,7 +78,7 @@ bool Collections::movePlaylist(const UUID& playlistID, const std::optional<UUID>
 void Collections::deletePlaylist(const UUID& playlistID) {
     if (!indexOf(playlistID)) return;
     UserSnapshot snapshot = userData_.snapshot();
-    std::erase_if(snapshot.playlists, [&](const LocalPlaylist& playlist) { return playlist.id == playlistID; });
+    std::erase_if(snapshot.playlists.edit(), [&](const LocalPlaylist& playlist) { return playlist.id == playlistID; });
     if (save(std::move(snapshot))) navigation_.forgetPlaylist(playlistID);
 }
 
@@ -85,7 +86,7 @@ bool Collections::updatePlaylist(const UUID& playlistID, const std::function<voi
     const auto index = indexOf(playlistID);
     if (!index) return false;
     UserSnapshot snapshot = userData_.snapshot();
-    LocalPlaylist& playlist = snapshot.playlists[*index];
+    LocalPlaylist& playlist = snapshot.playlists.edit()[*index];
     transform(playlist);
     playlist.updatedAt = clock_.now();
     if (!save(std::move(snapshot))) return false;
@@ -117,8 +118,9 @@ bool Collections::insertTracks(const std::vector<Track>& tracks, const UUID& pla
 
 bool Collections::replaceEntries(std::vector<QueueEntry> entries, std::size_t index) {
     UserSnapshot snapshot = userData_.snapshot();
-    snapshot.playlists[index].entries = std::move(entries);
-    snapshot.playlists[index].updatedAt = clock_.now();
+    LocalPlaylist& playlist = snapshot.playlists.edit()[index];
+    playlist.entries = std::move(entries);
+    playlist.updatedAt = clock_.now();
     if (!save(std::move(snapshot))) return false;
     navigation_.refreshPlaylist(userData_.snapshot().playlists[index]);
     return true;

@@ -77,7 +77,6 @@ std::vector<Element> LocalStore::loadArea(StorageArea area) {
 
 std::shared_ptr<const UserSnapshot> LocalStore::loadShared() {
     lastSnapshot_.reset();
-    ownSnapshot_.reset();
     rowsVersion_.reset();
     // Taken before the rows are read: a commit by anyone else during the load changes it.
     const std::int64_t version = context_->database().pragmaInteger("data_version");
@@ -92,7 +91,6 @@ std::shared_ptr<const UserSnapshot> LocalStore::loadShared() {
     });
     if (metadata) snapshot->librarySyncedAt = metadata->row.record.librarySyncedAt;
     if (!DiscoveryChoice::areValid(snapshot->discoveryChoices)) throw CoderError(CoderError::Case::coderReadCorrupt);
-    ownSnapshot_ = snapshot;
     lastSnapshot_ = std::move(snapshot);
     rowsVersion_ = version;
     return lastSnapshot_;
@@ -101,25 +99,13 @@ std::shared_ptr<const UserSnapshot> LocalStore::loadShared() {
 UserSnapshot LocalStore::load() { return *loadShared(); }
 
 void LocalStore::save(const UserSnapshot& snapshot, std::optional<UserCloudJournal> journal) {
-    const Changed changed = writeSnapshot(snapshot, std::move(journal));
-    // Changed in place only while no one else holds it (ownSnapshot_ and lastSnapshot_ are the
-    // two holders here); a snapshot handed out stays as it was, at the cost of one whole copy.
-    if (!ownSnapshot_ || lastSnapshot_.use_count() > 2) {
-        ownSnapshot_ = std::make_shared<UserSnapshot>(snapshot);
-        lastSnapshot_ = ownSnapshot_;
-        return;
-    }
-    // Only the lists that changed are copied: a like must not copy the whole library.
-    forEachStorageArea([&](StorageArea area, auto member) {
-        if (changed[static_cast<std::size_t>(area)]) (*ownSnapshot_).*member = snapshot.*member;
-    });
-    ownSnapshot_->librarySyncedAt = snapshot.librarySyncedAt;
-    ownSnapshot_->schemaVersion = snapshot.schemaVersion;
+    writeSnapshot(snapshot, std::move(journal));
+    // The copy shares the caller's lists: a like copies no library.
+    lastSnapshot_ = std::make_shared<const UserSnapshot>(snapshot);
 }
 
 void LocalStore::save(std::shared_ptr<const UserSnapshot> snapshot, std::optional<UserCloudJournal> journal) {
     writeSnapshot(*snapshot, std::move(journal));
-    ownSnapshot_.reset();
     lastSnapshot_ = std::move(snapshot);
 }
 
@@ -155,7 +141,8 @@ LocalStore::Written LocalStore::writeRows(const UserSnapshot& previous, const Us
     const bool rowsHoldPrevious = rowsVersion_ && isUnchangedSince(*rowsVersion_);
     std::array<bool, RawValues<StorageArea>::cases.size()> changed{};
     forEachStorageArea([&](StorageArea area, auto member) {
-        changed[static_cast<std::size_t>(area)] = writer.write(area, previous.*member, current.*member, rowsHoldPrevious);
+        changed[static_cast<std::size_t>(area)] =
+            writer.write(area, (previous.*member).items(), (current.*member).items(), rowsHoldPrevious);
     });
 
     if (auto metadata = fetchMetadata()) {

@@ -128,9 +128,6 @@ private:
 
     std::unique_ptr<StoreContext> context_;
     std::shared_ptr<const UserSnapshot> lastSnapshot_;
-    // lastSnapshot_ again while this store built it (a load, a save of a plain snapshot) and may
-    // bring it up to date in place; null once a shared snapshot was adopted.
-    std::shared_ptr<UserSnapshot> ownSnapshot_;
     // The journal the metadata row holds, kept after it was read or written so that a save does
     // not decode the whole journal again; trusted only while the database's data version shows
     // no commit by another connection.

@@ -116,10 +116,17 @@ void UserData::openStore(std::optional<std::filesystem::path> directory) { adopt
 std::function<UserData::OpenedStore()> UserData::storeReader(std::optional<std::filesystem::path> directory) const {
     LocalStore::Location location = directory ? LocalStore::Location::folder(std::move(*directory))
                                               : LocalStore::Location::inApplicationSupport(applicationSupport_);
-    return [location = std::move(location), makeDeviceID = makeDeviceID_] {
+    return [location = std::move(location), makeDeviceID = makeDeviceID_, repair = repairHistoryArtwork_] {
         auto store = std::make_shared<LocalStore>(location, makeDeviceID);
         // The store and this model share the loaded snapshot: neither copies it.
         std::shared_ptr<const UserSnapshot> loaded = store->loadShared();
+        // Repaired where it was read, off the main loop at launch: the repair looks at every
+        // song of the library. A snapshot with nothing to repair is not compared.
+        std::optional<UserSnapshot> repaired = repair ? repair(*loaded) : std::nullopt;
+        if (repaired && !(*repaired == *loaded)) {
+            loaded = std::make_shared<const UserSnapshot>(std::move(*repaired));
+            store->save(loaded);
+        }
         return OpenedStore{std::move(store), std::move(loaded)};
     };
 }
@@ -127,12 +134,6 @@ std::function<UserData::OpenedStore()> UserData::storeReader(std::optional<std::
 void UserData::adoptStore(OpenedStore opened) {
     std::shared_ptr<LocalStore> store = std::move(opened.store);
     std::shared_ptr<const UserSnapshot> loaded = std::move(opened.snapshot);
-    // A snapshot with nothing to repair is not compared.
-    std::optional<UserSnapshot> repaired = repairHistoryArtwork_ ? repairHistoryArtwork_(*loaded) : std::nullopt;
-    if (repaired && !(*repaired == *loaded)) {
-        loaded = std::make_shared<const UserSnapshot>(std::move(*repaired));
-        store->save(loaded);
-    }
     const bool changed = !(*loaded == *snapshot_);
     publish(std::move(loaded), changed);
     store_ = std::move(store);

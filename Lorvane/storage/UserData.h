@@ -77,8 +77,8 @@ public:
     // failure the store and the snapshot stay as they were.
     void openStore(std::optional<std::filesystem::path> directory);
     // The same in two halves, so that the reading and decoding may run on another thread: the
-    // reader touches nothing of this object (it may outlive it) and throws as openStore does;
-    // adoptStore, on this object's thread, repairs and publishes what it read.
+    // reader touches nothing of this object (it may outlive it), repairs what it read and throws
+    // as openStore does; adoptStore, on this object's thread, publishes it.
     std::function<OpenedStore()> storeReader(std::optional<std::filesystem::path> directory) const;
     void adoptStore(OpenedStore opened);
     // The one write path: false (and a reported error) when there is no store or the store refuses.

@@ -268,7 +268,7 @@ void likeAndAsk(benchmark::State& state, std::optional<BrowseCollection> collect
     for (auto _ : state) {
         state.PauseTiming();
         before = model.userData.value;
-        model.userData.value.preferences.front().affinityUpdatedAt =
+        model.userData.value.preferences.edit().front().affinityUpdatedAt =
             model.userData.value.preferences.front().affinityUpdatedAt->addingTimeInterval(1);
         model.navigation.browseCache().advanceRevisions(before, model.userData.value);
         const auto builds = model.navigation.browseCache().tracks.buildCount() +

@@ -41,7 +41,7 @@ void BM_SaveOnePreferenceChange(benchmark::State& state) {
     bool liked = true;
     for (auto _ : state) {
         liked = !liked;
-        changed.preferences[2'500].affinity = liked ? TrackAffinity::liked : TrackAffinity::disliked;
+        changed.preferences.edit()[2'500].affinity = liked ? TrackAffinity::liked : TrackAffinity::disliked;
         store.save(changed);
     }
 }
@@ -52,7 +52,7 @@ void BM_CaptureOnePreferenceChange(benchmark::State& state) {
     UserCloudJournal journal(uuid(1));
     journal.capture(UserSnapshot{}, large());
     UserSnapshot changed = large();
-    changed.preferences[2'500].affinity = TrackAffinity::disliked;
+    changed.preferences.edit()[2'500].affinity = TrackAffinity::disliked;
     const UserSnapshot* from = &large();
     const UserSnapshot* to = &changed;
     for (auto _ : state) {
@@ -68,7 +68,7 @@ void BM_MergeAndRebuild(benchmark::State& state) {
     local.capture(UserSnapshot{}, large());
     UserCloudJournal remote(uuid(2));
     UserSnapshot other = large();
-    for (auto& preference : other.preferences) preference.affinity = TrackAffinity::disliked;
+    for (auto& preference : other.preferences.edit()) preference.affinity = TrackAffinity::disliked;
     remote.capture(UserSnapshot{}, other);
     for (auto _ : state) {
         UserCloudJournal merged = local;

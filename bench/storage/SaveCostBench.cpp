@@ -69,7 +69,7 @@ void BM_OnePreferenceSaveAgainstFullSave(benchmark::State& state) {
     std::vector<double> likesCPU;
     for (auto _ : state) {
         liked = !liked;
-        changed.preferences[2'500].affinity = liked ? TrackAffinity::liked : TrackAffinity::disliked;
+        changed.preferences.edit()[2'500].affinity = liked ? TrackAffinity::liked : TrackAffinity::disliked;
         likes.push_back(millisecondsOf([&] { store.save(changed); }, &likesCPU));
     }
 

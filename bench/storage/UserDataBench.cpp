@@ -55,7 +55,7 @@ void BM_LikeThroughUserDataAgainstStoreSave(benchmark::State& state) {
     bool liked = true;
     for (auto _ : state) {
         liked = !liked;
-        changed.preferences[2'500].affinity = liked ? TrackAffinity::liked : TrackAffinity::disliked;
+        changed.preferences.edit()[2'500].affinity = liked ? TrackAffinity::liked : TrackAffinity::disliked;
         UserSnapshot handedOver = changed;
         const auto start = std::chrono::steady_clock::now();
         subjects.store->save(changed);

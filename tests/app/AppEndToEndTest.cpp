@@ -109,7 +109,7 @@ TEST_F(AppEndToEndTest, ASecondStartFindsTheLibraryTheUsersDataTheSettingsAndThe
         model->settings().setBackground(AppBackground::ocean);
         model->settings().setContinuesWithStation(false);
         std::vector<QueueEntry> entries;
-        for (std::size_t i = 0; i < 3; ++i) entries.push_back(QueueEntry{UUID::random(), snapshot.library.at(i)});
+        for (std::size_t i = 0; i < 3; ++i) entries.push_back(QueueEntry{UUID::random(), snapshot.library[i]});
         run(model->playback().playQueue(QueueState::playingFrom(entries, 1, [](const Track&) { return true; })));
         savedQueue = model->playback().queue();
         AppLifecycle(*model).terminate();

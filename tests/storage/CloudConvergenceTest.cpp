@@ -124,11 +124,11 @@ public:
 
 private:
     TrackPreference& preferenceOf(UserSnapshot& snapshot, int n) {
-        for (auto& preference : snapshot.preferences) {
+        for (auto& preference : snapshot.preferences.edit()) {
             if (preference.track.id == songID(n)) return preference;
         }
         snapshot.preferences.push_back(TrackPreference{test::song(n), TrackAffinity::neutral, {}, {}, {}});
-        return snapshot.preferences.back();
+        return snapshot.preferences.edit().back();
     }
 
     const LocalPlaylist* anyPlaylist(const UserSnapshot& snapshot) {

@@ -39,7 +39,7 @@ TEST(LocalStoreAtomicity, FailureAfterTheFirstAreaLeavesEverythingAsBefore) {
 
     // Preferences (the first area) change in each case; the failure comes in a later area.
     UserSnapshot duplicateLibrary = sampleSnapshot();
-    duplicateLibrary.preferences[0].setNeutral(Date(999));
+    duplicateLibrary.preferences.edit()[0].setNeutral(Date(999));
     duplicateLibrary.library.push_back(song(1));
     UserSnapshot newSession = sampleSnapshot();
     newSession.preferences.erase(newSession.preferences.begin());

@@ -41,7 +41,7 @@ TEST_F(LocalStoreWritesTest, OnePreferenceAmongFiftyThousandSongsTouchesOneRowAn
     for (int n = 0; n < 50'000; ++n) large.library.push_back(song(100'000 + n));
     store->save(large);
 
-    large.preferences[2].setDisliked(Date(700));
+    large.preferences.edit()[2].setDisliked(Date(700));
     EXPECT_EQ(changesFor(large), (std::vector<std::string>{"payload preferences:song:catalog:3", "update metadata"}));
     auto database = folder.inspect();
     auto select = database.prepare("SELECT payload FROM StorageEntityRecord WHERE key = 'preferences:song:catalog:3'");
@@ -51,7 +51,8 @@ TEST_F(LocalStoreWritesTest, OnePreferenceAmongFiftyThousandSongsTouchesOneRowAn
 
 TEST_F(LocalStoreWritesTest, MovingTheLastItemFirstRewritesPositionsOnly) {
     UserSnapshot moved = base;
-    std::rotate(moved.preferences.rbegin(), moved.preferences.rbegin() + 1, moved.preferences.rend());
+    std::vector<TrackPreference>& rotated = moved.preferences.edit();
+    std::rotate(rotated.rbegin(), rotated.rbegin() + 1, rotated.rend());
     EXPECT_EQ(changesFor(moved), (std::vector<std::string>{
                                      "position preferences:song:catalog:5", "position preferences:song:catalog:1",
                                      "position preferences:song:catalog:2", "position preferences:song:catalog:3",
@@ -74,7 +75,7 @@ TEST_F(LocalStoreWritesTest, RemovingDeletesItsRowAndMovesTheRowsAfterIt) {
 
 TEST_F(LocalStoreWritesTest, ChangedItemGetsNewPayloadAndDateButAnEarlierRestKeepsTheDate) {
     UserSnapshot rested = base;
-    rested.preferences[0].restedAt = Date(50);  // earlier than its affinity date, 101
+    rested.preferences.edit()[0].restedAt = Date(50);  // earlier than its affinity date, 101
     EXPECT_EQ(changesFor(rested), (std::vector<std::string>{"payload preferences:song:catalog:1", "update metadata"}));
     auto database = folder.inspect();
     auto select = database.prepare(
@@ -112,12 +113,12 @@ TEST_F(LocalStoreWritesTest, ChangesInPlaceWriteOnlyTheirOwnRows) {
         std::vector<std::string> written;
     };
     const std::vector<Case> cases = {
-        {"a like", [](UserSnapshot& s) { s.preferences[2].affinity = TrackAffinity::disliked; },
+        {"a like", [](UserSnapshot& s) { s.preferences.edit()[2].affinity = TrackAffinity::disliked; },
          {"payload preferences:song:catalog:3"}},
         {"two likes apart",
          [](UserSnapshot& s) {
-             s.preferences[0].affinity = TrackAffinity::disliked;
-             s.preferences[3].affinity = TrackAffinity::disliked;
+             s.preferences.edit()[0].affinity = TrackAffinity::disliked;
+             s.preferences.edit()[3].affinity = TrackAffinity::disliked;
          },
          {"payload preferences:song:catalog:1", "payload preferences:song:catalog:4"}},
         {"a new preference at the end", [](UserSnapshot& s) { s.preferences.push_back(preference(6)); },
@@ -155,7 +156,7 @@ TEST_F(LocalStoreWritesTest, AfterAnotherWritersCommitAChangeInPlaceStillRestore
         other->save(withoutLast);
     }
     UserSnapshot mine = base;
-    mine.preferences[2].affinity = TrackAffinity::disliked;
+    mine.preferences.edit()[2].affinity = TrackAffinity::disliked;
     store->save(mine);
     EXPECT_EQ(folder.open()->load(), mine);
 }

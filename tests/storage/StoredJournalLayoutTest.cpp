@@ -42,7 +42,7 @@ TEST(StoredJournalLayout, SmallChangesRewriteOnlyTheirBlocks) {
         std::function<void(UserSnapshot&)> change;
     };
     const Case cases[] = {
-        {"one changed preference", [](UserSnapshot& s) { s.preferences[100].affinity = TrackAffinity::disliked; }},
+        {"one changed preference", [](UserSnapshot& s) { s.preferences.edit()[100].affinity = TrackAffinity::disliked; }},
         {"a new first record", [](UserSnapshot& s) { s.discoveryChoices.push_back(DiscoveryChoice::learning(true)); }},
         {"a new record in the middle", [](UserSnapshot& s) { s.preferences.push_back(preference(211)); }},
         {"a new last record", [](UserSnapshot& s) { s.preferences.push_back(preference(999'999)); }},
@@ -71,7 +71,7 @@ TEST(StoredJournalLayout, SmallChangesRewriteOnlyTheirBlocks) {
 
         // The layout that results serves the next change as well.
         UserSnapshot again = changed;
-        again.preferences.back().affinity = TrackAffinity::disliked;
+        again.preferences.edit().back().affinity = TrackAffinity::disliked;
         UserCloudJournal third = after;
         third.capture(changed, again);
         const auto next = patch->second.patch(after, third);
@@ -96,7 +96,7 @@ TEST(StoredJournalLayout, ChangesThatDoNotFitAreRefused) {
          [&](UserCloudJournal& j) {
              UserSnapshot grown = base;
              const Track& track = grown.preferences[10].track;
-             grown.preferences[10].track = Track(Track::Parts{.id = track.id, .title = std::string(8000, 'x'),
+             grown.preferences.edit()[10].track = Track(Track::Parts{.id = track.id, .title = std::string(8000, 'x'),
                                                               .artist = track.artist, .album = track.album,
                                                               .duration = track.duration});
              j.capture(base, grown);
@@ -104,7 +104,7 @@ TEST(StoredJournalLayout, ChangesThatDoNotFitAreRefused) {
         {"everything changed",
          [&](UserCloudJournal& j) {
              UserSnapshot all = base;
-             for (auto& p : all.preferences) p.affinity = TrackAffinity::disliked;
+             for (auto& p : all.preferences.edit()) p.affinity = TrackAffinity::disliked;
              j.capture(base, all);
          }},
     };
@@ -130,7 +130,7 @@ TEST(StoredJournalLayout, StoreWritesSmallChangesInPlace) {
     const auto length = storedLength();
 
     for (int round = 0; round < 5; ++round) {
-        snapshot.preferences[std::size_t(round) * 7].affinity = TrackAffinity::disliked;
+        snapshot.preferences.edit()[std::size_t(round) * 7].affinity = TrackAffinity::disliked;
         // Odd songs, spread over the replica's order, so no block runs out of room.
         snapshot.preferences.push_back(preference(40 * round + 11));
         store->save(snapshot);

@@ -117,7 +117,7 @@ TEST_F(UserDataTest, OpeningRepairsTheStoredSnapshotOnce) {
     environment.repairHistoryArtwork = [&](const UserSnapshot& snapshot) {
         ++repairs;
         UserSnapshot repaired = snapshot;
-        for (auto& session : repaired.history) session.listenedSeconds = 31;
+        for (auto& session : repaired.history.edit()) session.listenedSeconds = 31;
         return repaired;
     };
     UserData repairing(SettingsStore::Location::standardDefaults(), environment);

@@ -25,7 +25,7 @@ MusicResource PlaylistArtworkIndex::applyToResource(const MusicResource& resourc
 
 UserSnapshot PlaylistArtworkIndex::applyToSnapshot(const UserSnapshot& snapshot) const {
     UserSnapshot result = snapshot;
-    for (MusicResource& resource : result.libraryResources) resource = applyToResource(resource);
+    for (MusicResource& resource : result.libraryResources.edit()) resource = applyToResource(resource);
     result.pins = PinList::applyingArtwork(result.pins, covers);
     return result;
 }

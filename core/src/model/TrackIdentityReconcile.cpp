@@ -37,12 +37,12 @@ private:
 // Library, preferences, playlist entries, history: the order in which facts are learned.
 template <class Visit>
 void forEachTrack(UserSnapshot& snapshot, Visit visit) {
-    for (Track& track : snapshot.library) visit(track);
-    for (TrackPreference& preference : snapshot.preferences) visit(preference.track);
-    for (LocalPlaylist& playlist : snapshot.playlists) {
+    for (Track& track : snapshot.library.edit()) visit(track);
+    for (TrackPreference& preference : snapshot.preferences.edit()) visit(preference.track);
+    for (LocalPlaylist& playlist : snapshot.playlists.edit()) {
         for (QueueEntry& entry : playlist.entries) visit(entry.track);
     }
-    for (ListeningSession& session : snapshot.history) visit(session.track);
+    for (ListeningSession& session : snapshot.history.edit()) visit(session.track);
 }
 
 }  // namespace

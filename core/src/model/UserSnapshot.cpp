@@ -7,14 +7,14 @@
 std::size_t std::hash<lorvane::UserSnapshot>::operator()(const lorvane::UserSnapshot& snapshot) const noexcept {
     return lorvane::Hasher()
         .combine(snapshot.schemaVersion)
-        .combine(snapshot.preferences)
-        .combine(snapshot.playlists)
-        .combine(snapshot.pins)
-        .combine(snapshot.history)
-        .combine(snapshot.library)
-        .combine(snapshot.libraryResources)
+        .combine(snapshot.preferences.items())
+        .combine(snapshot.playlists.items())
+        .combine(snapshot.pins.items())
+        .combine(snapshot.history.items())
+        .combine(snapshot.library.items())
+        .combine(snapshot.libraryResources.items())
         .combine(snapshot.librarySyncedAt)
-        .combine(snapshot.discoveryChoices)
+        .combine(snapshot.discoveryChoices.items())
         .finalize();
 }
 
@@ -50,14 +50,14 @@ UserSnapshot Coding<UserSnapshot>::decodeMembers(const Members& members) {
 void Coding<UserSnapshot>::encode(Writer& out, const UserSnapshot& value) {
     ObjectScope object(out);
     put(out, "schemaVersion", value.schemaVersion);
-    put(out, "preferences", value.preferences);
-    put(out, "playlists", value.playlists);
-    put(out, "pins", value.pins);
-    put(out, "history", value.history);
-    put(out, "library", value.library);
-    put(out, "libraryResources", value.libraryResources);
+    put(out, "preferences", value.preferences.items());
+    put(out, "playlists", value.playlists.items());
+    put(out, "pins", value.pins.items());
+    put(out, "history", value.history.items());
+    put(out, "library", value.library.items());
+    put(out, "libraryResources", value.libraryResources.items());
     putIfPresent(out, "librarySyncedAt", value.librarySyncedAt);
-    put(out, "discoveryChoices", value.discoveryChoices);
+    put(out, "discoveryChoices", value.discoveryChoices.items());
 }
 
 }  // namespace lorvane::json

@@ -101,7 +101,7 @@ HomeSelection::HomeSelection(const UserSnapshot& snapshot, const std::vector<Mus
         return a.resource.id < b.resource.id;
     });
     pins = firstDistinct(sortedPins, pinLimit, [](const PinnedResource& p) { return p.resource.id; });
-    playlists = firstDistinct(snapshot.playlists, playlistLimit, [](const LocalPlaylist& p) { return p.id; });
+    playlists = firstDistinct(snapshot.playlists.items(), playlistLimit, [](const LocalPlaylist& p) { return p.id; });
     recent = firstDistinct(recentResources, recentLimit, [](const MusicResource& r) { return r.id; });
     tracks = tracksFor(snapshot, now, trackLimit);
 }

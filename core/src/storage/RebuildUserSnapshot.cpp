@@ -34,26 +34,28 @@ UserSnapshot rebuildUserSnapshot(const UserSnapshot& local, const UserCloudRepli
     std::unordered_set<UserCloudIdentity> recorded;
     recorded.reserve(replica.records().size());
     for (const auto& record : replica.records()) recorded.insert(record.identity);
-    removeRecorded(result.preferences, recorded);
-    removeRecorded(result.playlists, recorded);
-    removeRecorded(result.pins, recorded);
-    removeRecorded(result.history, recorded);
-    removeRecorded(result.discoveryChoices, recorded);
+    removeRecorded(result.preferences.edit(), recorded);
+    removeRecorded(result.playlists.edit(), recorded);
+    removeRecorded(result.pins.edit(), recorded);
+    removeRecorded(result.history.edit(), recorded);
+    removeRecorded(result.discoveryChoices.edit(), recorded);
 
     // After the local items that stay come the replica's, in replica order; the position order
     // then moves the local ones, which have no record, to the end.
     for (const auto& record : replica.records()) {
         if (record.value) record.value->visit(AppendToList{result});
     }
-    result.preferences = orderedByRecordPosition(std::move(result.preferences), replica.records());
-    result.playlists = orderedByRecordPosition(std::move(result.playlists), replica.records());
-    result.pins = orderedByRecordPosition(std::move(result.pins), replica.records());
+    result.preferences = orderedByRecordPosition(std::move(result.preferences.edit()), replica.records());
+    result.playlists = orderedByRecordPosition(std::move(result.playlists.edit()), replica.records());
+    result.pins = orderedByRecordPosition(std::move(result.pins.edit()), replica.records());
 
-    std::stable_sort(result.discoveryChoices.begin(), result.discoveryChoices.end(),
+    std::vector<DiscoveryChoice>& choices = result.discoveryChoices.edit();
+    std::stable_sort(choices.begin(), choices.end(),
                      [](const DiscoveryChoice& a, const DiscoveryChoice& b) { return a.value.keyPrecedes(b.value); });
-    std::stable_sort(result.history.begin(), result.history.end(), newestFirst);
-    if (result.history.size() > UserCloudJournal::historyLimit) {
-        result.history.erase(result.history.begin() + UserCloudJournal::historyLimit, result.history.end());
+    std::vector<ListeningSession>& history = result.history.edit();
+    std::stable_sort(history.begin(), history.end(), newestFirst);
+    if (history.size() > UserCloudJournal::historyLimit) {
+        history.erase(history.begin() + UserCloudJournal::historyLimit, history.end());
     }
     return result;
 }

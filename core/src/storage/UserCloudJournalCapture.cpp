@@ -81,21 +81,21 @@ SnapshotIndex indexSnapshot(const UserSnapshot& snapshot, Unchanged unchanged, b
     index.reserve((samePreferences ? 0 : snapshot.preferences.size()) + snapshot.playlists.size() + snapshot.pins.size() +
                   (sameHistory ? 0 : snapshot.history.size()) + snapshot.discoveryChoices.size());
     if (samePreferences) {
-        if (checkUnchanged) checkDistinct(snapshot.preferences, [](const TrackPreference& preference) {
+        if (checkUnchanged) checkDistinct(snapshot.preferences.items(), [](const TrackPreference& preference) {
             const ResourceID& id = preference.track.id;
             return std::tuple(id.kind, id.origin, std::string_view(id.rawValue));
         });
     } else {
-        indexItems(index, snapshot.preferences, false);
+        indexItems(index, snapshot.preferences.items(), false);
     }
-    indexItems(index, snapshot.playlists, true);
-    indexItems(index, snapshot.pins, true);
+    indexItems(index, snapshot.playlists.items(), true);
+    indexItems(index, snapshot.pins.items(), true);
     if (sameHistory) {
-        if (checkUnchanged) checkDistinct(snapshot.history, [](const ListeningSession& session) { return session.id; });
+        if (checkUnchanged) checkDistinct(snapshot.history.items(), [](const ListeningSession& session) { return session.id; });
     } else {
-        indexItems(index, snapshot.history, false);
+        indexItems(index, snapshot.history.items(), false);
     }
-    indexItems(index, snapshot.discoveryChoices, false);
+    indexItems(index, snapshot.discoveryChoices.items(), false);
     return index;
 }
 

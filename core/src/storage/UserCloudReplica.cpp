@@ -114,11 +114,11 @@ UserCloudReplica UserCloudReplica::fromSnapshot(const UserSnapshot& snapshot, co
     std::vector<UserCloudRecord> records;
     records.reserve(snapshot.preferences.size() + snapshot.playlists.size() + snapshot.pins.size() +
                     snapshot.history.size() + snapshot.discoveryChoices.size());
-    appendRecords(records, snapshot.preferences, revision, false);
-    appendRecords(records, snapshot.playlists, revision, true);
-    appendRecords(records, snapshot.pins, revision, true);
-    appendRecords(records, snapshot.history, revision, false);
-    appendRecords(records, snapshot.discoveryChoices, revision, false);
+    appendRecords(records, snapshot.preferences.items(), revision, false);
+    appendRecords(records, snapshot.playlists.items(), revision, true);
+    appendRecords(records, snapshot.pins.items(), revision, true);
+    appendRecords(records, snapshot.history.items(), revision, false);
+    appendRecords(records, snapshot.discoveryChoices.items(), revision, false);
     return UserCloudReplica(currentSchemaVersion, std::move(records));
 }
 

@@ -60,8 +60,8 @@ TEST(PlaylistArtworkIndexTest, ASnapshotChangesOnlyItsLibraryResourcesAndPins) {
 
     const UserSnapshot applied = index.applyToSnapshot(snapshot);
     UserSnapshot expected = snapshot;
-    expected.libraryResources[1].artworkURL = URL::make("https://is1.mzstatic.com/new.jpg");
-    expected.pins[0].resource.artworkURL = URL::make("https://is1.mzstatic.com/new.jpg");
+    expected.libraryResources.edit()[1].artworkURL = URL::make("https://is1.mzstatic.com/new.jpg");
+    expected.pins.edit()[0].resource.artworkURL = URL::make("https://is1.mzstatic.com/new.jpg");
     EXPECT_EQ(applied, expected);
 }
 

@@ -35,11 +35,11 @@ public:
     UserSnapshot edit(UserSnapshot snapshot) {
         const double at = ++clock_;
         switch (pick(5)) {
-        case 0: editPreference(snapshot.preferences, at); break;
-        case 1: editPlaylists(snapshot.playlists, at); break;
-        case 2: editPins(snapshot.pins); break;
-        case 3: editHistory(snapshot.history, at); break;
-        default: editChoices(snapshot.discoveryChoices, at); break;
+        case 0: editPreference(snapshot.preferences.edit(), at); break;
+        case 1: editPlaylists(snapshot.playlists.edit(), at); break;
+        case 2: editPins(snapshot.pins.edit()); break;
+        case 3: editHistory(snapshot.history.edit(), at); break;
+        default: editChoices(snapshot.discoveryChoices.edit(), at); break;
         }
         return snapshot;
     }

@@ -10,6 +10,7 @@
 
 #include "LorvaneCore/foundation/Date.h"
 #include "LorvaneCore/foundation/Json.h"
+#include "LorvaneCore/foundation/SharedList.h"
 #include "LorvaneCore/model/ListeningSession.h"
 #include "LorvaneCore/model/LocalPlaylist.h"
 #include "LorvaneCore/model/MusicResource.h"
@@ -20,29 +21,30 @@
 
 namespace lorvane {
 
-// A default-built snapshot is the empty one: version 1, every list empty, never imported.
+// A default-built snapshot is the empty one: version 1, every list empty, never imported. Copies
+// share their lists until one is changed, so a copy to change one preference copies no library.
 struct UserSnapshot {
     static constexpr std::int64_t currentSchemaVersion = 1;
 
     // Kept as read, whatever integer a stored snapshot carries.
     std::int64_t schemaVersion = currentSchemaVersion;
     // Several entries may name one recording; the preference index gives one answer per recording.
-    std::vector<TrackPreference> preferences;
+    SharedList<TrackPreference> preferences;
     // In the user's order.
-    std::vector<LocalPlaylist> playlists;
+    SharedList<LocalPlaylist> playlists;
     // In pin order.
-    std::vector<PinnedResource> pins;
+    SharedList<PinnedResource> pins;
     // Most recently recorded first, at most ListeningHistory::limit.
-    std::vector<ListeningSession> history;
+    SharedList<ListeningSession> history;
     // The library parts (library, libraryResources, librarySyncedAt) stay on this machine; the
     // rest is synchronised.
-    std::vector<Track> library;
-    std::vector<MusicResource> libraryResources;
+    SharedList<Track> library;
+    SharedList<MusicResource> libraryResources;
     // Absent before the first import.
     std::optional<Date> librarySyncedAt;
-    std::vector<DiscoveryChoice> discoveryChoices;
+    SharedList<DiscoveryChoice> discoveryChoices;
 
-    // Over all nine fields; lists element by element, so order matters.
+    // Over all nine fields; lists element by element (shared lists by identity), so order matters.
     bool operator==(const UserSnapshot&) const = default;
 };
 
