@@ -3,6 +3,7 @@
 
 #include "Lorvane/tracks/NowPlayingBar.h"
 #include "LorvaneAsync/Spawn.h"
+#include "TamselUI/Environment.h"
 
 namespace lorvane {
 
@@ -54,6 +55,10 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
                                                       },
                                                       .openSettings = settings});
     window.setContent(session_);
+    // The whole window is dark whatever the desktop's scheme, its menu bar included.
+    tamsel::EnvironmentHost::change(&window, [](tamsel::Environment& values) {
+        values.colorScheme = tamsel::ColorScheme::dark;
+    });
     Playback& playback = model.playback();
     Navigation& navigation = model.navigation();
     async::Executor& executor = model.executor();

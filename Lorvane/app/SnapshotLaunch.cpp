@@ -40,10 +40,23 @@ bool SnapshotLaunch::isSnapshotRun(const QStringList& arguments) {
 }
 
 SnapshotLaunch::SnapshotLaunch(QStringList arguments, QObject* parent)
-    : QObject(parent), arguments_(standardArguments(arguments)) {
+    : QObject(parent),
+      arguments_(standardArguments(arguments)),
+      systemClocks_(std::make_unique<SystemClocks>()),
+      clocks_{systemClocks_->executor, systemClocks_->clock, systemClocks_->wallClock} {
+    useStandardEnds();
+}
+
+SnapshotLaunch::SnapshotLaunch(QStringList arguments, SampleApplication::Clocks clocks, QObject* parent)
+    : QObject(parent), arguments_(standardArguments(arguments)), clocks_(clocks) {
+    useStandardEnds();
+}
+
+void SnapshotLaunch::useStandardEnds() {
     printError = [](const std::string& line) {
         QTextStream(stderr) << "Lorvane: " << QString::fromStdString(line) << '\n';
     };
+    endRun = [](int code) { QCoreApplication::exit(code); };
 }
 
 SnapshotLaunch::~SnapshotLaunch() {
@@ -54,7 +67,7 @@ SnapshotLaunch::~SnapshotLaunch() {
 void SnapshotLaunch::start() {
     // The passive window closing is no reason to quit; the run ends the loop itself.
     QApplication::setQuitOnLastWindowClosed(false);
-    render_ = async::spawn(executor_, run(this));
+    render_ = async::spawn(clocks_.executor, run(this));
 }
 
 async::Task<void> SnapshotLaunch::run(SnapshotLaunch* launch) {
@@ -70,7 +83,7 @@ async::Task<void> SnapshotLaunch::run(SnapshotLaunch* launch) {
             const std::string identifier(ContainerBootstrap::releaseBundleIdentifier);
             return std::make_unique<SampleApplication>(
                 launch->arguments_,
-                SampleApplication::Clocks{launch->executor_, launch->clock_, launch->wallClock_},
+                launch->clocks_,
                 std::make_shared<platform::QtLogSink>(identifier));
         };
         launch->preview_ = co_await SnapshotRenderer::render(std::get<SnapshotRequest>(request), launch->arguments_,
@@ -89,6 +102,6 @@ async::Task<void> SnapshotLaunch::run(SnapshotLaunch* launch) {
     }
 }
 
-void SnapshotLaunch::finish(int code) { QCoreApplication::exit(code); }
+void SnapshotLaunch::finish(int code) { endRun(code); }
 
 }  // namespace lorvane

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include "Lorvane/app/SampleApplication.h"
 #include "Lorvane/snapshot/SnapshotRenderer.h"
 #include "LorvaneAsync/TaskHandle.h"
 #include "LorvaneAsyncQt/QtExecutor.h"
@@ -25,23 +27,38 @@ class SnapshotLaunch final : public QObject {
 public:
     static bool isSnapshotRun(const QStringList& arguments);
 
+    // On the main loop's executor and the system's clocks.
     explicit SnapshotLaunch(QStringList arguments, QObject* parent = nullptr);
+    // On the given executor and clocks, which outlive the launch.
+    SnapshotLaunch(QStringList arguments, SampleApplication::Clocks clocks, QObject* parent = nullptr);
     ~SnapshotLaunch() override;
 
     // Queues the render on the main loop; it ends the loop itself.
     void start();
 
+    // The preview window while one shows ("--preview-window"): the main loop then runs on until
+    // the user closes it.
+    QWidget* previewWindow() const { return preview_ ? preview_->window.get() : nullptr; }
+
     // Where the error of a failed run goes; stderr unless replaced.
     std::function<void(const std::string&)> printError;
+    // How the run ends the main loop with its exit code; the application's exit unless replaced.
+    std::function<void(int)> endRun;
 
 private:
     static async::Task<void> run(SnapshotLaunch* launch);
+    void useStandardEnds();
     void finish(int code);
 
+    struct SystemClocks {
+        async::QtExecutor executor;
+        async::SystemContinuousClock clock;
+        platform::SystemWallClock wallClock;
+    };
+
     std::vector<std::string> arguments_;
-    async::QtExecutor executor_;
-    async::SystemContinuousClock clock_;
-    platform::SystemWallClock wallClock_;
+    std::unique_ptr<SystemClocks> systemClocks_;
+    SampleApplication::Clocks clocks_;
     std::optional<SnapshotRenderer::Preview> preview_;
     async::TaskHandle<void> render_;
 };

@@ -32,6 +32,8 @@ public:
 std::unique_ptr<QWidget> sampleMainWindow(AppModel& model) {
     auto* window = new MainWindow;
     auto frame = std::make_unique<ComposedFrame<AppWindow>>(window);
+    // A window fills its scene's frame.
+    frame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     frame->composition = std::make_unique<AppWindow>(*window, model);
     return frame;
 }

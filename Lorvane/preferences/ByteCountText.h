@@ -10,7 +10,7 @@
 
 namespace lorvane {
 
-QString byteCountText(std::int64_t bytes, const QLocale& locale = QLocale());
-QString countText(std::int64_t count, const QLocale& locale = QLocale());
+QString byteCountText(std::int64_t bytes, const QLocale& locale);
+QString countText(std::int64_t count, const QLocale& locale);
 
 }  // namespace lorvane

@@ -32,7 +32,7 @@ DataPane::DataPane(PreferencesParts parts, QWidget* parent) : QWidget(parent), p
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(24);
     grid->setVerticalSpacing(0);
-    const DataPaneCounts counts = dataPaneCounts(UserDataCounts(parts_.userData.snapshot(), parts_.wallClock.now()));
+    const DataPaneCounts counts = dataPaneCounts(UserDataCounts(parts_.userData.snapshot(), parts_.wallClock.now()), locale());
     for (std::size_t row = 0; row < counts.size(); ++row) {
         for (std::size_t cell = 0; cell < 2; ++cell) {
             cells_[row][cell] = new tamsel::PreferencesValueRow(counts[row][cell].title, counts[row][cell].value);
@@ -68,7 +68,7 @@ void DataPane::refresh() {
         shown_ = status;
         rebuildStatus();
     }
-    const DataPaneCounts counts = dataPaneCounts(UserDataCounts(parts_.userData.snapshot(), parts_.wallClock.now()));
+    const DataPaneCounts counts = dataPaneCounts(UserDataCounts(parts_.userData.snapshot(), parts_.wallClock.now()), locale());
     for (std::size_t row = 0; row < counts.size(); ++row) {
         for (std::size_t cell = 0; cell < 2; ++cell) cells_[row][cell]->setValue(counts[row][cell].value);
     }

@@ -32,6 +32,6 @@ struct DataPaneCount {
 using DataPaneCounts = std::array<std::array<DataPaneCount, 2>, 5>;
 
 DataPaneStatus dataPaneStatus(UserCloudSyncState state);
-DataPaneCounts dataPaneCounts(const UserDataCounts& counts, const QLocale& locale = QLocale());
+DataPaneCounts dataPaneCounts(const UserDataCounts& counts, const QLocale& locale);
 
 }  // namespace lorvane

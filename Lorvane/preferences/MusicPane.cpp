@@ -34,7 +34,7 @@ QWidget* controlStack(std::initializer_list<QWidget*> widgets, int spacing) {
 
 MusicPane::MusicPane(PreferencesParts parts, std::function<void(TrackAffinity)> askConsent, QWidget* parent)
     : QWidget(parent), parts_(parts), askConsent_(std::move(askConsent)) {
-    state_ = musicPaneState(input(parts_));
+    state_ = musicPaneState(input(parts_, locale()));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(32);
@@ -105,7 +105,7 @@ MusicPane::MusicPane(PreferencesParts parts, std::function<void(TrackAffinity)> 
     refresh();
 }
 
-MusicPaneInput MusicPane::input(const PreferencesParts& parts) {
+MusicPaneInput MusicPane::input(const PreferencesParts& parts, const QLocale& locale) {
     MusicPaneInput input;
     input.isAuthorized = parts.host.isAuthorized();
     input.isMaintainingData = parts.host.isMaintainingData();
@@ -118,6 +118,7 @@ MusicPaneInput MusicPane::input(const PreferencesParts& parts) {
     input.importStatus = parts.library.importStatus();
     input.isSyncing = parts.library.isSyncing();
     input.isSendingRatings = parts.taste.isSendingRatings();
+    input.locale = locale;
     return input;
 }
 
@@ -173,7 +174,7 @@ void MusicPane::rebuildPending() {
 
 void MusicPane::refresh() {
     const MusicPaneState previous = state_;
-    state_ = musicPaneState(input(parts_));
+    state_ = musicPaneState(input(parts_, locale()));
     connection_->setValue(state_.connection);
     country_->setValue(state_.country);
     import_->refresh();

@@ -31,7 +31,7 @@ class MusicPane final : public QWidget {
 public:
     MusicPane(PreferencesParts parts, std::function<void(TrackAffinity)> askConsent, QWidget* parent = nullptr);
 
-    static MusicPaneInput input(const PreferencesParts& parts);
+    static MusicPaneInput input(const PreferencesParts& parts, const QLocale& locale);
     void refresh();
     const MusicPaneState& state() const { return state_; }
 

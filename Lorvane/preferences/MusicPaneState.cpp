@@ -22,10 +22,10 @@ QString stageTitle(LibraryImportStage stage) {
 
 }  // namespace
 
-std::optional<ImportStatusRow> importStatusRow(const LibraryImportStatus& status) {
+std::optional<ImportStatusRow> importStatusRow(const LibraryImportStatus& status, const QLocale& locale) {
     using S = LibraryImportStatus;
     if (const auto* running = std::get_if<S::Running>(&status.value())) {
-        return ImportStatusRow{true, stageTitle(running->run.stage), countText(running->run.count(running->run.stage))};
+        return ImportStatusRow{true, stageTitle(running->run.stage), countText(running->run.count(running->run.stage), locale)};
     }
     if (const auto* failed = std::get_if<S::Failed>(&status.value())) {
         return ImportStatusRow{false, failed->cause == LibraryImportFailureCause::appleRequest
@@ -48,8 +48,8 @@ MusicPaneState musicPaneState(const MusicPaneInput& input) {
     state.importNowEnabled = input.settings.importLibrary && input.isAuthorized && !input.isSyncing &&
                              !input.isMaintainingData;
     state.showsSyncProgress = input.isSyncing;
-    state.lastImport = preferencesDateText(input.librarySyncedAt);
-    state.importStatus = importStatusRow(input.importStatus);
+    state.lastImport = preferencesDateText(input.librarySyncedAt, input.locale);
+    state.importStatus = importStatusRow(input.importStatus, input.locale);
     state.contributesToListeningHistory = input.settings.contributesToListeningHistory;
     state.listeningHistoryEnabled = !input.isSandboxValidation;
     state.syncLikes = input.settings.syncLikes;
@@ -57,10 +57,10 @@ MusicPaneState musicPaneState(const MusicPaneInput& input) {
     state.ratingSwitchesEnabled = !input.isSandboxValidation;
     state.showsSandboxNotes = input.isSandboxValidation;
     state.hasPendingChanges = input.pendingRatingChanges > 0;
-    state.pendingChanges = state.hasPendingChanges ? countText(std::int64_t(input.pendingRatingChanges))
+    state.pendingChanges = state.hasPendingChanges ? countText(std::int64_t(input.pendingRatingChanges), input.locale)
                                                    : QStringLiteral("0");
     state.retryEnabled = !input.isSendingRatings && input.isAuthorized;
-    state.lastRatingSent = preferencesDateText(input.ratingsSyncedAt);
+    state.lastRatingSent = preferencesDateText(input.ratingsSyncedAt, input.locale);
     state.showsSendingRatings = input.isSendingRatings;
     return state;
 }

@@ -5,6 +5,7 @@
 #include "LorvaneCore/library/LibraryImportStatus.h"
 #include "LorvaneCore/model/AppSettings.h"
 
+#include <QLocale>
 #include <QString>
 
 #include <cstddef>
@@ -25,6 +26,8 @@ struct MusicPaneInput {
     LibraryImportStatus importStatus;
     bool isSyncing = false;
     bool isSendingRatings = false;
+    // The views' locale, which dates and counts are written in.
+    QLocale locale{QLocale::English, QLocale::UnitedStates};
 };
 
 // The row under "Last library import": a running stage with its count and "Stop", or a warning.
@@ -60,6 +63,6 @@ struct MusicPaneState {
 };
 
 MusicPaneState musicPaneState(const MusicPaneInput& input);
-std::optional<ImportStatusRow> importStatusRow(const LibraryImportStatus& status);
+std::optional<ImportStatusRow> importStatusRow(const LibraryImportStatus& status, const QLocale& locale);
 
 }  // namespace lorvane

@@ -85,8 +85,8 @@ QString preferencesDateText(std::optional<Date> date, const QString& localeID, c
     return fromICU(out).replace(QChar(0x202F), QLatin1Char(' '));
 }
 
-QString preferencesDateText(std::optional<Date> date) {
-    return preferencesDateText(date, QLocale().name(), QString::fromUtf8(QTimeZone::systemTimeZoneId()));
+QString preferencesDateText(std::optional<Date> date, const QLocale& locale) {
+    return preferencesDateText(date, locale.name(), QString::fromUtf8(QTimeZone::systemTimeZoneId()));
 }
 
 }  // namespace lorvane

@@ -4,6 +4,7 @@
 
 #include "LorvaneCore/foundation/Date.h"
 
+#include <QLocale>
 #include <QString>
 
 #include <optional>
@@ -12,7 +13,7 @@ namespace lorvane {
 
 // `locale` is an ICU locale id ("en_US"), `timeZone` an IANA zone id ("Europe/Berlin").
 QString preferencesDateText(std::optional<Date> date, const QString& locale, const QString& timeZone);
-// The same in the process's locale and the system's time zone.
-QString preferencesDateText(std::optional<Date> date);
+// The same in the views' locale and the system's time zone.
+QString preferencesDateText(std::optional<Date> date, const QLocale& locale);
 
 }  // namespace lorvane

@@ -69,6 +69,9 @@ PreferencesView::PreferencesView(PreferencesParts parts, std::optional<Preferenc
 bool PreferencesView::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::LayoutRequest) fitHeight();
+    // The panes write dates and counts in the locale they inherit; a window that places the view
+    // in another locale gets its texts again.
+    if (event->type() == QEvent::LocaleChange) refresh_.schedule();
     return handled;
 }
 

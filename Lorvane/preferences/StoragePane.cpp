@@ -20,7 +20,7 @@ namespace lorvane {
 
 StoragePane::StoragePane(PreferencesParts parts, Bindings bindings, QWidget* parent)
     : QWidget(parent), parts_(parts), bindings_(std::move(bindings)) {
-    state_ = storagePaneState(input(parts_, bindings_.showsDetails()));
+    state_ = storagePaneState(input(parts_, bindings_.showsDetails(), locale()));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(32);
@@ -102,12 +102,12 @@ bool StoragePane::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-StoragePaneInput StoragePane::input(const PreferencesParts& parts, bool showsDetails) {
-    return {parts.host.preferenceMetrics(), parts.host.isMaintainingData(), parts.library.isSyncing(), showsDetails};
+StoragePaneInput StoragePane::input(const PreferencesParts& parts, bool showsDetails, const QLocale& locale) {
+    return {parts.host.preferenceMetrics(), parts.host.isMaintainingData(), parts.library.isSyncing(), showsDetails, locale};
 }
 
 void StoragePane::refresh() {
-    state_ = storagePaneState(input(parts_, bindings_.showsDetails()));
+    state_ = storagePaneState(input(parts_, bindings_.showsDetails(), locale()));
     cacheSize_->setNote(state_.cacheSize);
     entries_->setValue(state_.catalogEntries);
     oldest_->setValue(state_.oldestEntry);

@@ -30,7 +30,7 @@ public:
 
     StoragePane(PreferencesParts parts, Bindings bindings, QWidget* parent = nullptr);
 
-    static StoragePaneInput input(const PreferencesParts& parts, bool showsDetails);
+    static StoragePaneInput input(const PreferencesParts& parts, bool showsDetails, const QLocale& locale);
     void refresh();
     const StoragePaneState& state() const { return state_; }
 

@@ -9,11 +9,11 @@ namespace lorvane {
 StoragePaneState storagePaneState(const StoragePaneInput& input) {
     const CacheMetrics& metrics = input.metrics;
     StoragePaneState state;
-    state.cacheSize = byteCountText(metrics.catalogBytes + metrics.imageBytes);
-    state.catalogEntries = countText(metrics.catalogEntries);
-    state.oldestEntry = preferencesDateText(metrics.oldestEntryDate);
-    state.imageCacheSize = byteCountText(metrics.imageBytes);
-    state.catalogCacheSize = byteCountText(metrics.catalogBytes);
+    state.cacheSize = byteCountText(metrics.catalogBytes + metrics.imageBytes, input.locale);
+    state.catalogEntries = countText(metrics.catalogEntries, input.locale);
+    state.oldestEntry = preferencesDateText(metrics.oldestEntryDate, input.locale);
+    state.imageCacheSize = byteCountText(metrics.imageBytes, input.locale);
+    state.catalogCacheSize = byteCountText(metrics.catalogBytes, input.locale);
     state.isBusy = input.isMaintainingData || input.isSyncing;
     state.showsDetails = input.showsDetails;
     state.disclosureSymbol = input.showsDetails ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right");

@@ -4,6 +4,7 @@
 
 #include "LorvaneCore/artwork/CacheMetrics.h"
 
+#include <QLocale>
 #include <QString>
 
 namespace lorvane {
@@ -13,6 +14,8 @@ struct StoragePaneInput {
     bool isMaintainingData = false;
     bool isSyncing = false;
     bool showsDetails = false;
+    // The views' locale, which sizes, counts and dates are written in.
+    QLocale locale{QLocale::English, QLocale::UnitedStates};
 };
 
 struct StoragePaneState {

@@ -41,7 +41,10 @@ std::unique_ptr<QWidget> composed(std::unique_ptr<QWidget> root, AppBackground b
     auto* layout = new QVBoxLayout(frame.get());
     layout->setContentsMargins(0, 0, 0, 0);
     root->setWindowFlags(Qt::Widget);
-    layout->addWidget(root.release());
+    // A view that expands both ways (the main window) fills the frame; a view of its own size (the
+    // preferences pane, a sheet) sits in the middle of it, as its window would.
+    const bool fills = root->sizePolicy().expandingDirections() == (Qt::Horizontal | Qt::Vertical);
+    layout->addWidget(root.release(), 0, fills ? Qt::Alignment() : Qt::AlignCenter);
     frame->setFixedSize(size);
     tamsel::Environment environment;
     environment.colorScheme = tamsel::ColorScheme::dark;

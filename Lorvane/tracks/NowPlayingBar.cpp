@@ -7,13 +7,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
 
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionStyles.h"
+#include "Lorvane/views/SessionSpinner.h"
 #include "Lorvane/views/SessionTheme.h"
 #include "TamselUI/SymbolPainter.h"
 #include "TamselUI/TextStyle.h"
@@ -91,37 +91,6 @@ private:
     bool hovered_ = false;
 };
 
-// The dimmed square and turning arc over the artwork while the player prepares.
-class PreparingOverlay final : public QWidget {
-public:
-    explicit PreparingOverlay(QWidget* parent) : QWidget(parent) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAccessibleName(tr("Preparing playback…"));
-        timer_.setInterval(50);
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            angle_ = (angle_ + 30) % 360;
-            update();
-        });
-    }
-
-protected:
-    void showEvent(QShowEvent*) override { timer_.start(); }
-    void hideEvent(QHideEvent*) override { timer_.stop(); }
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, 122));
-        painter.drawRoundedRect(rect(), 12, 12);
-        painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
-        painter.drawArc(QRectF(rect().center().x() - 8, rect().center().y() - 8, 16, 16), -angle_ * 16, 270 * 16);
-    }
-
-private:
-    QTimer timer_;
-    int angle_ = 0;
-};
-
 QLabel* plainLabel(const QFont& font, const QColor& color, QWidget* parent) {
     auto* label = new QLabel(parent);
     // Titles come from the catalog or the user: never markup.
@@ -156,7 +125,10 @@ NowPlayingBar::NowPlayingBar(Parts parts, QWidget* parent)
     artworkArea_->setFocusPolicy(Qt::TabFocus);
     artworkArea_->installEventFilter(this);
     artwork_ = new ArtworkView(parts.artwork, artworkSize, {}, artworkArea_);
-    spinner_ = new PreparingOverlay(artworkArea_);
+    // The dimmed square and turning arc over the artwork while the player prepares.
+    spinner_ = new SessionSpinner({.arc = Qt::white, .diameter = 16, .backdrop = QColor(0, 0, 0, 122), .backdropRadius = 12},
+                                  artworkArea_);
+    spinner_->setAccessibleName(tr("Preparing playback…"));
     spinner_->setGeometry(0, 0, int(artworkSize), int(artworkSize));
     spinner_->hide();
     songRow->addWidget(artworkArea_);

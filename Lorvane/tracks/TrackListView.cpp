@@ -134,7 +134,8 @@ TrackRowState TrackListView::stateOf(int row) {
                               .showsTrackNumber = options_.showsTrackNumber,
                               .selected = models_.isSelected(track, source_.occurrence(row)),
                               .canPlay = models_.canPlay(),
-                              .isPreparing = models_.isPreparing()});
+                              .isPreparing = models_.isPreparing(),
+                              .locale = locale()});
 }
 
 void TrackListView::scheduleRefresh() { refreshes_.schedule(); }

@@ -10,10 +10,10 @@
 
 namespace lorvane {
 
-QString TrackRowState::restingText(Date until) {
+QString TrackRowState::restingText(Date until, const QLocale& locale) {
     const double seconds = until.timeIntervalSince1970();
     const QDate date = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(seconds * 1000)).date();
-    return tr("Resting until ") + QLocale().toString(date, QStringLiteral("MMM d, yyyy"));
+    return tr("Resting until ") + locale.toString(date, QStringLiteral("MMM d, yyyy"));
 }
 
 QString TrackRowState::creditLine() const {
@@ -37,7 +37,7 @@ TrackRowState TrackRowState::of(const Inputs& inputs) {
     if (track.duration) state.duration = formatTrackDuration(*track.duration);
     const TrackPreference* preference = inputs.preference;
     if (preference && preference->restingUntil && inputs.now < *preference->restingUntil) {
-        state.resting = restingText(*preference->restingUntil);
+        state.resting = restingText(*preference->restingUntil, inputs.locale);
         state.restEnds = preference->restingUntil;
     }
     state.feedback = FeedbackState::of(preference, state.title, inputs.now);

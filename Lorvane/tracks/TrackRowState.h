@@ -2,6 +2,7 @@
 // selected and resting, its feedback buttons and whether its play button is enabled.
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 #include <optional>
@@ -34,11 +35,13 @@ struct TrackRowState {
         bool selected = false;
         bool canPlay = false;
         bool isPreparing = false;
+        // The view's locale, which the resting date is written in.
+        QLocale locale{QLocale::English, QLocale::UnitedStates};
     };
     static TrackRowState of(const Inputs& inputs);
 
-    // "Resting until" and the abbreviated date in the user's locale.
-    static QString restingText(Date until);
+    // "Resting until" and the abbreviated date in the view's locale.
+    static QString restingText(Date until, const QLocale& locale);
     // The credit line as shown: the artists joined by ", ".
     QString creditLine() const;
 

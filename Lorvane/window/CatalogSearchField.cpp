@@ -6,6 +6,7 @@
 #include "Lorvane/views/SessionContentMetrics.h"
 #include "Lorvane/views/SessionPointingCursor.h"
 #include "Lorvane/views/SessionStyles.h"
+#include "Lorvane/views/SessionSpinner.h"
 #include "Lorvane/views/SessionTheme.h"
 #include "Lorvane/window/SearchDismissMonitor.h"
 #include "Lorvane/window/SearchSuggestionDropdown.h"
@@ -19,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QTimer>
 
 namespace lorvane {
 
@@ -44,33 +44,6 @@ tamsel::KitButton* symbolButton(const QString& symbol, const QString& title, QWi
     SessionPointingCursor::install(button);
     return button;
 }
-
-// A small indeterminate progress ring, turning while it shows.
-class BusyRing final : public QWidget {
-public:
-    explicit BusyRing(QWidget* parent) : QWidget(parent) {
-        setFixedSize(16, 16);
-        timer_.setInterval(50);
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            angle_ = (angle_ + 30) % 360;
-            update();
-        });
-    }
-
-protected:
-    void showEvent(QShowEvent*) override { timer_.start(); }
-    void hideEvent(QHideEvent*) override { timer_.stop(); }
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(mutedGrey, 2, Qt::SolidLine, Qt::RoundCap));
-        painter.drawArc(QRectF(2, 2, 12, 12), -angle_ * 16, 270 * 16);
-    }
-
-private:
-    QTimer timer_;
-    int angle_ = 0;
-};
 
 }  // namespace
 
@@ -115,7 +88,8 @@ CatalogSearchField::CatalogSearchField(Parts parts, QWidget* dropdownHost, QWidg
     });
     layout->addWidget(clear);
 
-    busy_ = new BusyRing(this);
+    busy_ = new SessionSpinner({.arc = mutedGrey, .diameter = 12}, this);
+    busy_->setFixedSize(16, 16);
     layout->addWidget(busy_);
 
     // Command is Ctrl here, so the hint names the key the user presses.

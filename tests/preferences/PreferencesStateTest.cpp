@@ -146,13 +146,14 @@ TEST(MusicPaneState, ImportStatusRows) {
         {"completed", LibraryImportStatus::completed({}), std::nullopt},
         {"idle", LibraryImportStatus::idle(), std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(importStatusRow(c.status), c.row) << c.name;
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    for (const auto& c : cases) EXPECT_EQ(importStatusRow(c.status, us), c.row) << c.name;
     const LibraryImportStage stages[] = {LibraryImportStage::songs, LibraryImportStage::artists, LibraryImportStage::playlists};
     const char* titles[] = {"Importing songs", "Importing artists", "Importing playlists"};
     for (std::size_t i = 0; i < std::size(stages); ++i) {
         LibraryImportRun run{Date(0)};
         run.stage = stages[i];
-        EXPECT_EQ(importStatusRow(LibraryImportStatus::running(run))->title, QLatin1String(titles[i]));
+        EXPECT_EQ(importStatusRow(LibraryImportStatus::running(run), us)->title, QLatin1String(titles[i]));
     }
 }
 
@@ -235,7 +236,7 @@ TEST(DataPaneState, CountsInGridOrderWithGrouping) {
             EXPECT_EQ(grid[row][cell].value, QLatin1String(expected[row][cell][1]));
         }
     }
-    const DataPaneCounts empty = dataPaneCounts(UserDataCounts{});
+    const DataPaneCounts empty = dataPaneCounts(UserDataCounts{}, QLocale::c());
     for (const auto& row : empty) {
         for (const auto& cell : row) EXPECT_EQ(cell.value, "0");
     }

@@ -6,16 +6,19 @@
 #include <QImageReader>
 #include <QMainWindow>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <filesystem>
 
 #include <unistd.h>
 
 #include "Lorvane/app/MainWindow.h"
+#include "Lorvane/preferences/MusicPane.h"
 #include "Lorvane/snapshot/SnapshotError.h"
 #include "Lorvane/snapshot/SnapshotRenderer.h"
 #include "Lorvane/views/SessionTheme.h"
 #include "TamselUI/Environment.h"
+#include "TamselUI/PreferencesPaneLayout.h"
 #include "SnapshotFixture.h"
 #include "support/ScratchFolder.h"
 
@@ -30,6 +33,8 @@ struct Seen {
     tamsel::Environment environment;
     AppBackground background = AppBackground::none;
     QString locale;
+    // Where the scene's root view sits in the frame.
+    QRect root;
 };
 
 class SnapshotRenderTest : public SnapshotFixture {
@@ -41,6 +46,7 @@ protected:
         request.output = output;
         request.scene = scene;
         request.width = width;
+        request.localeIdentifier = locale;
         builds = 0;
         auto makeApplication = [this, flags] {
             ++builds;
@@ -51,10 +57,14 @@ protected:
                         .hasMainWindow = view.findChild<MainWindow*>() != nullptr,
                         .environment = tamsel::EnvironmentHost::of(&view),
                         .background = SessionTheme::paletteOf(&view).background,
-                        .locale = view.locale().name()};
+                        .locale = view.locale().name(),
+                        .root = view.layout()->itemAt(0)->widget()->geometry()};
+            if (const auto* music = view.findChild<MusicPane*>()) lastImport = music->lastImportRow()->noteLabel()->text();
         };
         auto handle = start(SnapshotRenderer::render(request, flags, makeApplication, inspect));
         for (int i = 0; i < 100 && !handle.isFinished(); ++i) {
+            // What the main loop would deliver meanwhile: the views' queued refreshes.
+            QCoreApplication::sendPostedEvents();
             executor.runUntilIdle();
             if (!handle.isFinished()) clock.advance(50ms);
         }
@@ -80,7 +90,9 @@ protected:
 
     test::ScratchFolder scratch;
     std::filesystem::path output = scratch.path() / "nested" / "folders" / "scene.png";
+    std::string locale = SnapshotRequest::defaultLocale;
     Seen seen;
+    QString lastImport;
     int builds = 0;
     std::exception_ptr failure;
     bool previewed = false;
@@ -104,11 +116,39 @@ TEST_F(SnapshotRenderTest, ScenesRenderAtTheirSizeInTheirEnvironment) {
         EXPECT_EQ(image.size(), c.size) << c.scene;
         EXPECT_FALSE(image.hasAlphaChannel()) << c.scene;
         EXPECT_EQ(seen.size, c.size) << c.scene;
-        // The preferences scenes show their pane alone; the others, the main window.
+        // The preferences scenes show their pane alone, centred as its window; the main window
+        // fills the frame.
         EXPECT_EQ(seen.hasMainWindow, c.showsMainWindow) << c.scene;
+        if (c.showsMainWindow) {
+            EXPECT_EQ(seen.root, QRect(QPoint(0, 0), c.size)) << c.scene;
+        } else {
+            EXPECT_EQ(seen.root.width(), tamsel::PreferencesPaneLayout::width) << c.scene;
+            EXPECT_LE(std::abs(seen.root.center().x() - c.size.width() / 2), 1) << c.scene;
+            EXPECT_LE(std::abs(seen.root.center().y() - c.size.height() / 2), 1) << c.scene;
+        }
         EXPECT_EQ(seen.environment.colorScheme, tamsel::ColorScheme::dark) << c.scene;
         EXPECT_EQ(seen.environment.typeScale, 1.0) << c.scene;
         EXPECT_EQ(seen.locale, "en_US") << c.scene;
+    }
+}
+
+TEST_F(SnapshotRenderTest, TheSnapshotLocaleWritesThePanesDates) {
+    // The sample import happened at midnight; written in the locale asked for, not the process's.
+    struct Case {
+        const char* locale;
+        const char* pattern;
+    };
+    const Case cases[] = {
+        {"en_US", R"(^[A-Z][a-z]{2} \d{1,2}, 2026 at \d{1,2}:\d\d [AP]M$)"},
+        {"de_DE", R"(^\d{1,2}\. [A-Z][a-z]+\.? 2026 um \d\d:\d\d$)"},
+    };
+    for (const Case& c : cases) {
+        locale = c.locale;
+        lastImport.clear();
+        ASSERT_FALSE(render("preferences-music")) << c.locale;
+        EXPECT_EQ(seen.locale, c.locale);
+        EXPECT_TRUE(QRegularExpression(c.pattern).match(lastImport).hasMatch())
+            << c.locale << ": " << lastImport.toStdString();
     }
 }
 

@@ -1,0 +1,153 @@
+// A character typed into the catalog search field to the field's repaint, in the real main window
+// over the sample models, against one frame at 60 Hz (16.7 ms). One press is timed from the key
+// event through the turn's queued refreshes and tasks to the field painted again; the same with the
+// whole window painted again is reported beside it as an upper bound.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Lorvane/app/SampleApplication.h"
+#include "Lorvane/snapshot/SnapshotSampleData.h"
+#include "Lorvane/window/CatalogSearchField.h"
+#include "LorvaneAsync/LorvaneAsync.h"
+#include "LorvaneCore/foundation/LogSink.h"
+#include "LorvaneCore/foundation/WallClock.h"
+
+namespace lorvane {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr double frameMilliseconds = 1000.0 / 60.0;
+
+class QuietLogSink final : public LogSink {
+public:
+    bool isEnabled(LogLevel, std::string_view) const override { return false; }
+    void write(LogLevel, std::string_view, std::string_view) override {}
+};
+
+double seconds(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The sample application's main window at the snapshot size, with the search field focused.
+struct Window {
+    async::ManualExecutor executor;
+    async::ManualClock clock{executor};
+    ManualWallClock wallClock{SnapshotSampleData::referenceDate.addingTimeInterval(60 * 86400)};
+    std::unique_ptr<SampleApplication> application;
+    std::unique_ptr<QWidget> window;
+    CatalogSearchField* field = nullptr;
+
+    Window() {
+        application = std::make_unique<SampleApplication>(std::vector<std::string>{"lorvane"},
+                                                          SampleApplication::Clocks{executor, clock, wallClock},
+                                                          std::make_shared<QuietLogSink>());
+        SnapshotSampleData::apply(application->model());
+        window = application->rootViews().mainWindow();
+        window->resize(1380, 860);
+        window->show();
+        settle();
+        field = window->findChild<CatalogSearchField*>();
+        field->focusField();
+        settle();
+        paint(*window);
+    }
+    // Paints a widget as a show would, into an image of its size: the offscreen platform's own
+    // exposure is not needed for the figure.
+    static void paint(QWidget& widget) {
+        static QImage canvas(QSize(1380, 860), QImage::Format_ARGB32_Premultiplied);
+        widget.render(&canvas);
+    }
+    // One turn of the main loop: posted events and the tasks that are due.
+    void turn() {
+        QCoreApplication::sendPostedEvents();
+        executor.runUntilIdle();
+        QCoreApplication::sendPostedEvents();
+    }
+    // Past the suggestion debounce, so the next press starts from a quiet window.
+    void settle() {
+        turn();
+        clock.advance(1s);
+        turn();
+    }
+    void press(QChar character) {
+        const int key = character.isLetter() ? Qt::Key_A + (character.toUpper().unicode() - 'A') : Qt::Key_Space;
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, QString(character));
+        QCoreApplication::sendEvent(&field->edit(), &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, QString(character));
+        QCoreApplication::sendEvent(&field->edit(), &up);
+    }
+    void clear() {
+        field->edit().clear();
+        settle();
+    }
+};
+
+const QString typed = QStringLiteral("fennel radio");
+
+void BM_TypedCharacterToFieldRepaint(benchmark::State& state) {
+    Window window;
+    if (window.field == nullptr) {
+        state.SkipWithError("the main window has no catalog search field");
+        return;
+    }
+    std::vector<double> field, whole;
+    for (auto _ : state) {
+        for (const QChar character : typed) {
+            field.push_back(seconds([&] {
+                window.press(character);
+                window.turn();
+                Window::paint(*window.field);
+            }));
+            window.settle();
+        }
+        if (window.field->edit().text() != typed) state.SkipWithError("the key presses did not reach the field");
+        window.clear();
+        for (const QChar character : typed) {
+            whole.push_back(seconds([&] {
+                window.press(character);
+                window.turn();
+                Window::paint(*window.window);
+            }));
+            window.settle();
+        }
+        window.clear();
+    }
+    if (window.field->edit().text().size() != 0) state.SkipWithError("the field kept text between rounds");
+    state.counters["field_ms"] = median(field) * 1e3;
+    state.counters["field_worst_ms"] = *std::max_element(field.begin(), field.end()) * 1e3;
+    state.counters["window_ms"] = median(whole) * 1e3;
+    state.counters["frame_ms"] = frameMilliseconds;
+    state.counters["field_of_frame"] = median(field) * 1e3 / frameMilliseconds;
+}
+BENCHMARK(BM_TypedCharacterToFieldRepaint)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace lorvane
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
