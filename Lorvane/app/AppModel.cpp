@@ -372,6 +372,7 @@ void AppModel::wireLibrary() {
     });
     connect(&library, &Library::libraryReplaced, navigation_.get(), &Navigation::libraryReplaced);
     connect(&library, &Library::importEnded, this, &AppModel::refreshDiscoveries);
+    connect(&library, &Library::importEnded, this, &AppModel::releaseFreedMemory);
     connect(&library, &Library::didLearnPlaylistArtwork, this, &AppModel::applyLearnedPlaylistArtwork);
     library.accountPlaylists = [self]() -> async::Task<std::vector<MusicResource>> {
         if (!self) throw async::CancellationError();

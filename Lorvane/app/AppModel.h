@@ -214,6 +214,8 @@ private:
     static async::Task<void> accessRefresh(QPointer<AppModel> self);
     static async::Task<void> authorizationRequest(QPointer<AppModel> self);
     static async::Task<void> accessReload(QPointer<AppModel> self);
+    // Once whole-library work has ended: returns the heap's freed pages to the system, off the main loop.
+    void releaseFreedMemory();
     static async::Task<void> subscriptionWatch(QPointer<AppModel> self);
     static async::Task<void> pageRetry(QPointer<AppModel> self, PageLoad load);
     static async::Task<void> pageReload(QPointer<AppModel> self);

@@ -10,6 +10,7 @@
 #include "LorvaneAsync/AsyncStream.h"
 #include "LorvaneAsync/Spawn.h"
 #include "LorvaneAsyncQt/OffMain.h"
+#include "Platform/HeapRelease.h"
 #include "Platform/cloud/CloudFolder.h"
 
 namespace lorvane {
@@ -91,6 +92,13 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
         Navigation* navigation = self->navigation_.get();
         co_await navigation->loadHome();
     }
+    if (self) self->releaseFreedMemory();
+}
+
+void AppModel::releaseFreedMemory() {
+    // Under a test's executor nothing runs off the main loop, and there is nothing large to give back.
+    if (!readsStoreOffMain_) return;
+    tasks_.spawn([]() -> async::Task<void> { co_await async::offMain(&platform::HeapRelease::returnFreedPages); });
 }
 
 void AppModel::startCloudSync(std::shared_ptr<UserCloudGateway> gateway) {

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,9 +26,11 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <QApplication>
+#include <QMetaObject>
 #include <QProcessEnvironment>
 #include <QTimer>
 
@@ -64,9 +67,10 @@ std::int64_t statusBytes(std::string_view field) {
 // signal handling and without the update checker's network), writing to its report file when its
 // window was first drawn, when the model was built, when the snapshot was published, the longest
 // main-loop turn from that first paint until the launch's work settled (the snapshot published,
-// the settings loaded, no library sync running or queued and no status line, for a whole
-// second), and the resident memory then and at its peak. A load: the store's load alone, in a
-// process as fresh as the launch's, so both pay the same first touches of their memory.
+// the settings loaded, no library sync running or queued and no status line but the import's
+// outcome, for a whole second), and the resident memory then and at its peak. A load: the store's
+// load alone, in a process as fresh as the launch's, so both pay the same first touches of their
+// memory.
 
 constexpr std::string_view launchChild = "--launch-child";
 constexpr std::string_view loadChild = "--load-child";
@@ -77,6 +81,43 @@ constexpr std::chrono::milliseconds pulse{5};
 constexpr std::chrono::milliseconds settleQuiet{1000};
 // A launch that has not settled by then reports what it has.
 constexpr std::chrono::seconds settleLimit{120};
+
+// What a repaint or a key press waits for: a call posted to the main loop from another thread runs
+// once the jobs queued before it have. The launch's timer beat is not that: Qt fires timers only
+// when no posted job is waiting, so a chain of short jobs holds it off as one long turn would.
+class PostedCallWatch {
+public:
+    explicit PostedCallWatch(QObject& mainContext) : context_(mainContext), thread_([this] { watch(); }) {}
+    ~PostedCallWatch() {
+        stopping_ = true;
+        thread_.join();
+    }
+    std::int64_t longestWait() const { return longest_->load(); }
+
+private:
+    void watch() {
+        while (!stopping_) {
+            const auto ran = std::make_shared<std::atomic<bool>>(false);
+            const std::int64_t posted = monotonicNanoseconds();
+            // The call shares what it writes: it may run after this watch is gone.
+            QMetaObject::invokeMethod(
+                &context_,
+                [longest = longest_, ran, posted] {
+                    const std::int64_t waited = monotonicNanoseconds() - posted;
+                    if (waited > longest->load()) longest->store(waited);
+                    ran->store(true);
+                },
+                Qt::QueuedConnection);
+            while (!ran->load() && !stopping_) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            std::this_thread::sleep_for(pulse);
+        }
+    }
+
+    QObject& context_;
+    std::shared_ptr<std::atomic<std::int64_t>> longest_ = std::make_shared<std::atomic<std::int64_t>>(0);
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+};
 
 int runLaunch(int argc, char** argv, const std::string& reportFile) {
     QApplication application(argc, argv);
@@ -93,6 +134,10 @@ int runLaunch(int argc, char** argv, const std::string& reportFile) {
     std::int64_t lastBeat = 0;
     std::int64_t longestStall = 0;
     std::int64_t quietSince = 0;
+    // The import's outcome stays on the status line after it ends; any other line is work under way.
+    std::optional<std::string> importOutcome;
+    QObject mainContext;
+    std::optional<PostedCallWatch> postedCalls;
     QTimer beat;
     beat.setTimerType(Qt::PreciseTimer);
     beat.setInterval(pulse);
@@ -103,7 +148,8 @@ int runLaunch(int argc, char** argv, const std::string& reportFile) {
         AppModel* model = launch.model();
         const bool busy = model == nullptr || published == 0 || !model->userData().settingsLoaded() ||
                           model->library().isSyncing() || model->library().hasSyncTask() ||
-                          model->state().statusMessage().has_value();
+                          (model->state().statusMessage().has_value() &&
+                           model->state().statusMessage() != importOutcome);
         if (busy) {
             quietSince = 0;
         } else if (quietSince == 0) {
@@ -112,20 +158,26 @@ int runLaunch(int argc, char** argv, const std::string& reportFile) {
         const bool settled = quietSince != 0 && now - quietSince >= std::chrono::nanoseconds(settleQuiet).count();
         if (!settled && now - shown < std::chrono::nanoseconds(settleLimit).count()) return;
         beat.stop();
+        const std::int64_t longestWait = postedCalls->longestWait();
+        postedCalls.reset();
         const std::size_t songs = model ? model->userData().snapshot().library.size() : 0;
         std::ofstream(reportFile) << shown << ' ' << built << ' ' << published << ' ' << longestStall << ' '
                                   << statusBytes("VmRSS:") << ' ' << statusBytes("VmHWM:") << ' ' << songs << ' '
-                                  << (settled ? 1 : 0) << '\n';
+                                  << (settled ? 1 : 0) << ' ' << longestWait << '\n';
         QCoreApplication::quit();
     });
     QObject::connect(&launch, &AppLaunch::windowShown, [&] {
         shown = monotonicNanoseconds();
         lastBeat = shown;
         beat.start();
+        postedCalls.emplace(mainContext);
     });
     QObject::connect(&launch, &AppLaunch::modelBuilt, [&] {
         built = monotonicNanoseconds();
-        UserData& userData = launch.model()->userData();
+        AppModel* model = launch.model();
+        QObject::connect(&model->library(), &Library::importEnded,
+                         [&, model] { importOutcome = model->state().statusMessage(); });
+        UserData& userData = model->userData();
         QObject::connect(&userData, &UserData::snapshotChanged, [&] {
             if (published == 0) published = monotonicNanoseconds();
         });
@@ -218,6 +270,7 @@ struct LaunchReport {
     // None when the snapshot stayed empty (nothing to publish).
     std::optional<double> shownToPublishedMs;
     double longestStallMs = 0;
+    double longestWaitMs = 0;
     double residentMiB = 0;
     double peakMiB = 0;
     double songs = 0;
@@ -228,8 +281,8 @@ std::optional<LaunchReport> launchOnce(const Child& child, const StoreHome& home
     const auto ran = child.run(launchChild, home, state);
     if (!ran) return std::nullopt;
     std::istringstream in(ran->second);
-    std::int64_t shown = 0, built = 0, published = 0, stall = 0, resident = 0, peak = 0, songs = 0, settled = 0;
-    if (!(in >> shown >> built >> published >> stall >> resident >> peak >> songs >> settled) || shown == 0) {
+    std::int64_t shown = 0, built = 0, published = 0, stall = 0, resident = 0, peak = 0, songs = 0, settled = 0, wait = 0;
+    if (!(in >> shown >> built >> published >> stall >> resident >> peak >> songs >> settled >> wait) || shown == 0) {
         state.SkipWithError("a launch did not report");
         return std::nullopt;
     }
@@ -238,6 +291,7 @@ std::optional<LaunchReport> launchOnce(const Child& child, const StoreHome& home
     result.shownToBuiltMs = double(built - shown) / 1e6;
     if (published != 0) result.shownToPublishedMs = double(published - shown) / 1e6;
     result.longestStallMs = double(stall) / 1e6;
+    result.longestWaitMs = double(wait) / 1e6;
     result.residentMiB = double(resident) / MiB;
     result.peakMiB = double(peak) / MiB;
     result.songs = double(songs);
@@ -272,7 +326,7 @@ double median(std::vector<double> values) {
 // Every figure of the four benchmarks for one store size, from one series of alternating launches.
 struct Samples {
     std::vector<double> emptyShownMs, largeShownMs, largeBuiltMs, largePublishedMs, loadAloneMs, emptyStallMs,
-        largeStallMs, emptyResidentMiB, largeResidentMiB, emptyPeakMiB, largePeakMiB, snapshotMiB, songsSettled;
+        largeStallMs, emptyWaitMs, largeWaitMs, emptyResidentMiB, largeResidentMiB, emptyPeakMiB, largePeakMiB, snapshotMiB, songsSettled;
     int unsettled = 0;
     bool failed = false;
 };
@@ -309,6 +363,8 @@ Samples measure(int songs, benchmark::State& state) {
         taken.snapshotMiB.push_back(loadAlone->snapshotMiB);
         taken.emptyStallMs.push_back(fromEmpty->longestStallMs);
         taken.largeStallMs.push_back(fromLarge->longestStallMs);
+        taken.emptyWaitMs.push_back(fromEmpty->longestWaitMs);
+        taken.largeWaitMs.push_back(fromLarge->longestWaitMs);
         taken.emptyResidentMiB.push_back(fromEmpty->residentMiB);
         taken.largeResidentMiB.push_back(fromLarge->residentMiB);
         taken.emptyPeakMiB.push_back(fromEmpty->peakMiB);
@@ -370,18 +426,22 @@ void BM_ShownToSnapshotPublished(benchmark::State& state) {
 BENCHMARK(BM_ShownToSnapshotPublished)->Arg(richSongs)->Arg(collectorSongs)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Goal: no main-loop turn after the first paint longer than 50 ms at 50,000 songs and 100 ms at
-// 200,000, until the launch's work has settled. The empty store's launch is the floor: what the
-// window and the model cost without a library.
+// 200,000, until the launch's work has settled. The turn is what a call posted to the main loop
+// waits (as a repaint or a key press would); beside it, the longest stretch in which the loop was
+// never idle, which is how long timers (animations, debounces) stood still. The empty store's
+// launch is the floor: what the window and the model cost without a library.
 void BM_LongestMainLoopStall(benchmark::State& state) {
     static int runs = 0;
     const Samples* measured = launchedSamples(state, runs);
     if (measured == nullptr) return;
     const Samples& taken = *measured;
-    const double stall = median(taken.largeStallMs);
-    reportTime(state, stall);
-    state.counters["stall_ms"] = stall;
-    state.counters["worst_stall_ms"] = *std::max_element(taken.largeStallMs.begin(), taken.largeStallMs.end());
-    state.counters["empty_stall_ms"] = median(taken.emptyStallMs);
+    const double wait = median(taken.largeWaitMs);
+    reportTime(state, wait);
+    state.counters["turn_ms"] = wait;
+    state.counters["worst_turn_ms"] = *std::max_element(taken.largeWaitMs.begin(), taken.largeWaitMs.end());
+    state.counters["empty_turn_ms"] = median(taken.emptyWaitMs);
+    state.counters["no_idle_ms"] = median(taken.largeStallMs);
+    state.counters["empty_no_idle_ms"] = median(taken.emptyStallMs);
     state.counters["unsettled"] = taken.unsettled;
 }
 BENCHMARK(BM_LongestMainLoopStall)->Arg(richSongs)->Arg(collectorSongs)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
