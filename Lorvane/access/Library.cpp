@@ -116,7 +116,8 @@ async::Task<void> Library::runImport(QPointer<Library> self) {
         const MusicCatalogService::ImportProgress progress = [self, generation](const LibraryImportUpdate& update) {
             if (self) self->applyImportProgress(update, generation);
         };
-        std::vector<Track> previous = self->userData_.snapshot().library;
+        // The import reads the library it replaces while it runs: shared, not copied.
+        SharedList<Track> previous = self->userData_.snapshot().library;
         results = co_await self->catalog_.importLibrary(std::move(previous), progress);
         async::checkCancellation();
     } catch (const async::CancellationError&) {

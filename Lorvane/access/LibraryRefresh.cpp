@@ -116,19 +116,21 @@ async::Task<void> Library::artistRelationshipsRefresh(QPointer<Library> self) {
     if (!unsourcedArtist && !staleCredits) co_return;
 
     const UUID generation = self->access_.authorizationGeneration();
-    const std::vector<Track> tracks = snapshot.library;
+    // Shared with the snapshot, not copied: the refresh later asks whether the library is still
+    // this very list, which costs nothing while it is.
+    const SharedList<Track> tracks = snapshot.library;
     // The status text this refresh last showed, so that it clears only its own line.
     const auto shown = std::make_shared<std::optional<std::string>>();
     try {
         const bool everIdentified = std::any_of(tracks.begin(), tracks.end(), [](const Track& track) {
             return track.creditedArtists.has_value() || track.libraryArtistCreditsCheckedAt.has_value();
         });
-        std::vector<Track> candidates = tracks;
+        std::vector<Track> candidates = tracks.items();
         if (!everIdentified && self->catalog_.webSongImport) {
             const LibrarySongImport reader = *self->catalog_.webSongImport;
             const std::vector<Track> read = co_await reader.readSongsQuietly();
             if (!self) co_return;
-            candidates = mergedKnown(tracks, read, self->artworkTrust_);
+            candidates = mergedKnown(tracks.items(), read, self->artworkTrust_);
         }
         const NativeLibraryArtistCredits::Report report = [self, generation, shown](std::int64_t completed,
                                                                                     std::int64_t total) {

@@ -38,6 +38,7 @@
 #include "LorvaneCore/catalog/SongAttribution.h"
 #include "LorvaneCore/explore/CatalogExploreRESTPage.h"
 #include "LorvaneCore/explore/CatalogExploreSection.h"
+#include "LorvaneCore/foundation/SharedList.h"
 #include "LorvaneCore/foundation/UUID.h"
 #include "LorvaneCore/foundation/WallClock.h"
 #include "LorvaneCore/model/MusicResource.h"
@@ -196,7 +197,7 @@ public:
     // The web reader of library songs; installed by the composition root where the web API is
     // reachable. Without it an import reads the MusicKit library alone.
     std::optional<LibrarySongImport> webSongImport;
-    async::Task<CatalogResults> importLibrary(std::vector<Track> previousLibrary, ImportProgress progress);
+    async::Task<CatalogResults> importLibrary(SharedList<Track> previousLibrary, ImportProgress progress);
     void reportSongProgress(const std::vector<Track>& tracks, LibrarySongTally& tally, const ImportProgress& progress);
     async::Task<std::vector<MusicResource>> nativeLibraryPlaylists(ImportProgress progress);
 

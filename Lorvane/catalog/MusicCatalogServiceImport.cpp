@@ -89,7 +89,7 @@ async::Task<std::vector<MusicResource>> MusicCatalogService::nativeLibraryPlayli
     co_return resources;
 }
 
-async::Task<CatalogResults> MusicCatalogService::importLibrary(std::vector<Track> previousLibrary,
+async::Task<CatalogResults> MusicCatalogService::importLibrary(SharedList<Track> previousLibrary,
                                                                ImportProgress progress) {
     if (account_.authorizationStatus() != platform::MusicAuthorizationStatus::authorized) {
         throw CatalogError(CatalogError::Case::authorizationRequired);
@@ -103,7 +103,7 @@ async::Task<CatalogResults> MusicCatalogService::importLibrary(std::vector<Track
     std::vector<Track> native;
     native.reserve(songs.size());
     for (const auto& song : songs) native.push_back(track(song, ResourceOrigin::library));
-    native = TrackIdentity::enriched(native, previousLibrary);
+    native = TrackIdentity::enriched(std::move(native), previousLibrary.items());
     LibrarySongTally tally;
     tally.insert(native);
     progress(update(LibraryImportStage::songs, tally.count));

@@ -255,7 +255,7 @@ async::Task<void> OpenPage::runRead(Operation operation) {
 }
 
 CatalogDetail OpenPage::enriched(CatalogDetail detail) const {
-    detail.tracks = TrackIdentity::enriched(detail.tracks, userData_.snapshot().library);
+    detail.tracks = TrackIdentity::enriched(std::move(detail.tracks), userData_.snapshot().library);
     detail.resource = library_.withStoredArtwork(detail.resource);
     return detail;
 }

@@ -47,17 +47,6 @@ async::Task<std::vector<Track>> readSongsOf(LibrarySongImport import, LibrarySon
     co_return tracks;
 }
 
-// Enrichment sources that carry identity only: credits reach a known song solely from the
-// fetched library song of its identifier.
-std::vector<Track> identitySources(const std::vector<Track>& fetched) {
-    std::vector<Track> sources = fetched;
-    for (Track& source : sources) {
-        source.creditedArtists.reset();
-        source.libraryArtistCreditsCheckedAt.reset();
-    }
-    return sources;
-}
-
 void takeCredits(Track& track, const Track& fetchedSong) {
     if (fetchedSong.creditedArtists) {
         track.creditedArtists = fetchedSong.creditedArtists;
@@ -90,7 +79,8 @@ std::vector<Track> LibrarySongImport::mergeTracks(const std::vector<Track>& know
     for (const Track& track : known) {
         if (seen.insert(track.id).second) kept.push_back(track);
     }
-    kept = TrackIdentity::enriched(kept, identitySources(fetched));
+    // Credits reach a known song solely from the fetched library song of its identifier, below.
+    kept = TrackIdentity::enriched(std::move(kept), fetched, TrackIdentity::Enrichment::identityOnly);
 
     std::unordered_map<ResourceID, const Track*> fetchedLibrarySongs;
     std::unordered_map<ResourceID, URL> trustedArtwork;

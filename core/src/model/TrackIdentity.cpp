@@ -46,9 +46,10 @@ void foldSource(Track& stored, const Track& later) {
     stored.catalogID = firstPresent(TrackIdentity::catalogSongID(stored), TrackIdentity::catalogSongID(later));
 }
 
-Track completed(Track track, const Track& source) {
+Track completed(Track track, const Track& source, TrackIdentity::Enrichment enrichment) {
     track.isrc = firstPresent(TrackIdentity::normalizedISRC(track.isrc), TrackIdentity::normalizedISRC(source.isrc));
     track.catalogID = firstPresent(TrackIdentity::catalogSongID(track), TrackIdentity::catalogSongID(source));
+    if (enrichment == TrackIdentity::Enrichment::identityOnly) return track;
     if (!track.creditedArtists) track.creditedArtists = source.creditedArtists;
     if (!track.libraryArtistCreditsCheckedAt) track.libraryArtistCreditsCheckedAt = source.libraryArtistCreditsCheckedAt;
     return track;
@@ -113,21 +114,28 @@ bool TrackIdentity::isSameRecording(const Keys& a, const Keys& b) {
     return a.isrc && a.isrc == b.isrc;
 }
 
-std::vector<Track> TrackIdentity::enriched(const std::vector<Track>& tracks, const std::vector<Track>& sources) {
+std::vector<Track> TrackIdentity::enriched(std::vector<Track> tracks, const std::vector<Track>& sources,
+                                           Enrichment enrichment) {
     if (sources.empty()) return tracks;
-    std::unordered_map<ResourceID, Track> byID;
-    byID.reserve(sources.size());
+    // A library's worth of sources is looked up where it stands; only an id given more than once
+    // is copied, to fold its later sources into the first.
+    std::unordered_map<ResourceID, const Track*> firstSources;
+    std::unordered_map<ResourceID, Track> folded;
+    firstSources.reserve(sources.size());
     for (const auto& source : sources) {
-        auto [it, inserted] = byID.try_emplace(source.id, source);
-        if (!inserted) foldSource(it->second, source);
+        const auto [first, inserted] = firstSources.try_emplace(source.id, &source);
+        if (inserted) continue;
+        const auto stored = folded.try_emplace(source.id, *first->second).first;
+        foldSource(stored->second, source);
     }
-    std::vector<Track> result;
-    result.reserve(tracks.size());
-    for (const auto& track : tracks) {
-        const auto it = byID.find(track.id);
-        result.push_back(it == byID.end() ? track : completed(track, it->second));
+    for (Track& track : tracks) {
+        if (const auto fold = folded.find(track.id); fold != folded.end()) {
+            track = completed(std::move(track), fold->second, enrichment);
+        } else if (const auto first = firstSources.find(track.id); first != firstSources.end()) {
+            track = completed(std::move(track), *first->second, enrichment);
+        }
     }
-    return result;
+    return tracks;
 }
 
 }  // namespace lorvane

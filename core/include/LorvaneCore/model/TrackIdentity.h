@@ -52,11 +52,14 @@ struct TrackIdentity {
     static bool isSameRecording(const Track& a, const Track& b);
     static bool isSameRecording(const Keys& a, const Keys& b);
 
+    enum class Enrichment { identityAndCredits, identityOnly };
+
     // `tracks`, each completed from the source of the same id: normalised ISRC and catalog song
-    // identifier (its own first, else the source's), and the credited artists and their check
-    // date where it has none. Sources sharing an id fold into the first, which takes the ISRC
-    // and catalog identifier it lacks from the later ones.
-    static std::vector<Track> enriched(const std::vector<Track>& tracks, const std::vector<Track>& sources);
+    // identifier (its own first, else the source's), and (unless identity only) the credited
+    // artists and their check date where it has none. Sources sharing an id fold into the first,
+    // which takes the ISRC and catalog identifier it lacks from the later ones.
+    static std::vector<Track> enriched(std::vector<Track> tracks, const std::vector<Track>& sources,
+                                       Enrichment enrichment = Enrichment::identityAndCredits);
 };
 
 }  // namespace lorvane
