@@ -109,7 +109,9 @@ private:
     void clearImportMarker();
     void endRunningImport();
     void applyAccountPlaylists(const std::vector<MusicResource>& resources);
-    void applyArtistCredits(const std::vector<Track>& identified);
+    // The snapshot with the identified credits merged in and the artist index rebuilt from them;
+    // nothing when that changes nothing.
+    std::optional<UserSnapshot> creditedSnapshot(const std::vector<Track>& identified) const;
     bool importsLibrary() const;
 
     UserData& userData_;

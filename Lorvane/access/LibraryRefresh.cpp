@@ -10,6 +10,7 @@
 #include "Lorvane/catalog/NativeLibraryArtistCredits.h"
 #include "Lorvane/storage/UserData.h"
 #include "LorvaneAsync/Cancellation.h"
+#include "LorvaneAsync/NextTurn.h"
 #include "LorvaneCore/library/LibraryArtistIndex.h"
 #include "LorvaneCore/library/LibrarySongImport.h"
 
@@ -105,20 +106,29 @@ async::Task<void> Library::artistRelationshipsRefresh(QPointer<Library> self) {
     if (!self) co_return;
     const Date cutoff = self->clock_.now().addingTimeInterval(-artistCreditLifetime);
     if (!self->access_.isAuthorized() || !self->importsLibrary() || self->access_.isSampleMode() || self->isSyncing_) co_return;
-    const UserSnapshot& snapshot = self->userData_.snapshot();
-    const bool unsourcedArtist = std::any_of(snapshot.libraryResources.begin(), snapshot.libraryResources.end(),
-                                             [](const MusicResource& resource) {
-                                                 return resource.id.kind == ResourceKind::artist && !resource.artistSource;
-                                             });
-    const bool staleCredits = std::any_of(snapshot.library.begin(), snapshot.library.end(), [&](const Track& track) {
-        return track.libraryArtistCreditsCheckedAt.value_or(distantPast) < cutoff;
-    });
-    if (!unsourcedArtist && !staleCredits) co_return;
+    {
+        const UserSnapshot& snapshot = self->userData_.snapshot();
+        const bool unsourcedArtist = std::any_of(snapshot.libraryResources.begin(), snapshot.libraryResources.end(),
+                                                 [](const MusicResource& resource) {
+                                                     return resource.id.kind == ResourceKind::artist && !resource.artistSource;
+                                                 });
+        const bool staleCredits = std::any_of(snapshot.library.begin(), snapshot.library.end(), [&](const Track& track) {
+            return track.libraryArtistCreditsCheckedAt.value_or(distantPast) < cutoff;
+        });
+        if (!unsourcedArtist && !staleCredits) co_return;
+    }
+    // Reading and merging the whole library takes long stretches of the main loop: each begins
+    // in a turn of its own, with the window's events handled in between.
+    co_await async::nextTurn();
+    if (!self || !self->access_.isAuthorized() || !self->importsLibrary() || self->access_.isSampleMode() ||
+        self->isSyncing_) {
+        co_return;
+    }
 
     const UUID generation = self->access_.authorizationGeneration();
     // Shared with the snapshot, not copied: the refresh later asks whether the library is still
     // this very list, which costs nothing while it is.
-    const SharedList<Track> tracks = snapshot.library;
+    const SharedList<Track> tracks = self->userData_.snapshot().library;
     // The status text this refresh last showed, so that it clears only its own line.
     const auto shown = std::make_shared<std::optional<std::string>>();
     try {
@@ -147,9 +157,19 @@ async::Task<void> Library::artistRelationshipsRefresh(QPointer<Library> self) {
             std::move(candidates), report, noNames, shouldStop, self->catalog_);
         async::checkCancellation();
         if (!self) co_return;
-        if (self->access_.authorizationGeneration() == generation && self->access_.isAuthorized() && self->importsLibrary() &&
-            !self->isSyncing_ && self->userData_.snapshot().library == tracks) {
-            self->applyArtistCredits(identified);
+        const auto stillCurrent = [&] {
+            return self && self->access_.authorizationGeneration() == generation && self->access_.isAuthorized() &&
+                   self->importsLibrary() && !self->isSyncing_ && self->userData_.snapshot().library == tracks;
+        };
+        if (stillCurrent()) {
+            const std::shared_ptr<const UserSnapshot> mergedInto = self->userData_.sharedSnapshot();
+            std::optional<UserSnapshot> credited = self->creditedSnapshot(identified);
+            co_await async::nextTurn();
+            // A change saved meanwhile (a like) is kept: the credits are merged into it again.
+            if (credited && stillCurrent() && self->userData_.sharedSnapshot() != mergedInto) {
+                credited = self->creditedSnapshot(identified);
+            }
+            if (credited && stillCurrent()) self->userData_.saveSnapshot(std::move(*credited), true);
         }
     } catch (...) {
         if (self) self->artistsLog_.notice("Library artist relationship refresh unavailable.");
@@ -157,8 +177,8 @@ async::Task<void> Library::artistRelationshipsRefresh(QPointer<Library> self) {
     if (self && self->status_.statusMessage() == *shown) self->status_.setStatusMessage(std::nullopt);
 }
 
-void Library::applyArtistCredits(const std::vector<Track>& identified) {
-    if (!importsLibrary() || access_.isSampleMode()) return;
+std::optional<UserSnapshot> Library::creditedSnapshot(const std::vector<Track>& identified) const {
+    if (!importsLibrary() || access_.isSampleMode()) return std::nullopt;
     UserSnapshot snapshot = userData_.snapshot();
     snapshot.library = mergedKnown(snapshot.library, identified, artworkTrust_);
     std::erase_if(snapshot.libraryResources.edit(),
@@ -169,7 +189,8 @@ void Library::applyArtistCredits(const std::vector<Track>& identified) {
         "Artist index: %{public}ld tracks, %{public}ld individual artists, %{public}ld tracks without artist identity.",
         static_cast<long>(snapshot.library.size()), static_cast<long>(artists.size()),
         static_cast<long>(LibraryArtistIndex::unidentifiedTracks(snapshot.library).size()));
-    if (!(snapshot == userData_.snapshot())) userData_.saveSnapshot(std::move(snapshot), true);
+    if (snapshot == userData_.snapshot()) return std::nullopt;
+    return snapshot;
 }
 
 }  // namespace lorvane

@@ -8,6 +8,7 @@
 #include "Lorvane/catalog/AllPages.h"
 #include "Lorvane/catalog/MusicCatalogService.h"
 #include "LorvaneAsync/Cancellation.h"
+#include "LorvaneAsync/NextTurn.h"
 #include "LorvaneCore/access/LibraryGatewayHTTPError.h"
 #include "LorvaneCore/access/LibraryImportDiagnostics.h"
 #include "LorvaneCore/foundation/Text.h"
@@ -18,6 +19,8 @@ namespace {
 
 constexpr std::size_t maximumIdentifierLength = 256;
 constexpr int artistBatchLimit = 100;
+// Lookups between two turns of the main loop: a few milliseconds when each is answered at once.
+constexpr std::size_t lookupsPerTurn = 256;
 // The first instant of year 1: a check date that is always due again.
 constexpr Date distantPast = Date(-63114076800.0);
 
@@ -220,6 +223,9 @@ async::Task<std::vector<Track>> identify(std::vector<Track> tracks, Report repor
 
     // One lookup in flight: the next starts only after the previous outcome is applied.
     for (std::size_t n = 0; n < indices.size(); ++n) {
+        // Lookups that are answered at once would otherwise hold the main loop for the whole
+        // library.
+        if (n > 0 && n % lookupsPerTurn == 0) co_await async::nextTurn();
         if (n > 0) async::checkCancellation();
         Track& track = tracks[indices[n]];
         Lookup outcome = co_await lookup(run, track.id.rawValue);

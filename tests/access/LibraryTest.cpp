@@ -1,5 +1,5 @@
 // The library model over the demo catalog on manual clocks: an import's outcomes, its markers and
-// status line, cancellation and replaced authorization, and the account playlist refresh.
+// status line, cancellation and replaced authorization, the account playlist refresh and the artist refresh.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -192,6 +192,45 @@ TEST_F(LibraryTest, AccountPlaylistsReplaceTheStoredLibraryPlaylistsOnlyWhenAllC
     answer = {};
     run(library.refreshAccountPlaylists());
     EXPECT_TRUE(userData.snapshot().libraryResources.empty());
+}
+
+TEST_F(LibraryTest, ALikeSavedBetweenTheArtistCreditsMergeAndTheirSaveIsKept) {
+    service->webSongImport = AppleLibraryPageGateway::makeSongImport(client, account, traffic);
+    auto import = startSync();
+    drive(import);
+    UserSnapshot stale = userData.snapshot();
+    ASSERT_FALSE(stale.library.empty());
+    for (Track& track : stale.library.edit()) track.libraryArtistCreditsCheckedAt = Date(0);
+    ASSERT_TRUE(userData.saveSnapshot(stale, false));
+
+    // The merge logs the artist index it built; a like queued then runs before the credits' save.
+    struct LikeAfterTheMerge final : LogSink {
+        void write(LogLevel, std::string_view, std::string_view message) override {
+            if (message.starts_with("Artist index:") && like) std::exchange(like, {})();
+        }
+        std::function<void()> like;
+    };
+    const auto hook = std::make_shared<LikeAfterTheMerge>();
+    hook->like = [this] {
+        executor.post([this] {
+            UserSnapshot liked = userData.snapshot();
+            liked.preferences.push_back(
+                TrackPreference{liked.library[0], TrackAffinity::liked, wallClock.now(), std::nullopt, std::nullopt});
+            ASSERT_TRUE(userData.saveSnapshot(liked, true));
+        });
+    };
+    Library refreshing{userData, *service,
+                       Library::Environment{.executor = executor, .clock = wallClock, .logSink = hook, .artworkTrust = {},
+                                            .artworkBroker = nullptr, .access = access, .status = status}};
+    auto refresh = start(refreshing.refreshArtistRelationships());
+    drive(refresh);
+
+    ASSERT_FALSE(hook->like);
+    const UserSnapshot& saved = userData.snapshot();
+    ASSERT_EQ(saved.preferences.size(), 1u);
+    EXPECT_EQ(saved.preferences[0].affinity, TrackAffinity::liked);
+    for (const Track& track : saved.library) EXPECT_NE(track.libraryArtistCreditsCheckedAt, Date(0)) << track.id.rawValue;
+    EXPECT_EQ(statusLine, std::nullopt);
 }
 
 }  // namespace

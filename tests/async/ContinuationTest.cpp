@@ -53,6 +53,19 @@ TEST_F(ContinuationTest, ResumedInsideSetupStillWaitsForTheExecutor) {
     EXPECT_EQ(events, (std::vector<std::string>{"setup done", "resumed with 5"}));
 }
 
+TEST_F(ContinuationTest, NextTurnLetsTheJobsQueuedMeanwhileRunFirst) {
+    std::vector<std::string> events;
+    auto task = [&]() -> Task<void> {
+        events.push_back("long work");
+        executor.post([&] { events.push_back("key press"); });
+        co_await nextTurn();
+        events.push_back("rest of the work");
+    };
+    spawn(executor, task);
+    executor.runUntilIdle();
+    EXPECT_EQ(events, (std::vector<std::string>{"long work", "key press", "rest of the work"}));
+}
+
 TEST_F(ContinuationTest, SetupThatThrowsEndsTheWaitWithItsError) {
     auto failingSetup = [](Continuation<int>) { throw LoadError(2, "setup"); };
     auto task = [&]() -> Task<int> { co_return co_await withContinuation<int>(failingSetup); };

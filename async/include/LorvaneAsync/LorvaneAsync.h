@@ -8,6 +8,7 @@
 #include "LorvaneAsync/Executor.h"
 #include "LorvaneAsync/ManualClock.h"
 #include "LorvaneAsync/ManualExecutor.h"
+#include "LorvaneAsync/NextTurn.h"
 #include "LorvaneAsync/Spawn.h"
 #include "LorvaneAsync/Task.h"
 #include "LorvaneAsync/TaskGroup.h"
