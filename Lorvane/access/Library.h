@@ -109,6 +109,8 @@ private:
     void clearImportMarker();
     void endRunningImport();
     void applyAccountPlaylists(const std::vector<MusicResource>& resources);
+    // Whether the artist refresh may run now (and go on after a wait).
+    bool refreshesArtists() const;
     // The snapshot with the identified credits merged in and the artist index rebuilt from them;
     // nothing when that changes nothing.
     std::optional<UserSnapshot> creditedSnapshot(const std::vector<Track>& identified) const;

@@ -36,6 +36,17 @@ std::unordered_set<ResourceID> idsOf(const std::vector<Track>& tracks) {
     return ids;
 }
 
+// Whether an artist is not yet traced to its source or a song's credits are older than cutoff.
+bool needsArtistRefresh(const UserSnapshot& snapshot, Date cutoff) {
+    const bool unsourcedArtist = std::any_of(snapshot.libraryResources.begin(), snapshot.libraryResources.end(),
+                                             [](const MusicResource& resource) {
+                                                 return resource.id.kind == ResourceKind::artist && !resource.artistSource;
+                                             });
+    return unsourcedArtist || std::any_of(snapshot.library.begin(), snapshot.library.end(), [&](const Track& track) {
+               return track.libraryArtistCreditsCheckedAt.value_or(distantPast) < cutoff;
+           });
+}
+
 // The merged tracks whose id is among those of known, in the merged order.
 std::vector<Track> mergedKnown(const std::vector<Track>& known, const std::vector<Track>& fetched,
                                const ArtworkTrust& trust) {
@@ -105,25 +116,11 @@ async::Task<void> Library::refreshArtistRelationships() {
 async::Task<void> Library::artistRelationshipsRefresh(QPointer<Library> self) {
     if (!self) co_return;
     const Date cutoff = self->clock_.now().addingTimeInterval(-artistCreditLifetime);
-    if (!self->access_.isAuthorized() || !self->importsLibrary() || self->access_.isSampleMode() || self->isSyncing_) co_return;
-    {
-        const UserSnapshot& snapshot = self->userData_.snapshot();
-        const bool unsourcedArtist = std::any_of(snapshot.libraryResources.begin(), snapshot.libraryResources.end(),
-                                                 [](const MusicResource& resource) {
-                                                     return resource.id.kind == ResourceKind::artist && !resource.artistSource;
-                                                 });
-        const bool staleCredits = std::any_of(snapshot.library.begin(), snapshot.library.end(), [&](const Track& track) {
-            return track.libraryArtistCreditsCheckedAt.value_or(distantPast) < cutoff;
-        });
-        if (!unsourcedArtist && !staleCredits) co_return;
-    }
+    if (!self->refreshesArtists() || !needsArtistRefresh(self->userData_.snapshot(), cutoff)) co_return;
     // Reading and merging the whole library takes long stretches of the main loop: each begins
     // in a turn of its own, with the window's events handled in between.
     co_await async::nextTurn();
-    if (!self || !self->access_.isAuthorized() || !self->importsLibrary() || self->access_.isSampleMode() ||
-        self->isSyncing_) {
-        co_return;
-    }
+    if (!self || !self->refreshesArtists()) co_return;
 
     const UUID generation = self->access_.authorizationGeneration();
     // Shared with the snapshot, not copied: the refresh later asks whether the library is still
@@ -158,8 +155,8 @@ async::Task<void> Library::artistRelationshipsRefresh(QPointer<Library> self) {
         async::checkCancellation();
         if (!self) co_return;
         const auto stillCurrent = [&] {
-            return self && self->access_.authorizationGeneration() == generation && self->access_.isAuthorized() &&
-                   self->importsLibrary() && !self->isSyncing_ && self->userData_.snapshot().library == tracks;
+            return self && self->refreshesArtists() && self->access_.authorizationGeneration() == generation &&
+                   self->userData_.snapshot().library == tracks;
         };
         if (stillCurrent()) {
             const std::shared_ptr<const UserSnapshot> mergedInto = self->userData_.sharedSnapshot();
@@ -175,6 +172,10 @@ async::Task<void> Library::artistRelationshipsRefresh(QPointer<Library> self) {
         if (self) self->artistsLog_.notice("Library artist relationship refresh unavailable.");
     }
     if (self && self->status_.statusMessage() == *shown) self->status_.setStatusMessage(std::nullopt);
+}
+
+bool Library::refreshesArtists() const {
+    return access_.isAuthorized() && importsLibrary() && !access_.isSampleMode() && !isSyncing_;
 }
 
 std::optional<UserSnapshot> Library::creditedSnapshot(const std::vector<Track>& identified) const {

@@ -34,6 +34,7 @@
 #include <QProcessEnvironment>
 #include <QTimer>
 
+#include "../Timing.h"
 #include "../storage/LargeUser.h"
 #include "../storage/RichStore.h"
 #include "Lorvane/app/AppLaunch.h"
@@ -315,12 +316,6 @@ std::optional<LoadReport> loadOnce(const Child& child, const StoreHome& home, be
         return std::nullopt;
     }
     return LoadReport{double(nanoseconds) / 1e6, double(grown) / MiB};
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // Every figure of the four benchmarks for one store size, from one series of alternating launches.

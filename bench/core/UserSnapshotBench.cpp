@@ -7,21 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "../Timing.h"
 #include "LargeSnapshot.h"
 
 namespace lorvane {
 namespace {
+
+using bench::median;
 
 // The thread's own CPU time, so that other work on a shared machine weighs on neither side.
 double threadMilliseconds() {
     timespec now{};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // Runs `measured` and `floor` alternately, so load on the machine hits both alike, and reports the

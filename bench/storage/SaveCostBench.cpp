@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "../Timing.h"
 #include "Lorvane/storage/LocalStore.h"
 #include "Lorvane/storage/StorageAreaElements.h"
 #include "LargeUser.h"
@@ -37,11 +38,6 @@ double millisecondsOf(const std::function<void()>& work, std::vector<double>* cp
     const double wall = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     if (cpu) cpu->push_back(cpuMilliseconds() - cpuStart);
     return wall;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // A full save of the large user into an empty store, median of three: wall and processor time.

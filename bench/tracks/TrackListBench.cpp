@@ -19,12 +19,16 @@
 #include <memory>
 #include <vector>
 
+#include "../Timing.h"
 #include "Lorvane/tracks/TrackListView.h"
 #include "Lorvane/tracks/TrackRowModels.h"
 #include "Lorvane/tracks/VectorTrackSource.h"
 
 namespace lorvane {
 namespace {
+
+using bench::median;
+using bench::seconds;
 
 constexpr QSize viewport(1000, 800);
 
@@ -101,12 +105,6 @@ struct Songs {
     QWidget& painted() { return pane; }
 };
 
-double seconds(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 template <class List>
 double firstPaint(const std::vector<Track>& tracks) {
     return seconds([&] {
@@ -128,11 +126,6 @@ double scrollStep(const std::vector<Track>& tracks, int steps) {
                }
            }) /
            steps;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 void BM_FirstPaint50000(benchmark::State& state) {
@@ -192,13 +185,3 @@ BENCHMARK(BM_HoverAcross20Rows)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lorvane
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

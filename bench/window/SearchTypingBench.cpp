@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../Timing.h"
 #include "Lorvane/app/SampleApplication.h"
 #include "Lorvane/snapshot/SnapshotSampleData.h"
 #include "Lorvane/window/CatalogSearchField.h"
@@ -25,6 +26,9 @@
 namespace lorvane {
 namespace {
 
+using bench::median;
+using bench::seconds;
+
 using namespace std::chrono_literals;
 
 constexpr double frameMilliseconds = 1000.0 / 60.0;
@@ -34,17 +38,6 @@ public:
     bool isEnabled(LogLevel, std::string_view) const override { return false; }
     void write(LogLevel, std::string_view, std::string_view) override {}
 };
-
-double seconds(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // The sample application's main window at the snapshot size, with the search field focused.
 struct Window {
@@ -109,25 +102,22 @@ void BM_TypedCharacterToFieldRepaint(benchmark::State& state) {
         return;
     }
     std::vector<double> field, whole;
-    for (auto _ : state) {
+    // Types the text a press at a time, timing each press to the given widget's repaint.
+    const auto typeRepainting = [&](QWidget& painted, std::vector<double>& times) {
         for (const QChar character : typed) {
-            field.push_back(seconds([&] {
+            times.push_back(seconds([&] {
                 window.press(character);
                 window.turn();
-                Window::paint(*window.field);
+                Window::paint(painted);
             }));
             window.settle();
         }
+    };
+    for (auto _ : state) {
+        typeRepainting(*window.field, field);
         if (window.field->edit().text() != typed) state.SkipWithError("the key presses did not reach the field");
         window.clear();
-        for (const QChar character : typed) {
-            whole.push_back(seconds([&] {
-                window.press(character);
-                window.turn();
-                Window::paint(*window.window);
-            }));
-            window.settle();
-        }
+        typeRepainting(*window.window, whole);
         window.clear();
     }
     if (window.field->edit().text().size() != 0) state.SkipWithError("the field kept text between rounds");
@@ -141,13 +131,3 @@ BENCHMARK(BM_TypedCharacterToFieldRepaint)->Iterations(5)->Unit(benchmark::kMill
 
 }  // namespace
 }  // namespace lorvane
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
