@@ -14,12 +14,15 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Lorvane/app/AppLaunch.h"
+#include "Lorvane/app/ContainerBootstrap.h"
+#include "Lorvane/app/DataRoot.h"
 #include "Lorvane/app/LaunchOptions.h"
 #include "Lorvane/app/SingleInstance.h"
 #include "Lorvane/app/SnapshotLaunch.h"
@@ -67,6 +70,19 @@ int main(int argc, char** argv) {
     if (options.version) {
         QTextStream(stdout) << "Lorvane " << LORVANE_VERSION << '\n';
         return 0;
+    }
+    // A data root that cannot hold the container ends the start here, before any window, with the
+    // reason; a snapshot run never opens the container.
+    QStringList launchArguments;
+    for (const std::string& argument : arguments) launchArguments.push_back(QString::fromStdString(argument));
+    if (options.dataRoot && !lorvane::SnapshotLaunch::isSnapshotRun(launchArguments)) {
+        const std::filesystem::path folder = std::filesystem::absolute(*options.dataRoot).lexically_normal();
+        if (const auto problem =
+                lorvane::DataRoot::problem(folder, std::string(lorvane::ContainerBootstrap::releaseBundleIdentifier))) {
+            QTextStream(stderr) << "Lorvane: --data-root " << QString::fromStdString(folder.string()) << ": "
+                                << QString::fromStdString(*problem) << '\n';
+            return 2;
+        }
     }
     QApplication app(argc, argv);
     lorvane::AppLaunch::configure(app);

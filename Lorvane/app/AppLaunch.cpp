@@ -7,30 +7,22 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
+#include <span>
 #include <utility>
 
 #include "Lorvane/app/ContainerBootstrap.h"
 #include "Lorvane/app/DataHome.h"
+#include "Lorvane/app/LaunchOptions.h"
+#include "Lorvane/app/ProcessLogSink.h"
 #include "LorvaneAsync/Spawn.h"
 #include "LorvaneCore/foundation/Log.h"
-#include "Platform/QtLogSink.h"
 #include "TamselUI/TextStyle.h"
 
 namespace lorvane {
 
 namespace {
-
-// The value of "--data-root <folder>" or "--data-root=<folder>", if given.
-std::optional<std::string> dataRootArgument(const std::vector<std::string>& arguments) {
-    const std::string option = "--data-root";
-    for (std::size_t i = 1; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == option && i + 1 < arguments.size()) return arguments[i + 1];
-        if (argument.starts_with(option + "=")) return argument.substr(option.size() + 1);
-    }
-    return std::nullopt;
-}
 
 std::optional<std::string> environmentValue(const QProcessEnvironment& process, const char* name) {
     const QString key = QString::fromLatin1(name);
@@ -48,8 +40,10 @@ std::optional<AppLaunch::Environment> AppLaunch::forProcess(const QStringList& a
                                                             const QProcessEnvironment& process) {
     Environment environment;
     for (const QString& argument : arguments) environment.arguments.push_back(argument.toStdString());
+    const LaunchOptions options = LaunchOptions::parse(
+        std::span<const std::string>(environment.arguments).subspan(std::min<std::size_t>(1, environment.arguments.size())));
     const std::optional<std::filesystem::path> dataHome =
-        DataHome::resolve(dataRootArgument(environment.arguments), environmentValue(process, "XDG_DATA_HOME"),
+        DataHome::resolve(options.dataRoot, environmentValue(process, "XDG_DATA_HOME"),
                           environmentValue(process, "HOME"), std::filesystem::current_path());
     if (!dataHome) return std::nullopt;
 
@@ -57,16 +51,23 @@ std::optional<AppLaunch::Environment> AppLaunch::forProcess(const QStringList& a
     environment.model.dataHome = *dataHome;
     environment.model.bundleIdentifier = identifier;
     environment.model.process = process;
-    environment.model.logSink = std::make_shared<platform::QtLogSink>(identifier);
+    environment.model.logSink = std::make_shared<ProcessLogSink>(
+        stderr, options.logFile ? std::optional<std::filesystem::path>(*options.logFile) : std::nullopt);
     environment.version = std::string(LORVANE_VERSION);
-    environment.updateSite = tamsel::UpdateSite::make(LORVANE_UPDATE_SITE);
-    if (!environment.updateSite) {
-        Log("updates", environment.model.logSink).error("No update checks: the update site is not an address");
-    }
+    environment.updateSite = configuredUpdateSite(LORVANE_UPDATE_SITE, environment.model.logSink);
     environment.offersRemoteControl = true;
     environment.printStatus = [](const std::string& line) { printLine(stdout, line); };
     environment.printAlert = [](const std::string& line) { printLine(stderr, line); };
     return environment;
+}
+
+std::optional<tamsel::UpdateSite> AppLaunch::configuredUpdateSite(std::string_view setting,
+                                                                  const std::shared_ptr<LogSink>& logSink) {
+    // A build that names no site contacts no one.
+    if (setting.empty()) return std::nullopt;
+    std::optional<tamsel::UpdateSite> site = tamsel::UpdateSite::make(std::string(setting));
+    if (!site) Log("updates", logSink).error("No update checks: the update site is not an address");
+    return site;
 }
 
 void AppLaunch::configure(QApplication& application) {

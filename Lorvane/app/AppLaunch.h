@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QApplication>
@@ -48,9 +49,14 @@ public:
     };
 
     // The process's launch: the container's data home from "--data-root", $XDG_DATA_HOME or the
-    // home folder, this build's version and update site, Qt's logging, lines to the terminal.
+    // home folder, this build's version and update site, the log (errors to the terminal, the
+    // rest to the file of "--log"), lines to the terminal.
     // None when no folder for the container can be found.
     static std::optional<Environment> forProcess(const QStringList& arguments, const QProcessEnvironment& process);
+    // The update site of the build setting: none when the setting is empty (no checker, no line)
+    // or not an address (said once in the log).
+    static std::optional<tamsel::UpdateSite> configuredUpdateSite(std::string_view setting,
+                                                                  const std::shared_ptr<LogSink>& logSink);
     // The application object's name, version and interface font.
     static void configure(QApplication& application);
 

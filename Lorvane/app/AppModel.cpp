@@ -1,6 +1,8 @@
-// The one place that chooses between the web and the demo music form, the order in which the
-// sub-models are built, and the hooks that let them reach back to the application model.
+// The one place that chooses between the web and the demo music form (and with it the container),
+// the order in which the sub-models are built, and the hooks that let them reach back to the
+// application model.
 #include "Lorvane/app/AppModel.h"
+#include "Lorvane/app/DataHome.h"
 #include "Lorvane/app/StandardDefaults.h"
 #include "Lorvane/app/SyncedPreferences.h"
 
@@ -66,8 +68,13 @@ AppModel::Music AppModel::makeMusic(const platform::MusicTokens& tokens, QNetwor
 
 AppModel::AppModel(Environment environment, QObject* parent)
     : QObject(parent),
-      dataHome_(environment.dataHome),
       bundleIdentifier_(environment.bundleIdentifier),
+      tokens_(platform::MusicTokens::load(
+          Container::at(environment.dataHome / bundleIdentifier_.value_or(std::string("org.lorvane.Lorvane"))).preferences,
+          environment.process)),
+      dataHome_(tokens_.isComplete()
+                    ? environment.dataHome
+                    : DataHome::demo(environment.dataHome, bundleIdentifier_.value_or(std::string("org.lorvane.Lorvane")))),
       container_(Container::at(dataHome_ / bundleIdentifier_.value_or(std::string("org.lorvane.Lorvane")))),
       process_(environment.process),
       logSink_(environment.logSink),
@@ -79,8 +86,7 @@ AppModel::AppModel(Environment environment, QObject* parent)
       clock_(environment.clock ? environment.clock : &systemClocks_->clock),
       wallClock_(environment.wallClock ? environment.wallClock : &systemClocks_->wallClock),
       traffic_(*clock_, *executor_, importLogger(logSink_)),
-      music_(makeMusic(platform::MusicTokens::load(container_.preferences, process_),
-                       network_, *clock_, environment.apiRoot)),
+      music_(makeMusic(tokens_, network_, *clock_, environment.apiRoot)),
       songImport_(AppleLibraryPageGateway::makeSongImport(*music_.client, *music_.account, traffic_)),
       playlistImport_(AppleLibraryPageGateway::makePlaylistImport(*music_.client, *music_.account, traffic_)),
       accessCalls_(*music_.account),
@@ -107,7 +113,9 @@ AppModel::AppModel(Environment environment, QObject* parent)
     userEnvironment.applicationSupport = container_.applicationSupport;
     userEnvironment.settings.standardDefaults = standardDefaults_.get();
     userEnvironment.settings.bundleIdentifier = bundleIdentifier_;
-    if (!environment.sampleMode) {
+    // The demo's data never travels: through a cloud folder it would reach the account's data on
+    // the other machines.
+    if (!environment.sampleMode && !isDemo()) {
         keyValueStore_ = SyncedPreferences::keyValueStore(container_.preferences, process_,
                                                           bundleIdentifier_.value_or("org.lorvane.Lorvane"));
     }

@@ -89,7 +89,8 @@ class AppModel final : public QObject {
 
 public:
     struct Environment {
-        // The folder that holds the application's container (<data home>/<bundle identifier>).
+        // The folder that holds the application's container (<data home>/<bundle identifier>); the
+        // demo form keeps a container of its own beside it.
         std::filesystem::path dataHome;
         std::optional<std::string> bundleIdentifier = std::string("org.lorvane.Lorvane");
         QProcessEnvironment process;
@@ -220,8 +221,11 @@ private:
     static async::Task<void> pageRetry(QPointer<AppModel> self, PageLoad load);
     static async::Task<void> pageReload(QPointer<AppModel> self);
 
-    std::filesystem::path dataHome_;
     std::optional<std::string> bundleIdentifier_;
+    // Read from the account's container: both tokens choose the web form and that container.
+    platform::MusicTokens tokens_;
+    // The data home of the form's container: the given one for the web form, the demo's own beside it.
+    std::filesystem::path dataHome_;
     Container container_;
     QProcessEnvironment process_;
     std::shared_ptr<LogSink> logSink_;

@@ -77,7 +77,8 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
         model.playback_->setQueue(session->queue);
     }
 
-    const bool noCloud = model.access().isSampleMode() || model.executionProfile_ == LorvaneExecutionProfile::sandboxValidation;
+    const bool noCloud = model.access().isSampleMode() || model.isDemo() ||
+                         model.executionProfile_ == LorvaneExecutionProfile::sandboxValidation;
     std::shared_ptr<UserCloudGateway> gateway =
         makeUserCloudGateway(model.bundleIdentifier_, noCloud,
                              platform::CloudFolder::configured(model.container_.preferences, model.process_),

@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "LorvaneCore/artwork/ArtworkTrust.h"
+
 namespace lorvane {
 
 AppRemoteService::AppRemoteService(AppModel& model, QDBusConnection connection, Parts parts, QObject* parent)
@@ -12,7 +14,9 @@ AppRemoteService::AppRemoteService(AppModel& model, QDBusConnection connection, 
                                                           model.executor(), Log("Remote", parts.logSink));
     bridge_->raise = std::move(parts.raise);
     bridge_->quit = std::move(parts.quit);
-    bridge_->trustsArtwork = [&artwork = model.artwork()](const URL& url) { return artwork.isTrusted(url); };
+    // Only an address a desktop panel can load itself: the Apple Music artwork host over HTTPS,
+    // never the demo's own covers, which Lorvane draws.
+    bridge_->trustsArtwork = [](const URL& url) { return ArtworkTrust().isTrusted(url); };
     offered_ = bridge_->start();
     if (!offered_) return;
 

@@ -21,4 +21,8 @@ std::optional<std::filesystem::path> resolve(const std::optional<std::string>& d
     return std::nullopt;
 }
 
+std::filesystem::path demo(const std::filesystem::path& dataHome, const std::string& bundleIdentifier) {
+    return dataHome / (bundleIdentifier + ".demo");
+}
+
 }  // namespace lorvane::DataHome

@@ -34,6 +34,18 @@ LaunchOptions LaunchOptions::parse(std::span<const std::string> arguments) {
             options.error = std::string(name) + " takes no value";
             return options;
         }
+        if (name == "--data-root") {
+            if (options.dataRoot) {
+                options.error = "--data-root is given more than once";
+                return options;
+            }
+            options.dataRoot = equals == std::string::npos ? arguments[i] : argument.substr(equals + 1);
+            if (options.dataRoot->empty()) {
+                options.error = "--data-root needs a folder";
+                return options;
+            }
+        }
+        if (name == "--log") options.logFile = equals == std::string::npos ? arguments[i] : argument.substr(equals + 1);
         if (name == "--help") options.help = true;
         if (name == "--version") options.version = true;
     }

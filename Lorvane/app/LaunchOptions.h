@@ -20,6 +20,7 @@ struct LaunchOptions {
 
     static constexpr Option table[] = {
         {"--data-root", "DIR", "keep the data container in DIR instead of $XDG_DATA_HOME"},
+        {"--log", "FILE", "add every log line, with its time, to FILE (errors also reach the terminal)"},
         {"--version", "", "print the version and exit"},
         {"--help", "", "print these options and exit"},
         {"--snapshot-output", "FILE.png", "draw one scene from sample data into FILE.png and exit"},
@@ -40,6 +41,10 @@ struct LaunchOptions {
 
     bool help = false;
     bool version = false;
+    // The value of "--data-root", which may be given once.
+    std::optional<std::string> dataRoot;
+    // The value of "--log".
+    std::optional<std::string> logFile;
     // What is wrong with the first argument that is not an option of the table as written.
     std::optional<std::string> error;
 

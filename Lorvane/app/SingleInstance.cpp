@@ -28,7 +28,11 @@ SingleInstance::Claim SingleInstance::claim(const std::filesystem::path& dataHom
     } catch (const BootstrapError&) {
         return claim;
     } catch (const platform::FileSystemError& error) {
-        claim.line = "The data folder could not be locked against a second Lorvane: " + error.description();
+        // Without the lock a second program could write the same store: nothing is opened.
+        claim.exitCode = 1;
+        claim.line = "The data folder " + ContainerBootstrap::containerFolder(dataHome, bundleIdentifier).string() +
+                     " could not be locked against a second Lorvane (" + error.errorCode().message() +
+                     "), so Lorvane did not start.";
         return claim;
     }
     if (claim.lock->isHeld()) return claim;

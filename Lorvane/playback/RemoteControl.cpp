@@ -39,11 +39,28 @@ bool RemoteControl::allows(RemoteCommand command) const {
     return RemoteCommandPolicy::action(command, facts()).kind != RemoteAction::Kind::refuse;
 }
 
+async::Task<void> RemoteControl::ready() {
+    if (isReady_) co_return;
+    auto wait = [this](async::Continuation<void> caller) { waiting_.push_back(std::move(caller)); };
+    co_await async::withContinuation<void>(wait);
+}
+
+bool RemoteControl::canSeek() const {
+    const std::optional<Track> track = shownTrack();
+    // A station's songs run as the station plays them.
+    return track && track->duration && *track->duration > 0 && !playback_.player().isStation() && playback_.canPlay();
+}
+
+bool RemoteControl::seek(double seconds) {
+    // A restored session not yet played moves its saved position at once; a playing song moves
+    // when the player gets to it.
+    const bool atOnce = playback_.session().restored().has_value();
+    playback_.seek(seconds);
+    return atOnce;
+}
+
 async::Task<void> RemoteControl::perform(RemoteCommand command) {
-    if (!isReady_) {
-        auto wait = [this](async::Continuation<void> caller) { waiting_.push_back(std::move(caller)); };
-        co_await async::withContinuation<void>(wait);
-    }
+    co_await ready();
     RemoteAction action = RemoteCommandPolicy::action(command, facts());
     switch (action.kind) {
     case RemoteAction::Kind::pause:

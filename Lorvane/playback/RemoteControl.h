@@ -31,6 +31,9 @@ public:
     std::optional<Track> shownTrack() const override;
     double position() const override;
     bool allows(RemoteCommand command) const override;
+    async::Task<void> ready() override;
+    bool canSeek() const override;
+    bool seek(double seconds) override;
 
 private:
     Playback& playback_;

@@ -14,6 +14,7 @@ struct WindowCommand {
     enum class Id { renamePlaylist, quit, settings, search, playPause, nextTrack, previousTrack };
 
     Id id;
+    // With its mnemonic marked by "&".
     QString menu;
     QString title;
     QKeySequence keys;

@@ -39,6 +39,7 @@
 #include "../storage/RichStore.h"
 #include "Lorvane/app/AppLaunch.h"
 #include "Lorvane/app/ContainerBootstrap.h"
+#include "Lorvane/app/DataHome.h"
 #include "Lorvane/storage/LocalStore.h"
 #include "LorvaneCore/foundation/Json.h"
 
@@ -188,7 +189,8 @@ int runLaunch(int argc, char** argv, const std::string& reportFile) {
 }
 
 int runLoad(const std::string& reportFile, const std::filesystem::path& dataHome) {
-    const Container container = Container::at(dataHome / std::string(ContainerBootstrap::releaseBundleIdentifier));
+    const std::string identifier(ContainerBootstrap::releaseBundleIdentifier);
+    const Container container = Container::at(DataHome::demo(dataHome, identifier) / identifier);
     const std::int64_t residentBefore = statusBytes("VmRSS:");
     const std::int64_t began = monotonicNanoseconds();
     LocalStore store(LocalStore::Location::inContainer(container));
@@ -204,8 +206,9 @@ int runLoad(const std::string& reportFile, const std::filesystem::path& dataHome
 class StoreHome {
 public:
     explicit StoreHome(const UserSnapshot& snapshot) {
-        const Container container = ContainerBootstrap::prepare(std::string(ContainerBootstrap::releaseBundleIdentifier),
-                                                                folder_.path());
+        // The launches run the demo form, which reads its own container.
+        const std::string identifier(ContainerBootstrap::releaseBundleIdentifier);
+        const Container container = ContainerBootstrap::prepare(identifier, DataHome::demo(folder_.path(), identifier));
         LocalStore(LocalStore::Location::inContainer(container)).save(snapshot);
     }
     const std::filesystem::path& path() const { return folder_.path(); }

@@ -1,4 +1,5 @@
-// The application model over a temporary data home, the demo music form, a manual executor and
+// The application model over a temporary data home, the demo music form (in its own container beside
+// the account's), a manual executor and
 // manual clocks, with helpers that run its tasks to their end.
 #pragma once
 
@@ -11,6 +12,7 @@
 #include "Lorvane/app/AppLifecycle.h"
 #include "Lorvane/app/AppModel.h"
 #include "Lorvane/app/ContainerBootstrap.h"
+#include "Lorvane/app/DataHome.h"
 #include "Platform/music/DemoCatalog.h"
 #include "LorvaneAsync/LorvaneAsync.h"
 #include "LorvaneCore/foundation/RecordingLogSink.h"
@@ -48,7 +50,7 @@ protected:
             wallClock.advance(1);
         }
         executor.runUntilIdle();
-        ASSERT_TRUE(done());
+        testing::require(done(), "what the test drove the model to never came");
     }
     // Runs queued work; over the network also the sockets, until neither moves, so the clocks
     // move only while everything waits on them.
@@ -78,7 +80,7 @@ protected:
     // What a first start leaves in either music form: the container's marker, access, the demo
     // library imported with its counts and in the store, and a home read that answers.
     void expectFirstStartImported(AppModel& model, const platform::DemoCatalog& demo) {
-        EXPECT_EQ(test::ScratchFolder::read(container.applicationSupport / ContainerBootstrap::markerFileName),
+        EXPECT_EQ(test::ScratchFolder::read(model.container().applicationSupport / ContainerBootstrap::markerFileName),
                   ContainerBootstrap::markerContents);
         EXPECT_TRUE(model.access().isAuthorized());
         EXPECT_EQ(model.access().musicAccess(), MusicAccessState::available);
@@ -91,7 +93,7 @@ protected:
         EXPECT_EQ(totals.albums, std::int64_t(demo.libraryAlbums.size()));
         EXPECT_EQ(totals.playlists, std::int64_t(demo.libraryPlaylists.size()));
         EXPECT_GT(totals.artists, 0);
-        EXPECT_EQ(storedSnapshot(container).library.size(), demo.librarySongs.size());
+        EXPECT_EQ(storedSnapshot(model.container()).library.size(), demo.librarySongs.size());
 
         auto home = async::spawn(executor, model.catalog().home());
         driveUntil([&] { return home.isFinished(); });
@@ -107,7 +109,9 @@ protected:
     // The web form talks to a loopback server: its sockets need the event loop.
     bool overNetwork = false;
     test::ScratchFolder scratch;
-    Container container = Container::at(scratch.path() / "org.lorvane.Lorvane");
+    // The account's container, which the web form uses, and the demo form's own beside it.
+    Container accountContainer = Container::at(scratch.path() / "org.lorvane.Lorvane");
+    Container container = Container::at(DataHome::demo(scratch.path(), "org.lorvane.Lorvane") / "org.lorvane.Lorvane");
     async::ManualExecutor executor;
     async::ManualClock clock{executor};
     ManualWallClock wallClock{Date(800000000)};

@@ -1,6 +1,6 @@
 // The program's launch over a temporary data home, the demo form, manual clocks and a loopback
 // update site: the window is drawn before the model is built, the update offer goes to the
-// status lines, and a snapshot run has no checker and asks the site nothing.
+// status lines, and a snapshot run or a build that names no site has no checker and asks no one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,7 +46,7 @@ protected:
         });
         launch.show();
         EXPECT_FALSE(launch.model());
-        ASSERT_TRUE(testing::spinUntil([&] { return launch.model() != nullptr; }));
+        testing::require(testing::spinUntil([&] { return launch.model() != nullptr; }), "the model was never built");
         AppModel& model = *launch.model();
         driveUntil([&] {
             return model.userData().settingsLoaded() && model.library().importStatus().is<LibraryImportStatus::Completed>();
@@ -70,6 +70,29 @@ TEST_F(AppLaunchTest, TheWindowIsDrawnBeforeTheModelIsBuiltAndAnOfferIsPrinted) 
     const std::string offer = "Version 1.3 is here: " + server.site().downloadPage().absoluteString();
     EXPECT_EQ(std::count(printed.begin(), printed.end(), offer), 1);
     EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(AppLaunchTest, ABuildThatNamesNoUpdateSiteHasNoCheckerAndAsksNoOne) {
+    struct Case {
+        const char* setting;
+        bool site;
+        std::size_t lines;  // what the log says about it
+    };
+    for (const Case& c : {Case{"", false, 0}, Case{"https://updates.example", true, 0}, Case{"updates", false, 1}}) {
+        SCOPED_TRACE(c.setting);
+        const auto log = std::make_shared<RecordingLogSink>();
+        EXPECT_EQ(AppLaunch::configuredUpdateSite(c.setting, log).has_value(), c.site);
+        EXPECT_EQ(log->messages().size(), c.lines);
+    }
+
+    AppLaunch::Environment unconfigured = environment({"lorvane"});
+    unconfigured.updateSite = AppLaunch::configuredUpdateSite("", sink);
+    AppLaunch launch(std::move(unconfigured));
+    this->launch(launch);
+    EXPECT_FALSE(launch.updateChecker());
+    launch.lifecycle()->activate();
+    executor.runUntilIdle();
+    EXPECT_TRUE(server.requests().empty());
 }
 
 TEST_F(AppLaunchTest, ASnapshotRunHasNoCheckerAndAsksTheSiteNothing) {

@@ -1,5 +1,6 @@
-// The composition root over a temporary container: which music form the tokens choose, and that
-// the store lands in the container's Application Support once started, past upload leftovers.
+// The composition root over a temporary container: which music form (and which container: the
+// account's, or the demo's own beside it) the tokens choose, and that the store lands in the
+// container's Application Support once started, past upload leftovers.
 #include <gtest/gtest.h>
 
 #include <QProcessEnvironment>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "Lorvane/app/AppModel.h"
+#include "Lorvane/app/DataHome.h"
 #include "Lorvane/storage/LocalStore.h"
 #include "LorvaneCore/foundation/Json.h"
 #include "LorvaneCore/foundation/RecordingLogSink.h"
@@ -54,7 +56,8 @@ protected:
     }
 
     test::ScratchFolder scratch;
-    Container container = Container::at(scratch.path() / "org.lorvane.Lorvane");
+    Container accountContainer = Container::at(scratch.path() / "org.lorvane.Lorvane");
+    Container demoContainer = Container::at(DataHome::demo(scratch.path(), "org.lorvane.Lorvane") / "org.lorvane.Lorvane");
 };
 
 TEST_F(AppModelTest, WithoutTokensTheDemoFormAnswersItsStorefrontAndTheStartOpensTheStoreInApplicationSupport) {
@@ -72,16 +75,16 @@ TEST_F(AppModelTest, WithoutTokensTheDemoFormAnswersItsStorefrontAndTheStartOpen
     EXPECT_EQ(json::parse(response.data)["data"][0]["id"], "us");
 
     // An upload that an earlier run was killed in is removed at the start; one begun later stays.
-    const auto leftover = container.temporary / "0B1E2C4A-3D5F-4E60-8A7B-9C0D1E2F3A4B";
-    const auto inFlight = container.temporary / "1B1E2C4A-3D5F-4E60-8A7B-9C0D1E2F3A4B";
+    const auto leftover = demoContainer.temporary / "0B1E2C4A-3D5F-4E60-8A7B-9C0D1E2F3A4B";
+    const auto inFlight = demoContainer.temporary / "1B1E2C4A-3D5F-4E60-8A7B-9C0D1E2F3A4B";
     test::ScratchFolder::write(leftover, "{}");
     test::ScratchFolder::write(inFlight, "{}");
     std::filesystem::last_write_time(leftover, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     std::filesystem::last_write_time(inFlight, std::filesystem::file_time_type::clock::now() + std::chrono::minutes(1));
 
-    EXPECT_FALSE(std::filesystem::exists(container.applicationSupport / "Lorvane" / "Lorvane.store"));
+    EXPECT_FALSE(std::filesystem::exists(demoContainer.applicationSupport / "Lorvane" / "Lorvane.store"));
     testing::runOnEventLoop(model->executor(), model->start());
-    EXPECT_TRUE(std::filesystem::exists(container.applicationSupport / "Lorvane" / "Lorvane.store"));
+    EXPECT_TRUE(std::filesystem::exists(demoContainer.applicationSupport / "Lorvane" / "Lorvane.store"));
     EXPECT_FALSE(std::filesystem::exists(leftover));
     EXPECT_TRUE(std::filesystem::exists(inFlight));
 }
@@ -105,11 +108,12 @@ TEST_F(AppModelTest, BothTokensChooseTheWebFormAndAnythingLessTheDemo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto tokensFile = container.preferences / std::string(MusicTokens::fileName);
+        const auto tokensFile = accountContainer.preferences / std::string(MusicTokens::fileName);
         std::filesystem::remove(tokensFile);
         if (c.file) test::ScratchFolder::write(tokensFile, *c.file);
         auto model = makeModel(environmentWith(c.developer, c.user));
         EXPECT_EQ(model->isDemo(), !c.web);
+        EXPECT_EQ(model->container().root, (c.web ? accountContainer : demoContainer).root);
         EXPECT_EQ(dynamic_cast<platform::WebMusicAccount*>(&model->account()) != nullptr, c.web);
         EXPECT_EQ(dynamic_cast<platform::WebMusicDataClient*>(&model->dataClient()) != nullptr, c.web);
         EXPECT_EQ(dynamic_cast<platform::WebMusicService*>(&model->musicService()) != nullptr, c.web);
@@ -123,13 +127,13 @@ TEST_F(AppModelTest, TheStartRepairsHistoryArtworkFromTheLibraryAndSavesTheRepai
     stored.history.push_back(ListeningSession{UUID::random(), song, Date(0), std::nullopt, 0});
     song.artworkURL = trusted;
     stored.library.push_back(song);
-    LocalStore(LocalStore::Location::inContainer(container)).save(stored);
+    LocalStore(LocalStore::Location::inContainer(demoContainer)).save(stored);
 
     auto model = makeModel(QProcessEnvironment());
     testing::runOnEventLoop(model->executor(), model->start());
     ASSERT_EQ(model->userData().snapshot().history.size(), 1u);
     EXPECT_EQ(model->userData().snapshot().history[0].track.artworkURL, trusted);
-    const UserSnapshot reloaded = LocalStore(LocalStore::Location::inContainer(container)).load();
+    const UserSnapshot reloaded = LocalStore(LocalStore::Location::inContainer(demoContainer)).load();
     EXPECT_EQ(reloaded.history[0].track.artworkURL, trusted) << "the repair is saved before it is published";
 }
 

@@ -47,7 +47,7 @@ protected:
     // clock's reading now; then the start and the import are driven to their end.
     void launchChecking(AppModel& model, AppLifecycle& lifecycle, const std::function<bool()>& checked) {
         auto handle = async::spawn(executor, lifecycle.launch());
-        ASSERT_TRUE(awaitNetwork(checked));
+        testing::require(awaitNetwork(checked), "the update check never came to its end");
         driveUntil([&] { return handle.isFinished(); });
         handle.get();
         driveUntil([&] { return !model.library().isSyncing() && !model.library().hasSyncTask(); });

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include <QDBusConnection>
@@ -15,9 +16,11 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include "Lorvane/app/ContainerBootstrap.h"
+#include "Lorvane/app/DataHome.h"
 #include "Lorvane/playback/PlaybackSessionStore.h"
 #include "Platform/defaults/Defaults.h"
 #include "Platform/music/DemoCatalog.h"
@@ -26,7 +29,8 @@
 namespace lorvane {
 namespace {
 
-constexpr int waitMilliseconds = 10'000;
+// Long enough for a sanitizer build on a loaded machine; every wait ends as soon as it can.
+constexpr int waitMilliseconds = 60'000;
 
 struct Finished {
     int exitCode = -1;
@@ -65,21 +69,29 @@ bool eventually(const std::function<bool()>& holds, std::chrono::milliseconds li
 // address and then becomes lorvane, so its process id is lorvane's.
 class RunningLorvane {
 public:
-    explicit RunningLorvane(const std::filesystem::path& dataRoot) : logFile_(dataRoot / "lorvane.log") {
+    explicit RunningLorvane(const std::filesystem::path& dataRoot, const QStringList& more = {})
+        : logFile_(dataRoot / "lorvane.log"), errorFile_(dataRoot / "lorvane.err"), runtime_(dataRoot / "runtime") {
         // The demo form on this machine alone, whatever the developer's environment chose.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"LORVANE_DEVELOPER_TOKEN", "LORVANE_MUSIC_USER_TOKEN", "LORVANE_CLOUD_FOLDER"}) {
             environment.remove(name);
         }
         environment.insert("QT_QPA_PLATFORM", "offscreen");
+        // A desktop session's own runtime folder, as a user's login has.
+        std::filesystem::create_directories(runtime_);
+        std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
+        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime_.string()));
         process_.setProcessEnvironment(environment);
-        // What lorvane prints goes to a file: a pipe nobody reads would stop it once full.
+        // What lorvane prints goes to files: a pipe nobody reads would stop it once full.
         const QString script = QStringLiteral(
-            "echo \"$DBUS_SESSION_BUS_ADDRESS\"; echo $$; log=\"$1\"; shift; exec \"$0\" \"$@\" >\"$log\" 2>&1");
+            "echo \"$DBUS_SESSION_BUS_ADDRESS\"; echo $$; log=\"$1\"; err=\"$2\"; shift 2; "
+            "exec \"$0\" \"$@\" >\"$log\" 2>\"$err\"");
         process_.setStandardErrorFile(QProcess::nullDevice());
         process_.start(QStringLiteral("dbus-run-session"),
-                       {"--", "sh", "-c", script, QStringLiteral(LORVANE_EXECUTABLE), QString::fromStdString(logFile_.string()),
-                        "--data-root", QString::fromStdString(dataRoot.string())});
+                       QStringList{"--", "sh", "-c", script, QStringLiteral(LORVANE_EXECUTABLE),
+                                   QString::fromStdString(logFile_.string()), QString::fromStdString(errorFile_.string()),
+                                   "--data-root", QString::fromStdString(dataRoot.string())} +
+                           more);
         address = readLine();
         pid = readLine().toLongLong();
     }
@@ -99,7 +111,21 @@ public:
     }
 
     // What lorvane printed so far, for the failure messages.
-    std::string printed() const { return test::ScratchFolder::read(logFile_); }
+    std::string printed() const { return test::ScratchFolder::read(logFile_) + test::ScratchFolder::read(errorFile_); }
+    // Its lines on stderr, but those of the offscreen platform, which a desktop's display has not.
+    QStringList errors() const {
+        QStringList lines = QString::fromStdString(test::ScratchFolder::read(errorFile_)).split('\n', Qt::SkipEmptyParts);
+        lines.removeIf([](const QString& line) { return line.startsWith("This plugin does not support"); });
+        return lines;
+    }
+    // Sends SIGTERM and waits for the program to end: how long that took, none when it did not end.
+    std::optional<std::chrono::milliseconds> terminate() {
+        const auto sent = std::chrono::steady_clock::now();
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+        if (!process_.waitForFinished(waitMilliseconds)) return std::nullopt;
+        pid = 0;
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
+    }
 
     QString address;
     qint64 pid = 0;
@@ -113,6 +139,8 @@ private:
     }
 
     std::filesystem::path logFile_;
+    std::filesystem::path errorFile_;
+    std::filesystem::path runtime_;
     QProcess process_;
 };
 
@@ -134,10 +162,107 @@ TEST(LorvaneExecutableTest, HelpListsTheOptionsWithoutADisplayAndAnUnknownOption
     EXPECT_TRUE(unknown.out.isEmpty());
 }
 
+// The program as started from a terminal, on this machine alone: no display of the developer's, no
+// tokens, no cloud folder, no session bus.
+QProcessEnvironment terminalEnvironment() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LORVANE_DEVELOPER_TOKEN", "LORVANE_MUSIC_USER_TOKEN", "LORVANE_CLOUD_FOLDER",
+                             "DBUS_SESSION_BUS_ADDRESS"}) {
+        environment.remove(name);
+    }
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    return environment;
+}
+
+TEST(LorvaneExecutableTest, ADataRootThatCannotHoldTheContainerEndsTheStartWithTwoAndSaysWhereAndWhy) {
+    test::ScratchFolder scratch;
+    const std::filesystem::path file = scratch.path() / "a-file";
+    test::ScratchFolder::write(file, "kept");
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        std::string named;  // what the line names
+    };
+    const Case cases[] = {
+        {"a file", {"--data-root", QString::fromStdString(file.string())}, file.string()},
+        {"under a file", {"--data-root=" + QString::fromStdString((file / "inner").string())}, file.string()},
+        {"under /proc", {"--data-root", "/proc/lorvane-data"}, "/proc/lorvane-data"},
+        {"given twice",
+         {"--data-root", QString::fromStdString(scratch.path().string()), "--data-root",
+          QString::fromStdString(scratch.path().string())},
+         "--data-root"},
+        {"given empty", {"--data-root="}, "--data-root"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Finished run = runToEnd(LORVANE_EXECUTABLE, c.arguments, terminalEnvironment());
+        EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+        EXPECT_EQ(run.err.count('\n'), 0) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromStdString(c.named))) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    }
+    EXPECT_EQ(test::ScratchFolder::read(file), "kept");
+}
+
+TEST(LorvaneExecutableTest, AContainerLockThatCannotBeTakenEndsTheStartWithoutTouchingTheStore) {
+    const std::string identifier(ContainerBootstrap::releaseBundleIdentifier);
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& lock)> make;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::filesystem::path& lock) { std::filesystem::create_directory(lock); }},
+        {"a symbolic link", [](const std::filesystem::path& lock) { std::filesystem::create_symlink("elsewhere", lock); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScratchFolder dataRoot;
+        const std::filesystem::path container = dataRoot.path() / identifier;
+        std::filesystem::create_directories(container);
+        c.make(container / "instance.lock");
+        const Finished run = runToEnd(LORVANE_EXECUTABLE, {"--data-root", QString::fromStdString(dataRoot.path().string())},
+                                      terminalEnvironment());
+        EXPECT_NE(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_NE(run.exitCode, -1) << "the program did not end: " << run.err.toStdString();
+        // Beside Qt's own notes on the environment (a runtime folder the test machine lacks).
+        const QStringList ours = run.err.split('\n').filter(QRegularExpression("^Lorvane: "));
+        ASSERT_EQ(ours.size(), 1) << run.err.toStdString();
+        EXPECT_TRUE(ours[0].contains("locked")) << run.err.toStdString();
+        EXPECT_FALSE(std::filesystem::exists(container / "Library")) << "the container was opened";
+        EXPECT_FALSE(std::filesystem::exists(DataHome::demo(dataRoot.path(), identifier)));
+    }
+}
+
+TEST(LorvaneExecutableTest, InstallPutsAStrippedProgramInPlace) {
+    const QString cmake = QStandardPaths::findExecutable("cmake");
+    const QString readelf = QStandardPaths::findExecutable("readelf");
+    if (cmake.isEmpty() || readelf.isEmpty()) GTEST_SKIP() << "cmake or readelf is not installed";
+    test::ScratchFolder prefix;
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(cmake, {"--install", LORVANE_BINARY_DIR, "--prefix", QString::fromStdString(prefix.path().string()),
+                          "--component", "program"});
+    // Copying a sanitizer build's program takes a while on a loaded disk.
+    ASSERT_TRUE(install.waitForFinished(120'000)) << "cmake --install did not end";
+    ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+    const std::filesystem::path installed = prefix.path() / "bin" / "lorvane";
+    ASSERT_TRUE(std::filesystem::exists(installed));
+    EXPECT_LT(std::filesystem::file_size(installed), std::filesystem::file_size(LORVANE_EXECUTABLE));
+
+    const Finished sections = runToEnd(readelf, {"--section-headers", "--wide", QString::fromStdString(installed.string())},
+                                       QProcessEnvironment::systemEnvironment());
+    ASSERT_EQ(sections.exitCode, 0) << sections.err.toStdString();
+    EXPECT_FALSE(sections.out.contains(".debug_info")) << "debug information was installed";
+    EXPECT_FALSE(sections.out.contains(".symtab")) << "the symbol table was installed";
+    const Finished version = runToEnd(QString::fromStdString(installed.string()), {"--version"}, terminalEnvironment());
+    EXPECT_EQ(version.exitCode, 0) << version.err.toStdString();
+}
+
 // Three demo songs as the queue of a session the program finds when it starts, 42 s into the first.
 std::vector<Track> writeRestoredSession(const std::filesystem::path& dataRoot) {
     const std::string identifier(ContainerBootstrap::releaseBundleIdentifier);
-    const Container container = ContainerBootstrap::prepare(identifier, dataRoot);
+    // Without tokens the program runs the demo, in the demo's own container.
+    const Container container = ContainerBootstrap::prepare(identifier, DataHome::demo(dataRoot, identifier));
     platform::DemoCatalog demo;
     std::vector<Track> tracks;
     std::vector<QueueEntry> entries;
@@ -173,9 +298,9 @@ TEST(LorvaneExecutableTest, TheRunningProgramAnswersADesktopMediaClientAndScript
 
     // Start-up runs under the sanitizers: the first answers may take a few seconds.
     ASSERT_TRUE(eventually([&] { return lorvane.playerctl({"-l"}).out.split('\n').contains("lorvane"); },
-                           std::chrono::seconds(30)))
+                           std::chrono::seconds(60)))
         << "lorvane registered nothing on the session bus:\n" << lorvane.printed();
-    ASSERT_TRUE(eventually([&] { return lorvane.playerctl({"status"}).out == "Paused"; }, std::chrono::seconds(20)))
+    ASSERT_TRUE(eventually([&] { return lorvane.playerctl({"status"}).out == "Paused"; }, std::chrono::seconds(60)))
         << "the restored session never showed:\n" << lorvane.printed();
     EXPECT_EQ(lorvane.playerctl({"metadata", "xesam:title"}).out.toStdString(), tracks[0].title);
     EXPECT_EQ(lorvane.playerctl({"metadata", "xesam:artist"}).out.toStdString(), tracks[0].artist);
@@ -184,11 +309,11 @@ TEST(LorvaneExecutableTest, TheRunningProgramAnswersADesktopMediaClientAndScript
     EXPECT_DOUBLE_EQ(lorvane.playerctl({"position"}).out.toDouble(), 42.0);
 
     EXPECT_EQ(lorvane.playerctl({"play-pause"}).exitCode, 0);
-    EXPECT_TRUE(eventually([&] { return lorvane.playerctl({"status"}).out == "Playing"; }, std::chrono::seconds(5)));
+    EXPECT_TRUE(eventually([&] { return lorvane.playerctl({"status"}).out == "Playing"; }, std::chrono::seconds(60)));
     EXPECT_GE(lorvane.playerctl({"position"}).out.toDouble(), 42.0) << "play resumes the restored position";
     EXPECT_EQ(lorvane.playerctl({"next"}).exitCode, 0);
     EXPECT_TRUE(eventually([&] { return lorvane.playerctl({"metadata", "xesam:title"}).out.toStdString() == tracks[1].title; },
-                           std::chrono::seconds(5)));
+                           std::chrono::seconds(60)));
     EXPECT_LT(lorvane.playerctl({"position"}).out.toDouble(), 10.0);
 
     QDBusConnection bus = QDBusConnection::connectToBus(lorvane.address, "lorvane-executable-test");
@@ -201,10 +326,29 @@ TEST(LorvaneExecutableTest, TheRunningProgramAnswersADesktopMediaClientAndScript
     };
     const QDBusMessage playPause = perform(0x506C5073);  // 'PlPs'
     EXPECT_EQ(playPause.type(), QDBusMessage::ReplyMessage) << playPause.errorMessage().toStdString();
-    EXPECT_TRUE(eventually([&] { return lorvane.playerctl({"status"}).out == "Paused"; }, std::chrono::seconds(5)));
+    EXPECT_TRUE(eventually([&] { return lorvane.playerctl({"status"}).out == "Paused"; }, std::chrono::seconds(60)));
     const QDBusMessage unknown = perform(0x686F6F6B);  // 'hook', no command
     EXPECT_EQ(unknown.errorName(), "org.lorvane.Lorvane.Remote.Error.Minus1708");
     QDBusConnection::disconnectFromBus("lorvane-executable-test");
+}
+
+TEST(LorvaneExecutableTest, AFirstStartPrintsNothingOnStderrLogsOnlyWhereAskedAndQuitsOnSIGTERM) {
+    test::ScratchFolder dataRoot;
+    const std::filesystem::path logFile = dataRoot.path() / "asked.log";
+    RunningLorvane lorvane(dataRoot.path(), {"--log", QString::fromStdString(logFile.string())});
+    ASSERT_FALSE(lorvane.address.isEmpty()) << "dbus-run-session did not start";
+    ASSERT_TRUE(eventually([&] { return test::ScratchFolder::read(logFile).find("Import finished") != std::string::npos; },
+                           std::chrono::seconds(60)))
+        << "the demo import never finished:\n" << lorvane.printed();
+
+    const std::optional<std::chrono::milliseconds> took = lorvane.terminate();
+    ASSERT_TRUE(took) << "SIGTERM did not end the program:\n" << lorvane.printed();
+    // A sanitizer build on a loaded machine takes longer than a user's build; this only catches a
+    // quit that waits on something.
+    EXPECT_LT(took->count(), 5'000);
+    ::testing::Test::RecordProperty("quit_milliseconds", static_cast<int>(took->count()));
+    EXPECT_TRUE(lorvane.errors().isEmpty()) << lorvane.errors().join('\n').toStdString();
+    EXPECT_NE(test::ScratchFolder::read(logFile).find(" notice "), std::string::npos) << "the asked-for log holds the rest";
 }
 
 }  // namespace

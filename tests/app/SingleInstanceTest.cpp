@@ -32,15 +32,15 @@ class SessionBus {
 public:
     SessionBus() {
         holder.start("dbus-run-session", {"--", "sh", "-c", "echo \"$DBUS_SESSION_BUS_ADDRESS\"; exec cat"});
-        if (holder.waitForStarted(5000) && holder.waitForReadyRead(5000)) {
+        if (holder.waitForStarted(60000) && holder.waitForReadyRead(60000)) {
             address = QString::fromUtf8(holder.readLine()).trimmed();
         }
     }
     ~SessionBus() {
         for (const QString& name : names) QDBusConnection::disconnectFromBus(name);
         holder.closeWriteChannel();
-        if (!holder.waitForFinished(5000)) holder.kill();
-        holder.waitForFinished(5000);
+        if (!holder.waitForFinished(60000)) holder.kill();
+        holder.waitForFinished(60000);
     }
     QDBusConnection connect(const QString& name) {
         names.push_back(name);

@@ -1,6 +1,6 @@
 // The window background travels between two machines, each with its own container, that share one
-// cloud folder; without a cloud folder it stays on its machine. Settings suites that cannot be read
-// are set aside and said once.
+// cloud folder; without a cloud folder it stays on its machine, and the demo's never travels.
+// Settings suites that cannot be read are set aside and said once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,15 +8,30 @@
 #include "AppFixture.h"
 #include "Platform/cloud/CloudAccount.h"
 #include "Platform/cloud/CloudFolder.h"
+#include "Platform/music/DemoWebPages.h"
+#include "Platform/music/MusicTokens.h"
+#include "support/FakeAppleMusicAPI.h"
 
 namespace lorvane {
 namespace {
 
 class SyncedBackgroundTest : public testing::AppFixture {
 protected:
+    // Each machine signed in (the web form over a loopback API) and sharing the cloud folder.
     SyncedBackgroundTest() {
+        overNetwork = true;
+        api.serveDemo(pages);
         platform::CloudAccount(cloud.path()).userRecordName();
-        configure = [this](AppModel::Environment& environment) { chooseCloudFolder(environment); };
+        configure = [this](AppModel::Environment& environment) {
+            signIn(environment);
+            chooseCloudFolder(environment);
+        };
+    }
+
+    void signIn(AppModel::Environment& environment) const {
+        environment.process.insert(QString::fromUtf8(platform::MusicTokens::developerTokenVariable.data()), "developer");
+        environment.process.insert(QString::fromUtf8(platform::MusicTokens::musicUserTokenVariable.data()), "user");
+        environment.apiRoot = api.root();
     }
 
     void chooseCloudFolder(AppModel::Environment& environment) const {
@@ -26,10 +41,13 @@ protected:
 
     // The other machine: its own data home, the same cloud folder unless told otherwise.
     std::unique_ptr<AppModel> otherMachine(bool withCloudFolder = true) {
-        if (!withCloudFolder) configure = nullptr;
+        if (!withCloudFolder) configure = [this](AppModel::Environment& environment) { signIn(environment); };
         return makeModelIn(otherHome.path());
     }
 
+    testing::FakeAppleMusicAPI api;
+    platform::DemoCatalog demo;
+    platform::DemoWebPages pages{demo};
     test::ScratchFolder cloud;
     test::ScratchFolder otherHome;
 };
@@ -65,11 +83,29 @@ TEST_F(SyncedBackgroundTest, WithoutACloudFolderTheBackgroundStaysOnItsMachine) 
     EXPECT_EQ(second->userData().settings().background, AppBackground::none);
 }
 
+TEST_F(SyncedBackgroundTest, TheDemosBackgroundStaysOutOfTheCloudFolder) {
+    configure = [this](AppModel::Environment& environment) { chooseCloudFolder(environment); };
+    auto demo = makeModel();
+    ASSERT_TRUE(demo->isDemo());
+    run(demo->start());
+    demo->settings().setBackground(AppBackground::aurora);
+    executor.runUntilIdle();
+    EXPECT_EQ(demo->userData().settings().background, AppBackground::aurora);
+
+    configure = [this](AppModel::Environment& environment) {
+        signIn(environment);
+        chooseCloudFolder(environment);
+    };
+    auto account = otherMachine();
+    run(account->start());
+    EXPECT_EQ(account->userData().settings().background, AppBackground::none);
+}
+
 TEST_F(SyncedBackgroundTest, AnUnreadableSettingsSuiteIsSetAsideAndSaidOnce) {
-    test::ScratchFolder::write(container.preferences / "org.lorvane.Lorvane.json", "{ not a suite");
+    test::ScratchFolder::write(accountContainer.preferences / "org.lorvane.Lorvane.json", "{ not a suite");
     auto model = makeModel();
     run(model->start());
-    const auto aside = container.preferences / "org.lorvane.Lorvane.json.unreadable";
+    const auto aside = accountContainer.preferences / "org.lorvane.Lorvane.json.unreadable";
     EXPECT_TRUE(std::filesystem::exists(aside));
     const auto lines = sink->messages();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),

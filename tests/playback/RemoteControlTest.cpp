@@ -2,11 +2,14 @@
 // playback model; and the same over the session bus, on a private bus the test starts.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingReply>
+#include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QFile>
 #include <QProcess>
@@ -88,7 +91,7 @@ public:
         QString socket = folder.filePath("bus");
         address = "unix:path=" + socket;
         daemon.start("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--address=" + address});
-        started = daemon.waitForStarted(5000) && spinUntil([&] { return QFile::exists(socket); }, std::chrono::seconds(5));
+        started = daemon.waitForStarted(realIOLimit.count()) && spinUntil([&] { return QFile::exists(socket); }, realIOLimit);
     }
     ~PrivateBus() {
         QDBusConnection::disconnectFromBus("lorvane-service");
@@ -108,11 +111,11 @@ class RemoteBusTest : public RemoteControlTest {
 protected:
     // Sends the call and spins until its answer came, running the playback tasks meanwhile.
     QDBusMessage call(QDBusMessage message) {
-        QDBusPendingCall pending = client.asyncCall(message, 5000);
+        QDBusPendingCall pending = client.asyncCall(message, realIOLimit.count());
         bool answered = spinUntil([&] {
             executor.runUntilIdle();
             return pending.isFinished();
-        }, std::chrono::seconds(5));
+        }, realIOLimit);
         EXPECT_TRUE(answered);
         return pending.reply();
     }
@@ -140,18 +143,18 @@ TEST_F(RemoteBusTest, AClientDrivesPlayPauseAndNextAndReadsThePlaybackStatus) {
     EXPECT_EQ(service, "org.mpris.MediaPlayer2.lorvane.dev");
     play(queueOf(songs(3), 0));
 
-    QDBusPendingCall early = client.asyncCall(method("org.mpris.MediaPlayer2.Player", "PlayPause"), 5000);
+    QDBusPendingCall early = client.asyncCall(method("org.mpris.MediaPlayer2.Player", "PlayPause"), realIOLimit.count());
     ASSERT_TRUE(spinUntil([&] {
         executor.runUntilIdle();
         return bridge.waitingCount() == 1;
-    }, std::chrono::seconds(5)));
+    }, realIOLimit));
     EXPECT_FALSE(early.isFinished()) << "the reply waits until remote control is ready";
     bridge.installRemoteControl(remote);
     remote.markReady();
     ASSERT_TRUE(spinUntil([&] {
         executor.runUntilIdle();
         return early.isFinished();
-    }, std::chrono::seconds(5)));
+    }, realIOLimit));
     EXPECT_FALSE(early.isError()) << early.error().message().toStdString();
     EXPECT_FALSE(controller.isPlaying());
     EXPECT_EQ(property("org.mpris.MediaPlayer2.Player", "PlaybackStatus").toString(), "Paused");
@@ -164,7 +167,7 @@ TEST_F(RemoteBusTest, AClientDrivesPlayPauseAndNextAndReadsThePlaybackStatus) {
     EXPECT_EQ(metadata.value("xesam:title").toString(), "Title s2");
     EXPECT_EQ(property("org.lorvane.Lorvane.Remote", "PlayerState").toUInt(), 0x6B505350u);
     EXPECT_EQ(property("org.mpris.MediaPlayer2", "Identity").toString(), "Lorvane");
-    EXPECT_EQ(property("org.mpris.MediaPlayer2.Player", "CanSeek").toBool(), false);
+    EXPECT_EQ(property("org.mpris.MediaPlayer2.Player", "CanSeek").toBool(), true) << "a song with a length";
 }
 
 // What a desktop client hears: the changes of status, song and abilities, and the seeks.
@@ -195,7 +198,7 @@ TEST_F(RemoteBusTest, ClientsHearChangesAndSeeksAndReadThePositionFromThePlayer)
 
     play(queueOf(songs(3), 0));
     bridge.stateDidChange();
-    ASSERT_TRUE(spinUntil([&] { return !heard.changes.empty(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(spinUntil([&] { return !heard.changes.empty(); }, realIOLimit));
     const QVariantMap& changed = heard.changes.back();
     EXPECT_EQ(changed.value("PlaybackStatus").toString(), "Playing");
     EXPECT_EQ(changed.value("CanGoNext").toBool(), true);
@@ -207,13 +210,69 @@ TEST_F(RemoteBusTest, ClientsHearChangesAndSeeksAndReadThePositionFromThePlayer)
     EXPECT_EQ(property("org.mpris.MediaPlayer2.Player", "Position").toLongLong(), 10'000'000);
     playback.seek(30);
     executor.runUntilIdle();
-    ASSERT_TRUE(spinUntil([&] { return !heard.seeks.empty(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(spinUntil([&] { return !heard.seeks.empty(); }, realIOLimit));
     EXPECT_EQ(heard.seeks, std::vector<qlonglong>{30'000'000});
     EXPECT_EQ(property("org.mpris.MediaPlayer2.Player", "Position").toLongLong(), 30'000'000);
     const std::size_t changesBefore = heard.changes.size();
     bridge.stateDidChange();
     EXPECT_FALSE(spinUntil([&] { return heard.changes.size() > changesBefore; }, std::chrono::milliseconds(50)))
         << "nothing changed, nothing announced";
+}
+
+TEST_F(RemoteBusTest, ClientsMoveThePositionAsTheScrubberDoesAndHearWhereItLanded) {
+    ASSERT_TRUE(bus.started) << "dbus-daemon did not start";
+    ASSERT_TRUE(bridge.start());
+    BusSignals heard;
+    ASSERT_TRUE(client.connect(service, "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Player", "Seeked", &heard,
+                               SLOT(seeked(qlonglong))));
+    QObject::connect(&controller, &MusicPlaybackController::playbackTimeJumped, &heard, [&] { bridge.positionDidJump(); });
+    bridge.installRemoteControl(remote);
+    remote.markReady();
+    EXPECT_FALSE(property("org.mpris.MediaPlayer2.Player", "CanSeek").toBool()) << "no song yet";
+
+    play(queueOf(songs(3), 0));
+    bridge.stateDidChange();
+    EXPECT_TRUE(property("org.mpris.MediaPlayer2.Player", "CanSeek").toBool());
+    advance(10);
+    const QString track =
+        qdbus_cast<QVariantMap>(property("org.mpris.MediaPlayer2.Player", "Metadata")).value("mpris:trackid")
+            .value<QDBusObjectPath>().path();
+    auto seek = [&](qlonglong offset) {
+        QDBusMessage message = method("org.mpris.MediaPlayer2.Player", "Seek");
+        message << offset;
+        return call(message).type();
+    };
+    auto setPosition = [&](const QString& path, qlonglong position) {
+        QDBusMessage message = method("org.mpris.MediaPlayer2.Player", "SetPosition");
+        message << QVariant::fromValue(QDBusObjectPath(path)) << position;
+        return call(message).type();
+    };
+    auto position = [&] { return property("org.mpris.MediaPlayer2.Player", "Position").toLongLong(); };
+    struct Step {
+        const char* name;
+        std::function<QDBusMessage::MessageType()> act;
+        qlonglong position;  // microseconds after it
+    };
+    const Step steps[] = {
+        {"forward by 20 s", [&] { return seek(20'000'000); }, 30'000'000},
+        {"back past the start", [&] { return seek(-60'000'000); }, 0},
+        {"to 90 s of this song", [&] { return setPosition(track, 90'000'000); }, 90'000'000},
+        {"to a position meant for another song", [&] { return setPosition(track + "00", 10'000'000); }, 90'000'000},
+        {"past the song's end", [&] { return setPosition(track, 181'000'000); }, 90'000'000},
+        {"to a negative position", [&] { return setPosition(track, -1); }, 90'000'000},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        EXPECT_EQ(step.act(), QDBusMessage::ReplyMessage);
+        executor.runUntilIdle();
+        EXPECT_EQ(position(), step.position);
+    }
+    ASSERT_TRUE(spinUntil([&] { return heard.seeks.size() >= 3; }, realIOLimit));
+    EXPECT_EQ(heard.seeks, (std::vector<qlonglong>{30'000'000, 0, 90'000'000})) << "each move that landed, once";
+
+    EXPECT_EQ(seek(100'000'000), QDBusMessage::ReplyMessage);
+    executor.runUntilIdle();
+    EXPECT_EQ(controller.nowPlaying()->id, songID("s2")) << "seeking past the end plays the next song";
 }
 
 TEST_F(RemoteBusTest, UnknownCodesAndRefusalsArriveAsErrorsThatCarryTheirNumbers) {

@@ -16,16 +16,21 @@ namespace {
 using Id = WindowCommand::Id;
 
 TEST(WindowCommands, MenusTitlesOrderAndKeys) {
-    EXPECT_EQ(WindowCommands::menus(), (QStringList{"File", "Edit", "Playback"}));
+    EXPECT_EQ(WindowCommands::menus(), (QStringList{"&File", "&Edit", "&Playback"}));
+    const QKeySequence mnemonics[] = {QKeySequence(Qt::ALT | Qt::Key_F), QKeySequence(Qt::ALT | Qt::Key_E),
+                                      QKeySequence(Qt::ALT | Qt::Key_P)};
+    for (qsizetype i = 0; i < WindowCommands::menus().size(); ++i) {
+        EXPECT_EQ(QKeySequence::mnemonic(WindowCommands::menus()[i]), mnemonics[i]) << WindowCommands::menus()[i].toStdString();
+    }
     const struct {
         const char* menu;
         const char* title;
         const char* keys;
     } expected[] = {
-        {"File", "Rename playlist", "Ctrl+Alt+R"}, {"File", "Quit", "Ctrl+Q"},
-        {"Edit", "Settings…", "Ctrl+,"},           {"Edit", "Search", "Ctrl+F"},
-        {"Playback", "Play or pause", "Space"},   {"Playback", "Next track", "Ctrl+Right"},
-        {"Playback", "Previous track", "Ctrl+Left"},
+        {"&File", "Rename playlist", "Ctrl+Alt+R"}, {"&File", "Quit", "Ctrl+Q"},
+        {"&Edit", "Settings…", "Ctrl+,"},           {"&Edit", "Search", "Ctrl+F"},
+        {"&Playback", "Play or pause", "Space"},   {"&Playback", "Next track", "Ctrl+Right"},
+        {"&Playback", "Previous track", "Ctrl+Left"},
     };
     const auto& table = WindowCommands::table();
     ASSERT_EQ(table.size(), std::size(expected));

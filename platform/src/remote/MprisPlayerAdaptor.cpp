@@ -37,6 +37,10 @@ bool MprisPlayerAdaptor::canPause() const {
     return bridge_.allows(RemoteCommand::playPause);
 }
 
+bool MprisPlayerAdaptor::canSeek() const {
+    return bridge_.canSeek();
+}
+
 void MprisPlayerAdaptor::PlayPause(const QDBusMessage& message) {
     bridge_.perform(RemoteCommands::eventCode(RemoteCommand::playPause), message);
 }
@@ -61,12 +65,12 @@ void MprisPlayerAdaptor::Stop(const QDBusMessage& message) {
     bridge_.refuse(message);
 }
 
-void MprisPlayerAdaptor::Seek(qlonglong, const QDBusMessage& message) {
-    bridge_.refuse(message);
+void MprisPlayerAdaptor::Seek(qlonglong offset, const QDBusMessage& message) {
+    bridge_.seekBy(offset, message);
 }
 
-void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath&, qlonglong, const QDBusMessage& message) {
-    bridge_.refuse(message);
+void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& track, qlonglong position, const QDBusMessage& message) {
+    bridge_.setPosition(track.path(), position, message);
 }
 
 void MprisPlayerAdaptor::OpenUri(const QString&, const QDBusMessage& message) {

@@ -1,5 +1,6 @@
 // The MPRIS2 player interface: the four transport commands through the remote command policy,
-// the playback status, the shown song and its position; seeking and the rest answer "not handled".
+// seeking as the now-playing bar does, the playback status, the shown song and its position; Stop
+// and OpenUri answer "not handled".
 #pragma once
 
 #include <QDBusAbstractAdaptor>
@@ -25,7 +26,7 @@ class MprisPlayerAdaptor final : public QDBusAbstractAdaptor {
     Q_PROPERTY(bool CanGoPrevious READ canGoPrevious)
     Q_PROPERTY(bool CanPlay READ canPlay)
     Q_PROPERTY(bool CanPause READ canPause)
-    Q_PROPERTY(bool CanSeek READ no)
+    Q_PROPERTY(bool CanSeek READ canSeek)
     Q_PROPERTY(bool CanControl READ yes)
 
 public:
@@ -38,10 +39,10 @@ public:
     bool canGoPrevious() const;
     bool canPlay() const;
     bool canPause() const;
+    bool canSeek() const;
     double rate() const { return 1.0; }
     double volume() const { return 1.0; }
     bool yes() const { return true; }
-    bool no() const { return false; }
 
 signals:
     // Sent by the bridge itself; declared so that clients find it in the introspection.

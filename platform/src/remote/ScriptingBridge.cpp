@@ -6,6 +6,7 @@
 #include <QDBusObjectPath>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 #include "LorvaneAsync/Spawn.h"
@@ -98,6 +99,64 @@ void ScriptingBridge::pause(const QDBusMessage& message) {
     connection_.send(message.createReply());
 }
 
+void ScriptingBridge::seekBy(qlonglong offset, const QDBusMessage& message) {
+    message.setDelayedReply(true);
+    QDBusMessage request = message;
+    tasks_.spawn([this, offset, request]() { return carryOutSeek(std::nullopt, offset, request); });
+}
+
+void ScriptingBridge::setPosition(const QString& track, qlonglong position, const QDBusMessage& message) {
+    message.setDelayedReply(true);
+    QDBusMessage request = message;
+    tasks_.spawn([this, track, position, request]() { return carryOutSeek(track, position, request); });
+}
+
+bool ScriptingBridge::canSeek() const { return target_ && target_->canSeek(); }
+
+async::Task<void> ScriptingBridge::carryOutSeek(std::optional<QString> track, qlonglong microseconds,
+                                                QDBusMessage message) {
+    RemoteCommandTarget* target = co_await connected();
+    co_await target->ready();
+    std::optional<qlonglong> to;
+    bool next = false;
+    if (target->canSeek()) {
+        const std::optional<Track> shown = target->shownTrack();
+        const qlonglong length = lengthOf(shown);
+        if (!track) {
+            const qlonglong from = position();
+            // Compared before adding, so no offset overflows.
+            if (microseconds >= length - from) {
+                next = true;
+            } else {
+                to = std::max<qlonglong>(0, from + microseconds);
+            }
+        } else if (*track == trackPath(shown) && microseconds >= 0 && microseconds <= length) {
+            // A position meant for another song, or outside this one, changes nothing.
+            to = microseconds;
+        }
+    }
+    if (to && target->seek(static_cast<double>(*to) / 1'000'000)) positionDidJump();
+    if (next) {
+        try {
+            co_await target->perform(RemoteCommand::nextTrack);
+        } catch (...) {
+            // Nothing after the song: the seek past its end changes nothing.
+        }
+    }
+    connection_.send(message.createReply());
+    stateDidChange();
+}
+
+QString ScriptingBridge::trackPath(const std::optional<Track>& track) {
+    if (!track) return QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack");
+    return QStringLiteral("/org/lorvane/Lorvane/Track/T") + QString::fromStdString(track->id.rawValue).toUtf8().toHex();
+}
+
+qlonglong ScriptingBridge::lengthOf(const std::optional<Track>& track) {
+    if (!track || !track->duration || !std::isfinite(*track->duration) || *track->duration <= 0) return 0;
+    return static_cast<qlonglong>(std::llround(*track->duration * 1'000'000));
+}
+
 void ScriptingBridge::refuse(const QDBusMessage& message) {
     message.setDelayedReply(true);
     connection_.send(message.createErrorReply(errorName(notHandled), QStringLiteral("The command was not handled.")));
@@ -138,20 +197,12 @@ QString ScriptingBridge::playbackStatus() const {
 QVariantMap ScriptingBridge::metadata() const {
     QVariantMap map;
     std::optional<Track> track = target_ ? target_->shownTrack() : std::nullopt;
-    if (!track) {
-        map.insert(QStringLiteral("mpris:trackid"),
-                   QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"))));
-        return map;
-    }
-    QString id = QString::fromStdString(track->id.rawValue).toUtf8().toHex();
-    map.insert(QStringLiteral("mpris:trackid"),
-               QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/lorvane/Lorvane/Track/T") + id)));
+    map.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(trackPath(track))));
+    if (!track) return map;
     map.insert(QStringLiteral("xesam:title"), QString::fromStdString(track->title));
     map.insert(QStringLiteral("xesam:artist"), QStringList{QString::fromStdString(track->artist)});
     map.insert(QStringLiteral("xesam:album"), QString::fromStdString(track->album));
-    if (track->duration) {
-        map.insert(QStringLiteral("mpris:length"), static_cast<qlonglong>(std::llround(*track->duration * 1'000'000)));
-    }
+    if (const qlonglong length = lengthOf(track)) map.insert(QStringLiteral("mpris:length"), length);
     if (track->artworkURL && trustsArtwork(*track->artworkURL)) {
         map.insert(QStringLiteral("mpris:artUrl"), QString::fromStdString(track->artworkURL->absoluteString()));
     }
@@ -173,6 +224,7 @@ std::map<QString, bool> ScriptingBridge::abilities() const {
         {QStringLiteral("CanGoPrevious"), allows(RemoteCommand::backTrack)},
         {QStringLiteral("CanPlay"), allows(RemoteCommand::play)},
         {QStringLiteral("CanPause"), allows(RemoteCommand::playPause)},
+        {QStringLiteral("CanSeek"), canSeek()},
     };
 }
 

@@ -22,6 +22,13 @@ public:
     virtual double position() const = 0;
     // Whether the command would be carried out now rather than refused.
     virtual bool allows(RemoteCommand command) const = 0;
+    // Waits until the application is ready.
+    virtual async::Task<void> ready() = 0;
+    // Whether the shown song's position can be moved: a playable song with a length.
+    virtual bool canSeek() const = 0;
+    // Moves the shown song's position to `seconds`, as the now-playing bar's scrubber does. True
+    // when it moved at once; false when the player moves it and announces the jump itself.
+    virtual bool seek(double seconds) = 0;
 };
 
 }  // namespace lorvane::platform

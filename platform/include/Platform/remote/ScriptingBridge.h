@@ -66,6 +66,11 @@ public:
     void refuse(const QDBusMessage& message);
     // Pauses when playing; otherwise there is nothing to do.
     void pause(const QDBusMessage& message);
+    // Moves the position by `offset` microseconds (past the end: the next song), or to `position`
+    // microseconds of the song whose track id is `track`; nothing while the song cannot seek.
+    void seekBy(qlonglong offset, const QDBusMessage& message);
+    void setPosition(const QString& track, qlonglong position, const QDBusMessage& message);
+    bool canSeek() const;
     QString playbackStatus() const;
     QVariantMap metadata() const;
     std::uint32_t playerStateCode() const;
@@ -75,6 +80,10 @@ public:
 
 private:
     async::Task<void> carryOut(RemoteCommand command, QDBusMessage message);
+    async::Task<void> carryOutSeek(std::optional<QString> track, qlonglong microseconds, QDBusMessage message);
+    // The shown song's track id, its length in microseconds (0 when unknown).
+    static QString trackPath(const std::optional<Track>& track);
+    static qlonglong lengthOf(const std::optional<Track>& track);
     async::Task<RemoteCommandTarget*> connected();
 
     QDBusConnection connection_;
