@@ -1,6 +1,7 @@
 // The composition of the main window: what each slot and command is given.
 #include "Lorvane/app/AppWindow.h"
 
+#include "Lorvane/sidebar/SessionSidebar.h"
 #include "Lorvane/tracks/NowPlayingBar.h"
 #include "LorvaneAsync/Spawn.h"
 #include "TamselUI/Environment.h"
@@ -36,7 +37,16 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
               [&model](const Track& track) {
                   async::spawn(model.executor(), model.search().resolveCredit(track, BrowseCategory::artists));
               }}),
-      artwork_(model.artwork(), model.artworkBroker(), model.executor()) {
+      artwork_(model.artwork(), model.artworkBroker(), model.executor()),
+      sidebarModels_(AppSidebarModels::Parts{.userData = model.userData(),
+                                             .navigation = model.navigation(),
+                                             .playback = model.playback(),
+                                             .continuation = model.continuation(),
+                                             .collections = model.collections(),
+                                             .settings = model.settings(),
+                                             .state = model.state(),
+                                             .executor = model.executor(),
+                                             .clock = model.wallClock()}) {
     QObject::connect(&model.access(), &AccessState::canPlayChanged, &songRows_, &TrackRowModels::changed);
     std::function<void(bool)> settings = openSettings;
     if (!settings) settings = [](bool) {};
@@ -51,6 +61,13 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
                                                               NowPlayingBar::Parts{.playback = nowPlaying_,
                                                                                    .songs = songRows_,
                                                                                    .artwork = &artwork_},
+                                                              parent);
+                                                      },
+                                                      .sidebar = [this](QWidget* parent) -> QWidget* {
+                                                          return new SessionSidebar(
+                                                              SessionSidebar::Parts{.models = sidebarModels_,
+                                                                                    .rows = songRows_,
+                                                                                    .artwork = &artwork_},
                                                               parent);
                                                       },
                                                       .openSettings = settings});

@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include "Lorvane/app/AppModel.h"
+#include "Lorvane/app/AppSidebarModels.h"
 #include "Lorvane/app/AppWindowModel.h"
 #include "Lorvane/app/MainWindow.h"
 #include "Lorvane/tracks/ModelTrackRows.h"
@@ -38,6 +39,7 @@ private:
     PlaybackNowPlaying nowPlaying_;
     ModelTrackRows songRows_;
     PipelineArtworkLoader artwork_;
+    AppSidebarModels sidebarModels_;
     // Owned by the main window as its content; deleted with this composition, before the model.
     QPointer<SessionWindow> session_;
     std::unique_ptr<WindowMenus> menus_;

@@ -39,7 +39,7 @@ public:
     bool isSyncing() const override { return parts_.library.isSyncing(); }
     bool showsImportPrompt() const override { return parts_.navigation.list().importPrompt().has_value(); }
     bool isExploring() const override { return parts_.explore.isExploring(); }
-    std::vector<LocalPlaylist> playlists() const override { return parts_.userData.snapshot().playlists; }
+    const std::vector<LocalPlaylist>& playlists() const override { return parts_.userData.snapshot().playlists; }
 
     void clearErrorMessage() override { parts_.state.clearErrorMessage(); }
     void setImportStatus(LibraryImportStatus status) override { parts_.library.setImportStatus(std::move(status)); }
@@ -47,7 +47,17 @@ public:
     void openExplore() override;
 
 private:
+    // What the window reads of the user snapshot: whether a library was imported, and which local
+    // playlists exist (the rename command's target). A like changes neither.
+    struct SnapshotFacts {
+        std::optional<Date> librarySyncedAt;
+        std::vector<UUID> playlistIDs;
+        bool operator==(const SnapshotFacts&) const = default;
+    };
+    SnapshotFacts snapshotFacts() const;
+
     Parts parts_;
+    SnapshotFacts facts_;
 };
 
 }  // namespace lorvane

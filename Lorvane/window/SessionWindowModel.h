@@ -35,7 +35,7 @@ public:
     // The open page shows a library import card of its own.
     virtual bool showsImportPrompt() const = 0;
     virtual bool isExploring() const = 0;
-    virtual std::vector<LocalPlaylist> playlists() const = 0;
+    virtual const std::vector<LocalPlaylist>& playlists() const = 0;
 
     virtual void clearErrorMessage() = 0;
     virtual void setImportStatus(LibraryImportStatus status) = 0;

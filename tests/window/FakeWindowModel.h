@@ -17,7 +17,7 @@ public:
     bool isSyncing() const override { return syncing; }
     bool showsImportPrompt() const override { return importPrompt; }
     bool isExploring() const override { return exploring; }
-    std::vector<LocalPlaylist> playlists() const override { return localPlaylists; }
+    const std::vector<LocalPlaylist>& playlists() const override { return localPlaylists; }
 
     void clearErrorMessage() override {
         error.reset();

@@ -1,0 +1,132 @@
+// The sidebar's one scrolling list, virtual: it holds plain row values (kinds and positions in the
+// models' own lists) and paints only the rows in view, so a queue of any length costs the same
+// widgets. It hit-tests with the layout it paints with, opens the rows' menus, starts playlist
+// and queue drags, and takes playlist and music drops after checking them.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QImage>
+#include <QMimeData>
+#include <QSet>
+
+#include <optional>
+#include <vector>
+
+#include "Lorvane/sidebar/ContinuationFooterState.h"
+#include "Lorvane/sidebar/PlaylistDragSession.h"
+#include "Lorvane/sidebar/SidebarItem.h"
+#include "Lorvane/sidebar/SidebarModels.h"
+#include "Lorvane/sidebar/SidebarRowLayout.h"
+#include "Lorvane/tracks/ArtworkLoader.h"
+#include "Lorvane/tracks/TrackRowModels.h"
+#include "LorvaneCore/foundation/Log.h"
+#include "LorvaneCore/navigation/SidebarPlaylistFocus.h"
+
+namespace lorvane {
+
+class SidebarListView final : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    struct Parts {
+        SidebarModels& models;
+        TrackRowModels& rows;
+        PlaylistDragSession& dragSession;
+        ArtworkLoader* artwork = nullptr;
+        // The "DragDrop" category of music drags, "PlaylistDragDrop" of playlist drags.
+        Log dragLog{"DragDrop", nullptr};
+        Log playlistLog{"PlaylistDragDrop", nullptr};
+    };
+    static constexpr double dragDistance = 5;
+    static QString playlistMimeType();
+
+    explicit SidebarListView(Parts parts, QWidget* parent = nullptr);
+
+    // New rows; the scroll position stays. `upcomingStart` is where the queue's upcoming entries
+    // begin among its entries.
+    void setItems(std::vector<SidebarItem> items, std::size_t upcomingStart);
+    void setFooter(ContinuationFooterState footer) { footer_ = std::move(footer); }
+    const std::vector<SidebarItem>& items() const { return items_; }
+    int itemCount() const { return int(items_.size()); }
+    QRect itemRect(int index) const;  // in the viewport
+    int itemAt(const QPoint& point) const;
+    SidebarRowLayout layoutOf(int index) const;
+    int lastPaintedItems() const { return lastPaintedItems_; }
+    void scrollToItem(int index);
+
+    const std::optional<SidebarActivitySelection>& selection() const { return selection_; }
+    void setSelection(std::optional<SidebarActivitySelection> selection);
+    const std::optional<SidebarPlaylistFocus>& focusedPlaylist() const { return focusedPlaylist_; }
+    void setFocusedPlaylist(std::optional<SidebarPlaylistFocus> focus);
+    void setFocusOrder(std::vector<SidebarPlaylistFocus> order) { focusOrder_ = std::move(order); }
+    // Moves the playlist focus one row on; false when there is no row there.
+    bool moveFocus(bool backward);
+
+    // The row's song, for song rows.
+    const Track* trackOf(const SidebarItem& item) const;
+    // The actions a click, Return or the menus run.
+    void activate(int index);
+    void play(int index);
+    QMenu* menuFor(int index);
+    // A drop of `data` on the item: false when refused (checked before anything changes).
+    bool dropOn(int index, const QMimeData* data);
+    bool acceptsDrop(int index, const QMimeData* data) const;
+
+signals:
+    void loadMoreRequested();
+    void renameRequested(const LocalPlaylist& playlist);
+    void deleteRequested(const LocalPlaylist& playlist);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    enum class DropKind { none, playlist, music, queue };
+    DropKind dropKind(int index, const QMimeData* data) const;
+    void relayout();
+    void paintItem(QPainter& painter, int index, const QRectF& rect);
+    void paintSurface(QPainter& painter, const QRectF& rect, bool selected, bool hovered, bool focused);
+    void paintArtwork(QPainter& painter, const QRectF& rect, const std::optional<URL>& url, const QString& title);
+    void paintFooter(QPainter& painter, const SidebarItem& item, const SidebarRowLayout& layout,
+                     const ContinuationFooterState& footer);
+    void startDrag(int index);
+    void showMenu(int index, const QPoint& globalPosition);
+    ContinuationFooterState footerOf(const SidebarItem& item) const;
+    bool isSelected(const SidebarItem& item) const;
+    bool isFocusedPlaylist(const SidebarItem& item) const;
+    std::optional<int> selectedIndex() const;
+
+    Parts parts_;
+    std::vector<SidebarItem> items_;
+    std::vector<double> offsets_;  // the top of each item, and the total height last
+    std::size_t upcomingStart_ = 0;
+    ContinuationFooterState footer_;
+    std::optional<SidebarActivitySelection> selection_;
+    std::optional<SidebarPlaylistFocus> focusedPlaylist_;
+    std::vector<SidebarPlaylistFocus> focusOrder_;
+    int hovered_ = -1;
+    SidebarRowLayout::Part hoveredPart_ = SidebarRowLayout::Part::none;
+    int pressed_ = -1;
+    QPoint pressPosition_;
+    bool dragging_ = false;
+    int dropTarget_ = -1;
+    DropKind dropTargetKind_ = DropKind::none;
+    int lastPaintedItems_ = 0;
+    QHash<QString, QImage> pictures_;
+    QSet<QString> loading_;
+};
+
+}  // namespace lorvane

@@ -1,0 +1,302 @@
+// The sidebar's widgets wired to its models: tabs, load more, menus, the station rows, the rest
+// timer, plain-text names, playlist drags and drops, and a virtual list whatever the queue's length.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollBar>
+
+#include "Lorvane/sidebar/SessionSidebar.h"
+#include "Lorvane/tracks/MusicDragEnvelope.h"
+#include "LorvaneCore/foundation/FixedOffsetTimeZone.h"
+#include "LorvaneCore/navigation/PlaylistListDrag.h"
+#include "sidebar/SidebarDoubles.h"
+#include "tracks/TrackDoubles.h"
+
+namespace lorvane {
+namespace {
+
+using Kind = SidebarItem::Kind;
+
+struct Fixture {
+    test::RecordedSidebarModels models;
+    test::RecordedRowModels rows;
+    FixedOffsetTimeZone zone{0};
+    std::unique_ptr<SessionSidebar> sidebar;
+
+    void show() {
+        sidebar = std::make_unique<SessionSidebar>(
+            SessionSidebar::Parts{.models = models, .rows = rows, .artwork = nullptr, .timeZone = &zone});
+        sidebar->resize(320, 700);
+        sidebar->show();
+        QCoreApplication::processEvents();
+    }
+    SidebarListView& list() { return sidebar->list(); }
+    int first(Kind kind) {
+        const auto& items = list().items();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (items[i].kind == kind) return int(i);
+        }
+        return -1;
+    }
+    std::vector<QString> actionTexts(QMenu& menu) {
+        std::vector<QString> texts;
+        for (QAction* action : menu.actions()) texts.push_back(action->isSeparator() ? QStringLiteral("-") : action->text());
+        return texts;
+    }
+};
+
+TEST(SessionSidebar, TabsChooseTheListAndOnlyChangeOnADifferentTab) {
+    Fixture f;
+    f.show();
+    const auto& buttons = f.sidebar->tabs().buttons();
+    ASSERT_EQ(buttons.size(), 6u);
+    std::vector<QString> names;
+    for (SessionButton* button : buttons) names.push_back(button->objectName());
+    EXPECT_EQ(names, (std::vector<QString>{"sidebar.playlists", "sidebar.queue", "sidebar.history", "sidebar.liked",
+                                           "sidebar.resting", "sidebar.disliked"}));
+    EXPECT_EQ(buttons[4]->toolTip(), "Resting");
+    buttons[0]->click();
+    EXPECT_TRUE(f.models.log.empty()) << "the chosen tab changes nothing";
+    buttons[2]->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.models.log, std::vector<std::string>{"section history"});
+    EXPECT_EQ(f.sidebar->heading().title(), "History");
+    EXPECT_FALSE(f.sidebar->filterField().isVisible());
+    EXPECT_FALSE(f.sidebar->newPlaylistButton().isVisible());
+    int selected = 0;
+    for (SessionButton* button : buttons) selected += button->isSelected() ? 1 : 0;
+    EXPECT_EQ(selected, 1);
+    EXPECT_TRUE(buttons[2]->isSelected());
+}
+
+TEST(SessionSidebar, LoadMoreRaisesTheLimitAndATabChangeResetsOnlyTheActivityLimit) {
+    Fixture f;
+    for (int i = 0; i < 120; ++i) {
+        f.models.user.libraryResources.push_back(MusicResource{
+            .id = ResourceID{"p" + std::to_string(i), ResourceKind::playlist, ResourceOrigin::library},
+            .title = "List " + std::to_string(i)});
+    }
+    const auto songs = test::songs(120);
+    for (const Track& song : songs) f.models.user.preferences.push_back(test::preference(song, TrackAffinity::liked));
+    f.show();
+    emit f.list().loadMoreRequested();
+    emit f.list().loadMoreRequested();
+    EXPECT_EQ(f.sidebar->importedLimit(), 150u);
+    EXPECT_EQ(f.first(Kind::loadMore), -1);
+    f.models.setSection(SidebarSection::liked);
+    QCoreApplication::processEvents();
+    emit f.list().loadMoreRequested();
+    EXPECT_EQ(f.sidebar->activityLimit(), 100u);
+    f.list().setSelection(SidebarActivitySelection::preference(SidebarSection::liked, songs[0].id));
+    f.models.setSection(SidebarSection::playlists);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.sidebar->activityLimit(), 50u);
+    EXPECT_EQ(f.sidebar->importedLimit(), 150u);
+    EXPECT_FALSE(f.list().selection());
+}
+
+TEST(SessionSidebar, QueueRowMenusOfferTheMovesThatExistAndRunThemOnTheLiveQueue) {
+    Fixture f;
+    for (const Track& track : test::songs(3)) f.models.queueState.entries.push_back({UUID::random(), track});
+    f.models.queueState.currentEntryID = f.models.queueState.entries[0].id;
+    f.models.tab = SidebarSection::queue;
+    f.show();
+    const int row = f.first(Kind::track);
+    ASSERT_GE(row, 0);
+    std::unique_ptr<QMenu> firstMenu(f.list().menuFor(row));
+    std::unique_ptr<QMenu> secondMenu(f.list().menuFor(row + 1));
+    EXPECT_EQ(f.actionTexts(*firstMenu),
+              (std::vector<QString>{"Move up", "Move down", "Remove from queue", "-", "Add to queue", "Add to playlist",
+                                    "-", "Like", "Rest for 90 days", "Dislike"}));
+    EXPECT_FALSE(firstMenu->actions()[0]->isEnabled());
+    EXPECT_TRUE(firstMenu->actions()[1]->isEnabled());
+    EXPECT_TRUE(secondMenu->actions()[0]->isEnabled());
+    EXPECT_FALSE(secondMenu->actions()[1]->isEnabled());
+    EXPECT_FALSE(firstMenu->actions()[5]->isEnabled()) << "no local playlist: \"Add to playlist\" is disabled";
+    const UUID second = f.models.queueState.entries[1].id;
+    firstMenu->actions()[1]->trigger();
+    EXPECT_EQ(f.models.log.back(), "moveEntry " + second.uuidString() + " end");
+    // The entry was played meanwhile: the move finds it no longer upcoming and does nothing.
+    f.models.log.clear();
+    f.models.queueState.currentEntryID = second;
+    secondMenu->actions()[0]->trigger();
+    EXPECT_TRUE(f.models.log.empty());
+}
+
+TEST(SessionSidebar, StationRowNStepsNPlusOneTimes) {
+    Fixture f;
+    f.models.tab = SidebarSection::queue;
+    f.models.station = MusicResource{.id = ResourceID{"ra.1", ResourceKind::station, ResourceOrigin::catalog},
+                                     .title = "Start Again Station"};
+    f.models.stationSongs = test::songs(3);
+    f.show();
+    EXPECT_TRUE(f.sidebar->heading().isEndless());
+    const int row = f.first(Kind::track);
+    f.list().play(row);
+    f.list().play(row + 2);
+    EXPECT_EQ(f.models.log, (std::vector<std::string>{"skip 1", "skip 3"}));
+}
+
+TEST(SessionSidebar, ReturnPlaysTheSelectedRowOnlyWhilePlayingIsPossible) {
+    Fixture f;
+    const auto songs = test::songs(2);
+    f.models.user.history = {ListeningSession{.id = UUID::random(), .track = songs[0], .startedAt = f.models.clock,
+                                              .endedAt = std::nullopt, .listenedSeconds = 0}};
+    f.models.tab = SidebarSection::history;
+    f.show();
+    const int row = f.first(Kind::track);
+    f.list().activate(row);
+    EXPECT_EQ(f.list().selection(), f.list().items()[std::size_t(row)].selection);
+    EXPECT_TRUE(f.models.log.empty()) << "a click selects and plays nothing";
+    f.rows.preparing = true;
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    QCoreApplication::sendEvent(&f.list(), &space);
+    EXPECT_TRUE(f.models.log.empty());
+    f.rows.preparing = false;
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(&f.list(), &enter);
+    EXPECT_EQ(f.models.log, std::vector<std::string>{"playTrack s0"});
+}
+
+TEST(SessionSidebar, RestingListIsDerivedAgainWhenTheEarliestRestEnds) {
+    Fixture f;
+    const auto songs = test::songs(2);
+    f.models.user.preferences = {test::preference(songs[0], TrackAffinity::neutral, f.models.clock.addingTimeInterval(90)),
+                                 test::preference(songs[1], TrackAffinity::neutral, f.models.clock.addingTimeInterval(600))};
+    f.models.tab = SidebarSection::resting;
+    f.show();
+    EXPECT_EQ(f.sidebar->heading().countText(), "2");
+    ASSERT_TRUE(f.sidebar->restTimerInterval());
+    EXPECT_EQ(*f.sidebar->restTimerInterval(), 90'001);
+    // The moment comes: the timer's refresh drops the ended rest and waits for the next one.
+    f.models.clock = f.models.clock.addingTimeInterval(91);
+    f.sidebar->refresh();
+    EXPECT_EQ(f.sidebar->heading().countText(), "1");
+    EXPECT_EQ(*f.sidebar->restTimerInterval(), 509'001);
+}
+
+TEST(SessionSidebar, PlaylistNamesShowAsWrittenInMenusAndTheDeleteAlert) {
+    Fixture f;
+    const std::string name = "<b>B</b> & Co";
+    f.models.user.playlists = {test::playlist(name), test::playlist("Other")};
+    f.rows.playlists = f.models.user.playlists;
+    f.models.user.preferences = {test::preference(test::song("s1", "S1"), TrackAffinity::liked)};
+    f.models.tab = SidebarSection::liked;
+    f.show();
+    std::unique_ptr<QMenu> menu(f.list().menuFor(f.first(Kind::track)));
+    QMenu* add = menu->actions()[1]->menu();
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->actions()[0]->text(), "<b>B</b> && Co");
+    f.sidebar->confirmDelete(f.models.user.playlists[0]);
+    ASSERT_NE(f.sidebar->deleteConfirmation(), nullptr);
+    EXPECT_EQ(f.sidebar->deleteConfirmation()->windowTitle(), QString::fromStdString(name));
+    EXPECT_EQ(f.sidebar->deleteConfirmation()->text(), "Delete local playlist?");
+    f.sidebar->deleteConfirmation()->close();
+}
+
+TEST(SessionSidebar, PlaylistRowMenuStepsAndDeletes) {
+    Fixture f;
+    f.models.user.playlists = {test::playlist("A"), test::playlist("B"), test::playlist("C")};
+    f.show();
+    const auto& p = f.models.user.playlists;
+    const int a = f.first(Kind::localPlaylist);
+    std::unique_ptr<QMenu> menuA(f.list().menuFor(a));
+    std::unique_ptr<QMenu> menuC(f.list().menuFor(a + 2));
+    EXPECT_EQ(f.actionTexts(*menuA), (std::vector<QString>{"Move up", "Move down", "-", "Rename", "Delete"}));
+    EXPECT_FALSE(menuA->actions()[0]->isEnabled());
+    EXPECT_FALSE(menuC->actions()[1]->isEnabled());
+    menuA->actions()[1]->trigger();
+    menuC->actions()[0]->trigger();
+    EXPECT_EQ(f.models.log, (std::vector<std::string>{"movePlaylist " + p[0].id.uuidString() + " " + p[2].id.uuidString(),
+                                                      "movePlaylist " + p[2].id.uuidString() + " " + p[1].id.uuidString()}));
+    f.models.log.clear();
+    menuA->actions()[4]->trigger();
+    ASSERT_NE(f.sidebar->deleteConfirmation(), nullptr);
+    QMessageBox* box = f.sidebar->deleteConfirmation();
+    QAbstractButton* remove = nullptr;
+    for (QAbstractButton* button : box->buttons()) {
+        if (box->buttonRole(button) == QMessageBox::DestructiveRole) remove = button;
+    }
+    ASSERT_NE(remove, nullptr);
+    remove->click();
+    EXPECT_EQ(f.models.log, std::vector<std::string>{"delete " + p[0].id.uuidString()});
+}
+
+TEST(SessionSidebar, APlaylistDropMovesOnlyDuringItsOwnLiveDrag) {
+    Fixture f;
+    f.models.user.playlists = {test::playlist("A"), test::playlist("B"), test::playlist("C")};
+    f.show();
+    const auto& p = f.models.user.playlists;
+    const int rowC = f.first(Kind::localPlaylist) + 2;
+    const int end = f.first(Kind::moveToEnd);
+    QMimeData data;
+    const std::string payload = PlaylistListDrag{.version = 1, .playlistID = p[0].id}.encoded();
+    EXPECT_EQ(payload.size(), 65u);
+    data.setData(SidebarListView::playlistMimeType(), QByteArray::fromStdString(payload));
+    EXPECT_FALSE(f.list().acceptsDrop(rowC, &data)) << "no drag of this list in flight";
+    EXPECT_FALSE(f.list().dropOn(rowC, &data));
+
+    PlaylistDragSession& session = f.sidebar->dragSession();
+    const UUID token = session.begin(p[1].id);
+    EXPECT_FALSE(f.list().dropOn(rowC, &data)) << "the live drag names another playlist";
+    session.finish(token);
+    const UUID live = session.begin(p[0].id);
+    EXPECT_TRUE(f.list().dropOn(rowC, &data));
+    EXPECT_TRUE(f.list().dropOn(end, &data));
+    QMimeData oversized;
+    oversized.setData(SidebarListView::playlistMimeType(), QByteArray(257, ' '));
+    EXPECT_FALSE(f.list().dropOn(rowC, &oversized));
+    // An older drag's end leaves the newer one alone.
+    session.finish(token);
+    EXPECT_EQ(session.playlistID(), p[0].id);
+    session.finish(live);
+    EXPECT_FALSE(session.playlistID());
+    EXPECT_EQ(f.models.log, (std::vector<std::string>{"movePlaylist " + p[0].id.uuidString() + " " + p[2].id.uuidString(),
+                                                      "movePlaylist " + p[0].id.uuidString() + " end"}));
+}
+
+TEST(SessionSidebar, MusicDropsGoToPlaylistRowsAndTheQueueButNotTheEndZone) {
+    Fixture f;
+    f.models.user.playlists = {test::playlist("A"), test::playlist("B")};
+    f.show();
+    QMimeData data;
+    data.setData(MusicDragEnvelope::mimeType(), MusicDragEnvelope::encode(MusicDrag::track(test::song("s", "S"))));
+    EXPECT_TRUE(f.list().acceptsDrop(f.first(Kind::localPlaylist), &data));
+    EXPECT_FALSE(f.list().acceptsDrop(f.first(Kind::moveToEnd), &data));
+    EXPECT_TRUE(f.list().dropOn(f.first(Kind::localPlaylist), &data));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.models.recordedDrops.log, std::vector<std::string>{"insertTracks 1"});
+
+    f.models.setSection(SidebarSection::queue);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f.list().items().front().kind, Kind::note);
+    EXPECT_TRUE(f.list().dropOn(0, &data));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.models.recordedDrops.log.back(), "addToQueue 1");
+}
+
+TEST(SessionSidebar, TheQueueIsVirtualWhateverItsLength) {
+    const auto widgetsWith = [](int entries, int* painted) {
+        Fixture f;
+        for (const Track& track : test::songs(entries)) f.models.queueState.entries.push_back({UUID::random(), track});
+        f.models.tab = SidebarSection::queue;
+        f.show();
+        f.list().viewport()->repaint();
+        *painted = f.list().lastPaintedItems();
+        EXPECT_EQ(f.list().itemCount(), entries + 1);
+        // The last row is reachable.
+        f.list().verticalScrollBar()->setValue(f.list().verticalScrollBar()->maximum());
+        EXPECT_EQ(f.list().itemAt(QPoint(10, f.list().viewport()->height() - 2)), entries);
+        return f.sidebar->findChildren<QWidget*>().size();
+    };
+    int fewPainted = 0;
+    int manyPainted = 0;
+    EXPECT_EQ(widgetsWith(10, &fewPainted), widgetsWith(10'000, &manyPainted));
+    EXPECT_LT(manyPainted, 20);
+}
+
+}  // namespace
+}  // namespace lorvane
