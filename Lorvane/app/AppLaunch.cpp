@@ -125,6 +125,7 @@ void AppLaunch::buildModel() {
     }
     if (updates_) {
         connect(&updates_->checker(), &tamsel::UpdateChecker::availableChanged, this, &AppLaunch::printOffer);
+        updateOffer_ = std::make_unique<CheckerUpdateNotifier>(updates_->checker());
         // What an earlier launch learned may be on offer already.
         printOffer();
     }
@@ -134,7 +135,7 @@ void AppLaunch::buildModel() {
     // window; the window itself follows the chosen background.
     content_ = std::make_unique<AppWindow>(window_, *model_, [this](bool musicPane) {
         preferences_->opener().open(musicPane ? std::optional(PreferencesPaneID::music) : std::nullopt);
-    });
+    }, updateOffer_.get());
     if (environment_.offersRemoteControl) {
         remote_ = std::make_unique<AppRemoteService>(
             *model_, QDBusConnection::sessionBus(),

@@ -23,6 +23,7 @@
 #include "Lorvane/app/AppRemoteService.h"
 #include "Lorvane/app/AppUpdateChecker.h"
 #include "Lorvane/app/AppWindow.h"
+#include "Lorvane/app/CheckerUpdateNotifier.h"
 #include "Lorvane/app/MainWindow.h"
 #include "TamselCommerceUpdates/UpdateSite.h"
 
@@ -96,6 +97,8 @@ private:
     // Declared so that the lifecycle and the checker go before the model they use.
     std::unique_ptr<AppModel> model_;
     std::unique_ptr<AppUpdateChecker> updates_;
+    // The checker's offer as the window's update card reads it.
+    std::unique_ptr<CheckerUpdateNotifier> updateOffer_;
     std::unique_ptr<AppLifecycle> lifecycle_;
     std::unique_ptr<AppWindow> content_;
     std::unique_ptr<AppRemoteService> remote_;

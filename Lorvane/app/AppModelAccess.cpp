@@ -106,7 +106,7 @@ async::Task<void> AppModel::authorizationRequest(QPointer<AppModel> self) {
         co_return;
     }
     self->state_.setErrorMessage(
-        QCoreApplication::translate("Lorvane", "Allow Apple Music access in System Settings to connect.").toStdString());
+        QCoreApplication::translate("Lorvane", "Allow Apple Music access in system settings to connect.").toStdString());
     co_await accessRefresh(self);
 }
 

@@ -6,9 +6,17 @@
 #include "LorvaneAsync/Spawn.h"
 #include "TamselUI/Environment.h"
 
+#include <QVBoxLayout>
+
 namespace lorvane {
 
-AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(bool musicPane)> openSettings)
+tamsel::TamselBrand AppWindow::brand() {
+    return tamsel::TamselBrand{QStringLiteral("Lorvane"), QColor(244, 119, 53), tamsel::TamselBrand::Connection::online,
+                               std::nullopt, std::nullopt};
+}
+
+AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(bool musicPane)> openSettings,
+                     tamsel::UpdateNotifier* updates)
     : windowModel_(AppWindowModel::Parts{.state = model.state(),
                                          .userData = model.userData(),
                                          .library = model.library(),
@@ -36,7 +44,11 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
           .openCredit =
               [&model](const Track& track) {
                   async::spawn(model.executor(), model.search().resolveCredit(track, BrowseCategory::artists));
-              }}),
+              },
+          .library = &model.library(),
+          .attribution = &model.attribution(),
+          .catalog = &model.catalog(),
+          .sampleMode = model.access().isSampleMode()}),
       artwork_(model.artwork(), model.artworkBroker(), model.executor()),
       sidebarModels_(AppSidebarModels::Parts{.userData = model.userData(),
                                              .navigation = model.navigation(),
@@ -71,7 +83,18 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
                                                               parent);
                                                       },
                                                       .openSettings = settings});
-    window.setContent(session_);
+    // An offered update above the session window, inset 16 points; nothing offered takes no room.
+    content_ = new QWidget;
+    auto* column = new QVBoxLayout(content_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (updates) {
+        updateView_ = new tamsel::UpdateNotifierView(brand(), updates, content_);
+        updateView_->layout()->setContentsMargins(16, 16, 16, 16);
+        column->addWidget(updateView_);
+    }
+    column->addWidget(session_, 1);
+    window.setContent(content_);
     // The whole window is dark whatever the desktop's scheme, its menu bar included.
     tamsel::EnvironmentHost::change(&window, [](tamsel::Environment& values) {
         values.colorScheme = tamsel::ColorScheme::dark;
@@ -97,7 +120,7 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
 AppWindow::~AppWindow() {
     // The menus go before the session they ask, the session before the registry and the model.
     menus_.reset();
-    delete session_.data();
+    delete content_.data();
 }
 
 }  // namespace lorvane

@@ -14,6 +14,8 @@
 #include "Lorvane/views/FocusedValues.h"
 #include "Lorvane/window/SessionWindow.h"
 #include "Lorvane/window/WindowMenus.h"
+#include "TamselUI/TamselBrand.h"
+#include "TamselUI/UpdateCard.h"
 
 #include <QPointer>
 
@@ -24,11 +26,18 @@ namespace lorvane {
 class AppWindow final {
 public:
     // Fills the main window; `openSettings` opens the preferences window (true: the Apple Music
-    // pane), empty while there is none.
-    AppWindow(MainWindow& window, AppModel& model, std::function<void(bool musicPane)> openSettings = {});
+    // pane), empty while there is none. With `updates`, an offered update shows as the kit's
+    // update card above the session window.
+    AppWindow(MainWindow& window, AppModel& model, std::function<void(bool musicPane)> openSettings = {},
+              tamsel::UpdateNotifier* updates = nullptr);
+
+    // The application's brand on the update card.
+    static tamsel::TamselBrand brand();
     ~AppWindow();
 
     SessionWindow& session() { return *session_; }
+    // The host of the update card; null without updates.
+    tamsel::UpdateNotifierView* updateView() const { return updateView_; }
     WindowMenus& menus() { return *menus_; }
     FocusedValues& focusedValues() { return focusedValues_; }
 
@@ -41,7 +50,9 @@ private:
     PipelineArtworkLoader artwork_;
     AppSidebarModels sidebarModels_;
     // Owned by the main window as its content; deleted with this composition, before the model.
+    QPointer<QWidget> content_;
     QPointer<SessionWindow> session_;
+    tamsel::UpdateNotifierView* updateView_ = nullptr;
     std::unique_ptr<WindowMenus> menus_;
 };
 

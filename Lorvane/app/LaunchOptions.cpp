@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "Lorvane/snapshot/SnapshotFlags.h"
+
 namespace lorvane {
 
 namespace {
@@ -12,12 +14,23 @@ const LaunchOptions::Option* find(std::string_view name) {
     return found == std::ranges::end(LaunchOptions::table) ? nullptr : found;
 }
 
+// A snapshot run counts a switch only when an argument equals it: one that merely begins with a
+// switch's name ("--store-assets=1") is left to the renderer, which ignores it.
+bool extendsASwitch(std::string_view argument) {
+    return std::ranges::any_of(LaunchOptions::table, [argument](const LaunchOptions::Option& option) {
+        return option.value.empty() && argument.starts_with(option.name) && argument != option.name;
+    });
+}
+
 }  // namespace
 
 LaunchOptions LaunchOptions::parse(std::span<const std::string> arguments) {
     LaunchOptions options;
+    const bool snapshot = std::ranges::any_of(
+        arguments, [](const std::string& argument) { return argument.starts_with(SnapshotFlags::snapshotPrefix); });
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
+        if (snapshot && extendsASwitch(argument)) continue;
         const std::size_t equals = argument.find('=');
         const std::string_view name = std::string_view(argument).substr(0, equals);
         const Option* option = argument.starts_with("--") ? find(name) : nullptr;

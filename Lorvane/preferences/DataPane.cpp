@@ -23,7 +23,7 @@ DataPane::DataPane(PreferencesParts parts, QWidget* parent) : QWidget(parent), p
     sync->add(holder);
     sync->add(new tamsel::PreferencesNote(
         tr("Lorvane organization and listening history use your private iCloud. Imported Apple Music metadata and "
-           "caches stay on this Mac. Recovery requires a completed sync and the same Apple Account.")));
+           "caches stay on this computer. Recovery requires a completed sync and the same Apple Account.")));
     column->addWidget(sync);
 
     auto* data = new tamsel::PreferencesGroup(tr("Your Lorvane data"), this);
@@ -39,10 +39,13 @@ DataPane::DataPane(PreferencesParts parts, QWidget* parent) : QWidget(parent), p
             grid->addWidget(cells_[row][cell], int(row), int(cell));
         }
     }
+    restTimer_.setSingleShot(true);
+    connect(&restTimer_, &QTimer::timeout, this, &DataPane::refreshCounts);
     data->add(gridHolder);
     column->addWidget(data);
     shown_ = dataPaneStatus(parts_.userData.cloudState());
     rebuildStatus();
+    refreshCounts();
 }
 
 void DataPane::rebuildStatus() {
@@ -68,10 +71,26 @@ void DataPane::refresh() {
         shown_ = status;
         rebuildStatus();
     }
-    const DataPaneCounts counts = dataPaneCounts(UserDataCounts(parts_.userData.snapshot(), parts_.wallClock.now()), locale());
+    refreshCounts();
+}
+
+void DataPane::refreshCounts() {
+    const Date now = parts_.wallClock.now();
+    const UserSnapshot& snapshot = parts_.userData.snapshot();
+    const DataPaneCounts counts = dataPaneCounts(UserDataCounts(snapshot, now), locale());
     for (std::size_t row = 0; row < counts.size(); ++row) {
         for (std::size_t cell = 0; cell < 2; ++cell) cells_[row][cell]->setValue(counts[row][cell].value);
     }
+    // The resting count drops when a rest ends, which no model signals: count again then.
+    std::optional<Date> nextEnd;
+    for (const TrackPreference& preference : snapshot.preferences) {
+        if (preference.isResting(now) && (!nextEnd || *preference.restingUntil < *nextEnd)) nextEnd = preference.restingUntil;
+    }
+    restTimer_.stop();
+    if (!nextEnd) return;
+    // Timers take at most about 24 days; a later end arms again when this one fires.
+    const double milliseconds = std::min(nextEnd->timeIntervalSince(now) * 1000 + 1, 2.0e9);
+    restTimer_.start(static_cast<int>(std::max(milliseconds, 1.0)));
 }
 
 }  // namespace lorvane

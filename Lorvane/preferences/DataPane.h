@@ -4,6 +4,7 @@
 
 // Qt's headers first: moc parses the standard <concepts> header only after Qt's own.
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -23,15 +24,19 @@ public:
     void refresh();
     tamsel::PreferencesStatusRow* statusRow() const { return status_; }
     tamsel::PreferencesValueRow* countRow(std::size_t row, std::size_t cell) const { return cells_[row][cell]; }
+    // Armed for the end of the next rest while one lasts: nothing signals that moment.
+    QTimer& restTimer() { return restTimer_; }
 
 private:
     void rebuildStatus();
+    void refreshCounts();
 
     PreferencesParts parts_;
     DataPaneStatus shown_;
     QVBoxLayout* statusSlot_;
     QPointer<tamsel::PreferencesStatusRow> status_;
     std::array<std::array<tamsel::PreferencesValueRow*, 2>, 5> cells_{};
+    QTimer restTimer_;
 };
 
 }  // namespace lorvane

@@ -14,7 +14,7 @@ DataPaneStatus dataPaneStatus(UserCloudSyncState state) {
     case UserCloudSyncState::waiting: return {PreferencesStatus::waiting, tr("Waiting to sync with iCloud"), false};
     case UserCloudSyncState::synchronized: return {PreferencesStatus::good, tr("Last iCloud sync completed"), false};
     case UserCloudSyncState::failed:
-        return {PreferencesStatus::warning, tr("Not synced. Your data remains on this Mac."), true};
+        return {PreferencesStatus::warning, tr("Not synced. Your data remains on this computer."), true};
     case UserCloudSyncState::accountChanged:
         return {PreferencesStatus::warning, tr("Apple Account changed. Sync is paused to protect your data."), false};
     }

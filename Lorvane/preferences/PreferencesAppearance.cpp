@@ -12,7 +12,11 @@
 #include "TamselUI/SystemColor.h"
 #include "TamselUI/TextStyle.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
+
+#include <cmath>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -108,10 +112,21 @@ void AppearanceChoiceButton::paintChoice(QPainter& painter) const {
     tamsel::SymbolPainter::paint(painter, mark, choice_.mark,
                                  choice_.selected ? choice_.accent : tamsel::BrandPalette::mutedText(scheme));
     painter.setPen(tamsel::systemColor(tamsel::SystemColor::label, scheme));
-    painter.setFont(font());
-    const QRectF text = caption.adjusted(0, 0, -24, 0);
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                     fontMetrics().elidedText(choice_.title, Qt::ElideRight, int(text.width())));
+    const Caption title = this->caption();
+    painter.setFont(title.font);
+    painter.drawText(caption.adjusted(0, 0, -24, 0), Qt::AlignLeft | Qt::AlignVCenter, title.text);
+}
+
+AppearanceChoiceButton::Caption AppearanceChoiceButton::caption() const {
+    // The title's room: the button less the mark's 20 and the 4 before it.
+    const int room = width() - 24;
+    QFont shrunk = font();
+    const int full = shrunk.pixelSize() > 0 ? shrunk.pixelSize() : QFontInfo(shrunk).pixelSize();
+    for (int size = full; size >= int(std::ceil(full * 0.7)); --size) {
+        shrunk.setPixelSize(size);
+        if (QFontMetrics(shrunk).horizontalAdvance(choice_.title) <= room) return {shrunk, choice_.title};
+    }
+    return {shrunk, QFontMetrics(shrunk).elidedText(choice_.title, Qt::ElideRight, room)};
 }
 
 PreferencesAppearance::PreferencesAppearance(PreferencesHost& host, UserData& userData, QWidget* parent)
@@ -135,7 +150,7 @@ PreferencesAppearance::PreferencesAppearance(PreferencesHost& host, UserData& us
         row->addWidget(button, 1, Qt::AlignTop);
     }
     column->addLayout(row);
-    caption_ = tamsel::makeLabel(tr("Choose a background. Your choice is saved on this Mac."),
+    caption_ = tamsel::makeLabel(tr("Choose a background. Your choice is saved on this computer."),
                                  tamsel::textStyleFont(tamsel::TextStyle::title3), this);
     column->addWidget(caption_);
     environmentChanged();

@@ -27,6 +27,14 @@ public:
     const AppearanceChoice& choice() const { return choice_; }
     void setChoice(AppearanceChoice choice);
     QRect thumbnailRect() const;
+    // The caption's title as drawn, one line beside the mark: its font, shrunk to as little as 70%
+    // of the title 3 size where the name needs it, and the text, cut at the tail only when even
+    // that is too wide.
+    struct Caption {
+        QFont font;
+        QString text;
+    };
+    Caption caption() const;
     QSize sizeHint() const override;
 
     // The miniature of the main window over a theme, filling `rect`.

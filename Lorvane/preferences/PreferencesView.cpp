@@ -76,11 +76,19 @@ bool PreferencesView::event(QEvent* event) {
 }
 
 void PreferencesView::fitHeight() {
-    // The window's height follows the content, measured at the fixed width so wrapped notes get
-    // all their lines.
-    const int width = tamsel::PreferencesPaneLayout::width;
-    const QSize size(width, QWidget::layout()->totalHeightForWidth(width));
-    if (size != this->size() || minimumSize() != size) setFixedSize(size);
+    // The window's height follows the content; the view itself can be shorter, and then the pane
+    // scrolls beside the list.
+    setFixedWidth(tamsel::PreferencesPaneLayout::width);
+    const QSize natural = sizeHint();
+    if (natural != fitted_) {
+        fitted_ = natural;
+        updateGeometry();
+    }
+}
+
+QSize PreferencesView::sizeHint() const {
+    return {tamsel::PreferencesPaneLayout::width, tamsel::PreferencesChrome::topInset +
+                                                      tamsel::PreferencesChrome::bottomInset + layout_->naturalHeight()};
 }
 
 QWidget* PreferencesView::buildPane(const QString& id) {
@@ -89,6 +97,9 @@ QWidget* PreferencesView::buildPane(const QString& id) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(32);
     auto* noticeHolder = new QWidget(holder);
+    // Without a notice the holder takes no room, and no gap either: the first group stands one
+    // gap under the header.
+    noticeHolder->setVisible(false);
     notices_ = new QVBoxLayout(noticeHolder);
     notices_->setContentsMargins(0, 0, 0, 0);
     notices_->setSpacing(32);
@@ -111,6 +122,8 @@ QWidget* PreferencesView::buildPane(const QString& id) {
         break;
     }
     column->addWidget(pane_);
+    // A window taller than the pane leaves the room under it; the pane keeps its own spacing.
+    column->addStretch(1);
     refreshNotices();
     return holder;
 }

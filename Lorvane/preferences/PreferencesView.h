@@ -76,10 +76,18 @@ private:
     void refreshNotices();
     void fitHeight();
 
+public:
+    // The fixed width, and the height that shows the pane list and the whole pane; a shorter
+    // window scrolls the pane alone.
+    QSize sizeHint() const override;
+
+private:
+
     PreferencesParts parts_;
     CoalescedRefresh refresh_;
     tamsel::PreferencesChrome* chrome_;
     tamsel::PreferencesPaneLayout* layout_;
+    QSize fitted_;
     AppBackground background_;
     QPointer<QWidget> pane_;
     QPointer<QVBoxLayout> notices_;

@@ -41,7 +41,7 @@ ResetDataSheet::ResetDataSheet(Actions actions, QWidget* parent) : QDialog(paren
     heading->addWidget(title, 1);
     column->addLayout(heading);
     auto* message = tamsel::makeLabel(
-        tr("This cannot be undone. The Lorvane data currently saved on this Mac will be deleted. These deletions "
+        tr("This cannot be undone. The Lorvane data currently saved on this computer will be deleted. These deletions "
            "will sync to iCloud. Data not yet downloaded or added on another device may appear later. Your Apple "
            "Music account will not be changed."),
         body, this);

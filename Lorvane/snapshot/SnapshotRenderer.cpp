@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "Lorvane/snapshot/PassiveSnapshotWindow.h"
@@ -26,6 +27,34 @@
 namespace lorvane {
 
 namespace {
+
+// The scene at a larger type size: every font set on a view grows, and the frame's own, which
+// every other view inherits; the windows inside that hold their own values (the preferences)
+// take the type size too, so the kit's rows restyle and stack for it.
+void enlargeText(QWidget* frame, double scale) {
+    const auto grow = [scale](QWidget* widget) {
+        QFont font = widget->font();
+        if (font.pixelSize() > 0) {
+            font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * scale))));
+        } else {
+            font.setPointSizeF(font.pointSizeF() * scale);
+        }
+        widget->setFont(font);
+    };
+    // Inner views before the ones around them: a font that sets no size of its own takes its
+    // parent's, and grows once, as it stands before the parent grows.
+    const QList<QWidget*> views = frame->findChildren<QWidget*>();
+    for (auto view = views.rbegin(); view != views.rend(); ++view) {
+        if ((*view)->testAttribute(Qt::WA_SetFont)) grow(*view);
+    }
+    grow(frame);
+    for (tamsel::EnvironmentHost* host : frame->findChildren<tamsel::EnvironmentHost*>()) {
+        auto* root = qobject_cast<QWidget*>(host->parent());
+        if (root != nullptr && root != frame) {
+            tamsel::EnvironmentHost::change(root, [scale](tamsel::Environment& values) { values.typeScale = scale; });
+        }
+    }
+}
 
 // The scene's environment around its root view: theme, locale, dark appearance, type size, the
 // exact frame, and the window background under everything.
@@ -50,6 +79,7 @@ std::unique_ptr<QWidget> composed(std::unique_ptr<QWidget> root, AppBackground b
     environment.colorScheme = tamsel::ColorScheme::dark;
     environment.typeScale = largeText ? SnapshotRenderer::largeTextScale : 1.0;
     tamsel::EnvironmentHost::install(frame.get(), environment);
+    if (largeText) enlargeText(frame.get(), environment.typeScale);
     SessionTheme::apply(frame.get(), background);
     return frame;
 }

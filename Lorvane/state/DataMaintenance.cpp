@@ -125,7 +125,7 @@ bool DataMaintenance::resetAllData(const std::string& confirmation) {
     }
     refreshPreferenceMetrics();
     parts_.state.setStatusMessage(translated(
-        "Lorvane data was reset on this Mac. These deletions will sync to iCloud; data not yet downloaded may appear "
+        "Lorvane data was reset on this computer. These deletions will sync to iCloud; data not yet downloaded may appear "
         "later. Your Apple Music account was preserved."));
     parts_.state.setIsMaintainingData(false);
     return true;

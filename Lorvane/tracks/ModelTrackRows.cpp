@@ -10,6 +10,10 @@ ModelTrackRows::ModelTrackRows(Parts parts, QObject* parent) : TrackRowModels(pa
     connect(&parts_.selection, &PageSelection::trackSelectionChanged, this, &TrackRowModels::changed);
     connect(&parts_.selection, &PageSelection::trackSelectionContextChanged, this, &TrackRowModels::changed);
     connect(&parts_.playback.player(), &MusicPlaybackController::isPreparingChanged, this, &TrackRowModels::changed);
+    if (parts_.library) connect(parts_.library, &Library::artistCreditsChanged, this, &TrackRowModels::changed);
+    if (parts_.attribution) {
+        connect(parts_.attribution, &TrackAttributionStore::valuesChanged, this, &TrackRowModels::changed);
+    }
 }
 
 std::optional<TrackPreference> ModelTrackRows::preference(const Track& track) {
@@ -46,6 +50,29 @@ void ModelTrackRows::appendToPlaylist(const Track& track, const UUID& playlistID
 
 void ModelTrackRows::openCredit(const Track& track) {
     if (parts_.openCredit) parts_.openCredit(track);
+}
+
+
+TrackCredits ModelTrackRows::credits(const Track& track) const {
+    std::optional<SongAttribution> stored;
+    if (parts_.attribution) {
+        const auto& values = parts_.attribution->values();
+        if (const auto found = values.find(track.id); found != values.end()) stored = found->second;
+    }
+    return TrackCredits::of(parts_.library ? parts_.library->artistCredits().artists(track) : track.creditedArtists,
+                            stored);
+}
+
+bool ModelTrackRows::looksUpCredits() const {
+    return !parts_.sampleMode && parts_.attribution != nullptr && parts_.catalog != nullptr;
+}
+
+void ModelTrackRows::requestAttribution(const Track& track) {
+    if (looksUpCredits()) parts_.attribution->request(track, *parts_.catalog);
+}
+
+void ModelTrackRows::loadAttribution(const Track& track) {
+    if (looksUpCredits()) async::spawn(parts_.executor, parts_.attribution->load(track, *parts_.catalog));
 }
 
 }  // namespace lorvane

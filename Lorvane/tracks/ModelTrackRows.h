@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "Lorvane/access/Library.h"
+#include "Lorvane/catalog/TrackAttributionStore.h"
 #include "Lorvane/navigation/PagePlayback.h"
 #include "Lorvane/navigation/PageSelection.h"
 #include "Lorvane/playback/Playback.h"
@@ -35,6 +37,12 @@ public:
         std::function<bool()> canPlay;
         // Search.resolveCredit with the song and the artists category.
         std::function<void(const Track&)> openCredit;
+        // The credit lines' sources; without them a row shows the song's own credits and asks
+        // nothing.
+        const Library* library = nullptr;
+        TrackAttributionStore* attribution = nullptr;
+        MusicCatalogService* catalog = nullptr;
+        bool sampleMode = false;
     };
 
     explicit ModelTrackRows(Parts parts, QObject* parent = nullptr);
@@ -62,6 +70,10 @@ public:
     void addToQueue(const Track& track) override { parts_.playback.addTracks({track}, std::nullopt); }
     void appendToPlaylist(const Track& track, const UUID& playlistID) override;
     void openCredit(const Track& track) override;
+    TrackCredits credits(const Track& track) const override;
+    bool looksUpCredits() const override;
+    void requestAttribution(const Track& track) override;
+    void loadAttribution(const Track& track) override;
 
 private:
     Parts parts_;

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QFocusEvent>
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -31,13 +32,19 @@ int sliderUnits(double seconds) {
     return static_cast<int>(std::lround(std::min(seconds, 86400.0) * sliderScale));
 }
 
-// The accent disc of play and pause, lighter under the pointer and darker while pressed.
+// The accent disc of play and pause, lighter under the pointer and darker while pressed. The
+// button is the 40-point disc, so it shares the centre line of previous and next; its shadow is
+// drawn outside it by an effect.
 class PlayPauseButton final : public QAbstractButton {
 public:
     explicit PlayPauseButton(QWidget* parent) : QAbstractButton(parent) {
-        setFixedSize(48, 52);
+        setFixedSize(40, 40);
         setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::PointingHandCursor);
+        shadow_ = new QGraphicsDropShadowEffect(this);
+        shadow_->setBlurRadius(8);
+        shadow_->setOffset(0, 4);
+        setGraphicsEffect(shadow_);
     }
     void setSymbol(const QString& symbol) {
         if (symbol_ != symbol) {
@@ -45,25 +52,19 @@ public:
             update();
         }
     }
+    const QString& symbol() const { return symbol_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const SessionAccentPalette accent = SessionTheme::paletteOf(this);
-        const QRectF disc(4, 2, 40, 40);
+        const QRectF disc(0, 0, 40, 40);
         const bool enabled = isEnabled();
+        QColor shadow = accent.color();
+        shadow.setAlphaF(enabled ? 0.35f : 0.0f);
+        if (shadow_->color() != shadow) shadow_->setColor(shadow);
         painter.setOpacity(SessionStyles::opacity(enabled));
-        if (enabled) {
-            QColor shadow = accent.color();
-            shadow.setAlphaF(0.35f * 0.5f);
-            painter.setPen(Qt::NoPen);
-            for (int spread = 3; spread >= 1; --spread) {
-                painter.setBrush(shadow);
-                painter.drawEllipse(disc.translated(0, 4).adjusted(-spread, -spread, spread, spread));
-                shadow.setAlphaF(shadow.alphaF() * 0.6f);
-            }
-        }
         const QColor fill = enabled && isDown() ? accent.pressedColor() : enabled && hovered_ ? accent.hoverColor()
                                                                                              : accent.color();
         painter.setPen(Qt::NoPen);
@@ -83,12 +84,13 @@ protected:
         QAbstractButton::leaveEvent(event);
     }
     bool hitButton(const QPoint& point) const override {
-        return QLineF(QPointF(point), QPointF(24, 22)).length() <= 20;
+        return QLineF(QPointF(point), QPointF(20, 20)).length() <= 20;
     }
 
 private:
     QString symbol_ = QStringLiteral("play.fill");
     bool hovered_ = false;
+    QGraphicsDropShadowEffect* shadow_;
 };
 
 QLabel* plainLabel(const QFont& font, const QColor& color, QWidget* parent) {
@@ -153,6 +155,7 @@ NowPlayingBar::NowPlayingBar(Parts parts, QWidget* parent)
             songs_.openCredit(track);
         }
     }, song);
+    connect(attribution_, &TrackAttributionView::pointerEntered, this, [this] { lookUpCredits(false); });
     texts->addWidget(subtitleLabel_);
     texts->addWidget(attribution_);
     songRow->addLayout(texts, 1);
@@ -233,6 +236,9 @@ void NowPlayingBar::scheduleRefresh() { refreshes_.schedule(); }
 
 void NowPlayingBar::refresh() {
     const std::optional<Track> track = playback_.displayedTrack();
+    const auto idOf = [](const std::optional<Track>& song) { return song ? std::optional(song->id) : std::nullopt; };
+    // Another song, not the same song changed: a new value with the same identifier asks nothing.
+    const bool newSong = !shownOnce_ || idOf(track) != idOf(shownTrack_);
     if (!shownOnce_ || track != shownTrack_) {
         shownOnce_ = true;
         shownTrack_ = track;
@@ -249,8 +255,9 @@ void NowPlayingBar::refresh() {
         feedback_->setVisible(track.has_value());
         subtitleLabel_->setVisible(!track);
         attribution_->setVisible(track.has_value());
-        attribution_->setTrack(track);
+        shownCredits_.reset();
     }
+    refreshCredits(newSong);
     feedback_->setTrack(track);
     refreshPosition();
 }
@@ -278,6 +285,25 @@ void NowPlayingBar::refreshPosition() {
     slider_->setEnabled(state_.sliderEnabled);
     slider_->setRange(0, sliderUnits(state_.sliderMaximum));
     if (!scrub_.isScrubbing()) slider_->setValue(sliderUnits(state_.sliderValue));
+}
+
+void NowPlayingBar::refreshCredits(bool newSong) {
+    const std::optional<TrackCredits> credits =
+        shownTrack_ ? std::optional(songs_.credits(*shownTrack_)) : std::nullopt;
+    if (credits != shownCredits_ || newSong) {
+        shownCredits_ = credits;
+        attribution_->setTrack(shownTrack_, credits ? credits->artists : std::nullopt,
+                               credits ? credits->album : std::nullopt);
+    }
+    // Each new song is looked up once: queued with the others and, as the bar shows its album,
+    // read at once.
+    if (newSong) lookUpCredits(true);
+}
+
+void NowPlayingBar::lookUpCredits(bool batched) {
+    if (!shownTrack_ || !shownCredits_ || !shownCredits_->needsLookup || !songs_.looksUpCredits()) return;
+    if (batched) songs_.requestAttribution(*shownTrack_);
+    songs_.loadAttribution(*shownTrack_);
 }
 
 void NowPlayingBar::openAlbum() {

@@ -62,12 +62,15 @@ private:
     void scheduleRefresh();
     void refreshPosition();
     void openAlbum();
+    void refreshCredits(bool newSong);
+    void lookUpCredits(bool batched);
 
     NowPlayingSource& playback_;
     TrackRowModels& songs_;
     NowPlayingState state_;
     std::optional<Track> shownTrack_;
     bool shownOnce_ = false;
+    std::optional<TrackCredits> shownCredits_;
     ScrubGesture scrub_;
     CoalescedRefresh refreshes_{this, [this] { refresh(); }};
     bool showsArtworkFocus_ = false;

@@ -117,6 +117,11 @@ void TrackAttributionView::mouseMoveEvent(QMouseEvent* event) {
     update();
 }
 
+void TrackAttributionView::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    emit pointerEntered();
+}
+
 void TrackAttributionView::leaveEvent(QEvent* event) {
     hovered_ = -1;
     update();

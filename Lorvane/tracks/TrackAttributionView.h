@@ -40,12 +40,19 @@ public:
                                                            const std::optional<MusicResource>& album, bool showsAlbum);
     QString text() const;
     QSize sizeHint() const override;
+
+signals:
+    // The pointer came over the line: its owner may look the song's credits up now.
+    void pointerEntered();
+
+public:
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:

@@ -128,8 +128,10 @@ TrackRowLayout TrackListView::layoutOf(int row) {
 TrackRowState TrackListView::stateOf(int row) {
     const Track& track = source_.track(row);
     const auto preference = models_.preference(track);
+    const TrackCredits credits = models_.credits(track);
     return TrackRowState::of({.track = &track,
                               .preference = preference ? &*preference : nullptr,
+                              .credits = &credits,
                               .now = models_.now(),
                               .showsTrackNumber = options_.showsTrackNumber,
                               .selected = models_.isSelected(track, source_.occurrence(row)),
@@ -207,6 +209,9 @@ void TrackListView::paintEvent(QPaintEvent* event) {
             .drawsSelectionSurface = options_.drawsSelectionSurface,
             .focused = hasFocus() && currentRow_ == row};
         TrackRowPainter::paint(painter, layout, state, metrics_, pointer, accent, artworkFor(track));
+        // A row that comes on screen without artists from the library asks for them; the store
+        // gathers the asks into batches and skips songs it already tried.
+        if (models_.looksUpCredits() && models_.credits(track).needsLookup) models_.requestAttribution(track);
         ++lastPaintedRows_;
     }
     // A rest that ends while shown redraws its row then, without polling.
@@ -226,12 +231,17 @@ void TrackListView::paintEvent(QPaintEvent* event) {
 
 void TrackListView::setHover(int row, TrackRowLayout::Part part) {
     if (row == hoveredRow_ && part == hoveredPart_) return;
+    using Part = TrackRowLayout::Part;
+    // The pointer entering a credit line looks its song up at once.
+    if (part == Part::credits && row >= 0 && models_.looksUpCredits()) {
+        const Track& track = source_.track(row);
+        if (models_.credits(track).needsLookup) models_.loadAttribution(track);
+    }
     const int before = hoveredRow_;
     hoveredRow_ = row;
     hoveredPart_ = part;
     updateRow(before);
     updateRow(row);
-    using Part = TrackRowLayout::Part;
     const bool pointing = part == Part::play ? models_.canPlay() && !models_.isPreparing() : part == Part::credits;
     setCursor(pointing ? Qt::PointingHandCursor : Qt::ArrowCursor);
     if (row >= 0) {
@@ -254,7 +264,10 @@ void TrackListView::setHover(int row, TrackRowLayout::Part part) {
 void TrackListView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint position = event->position().toPoint();
     if (bandPress_) {
-        if (!bandStarted_ && (position - pressPosition_).manhattanLength() < TrackMarquee::minimumDistance) return;
+        if (!bandStarted_ && !TrackMarquee::startsBand({double(pressPosition_.x()), double(pressPosition_.y())},
+                                                       {double(position.x()), double(position.y())})) {
+            return;
+        }
         bandStarted_ = true;
         updateBand(position, event->modifiers());
         return;

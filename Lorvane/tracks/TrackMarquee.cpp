@@ -1,7 +1,13 @@
 // The rubber band's transitions.
 #include "Lorvane/tracks/TrackMarquee.h"
 
+#include <cmath>
+
 namespace lorvane {
+
+bool TrackMarquee::startsBand(TrackMarqueePoint press, TrackMarqueePoint current) {
+    return std::hypot(current.x - press.x, current.y - press.y) >= minimumDistance;
+}
 
 void TrackMarquee::update(TrackMarqueePoint start, TrackMarqueePoint current, bool additive,
                           const TrackMarqueePolicy::RowFrames& frames, const std::vector<TrackSelectionID>& ordered) {

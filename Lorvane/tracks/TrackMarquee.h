@@ -18,8 +18,11 @@ namespace lorvane {
 class TrackMarquee {
 public:
     enum class Phase { idle, banding, rejected };
-    // A press moved less than this is a click, not a band.
+    // A press moved less than this, in a straight line, is a click, not a band.
     static constexpr double minimumDistance = 3;
+
+    // Whether the pointer went far enough from the press for a band to begin.
+    static bool startsBand(TrackMarqueePoint press, TrackMarqueePoint current);
 
     explicit TrackMarquee(MarqueeSelectionTarget& selection) : selection_(selection) {}
 

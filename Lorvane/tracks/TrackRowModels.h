@@ -17,6 +17,7 @@
 #include "LorvaneCore/navigation/MusicDrag.h"
 #include "LorvaneCore/navigation/TrackSelectionGesture.h"
 #include "LorvaneCore/navigation/TrackSelectionID.h"
+#include "Lorvane/tracks/TrackCredits.h"
 
 namespace lorvane {
 
@@ -55,8 +56,18 @@ public:
     // Search.resolveCredit for the song's artists.
     virtual void openCredit(const Track& track) = 0;
 
+    // The credit line's sources: the library's credits of the song and the attribution stored
+    // for it (TrackAttributionStore). Without a store: the song's own credits.
+    virtual TrackCredits credits(const Track& track) const { return TrackCredits::of(track.creditedArtists, {}); }
+    // Sample data is never looked up.
+    virtual bool looksUpCredits() const { return false; }
+    // TrackAttributionStore.request (gathered into batches) and load (at once) with the catalog.
+    virtual void requestAttribution(const Track&) {}
+    virtual void loadAttribution(const Track&) {}
+
 signals:
-    // Something a row shows may have changed: preferences, play gate, selection, playlists.
+    // Something a row shows may have changed: preferences, play gate, selection, playlists,
+    // credits.
     void changed();
 };
 

@@ -29,8 +29,9 @@ TrackRowState TrackRowState::of(const Inputs& inputs) {
                                                                     : QStringLiteral("\u2014");
     }
     state.title = QString::fromStdString(track.title);
-    if (track.creditedArtists && !track.creditedArtists->empty()) {
-        for (const MusicResource& artist : *track.creditedArtists) state.credits.push_back(QString::fromStdString(artist.title));
+    const auto& artists = inputs.credits ? inputs.credits->artists : track.creditedArtists;
+    if (artists && !artists->empty()) {
+        for (const MusicResource& artist : *artists) state.credits.push_back(QString::fromStdString(artist.title));
     } else {
         state.credits.push_back(QString::fromStdString(track.artist));
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Lorvane/tracks/FeedbackState.h"
+#include "Lorvane/tracks/TrackCredits.h"
 #include "LorvaneCore/foundation/Date.h"
 #include "LorvaneCore/model/Track.h"
 #include "LorvaneCore/model/TrackPreference.h"
@@ -30,6 +31,8 @@ struct TrackRowState {
     struct Inputs {
         const Track* track = nullptr;
         const TrackPreference* preference = nullptr;
+        // The library's or the stored credits; none: the song's own.
+        const TrackCredits* credits = nullptr;
         Date now;
         bool showsTrackNumber = false;
         bool selected = false;

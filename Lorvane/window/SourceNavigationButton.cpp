@@ -8,9 +8,9 @@
 
 namespace lorvane {
 
-SourceNavigationButton::SourceNavigationButton(const QString& title, const QString& symbol, int height,
+SourceNavigationButton::SourceNavigationButton(const QString& title, const QString& symbol, int side,
                                                QWidget* parent)
-    : tamsel::KitButton(parent), symbol_(symbol), height_(height) {
+    : tamsel::KitButton(parent), symbol_(symbol), side_(side) {
     setAccessibleName(title);
     setToolTip(title.toHtmlEscaped());
     setFocusPolicy(Qt::StrongFocus);
@@ -42,9 +42,9 @@ void SourceNavigationButton::paintSurface(QPainter& painter) const {
     const QRectF bounds = rect();
     tamsel::fillRounded(painter, bounds, tamsel::capsule, SessionColors::white(fillOpacity(state())));
     tamsel::strokeRoundedInside(painter, bounds, tamsel::capsule, SessionColors::white(0.08), 1);
-    const double side = 16;
+    const double symbol = 16;
     tamsel::SymbolPainter::paint(painter,
-                                 QRectF((buttonWidth - side) / 2.0, (height() - side) / 2.0, side, side), symbol_,
+                                 QRectF((width() - symbol) / 2.0, (height() - symbol) / 2.0, symbol, symbol), symbol_,
                                  foreground(isEnabled()));
 }
 

@@ -13,10 +13,9 @@ namespace lorvane {
 class SourceNavigationButton final : public tamsel::KitButton {
     Q_OBJECT
 public:
-    static constexpr int buttonWidth = 32;
-
-    // `title` is the accessible name and the help text; the button shows only the symbol.
-    SourceNavigationButton(const QString& title, const QString& symbol, int height = 32, QWidget* parent = nullptr);
+    // `title` is the accessible name and the help text; the button shows only the symbol, in a
+    // square of `side` points.
+    SourceNavigationButton(const QString& title, const QString& symbol, int side = 32, QWidget* parent = nullptr);
 
     void setSelected(bool selected);
     bool isSelected() const { return selected_; }
@@ -27,14 +26,14 @@ public:
     static double fillOpacity(const ControlState& state);
     static QColor foreground(bool enabled);
 
-    QSize sizeHint() const override { return {buttonWidth, height_}; }
+    QSize sizeHint() const override { return {side_, side_}; }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 private:
     void paintSurface(QPainter& painter) const;
 
     QString symbol_;
-    int height_;
+    int side_;
     bool selected_ = false;
 };
 

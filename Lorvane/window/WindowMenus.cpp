@@ -1,10 +1,13 @@
 // The menus and their actions.
 #include "Lorvane/window/WindowMenus.h"
 
+#include "Lorvane/views/SessionBackground.h"
 #include "Lorvane/window/SpaceKeyRule.h"
 
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPalette>
 
 namespace lorvane {
 
@@ -12,6 +15,17 @@ WindowMenus::WindowMenus(QMenuBar& menuBar, QWidget& scope, FocusedValues& focus
                          QObject* parent)
     : QObject(parent), scope_(&scope), focusedValues_(focusedValues), handlers_(std::move(actions)),
       spaceRule_(new SpaceKeyRule(this)) {
+    // The bar is part of the window's own dark design, whatever the desktop's scheme: it takes the
+    // window's backdrop and text rather than the lighter grey of a stock dark palette.
+    QPalette palette = menuBar.palette();
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base}) {
+        palette.setColor(role, QColor(SessionBackground::base));
+    }
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+        palette.setColor(role, QColor(0xF4F4F5));
+    }
+    menuBar.setPalette(palette);
+    menuBar.setAutoFillBackground(true);
     std::map<QString, QMenu*> menus;
     for (const QString& title : WindowCommands::menus()) menus[title] = menuBar.addMenu(title);
     for (const WindowCommand& command : WindowCommands::table()) {

@@ -157,9 +157,11 @@ FixedNativeWindow* FixedWindow::makeWindow(const QString& title, std::function<v
     window->closesWithCommandW = closesWithCommandW_;
     window->setWindowTitle(title);
     QPointer<FixedWindow> self(this);
-    const auto report = [self](QSizeF size) {
+    // The window is as wide as the caller fixed it, whatever width the content asks for; only its
+    // height follows the content.
+    const auto report = [self, width](QSizeF size) {
         if (self != nullptr) {
-            self->contentSizeChanged(size);
+            self->contentSizeChanged(QSizeF(width, size.height()));
         }
     };
     auto* layout = new QVBoxLayout(window);
@@ -170,7 +172,9 @@ FixedNativeWindow* FixedWindow::makeWindow(const QString& title, std::function<v
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setWidget(built);
-        scroll->setWidgetResizable(false);
+        // Content that can be shorter than it asks (a pane that scrolls on its own) takes the
+        // window's height; content that cannot scrolls here as a whole.
+        scroll->setWidgetResizable(true);
         new SizeWatcher(built, report);
         scrollEdge_ = new ScrollEdge(scroll);
         layout->addWidget(scroll);

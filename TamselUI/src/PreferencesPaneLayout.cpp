@@ -9,10 +9,49 @@
 #include "TamselUI/TamselFont.h"
 #include "TamselUI/TextStyle.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace tamsel {
+namespace {
+
+// Scrolls the selected pane; it asks for the pane's whole height, so a window with room shows
+// the pane without a scroll bar, and it shrinks as far as the window needs.
+class PaneScrollArea final : public QScrollArea {
+public:
+    explicit PaneScrollArea(QWidget* parent) : QScrollArea(parent) {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWidgetResizable(true);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        viewport()->setAutoFillBackground(false);
+        setAutoFillBackground(false);
+    }
+    int contentHeight() const {
+        const QWidget* pane = widget();
+        if (pane == nullptr) return 0;
+        // Measured at the column's width, so wrapped notes count all their lines.
+        const int forWidth =
+            pane->hasHeightForWidth() ? pane->heightForWidth(PreferencesPaneLayout::contentWidth) : -1;
+        return forWidth > 0 ? forWidth : pane->sizeHint().height();
+    }
+    QSize sizeHint() const override { return {PreferencesPaneLayout::contentWidth, contentHeight()}; }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+
+protected:
+    // A pane that grows or shrinks changes what the window asks for.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
 PreferencesPaneRow::PreferencesPaneRow(PreferencesPane pane, QWidget* parent)
     : KitButton(parent), pane_(std::move(pane)) {
     setFixedHeight(40);
@@ -67,7 +106,7 @@ QColor PreferencesPaneRow::fillColor() const {
 
 void PreferencesPaneRow::restyle() {
     symbol_->setColor(symbolColor());
-    title_->setFont(brandFont(selected_ ? TamselFont::textSemibold : TamselFont::text));
+    title_->setFont(brandFont(selected_ ? TamselFont::textSemibold : TamselFont::text, environment().typeScale));
     setLabelColor(title_, systemColor(SystemColor::label, environment().colorScheme));
     setAccessibleDescription(selected_ ? QStringLiteral("selected") : QString());
     update();
@@ -83,6 +122,7 @@ PreferencesPaneLayout::PreferencesPaneLayout(TamselBrand brand, std::vector<Pref
     columns->setSpacing(32);
 
     auto* left = new QWidget(this);
+    left_ = left;
     left->setFixedWidth(listWidth);
     auto* leftColumn = new QVBoxLayout(left);
     leftColumn->setContentsMargins(0, 0, 0, 0);
@@ -119,8 +159,9 @@ PreferencesPaneLayout::PreferencesPaneLayout(TamselBrand brand, std::vector<Pref
     header_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header_->setAccessibleDescription(QStringLiteral("heading"));
     right_->addWidget(header_);
-    right_->addStretch(1);
-    columns->addWidget(right, 0, Qt::AlignTop);
+    scroll_ = new PaneScrollArea(right);
+    right_->addWidget(scroll_, 1);
+    columns->addWidget(right, 0);
 
     environmentChanged();
     refresh(true);
@@ -145,16 +186,24 @@ void PreferencesPaneLayout::refresh(bool rebuild) {
     if (!rebuild && shown_ == selected) return;
     shown_ = selected;
     if (content_ != nullptr) {
-        right_->removeWidget(content_);
+        scroll_->takeWidget();
         content_->deleteLater();
         content_->hide();
     }
     content_ = build_ ? build_(selected) : nullptr;
     if (content_ != nullptr) {
-        content_->setParent(right_->parentWidget());
-        right_->insertWidget(1, content_);
+        scroll_->setWidget(content_);
+        // The chrome's backdrop shows through the pane, as it does beside it.
+        content_->setAutoFillBackground(false);
+        scroll_->verticalScrollBar()->setValue(0);
         content_->show();
     }
+    scroll_->updateGeometry();
+}
+
+int PreferencesPaneLayout::naturalHeight() const {
+    const int right = header_->sizeHint().height() + right_->spacing() + static_cast<PaneScrollArea*>(scroll_)->contentHeight();
+    return std::max(left_->sizeHint().height(), right);
 }
 
 void PreferencesPaneLayout::environmentChanged() {

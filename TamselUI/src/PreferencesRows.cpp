@@ -47,6 +47,8 @@ PreferencesGroup::PreferencesGroup(const QString& title, QWidget* parent) : KitW
     rows_->setContentsMargins(16, 8, 16, 8);
     rows_->setSpacing(0);
     column->addWidget(card_);
+    // Height beyond what the group needs stays under it: the title keeps its 8 above the card.
+    column->addStretch(1);
     environmentChanged();
 }
 
@@ -56,28 +58,44 @@ void PreferencesGroup::environmentChanged() {
     setLabelColor(title_, systemColor(SystemColor::label, environment().colorScheme));
 }
 
+PreferencesRowArrangement::PreferencesRowArrangement(QWidget* row, QLabel* title, QLabel* note, QWidget* control)
+    : row_(new QBoxLayout(QBoxLayout::LeftToRight, row)), control_(control) {
+    const int padding = note != nullptr ? 8 : 4;
+    row_->setContentsMargins(0, padding, 0, padding);
+    row_->setSpacing(12);
+    // The stretches around the texts take what the row has beyond them, so title and note keep
+    // their 4 apart and sit in the middle beside a taller control.
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    texts->addStretch(1);
+    texts->addWidget(title);
+    if (note != nullptr) texts->addWidget(note);
+    texts->addStretch(1);
+    row_->addLayout(texts, 1);
+    if (control_ != nullptr) {
+        control_->setParent(row);
+        row_->addWidget(control_, 0, Qt::AlignVCenter | Qt::AlignRight);
+    }
+    row->setMinimumHeight(44);
+}
+
+void PreferencesRowArrangement::apply(double typeScale) {
+    const bool stacked = isAccessibilityTypeScale(typeScale);
+    if (stacked == isStacked()) return;
+    row_->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    row_->setSpacing(stacked ? 8 : 12);
+    if (control_ != nullptr) row_->setAlignment(control_, stacked ? Qt::AlignRight : Qt::AlignVCenter | Qt::AlignRight);
+}
+
+bool PreferencesRowArrangement::isStacked() const { return row_->direction() == QBoxLayout::TopToBottom; }
+
 PreferencesRow::PreferencesRow(const QString& title, std::optional<QString> note, bool controlIsNamed,
                                QWidget* control, QWidget* parent)
     : KitWidget(parent), control_(control) {
-    auto* row = new QHBoxLayout(this);
-    const int padding = note ? 8 : 4;
-    row->setContentsMargins(0, padding, 0, padding);
-    row->setSpacing(12);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
     title_ = makeLabel(title, preferenceFont(), this);
-    texts->addWidget(title_);
-    if (note) {
-        note_ = makeLabel(*note, preferenceFont(), this);
-        texts->addWidget(note_);
-    }
-    row->addLayout(texts, 1);
-    if (control_ != nullptr) {
-        control_->setParent(this);
-        row->addWidget(control_, 0, Qt::AlignVCenter | Qt::AlignRight);
-        if (controlIsNamed && note) control_->setAccessibleDescription(*note);
-    }
-    setMinimumHeight(44);
+    if (note) note_ = makeLabel(*note, preferenceFont(), this);
+    arrangement_.emplace(this, title_, note_, control_);
+    if (control_ != nullptr && controlIsNamed && note) control_->setAccessibleDescription(*note);
     environmentChanged();
 }
 
@@ -88,6 +106,7 @@ void PreferencesRow::setNote(const QString& note) {
 }
 
 void PreferencesRow::environmentChanged() {
+    arrangement_->apply(environment().typeScale);
     const ColorScheme scheme = environment().colorScheme;
     setLabelColor(title_, systemColor(SystemColor::label, scheme));
     if (note_ != nullptr) setLabelColor(note_, BrandPalette::mutedText(scheme));

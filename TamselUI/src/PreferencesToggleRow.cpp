@@ -16,25 +16,11 @@ namespace tamsel {
 PreferencesToggleRow::PreferencesToggleRow(const QString& title, std::optional<QString> note,
                                            Binding<bool> value, QWidget* parent)
     : KitWidget(parent), value_(std::move(value)) {
-    auto* row = new QHBoxLayout(this);
-    // The look of every preferences row: title 3 texts, padded 8 with a note and 4 without, at
-    // least 44 high.
-    const int padding = note ? 8 : 4;
-    row->setContentsMargins(0, padding, 0, padding);
-    row->setSpacing(12);
-    setMinimumHeight(44);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
+    // The arrangement of every preferences row, with title 3 texts.
     title_ = makeLabel(title, textStyleFont(TextStyle::title3), this);
-    texts->addWidget(title_);
-    if (note) {
-        note_ = makeLabel(*note, textStyleFont(TextStyle::title3), this);
-        texts->addWidget(note_);
-    }
-    row->addLayout(texts, 1);
-    row->setAlignment(texts, Qt::AlignVCenter);
+    if (note) note_ = makeLabel(*note, textStyleFont(TextStyle::title3), this);
     switch_ = new SwitchToggle(title, QColor(), SwitchToggle::Size::regular, this);
-    row->addWidget(switch_, 0, Qt::AlignVCenter);
+    arrangement_.emplace(this, title_, note_, switch_);
     new BrandFocusRing(switch_, RingShape::capsule);
     QObject::connect(switch_, &QAbstractButton::clicked, this, [this](bool checked) {
         if (value_.set) {
@@ -59,6 +45,7 @@ void PreferencesToggleRow::refresh() { switch_->setChecked(value_.get ? value_.g
 
 void PreferencesToggleRow::environmentChanged() {
     const Environment values = environment();
+    arrangement_->apply(values.typeScale);
     setLabelColor(title_, systemColor(SystemColor::label, values.colorScheme));
     if (note_ != nullptr) {
         setLabelColor(note_, BrandPalette::mutedText(values.colorScheme));

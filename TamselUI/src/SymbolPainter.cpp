@@ -9,12 +9,21 @@
 namespace tamsel {
 namespace {
 
-QByteArray tinted(const QString& resource, const QColor& color) {
+// The bundled icons are outlines. A ".fill" symbol is its outline filled as well, unless it is a
+// circle with a mark inside, which a fill in the same colour would hide.
+bool paintsFilled(const QString& name) {
+    return name.endsWith(QStringLiteral(".fill")) && !name.contains(QStringLiteral(".circle"));
+}
+
+QByteArray tinted(const QString& resource, const QColor& color, bool filled) {
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
     QByteArray svg = file.readAll();
+    if (filled) {
+        svg.replace("fill=\"none\"", "fill=\"currentColor\"");
+    }
     svg.replace("currentColor", color.name(QColor::HexRgb).toLatin1());
     return svg;
 }
@@ -45,7 +54,7 @@ void SymbolPainter::paint(QPainter& painter, const QRectF& rect, const QString& 
         painter.restore();
         return;
     }
-    QSvgRenderer renderer(tinted(resolved->resource, opaque));
+    QSvgRenderer renderer(tinted(resolved->resource, opaque, paintsFilled(name)));
     renderer.render(&painter, square);
     if (!resolved->inset.isEmpty()) {
         QFont font = painter.font();

@@ -153,7 +153,7 @@ TEST_F(AppEndToEndTest, ResetEmptiesEverythingAndARestartShowsAnEmptyStore) {
     EXPECT_NE(model->access().authorizationGeneration(), generation);
     EXPECT_FALSE(model->state().isMaintainingData());
     EXPECT_EQ(model->state().statusMessage(),
-              "Lorvane data was reset on this Mac. These deletions will sync to iCloud; data not yet downloaded may "
+              "Lorvane data was reset on this computer. These deletions will sync to iCloud; data not yet downloaded may "
               "appear later. Your Apple Music account was preserved.");
     model.reset();
     executor.runUntilIdle();

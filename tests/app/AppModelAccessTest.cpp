@@ -358,7 +358,7 @@ TEST_F(AppModelAccessTest, ARefusedRequestAsksForAccessInSystemSettings) {
     authorized = false;
     grants = false;
     run(model->requestAuthorization());
-    EXPECT_EQ(model->state().errorMessage(), "Allow Apple Music access in System Settings to connect.");
+    EXPECT_EQ(model->state().errorMessage(), "Allow Apple Music access in system settings to connect.");
     EXPECT_EQ(model->access().musicAccess(), MusicAccessState::authorizationRequired);
 
     model->state().clearErrorMessage();

@@ -203,7 +203,7 @@ TEST(DataPaneState, StatusRowPerCloudState) {
         {UserCloudSyncState::notConfigured, {PreferencesStatus::info, "Cloud sync is not enabled in this build.", false}},
         {UserCloudSyncState::waiting, {PreferencesStatus::waiting, "Waiting to sync with iCloud", false}},
         {UserCloudSyncState::synchronized, {PreferencesStatus::good, "Last iCloud sync completed", false}},
-        {UserCloudSyncState::failed, {PreferencesStatus::warning, "Not synced. Your data remains on this Mac.", true}},
+        {UserCloudSyncState::failed, {PreferencesStatus::warning, "Not synced. Your data remains on this computer.", true}},
         {UserCloudSyncState::accountChanged,
          {PreferencesStatus::warning, "Apple Account changed. Sync is paused to protect your data.", false}},
     };

@@ -22,6 +22,12 @@
 #include "TamselUI/SwitchToggle.h"
 
 #include <QAction>
+
+#include <algorithm>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QRegularExpression>
 #include <QMessageBox>
 #include <QSignalSpy>
 
@@ -53,6 +59,70 @@ TEST_F(PreferencesViewTest, OneWindowReusedAndShownOnTheAskedPane) {
     EXPECT_NE(opener.view()->storagePane(), nullptr);
 }
 
+TEST_F(PreferencesViewTest, TheWindowIsAsWideAsItsChromeAndALongPaneScrollsBesideTheList) {
+    PreferencesOpener& opener = preferences->opener();
+    opener.open(PreferencesPaneID::music);
+    QWidget* window = opener.window().window();
+    ASSERT_NE(window, nullptr);
+    test::settle();
+    EXPECT_EQ(window->width(), tamsel::PreferencesPaneLayout::width);
+    window->close();
+
+    // A view shorter than its pane, as in a window on a short screen.
+    PreferencesView view(parts(), PreferencesPaneID::music);
+    const int height = 560;
+    ASSERT_GT(view.sizeHint().height(), height);
+    test::layOut(view, QSize(tamsel::PreferencesPaneLayout::width, height));
+    EXPECT_EQ(view.height(), height);
+    QScrollArea* pane = view.layout()->contentScroll();
+    ASSERT_GT(pane->verticalScrollBar()->maximum(), 0);
+
+    // Scrolling the pane leaves the list where it was.
+    QWidget& list = *view.layout()->rows().front();
+    const QPoint before = list.mapTo(&view, QPoint(0, 0));
+    pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
+    test::settle();
+    EXPECT_EQ(list.mapTo(&view, QPoint(0, 0)), before);
+    EXPECT_GT(list.visibleRegion().boundingRect().height(), 0);
+}
+
+TEST_F(PreferencesViewTest, OneSpacingPerLevelWhateverRoomThePaneHas) {
+    // No notice above the pane.
+    model->state().setStatusMessage(std::nullopt);
+    model->state().clearErrorMessage();
+    deliver();
+    PreferencesView view(parts());
+    for (const PreferencesPaneID pane : allPreferencesPanes) {
+        preferences->navigation().setPane(pane);
+        view.refresh();
+        for (const int height : {0, 2400}) {
+            // Its own height, and far more than the pane needs.
+            test::layOut(view, height == 0 ? QSize() : QSize(768, height));
+            const std::string name = rawValue(pane).toStdString() + " at " + std::to_string(height);
+            const auto in = [&view](const QWidget& widget) { return test::geometryIn(widget, view); };
+            QList<tamsel::PreferencesGroup*> groups = view.findChildren<tamsel::PreferencesGroup*>();
+            std::sort(groups.begin(), groups.end(), [&](auto* a, auto* b) { return in(*a).top() < in(*b).top(); });
+            ASSERT_FALSE(groups.empty()) << name;
+            EXPECT_EQ(in(*groups[0]).top() - in(*view.layout()->header()).bottom() - 1, 32) << name << ": header";
+            for (qsizetype i = 0; i < groups.size(); ++i) {
+                EXPECT_EQ(in(*groups[i]->card()).top() - in(*groups[i]->titleLabel()).bottom() - 1, 8)
+                    << name << ": " << groups[i]->titleLabel()->text().toStdString();
+                if (i > 0) {
+                    EXPECT_EQ(in(*groups[i]).top() - in(*groups[i - 1]->card()).bottom() - 1, 32)
+                        << name << ": before " << groups[i]->titleLabel()->text().toStdString();
+                }
+            }
+            std::vector<std::pair<QLabel*, QLabel*>> titled;
+            for (auto* row : view.findChildren<tamsel::PreferencesToggleRow*>()) titled.emplace_back(row->titleLabel(), row->noteLabel());
+            for (auto* row : view.findChildren<tamsel::PreferencesRow*>()) titled.emplace_back(row->titleLabel(), row->noteLabel());
+            for (const auto& [title, note] : titled) {
+                if (note == nullptr || !note->isVisibleTo(&view)) continue;
+                EXPECT_EQ(in(*note).top() - in(*title).bottom() - 1, 4) << name << ": " << title->text().toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(PreferencesViewTest, TheCommandReadsSettingsWithAnEllipsisOnCtrlComma) {
     QWidget window;
     preferences->attach(&window);
@@ -69,6 +139,12 @@ TEST_F(PreferencesViewTest, ChoosingABackgroundStoresItAndRetintsTheWindowAndCli
     PreferencesView view(parts());
     auto& buttons = view.generalPane()->appearance()->buttons();
     ASSERT_EQ(buttons.size(), 4u);
+    // At the window's width every theme's name shows whole.
+    test::layOut(view);
+    for (const AppearanceChoiceButton* button : buttons) {
+        EXPECT_EQ(button->caption().text, button->choice().title);
+        EXPECT_GE(button->caption().font.pixelSize(), button->font().pixelSize() * 0.7);
+    }
     QSignalSpy saved(&model->userData(), &UserData::settingsChanged);
     buttons[0]->click();  // "No background", already chosen
     EXPECT_EQ(saved.count(), 0);
@@ -172,6 +248,23 @@ TEST_F(PreferencesViewTest, StartOverAsksForTheWordTypedExactly) {
     EXPECT_TRUE(model->userData().snapshot().library.empty());
 }
 
+TEST_F(PreferencesViewTest, NoTextNamesTheOtherDesktop) {
+    PreferencesView view(parts());
+    for (const PreferencesPaneID pane : allPreferencesPanes) {
+        preferences->navigation().setPane(pane);
+        view.refresh();
+        QStringList texts;
+        for (const QLabel* label : view.findChildren<QLabel*>()) texts << label->text();
+        for (const QAbstractButton* button : view.findChildren<QAbstractButton*>()) texts << button->text();
+        for (const QString& text : texts) {
+            for (const char* word : {"Mac", "Finder", "System Settings", "Command", "Option"}) {
+                EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QLatin1String(word)))))
+                    << rawValue(pane).toStdString() << ": " << text.toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(PreferencesViewTest, RestingCountsOnlyRestsThatEndInTheFuture) {
     UserSnapshot snapshot = model->userData().snapshot();
     ASSERT_GE(snapshot.library.size(), 2u);
@@ -187,10 +280,19 @@ TEST_F(PreferencesViewTest, RestingCountsOnlyRestsThatEndInTheFuture) {
     EXPECT_EQ(row->titleLabel()->text(), "Resting");
     EXPECT_EQ(row->valueLabel()->text(), "1");
 
-    // The rest ends while the pane is open: the next drawing counts it no more.
+    // The rest ends while the pane is open: a timer armed for its end counts again then, with
+    // nothing else changing.
+    QTimer& timer = view.dataPane()->restTimer();
+    ASSERT_TRUE(timer.isActive());
+    EXPECT_GT(timer.remainingTime(), 3'590'000);
+    EXPECT_LE(timer.remainingTime(), 3'601'000);
     wallClock.advance(3601);
-    view.refresh();
-    EXPECT_EQ(row->valueLabel()->text(), "0");
+    deliver();
+    EXPECT_EQ(row->valueLabel()->text(), "1") << "nothing signals the end";
+    // The timer fires now instead of in an hour of real time.
+    timer.start(0);
+    EXPECT_TRUE(spinUntil([&] { return row->valueLabel()->text() == "0"; }));
+    EXPECT_FALSE(timer.isActive()) << "no rest left to wait for";
 }
 
 TEST_F(PreferencesViewTest, TheErrorStandsAboveTheStatusAndDismissRemovesOnlyTheError) {

@@ -19,6 +19,16 @@
 #include "Lorvane/views/SessionTheme.h"
 #include "TamselUI/Environment.h"
 #include "TamselUI/PreferencesPaneLayout.h"
+#include "TamselUI/PreferencesRows.h"
+#include "TamselUI/PreferencesToggleRow.h"
+
+#include <QFontInfo>
+#include <QLabel>
+#include <map>
+#include <set>
+
+#include <QScrollArea>
+#include <QScrollBar>
 #include "SnapshotFixture.h"
 #include "support/ScratchFolder.h"
 
@@ -35,6 +45,14 @@ struct Seen {
     QString locale;
     // Where the scene's root view sits in the frame.
     QRect root;
+    // The pixel size of each shown text, and the preferences rows side by side and stacked.
+    std::map<QString, int> textSizes{};
+    int sideBySideRows = 0;
+    int stackedRows = 0;
+    // The preferences pane's scroll position and end, and the switch rows wholly in its view.
+    int paneScroll = 0;
+    int paneScrollEnd = 0;
+    std::set<QString> switchesInView{};
 };
 
 class SnapshotRenderTest : public SnapshotFixture {
@@ -60,6 +78,26 @@ protected:
                         .locale = view.locale().name(),
                         .root = view.layout()->itemAt(0)->widget()->geometry()};
             if (const auto* music = view.findChild<MusicPane*>()) lastImport = music->lastImportRow()->noteLabel()->text();
+            for (const QLabel* label : view.findChildren<QLabel*>()) {
+                if (label->isVisibleTo(&view) && !label->text().isEmpty()) {
+                    seen.textSizes[label->text()] = QFontInfo(label->font()).pixelSize();
+                }
+            }
+            for (const auto* row : view.findChildren<tamsel::PreferencesRow*>()) {
+                ++(row->isStacked() ? seen.stackedRows : seen.sideBySideRows);
+            }
+            for (const auto* row : view.findChildren<tamsel::PreferencesToggleRow*>()) {
+                ++(row->isStacked() ? seen.stackedRows : seen.sideBySideRows);
+            }
+            if (const auto* layout = view.findChild<tamsel::PreferencesPaneLayout*>()) {
+                const QScrollArea* scroll = layout->contentScroll();
+                seen.paneScroll = scroll->verticalScrollBar()->value();
+                seen.paneScrollEnd = scroll->verticalScrollBar()->maximum();
+                for (const auto* row : view.findChildren<tamsel::PreferencesToggleRow*>()) {
+                    const QRect shown(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size());
+                    if (scroll->viewport()->rect().contains(shown)) seen.switchesInView.insert(row->titleLabel()->text());
+                }
+            }
         };
         auto handle = start(SnapshotRenderer::render(request, flags, makeApplication, inspect));
         for (int i = 0; i < 100 && !handle.isFinished(); ++i) {
@@ -160,6 +198,37 @@ TEST_F(SnapshotRenderTest, FlagsReachTheComposedView) {
     ASSERT_FALSE(render("playlist-name-rename", {"--background=pink"}));
     EXPECT_EQ(written().size(), QSize(1380, 240));
     EXPECT_EQ(seen.background, AppBackground::none);
+}
+
+TEST_F(SnapshotRenderTest, LargeTextEnlargesEveryTextAndStacksThePreferencesRows) {
+    for (const char* scene : {"home", "preferences-general", "preferences-music"}) {
+        ASSERT_FALSE(render(scene)) << scene;
+        const std::map<QString, int> normal = seen.textSizes;
+        EXPECT_EQ(seen.stackedRows, 0) << scene;
+        ASSERT_FALSE(render(scene, {"--snapshot-large-text"})) << scene;
+        std::size_t compared = 0;
+        for (const auto& [text, size] : normal) {
+            const auto large = seen.textSizes.find(text);
+            if (large == seen.textSizes.end()) continue;
+            ++compared;
+            EXPECT_GE(large->second, 2 * size) << scene << ": " << text.toStdString();
+        }
+        EXPECT_GT(compared, 3u) << scene;
+        EXPECT_EQ(seen.sideBySideRows, 0) << scene;
+        if (std::string_view(scene) == "preferences-music") EXPECT_GT(seen.stackedRows, 3) << scene;
+    }
+}
+
+TEST_F(SnapshotRenderTest, TheMusicPaneScrollsBesideTheListAndItsBottomSceneShowsItsEnd) {
+    const QString last = QStringLiteral("Send future dislikes to Apple Music");
+    ASSERT_FALSE(render("preferences-music"));
+    EXPECT_EQ(seen.root.height(), 900) << "the window is as tall as the scene; the pane scrolls inside it";
+    EXPECT_GT(seen.paneScrollEnd, 0);
+    EXPECT_EQ(seen.paneScroll, 0);
+    EXPECT_FALSE(seen.switchesInView.contains(last));
+    ASSERT_FALSE(render("preferences-music", {"--snapshot-bottom"}));
+    EXPECT_EQ(seen.paneScroll, seen.paneScrollEnd);
+    EXPECT_TRUE(seen.switchesInView.contains(last));
 }
 
 TEST_F(SnapshotRenderTest, StoreAssetsAreExactly2880By1800WithoutAlpha) {

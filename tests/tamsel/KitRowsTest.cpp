@@ -17,6 +17,8 @@
 #include "TamselUI/PanelActionRowStyle.h"
 #include "TamselUI/PanelCard.h"
 #include "TamselUI/PanelShortcutKeys.h"
+#include "TamselUI/PreferencesRows.h"
+#include "TamselUI/PreferencesToggleRow.h"
 #include "TamselUI/PrivacyLine.h"
 #include "TamselUI/SettingRow.h"
 #include "TamselUI/SwitchToggle.h"
@@ -197,6 +199,40 @@ TEST(SettingRow, CutsALongTitleAndKeepsTheControlAtTheTrailingEdge) {
     EXPECT_EQ(row->symbol()->color(), systemColor(SystemColor::secondaryLabel, ColorScheme::light));
     auto* action = hosted.add(new ActionRow(QStringLiteral("Act"), QStringLiteral("power"), Qt::red, nullptr));
     EXPECT_EQ(action->symbol()->color(), QColor(Qt::red));
+}
+
+TEST(PreferencesRows, SideBySideAtRegularSizesAndStackedAtAccessibilitySizes) {
+    struct Case {
+        double typeScale;
+        bool stacked;
+    };
+    for (const Case c : {Case{1.0, false}, Case{23.0 / 17.0, false}, Case{accessibilityTypeScale, true}, Case{53.0 / 17.0, true}}) {
+        Hosted hosted;
+        bool on = false;
+        auto* toggle = hosted.add(new PreferencesToggleRow(QStringLiteral("Import my library"), QStringLiteral("Imports information."),
+                                                           Binding<bool>{[&] { return on; }, [&](const bool& value) { on = value; }}));
+        auto* button = new QPushButton(QStringLiteral("Import now"));
+        auto* row = hosted.add(new PreferencesRow(QStringLiteral("Last import"), QStringLiteral("Today"), false, button));
+        EnvironmentHost::change(&hosted.host, [&](Environment& values) { values.typeScale = c.typeScale; });
+        const int height = hosted.host.hasHeightForWidth() ? hosted.host.heightForWidth(496) : hosted.host.sizeHint().height();
+        layOut(hosted.host, QSize(496, height));
+        EXPECT_EQ(toggle->isStacked(), c.stacked) << c.typeScale;
+        EXPECT_EQ(row->isStacked(), c.stacked) << c.typeScale;
+        const QRect title = geometryIn(*row->titleLabel(), *row);
+        const QRect note = geometryIn(*row->noteLabel(), *row);
+        const QRect control = geometryIn(*button, *row);
+        EXPECT_EQ(note.top() - title.bottom() - 1, 4) << c.typeScale;
+        EXPECT_EQ(control.right(), row->width() - 1) << "the control keeps the trailing edge";
+        if (c.stacked) {
+            EXPECT_EQ(control.top() - note.bottom() - 1, 8) << c.typeScale;
+        } else {
+            EXPECT_EQ(control.left() - std::max(title.right(), note.right()) - 1 >= 12, true) << c.typeScale;
+            EXPECT_LE(std::abs(control.center().y() - (title.top() + note.bottom()) / 2), 1) << c.typeScale;
+        }
+        const QRect switchTitle = geometryIn(*toggle->titleLabel(), *toggle);
+        const QRect switchNote = geometryIn(*toggle->noteLabel(), *toggle);
+        EXPECT_EQ(switchNote.top() - switchTitle.bottom() - 1, 4) << c.typeScale;
+    }
 }
 
 TEST(ChoiceMenu, ChoosingWritesTheValueAndRelabels) {

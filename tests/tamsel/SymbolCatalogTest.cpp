@@ -158,6 +158,28 @@ TEST(SymbolPainter, DrawsASymbolInItsTintOnly) {
     EXPECT_EQ(otherHues, 0);
 }
 
+TEST(SymbolPainter, AFillSymbolIsFilledAndItsOutlineIsNot) {
+    // The middle of each shape: inside the play triangle, inside a pause bar, inside the skip
+    // triangle.
+    struct Case {
+        const char* name;
+        QPoint inside;
+        bool filled;
+    };
+    const Case cases[] = {{"play.fill", {16, 20}, true},          {"play", {16, 20}, false},
+                          {"pause.fill", {30, 20}, true},         {"backward.end.fill", {26, 20}, true},
+                          {"forward.end.fill", {14, 20}, true}};
+    for (const Case& c : cases) {
+        QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            SymbolPainter::paint(painter, QRectF(0, 0, 40, 40), QString::fromLatin1(c.name), Qt::white);
+        }
+        EXPECT_EQ(qAlpha(image.pixel(c.inside)) > 200, c.filled) << c.name;
+    }
+}
+
 TEST(SymbolPainter, AnUnknownNameStillDrawsSomething) {
     QImage image(24, 24, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);

@@ -75,6 +75,24 @@ TEST(FixedWindow, KeepsItsFirstContent) {
     EXPECT_EQ(builds, 1);
 }
 
+TEST(FixedWindow, TheWindowTakesTheWidthItWasGivenNotTheContentsHint) {
+    FixedWindow host(true, true, true);
+    FixedNativeWindow* window = host.makeWindow(QStringLiteral("Prefs"), [] {}, [] {
+        // Asks for more width than the window has, and for 300 of height.
+        auto* wide = new QLabel(QStringLiteral("wide"));
+        wide->setMinimumSize(900, 300);
+        return wide;
+    }, 560);
+    window->setAttribute(Qt::WA_DontShowOnScreen);
+    window->show();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(&host, QEvent::MetaCall);
+    ASSERT_TRUE(host.contentSize().has_value());
+    EXPECT_EQ(host.contentSize()->width(), 560);
+    EXPECT_EQ(window->width(), 560);
+    EXPECT_EQ(window->height(), 300);
+}
+
 TEST(FixedWindow, ScrolledContentShowsTheEdgeStrip) {
     FixedWindow host(true, true, true);
     FixedNativeWindow* window = host.makeWindow(QStringLiteral("Prefs"), [] {}, [] {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QEnterEvent>
 #include <QMimeData>
 #include <QTest>
 
@@ -34,6 +35,62 @@ TEST(NowPlayingBar, WithoutASongShowsItsInvitation) {
     EXPECT_FALSE(f.bar.slider().isEnabled());
     EXPECT_TRUE(f.bar.previousButton().isEnabled()) << "the transport still follows the play gate";
     EXPECT_EQ(f.bar.titleLabel().textFormat(), Qt::PlainText);
+}
+
+TEST(NowPlayingBar, TheTransportSharesOneCentreLineAndThePlayDiscIsItsSize) {
+    BarFixture f;
+    test::layOut(f.bar, {1100, 100});
+    const QRect previous = test::geometryIn(f.bar.previousButton(), f.bar);
+    const QRect play = test::geometryIn(f.bar.playPauseButton(), f.bar);
+    const QRect next = test::geometryIn(f.bar.nextButton(), f.bar);
+    EXPECT_EQ(play.size(), QSize(40, 40));
+    EXPECT_EQ(previous.size(), QSize(32, 32));
+    EXPECT_EQ(play.center().y(), previous.center().y());
+    EXPECT_EQ(play.center().y(), next.center().y());
+    EXPECT_EQ(play.left() - previous.right() - 1, 8);
+    EXPECT_EQ(next.left() - play.right() - 1, 8);
+}
+
+TEST(NowPlayingBar, TheCreditLineReadsTheStoreAndAsksItOncePerSong) {
+    BarFixture f;
+    f.playback.track = test::song("s1", "Song");
+    f.bar.refresh();
+    EXPECT_EQ(f.bar.attribution().text(), QStringLiteral("Artist s1 \u00B7 Album"));
+    EXPECT_EQ(f.songs.lookups, (std::vector<std::string>{"request s1", "load s1"}));
+
+    // The store learns the song's artists and album: the line follows on the next turn.
+    f.songs.stored["s1"] = SongAttribution{
+        .id = ResourceID{"s1"},
+        .artists = {MusicResource{.id = ResourceID{"c", ResourceKind::artist, ResourceOrigin::catalog}, .title = "C"}},
+        .album = MusicResource{.id = ResourceID{"x", ResourceKind::album, ResourceOrigin::catalog}, .title = "X"}};
+    emit f.songs.changed();
+    test::settle();
+    EXPECT_EQ(f.bar.attribution().text(), QStringLiteral("C \u00B7 X"));
+    EXPECT_EQ(f.songs.lookups.size(), 2u) << "the same song is not asked again";
+
+    // A new value of the same song asks nothing; another song is asked; the pointer over the
+    // line asks at once.
+    f.playback.track->title = "Song (remastered)";
+    f.bar.refresh();
+    EXPECT_EQ(f.songs.lookups.size(), 2u);
+    f.playback.track = test::song("s2", "Other");
+    f.bar.refresh();
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QCoreApplication::sendEvent(&f.bar.attribution(), &enter);
+    EXPECT_EQ(f.songs.lookups, (std::vector<std::string>{"request s1", "load s1", "request s2", "load s2", "load s2"}));
+
+    // Library credits with an artist, or sample data: no lookup at all.
+    f.songs.lookups.clear();
+    f.songs.libraryCredits["s3"] = {MusicResource{.id = ResourceID{"a", ResourceKind::artist, ResourceOrigin::catalog},
+                                                  .title = "A"}};
+    f.playback.track = test::song("s3", "Third");
+    f.bar.refresh();
+    EXPECT_EQ(f.bar.attribution().text(), QStringLiteral("A \u00B7 Album"));
+    f.songs.sampleMode = true;
+    f.playback.track = test::song("s4", "Fourth");
+    f.bar.refresh();
+    QCoreApplication::sendEvent(&f.bar.attribution(), &enter);
+    EXPECT_TRUE(f.songs.lookups.empty());
 }
 
 TEST(NowPlayingBar, TransportFollowsThePlayGateAndThePlayer) {

@@ -79,6 +79,26 @@ public:
     void addToQueue(const Track& track) override { log.push_back("queue " + track.id.rawValue); }
     void appendToPlaylist(const Track& track, const UUID&) override { log.push_back("playlist " + track.id.rawValue); }
     void openCredit(const Track& track) override { log.push_back("credit " + track.id.rawValue); }
+
+    // The credit sources: the library's credits and the stored attributions by song id, and the
+    // lookups asked of the store, apart from the action log.
+    std::map<std::string, std::vector<MusicResource>> libraryCredits;
+    std::map<std::string, SongAttribution> stored;
+    bool sampleMode = false;
+    std::vector<std::string> lookups;
+
+    TrackCredits credits(const Track& track) const override {
+        std::optional<std::vector<MusicResource>> library = track.creditedArtists;
+        if (const auto found = libraryCredits.find(track.id.rawValue); found != libraryCredits.end()) {
+            library = found->second;
+        }
+        std::optional<SongAttribution> attribution;
+        if (const auto found = stored.find(track.id.rawValue); found != stored.end()) attribution = found->second;
+        return TrackCredits::of(library, attribution);
+    }
+    bool looksUpCredits() const override { return !sampleMode; }
+    void requestAttribution(const Track& track) override { lookups.push_back("request " + track.id.rawValue); }
+    void loadAttribution(const Track& track) override { lookups.push_back("load " + track.id.rawValue); }
 };
 
 class RecordedNowPlaying final : public NowPlayingSource {

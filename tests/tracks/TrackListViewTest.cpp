@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include <set>
+
 #include "TrackDoubles.h"
 #include "support/ItemModelTesting.h"
 #include "support/WidgetRender.h"
@@ -136,6 +138,34 @@ TEST(TrackListView, ClicksButtonsAndKeysReachTheModels) {
     list.view->setFocus();
     QTest::keyClick(list.view.get(), Qt::Key_Return);
     EXPECT_EQ(list.models.log, (std::vector<std::string>{"play s2"}));
+}
+
+TEST(TrackListView, RowsShowStoredCreditsAndAskForThoseTheLibraryLacks) {
+    ListFixture list(test::songs(3));
+    list.models.libraryCredits["s0"] = {
+        MusicResource{.id = ResourceID{"a", ResourceKind::artist, ResourceOrigin::catalog}, .title = "A"}};
+    list.models.stored["s1"] = SongAttribution{
+        .id = ResourceID{"s1"},
+        .artists = {MusicResource{.id = ResourceID{"c", ResourceKind::artist, ResourceOrigin::catalog}, .title = "C"},
+                    MusicResource{.id = ResourceID{"d", ResourceKind::artist, ResourceOrigin::catalog}, .title = "D"}}};
+    test::render(*list.view, {900, 600});
+    EXPECT_EQ(list.view->stateOf(0).creditLine(), "A");
+    EXPECT_EQ(list.view->stateOf(1).creditLine(), "C, D");
+    EXPECT_EQ(list.view->stateOf(2).creditLine(), "Artist s2");
+    std::set<std::string> asked(list.models.lookups.begin(), list.models.lookups.end());
+    EXPECT_EQ(asked, (std::set<std::string>{"request s1", "request s2"})) << "only rows without library artists";
+
+    // The pointer over a credit line asks at once.
+    list.models.lookups.clear();
+    const QPointF over = list.centre(2, TrackRowLayout::Part::credits);
+    QMouseEvent move(QEvent::MouseMove, over, list.view->mapToGlobal(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list.view.get(), &move);
+    EXPECT_NE(std::find(list.models.lookups.begin(), list.models.lookups.end(), "load s2"), list.models.lookups.end());
+
+    list.models.lookups.clear();
+    list.models.sampleMode = true;
+    test::render(*list.view, {900, 600});
+    EXPECT_TRUE(list.models.lookups.empty()) << "sample data is never looked up";
 }
 
 TEST(TrackListView, AGrownListKeepsItsRowsAndAnotherListResets) {

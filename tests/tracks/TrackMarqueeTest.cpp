@@ -42,6 +42,17 @@ struct MarqueeTest : ::testing::Test {
     std::unordered_set<TrackSelectionID> selected() const { return selection.selection.selected; }
 };
 
+TEST(TrackMarquee, ABandStartsAfterAStraightLineMoveOfThreePoints) {
+    struct Case {
+        TrackMarqueePoint to;
+        bool starts;
+    };
+    const Case cases[] = {{{2, 2}, false}, {{0, 2.9}, false}, {{3, 0}, true}, {{0, -3}, true}, {{-2.2, 2.2}, true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(TrackMarquee::startsBand({10, 10}, {10 + c.to.x, 10 + c.to.y}), c.starts) << c.to.x << "," << c.to.y;
+    }
+}
+
 TEST_F(MarqueeTest, APressOnARowStartsNoBandForTheWholeDrag) {
     drag({100, 10}, {100, 70});
     EXPECT_EQ(marquee.phase(), TrackMarquee::Phase::rejected);

@@ -10,6 +10,8 @@
 #include "Lorvane/tracks/FeedbackState.h"
 #include "Lorvane/tracks/NowPlayingState.h"
 #include "Lorvane/tracks/TrackActionsState.h"
+#include "Lorvane/tracks/TrackAttributionView.h"
+#include "Lorvane/tracks/TrackCredits.h"
 
 namespace lorvane {
 namespace {
@@ -21,6 +23,36 @@ Track song() { return Track(Track::Parts{.id = ResourceID{"s1"}, .title = "Song"
 TrackPreference preference(TrackAffinity affinity, std::optional<double> restEndsIn) {
     return test::preference(song(), affinity,
                             restEndsIn ? std::optional(now.addingTimeInterval(*restEndsIn)) : std::nullopt);
+}
+
+MusicResource artist(const std::string& name) {
+    return MusicResource{.id = ResourceID{name, ResourceKind::artist, ResourceOrigin::catalog}, .title = name};
+}
+
+TEST(TrackCredits, TheLibraryWinsEvenEmptyThenTheStoreThenTheArtistText) {
+    const MusicResource album{.id = ResourceID{"x", ResourceKind::album, ResourceOrigin::catalog}, .title = "X"};
+    const SongAttribution stored{.id = ResourceID{"s1"}, .artists = {artist("C"), artist("D")}, .album = album};
+    struct Case {
+        const char* name;
+        std::optional<std::vector<MusicResource>> library;
+        std::optional<SongAttribution> stored;
+        QString line;  // with the album shown
+        bool needsLookup;
+    };
+    const Case cases[] = {
+        {"library [A, B]", std::vector{artist("A"), artist("B")}, std::nullopt, "A, B \u00B7 Y", false},
+        {"library empty, store [C, D]", std::vector<MusicResource>{}, stored, "Artist \u00B7 X", true},
+        {"store [C, D] with album X", std::nullopt, stored, "C, D \u00B7 X", true},
+        {"nothing known", std::nullopt, std::nullopt, "Artist \u00B7 Y", true},
+    };
+    for (const Case& c : cases) {
+        Track track(Track::Parts{.id = ResourceID{"s1"}, .title = "Song", .artist = "Artist", .album = "Y"});
+        const TrackCredits credits = TrackCredits::of(c.library, c.stored);
+        EXPECT_EQ(credits.needsLookup, c.needsLookup) << c.name;
+        TrackAttributionView view(true, QFont(), {});
+        view.setTrack(track, credits.artists, credits.album);
+        EXPECT_EQ(view.text(), c.line) << c.name;
+    }
 }
 
 TEST(FeedbackState, FollowsAffinityAndRestAtTheMoment) {

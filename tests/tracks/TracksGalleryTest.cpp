@@ -1,6 +1,7 @@
 // Renders the song list, the now-playing bar and the availability notice under the light and the
-// dark system palette into build/test/gallery/tracks, for a person to look at, and checks that
-// the row texts stay readable against what is painted behind them.
+// dark system palette into build/test/gallery/tracks, for a person to look at, and checks what the
+// pictures are for: the texts stay readable against what is painted behind them, whatever the
+// system's appearance, and the bar keeps its own height.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -113,15 +114,33 @@ TEST(TracksGallery, NowPlayingBarAndNoticeInBothAppearances) {
                 playback.playing = true;
                 songs.preferences.emplace("s1", test::preference(*playback.track, TrackAffinity::liked));
             }
-            stage.host.layout()->addWidget(new NowPlayingBar({.playback = playback, .songs = songs}));
-            test::render(stage.host, {1100, 0}, 2.0,
-                         QStringLiteral("tracks/now-playing-%1-%2").arg(playing ? "song" : "empty", dark ? "dark" : "light"));
+            auto* bar = new NowPlayingBar({.playback = playback, .songs = songs});
+            stage.host.layout()->addWidget(bar);
+            const QString name =
+                QStringLiteral("tracks/now-playing-%1-%2").arg(playing ? "song" : "empty", dark ? "dark" : "light");
+            const QImage image = test::render(stage.host, {1100, 0}, 2.0, name);
+            // Its ideal height: 8 above the panel, 12 inside it around the 56-point artwork.
+            EXPECT_EQ(bar->height(), 8 + 12 + 56 + 12) << name.toStdString();
+            // The panel just after the subtitle's text, where nothing else is drawn.
+            QWidget& subtitle = playing ? static_cast<QWidget&>(bar->attribution()) : bar->subtitleLabel();
+            const QRect line = test::geometryIn(subtitle, stage.host);
+            const int textEnd = playing ? bar->attribution().sizeHint().width()
+                                        : bar->subtitleLabel().fontMetrics().horizontalAdvance(bar->subtitleLabel().text());
+            const QColor behind = test::colorAt(image, QPoint(line.left() + textEnd + 6, line.center().y()));
+            EXPECT_GE(contrast(QColor(0xF4F4F5), behind), 4.5) << name.toStdString();
+            EXPECT_GE(contrast(QColor(0xB9BBC1), behind), 4.5) << name.toStdString();
         }
         Stage stage;
         stage.host.layout()->setContentsMargins(16, 16, 16, 16);
-        stage.host.layout()->addWidget(new PlaybackAvailabilityNotice(
-            {.musicAccess = [] { return MusicAccessState(MusicAccessState::networkUnavailable); }}));
-        test::render(stage.host, {560, 0}, 2.0, QStringLiteral("tracks/availability-notice-%1").arg(dark ? "dark" : "light"));
+        auto* notice = new PlaybackAvailabilityNotice(
+            {.musicAccess = [] { return MusicAccessState(MusicAccessState::networkUnavailable); }});
+        stage.host.layout()->addWidget(notice);
+        const QImage image =
+            test::render(stage.host, {560, 0}, 2.0, QStringLiteral("tracks/availability-notice-%1").arg(dark ? "dark" : "light"));
+        // Inside the card, in its padding under the text.
+        const QRect card = test::geometryIn(*notice, stage.host);
+        const QColor behind = test::colorAt(image, QPoint(card.center().x(), card.bottom() - 3));
+        EXPECT_GE(contrast(QColor(0xF4F4F5), behind), 4.5) << dark;
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "Lorvane/navigation/Search.h"
 #include "Lorvane/views/FocusedValues.h"
+#include "Lorvane/views/SessionBackground.h"
 #include "Lorvane/window/SearchSuggestionDropdown.h"
 #include "Lorvane/window/SessionWindow.h"
 #include "Lorvane/window/WindowMenus.h"
@@ -53,6 +54,16 @@ protected:
         return *session;
     }
     SessionWindow& open() { return open(parts()); }
+    // Shown (off screen) and active for the platform too: the arrow rule works only in the active
+    // window of an active application.
+    void activate() {
+        host->hide();
+        host->setAttribute(Qt::WA_DontShowOnScreen, false);
+        host->show();
+        host->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+        ASSERT_EQ(QGuiApplication::applicationState(), Qt::ApplicationActive);
+    }
     SessionWindow::Parts parts() {
         return SessionWindow::Parts{.navigation = navigation,
                                     .search = search,
@@ -279,21 +290,28 @@ TEST_F(SessionWindowTest, SearchAndRenameCommandsFollowTheWindow) {
 
 TEST_F(SessionWindowTest, ArrowsMoveTheFocusLikeTabOutsideTextInput) {
     SessionWindow& window = open();
-    navigation.openBrowse(BrowseCategory::albums);
-    turn();
-    window.header().back().setFocus();
-    QTest::keyClick(&window.header().back(), Qt::Key_Right);
-    EXPECT_TRUE(window.header().home().hasFocus());  // Forward is disabled and skipped
-    QTest::keyClick(&window.header().home(), Qt::Key_Left);
-    EXPECT_TRUE(window.header().back().hasFocus());
-    // A modified arrow is left to the focused widget; a label does nothing with it.
+    activate();
     model.status = "Ready";
     emit model.changed();
     turn();
-    window.statusLine().setFocusPolicy(Qt::StrongFocus);
-    window.statusLine().setFocus();
-    QTest::keyClick(&window.statusLine(), Qt::Key_Right, Qt::ShiftModifier);
-    EXPECT_TRUE(window.statusLine().hasFocus());
+    // A label does nothing with arrows of its own: only the rule moves the focus from it, as Tab
+    // and Shift+Tab would.
+    QLabel& label = window.statusLine();
+    label.setFocusPolicy(Qt::StrongFocus);
+    for (const auto& [arrow, tab] : {std::pair{Qt::Key_Right, Qt::Key_Tab}, std::pair{Qt::Key_Down, Qt::Key_Tab},
+                                     std::pair{Qt::Key_Left, Qt::Key_Backtab}, std::pair{Qt::Key_Up, Qt::Key_Backtab}}) {
+        label.setFocus();
+        QTest::keyClick(&label, tab, tab == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QWidget* expected = QApplication::focusWidget();
+        ASSERT_NE(expected, &label);
+        label.setFocus();
+        QTest::keyClick(&label, arrow);
+        EXPECT_EQ(QApplication::focusWidget(), expected) << arrow;
+    }
+    // A modified arrow is left to the focused widget.
+    label.setFocus();
+    QTest::keyClick(&label, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_TRUE(label.hasFocus());
 
     window.searchField().focusField();
     window.searchField().edit().setText(QStringLiteral("abc"));
@@ -340,6 +358,10 @@ TEST_F(SessionWindowTest, SyncOpensThePreferencesWhenTheImportIsOff) {
     SessionWindow::Parts withSettings = parts();
     withSettings.openSettings = [&](bool musicPane) { opened.push_back(musicPane); };
     SessionWindow& window = open(std::move(withSettings));
+    // Sync and Settings are 28-point squares beside the 32-point navigation buttons.
+    EXPECT_EQ(window.header().sync().size(), QSize(28, 28));
+    EXPECT_EQ(window.header().settings().size(), QSize(28, 28));
+    EXPECT_EQ(window.header().back().size(), QSize(32, 32));
     QTest::mouseClick(&window.header().sync(), Qt::LeftButton);
     EXPECT_EQ(model.syncs, 1);
     model.imports = false;
@@ -353,7 +375,7 @@ TEST_F(SessionWindowTest, SyncOpensThePreferencesWhenTheImportIsOff) {
 }
 
 TEST_F(SessionWindowTest, RendersLightAndDarkWithTheDropDownOpen) {
-    // The window keeps its own dark look whatever the desktop's scheme; the menu bar and the
+    // The window keeps its own dark look whatever the desktop's scheme, its menu bar included; the
     // alerts follow the desktop.
     model.status = "Importing your library…";
     model.theme = AppBackground::aurora;
@@ -383,6 +405,10 @@ TEST_F(SessionWindowTest, RendersLightAndDarkWithTheDropDownOpen) {
         EXPECT_FALSE(window.searchField().dropdown().isVisible());
         // The window's text stays bright on its own dark backdrop in either scheme.
         EXPECT_LT(test::colorAt(image, test::geometryIn(window, *host).topLeft() + QPoint(700, 400)).lightness(), 60);
+        // The menu bar, beyond its last title, is the window's backdrop, not a lighter strip.
+        const QMenuBar& bar = *host->menuBar();
+        const QColor strip = test::colorAt(image, QPoint(bar.width() - 20, bar.height() / 2));
+        EXPECT_LE(std::abs(strip.lightness() - QColor(SessionBackground::base).lightness()), 4) << name;
     }
     QApplication::setPalette(light);
 }

@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -74,6 +75,11 @@ public:
     const std::vector<PreferencesPaneRow*>& rows() const { return rows_; }
     QLabel* header() const { return header_; }
     QWidget* content() const { return content_; }
+    // The pane's own scroll area: a pane taller than the window scrolls here, and the list of
+    // panes beside it stays in place.
+    QScrollArea* contentScroll() const { return scroll_; }
+    // The height that shows the list and the whole pane without scrolling.
+    int naturalHeight() const;
     void environmentChanged() override;
 
 private:
@@ -84,7 +90,9 @@ private:
     std::vector<PreferencesPaneRow*> rows_;
     std::vector<QLabel*> sections_;
     QLabel* header_;
+    QWidget* left_;
     QVBoxLayout* right_;
+    QScrollArea* scroll_;
     QPointer<QWidget> content_;
     std::optional<QString> shown_;
 };

@@ -6,6 +6,7 @@
 #include "TamselUI/Environment.h"
 #include "TamselUI/PreferencesStatus.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -34,6 +35,23 @@ private:
     QVBoxLayout* rows_;
 };
 
+// The arrangement every preferences row shares: the title column (the title over an optional
+// note, 4 apart, never stretched apart) and the control, side by side 12 apart and centred; at an
+// accessibility type size stacked 8 apart, the control under the title at the trailing edge.
+// Padded 8 at top and bottom with a note and 4 without; the row is at least 44 high.
+class PreferencesRowArrangement {
+public:
+    // Lays out `row` (which owns the labels and the control; `note` and `control` may be null).
+    PreferencesRowArrangement(QWidget* row, QLabel* title, QLabel* note, QWidget* control);
+    // Side by side or stacked, for the environment's type size.
+    void apply(double typeScale);
+    bool isStacked() const;
+
+private:
+    QBoxLayout* row_;
+    QWidget* control_;
+};
+
 // Title and note on the left, the control at the trailing end; at least 44 high, padded 8 with a
 // note and 4 without.
 class PreferencesRow final : public KitWidget {
@@ -48,12 +66,14 @@ public:
     QLabel* titleLabel() const { return title_; }
     QLabel* noteLabel() const { return note_; }
     QWidget* control() const { return control_; }
+    bool isStacked() const { return arrangement_->isStacked(); }
     void environmentChanged() override;
 
 private:
     QLabel* title_;
     QLabel* note_ = nullptr;
     QWidget* control_;
+    std::optional<PreferencesRowArrangement> arrangement_;
 };
 
 // A title in secondary colour and a value at the trailing end, at least 32 high.

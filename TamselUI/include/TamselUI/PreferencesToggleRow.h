@@ -4,6 +4,7 @@
 
 #include "TamselUI/Binding.h"
 #include "TamselUI/Environment.h"
+#include "TamselUI/PreferencesRows.h"
 
 #include <QLabel>
 
@@ -21,6 +22,8 @@ public:
 
     SwitchToggle* toggle() const { return switch_; }
     QLabel* titleLabel() const { return title_; }
+    QLabel* noteLabel() const { return note_; }
+    bool isStacked() const { return arrangement_->isStacked(); }
     // The switch's tint; without one it takes the environment's brand accent.
     void setTint(const QColor& tint);
     // Replaces the note's text (a row built without a note keeps none).
@@ -36,6 +39,7 @@ private:
     QLabel* title_;
     QLabel* note_ = nullptr;
     SwitchToggle* switch_;
+    std::optional<PreferencesRowArrangement> arrangement_;
 };
 
 }  // namespace tamsel

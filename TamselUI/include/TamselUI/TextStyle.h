@@ -16,6 +16,11 @@ QFont interfaceFont();
 // callout 12, caption 10.
 int textStyleSize(TextStyle style);
 
+// The smallest of the accessibility type sizes, as a scale of the default one (body 28 against
+// 17): at it and above, rows stack their parts instead of setting them side by side.
+constexpr double accessibilityTypeScale = 28.0 / 17.0;
+constexpr bool isAccessibilityTypeScale(double typeScale) { return typeScale >= accessibilityTypeScale - 1e-9; }
+
 // The interface font (the application font's family) at the style's size times typeScale; the
 // headline is bold unless a weight is given.
 QFont textStyleFont(TextStyle style, double typeScale = 1.0);

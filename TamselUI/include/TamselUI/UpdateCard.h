@@ -27,6 +27,7 @@ public:
     static QString instructionText();
 
     const AvailableUpdate& update() const { return update_; }
+    const TamselBrand& brand() const { return brand_; }
     QLabel* titleLabel() const { return title_; }
     QLabel* instructionLabel() const { return instruction_; }
     SymbolView* symbol() const { return symbol_; }

@@ -31,7 +31,7 @@ MusicAccessState::MusicAccessState(const std::exception& error) : value(stateFor
 std::string_view MusicAccessState::message() const {
     switch (value) {
     case checking: return "Checking Apple Music playback access. Please try again shortly.";
-    case authorizationRequired: return "Allow Apple Music access in System Settings.";
+    case authorizationRequired: return "Allow Apple Music access in system settings.";
     case catalogPlaybackUnavailable:
         return "Apple Music has not enabled catalog playback for this account. Check Apple Music separately.";
     case networkUnavailable:

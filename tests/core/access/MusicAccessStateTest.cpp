@@ -42,7 +42,7 @@ TEST(MusicAccessStateTest, EveryStateHasItsSentence) {
     const Row rows[] = {
         {MusicAccessState::checking, "Checking Apple Music playback access. Please try again shortly."},
         {MusicAccessState::available, "Apple Music playback access is temporarily unavailable. Try again."},
-        {MusicAccessState::authorizationRequired, "Allow Apple Music access in System Settings."},
+        {MusicAccessState::authorizationRequired, "Allow Apple Music access in system settings."},
         {MusicAccessState::catalogPlaybackUnavailable,
          "Apple Music has not enabled catalog playback for this account. Check Apple Music separately."},
         {MusicAccessState::networkUnavailable,
