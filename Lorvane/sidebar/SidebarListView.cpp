@@ -698,6 +698,10 @@ QMenu* SidebarListView::menuFor(int index) {
     }
     if (item.source == SidebarItem::Source::queue) {
         const auto& entries = parts_.models.queue().entries;
+        if (upcomingStart_ + item.index >= entries.size()) {
+            delete menu;
+            return nullptr;
+        }
         const std::size_t upcoming = entries.size() - std::min(upcomingStart_, entries.size());
         const QueueRowMenuState state = QueueRowMenuState::of(item.index, upcoming);
         const UUID entryID = entries[upcomingStart_ + item.index].id;

@@ -41,8 +41,7 @@ SidebarTabs::SidebarTabs(QWidget* parent) : QWidget(parent) {
             divider_->setAccessibleName(QString());
             row->addWidget(divider_, 0, Qt::AlignVCenter);
         }
-        auto* button = new SessionButton(QString(), SessionButton::Style::navigation, {.symbol = symbolOf(section)}, this);
-        button->setFixedSize(32, 32);
+        auto* button = new SidebarTabButton(symbolOf(section), this);
         button->setToolTip(title(section));
         button->setAccessibleName(title(section));
         button->setObjectName(QStringLiteral("sidebar.") + QString::fromUtf8(rawValue(section).data(),
@@ -54,7 +53,7 @@ SidebarTabs::SidebarTabs(QWidget* parent) : QWidget(parent) {
     row->addStretch(1);
 }
 
-SessionButton& SidebarTabs::button(SidebarSection section) {
+SidebarTabButton& SidebarTabs::button(SidebarSection section) {
     const auto& order = SidebarContentState::tabOrder();
     return *buttons_[std::size_t(std::find(order.begin(), order.end(), section) - order.begin())];
 }

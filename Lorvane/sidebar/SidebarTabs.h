@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "Lorvane/views/SessionButton.h"
+#include "Lorvane/sidebar/SidebarTabButton.h"
 #include "LorvaneCore/navigation/SidebarSection.h"
 
 namespace lorvane {
@@ -18,16 +18,16 @@ public:
     explicit SidebarTabs(QWidget* parent = nullptr);
 
     void setSelected(SidebarSection section);
-    SessionButton& button(SidebarSection section);
+    SidebarTabButton& button(SidebarSection section);
     // The buttons in their order on screen.
-    const std::vector<SessionButton*>& buttons() const { return buttons_; }
+    const std::vector<SidebarTabButton*>& buttons() const { return buttons_; }
     QWidget& divider() { return *divider_; }
 
 signals:
     void chosen(SidebarSection section);
 
 private:
-    std::vector<SessionButton*> buttons_;
+    std::vector<SidebarTabButton*> buttons_;
     QWidget* divider_ = nullptr;
 };
 

@@ -10,6 +10,7 @@
 
 #include "Lorvane/sidebar/SessionSidebar.h"
 #include "Lorvane/tracks/MusicDragEnvelope.h"
+#include "Lorvane/views/SessionTheme.h"
 #include "LorvaneCore/foundation/FixedOffsetTimeZone.h"
 #include "LorvaneCore/navigation/PlaylistListDrag.h"
 #include "sidebar/SidebarDoubles.h"
@@ -54,7 +55,7 @@ TEST(SessionSidebar, TabsChooseTheListAndOnlyChangeOnADifferentTab) {
     const auto& buttons = f.sidebar->tabs().buttons();
     ASSERT_EQ(buttons.size(), 6u);
     std::vector<QString> names;
-    for (SessionButton* button : buttons) names.push_back(button->objectName());
+    for (SidebarTabButton* button : buttons) names.push_back(button->objectName());
     EXPECT_EQ(names, (std::vector<QString>{"sidebar.playlists", "sidebar.queue", "sidebar.history", "sidebar.liked",
                                            "sidebar.resting", "sidebar.disliked"}));
     EXPECT_EQ(buttons[4]->toolTip(), "Resting");
@@ -67,9 +68,11 @@ TEST(SessionSidebar, TabsChooseTheListAndOnlyChangeOnADifferentTab) {
     EXPECT_FALSE(f.sidebar->filterField().isVisible());
     EXPECT_FALSE(f.sidebar->newPlaylistButton().isVisible());
     int selected = 0;
-    for (SessionButton* button : buttons) selected += button->isSelected() ? 1 : 0;
+    for (SidebarTabButton* button : buttons) selected += button->isSelected() ? 1 : 0;
     EXPECT_EQ(selected, 1);
     EXPECT_TRUE(buttons[2]->isSelected());
+    EXPECT_EQ(buttons[2]->symbolColor(), SessionTheme::paletteOf(buttons[2]).color());
+    EXPECT_EQ(buttons[3]->symbolColor(), QColor(0xB8, 0xBD, 0xC7));
 }
 
 TEST(SessionSidebar, LoadMoreRaisesTheLimitAndATabChangeResetsOnlyTheActivityLimit) {
