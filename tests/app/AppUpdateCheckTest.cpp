@@ -12,6 +12,10 @@
 
 #include "AppFixture.h"
 #include "Lorvane/app/AppUpdateChecker.h"
+#include "Lorvane/app/AppWindow.h"
+#include "Lorvane/app/CheckerUpdateNotifier.h"
+#include "TamselUI/KitPushButton.h"
+#include "support/WidgetRender.h"
 #include "support/UpdateSiteServer.h"
 
 namespace lorvane {
@@ -101,6 +105,39 @@ TEST_F(AppUpdateCheckTest, TheLaunchChecksAndARestartKeepsTheAnswerBesideTheSett
     wallClock.set(answeredAt.addingTimeInterval(15 * day));
     lifecycle.activate();
     ASSERT_TRUE(awaitNetwork([&] { return server.requests().size() == 2; }));
+}
+
+TEST_F(AppUpdateCheckTest, AnOfferShowsAsACardAboveTheSessionWindowAndNotNowDeclinesIt) {
+    server.answerWith(Answer::json(listing13));
+    auto model = makeModel();
+    auto updates = makeChecker(*model);
+    AppLifecycle lifecycle(*model, &updates->checker());
+    launchChecking(*model, lifecycle, [&] { return updates->checker().available().has_value(); });
+
+    CheckerUpdateNotifier offer(updates->checker());
+    {
+        MainWindow window;
+        AppWindow content(window, *model, {}, &offer);
+        test::layOut(window, MainWindow::defaultSize);
+        tamsel::UpdateNotifierView* view = content.updateView();
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->card(), nullptr);
+        EXPECT_TRUE(view->card()->isVisible());
+        EXPECT_EQ(view->card()->update().version, "1.3");
+        EXPECT_EQ(view->card()->brand().name, "Lorvane");
+        const QRect card = test::geometryIn(*view->card(), *window.centralWidget());
+        const QRect session = test::geometryIn(content.session(), *window.centralWidget());
+        EXPECT_EQ(card.topLeft(), QPoint(16, 16));
+        EXPECT_EQ(card.right(), window.centralWidget()->width() - 17);
+        EXPECT_EQ(session.top(), card.bottom() + 1 + 16) << "the session window starts under the padded card";
+
+        view->card()->notNowButton()->click();
+        test::settle();
+        EXPECT_FALSE(updates->checker().available()) << "Not now declines the offer";
+        EXPECT_EQ(view->card(), nullptr);
+        EXPECT_EQ(test::geometryIn(content.session(), *window.centralWidget()).top(), 0);
+    }
+    lifecycle.terminate();
 }
 
 TEST_F(AppUpdateCheckTest, AnUnreachableSiteIsAskedAgainAtTheFirstActivationAnHourLater) {

@@ -215,7 +215,9 @@ TEST_F(SnapshotRenderTest, LargeTextEnlargesEveryTextAndStacksThePreferencesRows
         }
         EXPECT_GT(compared, 3u) << scene;
         EXPECT_EQ(seen.sideBySideRows, 0) << scene;
-        if (std::string_view(scene) == "preferences-music") EXPECT_GT(seen.stackedRows, 3) << scene;
+        if (std::string_view(scene) == "preferences-music") {
+            EXPECT_GT(seen.stackedRows, 3) << scene;
+        }
     }
 }
 
