@@ -1,6 +1,7 @@
 // The composition of the main window: what each slot and command is given.
 #include "Lorvane/app/AppWindow.h"
 
+#include "Lorvane/screens/BrowseContent.h"
 #include "Lorvane/tracks/NowPlayingBar.h"
 #include "LorvaneAsync/Spawn.h"
 #include "TamselUI/Environment.h"
@@ -36,7 +37,8 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
               [&model](const Track& track) {
                   async::spawn(model.executor(), model.search().resolveCredit(track, BrowseCategory::artists));
               }}),
-      artwork_(model.artwork(), model.artworkBroker(), model.executor()) {
+      artwork_(model.artwork(), model.artworkBroker(), model.executor()),
+      contentPane_(model, openSettings ? openSettings : std::function<void(bool)>([](bool) {})) {
     QObject::connect(&model.access(), &AccessState::canPlayChanged, &songRows_, &TrackRowModels::changed);
     std::function<void(bool)> settings = openSettings;
     if (!settings) settings = [](bool) {};
@@ -50,6 +52,22 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
                                                           return new NowPlayingBar(
                                                               NowPlayingBar::Parts{.playback = nowPlaying_,
                                                                                    .songs = songRows_,
+                                                                                   .artwork = &artwork_},
+                                                              parent);
+                                                      },
+                                                      .page = [this, &model](QWidget* parent) -> QWidget* {
+                                                          return new BrowseContent(
+                                                              BrowseContent::Parts{.navigation = model.navigation(),
+                                                                                   .search = model.search(),
+                                                                                   .library = model.library(),
+                                                                                   .userData = model.userData(),
+                                                                                   .collections = model.collections(),
+                                                                                   .access = model.access(),
+                                                                                   .explore = model.explore(),
+                                                                                   .player = model.player(),
+                                                                                   .songs = songRows_,
+                                                                                   .actions = contentPane_,
+                                                                                   .executor = model.executor(),
                                                                                    .artwork = &artwork_},
                                                               parent);
                                                       },

@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include "Lorvane/app/AppContentPane.h"
 #include "Lorvane/app/AppModel.h"
 #include "Lorvane/app/AppWindowModel.h"
 #include "Lorvane/app/MainWindow.h"
@@ -38,6 +39,7 @@ private:
     PlaybackNowPlaying nowPlaying_;
     ModelTrackRows songRows_;
     PipelineArtworkLoader artwork_;
+    AppContentPane contentPane_;
     // Owned by the main window as its content; deleted with this composition, before the model.
     QPointer<SessionWindow> session_;
     std::unique_ptr<WindowMenus> menus_;
