@@ -1,6 +1,7 @@
 // The composition of the main window: what each slot and command is given.
 #include "Lorvane/app/AppWindow.h"
 
+#include "Lorvane/screens/BrowseContent.h"
 #include "Lorvane/sidebar/SessionSidebar.h"
 #include "Lorvane/tracks/NowPlayingBar.h"
 #include "LorvaneAsync/Spawn.h"
@@ -58,7 +59,8 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
                                              .settings = model.settings(),
                                              .state = model.state(),
                                              .executor = model.executor(),
-                                             .clock = model.wallClock()}) {
+                                             .clock = model.wallClock()}),
+      contentPane_(model, openSettings ? openSettings : std::function<void(bool)>([](bool) {})) {
     QObject::connect(&model.access(), &AccessState::canPlayChanged, &songRows_, &TrackRowModels::changed);
     std::function<void(bool)> settings = openSettings;
     if (!settings) settings = [](bool) {};
@@ -80,6 +82,22 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
                                                               SessionSidebar::Parts{.models = sidebarModels_,
                                                                                     .rows = songRows_,
                                                                                     .artwork = &artwork_},
+                                                              parent);
+                                                      },
+                                                      .page = [this, &model](QWidget* parent) -> QWidget* {
+                                                          return new BrowseContent(
+                                                              BrowseContent::Parts{.navigation = model.navigation(),
+                                                                                   .search = model.search(),
+                                                                                   .library = model.library(),
+                                                                                   .userData = model.userData(),
+                                                                                   .collections = model.collections(),
+                                                                                   .access = model.access(),
+                                                                                   .explore = model.explore(),
+                                                                                   .player = model.player(),
+                                                                                   .songs = songRows_,
+                                                                                   .actions = contentPane_,
+                                                                                   .executor = model.executor(),
+                                                                                   .artwork = &artwork_},
                                                               parent);
                                                       },
                                                       .openSettings = settings});

@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include "Lorvane/app/AppContentPane.h"
 #include "Lorvane/app/AppModel.h"
 #include "Lorvane/app/AppSidebarModels.h"
 #include "Lorvane/app/AppWindowModel.h"
@@ -49,6 +50,7 @@ private:
     ModelTrackRows songRows_;
     PipelineArtworkLoader artwork_;
     AppSidebarModels sidebarModels_;
+    AppContentPane contentPane_;
     // Owned by the main window as its content; deleted with this composition, before the model.
     QPointer<QWidget> content_;
     QPointer<SessionWindow> session_;

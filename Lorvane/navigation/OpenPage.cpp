@@ -254,8 +254,26 @@ async::Task<void> OpenPage::runRead(Operation operation) {
     if (self) self->reads_.erase(key);
 }
 
+const LibrarySongIndex& OpenPage::libraryIndex() const {
+    // A changed library is a new list (its storage is shared until written) or a new revision, so
+    // where it stands, its length and its revision tell whether the index still describes it.
+    const std::vector<Track>& library = userData_.snapshot().library;
+    const std::uint64_t revision = browseCache_.revisions.library;
+    if (!indexed_ || indexedLibrary_ != library.data() || indexedSize_ != library.size() ||
+        indexedRevision_ != revision) {
+        libraryIndex_ = LibrarySongIndex(library);
+        indexedRevision_ = revision;
+        indexedLibrary_ = library.data();
+        indexedSize_ = library.size();
+        indexed_ = true;
+    }
+    return libraryIndex_;
+}
+
 CatalogDetail OpenPage::enriched(CatalogDetail detail) const {
-    detail.tracks = TrackIdentity::enriched(std::move(detail.tracks), userData_.snapshot().library);
+    const std::vector<Track>& library = userData_.snapshot().library;
+    std::vector<Track> sources = libraryIndex().sourcesFor(detail.tracks, library);
+    detail.tracks = TrackIdentity::enriched(std::move(detail.tracks), sources);
     detail.resource = library_.withStoredArtwork(detail.resource);
     return detail;
 }
@@ -278,7 +296,7 @@ async::Task<void> OpenPage::loadResource(MusicResource resource, UUID generation
     emit loadingArtistSectionsChanged();
 
     if (isLibraryCreditArtist(resource)) {
-        std::vector<Track> songs = LibraryArtistIndex::tracks(resource.id, userData_.snapshot().library);
+        std::vector<Track> songs = libraryIndex().artistTracks(resource.id, userData_.snapshot().library);
         setCurrentResource(resource);
         setResourceDetail(CatalogDetail{.resource = resource,
                                         .tracks = songs,

@@ -26,6 +26,7 @@
 #include "LorvaneAsync/Executor.h"
 #include "LorvaneAsync/Task.h"
 #include "LorvaneAsync/TaskHandle.h"
+#include "LorvaneCore/library/LibrarySongIndex.h"
 #include "LorvaneCore/library/PlaylistArtworkIndex.h"
 #include "LorvaneCore/foundation/UUID.h"
 #include "LorvaneCore/model/LocalPlaylist.h"
@@ -137,6 +138,8 @@ signals:
 private:
     // The detail's songs completed from the library's, and its resource given stored artwork.
     CatalogDetail enriched(CatalogDetail detail) const;
+    // The index of the user's library, built again only when the library is another list.
+    const LibrarySongIndex& libraryIndex() const;
     static async::Task<void> readArtistSection(QPointer<OpenPage> page, MusicResource resource,
                                                ArtistCatalogSectionKind kind, std::int64_t offset, UUID generation);
 
@@ -155,6 +158,11 @@ private:
     SlowReadWatch slowWatch_;
     std::map<UUID, async::TaskHandle<void>> reads_;
     async::TaskHandle<void> warming_;
+    mutable LibrarySongIndex libraryIndex_;
+    mutable const Track* indexedLibrary_ = nullptr;
+    mutable std::size_t indexedSize_ = 0;
+    mutable std::uint64_t indexedRevision_ = 0;
+    mutable bool indexed_ = false;
     BrowseDerivationCache& browseCache_;
     NavigationCatalog& catalog_;
     NavigationUserData& userData_;

@@ -3,6 +3,7 @@
 
 #include <QPainterPath>
 
+#include "Lorvane/tracks/AlbumCaseOverlay.h"
 #include "Lorvane/tracks/ArtworkGeometry.h"
 #include "TamselUI/SymbolPainter.h"
 
@@ -46,19 +47,7 @@ void ArtworkPainter::paint(QPainter& painter, const QRectF& rect, const QImage* 
         }
     }
     painter.restore();
-    if (shape.albumCase && !shape.circular) {
-        // The case: a spine shadow along the leading edge and a faint rim.
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient spine(rect.topLeft(), QPointF(rect.left() + size * 0.08, rect.top()));
-        spine.setColorAt(0, QColor(0, 0, 0, 90));
-        spine.setColorAt(1, QColor(0, 0, 0, 0));
-        painter.fillRect(QRectF(rect.topLeft(), QSizeF(size * 0.08, size)), spine);
-        painter.setPen(QPen(QColor(255, 255, 255, 30), 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-        painter.restore();
-    }
+    if (shape.albumCase && !shape.circular) AlbumCaseOverlay::paint(painter, rect);
 }
 
 }  // namespace lorvane

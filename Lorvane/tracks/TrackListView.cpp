@@ -82,7 +82,11 @@ TrackListView::TrackListView(Parts parts, Options options, QWidget* parent)
     restTimer_.setSingleShot(true);
     connect(&restTimer_, &QTimer::timeout, this, [this] { update(); });
     connect(&models_, &TrackRowModels::changed, this, &TrackListView::scheduleRefresh);
-    auto resize = [this] { updateGeometry(); setFixedHeight(sizeHint().height()); update(); };
+    auto resize = [this] {
+        updateGeometry();
+        if (!windowed_) setFixedHeight(sizeHint().height());
+        update();
+    };
     connect(&model_, &QAbstractItemModel::modelReset, this, [this, resize] {
         // Another list: the band's rows are gone and the pointer names nothing any more.
         if (marquee_.checkpoint()) marquee_.cancel(true);
@@ -100,17 +104,40 @@ TrackListView::TrackListView(Parts parts, Options options, QWidget* parent)
     setFixedHeight(sizeHint().height());
 }
 
-QSize TrackListView::sizeHint() const {
-    return {640, std::max(minimumHeight, model_.rowCount() * rowHeight_ + bottomMargin)};
+int TrackListView::contentHeight() const {
+    return std::max(minimumHeight, model_.rowCount() * rowHeight_ + bottomMargin);
+}
+
+QSize TrackListView::sizeHint() const { return {640, contentHeight()}; }
+
+void TrackListView::setWindowed(bool windowed) {
+    if (windowed == windowed_) return;
+    windowed_ = windowed;
+    if (windowed_) {
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+    } else {
+        scrollOffset_ = 0;
+        setFixedHeight(sizeHint().height());
+    }
+    update();
+}
+
+void TrackListView::setScrollOffset(int offset) {
+    offset = std::max(0, offset);
+    if (offset == scrollOffset_) return;
+    scrollOffset_ = offset;
+    if (hoveredRow_ >= 0) setHover(-1, TrackRowLayout::Part::none);
+    update();
 }
 
 QRect TrackListView::rowRect(int row) const {
-    return {sideMargin, row * rowHeight_, std::max(0, width() - 2 * sideMargin), rowHeight_};
+    return {sideMargin, row * rowHeight_ - scrollOffset_, std::max(0, width() - 2 * sideMargin), rowHeight_};
 }
 
 int TrackListView::rowAt(const QPoint& point) const {
     if (point.x() < sideMargin || point.x() >= width() - sideMargin || point.y() < 0) return -1;
-    const int row = point.y() / rowHeight_;
+    const int row = (point.y() + scrollOffset_) / rowHeight_;
     return row < model_.rowCount() ? row : -1;
 }
 
@@ -189,8 +216,8 @@ void TrackListView::paintEvent(QPaintEvent* event) {
     painter.setClipRect(event->rect());
     const SessionAccentPalette accent = SessionTheme::paletteOf(this);
     const int count = model_.rowCount();
-    const int first = std::max(0, event->rect().top() / rowHeight_);
-    const int last = std::min(count - 1, event->rect().bottom() / rowHeight_);
+    const int first = std::max(0, (event->rect().top() + scrollOffset_) / rowHeight_);
+    const int last = std::min(count - 1, (event->rect().bottom() + scrollOffset_) / rowHeight_);
     std::optional<Date> earliestRestEnd;
     lastPaintedRows_ = 0;
     for (int row = first; row <= last; ++row) {
@@ -399,8 +426,8 @@ TrackMarqueePolicy::RowFrames TrackListView::visibleFrames() {
     const QRect visible = visibleRegion().boundingRect();
     const int count = model_.rowCount();
     if (count == 0 || visible.isEmpty()) return frames;
-    const int first = std::max(0, visible.top() / rowHeight_);
-    const int last = std::min(count - 1, visible.bottom() / rowHeight_);
+    const int first = std::max(0, (visible.top() + scrollOffset_) / rowHeight_);
+    const int last = std::min(count - 1, (visible.bottom() + scrollOffset_) / rowHeight_);
     for (int row = first; row <= last; ++row) {
         const QRect rect = rowRect(row);
         frames.emplace(source_.selectionID(row), TrackMarqueeRect{double(rect.x()), double(rect.y()),

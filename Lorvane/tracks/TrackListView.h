@@ -1,7 +1,9 @@
 // The one way songs are shown: a virtual list of song rows over an item model of a model's
 // list. It is as tall as its rows and paints only the exposed ones (it sits in the content
-// pane's scroll area); clicks, the rubber band, the context menu, Return and Space, and drags
-// all work on the painted rows through the row layout the painting used.
+// pane's scroll area), or, windowed, it is as tall as the part of the page it shows and draws its
+// rows from a scroll offset the page gives, so no widget grows with the list; clicks, the rubber
+// band, the context menu, Return and Space, and drags all work on the painted rows through the
+// row layout the painting used.
 #pragma once
 
 #include "Lorvane/views/CoalescedRefresh.h"
@@ -65,6 +67,15 @@ public:
     // Reads the models again now; the signals reach it once per event-loop turn.
     void refresh();
 
+    // Windowed: the page sets the list's height and scroll offset; a change of the rows asks the
+    // page (the parent) to lay out again instead of resizing the list.
+    void setWindowed(bool windowed);
+    bool isWindowed() const { return windowed_; }
+    void setScrollOffset(int offset);
+    int scrollOffset() const { return scrollOffset_; }
+    // The height of every row and the room under them.
+    int contentHeight() const;
+
     QSize sizeHint() const override;
 
 protected:
@@ -112,6 +123,8 @@ private:
     bool bandStarted_ = false;
     std::optional<int> currentRow_;
     int lastPaintedRows_ = 0;
+    bool windowed_ = false;
+    int scrollOffset_ = 0;
 
     // The band over the rows; its checkpoint guards the page.
     struct NoMarquee final : MarqueeSelectionTarget {

@@ -26,6 +26,13 @@ SessionButton::SessionButton(const QString& title, Style style, Options options,
     setPainter([this](QPainter& painter, const tamsel::KitButton&) { paintStyle(painter); });
 }
 
+void SessionButton::setSymbol(const QString& symbol) {
+    if (symbol == options_.symbol) return;
+    options_.symbol = symbol;
+    updateGeometry();
+    update();
+}
+
 void SessionButton::setSelected(bool selected) {
     options_.selected = selected;
     update();

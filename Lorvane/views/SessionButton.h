@@ -35,6 +35,8 @@ public:
 
     Style style() const { return style_; }
     void setSelected(bool selected);
+    // The symbol before the title; empty draws none.
+    void setSymbol(const QString& symbol);
     bool isSelected() const { return options_.selected; }
     ControlState state() const;
     SessionAccentPalette accentPalette() const;

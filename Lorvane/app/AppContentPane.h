@@ -1,0 +1,28 @@
+// What the content pane asks of the application model: access, a page's retry, the access check,
+// the Apple Music settings; the import card's screen is not built yet, so there is none.
+#pragma once
+
+#include <functional>
+
+#include "Lorvane/app/AppModel.h"
+#include "Lorvane/screens/ContentPaneActions.h"
+
+namespace lorvane {
+
+class AppContentPane final : public ContentPaneActions {
+public:
+    AppContentPane(AppModel& model, std::function<void(bool musicPane)> openSettings)
+        : model_(model), openSettings_(std::move(openSettings)) {}
+
+    void requestAuthorization() override;
+    void retryPage(const PageLoad& load) override;
+    void refreshAccess() override;
+    void openMusicSettings() override { openSettings_(true); }
+    QWidget* importCard(LibraryImportCard, QWidget*) override { return nullptr; }
+
+private:
+    AppModel& model_;
+    std::function<void(bool musicPane)> openSettings_;
+};
+
+}  // namespace lorvane

@@ -1,0 +1,117 @@
+// The filter field, the count and the sort menu, in their full or short form.
+#include "Lorvane/pages/CollectionFilterBar.h"
+
+#include <QActionGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+
+#include "Lorvane/pages/PageText.h"
+#include "Lorvane/views/Localized.h"
+#include "Lorvane/views/SessionButton.h"
+#include "Lorvane/views/SessionField.h"
+#include "Lorvane/views/SessionStyles.h"
+
+namespace lorvane {
+
+QString CollectionFilterBar::sortTitle(BrowseSort sort) {
+    switch (sort) {
+        case BrowseSort::original: return lorvane::tr("Original order");
+        case BrowseSort::title: return lorvane::tr("Title");
+        case BrowseSort::artist: return lorvane::tr("Artist");
+        case BrowseSort::duration: return lorvane::tr("Duration");
+    }
+    return {};
+}
+
+CollectionFilterBar::CollectionFilterBar(bool sorts, QWidget* parent) : QWidget(parent) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    field_ = new SessionField(12, this);
+    field_->setPlaceholderText(lorvane::tr("Filter this collection"));
+    field_->setAccessibleName(lorvane::tr("Filter this collection"));
+    field_->setMinimumWidth(120);
+    field_->setMaximumWidth(320);
+    field_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(field_, &QLineEdit::textEdited, this, &CollectionFilterBar::filterEdited);
+    layout->addWidget(field_, 1);
+    count_ = PageText::label({}, tamsel::TextStyle::body, QFont::Normal, SessionColors::mutedText, this);
+    count_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    layout->addWidget(count_);
+    layout->addStretch(0);
+    if (sorts) {
+        sortButton_ = new SessionButton(sortTitle(sort_), SessionButton::Style::action, {}, this);
+        sortButton_->setAccessibleName(lorvane::tr("Sort"));
+        menu_ = new QMenu(this);
+        auto* group = new QActionGroup(menu_);
+        for (BrowseSort sort : {BrowseSort::original, BrowseSort::title, BrowseSort::artist, BrowseSort::duration}) {
+            QAction* action = menu_->addAction(sortTitle(sort));
+            action->setCheckable(true);
+            action->setData(int(sort));
+            group->addAction(action);
+            connect(action, &QAction::triggered, this, [this, sort] { emit sortChosen(sort); });
+        }
+        connect(sortButton_, &QAbstractButton::clicked, this, [this] {
+            menu_->popup(sortButton_->mapToGlobal(QPoint(0, sortButton_->height())));
+        });
+        layout->addWidget(sortButton_);
+    }
+    applyForm();
+}
+
+void CollectionFilterBar::setFilter(const QString& text) {
+    if (field_->text() != text) field_->setText(text);
+}
+
+void CollectionFilterBar::setCounts(std::int64_t visible, std::int64_t total) {
+    if (visible == visible_ && total == total_ && !count_->text().isEmpty()) return;
+    visible_ = visible;
+    total_ = total;
+    applyForm();
+}
+
+void CollectionFilterBar::setSort(BrowseSort sort) {
+    sort_ = sort;
+    applyForm();
+}
+
+void CollectionFilterBar::setSharedDensity(std::optional<CollectionBarDensity> density) {
+    if (density == shared_) return;
+    shared_ = density;
+    applyForm();
+}
+
+bool CollectionFilterBar::isShort() const { return CollectionBarDensities::filterIsShort(shared_, width()); }
+
+void CollectionFilterBar::applyForm() {
+    const QLocale locale = this->locale();
+    const QStringList counts{locale.toString(qlonglong(visible_)), locale.toString(qlonglong(total_))};
+    const QString full = format(lorvane::tr("Showing %lld of %lld items"), counts);
+    const bool isShortForm = isShort();
+    count_->setText(isShortForm ? format(lorvane::tr("%lld of %lld"), counts) : full);
+    count_->setAccessibleName(full);
+    count_->setToolTip(full);
+    if (sortButton_) {
+        const QString title = sortTitle(sort_);
+        sortButton_->setText(isShortForm ? QString() : title);
+        sortButton_->setSymbol(isShortForm ? QStringLiteral("arrow.up.arrow.down") : QStringLiteral("chevron.down"));
+        sortButton_->setAccessibleDescription(title);
+        sortButton_->setToolTip(lorvane::tr("Sort") + QStringLiteral(": ") + title);
+        for (QAction* action : menu_->actions()) action->setChecked(action->data().toInt() == int(sort_));
+        sortButton_->updateGeometry();
+    }
+}
+
+QSize CollectionFilterBar::minimumSizeHint() const {
+    QSize hint = QWidget::minimumSizeHint();
+    return hint;
+}
+
+void CollectionFilterBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    applyForm();
+}
+
+}  // namespace lorvane

@@ -1,0 +1,89 @@
+// The notice's line and failure block.
+#include "Lorvane/pages/PageLoadNotice.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "Lorvane/pages/PageLoadIndicator.h"
+#include "Lorvane/pages/PageText.h"
+#include "Lorvane/views/SessionButton.h"
+#include "Lorvane/views/SessionStyles.h"
+#include "TamselUI/SymbolView.h"
+
+namespace lorvane {
+
+PageLoadNotice::PageLoadNotice(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    hide();
+}
+
+void PageLoadNotice::setLoad(const PageLoad& load) {
+    const PageLoadNoticeState state = PageLoadNoticeState::of(load);
+    if (built_ && state == state_) return;
+    state_ = state;
+    built_ = true;
+    rebuild();
+}
+
+void PageLoadNotice::rebuild() {
+    QLayout* layout = this->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) widget->deleteLater();
+        delete item;
+    }
+    text_ = nullptr;
+    retry_ = nullptr;
+    setVisible(state_.form != PageLoadNoticeState::Form::none);
+    if (state_.form == PageLoadNoticeState::Form::none) return;
+
+    const bool failure = state_.form == PageLoadNoticeState::Form::failure;
+    auto* row = new QWidget(this);
+    row->setMaximumWidth(560);
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(8);
+    auto* glyphSlot = new QWidget(row);
+    glyphSlot->setFixedWidth(24);
+    auto* glyphLayout = new QHBoxLayout(glyphSlot);
+    glyphLayout->setContentsMargins(0, 0, 0, 0);
+    if (state_.busy) {
+        glyphLayout->addWidget(new PageLoadIndicator(glyphSlot), 0, Qt::AlignLeft | Qt::AlignVCenter);
+    } else {
+        const QColor color = failure ? QColor(244, 119, 53) : SessionColors::opaque(SessionColors::mutedText);
+        const QFont font = failure ? tamsel::textStyleFont(tamsel::TextStyle::body, QFont::Bold)
+                                   : tamsel::textStyleFont(tamsel::TextStyle::callout, QFont::Normal);
+        glyphLayout->addWidget(new tamsel::SymbolView(state_.symbol, font, color, glyphSlot), 0,
+                               Qt::AlignLeft | Qt::AlignTop);
+    }
+    rowLayout->addWidget(glyphSlot, 0, failure ? Qt::AlignTop : Qt::AlignVCenter);
+    text_ = failure ? PageText::label(state_.text, tamsel::TextStyle::body, QFont::Normal, SessionColors::brightText,
+                                      row, true)
+                    : PageText::label(state_.text, tamsel::TextStyle::callout, QFont::Normal,
+                                      SessionColors::mutedText, row, true);
+    rowLayout->addWidget(text_, 1);
+    if (!failure && state_.retryTitle) {
+        auto* link = new SessionButton(*state_.retryTitle, SessionButton::Style::textLink, {}, row);
+        link->setMinimumHeight(28);
+        connect(link, &QAbstractButton::clicked, this, &PageLoadNotice::retryRequested);
+        rowLayout->addWidget(link);
+        retry_ = link;
+    }
+    row->setMinimumHeight(32);
+    layout->addWidget(row);
+    if (failure && state_.retryTitle) {
+        auto* buttonRow = new QWidget(this);
+        auto* buttonLayout = new QHBoxLayout(buttonRow);
+        buttonLayout->setContentsMargins(32, 0, 0, 0);
+        auto* button = new SessionButton(*state_.retryTitle, SessionButton::Style::action, {}, buttonRow);
+        connect(button, &QAbstractButton::clicked, this, &PageLoadNotice::retryRequested);
+        buttonLayout->addWidget(button);
+        buttonLayout->addStretch(1);
+        layout->addWidget(buttonRow);
+        retry_ = button;
+    }
+}
+
+}  // namespace lorvane

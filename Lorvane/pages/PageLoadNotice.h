@@ -1,0 +1,37 @@
+// How a page's read is going, above or in place of the page: a busy line, the line that keeps the
+// saved version with its retry link, or the failure block with its symbol, sentence and retry
+// button. It shows what its load says; `retryRequested` is the page's business.
+#pragma once
+
+#include <QWidget>
+
+#include "Lorvane/pages/PageLoadNoticeState.h"
+
+class QAbstractButton;
+class QLabel;
+
+namespace lorvane {
+
+class PageLoadNotice final : public QWidget {
+    Q_OBJECT
+public:
+    explicit PageLoadNotice(QWidget* parent = nullptr);
+
+    void setLoad(const PageLoad& load);
+    const PageLoadNoticeState& state() const { return state_; }
+    QLabel* textLabel() const { return text_; }
+    QAbstractButton* retryButton() const { return retry_; }
+
+signals:
+    void retryRequested();
+
+private:
+    void rebuild();
+
+    PageLoadNoticeState state_{};
+    bool built_ = false;
+    QLabel* text_ = nullptr;
+    QAbstractButton* retry_ = nullptr;
+};
+
+}  // namespace lorvane

@@ -1,0 +1,128 @@
+// Placing the page's blocks and its long list for the scroll position.
+#include "Lorvane/pages/PageScrollArea.h"
+
+#include <QEvent>
+#include <QLayout>
+#include <QScrollBar>
+
+#include <algorithm>
+
+#include "Lorvane/pages/ScrollBody.h"
+
+namespace lorvane {
+
+PageScrollArea::PageScrollArea(QWidget* parent) : QAbstractScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setAccessibleName(tr("Music browser"));
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    verticalScrollBar()->setSingleStep(32);
+    viewport()->installEventFilter(this);
+}
+
+void PageScrollArea::setPage(QWidget* header, ScrollBody* body, QWidget* footer, bool resetScroll) {
+    for (QWidget* old : {header_.data(), bodyWidget_.data(), footer_.data()}) {
+        if (old && old != header && old != footer && (!body || old != &body->bodyWidget())) {
+            old->hide();
+            old->deleteLater();
+        }
+    }
+    header_ = header;
+    footer_ = footer;
+    body_ = body;
+    bodyWidget_ = body ? &body->bodyWidget() : nullptr;
+    for (QWidget* widget : {header_.data(), bodyWidget_.data(), footer_.data()}) {
+        if (!widget) continue;
+        widget->setParent(viewport());
+        widget->installEventFilter(this);
+        widget->show();
+    }
+    if (resetScroll) verticalScrollBar()->setValue(0);
+    relayout();
+}
+
+int PageScrollArea::blockHeight(QWidget* widget, int width) const {
+    if (!widget) return 0;
+    if (QLayout* layout = widget->layout(); layout && layout->hasHeightForWidth()) {
+        return layout->totalHeightForWidth(width);
+    }
+    if (widget->hasHeightForWidth()) return widget->heightForWidth(width);
+    return widget->sizeHint().height();
+}
+
+int PageScrollArea::pageHeight() const {
+    const int width = std::max(0, viewport()->width() - trailingMargin);
+    const int header = blockHeight(header_, width);
+    const int body = body_ ? body_->contentHeight(width) : 0;
+    const int footer = blockHeight(footer_, width);
+    int total = header;
+    if (body > 0) total += (total > 0 ? spacing : 0) + body;
+    if (footer > 0) total += (total > 0 ? spacing : 0) + footer;
+    return total + bottomPadding;
+}
+
+void PageScrollArea::relayout() {
+    if (laying_) return;
+    laying_ = true;
+    const int width = std::max(0, viewport()->width() - trailingMargin);
+    const int viewHeight = viewport()->height();
+    const int headerHeight = blockHeight(header_, width);
+    const int bodyHeight = body_ ? body_->contentHeight(width) : 0;
+    const int footerHeight = blockHeight(footer_, width);
+    const int total = pageHeight();
+    QScrollBar* bar = verticalScrollBar();
+    bar->setRange(0, std::max(0, total - viewHeight));
+    bar->setPageStep(viewHeight);
+    const int value = bar->value();
+
+    // Blocks wholly scrolled away are parked just above the viewport; their true position could
+    // be further away than a widget may stand.
+    auto place = [viewHeight](QWidget* widget, int top, int height, int width) {
+        if (!widget) return;
+        const int shown = std::clamp(top, -height - 1, viewHeight + 1);
+        widget->setGeometry(0, shown, width, height);
+    };
+    int top = -value;
+    place(header_, top, headerHeight, width);
+    top += headerHeight;
+    if (bodyWidget_) {
+        if (bodyHeight > 0 && headerHeight > 0) top += spacing;
+        const int visibleTop = std::max(0, top);
+        const int visibleBottom = std::min(viewHeight, top + bodyHeight);
+        body_->setScrollOffset(std::max(0, -top));
+        if (visibleBottom > visibleTop) {
+            bodyWidget_->setGeometry(0, visibleTop, width, visibleBottom - visibleTop);
+            bodyWidget_->show();
+        } else {
+            bodyWidget_->setGeometry(0, viewHeight + 1, width, 1);
+        }
+        top += bodyHeight;
+    }
+    if (footerHeight > 0 && top + value > 0) top += spacing;
+    place(footer_, top, footerHeight, width);
+    laying_ = false;
+}
+
+void PageScrollArea::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    relayout();
+}
+
+void PageScrollArea::scrollContentsBy(int, int) { relayout(); }
+
+bool PageScrollArea::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest &&
+        (watched == viewport() || watched == header_ || watched == footer_ || watched == bodyWidget_)) {
+        relayout();
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+bool PageScrollArea::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest) relayout();
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+}  // namespace lorvane

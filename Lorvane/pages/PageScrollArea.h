@@ -1,0 +1,50 @@
+// The content pane's one scroll area ("Music browser"): the page's blocks above, one long list
+// (songs or cards) and the blocks below scroll as one page. The list is never a widget as tall as
+// its rows: it takes the part of the viewport it shows and draws from an offset, so a page of
+// 300,000 songs scrolls to its last row while the title and bars above scroll away with it.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QPointer>
+
+namespace lorvane {
+
+class ScrollBody;
+
+class PageScrollArea final : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    static constexpr int trailingMargin = 24;
+    static constexpr int bottomPadding = 24;
+    static constexpr int spacing = 24;
+
+    explicit PageScrollArea(QWidget* parent = nullptr);
+
+    // The area takes the widgets into its viewport (and deletes the previous ones); `body` and
+    // `footer` may be missing. Keeps the scroll position unless `resetScroll`.
+    void setPage(QWidget* header, ScrollBody* body, QWidget* footer, bool resetScroll);
+    QWidget* header() const { return header_; }
+    QWidget* footer() const { return footer_; }
+    ScrollBody* body() const { return body_; }
+
+    // The whole page's height for the viewport's width.
+    int pageHeight() const;
+    void relayout();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    int blockHeight(QWidget* widget, int width) const;
+
+    QPointer<QWidget> header_{};
+    QPointer<QWidget> footer_{};
+    ScrollBody* body_ = nullptr;
+    QPointer<QWidget> bodyWidget_{};
+    bool laying_ = false;
+};
+
+}  // namespace lorvane

@@ -1,0 +1,29 @@
+// Plain-text page labels.
+#include "Lorvane/pages/PageText.h"
+
+#include "Lorvane/views/SessionStyles.h"
+
+namespace lorvane {
+
+QLabel* PageText::label(const QString& text, tamsel::TextStyle style, QFont::Weight weight, QRgb color,
+                        QWidget* parent, bool wraps) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setFont(tamsel::textStyleFont(style, weight));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(color));
+    label->setPalette(palette);
+    label->setWordWrap(wraps);
+    return label;
+}
+
+QLabel* PageText::pageTitle(const QString& text, QWidget* parent) {
+    return label(text, tamsel::TextStyle::largeTitle, QFont::DemiBold, SessionColors::brightText, parent, true);
+}
+
+QLabel* PageText::status(const QString& text, QWidget* parent) {
+    return label(text, tamsel::TextStyle::body, QFont::Normal, SessionColors::mutedText, parent, true);
+}
+
+}  // namespace lorvane

@@ -1,0 +1,45 @@
+// Card and grid geometry.
+#include "Lorvane/pages/ResourceCardLayout.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
+
+#include "TamselUI/TextStyle.h"
+
+namespace lorvane {
+
+QFont ResourceCardLayout::titleFont() { return tamsel::textStyleFont(tamsel::TextStyle::title3, QFont::Medium); }
+QFont ResourceCardLayout::subtitleFont() { return tamsel::textStyleFont(tamsel::TextStyle::body, QFont::Normal); }
+QFont ResourceCardLayout::dateFont() { return tamsel::textStyleFont(tamsel::TextStyle::callout, QFont::Normal); }
+
+int ResourceCardLayout::columns(int width) { return std::max(1, (width + gap) / (cardWidth + gap)); }
+
+int ResourceCardLayout::captionHeight() {
+    const int title = QFontMetrics(titleFont()).lineSpacing() * 2;
+    const int subtitle = QFontMetrics(subtitleFont()).lineSpacing() * 2;
+    const int date = QFontMetrics(dateFont()).lineSpacing();
+    return std::max(minimumCaption, title + lineGap + subtitle + lineGap + date);
+}
+
+int ResourceCardLayout::cardHeight() { return cardWidth + captionGap + captionHeight(); }
+
+int ResourceCardLayout::rows(int count, int width) {
+    if (count <= 0) return 0;
+    const int perRow = columns(width);
+    return (count + perRow - 1) / perRow;
+}
+
+int ResourceCardLayout::contentHeight(int count, int width) {
+    const int rowCount = rows(count, width);
+    return rowCount == 0 ? 0 : rowCount * cardHeight() + (rowCount - 1) * gap;
+}
+
+QRect ResourceCardLayout::cardRect(int index, int width) {
+    const int perRow = columns(width);
+    const int row = index / perRow;
+    const int column = index % perRow;
+    return {column * (cardWidth + gap), row * rowHeight(), cardWidth, cardHeight()};
+}
+
+}  // namespace lorvane

@@ -1,0 +1,106 @@
+// The header's artwork and text column.
+#include "Lorvane/pages/ResourceDetailHeader.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "Lorvane/pages/AlbumArtistLinksState.h"
+#include "Lorvane/pages/DetailHeaderState.h"
+#include "Lorvane/pages/PageText.h"
+#include "Lorvane/pages/ResourceDetailActions.h"
+#include "Lorvane/pages/TextLink.h"
+#include "Lorvane/tracks/ArtworkView.h"
+#include "Lorvane/views/SessionStyles.h"
+
+namespace lorvane {
+
+ResourceDetailHeader::ResourceDetailHeader(ArtworkLoader* artwork, ResourceKind kind, QWidget* parent)
+    : QWidget(parent) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(24);
+    artwork_ = new ArtworkView(
+        artwork, 160,
+        {.circular = kind == ResourceKind::artist, .albumCase = kind == ResourceKind::album}, this);
+    artwork_->setFixedSize(160, 160);
+    layout->addWidget(artwork_, 0, Qt::AlignVCenter);
+    auto* column = new QWidget(this);
+    auto* texts = new QVBoxLayout(column);
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(8);
+    kind_ = PageText::label({}, tamsel::TextStyle::callout, QFont::Medium, SessionColors::mutedText, column);
+    QFont kindFont = kind_->font();
+    kindFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+    kind_->setFont(kindFont);
+    title_ = PageText::pageTitle({}, column);
+    subtitle_ = PageText::status({}, column);
+    links_ = new QWidget(column);
+    auto* linksLayout = new QHBoxLayout(links_);
+    linksLayout->setContentsMargins(0, 0, 0, 0);
+    linksLayout->setSpacing(0);
+    facts_ = PageText::status({}, column);
+    genres_ = PageText::status({}, column);
+    actions_ = new ResourceDetailActions(column);
+    for (QWidget* widget : {static_cast<QWidget*>(kind_), static_cast<QWidget*>(title_), static_cast<QWidget*>(subtitle_),
+                            links_, static_cast<QWidget*>(facts_), static_cast<QWidget*>(genres_)}) {
+        texts->addWidget(widget);
+    }
+    texts->addSpacing(8);
+    texts->addWidget(actions_);
+    layout->addWidget(column, 1, Qt::AlignVCenter);
+}
+
+void ResourceDetailHeader::apply(const MusicResource& resource, const std::optional<CatalogDetail>& detail,
+                                 const PageLoad& load) {
+    const ResourceKind kind = resource.id.kind;
+    artwork_->setArtwork(resource.artworkURL, QString::fromStdString(resource.title));
+    const DetailHeaderState state = DetailHeaderState::of(resource, detail, locale());
+    kind_->setText(state.kindLabel);
+    title_->setText(QString::fromStdString(resource.title));
+    const bool album = kind == ResourceKind::album;
+    subtitle_->setText(QString::fromStdString(resource.subtitle));
+    subtitle_->setVisible(!album && !resource.subtitle.empty());
+    links_->setVisible(album);
+    if (album) applyLinks(resource, detail, load);
+    facts_->setText(state.facts.join(QStringLiteral("   ")));
+    facts_->setVisible(!state.facts.isEmpty());
+    genres_->setText(state.genres);
+    genres_->setVisible(!state.genres.isEmpty());
+    actions_->setVisible(kind == ResourceKind::song || kind == ResourceKind::station);
+}
+
+void ResourceDetailHeader::applyLinks(const MusicResource& resource, const std::optional<CatalogDetail>& detail,
+                                      const PageLoad& load) {
+    QLayout* layout = links_->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        // A link may be the sender of the click that led here: it goes once the click is over.
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    const AlbumArtistLinksState state = AlbumArtistLinksState::of(resource, detail, load);
+    const QFont font = tamsel::textStyleFont(tamsel::TextStyle::body, QFont::Normal);
+    for (std::size_t i = 0; i < state.links.size(); ++i) {
+        const auto& link = state.links[i];
+        auto* label = new TextLink(link.name, links_);
+        label->setFont(font);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, SessionColors::opaque(SessionColors::mutedText));
+        label->setPalette(palette);
+        label->setEnabled(link.enabled);
+        connect(label, &TextLink::clicked, this,
+                [this, artist = link.artist, name = link.name] { emit artistRequested(artist, name); });
+        layout->addWidget(label);
+        if (i + 1 < state.links.size()) {
+            layout->addWidget(PageText::label(QStringLiteral(", "), tamsel::TextStyle::body, QFont::Normal,
+                                              SessionColors::mutedText, links_));
+        }
+    }
+    static_cast<QHBoxLayout*>(layout)->addStretch(1);
+}
+
+}  // namespace lorvane

@@ -1,0 +1,76 @@
+// The one card grid: every album, artist, playlist or station list of a page is this one widget
+// over an item model of the model's list. Its columns follow its width; it paints only the cards
+// on screen, so 5,000 cards cost what 100 do. It stands in a page either at its full height or,
+// windowed, as the page's long list drawn from a scroll offset. A click opens the card's resource,
+// the context menu pins or unpins it, and a hovered card shows its arrow badge.
+#pragma once
+
+#include <QWidget>
+
+#include <map>
+#include <optional>
+
+#include "Lorvane/pages/ResourceCardActions.h"
+#include "Lorvane/pages/ResourceListSource.h"
+#include "Lorvane/pages/ScrollBody.h"
+#include "Lorvane/tracks/ArtworkLoader.h"
+#include "Lorvane/views/CoalescedRefresh.h"
+#include "Lorvane/views/RevisionListModel.h"
+
+namespace lorvane {
+
+class ResourceGridView final : public QWidget, public ScrollBody {
+    Q_OBJECT
+public:
+    struct Parts {
+        ResourceListSource& source;
+        ResourceCardActions& actions;
+        ArtworkLoader* artwork = nullptr;
+    };
+
+    explicit ResourceGridView(Parts parts, QWidget* parent = nullptr);
+
+    RevisionListModel& model() { return model_; }
+    void refresh();
+    void setWindowed(bool windowed);
+
+    int indexAt(const QPoint& point) const;
+    QRect cardRect(int index) const;
+    int hoveredIndex() const { return hovered_; }
+    int lastPaintedCards() const { return lastPainted_; }
+
+    // ScrollBody
+    QWidget& bodyWidget() override { return *this; }
+    int contentHeight(int width) override;
+    void setScrollOffset(int offset) override;
+
+    bool hasHeightForWidth() const override { return !windowed_; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    const QImage* artworkFor(const MusicResource& resource);
+    void setHovered(int index);
+
+    ResourceListSource& source_;
+    ResourceCardActions& actions_;
+    ArtworkLoader* artwork_{};
+    RevisionListModel model_;
+    CoalescedRefresh refreshes_{this, [this] { refresh(); }};
+    bool windowed_ = false;
+    int offset_ = 0;
+    int hovered_ = -1;
+    int pressed_ = -1;
+    int lastPainted_ = 0;
+    std::map<QString, std::optional<QImage>> pictures_{};
+};
+
+}  // namespace lorvane

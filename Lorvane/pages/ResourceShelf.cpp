@@ -1,0 +1,46 @@
+// The shelf's section and sideways row.
+#include "Lorvane/pages/ResourceShelf.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+
+#include "Lorvane/pages/ResourceCard.h"
+#include "Lorvane/pages/ResourceCardLayout.h"
+#include "Lorvane/views/Localized.h"
+
+namespace lorvane {
+
+QWidget* ResourceShelf::row(const std::vector<MusicResource>& resources, ResourceCardActions& actions,
+                            ArtworkLoader* artwork, bool showsScrollBar, QWidget* parent) {
+    auto* area = new QScrollArea(parent);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setHorizontalScrollBarPolicy(showsScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(false);
+    area->viewport()->setAutoFillBackground(false);
+    auto* strip = new QWidget;
+    strip->setAutoFillBackground(false);
+    auto* layout = new QHBoxLayout(strip);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(ResourceCardLayout::gap);
+    for (const MusicResource& resource : resources) layout->addWidget(new ResourceCard(resource, actions, artwork, strip));
+    strip->adjustSize();
+    area->setWidget(strip);
+    // The scroll area fills what it is given; the row stands on the page's own background.
+    strip->setAutoFillBackground(false);
+    area->setFixedHeight(ResourceCardLayout::cardHeight() + (showsScrollBar ? 14 : 0));
+    return area;
+}
+
+SessionContentSection* ResourceShelf::make(const QString& title, const std::vector<MusicResource>& resources,
+                                           std::optional<std::int64_t> loadedCount, ResourceCardActions& actions,
+                                           ArtworkLoader* artwork, QWidget* parent) {
+    std::optional<QString> detail;
+    if (loadedCount) detail = format(tr("%lld loaded results"), {QString::number(*loadedCount)});
+    auto* section = new SessionContentSection(title, detail, SessionContentMetrics::ContentKind::cards, {},
+                                              row(resources, actions, artwork, false), parent);
+    section->header()->titleLabel()->setWordWrap(false);
+    return section;
+}
+
+}  // namespace lorvane

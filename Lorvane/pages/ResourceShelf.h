@@ -1,0 +1,23 @@
+// A titled row of resource cards that scrolls sideways: a page's short list of resources (similar
+// artists, what was played recently), with "%lld loaded results" when a count is given.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "Lorvane/pages/ResourceCardActions.h"
+#include "Lorvane/tracks/ArtworkLoader.h"
+#include "Lorvane/views/SessionContentSection.h"
+
+namespace lorvane {
+
+struct ResourceShelf {
+    // The row alone: a sideways scroll area of cards, 16 points apart.
+    static QWidget* row(const std::vector<MusicResource>& resources, ResourceCardActions& actions,
+                        ArtworkLoader* artwork, bool showsScrollBar, QWidget* parent = nullptr);
+    static SessionContentSection* make(const QString& title, const std::vector<MusicResource>& resources,
+                                       std::optional<std::int64_t> loadedCount, ResourceCardActions& actions,
+                                       ArtworkLoader* artwork, QWidget* parent = nullptr);
+};
+
+}  // namespace lorvane

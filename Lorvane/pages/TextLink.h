@@ -1,0 +1,27 @@
+// A link drawn as plain text: the name reads exactly as written (an "&" is no accelerator and no
+// markup is read), underlined under the pointer, with the pointing hand while enabled.
+#pragma once
+
+#include <QLabel>
+
+namespace lorvane {
+
+class TextLink final : public QLabel {
+    Q_OBJECT
+public:
+    explicit TextLink(const QString& text, QWidget* parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void setUnderlined(bool underlined);
+};
+
+}  // namespace lorvane

@@ -1,0 +1,521 @@
+// The page switch, the browse page's blocks and their wiring to the models.
+#include "Lorvane/screens/BrowseContent.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "Lorvane/pages/AlbumTrackRows.h"
+#include "Lorvane/pages/CollectionFilterBar.h"
+#include "Lorvane/pages/ConnectCard.h"
+#include "Lorvane/pages/ContentUnavailable.h"
+#include "Lorvane/pages/LoadMoreControl.h"
+#include "Lorvane/pages/PageLoadNotice.h"
+#include "Lorvane/pages/PageScrollArea.h"
+#include "Lorvane/pages/PageText.h"
+#include "Lorvane/pages/ResourceCollectionBar.h"
+#include "Lorvane/pages/ResourceDetailActions.h"
+#include "Lorvane/pages/ResourceDetailHeader.h"
+#include "Lorvane/pages/ResourceGridView.h"
+#include "Lorvane/pages/ResourceShelf.h"
+#include "Lorvane/pages/TrackListBody.h"
+#include "Lorvane/screens/BrowseResourceSource.h"
+#include "Lorvane/screens/HomeContent.h"
+#include "Lorvane/tracks/BrowseTrackSource.h"
+#include "Lorvane/tracks/PlaybackAvailabilityNotice.h"
+#include "Lorvane/tracks/TrackListView.h"
+#include "Lorvane/views/Localized.h"
+#include "Lorvane/views/SessionButton.h"
+#include "Lorvane/views/SessionContentSection.h"
+#include "Lorvane/views/SessionStyles.h"
+#include "LorvaneAsync/Spawn.h"
+#include "LorvaneCore/model/PinList.h"
+
+namespace lorvane {
+
+namespace {
+
+QVBoxLayout* column(QWidget* widget, int spacing) {
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+}  // namespace
+
+BrowseContent::BrowseContent(Parts parts, QWidget* parent)
+    : QWidget(parent),
+      parts_(parts),
+      cards_(parts.navigation, parts.collections, parts.userData, parts.executor, this) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    scroll_ = new PageScrollArea(this);
+    layout->addWidget(scroll_);
+
+    OpenPage& page = parts_.navigation.page();
+    BrowseList& list = parts_.navigation.list();
+    auto schedule = [this] { coalesced_.schedule(); };
+    for (auto signal : {&OpenPage::currentResourceChanged, &OpenPage::currentPlaylistIDChanged,
+                        &OpenPage::browseCollectionChanged, &OpenPage::selectedCategoryChanged,
+                        &OpenPage::resourceDetailChanged, &OpenPage::tracksChanged, &OpenPage::resourcesChanged,
+                        &OpenPage::recentResourcesChanged, &OpenPage::loadChanged}) {
+        connect(&page, signal, this, schedule);
+    }
+    for (auto signal : {&BrowseList::browseFilterChanged, &BrowseList::browseLimitChanged,
+                        &BrowseList::collectionSortChanged}) {
+        connect(&list, signal, this, schedule);
+    }
+    for (auto signal : {&Search::searchTermChanged, &Search::moreChanged, &Search::searchHasMoreChanged}) {
+        connect(&parts_.search, signal, this, schedule);
+    }
+    for (auto signal : {&AccessState::isAuthorizedChanged, &AccessState::canPlayChanged,
+                        &AccessState::musicAccessChanged}) {
+        connect(&parts_.access, signal, this, schedule);
+    }
+    connect(&parts_.explore, &Explore::isExploringChanged, this, schedule);
+    connect(&parts_.userData, &UserData::snapshotChanged, this, schedule);
+    connect(&parts_.userData, &UserData::settingsChanged, this, schedule);
+    for (auto signal : {&Library::importStatusChanged, &Library::isSyncingChanged, &Library::artistCreditsChanged}) {
+        connect(&parts_.library, signal, this, schedule);
+    }
+    connect(&parts_.player, &MusicPlaybackController::isPreparingChanged, this, schedule);
+    refresh();
+}
+
+BrowseContent::~BrowseContent() {
+    // The page's lists read their sources while they go.
+    scroll_->setPage(nullptr, nullptr, nullptr, true);
+    delete scroll_;
+}
+
+CollectionFilterBar* BrowseContent::filterBar() const {
+    if (collectionBar_) return &collectionBar_->filters();
+    return filterBar_;
+}
+
+BrowsePageState::Inputs BrowseContent::inputs() {
+    OpenPage& page = parts_.navigation.page();
+    BrowseList& list = parts_.navigation.list();
+    const UserSnapshot& snapshot = parts_.userData.snapshot();
+    const auto& playlistID = page.currentPlaylistID();
+    const bool storedPlaylist =
+        playlistID && std::any_of(snapshot.playlists.begin(), snapshot.playlists.end(),
+                                  [&](const LocalPlaylist& playlist) { return playlist.id == *playlistID; });
+    const auto& resource = page.currentResource();
+    const auto& detail = page.resourceDetail();
+    return BrowsePageState::Inputs{
+        .isAuthorized = parts_.access.isAuthorized(),
+        .canPlay = parts_.access.canPlay(),
+        .isExploring = parts_.explore.isExploring(),
+        .opensStoredPlaylist = storedPlaylist,
+        .isHome = page.isHome(),
+        .importPrompt = list.importPrompt(),
+        .hasSearchTerm = parts_.search.searchTerm().has_value(),
+        .resourceKind = resource ? std::optional(resource->id.kind) : std::nullopt,
+        .resourceIsLibraryArtist = resource && resource->artistSource.has_value(),
+        .collection = page.browseCollection(),
+        .category = page.selectedCategory(),
+        .load = page.load(),
+        .pageTracks = page.tracks().size(),
+        .tracks = list.tracks().size(),
+        .resources = list.resources().size(),
+        .playlists = list.localPlaylists().size(),
+        .limit = list.browseLimit(),
+        .visibleCount = list.visibleCount(),
+        .canLoadMoreSearch = parts_.search.canLoadMore(),
+        .hasRelatedArtists = detail && !detail->relatedArtists.empty(),
+        .unidentifiedTracks = parts_.library.artistCredits().unidentifiedTracks.size(),
+    };
+}
+
+std::string BrowseContent::structureKey(const BrowsePageState& s) {
+    OpenPage& page = parts_.navigation.page();
+    std::string key;
+    auto add = [&key](bool flag) { key += flag ? '1' : '0'; };
+    key += std::to_string(int(s.page));
+    for (bool flag : {s.connectCard, s.availability, s.searchHeading, s.detailHeader, s.loadNotice, s.playlistList,
+                      s.resourceGrid, s.songs, s.artistCatalog, s.similarArtists, s.loadMore, s.emptyState,
+                      s.unidentifiedArtistsButton, s.songsHeading}) {
+        add(flag);
+    }
+    key += std::to_string(int(s.bar)) + std::to_string(int(s.empty)) + "|" + page.scope();
+    if (s.empty == BrowsePageState::Empty::importCard) {
+        if (auto prompt = parts_.navigation.list().importPrompt()) key += "|card" + std::to_string(int(*prompt));
+    }
+    if (s.similarArtists && page.resourceDetail()) {
+        for (const MusicResource& artist : page.resourceDetail()->relatedArtists) key += "|" + artist.id.rawValue;
+    }
+    if (s.playlistList) key += "|" + std::to_string(parts_.navigation.browseCache().revisions.playlists);
+    return key;
+}
+
+void BrowseContent::refresh() {
+    state_ = BrowsePageState::of(inputs());
+    const std::string key = structureKey(state_);
+    if (key != key_) {
+        const bool samePage = !key_.empty() && key_.substr(key_.find('|')) == key.substr(key.find('|'));
+        key_ = key;
+        build();
+        if (!samePage) scroll_->relayout();
+    }
+    applyState();
+}
+
+QWidget* BrowseContent::notices(QWidget* parent) {
+    if (!state_.connectCard && !state_.availability) return nullptr;
+    auto* box = new QWidget(parent);
+    QVBoxLayout* layout = column(box, 24);
+    if (state_.connectCard) {
+        auto* card = new ConnectCard(box);
+        connect(card, &ConnectCard::connectRequested, this, [this] { parts_.actions.requestAuthorization(); });
+        layout->addWidget(card);
+    }
+    if (state_.availability) {
+        const AccessState& access = parts_.access;
+        auto* notice = new PlaybackAvailabilityNotice(
+            PlaybackAvailabilityNotice::Parts{.musicAccess = [&access] { return access.musicAccess(); },
+                                              .refreshAccess = [this] { parts_.actions.refreshAccess(); }},
+            box);
+        notice->refresh();
+        layout->addWidget(notice);
+    }
+    return box;
+}
+
+QWidget* BrowseContent::searchHeading(QWidget* parent) {
+    auto* box = new QWidget(parent);
+    QVBoxLayout* layout = column(box, 8);
+    const QString term = QString::fromStdString(parts_.search.searchTerm().value_or(std::string()));
+    layout->addWidget(PageText::pageTitle(format(tr("Results for “%@”"), {term}), box));
+    auto* status = PageText::status({}, box);
+    layout->addWidget(status);
+    searchStatus_ = status;
+    return box;
+}
+
+CollectionFilterBar* BrowseContent::makeFilterBar(QWidget* parent) {
+    auto* bar = new CollectionFilterBar(true, parent);
+    BrowseList& list = parts_.navigation.list();
+    connect(bar, &CollectionFilterBar::filterEdited, this,
+            [&list](const QString& text) { list.applyBrowseFilter(text.toStdString()); });
+    connect(bar, &CollectionFilterBar::sortChosen, this, [&list](BrowseSort sort) { list.setCollectionSort(sort); });
+    return bar;
+}
+
+QWidget* BrowseContent::collectionHeading(QWidget* parent) {
+    auto* box = new QWidget(parent);
+    QVBoxLayout* layout = column(box, 16);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addWidget(PageText::pageTitle(state_.collectionTitle, box), 0, Qt::AlignBottom);
+    titleRow->addStretch(1);
+    if (state_.unidentifiedArtistsButton) {
+        auto* button = new SessionButton({}, SessionButton::Style::action,
+                                         {.symbol = QStringLiteral("questionmark.circle")}, box);
+        connect(button, &QAbstractButton::clicked, this, [this] {
+            parts_.navigation.remember(true);
+            parts_.navigation.leaveSearch();
+            parts_.navigation.showBrowse(BrowseCollection::unidentifiedArtists, BrowseCategory::songs);
+        });
+        titleRow->addWidget(button, 0, Qt::AlignBottom);
+        unidentified_ = button;
+    }
+    layout->addLayout(titleRow);
+    filterBar_ = makeFilterBar(box);
+    layout->addWidget(filterBar_);
+    return box;
+}
+
+QWidget* BrowseContent::playlistList(QWidget* parent) {
+    auto* box = new QWidget(parent);
+    QVBoxLayout* layout = column(box, 16);
+    const auto& playlists = parts_.navigation.list().localPlaylists();
+    const auto limit = std::max<std::int64_t>(parts_.navigation.list().browseLimit(), 0);
+    const auto shown = std::min<std::size_t>(playlists.size(), std::size_t(limit));
+    for (std::size_t i = 0; i < shown; ++i) {
+        const LocalPlaylist& playlist = playlists[i];
+        auto* row = new SessionButton({}, SessionButton::Style::quiet, {.row = true}, box);
+        // The name is data: set as plain text, so an "&" reads as written.
+        auto* name = PageText::label(QString::fromStdString(playlist.name), tamsel::TextStyle::title3, QFont::Medium,
+                                     SessionColors::brightText, row);
+        auto* rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(8, 8, 8, 8);
+        rowLayout->addWidget(name);
+        name->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->setAccessibleName(QString::fromStdString(playlist.name));
+        row->setMinimumHeight(name->sizeHint().height() + 16);
+        connect(row, &QAbstractButton::clicked, this, [this, id = playlist.id] { parts_.navigation.openPlaylist(id); });
+        layout->addWidget(row);
+    }
+    return box;
+}
+
+QWidget* BrowseContent::emptyState(QWidget* parent) {
+    switch (state_.empty) {
+        case BrowsePageState::Empty::none: return nullptr;
+        case BrowsePageState::Empty::importCard: {
+            const auto prompt = parts_.navigation.list().importPrompt();
+            return prompt ? parts_.actions.importCard(*prompt, parent) : nullptr;
+        }
+        case BrowsePageState::Empty::noResultsInCategory: {
+            auto* view = new ContentUnavailable(tr("No results in this category"), QStringLiteral("magnifyingglass"),
+                                                tr("Try another category or search for something else."),
+                                                tr("Show all"), parent);
+            connect(view, &ContentUnavailable::actionRequested, this,
+                    [this] { parts_.navigation.openBrowse(BrowseCategory::all); });
+            return view;
+        }
+        case BrowsePageState::Empty::findNextSong: {
+            auto* view = new ContentUnavailable(tr("Find your next song"), QStringLiteral("music.magnifyingglass"),
+                                                tr("Search Apple Music or sync your library to get started."),
+                                                tr("Sync library"), parent);
+            connect(view, &ContentUnavailable::actionRequested, this, [this] {
+                if (parts_.userData.settings().importLibrary) {
+                    async::spawn(parts_.executor, parts_.library.sync());
+                } else {
+                    parts_.actions.openMusicSettings();
+                }
+            });
+            return view;
+        }
+    }
+    return nullptr;
+}
+
+void BrowseContent::wireActions(ResourceDetailActions& actions) {
+    connect(&actions, &ResourceDetailActions::playRequested, this,
+            [this] { async::spawn(parts_.executor, parts_.navigation.pagePlayback().playResource(false)); });
+    connect(&actions, &ResourceDetailActions::shuffleRequested, this,
+            [this] { async::spawn(parts_.executor, parts_.navigation.pagePlayback().playResource(true)); });
+    connect(&actions, &ResourceDetailActions::stationRequested, this,
+            [this] { async::spawn(parts_.executor, parts_.navigation.pagePlayback().playResourceDetail()); });
+    connect(&actions, &ResourceDetailActions::pinRequested, this, [this] {
+        if (const auto& resource = parts_.navigation.page().currentResource()) {
+            const MusicResource pinned = *resource;
+            parts_.collections.togglePin(pinned);
+        }
+    });
+}
+
+QWidget* BrowseContent::buildHeader() {
+    auto* header = new QWidget;
+    QVBoxLayout* layout = column(header, PageScrollArea::spacing);
+    OpenPage& page = parts_.navigation.page();
+    if (QWidget* box = notices(header)) layout->addWidget(box);
+
+    using Page = BrowsePageState::Page;
+    if (state_.page == Page::home) {
+        home_ = new HomeContent(HomeContent::Parts{.navigation = parts_.navigation,
+                                                   .library = parts_.library,
+                                                   .userData = parts_.userData,
+                                                   .access = parts_.access,
+                                                   .cards = cards_,
+                                                   .collections = parts_.collections,
+                                                   .songs = parts_.songs,
+                                                   .actions = parts_.actions,
+                                                   .executor = parts_.executor,
+                                                   .artwork = parts_.artwork},
+                                header);
+        layout->addWidget(home_);
+        return header;
+    }
+    if (state_.page != Page::browse) {
+        // Explore and the local playlist pages are screens of their own, not built here yet.
+        layout->addWidget(PageText::pageTitle(state_.page == Page::explore ? tr("Explore") : tr("Playlist"), header));
+        return header;
+    }
+
+    if (state_.searchHeading) layout->addWidget(searchHeading(header));
+    const auto& resource = page.currentResource();
+    if (state_.detailHeader && resource) {
+        detailHeader_ = new ResourceDetailHeader(parts_.artwork, resource->id.kind, header);
+        wireActions(detailHeader_->actions());
+        connect(detailHeader_, &ResourceDetailHeader::artistRequested, this,
+                [this](const std::optional<MusicResource>& artist, const QString& name) {
+                    async::spawn(parts_.executor,
+                                 parts_.search.openResource(artist, name.toStdString(), BrowseCategory::artists));
+                });
+        layout->addWidget(detailHeader_);
+    }
+    switch (state_.bar) {
+        case BrowsePageState::Bar::collectionBar: {
+            collectionBar_ = new ResourceCollectionBar(header);
+            wireActions(collectionBar_->actions());
+            BrowseList& list = parts_.navigation.list();
+            connect(&collectionBar_->filters(), &CollectionFilterBar::filterEdited, this,
+                    [&list](const QString& text) { list.applyBrowseFilter(text.toStdString()); });
+            connect(&collectionBar_->filters(), &CollectionFilterBar::sortChosen, this,
+                    [&list](BrowseSort sort) { list.setCollectionSort(sort); });
+            layout->addWidget(collectionBar_);
+            break;
+        }
+        case BrowsePageState::Bar::collectionHeading: layout->addWidget(collectionHeading(header)); break;
+        case BrowsePageState::Bar::filterBar:
+            filterBar_ = makeFilterBar(header);
+            layout->addWidget(filterBar_);
+            break;
+        case BrowsePageState::Bar::none: break;
+    }
+    if (state_.loadNotice) {
+        loadNotice_ = new PageLoadNotice(header);
+        connect(loadNotice_, &PageLoadNotice::retryRequested, this,
+                [this] { parts_.actions.retryPage(parts_.navigation.page().load()); });
+        layout->addWidget(loadNotice_);
+    }
+    if (state_.playlistList) layout->addWidget(playlistList(header));
+
+    const bool album = resource && resource->id.kind == ResourceKind::album;
+    // The grid is the page's long list unless songs follow it.
+    if (state_.resourceGrid) {
+        resourceSource_ = std::make_unique<BrowseResourceSource>(parts_.navigation.list(), page);
+        grid_ = new ResourceGridView(
+            ResourceGridView::Parts{.source = *resourceSource_, .actions = cards_, .artwork = parts_.artwork}, header);
+        grid_->refresh();
+        if (state_.songs) layout->addWidget(grid_);
+    }
+    if (state_.songs && (state_.songsHeading || album)) {
+        layout->addWidget(new SessionContentSectionHeader(state_.songsTitle, std::nullopt, {}, header));
+    }
+    if (state_.songs && album) {
+        albumRows_ = new AlbumTrackRows(
+            AlbumTrackRows::Parts{.models = parts_.songs, .marquee = parts_.marquee, .artwork = parts_.artwork},
+            header);
+        layout->addWidget(albumRows_);
+    }
+    return header;
+}
+
+QWidget* BrowseContent::buildFooter() {
+    auto* footer = new QWidget;
+    QVBoxLayout* layout = column(footer, PageScrollArea::spacing);
+    bool any = false;
+    OpenPage& page = parts_.navigation.page();
+    if (state_.page == BrowsePageState::Page::browse) {
+        if (state_.similarArtists && page.resourceDetail()) {
+            layout->addWidget(ResourceShelf::make(tr("Similar artists"), page.resourceDetail()->relatedArtists,
+                                                  std::nullopt, cards_, parts_.artwork, footer));
+            any = true;
+        }
+        if (state_.loadMore) {
+            loadMore_ = new LoadMoreControl(tr("Load more"), std::nullopt, Qt::AlignHCenter, footer);
+            connect(loadMore_, &LoadMoreControl::requested, this, &BrowseContent::loadMoreClicked);
+            layout->addWidget(loadMore_);
+            any = true;
+        }
+        if (state_.emptyState) {
+            if (QWidget* empty = emptyState(footer)) {
+                layout->addWidget(empty);
+                any = true;
+            }
+        }
+    }
+    if (!any) {
+        delete footer;
+        return nullptr;
+    }
+    return footer;
+}
+
+void BrowseContent::build() {
+    // What the old page showed goes with it; the sources go last, after the views that read them.
+    detailHeader_ = nullptr;
+    collectionBar_ = nullptr;
+    filterBar_ = nullptr;
+    loadNotice_ = nullptr;
+    loadMore_ = nullptr;
+    albumRows_ = nullptr;
+    home_ = nullptr;
+    searchStatus_ = nullptr;
+    unidentified_ = nullptr;
+    std::unique_ptr<ScrollBody> oldBody = std::move(trackBody_);
+    QPointer<TrackListView> oldList = songList_;
+    QPointer<ResourceGridView> oldGrid = grid_;
+    auto oldTracks = std::move(trackSource_);
+    auto oldResources = std::move(resourceSource_);
+    scroll_->setPage(nullptr, nullptr, nullptr, false);
+    delete oldList.data();
+    delete oldGrid.data();
+    songList_ = nullptr;
+    grid_ = nullptr;
+
+    QWidget* header = buildHeader();
+    ScrollBody* body = nullptr;
+    const auto& resource = parts_.navigation.page().currentResource();
+    const bool album = resource && resource->id.kind == ResourceKind::album;
+    if (state_.page == BrowsePageState::Page::browse && state_.songs && !album) {
+        trackSource_ = std::make_unique<BrowseTrackSource>(parts_.navigation.list(), parts_.navigation.page());
+        songList_ = new TrackListView(
+            TrackListView::Parts{.source = *trackSource_, .models = parts_.songs, .marquee = parts_.marquee,
+                                 .artwork = parts_.artwork},
+            {.showsTrackNumber = false, .drawsSelectionSurface = true, .isEmbedded = false});
+        songList_->refresh();
+        trackBody_ = std::make_unique<TrackListBody>(*songList_);
+        body = trackBody_.get();
+    } else if (grid_ && !state_.songs) {
+        grid_->setWindowed(true);
+        body = grid_;
+    }
+    scroll_->setPage(header, body, buildFooter(), true);
+}
+
+PageLoad BrowseContent::loadMoreLoad() {
+    return parts_.navigation.canLoadMore() ? parts_.search.more() : PageLoad::ready();
+}
+
+void BrowseContent::loadMoreClicked() {
+    const PageLoad load = loadMoreLoad();
+    if (load.needsAuthorization()) {
+        parts_.actions.requestAuthorization();
+        return;
+    }
+    parts_.navigation.loadMore();
+}
+
+void BrowseContent::applyState() {
+    OpenPage& page = parts_.navigation.page();
+    BrowseList& list = parts_.navigation.list();
+    const auto& resource = page.currentResource();
+    if (detailHeader_ && resource) detailHeader_->apply(*resource, page.resourceDetail(), page.load());
+    if (resource) {
+        const auto& detail = page.resourceDetail();
+        const DetailActionsState actions = DetailActionsState::of(
+            {.kind = resource->id.kind,
+             .canPlay = parts_.access.canPlay(),
+             .load = page.load(),
+             .isPreparing = parts_.player.isPreparing(),
+             .hasShownSongs = !list.tracks().empty(),
+             .hasStation = detail && detail->station.has_value(),
+             .isPinned = PinList::isPinned(resource->id, parts_.userData.snapshot().pins)});
+        if (detailHeader_) detailHeader_->actions().apply(actions);
+        if (collectionBar_) collectionBar_->actions().apply(actions);
+    }
+    if (CollectionFilterBar* bar = filterBar()) {
+        bar->setFilter(QString::fromStdString(list.browseFilter()));
+        bar->setCounts(list.visibleCount(), state_.totalRows);
+        bar->setSort(list.collectionSort());
+    }
+    if (loadNotice_) loadNotice_->setLoad(page.load());
+    if (loadMore_) loadMore_->setLoad(loadMoreLoad());
+    if (searchStatus_) {
+        const PageLoad::Case load = page.load().kind();
+        const bool shows = load != PageLoad::Case::failed && load != PageLoad::Case::loading &&
+                           load != PageLoad::Case::slow;
+        QString text = format(tr("%lld loaded results"), {locale().toString(qlonglong(state_.totalRows))});
+        if (parts_.search.canLoadMore()) text += QStringLiteral("   ") + tr("More results are available.");
+        static_cast<QLabel*>(searchStatus_.data())->setText(text);
+        searchStatus_->setVisible(shows);
+    }
+    if (unidentified_) {
+        const auto count = parts_.library.artistCredits().unidentifiedTracks.size();
+        static_cast<SessionButton*>(unidentified_.data())
+            ->setText(format(tr("%lld songs without identified artists"), {locale().toString(qlonglong(count))}));
+    }
+    if (songList_) songList_->refresh();
+    if (grid_) grid_->refresh();
+    if (albumRows_) albumRows_->setSections(list.discSections(), list.hasMultipleDiscs());
+    if (home_) home_->refresh();
+    scroll_->relayout();
+}
+
+}  // namespace lorvane

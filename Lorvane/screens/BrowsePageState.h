@@ -1,0 +1,80 @@
+// Which page the content pane shows and, for a browse page, which of its blocks: the notices
+// above every page, the page switch (Explore, a local playlist, home, else the browse page) and
+// the browse page's slots in order, with the titles of its headings. A pure function of what the
+// models say, so the rules are tested without widgets.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+#include "LorvaneCore/library/LibraryImportCard.h"
+#include "LorvaneCore/model/ResourceID.h"
+#include "LorvaneCore/navigation/BrowseCategory.h"
+#include "LorvaneCore/navigation/BrowseCollection.h"
+#include "LorvaneCore/navigation/PageLoad.h"
+
+namespace lorvane {
+
+struct BrowsePageState {
+    struct Inputs {
+        bool isAuthorized = false;
+        bool canPlay = false;
+        bool isExploring = false;
+        // A local playlist id is open and names a playlist of the user's snapshot.
+        bool opensStoredPlaylist = false;
+        bool isHome = false;
+        std::optional<LibraryImportCard> importPrompt{};
+        bool hasSearchTerm = false;
+        // The open resource.
+        std::optional<ResourceKind> resourceKind{};
+        bool resourceIsLibraryArtist = false;
+        std::optional<BrowseCollection> collection{};
+        BrowseCategory category = BrowseCategory::all;
+        PageLoad load{};
+        std::size_t pageTracks = 0;
+        // The derived lists, before the limit.
+        std::size_t tracks = 0;
+        std::size_t resources = 0;
+        std::size_t playlists = 0;
+        std::int64_t limit = 50;
+        std::int64_t visibleCount = 0;
+        bool canLoadMoreSearch = false;
+        bool hasRelatedArtists = false;
+        std::size_t unidentifiedTracks = 0;
+    };
+
+    enum class Page { explore, localPlaylist, home, browse };
+    enum class Bar { none, collectionBar, collectionHeading, filterBar };
+    enum class Empty { none, importCard, noResultsInCategory, findNextSong };
+
+    Page page = Page::home;
+    bool connectCard = false;
+    bool availability = false;
+
+    // The browse page's slots, top to bottom.
+    bool searchHeading = false;
+    bool detailHeader = false;
+    Bar bar = Bar::none;
+    bool loadNotice = false;
+    bool playlistList = false;
+    bool resourceGrid = false;
+    bool songs = false;
+    bool artistCatalog = false;
+    bool similarArtists = false;
+    bool loadMore = false;
+    bool emptyState = false;
+
+    Empty empty = Empty::none;
+    QString collectionTitle{};
+    bool unidentifiedArtistsButton = false;
+    QString songsTitle{};
+    bool songsHeading = true;
+    std::int64_t totalRows = 0;
+
+    static BrowsePageState of(const Inputs& inputs);
+    static QString collectionTitleOf(BrowseCollection collection, BrowseCategory category);
+};
+
+}  // namespace lorvane

@@ -1,0 +1,26 @@
+// What the content pane asks of the application beyond its models: Apple Music access, a page's
+// retry, the access check behind the availability notice, the Apple Music settings, and the
+// library-import card, which the import screens build. The composition root implements it.
+#pragma once
+
+#include "LorvaneCore/library/LibraryImportCard.h"
+#include "LorvaneCore/navigation/PageLoad.h"
+
+class QWidget;
+
+namespace lorvane {
+
+class ContentPaneActions {
+public:
+    virtual ~ContentPaneActions() = default;
+
+    virtual void requestAuthorization() = 0;
+    // Asks for access when the load lacks permission, else reads the page again.
+    virtual void retryPage(const PageLoad& load) = 0;
+    virtual void refreshAccess() = 0;
+    virtual void openMusicSettings() = 0;
+    // The card for the prompt, or none while there is no import card screen.
+    virtual QWidget* importCard(LibraryImportCard card, QWidget* parent) = 0;
+};
+
+}  // namespace lorvane

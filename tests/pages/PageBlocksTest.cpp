@@ -1,0 +1,269 @@
+// The page blocks as widgets: the filter bar's forms, the collection bar's width classes and rows,
+// the long list scrolled by the page at 300,000 songs, the card grid's model and painting, the
+// album's disc headers, plain-text artist links and the load notices' buttons.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSignalSpy>
+
+#include "support/ItemModelTesting.h"
+#include "support/WidgetRender.h"
+#include "tracks/TrackDoubles.h"
+
+#include "Lorvane/pages/AlbumTrackRows.h"
+#include "Lorvane/pages/CollectionFilterBar.h"
+#include "Lorvane/pages/LoadMoreControl.h"
+#include "Lorvane/pages/PageLoadNotice.h"
+#include "Lorvane/pages/PageScrollArea.h"
+#include "Lorvane/pages/ResourceCollectionBar.h"
+#include "Lorvane/pages/ResourceDetailActions.h"
+#include "Lorvane/pages/ResourceDetailHeader.h"
+#include "Lorvane/pages/ResourceGridView.h"
+#include "Lorvane/pages/TextLink.h"
+#include "Lorvane/pages/TrackListBody.h"
+#include "Lorvane/tracks/VectorTrackSource.h"
+#include "Lorvane/views/SessionButton.h"
+#include "Lorvane/views/SessionField.h"
+
+namespace lorvane {
+namespace {
+
+class NoCards final : public ResourceCardActions {
+public:
+    void open(const MusicResource& resource) override { opened.push_back(resource.id.rawValue); }
+    void togglePin(const MusicResource& resource) override { toggled.push_back(resource.id.rawValue); }
+    bool isPinned(const ResourceID&) const override { return false; }
+    std::vector<std::string> opened;
+    std::vector<std::string> toggled;
+};
+
+class VectorResources final : public ResourceListSource {
+public:
+    explicit VectorResources(int count) {
+        for (int i = 0; i < count; ++i) {
+            resources.push_back(MusicResource{.id = ResourceID{"a" + std::to_string(i), ResourceKind::album},
+                                              .title = "Album " + std::to_string(i),
+                                              .subtitle = "Artist"});
+        }
+    }
+    RevisionListModel::Shape shape() override { return {derivation, int(resources.size())}; }
+    const MusicResource& resource(int row) override { return resources[std::size_t(row)]; }
+    std::vector<MusicResource> resources;
+    std::uint64_t derivation = 1;
+};
+
+TEST(CollectionFilterBarWidget, StandingAloneItTurnsShortBelow500Points) {
+    CollectionFilterBar bar(true);
+    bar.setCounts(3, 10);
+    test::layOut(bar, QSize(499, 40));
+    EXPECT_TRUE(bar.isShort());
+    EXPECT_EQ(bar.countLabel()->text(), "3 of 10");
+    EXPECT_TRUE(bar.sortButton()->text().isEmpty());
+    // The full form stays for a screen reader and the tooltip.
+    EXPECT_EQ(bar.countLabel()->accessibleName(), "Showing 3 of 10 items");
+    EXPECT_EQ(bar.countLabel()->toolTip(), "Showing 3 of 10 items");
+    test::layOut(bar, QSize(500, 40));
+    EXPECT_EQ(bar.countLabel()->text(), "Showing 3 of 10 items");
+    EXPECT_EQ(bar.sortButton()->text(), "Original order");
+    bar.setSort(BrowseSort::duration);
+    EXPECT_EQ(bar.sortButton()->toolTip(), "Sort: Duration");
+
+    // A bar inside a compact collection bar keeps its full texts however narrow it is.
+    bar.setSharedDensity(CollectionBarDensity::compact);
+    test::layOut(bar, QSize(300, 40));
+    EXPECT_EQ(bar.countLabel()->text(), "Showing 3 of 10 items");
+
+    CollectionFilterBar unsorted(false);
+    EXPECT_EQ(unsorted.sortButton(), nullptr);
+    unsorted.setCounts(0, 0);
+    EXPECT_EQ(unsorted.countLabel()->text(), "Showing 0 of 0 items");
+}
+
+TEST(CollectionFilterBarWidget, ReportsTypingAndTheChosenOrder) {
+    CollectionFilterBar bar(true);
+    QSignalSpy typed(&bar, &CollectionFilterBar::filterEdited);
+    std::vector<BrowseSort> chosen;
+    QObject::connect(&bar, &CollectionFilterBar::sortChosen, [&](BrowseSort sort) { chosen.push_back(sort); });
+    bar.field()->setText("quiet");  // set by the owner: no report
+    EXPECT_EQ(typed.size(), 0);
+    emit bar.field()->textEdited("quiet g");
+    ASSERT_EQ(typed.size(), 1);
+    EXPECT_EQ(typed.at(0).at(0).toString(), "quiet g");
+    bar.sortMenu()->actions().at(1)->trigger();
+    EXPECT_EQ(chosen, std::vector<BrowseSort>{BrowseSort::title});
+}
+
+TEST(ResourceCollectionBarWidget, WidthClassesAndOneOrTwoRows) {
+    ResourceCollectionBar bar;
+    bar.actions().apply(DetailActionsState::of({.canPlay = true, .hasShownSongs = true, .hasStation = true}));
+    const struct {
+        int width;
+        CollectionBarDensity density;
+        bool titles;
+        bool shortFilter;
+    } cases[] = {{950, CollectionBarDensity::regular, true, false},
+                 {800, CollectionBarDensity::compact, false, false},
+                 {650, CollectionBarDensity::narrow, false, true}};
+    for (const auto& c : cases) {
+        test::layOut(bar, QSize(c.width, bar.heightForWidth(c.width)));
+        test::settle();
+        EXPECT_EQ(bar.density(), c.density) << c.width;
+        EXPECT_EQ(bar.actions().shuffle()->text().isEmpty(), !c.titles) << c.width;
+        EXPECT_EQ(bar.actions().play()->text(), "Play") << c.width;
+        EXPECT_EQ(bar.actions().shuffle()->accessibleName(), "Shuffle") << c.width;
+        EXPECT_EQ(bar.filters().isShort(), c.shortFilter) << c.width;
+    }
+    // Too narrow for one row: the filters stand 16 points under the actions, at the left edge.
+    const int narrow = bar.actions().sizeHint().width() + 40;
+    test::layOut(bar, QSize(narrow, bar.heightForWidth(narrow)));
+    test::settle();
+    const QRect actions = bar.actions().geometry();
+    const QRect filters = bar.filters().geometry();
+    EXPECT_EQ(filters.left(), 0);
+    EXPECT_EQ(filters.top(), actions.height() + 16);
+}
+
+TEST(PageScrollAreaWidget, AListOf300000SongsScrollsToItsLastRowUnderTheHeader) {
+    std::vector<Track> tracks = test::songs(300000);
+    VectorTrackSource source(tracks);
+    test::RecordedRowModels models;
+    auto* list = new TrackListView(TrackListView::Parts{.source = source, .models = models}, {});
+    list->refresh();
+    TrackListBody body(*list);
+    PageScrollArea area;
+    auto* header = new QLabel("Songs");
+    header->setFixedHeight(120);
+    area.setPage(header, &body, nullptr, true);
+    test::layOut(area, QSize(900, 700));
+    test::settle();
+
+    // No widget grows with the list.
+    EXPECT_LE(list->height(), area.viewport()->height());
+    const int expected = 120 + PageScrollArea::spacing + list->contentHeight() + PageScrollArea::bottomPadding;
+    EXPECT_EQ(area.pageHeight(), expected);
+
+    QScrollBar* bar = area.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    test::settle();
+    EXPECT_LT(header->geometry().bottom(), 0);
+    test::render(area, QSize(900, 700));
+    const int lastRow = 299999;
+    const QRect last = list->rowRect(lastRow);
+    EXPECT_GE(last.top(), 0);
+    EXPECT_LE(last.bottom(), list->height());
+    EXPECT_EQ(list->rowAt(last.center()), lastRow);
+    EXPECT_GT(list->lastPaintedRows(), 0);
+    EXPECT_LT(list->lastPaintedRows(), 20);
+
+    // Back at the top the header shows above the first row.
+    bar->setValue(0);
+    test::settle();
+    EXPECT_EQ(header->geometry().top(), 0);
+    EXPECT_EQ(list->geometry().top(), 120 + PageScrollArea::spacing);
+    EXPECT_EQ(list->rowAt(QPoint(100, 10)), 0);
+    area.setPage(nullptr, nullptr, nullptr, true);
+    delete list;
+}
+
+TEST(ResourceGridViewWidget, PaintsOnlyTheCardsOnScreenAndOpensTheOneClicked) {
+    VectorResources source(5000);
+    NoCards cards;
+    ResourceGridView grid(ResourceGridView::Parts{.source = source, .actions = cards});
+    const auto tester = test::testedModel(grid.model());
+    grid.refresh();
+    EXPECT_EQ(grid.model().rowCount(), 5000);
+    grid.setWindowed(true);
+    test::render(grid, QSize(4 * 156 + 3 * 16, 600));
+    EXPECT_EQ(grid.contentHeight(4 * 156 + 3 * 16), 1250 * (grid.cardRect(0).height() + 16) - 16);
+    EXPECT_LE(grid.lastPaintedCards(), 4 * 3);
+    grid.setScrollOffset(grid.contentHeight(grid.width()) - 600);
+    test::render(grid, QSize(4 * 156 + 3 * 16, 600));
+    EXPECT_GT(grid.lastPaintedCards(), 0);
+    const QRect lastCard = grid.cardRect(4999);
+    EXPECT_EQ(grid.indexAt(lastCard.center()), 4999);
+    // The gap between two cards belongs to neither.
+    EXPECT_EQ(grid.indexAt(QPoint(156 + 8, grid.cardRect(4996).center().y())), -1);
+
+    source.resources.resize(100);
+    source.derivation = 2;
+    grid.refresh();
+    EXPECT_EQ(grid.model().rowCount(), 100);
+}
+
+TEST(AlbumTrackRowsWidget, DiscHeadersOnlyForSeveralDiscs) {
+    test::RecordedRowModels models;
+    AlbumTrackRows rows(AlbumTrackRows::Parts{.models = models});
+    auto disc = [](std::optional<std::int64_t> number, int songs) {
+        return AlbumDiscSection{.discNumber = number, .tracks = test::songs(songs)};
+    };
+    rows.setSections({disc(1, 2), disc(2, 1), disc(std::nullopt, 1)}, true);
+    EXPECT_EQ(rows.headers(), QStringList({"Disc 1", "Disc 2", "Unspecified disc"}));
+    ASSERT_EQ(rows.lists().size(), 3u);
+    EXPECT_EQ(rows.lists()[0]->model().rowCount(), 2);
+    // A filter that hides disc 2 leaves the others their headers.
+    rows.setSections({disc(1, 2), disc(std::nullopt, 1)}, true);
+    EXPECT_EQ(rows.headers(), QStringList({"Disc 1", "Unspecified disc"}));
+    rows.setSections({disc(std::nullopt, 5)}, false);
+    EXPECT_TRUE(rows.headers().isEmpty());
+    EXPECT_EQ(rows.lists().size(), 1u);
+}
+
+TEST(ResourceDetailHeaderWidget, ArtistLinksReadAsWrittenAndOpenTheirArtist) {
+    const MusicResource album{.id = ResourceID{"a1", ResourceKind::album}, .title = "<b>B</b> & Co",
+                              .subtitle = "Salt, Cedar & Ash"};
+    ResourceDetailHeader header(nullptr, ResourceKind::album);
+    std::vector<QString> requested;
+    QObject::connect(&header, &ResourceDetailHeader::artistRequested,
+                     [&](const std::optional<MusicResource>&, const QString& name) { requested.push_back(name); });
+
+    // No detail yet and the page loading: the subtitle as one inert link.
+    header.apply(album, std::nullopt, PageLoad::loading());
+    auto links = header.artistLinks()->findChildren<TextLink*>();
+    ASSERT_EQ(links.size(), 1);
+    EXPECT_EQ(links[0]->text(), "Salt, Cedar & Ash");
+    EXPECT_FALSE(links[0]->isEnabled());
+    EXPECT_EQ(header.titleLabel()->text(), "<b>B</b> & Co");
+    EXPECT_EQ(header.titleLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(header.kindLabel()->text(), "ALBUM");
+    EXPECT_FALSE(header.actions().isVisibleTo(&header));
+
+    const MusicResource salt{.id = ResourceID{"r1", ResourceKind::artist}, .title = "Salt, Cedar & Ash"};
+    const MusicResource other{.id = ResourceID{"r2", ResourceKind::artist}, .title = "Moss"};
+    const CatalogDetail detail{.resource = album, .creditedArtists = std::vector<MusicResource>{salt, other}};
+    header.apply(album, detail, PageLoad::ready());
+    test::settle();
+    links = header.artistLinks()->findChildren<TextLink*>();
+    ASSERT_EQ(links.size(), 2);
+    EXPECT_EQ(links[0]->text(), "Salt, Cedar & Ash");
+    EXPECT_TRUE(links[1]->isEnabled());
+    emit links[1]->clicked();
+    EXPECT_EQ(requested, std::vector<QString>{"Moss"});
+}
+
+TEST(PageLoadNoticeWidget, RetryButtonsFollowTheLoad) {
+    PageLoadNotice notice;
+    QSignalSpy retries(&notice, &PageLoadNotice::retryRequested);
+    notice.setLoad(PageLoad::ready());
+    EXPECT_FALSE(notice.isVisibleTo(nullptr));
+    notice.setLoad(PageLoad::failed(PageLoad::Reason::noPermission));
+    ASSERT_NE(notice.retryButton(), nullptr);
+    EXPECT_EQ(notice.retryButton()->text(), "Connect");
+    notice.retryButton()->click();
+    EXPECT_EQ(retries.size(), 1);
+    notice.setLoad(PageLoad::loading());
+    EXPECT_EQ(notice.retryButton(), nullptr);
+    EXPECT_EQ(notice.textLabel()->text(), QString::fromUtf8("Loading music…"));
+
+    LoadMoreControl more("Load more", QStringLiteral("Albums"), Qt::AlignHCenter);
+    more.setLoad(PageLoad::loadingMore());
+    EXPECT_FALSE(more.button()->isEnabled());
+    more.setLoad(PageLoad::moreFailed(PageLoad::Reason::offline));
+    EXPECT_TRUE(more.button()->isEnabled());
+    EXPECT_EQ(more.button()->text(), "Try again");
+    EXPECT_EQ(more.button()->accessibleName(), "Try again: Albums");
+}
+
+}  // namespace
+}  // namespace lorvane

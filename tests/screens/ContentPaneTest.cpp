@@ -1,0 +1,195 @@
+// The content pane over the application model: the same widgets for a small and a large library,
+// a grown limit that adds rows under the same scroll position, the album's actions on its filtered
+// songs, and the pages a user switches between.
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QSignalSpy>
+
+#include "app/AppFixture.h"
+#include "support/ItemModelTesting.h"
+#include "support/WidgetRender.h"
+#include "tracks/TrackDoubles.h"
+
+#include "Lorvane/screens/BrowseContent.h"
+#include "Lorvane/views/SessionField.h"
+
+#include <QLabel>
+
+namespace lorvane::testing {
+namespace {
+
+class RecordedPaneActions final : public ContentPaneActions {
+public:
+    void requestAuthorization() override { log.push_back("authorize"); }
+    void retryPage(const PageLoad&) override { log.push_back("retry"); }
+    void refreshAccess() override { log.push_back("refresh"); }
+    void openMusicSettings() override { log.push_back("settings"); }
+    QWidget* importCard(LibraryImportCard, QWidget*) override { return nullptr; }
+    std::vector<std::string> log;
+};
+
+class ContentPaneTest : public AppFixture {
+protected:
+    void SetUp() override {
+        model = makeModel();
+        launch(*model);
+    }
+    void TearDown() override {
+        pane.reset();
+        model.reset();
+    }
+    void openPane() {
+        pane = std::make_unique<BrowseContent>(BrowseContent::Parts{.navigation = model->navigation(),
+                                                                    .search = model->search(),
+                                                                    .library = model->library(),
+                                                                    .userData = model->userData(),
+                                                                    .collections = model->collections(),
+                                                                    .access = model->access(),
+                                                                    .explore = model->explore(),
+                                                                    .player = model->player(),
+                                                                    .songs = rows,
+                                                                    .actions = actions,
+                                                                    .executor = executor});
+        test::layOut(*pane, QSize(1100, 800));
+        settle();
+    }
+    void settle() {
+        executor.runUntilIdle();
+        test::settle();
+        pane->refresh();
+        test::settle();
+    }
+    void setLibrary(int songs, int albums) {
+        UserSnapshot snapshot = model->userData().snapshot();
+        std::vector<Track> tracks = test::songs(songs);
+        snapshot.library = tracks;
+        std::vector<MusicResource> resources;
+        for (int i = 0; i < albums; ++i) {
+            resources.push_back(MusicResource{.id = ResourceID{"al" + std::to_string(i), ResourceKind::album},
+                                              .title = "Album " + std::to_string(i)});
+        }
+        snapshot.libraryResources = resources;
+        model->userData().assignSnapshot(std::move(snapshot));
+    }
+    void showLibrary(BrowseCategory category) {
+        model->navigation().remember(true);
+        model->navigation().leaveSearch();
+        model->navigation().showBrowse(BrowseCollection::library, category);
+    }
+    std::size_t widgetCount() const { return std::size_t(pane->findChildren<QWidget*>().size()); }
+
+    std::unique_ptr<AppModel> model;
+    test::RecordedRowModels rows;
+    RecordedPaneActions actions;
+    std::unique_ptr<BrowseContent> pane;
+};
+
+TEST_F(ContentPaneTest, TheSameWidgetsShowAHundredOrFiftyThousandSongsAndAHundredOrFiveThousandAlbums) {
+    setLibrary(100, 100);
+    showLibrary(BrowseCategory::songs);
+    openPane();
+    model->navigation().list().setBrowseLimit(1'000'000);
+    settle();
+    ASSERT_NE(pane->songList(), nullptr);
+    EXPECT_EQ(pane->songList()->model().rowCount(), 100);
+    const std::size_t small = widgetCount();
+
+    setLibrary(50'000, 5'000);
+    settle();
+    EXPECT_EQ(pane->songList()->model().rowCount(), 50'000);
+    EXPECT_EQ(widgetCount(), small);
+    EXPECT_LE(pane->songList()->height(), pane->scrollArea().viewport()->height());
+
+    showLibrary(BrowseCategory::albums);
+    model->navigation().list().setBrowseLimit(1'000'000);
+    settle();
+    ASSERT_NE(pane->grid(), nullptr);
+    const auto tester = test::testedModel(pane->grid()->model());
+    EXPECT_EQ(pane->grid()->model().rowCount(), 5'000);
+    const std::size_t many = widgetCount();
+    setLibrary(100, 100);
+    settle();
+    EXPECT_EQ(pane->grid()->model().rowCount(), 100);
+    EXPECT_EQ(widgetCount(), many);
+}
+
+TEST_F(ContentPaneTest, LoadMoreAddsFiftyRowsUnderTheSameScrollPosition) {
+    setLibrary(120, 0);
+    showLibrary(BrowseCategory::songs);
+    openPane();
+    ASSERT_NE(pane->songList(), nullptr);
+    const auto tester = test::testedModel(pane->songList()->model());
+    EXPECT_EQ(pane->songList()->model().rowCount(), 50);
+    EXPECT_EQ(pane->filterBar()->countLabel()->text(), "Showing 50 of 120 items");
+    QScrollBar* bar = pane->scrollArea().verticalScrollBar();
+    bar->setValue(400);
+    QSignalSpy inserted(&pane->songList()->model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(&pane->songList()->model(), &QAbstractItemModel::modelReset);
+    ASSERT_NE(pane->loadMore(), nullptr);
+    pane->loadMore()->button()->click();
+    settle();
+    EXPECT_EQ(pane->songList()->model().rowCount(), 100);
+    EXPECT_EQ(inserted.size(), 1);
+    EXPECT_EQ(reset.size(), 0);
+    EXPECT_EQ(bar->value(), 400);
+
+    // A filter starts the list again: Song 11 and Song 110 to 119.
+    emit pane->filterBar()->field()->textEdited("Song 11");
+    settle();
+    EXPECT_EQ(model->navigation().list().browseLimit(), 50);
+    ASSERT_NE(pane->songList(), nullptr);
+    EXPECT_EQ(pane->songList()->model().rowCount(), 11);
+    EXPECT_EQ(pane->filterBar()->countLabel()->text(), "Showing 11 of 11 items");
+}
+
+TEST_F(ContentPaneTest, AnAlbumPagePlaysItsFilteredSongsAndNothingWhenTheFilterHidesThemAll) {
+    const MusicResource album{.id = ResourceID{"alb", ResourceKind::album}, .title = "Salt & Cedar",
+                              .subtitle = "Salt, Cedar & Ash"};
+    model->access().setCanPlay(true);
+    OpenPage& page = model->navigation().page();
+    model->navigation().remember(true);
+    model->navigation().leaveSearch();
+    page.setCurrentResource(album);
+    page.setTracks(test::songs(12));
+    page.setLoad(PageLoad::ready());
+    openPane();
+    ASSERT_NE(pane->collectionBar(), nullptr);
+    ASSERT_NE(pane->albumRows(), nullptr);
+    EXPECT_TRUE(pane->albumRows()->headers().isEmpty());
+    EXPECT_TRUE(pane->collectionBar()->actions().play()->isEnabled());
+    EXPECT_TRUE(pane->collectionBar()->actions().shuffle()->isEnabled());
+
+    model->navigation().list().applyBrowseFilter("no such song");
+    settle();
+    EXPECT_FALSE(pane->collectionBar()->actions().play()->isEnabled());
+    EXPECT_FALSE(pane->collectionBar()->actions().shuffle()->isEnabled());
+
+    // Pin shows at once on the button.
+    model->navigation().list().applyBrowseFilter("");
+    pane->collectionBar()->actions().pin()->click();
+    settle();
+    EXPECT_EQ(pane->collectionBar()->actions().pin()->accessibleName(), "Unpin");
+}
+
+TEST_F(ContentPaneTest, HomeAndLibraryPagesAndTheirSwitch) {
+    // A pin gives home content, so the header stands beside any import card.
+    model->collections().togglePin(MusicResource{.id = ResourceID{"al1", ResourceKind::album}, .title = "Pinned"});
+    openPane();
+    ASSERT_TRUE(model->navigation().page().isHome());
+    EXPECT_EQ(pane->state().page, BrowsePageState::Page::home);
+    ASSERT_NE(pane->home(), nullptr);
+    ASSERT_NE(pane->home()->countLabel(0), nullptr);
+    EXPECT_EQ(pane->home()->countLabel(0)->text(),
+              QLocale().toString(qulonglong(model->userData().snapshot().library.size())));
+
+    showLibrary(BrowseCategory::albums);
+    settle();
+    EXPECT_EQ(pane->state().page, BrowsePageState::Page::browse);
+    EXPECT_EQ(pane->home(), nullptr);
+    EXPECT_NE(pane->grid(), nullptr);
+    EXPECT_EQ(pane->songList(), nullptr);
+}
+
+}  // namespace
+}  // namespace lorvane::testing

@@ -1,0 +1,245 @@
+// The content pane's page switch and slot table, the collection titles, and the home page's
+// blocks, header and counts, in case tables without widgets.
+#include <gtest/gtest.h>
+
+#include "Lorvane/screens/BrowsePageState.h"
+#include "Lorvane/screens/HomePageState.h"
+
+namespace lorvane {
+namespace {
+
+using In = BrowsePageState::Inputs;
+using Page = BrowsePageState::Page;
+using Bar = BrowsePageState::Bar;
+using Empty = BrowsePageState::Empty;
+
+In browse() { return In{.isAuthorized = true, .canPlay = true}; }
+
+TEST(BrowsePage, PageSwitchOrderAndNotices) {
+    const struct {
+        const char* name;
+        In in;
+        Page page;
+        bool connect;
+        bool availability;
+    } cases[] = {
+        {"explore wins over a playlist",
+         [] { In i = browse(); i.isExploring = true; i.opensStoredPlaylist = true; i.isHome = true; return i; }(),
+         Page::explore, false, false},
+        {"stored playlist", [] { In i = browse(); i.opensStoredPlaylist = true; return i; }(), Page::localPlaylist,
+         false, false},
+        {"home", [] { In i = browse(); i.isHome = true; return i; }(), Page::home, false, false},
+        {"deleted playlist falls to browse", browse(), Page::browse, false, false},
+        {"no access, no prompt: connect card above home",
+         [] { In i; i.isHome = true; return i; }(), Page::home, true, false},
+        {"no access, first access prompt: no connect card",
+         [] { In i; i.isHome = true; i.importPrompt = LibraryImportCard::firstAccess; return i; }(), Page::home,
+         false, false},
+        {"no access, failed prompt", [] { In i; i.importPrompt = LibraryImportCard::failed; return i; }(),
+         Page::browse, false, false},
+        {"no access, completed prompt", [] { In i; i.importPrompt = LibraryImportCard::completed; return i; }(),
+         Page::browse, true, false},
+        {"connect card above explore", [] { In i; i.isExploring = true; return i; }(), Page::explore, true, false},
+        {"access without playback", [] { In i = browse(); i.canPlay = false; i.isHome = true; return i; }(),
+         Page::home, false, true},
+    };
+    for (const auto& c : cases) {
+        const auto state = BrowsePageState::of(c.in);
+        EXPECT_EQ(state.page, c.page) << c.name;
+        EXPECT_EQ(state.connectCard, c.connect) << c.name;
+        EXPECT_EQ(state.availability, c.availability) << c.name;
+    }
+}
+
+TEST(BrowsePage, SlotsOfABrowsePage) {
+    const auto album = [] {
+        In i = browse();
+        i.resourceKind = ResourceKind::album;
+        i.pageTracks = 12;
+        i.tracks = 12;
+        i.visibleCount = 12;
+        return i;
+    }();
+    const auto library = [] {
+        In i = browse();
+        i.collection = BrowseCollection::library;
+        i.category = BrowseCategory::songs;
+        i.tracks = 120;
+        i.visibleCount = 50;
+        return i;
+    }();
+    const struct {
+        const char* name;
+        In in;
+        bool search, header;
+        Bar bar;
+        bool notice, grid, songs, catalog, similar, more, empty;
+    } cases[] = {
+        {"album", album, false, true, Bar::collectionBar, false, false, true, false, false, false, false},
+        {"album loading with old songs", [&] { In i = album; i.load = PageLoad::loading(); return i; }(), false, true,
+         Bar::collectionBar, true, false, true, false, false, false, false},
+        {"artist with related", [] { In i = browse(); i.resourceKind = ResourceKind::artist; i.hasRelatedArtists = true;
+                                     return i; }(),
+         false, true, Bar::collectionBar, false, false, false, true, true, false, false},
+        {"song page with songs", [] { In i = browse(); i.resourceKind = ResourceKind::song; i.pageTracks = 1;
+                                      i.tracks = 1; i.visibleCount = 1; return i; }(),
+         false, true, Bar::filterBar, false, false, true, false, false, false, false},
+        {"station without songs", [] { In i = browse(); i.resourceKind = ResourceKind::station; return i; }(), false,
+         true, Bar::none, false, false, false, false, false, false, false},
+        {"library songs beyond the limit", library, false, false, Bar::collectionHeading, false, false, true, false,
+         false, true, false},
+        {"search results with more to read",
+         [] { In i = browse(); i.hasSearchTerm = true; i.resources = 3; i.visibleCount = 3; i.canLoadMoreSearch = true;
+              return i; }(),
+         true, false, Bar::none, false, true, false, false, false, true, false},
+        {"empty search while loading", [] { In i = browse(); i.hasSearchTerm = true; i.load = PageLoad::slow();
+                                            return i; }(),
+         true, false, Bar::none, true, false, false, false, false, false, false},
+        {"empty search, ready", [] { In i = browse(); i.hasSearchTerm = true; return i; }(), true, false, Bar::none,
+         false, false, false, false, false, false, true},
+        {"failed with nothing", [] { In i = browse(); i.collection = BrowseCollection::recent;
+                                     i.load = PageLoad::failed(PageLoad::Reason::offline); return i; }(),
+         false, false, Bar::collectionHeading, true, false, false, false, false, false, false},
+        {"kept saved above its lists", [] { In i = browse(); i.collection = BrowseCollection::pins; i.resources = 2;
+                                            i.visibleCount = 2;
+                                            i.load = PageLoad::keptSaved(PageLoad::Reason::offline); return i; }(),
+         false, false, Bar::collectionHeading, true, true, false, false, false, false, false},
+        {"limit below one shows no window", [] { In i = browse(); i.collection = BrowseCollection::library;
+                                                 i.tracks = 5; i.limit = 0; return i; }(),
+         false, false, Bar::collectionHeading, false, false, false, false, false, true, false},
+    };
+    for (const auto& c : cases) {
+        const auto s = BrowsePageState::of(c.in);
+        EXPECT_EQ(s.page, Page::browse) << c.name;
+        EXPECT_EQ(s.searchHeading, c.search) << c.name;
+        EXPECT_EQ(s.detailHeader, c.header) << c.name;
+        EXPECT_EQ(s.bar, c.bar) << c.name;
+        EXPECT_EQ(s.loadNotice, c.notice) << c.name;
+        EXPECT_EQ(s.resourceGrid, c.grid) << c.name;
+        EXPECT_EQ(s.songs, c.songs) << c.name;
+        EXPECT_EQ(s.artistCatalog, c.catalog) << c.name;
+        EXPECT_EQ(s.similarArtists, c.similar) << c.name;
+        EXPECT_EQ(s.loadMore, c.more) << c.name;
+        EXPECT_EQ(s.emptyState, c.empty) << c.name;
+    }
+}
+
+TEST(BrowsePage, EmptyStatesAndTitles) {
+    In noAccess;
+    noAccess.collection = BrowseCollection::library;
+    EXPECT_EQ(BrowsePageState::of(noAccess).empty, Empty::none);
+    noAccess.importPrompt = LibraryImportCard::firstAccess;
+    EXPECT_EQ(BrowsePageState::of(noAccess).empty, Empty::importCard);
+    In albums = browse();
+    albums.hasSearchTerm = true;
+    albums.category = BrowseCategory::albums;
+    EXPECT_EQ(BrowsePageState::of(albums).empty, Empty::noResultsInCategory);
+    In all = browse();
+    all.hasSearchTerm = true;
+    EXPECT_EQ(BrowsePageState::of(all).empty, Empty::findNextSong);
+
+    using C = BrowseCollection;
+    using K = BrowseCategory;
+    const struct {
+        C collection;
+        K category;
+        const char* title;
+    } titles[] = {{C::library, K::all, "Your music"},
+                  {C::library, K::albums, "Albums"},
+                  {C::library, K::songs, "Songs"},
+                  {C::pins, K::all, "Pinned"},
+                  {C::recent, K::all, "Recently played on Apple Music"},
+                  {C::localPlaylists, K::all, "Your playlists"},
+                  {C::favorites, K::all, "From your favorites and history"},
+                  {C::unidentifiedArtists, K::songs, "Songs without identified artists"}};
+    for (const auto& c : titles) EXPECT_EQ(BrowsePageState::collectionTitleOf(c.collection, c.category), c.title);
+
+    In songs = browse();
+    songs.collection = C::library;
+    songs.category = K::songs;
+    EXPECT_FALSE(BrowsePageState::of(songs).songsHeading);
+    songs.category = K::all;
+    EXPECT_TRUE(BrowsePageState::of(songs).songsHeading);
+
+    In artists = browse();
+    artists.collection = C::library;
+    artists.category = K::artists;
+    EXPECT_FALSE(BrowsePageState::of(artists).unidentifiedArtistsButton);
+    artists.unidentifiedTracks = 3;
+    EXPECT_TRUE(BrowsePageState::of(artists).unidentifiedArtistsButton);
+    artists.category = K::albums;
+    EXPECT_FALSE(BrowsePageState::of(artists).unidentifiedArtistsButton);
+
+    In artist = browse();
+    artist.resourceKind = ResourceKind::artist;
+    EXPECT_EQ(BrowsePageState::of(artist).songsTitle, "Popular songs");
+    artist.resourceIsLibraryArtist = true;
+    EXPECT_EQ(BrowsePageState::of(artist).songsTitle, "Songs in your library");
+    artist.resourceKind = ResourceKind::playlist;
+    EXPECT_EQ(BrowsePageState::of(artist).songsTitle, "Songs");
+}
+
+using HomeIn = HomePageState::Inputs;
+
+TEST(HomePage, BlocksHeaderAndEmptyState) {
+    const struct {
+        const char* name;
+        HomeIn in;
+        bool card, header, pinned, recent, recentShowAll, empty;
+        HomePageState::HeaderAction action;
+        bool actionEnabled;
+    } cases[] = {
+        {"nothing, no access", {}, false, true, false, false, false, true, HomePageState::HeaderAction::none, true},
+        {"nothing, access", {.isAuthorized = true}, false, true, false, false, false, false,
+         HomePageState::HeaderAction::importLibrary, true},
+        {"syncing", {.isSyncing = true, .isAuthorized = true}, false, true, false, false, false, false,
+         HomePageState::HeaderAction::importLibrary, false},
+        {"imported, disconnected", {.hasImportedLibrary = true}, false, true, false, false, false, true,
+         HomePageState::HeaderAction::openLibrary, true},
+        {"card on an empty home", {.importPrompt = LibraryImportCard::failed, .isLibraryStart = true}, true, false,
+         false, false, false, false, HomePageState::HeaderAction::none, true},
+        {"card with a pin", {.importPrompt = LibraryImportCard::running, .pins = 1}, true, true, true, false, false,
+         false, HomePageState::HeaderAction::none, true},
+        {"slow with no recent", {.isAuthorized = true, .load = PageLoad::slow()}, false, true, false, true, false,
+         false, HomePageState::HeaderAction::importLibrary, true},
+        {"loading with no recent", {.isAuthorized = true, .load = PageLoad::loading()}, false, true, false, false,
+         false, false, HomePageState::HeaderAction::importLibrary, true},
+        {"recent items", {.isAuthorized = true, .recent = 3}, false, true, false, true, true, false,
+         HomePageState::HeaderAction::importLibrary, true},
+    };
+    for (const auto& c : cases) {
+        const auto s = HomePageState::of(c.in);
+        EXPECT_EQ(s.importCard, c.card) << c.name;
+        EXPECT_EQ(s.header, c.header) << c.name;
+        EXPECT_EQ(s.pinned, c.pinned) << c.name;
+        EXPECT_EQ(s.recent, c.recent) << c.name;
+        EXPECT_EQ(s.recentShowAll, c.recentShowAll) << c.name;
+        EXPECT_EQ(s.emptyState, c.empty) << c.name;
+        EXPECT_EQ(s.action, c.action) << c.name;
+        EXPECT_EQ(s.actionEnabled, c.actionEnabled) << c.name;
+        EXPECT_TRUE(s.discovery) << c.name;
+    }
+    EXPECT_EQ(HomePageState::of({}).subtitle, "A few starting points. Your library is one import away.");
+    EXPECT_EQ(HomePageState::of({}).emptyDescription,
+              "Import your library, pin an album or create a playlist to make this space yours.");
+    EXPECT_EQ(HomePageState::of({.hasImportedLibrary = true}).subtitle,
+              "A few starting points. Your full library is one step away.");
+    EXPECT_EQ(HomePageState::of({.hasImportedLibrary = true}).emptyDescription,
+              "Open your library, pin an album or create a playlist to make this space yours.");
+}
+
+TEST(HomePage, CountsLibraryResourcesByKind) {
+    UserSnapshot snapshot;
+    snapshot.library = {Track(Track::Parts{.id = ResourceID{"s1"}}), Track(Track::Parts{.id = ResourceID{"s2"}})};
+    snapshot.libraryResources = std::vector<MusicResource>{
+        {.id = ResourceID{"a1", ResourceKind::album}},    {.id = ResourceID{"a2", ResourceKind::album}},
+        {.id = ResourceID{"r1", ResourceKind::artist}},   {.id = ResourceID{"p1", ResourceKind::playlist}},
+        {.id = ResourceID{"x1", ResourceKind::station}},
+    };
+    snapshot.playlists = {LocalPlaylist{.id = UUID::random(), .name = "Mine", .entries = {}, .createdAt = {}, .updatedAt = {}}};
+    EXPECT_EQ(HomePageState::countsOf(snapshot), (HomePageState::Counts{.songs = 2, .albums = 2, .artists = 1,
+                                                                         .playlists = 1}));
+}
+
+}  // namespace
+}  // namespace lorvane
