@@ -136,7 +136,11 @@ async::Task<void> Library::runImport(QPointer<Library> self) {
         snapshot.library = results->tracks;
         snapshot.libraryResources = results->resources;
         snapshot.librarySyncedAt = library.clock_.now();
-        if (library.userData_.saveSnapshot(TrackIdentityReconcile::reconcile(snapshot), true)) {
+        const SaveResult saved = library.userData_.saveSnapshot(TrackIdentityReconcile::reconcile(snapshot), true);
+        // The import counts as done once its library is on disk.
+        const bool durable = co_await saved.durable();
+        if (!self || library.access_.authorizationGeneration() != generation) co_return;
+        if (durable) {
             if (library.artworkBroker_) library.artworkBroker_->updateIdentities(library.userData_.snapshot());
             const LibraryImportTotals totals(results->tracks, results->resources);
             library.status_.setStatusMessage(LibraryText::libraryUpdated(totals));

@@ -27,6 +27,7 @@
 #include "LorvaneCore/model/AppSettings.h"
 #include "LorvaneCore/model/MusicResource.h"
 #include "LorvaneCore/storage/SettingsEnvelope.h"
+#include "Lorvane/storage/SaveResult.h"
 #include "Lorvane/storage/StatusLine.h"
 
 namespace lorvane {
@@ -108,7 +109,9 @@ private:
     void saveImportMarkers(const SettingsEnvelope& envelope);
     void clearImportMarker();
     void endRunningImport();
-    void applyAccountPlaylists(const std::vector<MusicResource>& resources);
+    // The save of the account playlists, when one was asked for; their artwork is learnt once it
+    // is durable.
+    std::optional<SaveResult> applyAccountPlaylists(const std::vector<MusicResource>& resources);
     // Whether the artist refresh may run now (and go on after a wait).
     bool refreshesArtists() const;
     // The snapshot with the identified credits merged in and the artist index rebuilt from them;

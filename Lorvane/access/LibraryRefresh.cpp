@@ -75,20 +75,24 @@ async::Task<void> Library::accountPlaylistsRefresh(QPointer<Library> self) {
     }
     if (!self) co_return;
     if (self->access_.authorizationGeneration() != generation || !self->access_.isAuthorized() || !self->importsLibrary()) co_return;
-    self->applyAccountPlaylists(resources);
+    if (const std::optional<SaveResult> saved = self->applyAccountPlaylists(resources)) {
+        const bool durable = co_await saved->durable();
+        if (!self) co_return;
+        if (durable) self->learnPlaylistArtwork(resources);
+    }
     const auto images = std::count_if(resources.begin(), resources.end(),
                                       [](const MusicResource& resource) { return resource.artworkURL.has_value(); });
     self->playlistArtworkLog_.notice("Account playlists: %{public}ld resources, %{public}ld images.",
                                      static_cast<long>(resources.size()), static_cast<long>(images));
 }
 
-void Library::applyAccountPlaylists(const std::vector<MusicResource>& resources) {
-    if (!importsLibrary() || access_.isSampleMode()) return;
-    if (!std::all_of(resources.begin(), resources.end(), isWebPlaylist)) return;
+std::optional<SaveResult> Library::applyAccountPlaylists(const std::vector<MusicResource>& resources) {
+    if (!importsLibrary() || access_.isSampleMode()) return std::nullopt;
+    if (!std::all_of(resources.begin(), resources.end(), isWebPlaylist)) return std::nullopt;
     UserSnapshot snapshot = userData_.snapshot();
     std::erase_if(snapshot.libraryResources.edit(), isLibraryPlaylist);
     snapshot.libraryResources.insert(snapshot.libraryResources.end(), resources.begin(), resources.end());
-    if (userData_.saveSnapshot(std::move(snapshot), true)) learnPlaylistArtwork(resources);
+    return userData_.saveSnapshot(std::move(snapshot), true);
 }
 
 void Library::learnPlaylistArtwork(const std::vector<MusicResource>& resources) {

@@ -272,20 +272,20 @@ AppModel::~AppModel() {
 
 void AppModel::wireUserData() {
     const QPointer<AppModel> self(this);
-    userData_->didChange = [self](const UserSnapshot& old, const UserSnapshot& current) {
+    connect(userData_.get(), &UserData::snapshotReplaced, this, [self](const UserSnapshot& old, const UserSnapshot& current) {
         if (!self) return;
         if (!(old.library == current.library)) self->library_->setArtistCredits(LibraryArtistCredits(current.library));
         self->navigation_->list().browseCache().advanceRevisions(old, current);
         // `current` is the published object: discovery shares it rather than copying it.
         self->discoveries_->updateSnapshot(self->userData_->sharedSnapshot(), self->userData_->settings().importLibrary);
-    };
-    userData_->didChangeSettings = [self] {
+    });
+    connect(userData_.get(), &UserData::settingsChanged, this, [self] {
         if (!self) return;
         self->discoveries_->updateSnapshot(self->userData_->sharedSnapshot(), self->userData_->settings().importLibrary);
-    };
-    userData_->didRestoreFromCloud = [self](const UserSnapshot& snapshot) {
+    });
+    connect(userData_.get(), &UserData::restoredFromCloud, this, [self](const UserSnapshot& snapshot) {
         if (self) self->navigation_->applyRestoredData(snapshot);
-    };
+    });
 }
 
 void AppModel::wireTaste() {
@@ -394,7 +394,8 @@ void AppModel::wireDiscoveries() {
         if (!self) return false;
         UserSnapshot snapshot = self->userData_->snapshot();
         snapshot.discoveryChoices = DiscoveryChoice::appending(choice, snapshot.discoveryChoices);
-        return self->userData_->saveSnapshot(std::move(snapshot), true);
+        // Published at once; a commit that fails later takes the choice back and reports itself.
+        return !self->userData_->saveSnapshot(std::move(snapshot), true).hasFailed();
     };
     discoveries_->foregroundBusy = [self, library = library_.get(), discoveries = discoveries_.get()] {
         if (!self) return true;
@@ -409,7 +410,7 @@ void AppModel::wireDiscoveries() {
 void AppModel::applyLearnedPlaylistArtwork(const PlaylistArtworkIndex& index) {
     UserSnapshot updated = index.applyToSnapshot(userData_->snapshot());
     // A save that failed leaves the pages as they were: they show what is stored.
-    if (updated == userData_->snapshot() || userData_->saveSnapshot(std::move(updated), true)) {
+    if (updated == userData_->snapshot() || !userData_->saveSnapshot(std::move(updated), true).hasFailed()) {
         navigation_->applyPlaylistArtwork(index);
     }
 }

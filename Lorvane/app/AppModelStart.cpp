@@ -144,6 +144,8 @@ void AppModel::terminationSteps() {
     recorder_->finish();
     playback_->saveSession(true);
     if (UserCloudCoordinator* cloud = userData_->cloud()) cloud->stop();
+    // Everything published is on disk before the process ends, the recorder's last session too.
+    userData_->waitForWrites();
 }
 
 }  // namespace lorvane

@@ -95,9 +95,7 @@ bool DataMaintenance::resetAllData(const std::string& confirmation) {
         parts_.artworkBroker.reset();
         parts_.discoveries.reset(true);
         parts_.discoveryCache.remove();
-        LocalStore* store = parts_.userData.store();
-        if (!store) throw UserDataError::storageUnavailable();
-        store->reset();
+        parts_.userData.resetStore();
         // The store is empty now: publish that at once, so that no later failure leaves the old
         // snapshot in memory to be saved and synced again over the reset.
         parts_.userData.resetSnapshot();

@@ -49,7 +49,8 @@ public:
 private:
     std::optional<std::size_t> indexOf(const UUID& playlistID) const;
     bool replaceEntries(std::vector<QueueEntry> entries, std::size_t index);
-    bool save(UserSnapshot snapshot) { return userData_.saveSnapshot(std::move(snapshot), true); }
+    // Published at once; a commit that fails later takes the change back and reports itself.
+    bool save(UserSnapshot snapshot) { return !userData_.saveSnapshot(std::move(snapshot), true).hasFailed(); }
 
     UserData& userData_;
     CollectionsNavigation& navigation_;

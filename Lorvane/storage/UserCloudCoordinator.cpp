@@ -12,11 +12,11 @@
 
 namespace lorvane {
 
-UserCloudCoordinator::UserCloudCoordinator(std::shared_ptr<LocalStore> store, std::shared_ptr<UserCloudGateway> gateway,
+UserCloudCoordinator::UserCloudCoordinator(std::shared_ptr<StoreWriter> writer, std::shared_ptr<UserCloudGateway> gateway,
                                            std::function<void(const UserSnapshot&)> didRestore,
                                            std::function<void(UserCloudSyncState)> didChangeState,
                                            async::Executor& executor, async::ContinuousClock& clock)
-    : store_(std::move(store)),
+    : writer_(std::move(writer)),
       gateway_(std::move(gateway)),
       didRestore_(std::move(didRestore)),
       didChangeState_(std::move(didChangeState)),
@@ -92,22 +92,28 @@ async::Task<void> UserCloudCoordinator::expectAccount(std::string account) {
 
 async::Task<void> UserCloudCoordinator::synchronize() {
     const std::string account = co_await gateway_->accountIdentity();
-    store_->bindAccount(account);
+    writer_->withStore([&](LocalStore& store) { store.bindAccount(account); });
     async::checkCancellation();
     for (int attempt = 1;; ++attempt) {
         const UserCloudGateway::Fetched fetched = co_await gateway_->fetchReplica(account);
         co_await expectAccount(account);
         async::checkCancellation();
 
-        UserCloudJournal journal = store_->loadJournal();
-        journal.apply(fetched.replica);
-        // Saved as one shared object, so the restore that follows can keep the store's own.
-        const auto rebuilt =
-            std::make_shared<const UserSnapshot>(rebuildUserSnapshot(*store_->loadShared(), journal.replica));
-        store_->save(rebuilt, journal);
+        // In one turn of the store, after every queued local save: none comes between the load
+        // and the save of the merge.
+        std::optional<UserCloudJournal> journal;
+        const auto rebuilt = writer_->withStore([&](LocalStore& store) {
+            journal = store.loadJournal();
+            journal->apply(fetched.replica);
+            // Saved as one shared object, so the restore that follows can keep the store's own.
+            auto snapshot =
+                std::make_shared<const UserSnapshot>(rebuildUserSnapshot(*store.loadShared(), journal->replica));
+            store.save(snapshot, *journal);
+            return snapshot;
+        });
         didRestore_(*rebuilt);
         // The store keeps the journal it was given as it is.
-        const UserCloudReplica& merged = journal.replica;
+        const UserCloudReplica& merged = journal->replica;
         if (merged == fetched.replica) co_return;
 
         bool conflicted = false;
@@ -120,7 +126,8 @@ async::Task<void> UserCloudCoordinator::synchronize() {
             conflicted = true;
         }
         if (!conflicted) {
-            if (!(store_->loadJournal().replica == merged)) pending_ = true;
+            const bool stale = writer_->withStore([&](LocalStore& store) { return !(store.loadJournal().replica == merged); });
+            if (stale) pending_ = true;
             co_return;
         }
         async::checkCancellation();

@@ -12,7 +12,7 @@
 #include "LorvaneAsync/Executor.h"
 #include "LorvaneAsync/TaskHandle.h"
 #include "LorvaneCore/model/UserSnapshot.h"
-#include "Lorvane/storage/LocalStore.h"
+#include "Lorvane/storage/StoreWriter.h"
 #include "Lorvane/storage/UserCloudGateway.h"
 #include "Lorvane/storage/UserCloudSyncState.h"
 
@@ -23,9 +23,9 @@ public:
     static constexpr std::chrono::milliseconds debounce{500};
     static constexpr int maximumAttempts = 3;
 
-    // Made with std::make_shared: a running task keeps the coordinator, and through it the store
-    // and the gateway, until it ends.
-    UserCloudCoordinator(std::shared_ptr<LocalStore> store, std::shared_ptr<UserCloudGateway> gateway,
+    // Made with std::make_shared: a running task keeps the coordinator, and through it the store's
+    // writer and the gateway, until it ends. The store is reached only once the writer's queue is empty.
+    UserCloudCoordinator(std::shared_ptr<StoreWriter> writer, std::shared_ptr<UserCloudGateway> gateway,
                          std::function<void(const UserSnapshot&)> didRestore,
                          std::function<void(UserCloudSyncState)> didChangeState, async::Executor& executor,
                          async::ContinuousClock& clock);
@@ -49,7 +49,7 @@ private:
     async::Task<void> expectAccount(std::string account);
     void report(UserCloudSyncState state) { didChangeState_(state); }
 
-    std::shared_ptr<LocalStore> store_;
+    std::shared_ptr<StoreWriter> writer_;
     std::shared_ptr<UserCloudGateway> gateway_;
     std::function<void(const UserSnapshot&)> didRestore_;
     std::function<void(UserCloudSyncState)> didChangeState_;

@@ -45,15 +45,30 @@ UserData::~UserData() {
     if (cloud_) cloud_->stop();
 }
 
+void UserData::setStore(std::shared_ptr<LocalStore> store) { startWriting(std::move(store), snapshot_); }
+
+void UserData::startWriting(std::shared_ptr<LocalStore> store, std::shared_ptr<const UserSnapshot> durable) {
+    // The saves queued on the old writer end with it: it commits them before it goes.
+    for (PendingSave& pending : pending_) pending.result.settle(false);
+    pending_.clear();
+    writer_.reset();
+    store_ = std::move(store);
+    durable_ = std::move(durable);
+    if (!store_) return;
+    writer_ = std::make_shared<StoreWriter>(store_);
+    connect(writer_.get(), &StoreWriter::committed, this, &UserData::settleSave);
+}
+
 void UserData::fail(std::exception_ptr error) const {
     if (errors_) errors_->presentError(std::move(error));
 }
 
 void UserData::publish(std::shared_ptr<const UserSnapshot> snapshot, bool changed) {
+    ++publication_;
     const std::shared_ptr<const UserSnapshot> previous = std::exchange(snapshot_, std::move(snapshot));
     if (!changed) return;
     emit snapshotChanged();
-    didChange(*previous, *snapshot_);
+    emit snapshotReplaced(*previous, *snapshot_);
 }
 
 void UserData::assignSnapshot(UserSnapshot snapshot) {
@@ -69,7 +84,6 @@ void UserData::assignSettings(const AppSettings& settings) {
     settings_ = settings;
     if (!changed) return;
     emit settingsChanged();
-    didChangeSettings();
 }
 
 void UserData::setSettingsEnvelope(SettingsEnvelope envelope) {
@@ -90,25 +104,58 @@ void UserData::assignCloudState(UserCloudSyncState state) {
     emit cloudStateChanged();
 }
 
-bool UserData::saveSnapshot(UserSnapshot snapshot, bool syncToCloud) {
-    if (!store_) {
+SaveResult UserData::saveSnapshot(UserSnapshot snapshot, bool syncToCloud) {
+    if (!writer_) {
         fail(std::make_exception_ptr(UserDataError::storageUnavailable()));
-        return false;
+        return SaveResult::settled(false);
     }
     const bool synced = hasSyncedChanges(*snapshot_, snapshot);
     // The same data keeps the published object, which its holders then see unchanged.
     const bool changed = !(snapshot == *snapshot_);
     std::shared_ptr<const UserSnapshot> saved =
         changed ? std::make_shared<const UserSnapshot>(std::move(snapshot)) : snapshot_;
-    try {
-        store_->save(saved);
-    } catch (...) {
-        fail(std::current_exception());
-        return false;
-    }
-    publish(std::move(saved), changed);
+    const StoreWriter::Ticket ticket = writer_->enqueue(saved);
+    SaveResult result;
+    publish(saved, changed);
+    pending_.push_back(PendingSave{ticket, std::move(saved), result, publication_});
+    // Asked at once: the sync pass reaches the store only after the queued saves are in.
     if (syncToCloud && synced && cloud_) cloud_->schedule();
-    return true;
+    return result;
+}
+
+void UserData::settleSave(quint64 ticket, std::exception_ptr error) {
+    if (pending_.empty() || pending_.front().ticket != ticket) return;
+    PendingSave pending = std::move(pending_.front());
+    pending_.erase(pending_.begin());
+    if (!error) {
+        durable_ = std::move(pending.snapshot);
+        pending.result.settle(true);
+        return;
+    }
+    fail(error);
+    // Only the unsaved change goes: a snapshot published since (a newer save, a restore) stays.
+    if (publication_ == pending.publication && durable_) {
+        const bool changed = !(*durable_ == *snapshot_);
+        publish(durable_, changed);
+    }
+    pending.result.settle(false);
+}
+
+void UserData::waitForWrites() {
+    if (!writer_) return;
+    writer_->waitForQueue();
+    writer_->deliverOutcomes();
+}
+
+void UserData::catchUpWithWriter() {
+    if (writer_) writer_->deliverOutcomes();
+}
+
+void UserData::resetStore() {
+    if (!writer_) throw UserDataError::storageUnavailable();
+    writer_->withStore([](LocalStore& store) { store.reset(); });
+    catchUpWithWriter();
+    durable_ = writer_->withStore([](LocalStore& store) { return store.lastSnapshot(); });
 }
 
 void UserData::openStore(std::optional<std::filesystem::path> directory) { adoptStore(storeReader(std::move(directory))()); }
@@ -135,8 +182,8 @@ void UserData::adoptStore(OpenedStore opened) {
     std::shared_ptr<LocalStore> store = std::move(opened.store);
     std::shared_ptr<const UserSnapshot> loaded = std::move(opened.snapshot);
     const bool changed = !(*loaded == *snapshot_);
+    startWriting(std::move(store), loaded);
     publish(std::move(loaded), changed);
-    store_ = std::move(store);
 }
 
 SettingsEnvelope UserData::loadReadableSettings(bool firstRunImportLibrary) {
@@ -206,15 +253,20 @@ void UserData::resetSettings() {
 void UserData::resetSnapshot() { assignSnapshot(UserSnapshot()); }
 
 void UserData::restoreFromCloud(const UserSnapshot& snapshot) {
+    // The saves committed before the coordinator's own are told first, so that none of them
+    // counts as newer than what it restores.
+    catchUpWithWriter();
     // The coordinator restores what it just saved: the store's own object, shared rather than copied.
-    if (store_ && store_->lastSnapshot().get() == &snapshot) {
-        std::shared_ptr<const UserSnapshot> saved = store_->lastSnapshot();
-        const bool changed = !(*saved == *snapshot_);
-        publish(std::move(saved), changed);
+    std::shared_ptr<const UserSnapshot> stored =
+        writer_ ? writer_->withStore([](LocalStore& store) { return store.lastSnapshot(); }) : nullptr;
+    if (stored && stored.get() == &snapshot) {
+        const bool changed = !(*stored == *snapshot_);
+        publish(stored, changed);
+        durable_ = std::move(stored);
     } else {
         assignSnapshot(snapshot);
     }
-    didRestoreFromCloud(snapshot);
+    emit restoredFromCloud(snapshot);
 }
 
 std::function<void(const UserSnapshot&)> UserData::applyCloudRestore() {
@@ -233,8 +285,8 @@ std::function<void(UserCloudSyncState)> UserData::applyCloudState() {
 
 void UserData::attachCloud(std::shared_ptr<UserCloudGateway> gateway, async::Executor& executor,
                            async::ContinuousClock& clock) {
-    if (!store_ || !gateway) return;
-    cloud_ = std::make_shared<UserCloudCoordinator>(store_, std::move(gateway), applyCloudRestore(), applyCloudState(),
+    if (!writer_ || !gateway) return;
+    cloud_ = std::make_shared<UserCloudCoordinator>(writer_, std::move(gateway), applyCloudRestore(), applyCloudState(),
                                                     executor, clock);
     cloud_->schedule();
 }

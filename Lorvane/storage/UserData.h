@@ -1,6 +1,6 @@
 // UserData: the user's data while the application runs (the snapshot, the settings and the state
-// of the iCloud sync) and its one write path: every change of the snapshot is saved through
-// saveSnapshot to the local store, published, and handed to the sync when synced data changed.
+// of the iCloud sync) and its one write path: every change of the snapshot is published through
+// saveSnapshot at once, committed by the store's writer thread, and handed to the sync once durable.
 #pragma once
 
 #include <exception>
@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QObject>
 
@@ -19,7 +20,9 @@
 #include "LorvaneCore/storage/SettingsEnvelope.h"
 #include "Lorvane/storage/ErrorSink.h"
 #include "Lorvane/storage/LocalStore.h"
+#include "Lorvane/storage/SaveResult.h"
 #include "Lorvane/storage/SettingsStore.h"
+#include "Lorvane/storage/StoreWriter.h"
 #include "Lorvane/storage/UserCloudCoordinator.h"
 #include "Lorvane/storage/UserCloudGateway.h"
 #include "Lorvane/storage/UserCloudSyncState.h"
@@ -55,18 +58,15 @@ public:
     const SettingsEnvelope& settingsEnvelope() const { return settingsEnvelope_; }
     bool settingsLoaded() const { return settingsLoaded_; }
     UserCloudSyncState cloudState() const { return cloudState_; }
+    // The opened store. Its writer thread writes it: read it only after waitForWrites, or
+    // through the writer's withStore.
     LocalStore* store() const { return store_.get(); }
+    StoreWriter* writer() const { return writer_.get(); }
     SettingsStore& settingsStore() { return *settingsStore_; }
     UserCloudCoordinator* cloud() const { return cloud_.get(); }
 
     // Sample mode puts an in-memory store in place directly.
-    void setStore(std::shared_ptr<LocalStore> store) { store_ = std::move(store); }
-
-    // Run after the snapshot or the settings changed (never for an equal one), the snapshot's
-    // with the previous and the new one.
-    std::function<void(const UserSnapshot&, const UserSnapshot&)> didChange = [](const UserSnapshot&, const UserSnapshot&) {};
-    std::function<void()> didChangeSettings = [] {};
-    std::function<void(const UserSnapshot&)> didRestoreFromCloud = [](const UserSnapshot&) {};
+    void setStore(std::shared_ptr<LocalStore> store);
 
     // A store opened on disk with its snapshot loaded, not yet this object's.
     struct OpenedStore {
@@ -81,9 +81,18 @@ public:
     // as openStore does; adoptStore, on this object's thread, publishes it.
     std::function<OpenedStore()> storeReader(std::optional<std::filesystem::path> directory) const;
     void adoptStore(OpenedStore opened);
-    // The one write path: false (and a reported error) when there is no store or the store refuses.
+    // The one write path. Publishes `snapshot` at once and queues its commit; the result settles
+    // true once the commit is durable. A failed commit is reported to the error sink, settles
+    // false, and puts back the last durable snapshot unless another one was published since.
+    // Without a store the result is false at once, with the error reported, and nothing changes.
     // Taken by value so a caller that hands over its copy saves no second one.
-    bool saveSnapshot(UserSnapshot snapshot, bool syncToCloud);
+    SaveResult saveSnapshot(UserSnapshot snapshot, bool syncToCloud);
+    // Blocks until every queued save has been committed, then settles their results. At quit, so
+    // that what was published is on disk before the process ends.
+    void waitForWrites();
+    // Resets the store (every row goes, the journal records the deletions) once the queued saves
+    // are in; throws the store's error. The caller publishes the empty snapshot itself.
+    void resetStore();
     // A stored settings document that cannot be read as one is reported to the error sink once,
     // set aside beside itself and replaced by the first-run settings; other failures throw.
     void loadSettings(bool clearRatingSync);
@@ -105,7 +114,12 @@ public:
     void attachCloud(std::shared_ptr<UserCloudGateway> gateway, async::Executor& executor, async::ContinuousClock& clock);
 
 signals:
+    // After another snapshot was published (never for an equal one); `snapshotReplaced` follows
+    // with the previous and the new one, for the models that look at what changed.
     void snapshotChanged();
+    void snapshotReplaced(const UserSnapshot& previous, const UserSnapshot& current);
+    // After a snapshot merged from the cloud was published.
+    void restoredFromCloud(const UserSnapshot& snapshot);
     void settingsChanged();
     void settingsEnvelopeChanged();
     void settingsLoadedChanged();
@@ -120,6 +134,21 @@ private:
     // Makes `snapshot` (not null) the published one; `changed` says whether it differs from the
     // one before, which the caller already knows.
     void publish(std::shared_ptr<const UserSnapshot> snapshot, bool changed);
+    // Puts a writer on `store` and takes `durable` as what its rows hold.
+    void startWriting(std::shared_ptr<LocalStore> store, std::shared_ptr<const UserSnapshot> durable);
+    // The writer's report on one queued save, in queue order.
+    void settleSave(quint64 ticket, std::exception_ptr error);
+    // Delivers the outcomes of commits that already ended, so `durable_` is current.
+    void catchUpWithWriter();
+
+    // A save whose commit has not been reported yet.
+    struct PendingSave {
+        StoreWriter::Ticket ticket;
+        std::shared_ptr<const UserSnapshot> snapshot;
+        SaveResult result;
+        // The publication that showed it; a later one means a newer snapshot replaced it.
+        std::uint64_t publication;
+    };
 
     std::filesystem::path applicationSupport_;
     std::function<std::optional<UserSnapshot>(const UserSnapshot&)> repairHistoryArtwork_;
@@ -132,6 +161,13 @@ private:
     bool settingsLoaded_ = false;
     UserCloudSyncState cloudState_ = UserCloudSyncState::notConfigured;
     std::shared_ptr<LocalStore> store_;
+    // Declared after the store: it ends (committing what is queued) before the store closes.
+    std::shared_ptr<StoreWriter> writer_;
+    // What the store's rows hold as far as this thread knows: the last save reported durable.
+    std::shared_ptr<const UserSnapshot> durable_;
+    std::vector<PendingSave> pending_;
+    // Counts every publication of a snapshot.
+    std::uint64_t publication_ = 0;
     std::unique_ptr<SettingsStore> settingsStore_;
     std::shared_ptr<UserCloudCoordinator> cloud_;
 };

@@ -83,7 +83,8 @@ void Taste::updatePreference(const Track& track, Change change) {
                                       [&](const Track& song) { return song.id == track.id; });
     if (library != snapshot.library.end()) matching = TrackIdentity::enriched({track}, {*library}).front();
     snapshot.preferences = TrackPreferences::storing(preference, matching, snapshot.preferences);
-    if (userData_.saveSnapshot(std::move(snapshot), true)) emit preferencesChanged();
+    // Published at once: the queue and the lists follow now, not when the disk is done.
+    if (!userData_.saveSnapshot(std::move(snapshot), true).hasFailed()) emit preferencesChanged();
 }
 
 void Taste::enqueueRating(const Track& track, TrackAffinity previous, TrackAffinity next) {

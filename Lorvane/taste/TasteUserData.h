@@ -11,6 +11,7 @@
 #include "LorvaneCore/model/RatingMutation.h"
 #include "LorvaneCore/model/RecordingLookup.h"
 #include "LorvaneCore/model/UserSnapshot.h"
+#include "Lorvane/storage/SaveResult.h"
 
 namespace lorvane {
 
@@ -31,9 +32,9 @@ public:
 
     // UserData.snapshot: shared, never changed while shared.
     virtual RecordingLookup::Snapshot snapshot() const = 0;
-    // UserData.saveSnapshot: reports its own failures and answers false, keeping the previous
-    // snapshot; on success publishes it.
-    virtual bool saveSnapshot(UserSnapshot snapshot, bool syncToCloud) = 0;
+    // UserData.saveSnapshot: publishes the snapshot at once (unless refused at once, which
+    // settles false) and reports its own failures; the result settles once the commit ended.
+    virtual SaveResult saveSnapshot(UserSnapshot snapshot, bool syncToCloud) = 0;
     // UserData.settings and UserData.settingsLoaded.
     virtual AppSettings settings() const = 0;
     virtual bool settingsLoaded() const = 0;

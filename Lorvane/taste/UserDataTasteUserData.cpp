@@ -9,7 +9,7 @@ UserDataTasteUserData::~UserDataTasteUserData() = default;
 
 RecordingLookup::Snapshot UserDataTasteUserData::snapshot() const { return userData_.sharedSnapshot(); }
 
-bool UserDataTasteUserData::saveSnapshot(UserSnapshot snapshot, bool syncToCloud) {
+SaveResult UserDataTasteUserData::saveSnapshot(UserSnapshot snapshot, bool syncToCloud) {
     return userData_.saveSnapshot(std::move(snapshot), syncToCloud);
 }
 

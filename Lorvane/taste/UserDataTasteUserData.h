@@ -16,7 +16,7 @@ public:
     UserDataTasteUserData& operator=(const UserDataTasteUserData&) = delete;
 
     RecordingLookup::Snapshot snapshot() const override;
-    bool saveSnapshot(UserSnapshot snapshot, bool syncToCloud) override;
+    SaveResult saveSnapshot(UserSnapshot snapshot, bool syncToCloud) override;
     AppSettings settings() const override;
     bool settingsLoaded() const override;
     RatingEnvelope settingsEnvelope() const override;

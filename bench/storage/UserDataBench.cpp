@@ -1,6 +1,7 @@
 // One like through the user data against the store's own save of the same change, measured side
 // by side in one run on the large user (50,000 library songs, 10,000 sessions, 5,000
-// preferences), and the cost of asking for a cloud sync.
+// preferences): what the main thread pays for the user data's save, and how long until its
+// writer made it durable; and the cost of asking for a cloud sync.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -52,6 +53,7 @@ void BM_LikeThroughUserDataAgainstStoreSave(benchmark::State& state) {
     UserSnapshot changed = subjects.data.snapshot();
     std::chrono::nanoseconds storeTime{0};
     std::chrono::nanoseconds userDataTime{0};
+    std::chrono::nanoseconds durableTime{0};
     bool liked = true;
     for (auto _ : state) {
         liked = !liked;
@@ -62,12 +64,16 @@ void BM_LikeThroughUserDataAgainstStoreSave(benchmark::State& state) {
         const auto middle = std::chrono::steady_clock::now();
         subjects.data.saveSnapshot(std::move(handedOver), true);
         const auto end = std::chrono::steady_clock::now();
+        subjects.data.waitForWrites();
+        const auto durable = std::chrono::steady_clock::now();
         storeTime += middle - start;
         userDataTime += end - middle;
+        durableTime += durable - middle;
     }
     const double iterations = static_cast<double>(state.iterations());
     state.counters["storeSaveMs"] = std::chrono::duration<double, std::milli>(storeTime).count() / iterations;
     state.counters["userDataSaveMs"] = std::chrono::duration<double, std::milli>(userDataTime).count() / iterations;
+    state.counters["userDataDurableMs"] = std::chrono::duration<double, std::milli>(durableTime).count() / iterations;
     state.counters["addedPercent"] =
         100.0 * (static_cast<double>(userDataTime.count()) / static_cast<double>(storeTime.count()) - 1.0);
 }
@@ -81,7 +87,7 @@ void BM_ScheduleCloudSync(benchmark::State& state) {
     auto store = std::make_shared<LocalStore>(LocalStore::Location::inMemory());
     store->load();
     auto coordinator = std::make_shared<UserCloudCoordinator>(
-        store, std::make_shared<IdleGateway>(), [](const UserSnapshot&) {}, [](UserCloudSyncState) {}, executor, clock);
+        std::make_shared<StoreWriter>(store), std::make_shared<IdleGateway>(), [](const UserSnapshot&) {}, [](UserCloudSyncState) {}, executor, clock);
     for (auto _ : state) coordinator->schedule();
 }
 BENCHMARK(BM_ScheduleCloudSync);

@@ -43,10 +43,23 @@ protected:
     async::TaskHandle<void> startSync() { return start(library.sync()); }
     void drive(const async::TaskHandle<void>& handle, int seconds = 3600) {
         for (int i = 0; i < seconds && !handle.isFinished(); ++i) {
-            executor.runUntilIdle();
+            settle();
             if (!handle.isFinished() && client.heldCount() == 0) trafficClock.advance(1s);
         }
-        executor.runUntilIdle();
+        settle();
+    }
+    // Runs queued work and the store's writer in turn until neither moves: a task that awaits a
+    // save goes on once the writer told its outcome.
+    void settle() {
+        do {
+            userData.waitForWrites();
+        } while (executor.runUntilIdle() > 0);
+    }
+    void finish(async::Task<void> task) {
+        auto handle = start(std::move(task));
+        settle();
+        ASSERT_TRUE(handle.isFinished());
+        handle.get();
     }
     // Runs until the read is parked in the data client.
     void driveUntilHeld() {
@@ -175,22 +188,22 @@ TEST_F(LibraryTest, HowAnImportThatStopsEndsAndThatItsLateResultChangesNothing) 
 TEST_F(LibraryTest, AccountPlaylistsReplaceTheStoredLibraryPlaylistsOnlyWhenAllCameFromTheWeb) {
     UserSnapshot snapshot = userData.snapshot();
     snapshot.libraryResources = {playlist("p.old", false)};
-    ASSERT_TRUE(userData.saveSnapshot(snapshot, false));
+    ASSERT_FALSE(userData.saveSnapshot(snapshot, false).hasFailed());
     std::vector<MusicResource> answer;
     library.accountPlaylists = [&answer]() -> async::Task<std::vector<MusicResource>> { co_return answer; };
 
     answer = {playlist("p.web", true), playlist("p.other", false)};
-    run(library.refreshAccountPlaylists());
+    finish(library.refreshAccountPlaylists());
     ASSERT_EQ(userData.snapshot().libraryResources.size(), 1u);
     EXPECT_EQ(userData.snapshot().libraryResources[0].id.rawValue, "p.old");
 
     answer = {playlist("p.web", true)};
-    run(library.refreshAccountPlaylists());
+    finish(library.refreshAccountPlaylists());
     ASSERT_EQ(userData.snapshot().libraryResources.size(), 1u);
     EXPECT_EQ(userData.snapshot().libraryResources[0].id.rawValue, "p.web");
 
     answer = {};
-    run(library.refreshAccountPlaylists());
+    finish(library.refreshAccountPlaylists());
     EXPECT_TRUE(userData.snapshot().libraryResources.empty());
 }
 
@@ -201,7 +214,7 @@ TEST_F(LibraryTest, ALikeSavedBetweenTheArtistCreditsMergeAndTheirSaveIsKept) {
     UserSnapshot stale = userData.snapshot();
     ASSERT_FALSE(stale.library.empty());
     for (Track& track : stale.library.edit()) track.libraryArtistCreditsCheckedAt = Date(0);
-    ASSERT_TRUE(userData.saveSnapshot(stale, false));
+    ASSERT_FALSE(userData.saveSnapshot(stale, false).hasFailed());
 
     // The merge logs the artist index it built; a like queued then runs before the credits' save.
     struct LikeAfterTheMerge final : LogSink {
@@ -216,7 +229,7 @@ TEST_F(LibraryTest, ALikeSavedBetweenTheArtistCreditsMergeAndTheirSaveIsKept) {
             UserSnapshot liked = userData.snapshot();
             liked.preferences.push_back(
                 TrackPreference{liked.library[0], TrackAffinity::liked, wallClock.now(), std::nullopt, std::nullopt});
-            ASSERT_TRUE(userData.saveSnapshot(liked, true));
+            ASSERT_FALSE(userData.saveSnapshot(liked, true).hasFailed());
         });
     };
     Library refreshing{userData, *service,

@@ -48,13 +48,15 @@ TEST_F(AppEndToEndTest, AFirstStartOnTheDemoHasItsLibraryImportedAndSavedWithinT
         return !launched.isFinished() || model->library().isSyncing() || model->library().hasSyncTask();
     };
     // Only the start's own short waits may pass on the clock: the demo's reads are not paced.
+    // Queued work and the store's writer run in turn: the import ends once its save is durable.
+    const auto imported = [&] { return !importing(); };
     for (int step = 0; step < 30 && importing(); ++step) {
-        executor.runUntilIdle();
+        settle(imported);
         if (!importing()) break;
         clock.advance(100ms);
         wallClock.advance(0.1);
     }
-    executor.runUntilIdle();
+    settle(imported);
     ASSERT_FALSE(importing()) << "the demo import was still running after 3 s";
     EXPECT_LE(clock.now() - shown, 3s);
     EXPECT_EQ(storedSnapshot(container).library.size(), demo.librarySongs.size());
@@ -105,7 +107,7 @@ TEST_F(AppEndToEndTest, ASecondStartFindsTheLibraryTheUsersDataTheSettingsAndThe
         TrackPreference liked{.track = song("1001"), .affinity = TrackAffinity::liked,
                               .affinityUpdatedAt = wallClock.now(), .restedAt = {}, .restingUntil = {}};
         snapshot.preferences.push_back(liked);
-        ASSERT_TRUE(model->userData().saveSnapshot(snapshot, true));
+        ASSERT_FALSE(model->userData().saveSnapshot(snapshot, true).hasFailed());
         model->settings().setBackground(AppBackground::ocean);
         model->settings().setContinuesWithStation(false);
         std::vector<QueueEntry> entries;
@@ -178,7 +180,9 @@ TEST_F(AppEndToEndTest, AResetThatFailsAfterEmptyingTheStoreStillShowsTheEmptyDa
     EXPECT_EQ(storedSnapshot(container), UserSnapshot());
     // The old library is no longer in memory, where the next save would have written it back.
     EXPECT_EQ(model->userData().snapshot(), UserSnapshot());
-    ASSERT_TRUE(model->userData().saveSnapshot(model->userData().snapshot(), true));
+    const SaveResult saved = model->userData().saveSnapshot(model->userData().snapshot(), true);
+    model->userData().waitForWrites();
+    ASSERT_TRUE(saved.isDurable());
     EXPECT_EQ(storedSnapshot(container), UserSnapshot());
 }
 

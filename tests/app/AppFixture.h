@@ -8,6 +8,9 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include <QPointer>
 
 #include "Lorvane/app/AppLifecycle.h"
 #include "Lorvane/app/AppModel.h"
@@ -37,7 +40,15 @@ protected:
         environment.clock = &clock;
         environment.wallClock = &wallClock;
         if (configure) configure(environment);
-        return std::make_unique<AppModel>(std::move(environment));
+        auto model = std::make_unique<AppModel>(std::move(environment));
+        writing.emplace_back(&model->userData());
+        return model;
+    }
+    // Waits for the store writers of the models still alive and settles their saves' results.
+    void flushWrites() {
+        for (const QPointer<UserData>& data : writing) {
+            if (data) data->waitForWrites();
+        }
     }
 
     // Runs queued work, moving the manual clocks a second at a time while something waits on them.
@@ -57,10 +68,14 @@ protected:
     void settle(const std::function<bool()>& done) {
         using namespace std::chrono_literals;
         if (!overNetwork) {
-            executor.runUntilIdle();
+            // A task that awaits a save goes on once the writer told its outcome.
+            do {
+                flushWrites();
+            } while (executor.runUntilIdle() > 0 && !done());
             return;
         }
         for (int quiet = 0; quiet < 2 && !done();) {
+            flushWrites();
             const std::size_t ran = executor.runUntilIdle();
             const bool woke = testing::spinUntil([&] { return executor.pendingCount() > 0; }, 5ms);
             quiet = (ran == 0 && !woke) ? quiet + 1 : 0;
@@ -114,6 +129,7 @@ protected:
     Container container = Container::at(DataHome::demo(scratch.path(), "org.lorvane.Lorvane") / "org.lorvane.Lorvane");
     async::ManualExecutor executor;
     async::ManualClock clock{executor};
+    std::vector<QPointer<UserData>> writing;
     ManualWallClock wallClock{Date(800000000)};
     std::shared_ptr<RecordingLogSink> sink = std::make_shared<RecordingLogSink>();
 };

@@ -82,7 +82,7 @@ TEST_F(AppModelWiringTest, TheBrowseListsFollowEveryChangeOfTheUsersData) {
 
     UserSnapshot snapshot = model->userData().snapshot();
     snapshot.library.pop_back();
-    ASSERT_TRUE(model->userData().saveSnapshot(snapshot, false));
+    ASSERT_FALSE(model->userData().saveSnapshot(snapshot, false).hasFailed());
     EXPECT_EQ(navigation.list().tracks().size(), imported - 1);
 }
 

@@ -45,7 +45,7 @@ struct Machine {
 };
 
 std::vector<UserCloudRecord> records(const Machine& machine) {
-    return machine.data->store()->loadJournal().replica.records();
+    return machine.data->writer()->withStore([](LocalStore& store) { return store.loadJournal().replica.records(); });
 }
 
 class Editor {

@@ -26,7 +26,7 @@ protected:
             }
         };
         collections.didChangeArtistPin = [this] { ++artistPins; };
-        data.didChange = [this](const UserSnapshot&, const UserSnapshot&) { ++saves; };
+        QObject::connect(&data, &UserData::snapshotReplaced, [this] { ++saves; });
     }
 
     const LocalPlaylist& created(const std::string& name) {

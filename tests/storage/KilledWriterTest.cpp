@@ -1,6 +1,7 @@
-// A writer process killed at random instants while it saves settings, saves the store and syncs
-// through the cloud folder: whatever it reported as done before it died is still there, and
-// every file it left loads. Two hundred real processes each write to disk and are killed, so the
+// A writer process killed at random instants while it saves settings, saves the store (through
+// the store's writer thread, killed between a save's publication and its commit as often as
+// after) and syncs through the cloud folder: whatever it reported as done before it died is
+// still there, and every file it left loads. Two hundred real processes each write to disk and are killed, so the
 // test takes minutes; nothing in it waits on a timer.
 #include <gtest/gtest.h>
 
@@ -42,18 +43,25 @@ void report(int fd, char what, int index) {
     if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) ::_exit(5);
 }
 
-// The writer: settings, then a like in the store, then a sync; each reported once it returned.
+// The writer: settings, then a like in the store, then a sync; each reported once it returned,
+// the like once its commit's outcome said durable (and, before that, once it was queued).
 [[noreturn]] void writer(const Folders& folders, int firstIndex, int fd) {
     try {
         SettingsStore settings(SettingsStore::Location::folder(folders.settings()), nullptr, {});
         auto store = std::make_shared<LocalStore>(LocalStore::Location::folder(folders.store()));
         UserSnapshot snapshot = store->load();
+        auto storeWriter = std::make_shared<StoreWriter>(store);
+        int liked = 0;
+        QObject::connect(storeWriter.get(), &StoreWriter::committed, [&](quint64, std::exception_ptr error) {
+            if (error) ::_exit(6);
+            report(fd, 'L', liked);
+        });
         async::ManualExecutor executor;
         async::ManualClock clock(executor);
         UserCloudSyncState state = UserCloudSyncState::notConfigured;
         auto gateway = std::make_shared<AppleUserCloudGateway>(folders.cloud(), folders.temporary());
         auto coordinator = std::make_shared<UserCloudCoordinator>(
-            store, gateway, [](const UserSnapshot&) {}, [&state](UserCloudSyncState next) { state = next; }, executor,
+            storeWriter, gateway, [](const UserSnapshot&) {}, [&state](UserCloudSyncState next) { state = next; }, executor,
             clock);
         for (int index = firstIndex;; ++index) {
             SettingsEnvelope envelope;
@@ -61,10 +69,13 @@ void report(int fd, char what, int index) {
             settings.save(envelope, false);
             report(fd, 'S', index);
 
-            snapshot = store->load();
+            snapshot = storeWriter->withStore([](LocalStore& stored) { return stored.load(); });
             snapshot.preferences.push_back(preference(index));
-            store->save(snapshot);
-            report(fd, 'L', index);
+            liked = index;
+            storeWriter->enqueue(std::make_shared<const UserSnapshot>(snapshot));
+            report(fd, 'P', index);
+            storeWriter->waitForQueue();
+            storeWriter->deliverOutcomes();
 
             coordinator->schedule();
             clock.advance(1s);
@@ -147,7 +158,7 @@ TEST(KilledWriterTest, AKilledWriterLosesNothingItReportedAndLeavesFilesThatLoad
     Reported reported;
 
     for (int kill = 0; kill < kills; ++kill) {
-        runWriterUntil(folders, kill * 1000 + 1, 1 + static_cast<int>(random() % 4), reported);
+        runWriterUntil(folders, kill * 1000 + 1, 1 + static_cast<int>(random() % 5), reported);
         if (::testing::Test::HasFatalFailure()) return;
 
         SettingsStore settings(SettingsStore::Location::folder(folders.settings()), nullptr, {});

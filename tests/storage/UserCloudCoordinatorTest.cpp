@@ -22,8 +22,9 @@ protected:
                                              [next]() mutable { return uuid(70000 + ++next); });
         store->load();
         gateway = std::make_shared<MemoryGateway>(cloud);
+        // The test writes the store itself; the coordinator reaches it through an idle writer.
         coordinator = std::make_shared<UserCloudCoordinator>(
-            store, gateway, [this](const UserSnapshot& snapshot) { restored.push_back(snapshot); },
+            std::make_shared<StoreWriter>(store), gateway, [this](const UserSnapshot& snapshot) { restored.push_back(snapshot); },
             [this](State state) { states.push_back(state); }, executor, clock);
     }
 

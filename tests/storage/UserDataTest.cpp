@@ -3,10 +3,15 @@
 // and the restore from the cloud.
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+
 #include <QSignalSpy>
+#include <QTest>
 
 #include "LorvaneAsync/ManualClock.h"
 #include "LorvaneAsync/ManualExecutor.h"
+#include "LorvaneAsync/Spawn.h"
 #include "Lorvane/storage/UserData.h"
 #include "Lorvane/storage/UserDataError.h"
 #include "support/CallbackErrorSink.h"
@@ -31,9 +36,9 @@ protected:
     UserDataTest()
         : data(SettingsStore::Location::folder(scratch.path() / "settings"), environmentIn(scratch.path(), &errors)) {
         errors.handler = [this](std::exception_ptr error) { failures.push_back(describe(error)); };
-        data.didChange = [this](const UserSnapshot& previous, const UserSnapshot& next) {
+        QObject::connect(&data, &UserData::snapshotReplaced, [this](const UserSnapshot& previous, const UserSnapshot& next) {
             changes.push_back(previous == next ? "same" : "changed");
-        };
+        });
     }
 
     void openWithCloud() {
@@ -41,7 +46,14 @@ protected:
         data.attachCloud(std::make_shared<MemoryGateway>(cloud), executor, clock);
         settle();
     }
+    // Waits for the writer and settles the result.
+    bool durable(const SaveResult& result) {
+        data.waitForWrites();
+        EXPECT_TRUE(result.isSettled());
+        return result.isDurable();
+    }
     void settle() {
+        data.waitForWrites();
         executor.runUntilIdle();
         clock.advance(1s);
         executor.runUntilIdle();
@@ -60,7 +72,7 @@ protected:
 TEST_F(UserDataTest, SavingWithoutAStoreFailsAndChangesNothing) {
     UserSnapshot snapshot;
     snapshot.pins = {pin(1)};
-    EXPECT_FALSE(data.saveSnapshot(snapshot, true));
+    EXPECT_TRUE(data.saveSnapshot(snapshot, true).hasFailed());
     EXPECT_EQ(failures, std::vector<std::string>{"Local storage is unavailable. Changes were not saved."});
     EXPECT_EQ(data.snapshot(), UserSnapshot());
     EXPECT_TRUE(changes.empty());
@@ -86,24 +98,151 @@ TEST_F(UserDataTest, OnlySavedChangesOfSynchronisedDataAskForASync) {
         changes.clear();
         UserSnapshot snapshot = data.snapshot();
         c.change(snapshot);
-        EXPECT_TRUE(data.saveSnapshot(snapshot, c.syncToCloud)) << c.name;
+        const SaveResult saved = data.saveSnapshot(snapshot, c.syncToCloud);
         EXPECT_EQ(data.snapshot(), snapshot) << c.name;
         EXPECT_EQ(data.cloud()->isPending(), c.schedules) << c.name;
         EXPECT_EQ(notified.count(), c.notifies ? 1 : 0) << c.name;
         EXPECT_EQ(changes, c.notifies ? std::vector<std::string>{"changed"} : std::vector<std::string>{}) << c.name;
+        EXPECT_TRUE(durable(saved)) << c.name;
         settle();
     }
     EXPECT_EQ(LocalStore(LocalStore::Location::folder(scratch.path() / "store")).load(), data.snapshot());
 }
 
-TEST_F(UserDataTest, ARefusedSaveKeepsTheSnapshotAndReportsTheStoresError) {
-    data.openStore(scratch.path() / "store");
-    UserSnapshot snapshot;
+UserSnapshot refusedByTheStore(UserSnapshot snapshot) {
     snapshot.discoveryChoices = {DiscoveryChoice::artist({"not-digits", ResourceKind::artist, ResourceOrigin::catalog}, true)};
-    EXPECT_FALSE(data.saveSnapshot(snapshot, true));
-    EXPECT_EQ(failures.size(), 1u);
-    EXPECT_EQ(data.snapshot(), UserSnapshot());
-    EXPECT_TRUE(changes.empty());  // opening found the same empty snapshot
+    return snapshot;
+}
+
+UserSnapshot withPin(UserSnapshot snapshot, int n) {
+    snapshot.pins.push_back(pin(n));
+    return snapshot;
+}
+
+TEST_F(UserDataTest, ASaveIsVisibleAtOnceAndDurableWhenItsResultSaysSo) {
+    data.openStore(scratch.path() / "store");
+    const UserSnapshot liked = withPin(data.snapshot(), 1);
+    const SaveResult saved = data.saveSnapshot(liked, true);
+    EXPECT_EQ(data.snapshot(), liked);
+    EXPECT_EQ(changes, std::vector<std::string>{"changed"});
+
+    bool awaited = false;
+    async::spawn(executor, [&]() -> async::Task<void> { awaited = co_await saved.durable(); });
+    executor.runUntilIdle();
+    // Settled by the main loop once the writer reports: the posted report, or the wait at quit.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved.isSettled(); }, 10000));
+    executor.runUntilIdle();
+    EXPECT_TRUE(saved.isDurable());
+    EXPECT_TRUE(awaited);
+    EXPECT_EQ(LocalStore(LocalStore::Location::folder(scratch.path() / "store")).load(), liked);
+}
+
+// Runs `saves` (each built on what is published when it is asked for) against a writer held
+// still, so that they reach it as one burst.
+std::vector<SaveResult> saveAsOneBurst(UserData& data, const std::vector<std::function<UserSnapshot(const UserSnapshot&)>>& saves) {
+    std::promise<void> holding;
+    std::promise<void> queued;
+    std::thread holder([&, writer = data.writer()] {
+        writer->withStore([&](LocalStore&) {
+            holding.set_value();
+            queued.get_future().wait();
+        });
+    });
+    holding.get_future().wait();
+    std::vector<SaveResult> results;
+    for (const auto& save : saves) results.push_back(data.saveSnapshot(save(data.snapshot()), false));
+    queued.set_value();
+    holder.join();
+    data.waitForWrites();
+    return results;
+}
+
+// The store refuses a snapshot whose discovery choices are invalid: a commit that fails.
+TEST_F(UserDataTest, AFailedCommitTakesBackOnlyItsOwnChange) {
+    enum class Timing { eachToldAtOnce, eachCommittedAllToldAfter, oneBurst };
+    struct Case {
+        const char* name;
+        std::vector<std::function<UserSnapshot(const UserSnapshot&)>> saves;
+        Timing timing;
+        std::vector<bool> durable;
+        std::vector<int> pinsAfter;
+    };
+    const auto refuse = [](const UserSnapshot& s) { return refusedByTheStore(s); };
+    const auto pinTwo = [](const UserSnapshot& s) { return withPin(s, 2); };
+    const auto mendAndPinThree = [](const UserSnapshot& s) {
+        UserSnapshot next = withPin(s, 3);
+        next.discoveryChoices = {};
+        return next;
+    };
+    const Case cases[] = {
+        {"alone: back to the durable snapshot", {refuse}, Timing::eachToldAtOnce, {false}, {1}},
+        {"after a durable save: back to that one", {pinTwo, refuse}, Timing::eachToldAtOnce, {true, false}, {1, 2}},
+        {"a newer save published meanwhile stays", {refuse, mendAndPinThree}, Timing::eachCommittedAllToldAfter,
+         {false, true}, {1, 3}},
+        {"last of a burst: the earlier one holds", {pinTwo, refuse}, Timing::oneBurst, {true, false}, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        UserData subject(SettingsStore::Location::folder(folder.path() / "settings"), environmentIn(folder.path(), &errors));
+        subject.openStore(folder.path() / "store");
+        subject.saveSnapshot(withPin(subject.snapshot(), 1), false);
+        subject.waitForWrites();
+        failures.clear();
+
+        std::vector<SaveResult> results;
+        if (c.timing == Timing::oneBurst) {
+            results = saveAsOneBurst(subject, c.saves);
+        } else {
+            for (const auto& save : c.saves) {
+                results.push_back(subject.saveSnapshot(save(subject.snapshot()), false));
+                if (c.timing == Timing::eachToldAtOnce) subject.waitForWrites();
+                else subject.writer()->waitForQueue();
+            }
+            subject.waitForWrites();
+        }
+
+        std::vector<bool> durable;
+        for (const SaveResult& result : results) durable.push_back(result.isDurable());
+        EXPECT_EQ(durable, c.durable) << c.name;
+        EXPECT_EQ(failures.size(), 1u) << c.name;
+        std::vector<int> pins;
+        for (const PinnedResource& kept : subject.snapshot().pins) {
+            for (int n = 1; n <= 3; ++n) {
+                if (kept == pin(n)) pins.push_back(n);
+            }
+        }
+        EXPECT_EQ(pins, c.pinsAfter) << c.name;
+        EXPECT_TRUE(subject.snapshot().discoveryChoices.empty()) << c.name;
+        EXPECT_EQ(LocalStore(LocalStore::Location::folder(folder.path() / "store")).load(), subject.snapshot()) << c.name;
+    }
+}
+
+TEST_F(UserDataTest, ABurstOfSavesIsCommittedInItsOrder) {
+    data.openStore(scratch.path() / "store");
+    const std::uint64_t before = data.writer()->commits();
+    std::vector<std::function<UserSnapshot(const UserSnapshot&)>> saves;
+    for (int n = 1; n <= 5; ++n) saves.push_back([n](const UserSnapshot& s) { return withPin(s, n); });
+    saves.push_back([](const UserSnapshot& s) {
+        UserSnapshot next = s;
+        next.pins.erase(next.pins.begin());
+        return next;
+    });
+    const std::vector<SaveResult> results = saveAsOneBurst(data, saves);
+    for (const SaveResult& result : results) EXPECT_TRUE(result.isDurable());
+    EXPECT_EQ(data.writer()->commits() - before, 1u) << "the burst is merged into one commit";
+    EXPECT_EQ(data.snapshot().pins.items(), (std::vector<PinnedResource>{pin(2), pin(3), pin(4), pin(5)}));
+    EXPECT_EQ(LocalStore(LocalStore::Location::folder(scratch.path() / "store")).load(), data.snapshot());
+}
+
+TEST_F(UserDataTest, WhatWasPublishedIsOnDiskOnceTheModelIsGone) {
+    UserSnapshot last;
+    {
+        UserData leaving(SettingsStore::Location::folder(scratch.path() / "settings"), environmentIn(scratch.path()));
+        leaving.openStore(scratch.path() / "store");
+        for (int n = 1; n <= 20; ++n) leaving.saveSnapshot(withPin(leaving.snapshot(), n), true);
+        last = leaving.snapshot();
+    }
+    EXPECT_EQ(LocalStore(LocalStore::Location::folder(scratch.path() / "store")).load(), last);
 }
 
 TEST_F(UserDataTest, OpeningRepairsTheStoredSnapshotOnce) {
@@ -152,11 +291,11 @@ TEST_F(UserDataTest, TheStoreAndTheModelKeepSharingOneSnapshot) {
 
     UserSnapshot liked = data.snapshot();
     liked.preferences.push_back(preference(20));
-    ASSERT_TRUE(data.saveSnapshot(liked, false));
+    ASSERT_TRUE(durable(data.saveSnapshot(liked, false)));
     EXPECT_EQ(data.sharedSnapshot(), data.store()->lastSnapshot());
 
     const auto published = data.sharedSnapshot();
-    ASSERT_TRUE(data.saveSnapshot(liked, false));
+    ASSERT_TRUE(durable(data.saveSnapshot(liked, false)));
     EXPECT_EQ(data.sharedSnapshot(), published) << "the same data keeps the published object";
     EXPECT_EQ(data.store()->lastSnapshot(), published);
 }
@@ -166,7 +305,7 @@ TEST_F(UserDataTest, LoadingSettings) {
     imported.librarySyncedAt = Date(5);
     data.assignSnapshot(imported);
     int settingsChanges = 0;
-    data.didChangeSettings = [&] { ++settingsChanges; };
+    QObject::connect(&data, &UserData::settingsChanged, [&] { ++settingsChanges; });
     data.loadSettings(false);
     EXPECT_TRUE(data.settingsLoaded());
     EXPECT_TRUE(data.settings().importLibrary);
@@ -245,10 +384,10 @@ TEST_F(UserDataTest, ASyncedBackgroundThatCannotBeSavedChangesNothing) {
 
 TEST_F(UserDataTest, ARestoreFromTheCloudPublishesBeforeItTellsAndSavesNothing) {
     std::vector<std::string> order;
-    data.didChange = [&](const UserSnapshot&, const UserSnapshot&) { order.push_back("didChange"); };
-    data.didRestoreFromCloud = [&](const UserSnapshot&) { order.push_back("didRestoreFromCloud"); };
+    QObject::connect(&data, &UserData::snapshotReplaced, [&] { order.push_back("replaced"); });
+    QObject::connect(&data, &UserData::restoredFromCloud, [&] { order.push_back("restored"); });
     data.applyCloudRestore()(sampleSnapshot());
-    EXPECT_EQ(order, (std::vector<std::string>{"didChange", "didRestoreFromCloud"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"replaced", "restored"}));
     EXPECT_EQ(data.snapshot(), sampleSnapshot());
     EXPECT_FALSE(std::filesystem::exists(scratch.path() / "store"));
 }

@@ -25,11 +25,11 @@ public:
     int settingsSaves = 0;
 
     RecordingLookup::Snapshot snapshot() const override { return current; }
-    bool saveSnapshot(UserSnapshot snapshot, bool) override {
+    SaveResult saveSnapshot(UserSnapshot snapshot, bool) override {
         ++snapshotSaves;
-        if (!storeAvailable) return false;
+        if (!storeAvailable) return SaveResult::settled(false);
         current = std::make_shared<const UserSnapshot>(std::move(snapshot));
-        return true;
+        return SaveResult::settled(true);
     }
     AppSettings settings() const override { return currentSettings; }
     bool settingsLoaded() const override { return loaded; }

@@ -55,7 +55,7 @@ class UserDataTasteUserDataTest : public ::testing::Test {
 protected:
     UserDataTasteUserDataTest() {
         errors.handler = [this](std::exception_ptr) { ++failures; };
-        data.didChangeSettings = [this] { ++settingsAnnouncements; };
+        QObject::connect(&data, &UserData::settingsChanged, [this] { ++settingsAnnouncements; });
         data.loadSettings(false);
         // Fields Taste never touches, which every write must keep.
         SettingsEnvelope envelope = data.settingsEnvelope();
@@ -85,7 +85,7 @@ TEST_F(UserDataTasteUserDataTest, TheSnapshotIsSharedUntilUserDataPublishesAnoth
 
     UserSnapshot liked = data.snapshot();
     liked.preferences.push_back(TrackPreference{song("1"), TrackAffinity::liked, Date(5), std::nullopt, std::nullopt});
-    EXPECT_TRUE(adapter.saveSnapshot(liked, true));
+    EXPECT_FALSE(adapter.saveSnapshot(liked, true).hasFailed());
     EXPECT_EQ(data.snapshot(), liked);
     EXPECT_EQ(*adapter.snapshot(), liked);
     // What an earlier caller holds stays as it was.
@@ -94,7 +94,7 @@ TEST_F(UserDataTasteUserDataTest, TheSnapshotIsSharedUntilUserDataPublishesAnoth
     // A change made elsewhere (a restore, another model's save) reaches Taste too.
     UserSnapshot other = liked;
     other.preferences.clear();
-    ASSERT_TRUE(data.saveSnapshot(other, false));
+    ASSERT_FALSE(data.saveSnapshot(other, false).hasFailed());
     EXPECT_EQ(*adapter.snapshot(), other);
 }
 
@@ -102,7 +102,7 @@ TEST_F(UserDataTasteUserDataTest, ASaveWithoutAStoreFailsAndKeepsTheSnapshot) {
     const auto before = adapter.snapshot();
     UserSnapshot liked;
     liked.preferences.push_back(TrackPreference{song("1"), TrackAffinity::liked, Date(5), std::nullopt, std::nullopt});
-    EXPECT_FALSE(adapter.saveSnapshot(liked, true));
+    EXPECT_TRUE(adapter.saveSnapshot(liked, true).hasFailed());
     EXPECT_EQ(failures, 1);
     EXPECT_EQ(*adapter.snapshot(), *before);
 }

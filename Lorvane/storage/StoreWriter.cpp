@@ -1,0 +1,117 @@
+// The writer thread's loop, the merging of a burst of saves, and the way back to the main thread.
+#include "Lorvane/storage/StoreWriter.h"
+
+#include <QMetaObject>
+
+namespace lorvane {
+
+StoreWriter::StoreWriter(std::shared_ptr<LocalStore> store, QObject* parent)
+    : QObject(parent), store_(std::move(store)) {
+    thread_ = std::thread([this] { run(); });
+}
+
+StoreWriter::~StoreWriter() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wanted_.notify_all();
+    thread_.join();
+}
+
+StoreWriter::Ticket StoreWriter::enqueue(std::shared_ptr<const UserSnapshot> snapshot) {
+    Ticket ticket = 0;
+    {
+        std::lock_guard lock(mutex_);
+        ticket = nextTicket_++;
+        queue_.push_back(Queued{ticket, std::move(snapshot)});
+    }
+    wanted_.notify_one();
+    return ticket;
+}
+
+void StoreWriter::waitForQueue() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+}
+
+void StoreWriter::deliverOutcomes() {
+    std::vector<Outcome> ended;
+    {
+        std::lock_guard lock(mutex_);
+        ended.swap(ended_);
+        deliveryPosted_ = false;
+    }
+    for (const Outcome& outcome : ended) emit committed(outcome.ticket, outcome.error);
+}
+
+StoreWriter::Turn::Turn(StoreWriter& writer) : writer_(writer) {
+    std::unique_lock lock(writer_.mutex_);
+    writer_.idle_.wait(lock, [this] { return writer_.queue_.empty() && !writer_.busy_; });
+    writer_.busy_ = true;
+}
+
+StoreWriter::Turn::~Turn() {
+    {
+        std::lock_guard lock(writer_.mutex_);
+        writer_.busy_ = false;
+    }
+    writer_.wanted_.notify_all();
+    writer_.idle_.notify_all();
+}
+
+std::uint64_t StoreWriter::commits() const {
+    std::lock_guard lock(mutex_);
+    return commits_;
+}
+
+void StoreWriter::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wanted_.wait(lock, [this] { return (stopping_ && !busy_) || (!queue_.empty() && !busy_); });
+        if (queue_.empty()) return;
+        std::vector<Queued> batch(std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
+        queue_.clear();
+        busy_ = true;
+        lock.unlock();
+        std::vector<Outcome> outcomes = commit(batch);
+        // The snapshots of the batch may be the last references to old libraries: freed here,
+        // not on the main thread.
+        batch.clear();
+        lock.lock();
+        commits_ += 1;
+        ended_.insert(ended_.end(), outcomes.begin(), outcomes.end());
+        busy_ = false;
+        const bool post = !std::exchange(deliveryPosted_, true);
+        idle_.notify_all();
+        if (post) {
+            lock.unlock();
+            QMetaObject::invokeMethod(this, [this] { deliverOutcomes(); }, Qt::QueuedConnection);
+            lock.lock();
+        }
+    }
+}
+
+std::vector<StoreWriter::Outcome> StoreWriter::commit(const std::vector<Queued>& batch) {
+    std::vector<Outcome> outcomes;
+    outcomes.reserve(batch.size());
+    std::exception_ptr error = save(batch.back().snapshot);
+    if (!error || batch.size() == 1) {
+        for (const Queued& queued : batch) outcomes.push_back(Outcome{queued.ticket, error});
+        return outcomes;
+    }
+    // The merged commit changed nothing; each save now stands or falls on its own.
+    for (const Queued& queued : batch) outcomes.push_back(Outcome{queued.ticket, save(queued.snapshot)});
+    return outcomes;
+}
+
+std::exception_ptr StoreWriter::save(const std::shared_ptr<const UserSnapshot>& snapshot) {
+    try {
+        store_->save(snapshot);
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+}  // namespace lorvane

@@ -1,0 +1,96 @@
+// One like on the large user (50,000 library songs, 5,000 preferences) as the user makes it:
+// Taste over the user data and its store on disk. Measured: what the main thread pays until the
+// like returns, how long until the store's writer made it durable, and, beside them, the floor of
+// writing one preference row and one journal row in one SQLite transaction on the same disk.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "../storage/LargeUser.h"
+#include "LorvaneAsync/ManualExecutor.h"
+#include "Lorvane/access/AccessState.h"
+#include "Lorvane/storage/UserData.h"
+#include "Lorvane/taste/Taste.h"
+#include "Lorvane/taste/UserDataTasteUserData.h"
+#include "Platform/sqlite/Database.h"
+#include "Platform/sqlite/Statement.h"
+
+namespace lorvane {
+namespace {
+
+using bench::Folder;
+using Clock = std::chrono::steady_clock;
+
+class SilentErrors final : public ErrorSink {
+public:
+    void presentError(std::exception_ptr) override {}
+};
+
+class FixedWallClock final : public WallClock {
+public:
+    Date now() const override { return Date(800'000'000); }
+};
+
+double milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+
+void BM_LikeOnTheLargeUser(benchmark::State& state) {
+    Folder folder;
+    const UserSnapshot large = bench::largeSnapshot();
+    LocalStore(LocalStore::Location::folder(folder.path() / "store")).save(large);
+    SilentErrors errors;
+    UserData data(SettingsStore::Location::folder(folder.path() / "settings"),
+                  UserData::Environment{folder.path(), {}, {}, {}, &errors});
+    data.openStore(folder.path() / "store");
+    data.loadSettings(false);
+    UserDataTasteUserData adapter(data);
+    async::ManualExecutor executor;
+    FixedWallClock wall;
+    AccessState access(false);
+    Taste taste(adapter, {}, nullptr, true, executor, wall, access, errors);
+
+    // Songs without a preference yet, liked and unliked in turn.
+    const Track& song = large.library[1];
+    Clock::duration main{0};
+    Clock::duration durable{0};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        taste.toggleLike(song);
+        const auto returned = Clock::now();
+        data.waitForWrites();
+        const auto written = Clock::now();
+        executor.runUntilIdle();
+        main += returned - start;
+        durable += written - start;
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["mainMs"] = milliseconds(main) / iterations;
+    state.counters["durableMs"] = milliseconds(durable) / iterations;
+}
+BENCHMARK(BM_LikeOnTheLargeUser)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// The floor: one row of a preference's size and one journal row, in one transaction, with the
+// store's own settings (WAL, every commit synced).
+void BM_OnePreferenceAndJournalRowFloor(benchmark::State& state) {
+    Folder folder;
+    platform::sqlite::Database database = platform::sqlite::Database::openFile(folder.path() / "floor.sqlite");
+    database.execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;");
+    database.execute("CREATE TABLE rows (identity TEXT PRIMARY KEY, payload TEXT);");
+    database.execute("CREATE TABLE journal (id INTEGER PRIMARY KEY, text TEXT);");
+    database.execute("INSERT INTO journal (id, text) VALUES (1, '');");
+    const std::string payload(600, 'p');
+    const std::string record(300, 'j');
+    int n = 0;
+    for (auto _ : state) {
+        ++n;
+        database.execute("BEGIN IMMEDIATE;");
+        database.execute("INSERT OR REPLACE INTO rows (identity, payload) VALUES ('song." + std::to_string(n % 2) + "', '" +
+                         payload + "');");
+        database.execute("UPDATE journal SET text = '" + record + std::to_string(n) + "' WHERE id = 1;");
+        database.execute("COMMIT;");
+    }
+}
+BENCHMARK(BM_OnePreferenceAndJournalRowFloor)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+}  // namespace
+}  // namespace lorvane
