@@ -50,6 +50,15 @@ function(lorvane_test_area area)
     target_link_libraries(${exe} PRIVATE LorvaneTestMain)
   endif()
   target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+  # Every test runs in a process of its own, and a position-independent test executable spends
+  # most of its start relocating itself (tests_playback of a sanitizer build: 4.4 million relative
+  # relocations, 1.6 s a test before it runs a line); linked at a fixed address it starts in 0.9 s
+  # and is a quarter smaller. lld links these executables several times faster than ld.
+  target_link_options(${exe} PRIVATE -no-pie)
+  find_program(LORVANE_LLD ld.lld)
+  if(LORVANE_LLD)
+    target_link_options(${exe} PRIVATE -fuse-ld=lld)
+  endif()
   # Listing a large sanitizer-built test executable can take more than the default five seconds
   # while the other test executables run beside it.
   gtest_discover_tests(${exe}
