@@ -20,32 +20,48 @@ namespace tamsel {
 namespace {
 
 // Scrolls the selected pane; it asks for the pane's whole height, so a window with room shows
-// the pane without a scroll bar, and it shrinks as far as the window needs.
+// the pane without a scroll bar, and it shrinks as far as the window needs. The pane is given the
+// height its text needs at the width it has, never less, so a scroll bar never squeezes it.
 class PaneScrollArea final : public QScrollArea {
 public:
     explicit PaneScrollArea(QWidget* parent) : QScrollArea(parent) {
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setWidgetResizable(true);
+        setWidgetResizable(false);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
         viewport()->setAutoFillBackground(false);
         setAutoFillBackground(false);
     }
-    int contentHeight() const {
+    int contentHeight(int width) const {
         const QWidget* pane = widget();
         if (pane == nullptr) return 0;
-        // Measured at the column's width, so wrapped notes count all their lines.
-        const int forWidth =
-            pane->hasHeightForWidth() ? pane->heightForWidth(PreferencesPaneLayout::contentWidth) : -1;
+        const int forWidth = pane->hasHeightForWidth() ? pane->heightForWidth(width) : -1;
         return forWidth > 0 ? forWidth : pane->sizeHint().height();
+    }
+    // Measured as if the scroll bar took its room: a window that shows it all needs no bar.
+    int contentHeight() const {
+        return contentHeight(PreferencesPaneLayout::contentWidth - verticalScrollBar()->sizeHint().width());
+    }
+    void fitPane() {
+        QWidget* pane = widget();
+        if (pane == nullptr) return;
+        const int width = viewport()->width();
+        pane->resize(width, std::max(viewport()->height(), contentHeight(width)));
     }
     QSize sizeHint() const override { return {PreferencesPaneLayout::contentWidth, contentHeight()}; }
     QSize minimumSizeHint() const override { return {0, 0}; }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        fitPane();
+    }
     // A pane that grows or shrinks changes what the window asks for.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+        if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+            fitPane();
+        }
         return QScrollArea::eventFilter(watched, event);
     }
 };
@@ -195,6 +211,7 @@ void PreferencesPaneLayout::refresh(bool rebuild) {
         scroll_->setWidget(content_);
         // The chrome's backdrop shows through the pane, as it does beside it.
         content_->setAutoFillBackground(false);
+        static_cast<PaneScrollArea*>(scroll_)->fitPane();
         scroll_->verticalScrollBar()->setValue(0);
         content_->show();
     }
