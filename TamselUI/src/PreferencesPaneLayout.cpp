@@ -35,8 +35,10 @@ public:
     int contentHeight(int width) const {
         const QWidget* pane = widget();
         if (pane == nullptr) return 0;
+        // A layout's height for a width can fall short of what its rows need at their least
+        // (a row that is not itself height-for-width counts by its hint): never below that.
         const int forWidth = pane->hasHeightForWidth() ? pane->heightForWidth(width) : -1;
-        return forWidth > 0 ? forWidth : pane->sizeHint().height();
+        return std::max(forWidth > 0 ? forWidth : pane->sizeHint().height(), pane->minimumSizeHint().height());
     }
     // Measured as if the scroll bar took its room: a window that shows it all needs no bar.
     int contentHeight() const {
