@@ -16,6 +16,7 @@
 #include "LorvaneAsync/TaskHandle.h"
 #include "LorvaneCore/foundation/UUID.h"
 #include "LorvaneCore/foundation/WallClock.h"
+#include "LorvaneCore/model/LibrarySongIndex.h"
 #include "LorvaneCore/model/MusicResource.h"
 #include "LorvaneCore/model/RecordingLookup.h"
 #include "LorvaneCore/model/Track.h"
@@ -86,6 +87,8 @@ private:
     bool isSendingRatings_ = false;
     UUID ratingTaskID_;
     RecordingLookup recordings_;
+    // The library of the snapshot last liked in, by song id; rebuilt when another library is published.
+    std::optional<LibrarySongIndex> librarySongs_;
     async::TaskHandle<void> ratingTask_;
     TasteUserData& userData_;
     Attribution attribution_;
