@@ -255,24 +255,15 @@ async::Task<void> OpenPage::runRead(Operation operation) {
 }
 
 const LibrarySongIndex& OpenPage::libraryIndex() const {
-    // A changed library is a new list (its storage is shared until written) or a new revision, so
-    // where it stands, its length and its revision tell whether the index still describes it.
-    const std::vector<Track>& library = userData_.snapshot().library;
-    const std::uint64_t revision = browseCache_.revisions.library;
-    if (!indexed_ || indexedLibrary_ != library.data() || indexedSize_ != library.size() ||
-        indexedRevision_ != revision) {
-        libraryIndex_ = LibrarySongIndex(library);
-        indexedRevision_ = revision;
-        indexedLibrary_ = library.data();
-        indexedSize_ = library.size();
-        indexed_ = true;
-    }
+    // A changed library is a new list (its items are copied before they change while the index
+    // shares them), so the index still describes the library while it shares its items.
+    const SharedList<Track>& library = userData_.snapshot().library;
+    if (!libraryIndex_.indexes(library)) libraryIndex_ = LibrarySongIndex(library);
     return libraryIndex_;
 }
 
 CatalogDetail OpenPage::enriched(CatalogDetail detail) const {
-    const std::vector<Track>& library = userData_.snapshot().library;
-    std::vector<Track> sources = libraryIndex().sourcesFor(detail.tracks, library);
+    std::vector<Track> sources = libraryIndex().sourcesFor(detail.tracks);
     detail.tracks = TrackIdentity::enriched(std::move(detail.tracks), sources);
     detail.resource = library_.withStoredArtwork(detail.resource);
     return detail;
@@ -296,7 +287,7 @@ async::Task<void> OpenPage::loadResource(MusicResource resource, UUID generation
     emit loadingArtistSectionsChanged();
 
     if (isLibraryCreditArtist(resource)) {
-        std::vector<Track> songs = libraryIndex().artistTracks(resource.id, userData_.snapshot().library);
+        std::vector<Track> songs = libraryIndex().artistTracks(resource.id);
         setCurrentResource(resource);
         setResourceDetail(CatalogDetail{.resource = resource,
                                         .tracks = songs,

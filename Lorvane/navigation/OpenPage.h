@@ -159,10 +159,6 @@ private:
     std::map<UUID, async::TaskHandle<void>> reads_;
     async::TaskHandle<void> warming_;
     mutable LibrarySongIndex libraryIndex_;
-    mutable const Track* indexedLibrary_ = nullptr;
-    mutable std::size_t indexedSize_ = 0;
-    mutable std::uint64_t indexedRevision_ = 0;
-    mutable bool indexed_ = false;
     BrowseDerivationCache& browseCache_;
     NavigationCatalog& catalog_;
     NavigationUserData& userData_;

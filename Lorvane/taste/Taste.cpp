@@ -79,8 +79,8 @@ void Taste::updatePreference(const Track& track, Change change) {
     }
 
     Track matching = track;
-    if (!librarySongs_ || !librarySongs_->indexes(snapshot.library)) librarySongs_.emplace(snapshot.library);
-    if (const Track* library = librarySongs_->find(track.id)) matching = TrackIdentity::enriched({track}, {*library}).front();
+    if (!librarySongs_.indexes(snapshot.library)) librarySongs_ = LibrarySongIndex(snapshot.library);
+    if (const Track* library = librarySongs_.find(track.id)) matching = TrackIdentity::enriched({track}, {*library}).front();
     snapshot.preferences = TrackPreferences::storing(preference, matching, snapshot.preferences);
     // Published at once: the queue and the lists follow now, not when the disk is done.
     if (!userData_.saveSnapshot(std::move(snapshot), true).hasFailed()) emit preferencesChanged();

@@ -16,7 +16,7 @@
 #include "LorvaneAsync/TaskHandle.h"
 #include "LorvaneCore/foundation/UUID.h"
 #include "LorvaneCore/foundation/WallClock.h"
-#include "LorvaneCore/model/LibrarySongIndex.h"
+#include "LorvaneCore/library/LibrarySongIndex.h"
 #include "LorvaneCore/model/MusicResource.h"
 #include "LorvaneCore/model/RecordingLookup.h"
 #include "LorvaneCore/model/Track.h"
@@ -88,7 +88,7 @@ private:
     UUID ratingTaskID_;
     RecordingLookup recordings_;
     // The library of the snapshot last liked in, by song id; rebuilt when another library is published.
-    std::optional<LibrarySongIndex> librarySongs_;
+    LibrarySongIndex librarySongs_;
     async::TaskHandle<void> ratingTask_;
     TasteUserData& userData_;
     Attribution attribution_;

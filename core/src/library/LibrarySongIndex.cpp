@@ -7,10 +7,10 @@
 
 namespace lorvane {
 
-LibrarySongIndex::LibrarySongIndex(const std::vector<Track>& library) {
-    byID_.reserve(library.size());
-    for (std::size_t i = 0; i < library.size(); ++i) {
-        const Track& track = library[i];
+LibrarySongIndex::LibrarySongIndex(SharedList<Track> library) : library_(std::move(library)) {
+    byID_.reserve(library_.size());
+    for (std::size_t i = 0; i < library_.size(); ++i) {
+        const Track& track = library_[i];
         const auto position = static_cast<std::uint32_t>(i);
         byID_[track.id].push_back(position);
         std::vector<ResourceID> credited;
@@ -23,8 +23,12 @@ LibrarySongIndex::LibrarySongIndex(const std::vector<Track>& library) {
     }
 }
 
-std::vector<Track> LibrarySongIndex::sourcesFor(const std::vector<Track>& tracks,
-                                                const std::vector<Track>& library) const {
+const Track* LibrarySongIndex::find(const ResourceID& id) const {
+    const auto found = byID_.find(id);
+    return found == byID_.end() ? nullptr : &library_[found->second.front()];
+}
+
+std::vector<Track> LibrarySongIndex::sourcesFor(const std::vector<Track>& tracks) const {
     std::vector<std::uint32_t> positions;
     for (const Track& track : tracks) {
         const auto found = byID_.find(track.id);
@@ -32,22 +36,18 @@ std::vector<Track> LibrarySongIndex::sourcesFor(const std::vector<Track>& tracks
     }
     std::sort(positions.begin(), positions.end());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-    std::vector<Track> sources;
-    sources.reserve(positions.size());
-    for (std::uint32_t position : positions) {
-        if (position < library.size()) sources.push_back(library[position]);
-    }
-    return sources;
+    return at(positions);
 }
 
-std::vector<Track> LibrarySongIndex::artistTracks(const ResourceID& artist, const std::vector<Track>& library) const {
-    std::vector<Track> songs;
+std::vector<Track> LibrarySongIndex::artistTracks(const ResourceID& artist) const {
     const auto found = byArtist_.find(artist);
-    if (found == byArtist_.end()) return songs;
-    songs.reserve(found->second.size());
-    for (std::uint32_t position : found->second) {
-        if (position < library.size()) songs.push_back(library[position]);
-    }
+    return found == byArtist_.end() ? std::vector<Track>{} : at(found->second);
+}
+
+std::vector<Track> LibrarySongIndex::at(const std::vector<std::uint32_t>& positions) const {
+    std::vector<Track> songs;
+    songs.reserve(positions.size());
+    for (std::uint32_t position : positions) songs.push_back(library_[position]);
     return songs;
 }
 

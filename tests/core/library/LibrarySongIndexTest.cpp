@@ -1,5 +1,6 @@
-// The library's song index answers what a walk of the whole library answers: the sources that
-// complete a page's songs (repeated identifiers folded in library order) and an artist's songs.
+// The library's song index answers what a walk of the whole library answers: a song by its id, the
+// sources that complete a page's songs (repeated identifiers folded in library order) and an
+// artist's songs; and it knows which list it was built for.
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,15 +50,36 @@ TEST(LibrarySongIndex, AnswersWhatAWalkOfTheLibraryAnswers) {
         {"a song twice", {song("a", std::nullopt, std::nullopt), song("a", std::nullopt, std::nullopt)}},
     };
     for (const auto& page : pages) {
-        EXPECT_EQ(TrackIdentity::enriched(page.page, index.sourcesFor(page.page, library)),
+        EXPECT_EQ(TrackIdentity::enriched(page.page, index.sourcesFor(page.page)),
                   TrackIdentity::enriched(page.page, library))
             << page.name;
     }
     for (const auto& credited : {salt, moss, artist("3", "Nobody")}) {
-        EXPECT_EQ(index.artistTracks(credited.id, library), LibraryArtistIndex::tracks(credited.id, library))
+        EXPECT_EQ(index.artistTracks(credited.id), LibraryArtistIndex::tracks(credited.id, library))
             << credited.title;
     }
-    EXPECT_TRUE(LibrarySongIndex().artistTracks(salt.id, library).empty());
+    EXPECT_TRUE(LibrarySongIndex().artistTracks(salt.id).empty());
+}
+
+TEST(LibrarySongIndex, FindsWhatAWalkFromTheStartFinds) {
+    const SharedList<Track> library{fixtures::track(fixtures::librarySong("a"), "First"),
+                                    fixtures::track(fixtures::librarySong("b")),
+                                    fixtures::track(fixtures::librarySong("a"), "Second")};
+    const LibrarySongIndex index(library);
+    ASSERT_NE(index.find(fixtures::librarySong("a")), nullptr);
+    EXPECT_EQ(index.find(fixtures::librarySong("a"))->title, "First");
+    EXPECT_EQ(index.find(fixtures::librarySong("b")), &library[1]);
+    EXPECT_EQ(index.find(fixtures::librarySong("missing")), nullptr);
+}
+
+TEST(LibrarySongIndex, KnowsTheListItWasBuiltFor) {
+    const SharedList<Track> library{fixtures::track(fixtures::librarySong("a"))};
+    const LibrarySongIndex index(library);
+    SharedList<Track> copy = library;
+    EXPECT_TRUE(index.indexes(copy));
+    copy.push_back(fixtures::track(fixtures::librarySong("b")));
+    EXPECT_FALSE(index.indexes(copy)) << "a changed copy no longer shares the indexed items";
+    EXPECT_TRUE(index.indexes(library));
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
-// LibrarySongIndex: the library's songs found by their identifier and by their credited artists,
-// built once for one library and asked on every page that opens, so opening a page reads only the
-// songs it names instead of walking the whole library.
+// LibrarySongIndex: one library list's songs found by their identifier and by their credited
+// artists. Built once for a list and kept while the snapshots share that list, so a like or an
+// opening page reads only the songs it names instead of walking the whole library.
 #pragma once
 
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
+#include "LorvaneCore/foundation/SharedList.h"
 #include "LorvaneCore/model/ResourceID.h"
 #include "LorvaneCore/model/Track.h"
 
@@ -15,15 +16,25 @@ namespace lorvane {
 class LibrarySongIndex {
 public:
     LibrarySongIndex() = default;
-    explicit LibrarySongIndex(const std::vector<Track>& library);
+    // Holds the list's items (shared, not copied) for as long as the index lives: a list changed
+    // elsewhere is copied first, so it never changes under the index.
+    explicit LibrarySongIndex(SharedList<Track> library);
 
+    // Whether this index was built for these very items.
+    bool indexes(const SharedList<Track>& library) const { return library_.sharesItemsWith(library); }
+
+    // The first song of the list with this id, as a walk from the start would find it.
+    const Track* find(const ResourceID& id) const;
     // The library songs that share an identifier with one of `tracks`, in library order: exactly the
     // sources TrackIdentity::enriched would take from the whole library for those tracks.
-    std::vector<Track> sourcesFor(const std::vector<Track>& tracks, const std::vector<Track>& library) const;
+    std::vector<Track> sourcesFor(const std::vector<Track>& tracks) const;
     // The songs whose valid credits name the artist, in library order (LibraryArtistIndex::tracks).
-    std::vector<Track> artistTracks(const ResourceID& artist, const std::vector<Track>& library) const;
+    std::vector<Track> artistTracks(const ResourceID& artist) const;
 
 private:
+    std::vector<Track> at(const std::vector<std::uint32_t>& positions) const;
+
+    SharedList<Track> library_;
     std::unordered_map<ResourceID, std::vector<std::uint32_t>> byID_;
     std::unordered_map<ResourceID, std::vector<std::uint32_t>> byArtist_;
 };
