@@ -68,7 +68,9 @@ void markFirstSong(UserData& userData, Date at) {
     snapshot.preferences.push_back(like);
     snapshot.playlists.push_back(LocalPlaylist{UUID::random(), "Kept", {QueueEntry{UUID::random(), song}}, at, at});
     snapshot.history.push_back(ListeningSession{UUID::random(), song, at, std::nullopt, 0});
-    ASSERT_TRUE(userData.saveSnapshot(std::move(snapshot), false));
+    const SaveResult saved = userData.saveSnapshot(std::move(snapshot), false);
+    userData.waitForWrites();
+    ASSERT_TRUE(saved.isDurable());
 }
 
 TEST_F(AppWebEndToEndTest, AStartWithoutTokensKeepsToTheDemosContainerAndLeavesTheAccountsDataAsItWas) {
