@@ -16,8 +16,8 @@ ContentUnavailable::ContentUnavailable(const QString& label, const QString& symb
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 32, 0, 32);
     layout->setSpacing(12);
-    QFont symbolFont = tamsel::textStyleFont(tamsel::TextStyle::largeTitle, QFont::Normal);
-    symbolFont.setPointSizeF(symbolFont.pointSizeF() * 1.6);
+    // The style's fonts are sized in pixels: the symbol grows through the style's own scale.
+    const QFont symbolFont = tamsel::textStyleFont(tamsel::TextStyle::largeTitle, QFont::Normal, 1.6);
     layout->addWidget(new tamsel::SymbolView(symbol, symbolFont, SessionColors::opaque(SessionColors::mutedText), this),
                       0, Qt::AlignHCenter);
     QLabel* title = PageText::label(label, tamsel::TextStyle::title2, QFont::DemiBold, SessionColors::brightText, this);
