@@ -56,7 +56,10 @@ std::optional<AppLaunch::Environment> AppLaunch::forProcess(const QStringList& a
     environment.version = std::string(LORVANE_VERSION);
     environment.updateSite = configuredUpdateSite(LORVANE_UPDATE_SITE, environment.model.logSink);
     environment.offersRemoteControl = true;
-    environment.printStatus = [](const std::string& line) { printLine(stdout, line); };
+    // The window shows the status line; the terminal stays quiet and the log keeps it.
+    environment.printStatus = [sink = environment.model.logSink](const std::string& line) {
+        Log("status", sink).info("%{public}s", line);
+    };
     environment.printAlert = [](const std::string& line) { printLine(stderr, line); };
     return environment;
 }

@@ -112,6 +112,8 @@ public:
 
     // What lorvane printed so far, for the failure messages.
     std::string printed() const { return test::ScratchFolder::read(logFile_) + test::ScratchFolder::read(errorFile_); }
+    // What it wrote on stdout.
+    std::string output() const { return test::ScratchFolder::read(logFile_); }
     // Its lines on stderr, but those of the offscreen platform, which a desktop's display has not.
     QStringList errors() const {
         QStringList lines = QString::fromStdString(test::ScratchFolder::read(errorFile_)).split('\n', Qt::SkipEmptyParts);
@@ -332,7 +334,7 @@ TEST(LorvaneExecutableTest, TheRunningProgramAnswersADesktopMediaClientAndScript
     QDBusConnection::disconnectFromBus("lorvane-executable-test");
 }
 
-TEST(LorvaneExecutableTest, AFirstStartPrintsNothingOnStderrLogsOnlyWhereAskedAndQuitsOnSIGTERM) {
+TEST(LorvaneExecutableTest, AFirstStartPrintsNothingLogsOnlyWhereAskedAndQuitsOnSIGTERM) {
     test::ScratchFolder dataRoot;
     const std::filesystem::path logFile = dataRoot.path() / "asked.log";
     RunningLorvane lorvane(dataRoot.path(), {"--log", QString::fromStdString(logFile.string())});
@@ -348,6 +350,7 @@ TEST(LorvaneExecutableTest, AFirstStartPrintsNothingOnStderrLogsOnlyWhereAskedAn
     EXPECT_LT(took->count(), 5'000);
     ::testing::Test::RecordProperty("quit_milliseconds", static_cast<int>(took->count()));
     EXPECT_TRUE(lorvane.errors().isEmpty()) << lorvane.errors().join('\n').toStdString();
+    EXPECT_EQ(lorvane.output(), "") << "the status line shows in the window, not on the terminal";
     EXPECT_NE(test::ScratchFolder::read(logFile).find(" notice "), std::string::npos) << "the asked-for log holds the rest";
 }
 
