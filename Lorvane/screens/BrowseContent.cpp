@@ -142,7 +142,9 @@ std::string BrowseContent::structureKey(const BrowsePageState& s) {
     }
     key += std::to_string(int(s.bar)) + std::to_string(int(s.empty)) + "|" + page.scope();
     if (s.empty == BrowsePageState::Empty::importCard) {
+        // The card's button speaks of access while it is missing, so a grant builds it again.
         if (auto prompt = parts_.navigation.list().importPrompt()) key += "|card" + std::to_string(int(*prompt));
+        add(parts_.access.isAuthorized());
     }
     if (s.similarArtists && page.resourceDetail()) {
         for (const MusicResource& artist : page.resourceDetail()->relatedArtists) key += "|" + artist.id.rawValue;

@@ -99,7 +99,9 @@ std::string HomeContent::contentKey() {
         key += flag ? '1' : '0';
     }
     key += std::to_string(int(state_.action));
-    if (auto prompt = parts_.navigation.list().importPrompt()) key += "c" + std::to_string(int(*prompt));
+    if (auto prompt = parts_.navigation.list().importPrompt()) {
+        key += "c" + std::to_string(int(*prompt)) + (parts_.access.isAuthorized() ? "a" : "");
+    }
     for (const PinnedResource& pin : home.pins) key += "|p" + pin.resource.id.rawValue + pin.resource.title;
     for (const LocalPlaylist& playlist : home.playlists) key += "|l" + playlist.id.uuidString() + playlist.name;
     for (const MusicResource& resource : home.recent) key += "|r" + resource.id.rawValue;

@@ -14,6 +14,7 @@
 
 #include "Lorvane/pages/AlbumTrackRows.h"
 #include "Lorvane/pages/CollectionFilterBar.h"
+#include "Lorvane/pages/ImportInvitationCard.h"
 #include "Lorvane/pages/LoadMoreControl.h"
 #include "Lorvane/pages/PageLoadNotice.h"
 #include "Lorvane/pages/PageScrollArea.h"
@@ -263,6 +264,29 @@ TEST(PageLoadNoticeWidget, RetryButtonsFollowTheLoad) {
     EXPECT_TRUE(more.button()->isEnabled());
     EXPECT_EQ(more.button()->text(), "Try again");
     EXPECT_EQ(more.button()->accessibleName(), "Try again: Albums");
+}
+
+TEST(ImportInvitationCardWidget, ThePrimaryButtonSpeaksOfAccessUntilItIsGranted) {
+    struct Case {
+        bool authorized;
+        const char* primary;
+        const char* note;  // a text only one of the two faces shows
+    };
+    for (const Case& c : {Case{true, "Import library", "You can import later in Settings."},
+                          Case{false, "Connect Apple Music", "Lorvane is independent of Apple."}}) {
+        ImportInvitationCard card(c.authorized);
+        EXPECT_EQ(card.primaryButton()->text(), c.primary);
+        QStringList texts;
+        for (QLabel* label : card.findChildren<QLabel*>()) texts << label->text();
+        EXPECT_TRUE(texts.contains(c.note)) << c.primary;
+        EXPECT_TRUE(texts.contains("Bring your library into Lorvane"));
+        QSignalSpy primary(&card, &ImportInvitationCard::primaryRequested);
+        QSignalSpy notNow(&card, &ImportInvitationCard::notNowRequested);
+        card.primaryButton()->click();
+        card.notNowButton()->click();
+        EXPECT_EQ(primary.size(), 1);
+        EXPECT_EQ(notNow.size(), 1);
+    }
 }
 
 }  // namespace
