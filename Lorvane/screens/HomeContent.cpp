@@ -246,7 +246,7 @@ QWidget* HomeContent::recent() {
     QVBoxLayout* layout = column(content, 16);
     recentNotice_ = nullptr;
     if (state_.recentNotice) {
-        recentNotice_ = new PageLoadNotice(content);
+        recentNotice_ = new PageLoadNotice(PageClock{parts_.clock, parts_.executor}, content);
         connect(recentNotice_, &PageLoadNotice::retryRequested, this,
                 [this] { parts_.actions.retryPage(parts_.navigation.page().load()); });
         layout->addWidget(recentNotice_);

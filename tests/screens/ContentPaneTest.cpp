@@ -56,7 +56,8 @@ protected:
                                                                     .player = model->player(),
                                                                     .songs = rows,
                                                                     .actions = actions,
-                                                                    .executor = executor});
+                                                                    .executor = executor,
+                                                                    .clock = clock});
         test::layOut(*pane, QSize(1100, 800));
         settle();
     }
