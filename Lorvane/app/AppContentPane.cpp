@@ -1,6 +1,8 @@
 // The content pane's actions as tasks of the application model.
 #include "Lorvane/app/AppContentPane.h"
 
+#include "Lorvane/pages/ImportInvitationCard.h"
+#include "Lorvane/state/SettingsActions.h"
 #include "LorvaneAsync/Spawn.h"
 
 namespace lorvane {
@@ -10,5 +12,22 @@ void AppContentPane::requestAuthorization() { async::spawn(model_.executor(), mo
 void AppContentPane::retryPage(const PageLoad& load) { async::spawn(model_.executor(), model_.retryPage(load)); }
 
 void AppContentPane::refreshAccess() { async::spawn(model_.executor(), model_.refreshAccess()); }
+
+QWidget* AppContentPane::importCard(LibraryImportCard card, QWidget* parent) {
+    if (card != LibraryImportCard::firstAccess) return nullptr;
+    auto* invitation = new ImportInvitationCard(model_.access().isAuthorized(), parent);
+    // Starting from the invitation also counts as having seen the listening-history note.
+    QObject::connect(invitation, &ImportInvitationCard::primaryRequested, invitation, [this] {
+        model_.settings().dismissListeningHistoryNotice();
+        if (model_.access().isAuthorized()) {
+            model_.library().startImport();
+        } else {
+            requestAuthorization();
+        }
+    });
+    QObject::connect(invitation, &ImportInvitationCard::notNowRequested, invitation,
+                     [this] { model_.library().dismissImportCard(); });
+    return invitation;
+}
 
 }  // namespace lorvane

@@ -1,5 +1,6 @@
 // What the content pane asks of the application model: access, a page's retry, the access check,
-// the Apple Music settings; the import card's screen is not built yet, so there is none.
+// the Apple Music settings, and the import invitation; the import's other cards come with the import
+// screens, so for them there is none yet.
 #pragma once
 
 #include <functional>
@@ -18,7 +19,7 @@ public:
     void retryPage(const PageLoad& load) override;
     void refreshAccess() override;
     void openMusicSettings() override { openSettings_(true); }
-    QWidget* importCard(LibraryImportCard, QWidget*) override { return nullptr; }
+    QWidget* importCard(LibraryImportCard card, QWidget* parent) override;
 
 private:
     AppModel& model_;

@@ -97,6 +97,7 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
                                                                                    .songs = songRows_,
                                                                                    .actions = contentPane_,
                                                                                    .executor = model.executor(),
+                                                                                   .clock = model.clock(),
                                                                                    .artwork = &artwork_},
                                                               parent);
                                                       },

@@ -13,7 +13,7 @@
 namespace lorvane {
 
 LoadMoreControl::LoadMoreControl(QString label, std::optional<QString> subject, Qt::Alignment alignment,
-                                 QWidget* parent)
+                                 PageClock clock, QWidget* parent)
     : QWidget(parent), label_(std::move(label)), subject_(std::move(subject)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -26,7 +26,7 @@ LoadMoreControl::LoadMoreControl(QString label, std::optional<QString> subject, 
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->setSpacing(8);
-    indicator_ = new PageLoadIndicator(row);
+    indicator_ = new PageLoadIndicator(clock, row);
     button_ = new SessionButton(label_, SessionButton::Style::action, {}, row);
     rowLayout->addWidget(indicator_);
     rowLayout->addWidget(button_);

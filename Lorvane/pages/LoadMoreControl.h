@@ -2,6 +2,8 @@
 // read, and after a failed read the reason above it with the button titled to try again.
 #pragma once
 
+#include "Lorvane/pages/PageClock.h"
+
 #include <QWidget>
 
 #include <optional>
@@ -17,7 +19,8 @@ class SessionButton;
 class LoadMoreControl final : public QWidget {
     Q_OBJECT
 public:
-    LoadMoreControl(QString label, std::optional<QString> subject, Qt::Alignment alignment, QWidget* parent = nullptr);
+    LoadMoreControl(QString label, std::optional<QString> subject, Qt::Alignment alignment, PageClock clock,
+                    QWidget* parent = nullptr);
 
     void setLoad(const PageLoad& load);
     const LoadMoreState& state() const { return state_; }

@@ -13,7 +13,7 @@
 
 namespace lorvane {
 
-PageLoadNotice::PageLoadNotice(QWidget* parent) : QWidget(parent) {
+PageLoadNotice::PageLoadNotice(PageClock clock, QWidget* parent) : QWidget(parent), clock_(clock) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
@@ -50,7 +50,7 @@ void PageLoadNotice::rebuild() {
     auto* glyphLayout = new QHBoxLayout(glyphSlot);
     glyphLayout->setContentsMargins(0, 0, 0, 0);
     if (state_.busy) {
-        glyphLayout->addWidget(new PageLoadIndicator(glyphSlot), 0, Qt::AlignLeft | Qt::AlignVCenter);
+        glyphLayout->addWidget(new PageLoadIndicator(clock_, glyphSlot), 0, Qt::AlignLeft | Qt::AlignVCenter);
     } else {
         const QColor color = failure ? QColor(244, 119, 53) : SessionColors::opaque(SessionColors::mutedText);
         const QFont font = failure ? tamsel::textStyleFont(tamsel::TextStyle::body, QFont::Bold)

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include "Lorvane/pages/PageClock.h"
 #include "Lorvane/pages/PageLoadNoticeState.h"
 
 class QAbstractButton;
@@ -15,7 +16,7 @@ namespace lorvane {
 class PageLoadNotice final : public QWidget {
     Q_OBJECT
 public:
-    explicit PageLoadNotice(QWidget* parent = nullptr);
+    explicit PageLoadNotice(PageClock clock, QWidget* parent = nullptr);
 
     void setLoad(const PageLoad& load);
     const PageLoadNoticeState& state() const { return state_; }
@@ -28,6 +29,7 @@ signals:
 private:
     void rebuild();
 
+    PageClock clock_;
     PageLoadNoticeState state_{};
     bool built_ = false;
     QLabel* text_ = nullptr;

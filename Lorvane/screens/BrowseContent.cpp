@@ -142,7 +142,9 @@ std::string BrowseContent::structureKey(const BrowsePageState& s) {
     }
     key += std::to_string(int(s.bar)) + std::to_string(int(s.empty)) + "|" + page.scope();
     if (s.empty == BrowsePageState::Empty::importCard) {
+        // The card's button speaks of access while it is missing, so a grant builds it again.
         if (auto prompt = parts_.navigation.list().importPrompt()) key += "|card" + std::to_string(int(*prompt));
+        add(parts_.access.isAuthorized());
     }
     if (s.similarArtists && page.resourceDetail()) {
         for (const MusicResource& artist : page.resourceDetail()->relatedArtists) key += "|" + artist.id.rawValue;
@@ -315,6 +317,7 @@ QWidget* BrowseContent::buildHeader() {
                                                    .songs = parts_.songs,
                                                    .actions = parts_.actions,
                                                    .executor = parts_.executor,
+                                                   .clock = parts_.clock,
                                                    .artwork = parts_.artwork},
                                 header);
         layout->addWidget(home_);
@@ -358,7 +361,7 @@ QWidget* BrowseContent::buildHeader() {
         case BrowsePageState::Bar::none: break;
     }
     if (state_.loadNotice) {
-        loadNotice_ = new PageLoadNotice(header);
+        loadNotice_ = new PageLoadNotice(PageClock{parts_.clock, parts_.executor}, header);
         connect(loadNotice_, &PageLoadNotice::retryRequested, this,
                 [this] { parts_.actions.retryPage(parts_.navigation.page().load()); });
         layout->addWidget(loadNotice_);
@@ -398,7 +401,8 @@ QWidget* BrowseContent::buildFooter() {
             any = true;
         }
         if (state_.loadMore) {
-            loadMore_ = new LoadMoreControl(tr("Load more"), std::nullopt, Qt::AlignHCenter, footer);
+            loadMore_ = new LoadMoreControl(tr("Load more"), std::nullopt, Qt::AlignHCenter,
+                                            PageClock{parts_.clock, parts_.executor}, footer);
             connect(loadMore_, &LoadMoreControl::requested, this, &BrowseContent::loadMoreClicked);
             layout->addWidget(loadMore_);
             any = true;

@@ -62,6 +62,7 @@ public:
         TrackRowModels& songs;
         ContentPaneActions& actions;
         async::Executor& executor;
+        async::ContinuousClock& clock;
         ArtworkLoader* artwork = nullptr;
         MarqueeSelectionTarget* marquee = nullptr;
     };

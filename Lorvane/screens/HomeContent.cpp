@@ -99,7 +99,9 @@ std::string HomeContent::contentKey() {
         key += flag ? '1' : '0';
     }
     key += std::to_string(int(state_.action));
-    if (auto prompt = parts_.navigation.list().importPrompt()) key += "c" + std::to_string(int(*prompt));
+    if (auto prompt = parts_.navigation.list().importPrompt()) {
+        key += "c" + std::to_string(int(*prompt)) + (parts_.access.isAuthorized() ? "a" : "");
+    }
     for (const PinnedResource& pin : home.pins) key += "|p" + pin.resource.id.rawValue + pin.resource.title;
     for (const LocalPlaylist& playlist : home.playlists) key += "|l" + playlist.id.uuidString() + playlist.name;
     for (const MusicResource& resource : home.recent) key += "|r" + resource.id.rawValue;
@@ -244,7 +246,7 @@ QWidget* HomeContent::recent() {
     QVBoxLayout* layout = column(content, 16);
     recentNotice_ = nullptr;
     if (state_.recentNotice) {
-        recentNotice_ = new PageLoadNotice(content);
+        recentNotice_ = new PageLoadNotice(PageClock{parts_.clock, parts_.executor}, content);
         connect(recentNotice_, &PageLoadNotice::retryRequested, this,
                 [this] { parts_.actions.retryPage(parts_.navigation.page().load()); });
         layout->addWidget(recentNotice_);

@@ -13,6 +13,7 @@
 #include "Lorvane/access/Library.h"
 #include "Lorvane/navigation/Navigation.h"
 #include "Lorvane/pages/PageLoadNotice.h"
+#include "Lorvane/pages/PageClock.h"
 #include "Lorvane/pages/ResourceCardActions.h"
 #include "Lorvane/tracks/TrackListView.h"
 #include "Lorvane/views/SessionButton.h"
@@ -42,6 +43,7 @@ public:
         TrackRowModels& songs;
         ContentPaneActions& actions;
         async::Executor& executor;
+        async::ContinuousClock& clock;
         ArtworkLoader* artwork = nullptr;
     };
 

@@ -14,7 +14,9 @@
 
 #include "Lorvane/pages/AlbumTrackRows.h"
 #include "Lorvane/pages/CollectionFilterBar.h"
+#include "Lorvane/pages/ImportInvitationCard.h"
 #include "Lorvane/pages/LoadMoreControl.h"
+#include "Lorvane/pages/PageLoadIndicator.h"
 #include "Lorvane/pages/PageLoadNotice.h"
 #include "Lorvane/pages/PageScrollArea.h"
 #include "Lorvane/pages/ResourceCollectionBar.h"
@@ -26,6 +28,10 @@
 #include "Lorvane/tracks/VectorTrackSource.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionField.h"
+#include "LorvaneAsync/ManualClock.h"
+#include "LorvaneAsync/ManualExecutor.h"
+#include "TamselUI/Environment.h"
+#include "TamselUI/SymbolView.h"
 
 namespace lorvane {
 namespace {
@@ -243,7 +249,9 @@ TEST(ResourceDetailHeaderWidget, ArtistLinksReadAsWrittenAndOpenTheirArtist) {
 }
 
 TEST(PageLoadNoticeWidget, RetryButtonsFollowTheLoad) {
-    PageLoadNotice notice;
+    async::ManualExecutor executor;
+    async::ManualClock clock(executor);
+    PageLoadNotice notice(PageClock{clock, executor});
     QSignalSpy retries(&notice, &PageLoadNotice::retryRequested);
     notice.setLoad(PageLoad::ready());
     EXPECT_FALSE(notice.isVisibleTo(nullptr));
@@ -256,13 +264,65 @@ TEST(PageLoadNoticeWidget, RetryButtonsFollowTheLoad) {
     EXPECT_EQ(notice.retryButton(), nullptr);
     EXPECT_EQ(notice.textLabel()->text(), QString::fromUtf8("Loading music…"));
 
-    LoadMoreControl more("Load more", QStringLiteral("Albums"), Qt::AlignHCenter);
+    LoadMoreControl more("Load more", QStringLiteral("Albums"), Qt::AlignHCenter, PageClock{clock, executor});
     more.setLoad(PageLoad::loadingMore());
     EXPECT_FALSE(more.button()->isEnabled());
     more.setLoad(PageLoad::moreFailed(PageLoad::Reason::offline));
     EXPECT_TRUE(more.button()->isEnabled());
     EXPECT_EQ(more.button()->text(), "Try again");
     EXPECT_EQ(more.button()->accessibleName(), "Try again: Albums");
+}
+
+// The arc turns a step for each tick of the page clock that passes, and only then; with reduced
+// motion the hourglass stands still whatever the clock does.
+TEST(PageLoadIndicatorWidget, TurnsOnThePageClockOrStandsStill) {
+    using namespace std::chrono_literals;
+    for (const bool reduceMotion : {false, true}) {
+        async::ManualExecutor executor;
+        async::ManualClock clock(executor);
+        QWidget host;
+        tamsel::EnvironmentHost::install(&host, tamsel::Environment{.reduceMotion = reduceMotion});
+        auto* indicator = new PageLoadIndicator(PageClock{clock, executor}, &host);
+        test::layOut(host, QSize(40, 40));
+        executor.runUntilIdle();
+        EXPECT_EQ(indicator->isStill(), reduceMotion);
+        EXPECT_EQ(indicator->findChild<tamsel::SymbolView*>() != nullptr, reduceMotion);
+        EXPECT_EQ(indicator->angle(), 0);
+        clock.advance(PageLoadIndicator::tick * 3);
+        executor.runUntilIdle();
+        EXPECT_EQ(indicator->angle(), reduceMotion ? 0 : 3 * PageLoadIndicator::stepDegrees) << reduceMotion;
+        // Hidden, it stops turning and waits on the clock no more.
+        host.hide();
+        executor.runUntilIdle();
+        const int angle = indicator->angle();
+        clock.advance(1s);
+        executor.runUntilIdle();
+        EXPECT_EQ(indicator->angle(), angle);
+        EXPECT_EQ(clock.sleeperCount(), 0u);
+    }
+}
+
+TEST(ImportInvitationCardWidget, ThePrimaryButtonSpeaksOfAccessUntilItIsGranted) {
+    struct Case {
+        bool authorized;
+        const char* primary;
+        const char* note;  // a text only one of the two faces shows
+    };
+    for (const Case& c : {Case{true, "Import library", "You can import later in Settings."},
+                          Case{false, "Connect Apple Music", "Lorvane is independent of Apple."}}) {
+        ImportInvitationCard card(c.authorized);
+        EXPECT_EQ(card.primaryButton()->text(), c.primary);
+        QStringList texts;
+        for (QLabel* label : card.findChildren<QLabel*>()) texts << label->text();
+        EXPECT_TRUE(texts.contains(c.note)) << c.primary;
+        EXPECT_TRUE(texts.contains("Bring your library into Lorvane"));
+        QSignalSpy primary(&card, &ImportInvitationCard::primaryRequested);
+        QSignalSpy notNow(&card, &ImportInvitationCard::notNowRequested);
+        card.primaryButton()->click();
+        card.notNowButton()->click();
+        EXPECT_EQ(primary.size(), 1);
+        EXPECT_EQ(notNow.size(), 1);
+    }
 }
 
 }  // namespace

@@ -4,15 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <functional>
 #include <QSignalSpy>
 
 #include "app/AppFixture.h"
 #include "support/ItemModelTesting.h"
+#include "support/TextContrast.h"
 #include "support/WidgetRender.h"
 #include "tracks/TrackDoubles.h"
 
 #include "Lorvane/screens/BrowseContent.h"
 #include "Lorvane/views/SessionField.h"
+#include "Lorvane/views/SessionStyles.h"
+#include "TamselUI/Environment.h"
 
 #include <QLabel>
 
@@ -50,7 +56,8 @@ protected:
                                                                     .player = model->player(),
                                                                     .songs = rows,
                                                                     .actions = actions,
-                                                                    .executor = executor});
+                                                                    .executor = executor,
+                                                                    .clock = clock});
         test::layOut(*pane, QSize(1100, 800));
         settle();
     }
@@ -189,6 +196,60 @@ TEST_F(ContentPaneTest, HomeAndLibraryPagesAndTheirSwitch) {
     EXPECT_EQ(pane->home(), nullptr);
     EXPECT_NE(pane->grid(), nullptr);
     EXPECT_EQ(pane->songList(), nullptr);
+}
+
+TEST_F(ContentPaneTest, TextReadsAgainstWhatIsPaintedBehindItOnEveryPage) {
+    setLibrary(120, 30);
+    const MusicResource album{.id = ResourceID{"alb", ResourceKind::album}, .title = "Salt & Cedar",
+                              .subtitle = "Salt, Cedar & Ash"};
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+    };
+    // In this order: the pane starts on home.
+    const std::vector<Case> cases{
+        {"home", [] {}},
+        {"home-noaccess", [&] { model->access().setIsAuthorized(false); }},
+        {"songs", [&] {
+             model->access().setIsAuthorized(true);
+             showLibrary(BrowseCategory::songs);
+         }},
+        {"albums", [&] { showLibrary(BrowseCategory::albums); }},
+        {"album", [&] { model->navigation().showResource(album, test::songs(12), {}, PageLoad::ready()); }},
+        {"failed", [&] {
+             model->navigation().showResource(album, {}, {}, PageLoad::failed(PageLoad::Reason::offline));
+         }},
+    };
+    for (const Case& c : cases) {
+        c.show();
+        // The desktop's scheme.
+        for (const tamsel::ColorScheme scheme : {tamsel::ColorScheme::dark, tamsel::ColorScheme::light}) {
+            // The pane sits on the window's own dark surface, which stays dark on a light desktop.
+            QWidget window;
+            window.setAutoFillBackground(true);
+            QPalette palette = window.palette();
+            palette.setColor(QPalette::Window, QColor(SessionColors::ink));
+            window.setPalette(palette);
+            tamsel::EnvironmentHost::install(&window, tamsel::Environment{.colorScheme = scheme});
+            tamsel::EnvironmentHost::change(&window, [](tamsel::Environment& values) {
+                values.colorScheme = tamsel::ColorScheme::dark;
+            });
+            auto* column = new QVBoxLayout(&window);
+            column->setContentsMargins(0, 0, 0, 0);
+            openPane();
+            column->addWidget(pane.get());
+            test::layOut(window, QSize(1100, 800));
+            settle();
+            const QString name = QStringLiteral("screens/pane-") + QLatin1String(c.name) +
+                                 (scheme == tamsel::ColorScheme::dark ? QStringLiteral("-dark") : QStringLiteral("-light"));
+            const QImage image = test::render(window, window.size(), 1.0, name);
+            const auto findings = test::lowContrastLabels(window, image, 1.0);
+            EXPECT_TRUE(findings.empty()) << name.toStdString() << "\n" << test::describe(findings);
+            column->removeWidget(pane.get());
+            pane->setParent(nullptr);
+            pane.reset();
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,258 @@
+// The library's pages in the real main window over 50,000 and 200,000 songs (5,000 and 20,000
+// albums), each against its floor measured in the same run: the Songs page opened from home to its
+// first paint against a bare QListView over a QStringListModel of the same titles; the Albums grid
+// against a bare QListView in icon mode over the album titles; a character typed into the page's
+// filter to the list's repaint against a bare substring scan of the titles; and the resident memory
+// the open Songs page adds to the same program showing home.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QListView>
+#include <QStringListModel>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "../Timing.h"
+#include "Lorvane/app/SampleApplication.h"
+#include "Lorvane/screens/BrowseContent.h"
+#include "Lorvane/snapshot/SnapshotSampleData.h"
+#include "Lorvane/views/SessionField.h"
+#include "LorvaneAsync/LorvaneAsync.h"
+#include "LorvaneCore/foundation/LogSink.h"
+#include "LorvaneCore/foundation/WallClock.h"
+
+namespace lorvane {
+namespace {
+
+using bench::median;
+using bench::seconds;
+using namespace std::chrono_literals;
+
+class QuietLogSink final : public LogSink {
+public:
+    bool isEnabled(LogLevel, std::string_view) const override { return false; }
+    void write(LogLevel, std::string_view, std::string_view) override {}
+};
+
+std::vector<Track> songsOf(int count) {
+    std::vector<Track> songs;
+    songs.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        songs.push_back(Track(Track::Parts{.id = ResourceID{"s" + std::to_string(i)},
+                                           .title = "Generated title number " + std::to_string(i),
+                                           .artist = "Artist " + std::to_string(i % 700),
+                                           .album = "Album " + std::to_string(i % 5000),
+                                           .duration = 200}));
+    }
+    return songs;
+}
+
+std::vector<MusicResource> albumsOf(int count) {
+    std::vector<MusicResource> albums;
+    albums.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        albums.push_back(MusicResource{.id = ResourceID{"al" + std::to_string(i), ResourceKind::album},
+                                       .title = "Album " + std::to_string(i),
+                                       .subtitle = "Artist " + std::to_string(i % 700)});
+    }
+    return albums;
+}
+
+QStringList titlesOf(const std::vector<Track>& songs) {
+    QStringList titles;
+    titles.reserve(qsizetype(songs.size()));
+    for (const Track& song : songs) titles << QString::fromStdString(song.title);
+    return titles;
+}
+
+double residentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The sample application's main window over a library of the given size, showing home.
+struct Window {
+    async::ManualExecutor executor;
+    async::ManualClock clock{executor};
+    ManualWallClock wallClock{SnapshotSampleData::referenceDate.addingTimeInterval(60 * 86400)};
+    std::unique_ptr<SampleApplication> application;
+    std::unique_ptr<QWidget> window;
+    BrowseContent* pane = nullptr;
+
+    Window(const std::vector<Track>& songs, const std::vector<MusicResource>& albums) {
+        application = std::make_unique<SampleApplication>(std::vector<std::string>{"lorvane"},
+                                                          SampleApplication::Clocks{executor, clock, wallClock},
+                                                          std::make_shared<QuietLogSink>());
+        SnapshotSampleData::apply(application->model());
+        AppModel& model = application->appModel();
+        UserSnapshot snapshot = model.userData().snapshot();
+        snapshot.library = songs;
+        snapshot.libraryResources = albums;
+        model.userData().assignSnapshot(std::move(snapshot));
+        window = application->rootViews().mainWindow();
+        window->resize(1380, 860);
+        window->show();
+        settle();
+        pane = window->findChild<BrowseContent*>();
+        paint(*window);
+    }
+    AppModel& model() { return application->appModel(); }
+    static void paint(QWidget& widget) {
+        static QImage canvas(QSize(1380, 860), QImage::Format_ARGB32_Premultiplied);
+        widget.render(&canvas);
+    }
+    void turn() {
+        QCoreApplication::sendPostedEvents();
+        executor.runUntilIdle();
+        QCoreApplication::sendPostedEvents();
+    }
+    void settle() {
+        turn();
+        clock.advance(1s);
+        turn();
+    }
+    // As the header's Home button does.
+    void showHome() {
+        Navigation& navigation = model().navigation();
+        navigation.remember(true);
+        navigation.leaveSearch();
+        navigation.showBrowse(std::nullopt, BrowseCategory::all);
+        settle();
+        paint(*window);
+    }
+    // As the category row does, with every song or album shown.
+    void showLibrary(BrowseCategory category) {
+        Navigation& navigation = model().navigation();
+        navigation.remember(true);
+        navigation.leaveSearch();
+        navigation.showBrowse(BrowseCollection::library, category);
+        navigation.list().setBrowseLimit(1'000'000);
+        turn();
+    }
+};
+
+double listFirstPaint(const QStringList& titles, bool icons) {
+    return seconds([&] {
+        QStringListModel model(titles);
+        QListView view;
+        if (icons) {
+            view.setViewMode(QListView::IconMode);
+            view.setGridSize(QSize(172, 240));
+            view.setUniformItemSizes(true);
+        }
+        view.setModel(&model);
+        view.resize(1000, 700);
+        view.show();
+        Window::paint(view);
+    });
+}
+
+void press(QWidget& target, QChar character) {
+    const int key = Qt::Key_0 + (character.unicode() - '0');
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, QString(character));
+    QCoreApplication::sendEvent(&target, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, QString(character));
+    QCoreApplication::sendEvent(&target, &up);
+}
+
+// The figures of one library size; the ratios are the ones the floors judge.
+void BM_LibraryPages(benchmark::State& state) {
+    const int songCount = int(state.range(0));
+    const std::vector<Track> songs = songsOf(songCount);
+    const std::vector<MusicResource> albums = albumsOf(songCount / 10);
+    const QStringList titles = titlesOf(songs);
+    QStringList albumTitles;
+    for (const MusicResource& album : albums) albumTitles << QString::fromStdString(album.title);
+
+    Window window(songs, albums);
+    if (window.pane == nullptr) {
+        state.SkipWithError("the main window has no content pane");
+        return;
+    }
+    const double homeMegabytes = residentMegabytes();
+    double songsMegabytes = 0;
+    std::vector<double> songsPage, songsFloor, albumsPage, albumsFloor, typed, scan;
+    for (auto _ : state) {
+        window.showHome();
+        songsPage.push_back(seconds([&] {
+            window.showLibrary(BrowseCategory::songs);
+            Window::paint(*window.window);
+        }));
+        if (window.pane->songList() == nullptr || window.pane->songList()->model().rowCount() != songCount) {
+            state.SkipWithError("the Songs page does not show every song");
+            return;
+        }
+        window.settle();
+        songsMegabytes = residentMegabytes();
+        songsFloor.push_back(listFirstPaint(titles, false));
+
+        // Digits narrow the titles a step at a time: "1" then "12" then "123". The field is found
+        // again before each press: the page may build its blocks again around a new filter.
+        const auto filterField = [&]() -> QLineEdit* {
+            return window.pane->filterBar() ? window.pane->filterBar()->field() : nullptr;
+        };
+        QString text;
+        for (const QChar character : QStringLiteral("123")) {
+            QLineEdit* filter = filterField();
+            if (filter == nullptr) {
+                state.SkipWithError("the Songs page has no filter field");
+                return;
+            }
+            text += character;
+            typed.push_back(seconds([&] {
+                press(*filter, character);
+                window.turn();
+                Window::paint(*window.pane->songList());
+            }));
+            window.settle();
+            if (filterField() == nullptr || filterField()->text() != text) {
+                state.SkipWithError("the key presses did not reach the filter");
+                return;
+            }
+            qsizetype found = 0;
+            scan.push_back(seconds([&] {
+                for (const QString& title : titles) found += title.contains(text, Qt::CaseInsensitive) ? 1 : 0;
+            }));
+            benchmark::DoNotOptimize(found);
+        }
+        filterField()->clear();
+        emit filterField()->textEdited(QString());
+        window.settle();
+
+        window.showHome();
+        albumsPage.push_back(seconds([&] {
+            window.showLibrary(BrowseCategory::albums);
+            Window::paint(*window.window);
+        }));
+        if (window.pane->grid() == nullptr || window.pane->grid()->model().rowCount() != int(albums.size())) {
+            state.SkipWithError("the Albums page does not show every album");
+            return;
+        }
+        albumsFloor.push_back(listFirstPaint(albumTitles, true));
+    }
+    state.counters["songs_page_ms"] = median(songsPage) * 1e3;
+    state.counters["songs_floor_ms"] = median(songsFloor) * 1e3;
+    state.counters["songs_ratio"] = median(songsPage) / median(songsFloor);
+    state.counters["albums_page_ms"] = median(albumsPage) * 1e3;
+    state.counters["albums_floor_ms"] = median(albumsFloor) * 1e3;
+    state.counters["albums_ratio"] = median(albumsPage) / median(albumsFloor);
+    state.counters["filter_ms"] = median(typed) * 1e3;
+    state.counters["scan_ms"] = median(scan) * 1e3;
+    state.counters["filter_ratio"] = median(typed) / median(scan);
+    state.counters["home_MB"] = homeMegabytes;
+    state.counters["songs_MB"] = songsMegabytes;
+    state.counters["views_added"] = (songsMegabytes - homeMegabytes) / homeMegabytes;
+}
+BENCHMARK(BM_LibraryPages)->Arg(50'000)->Arg(200'000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace lorvane
