@@ -101,26 +101,7 @@ int ResourceGridView::indexAt(const QPoint& point) const {
 }
 
 const QImage* ResourceGridView::artworkFor(const MusicResource& resource) {
-    if (!artwork_) return nullptr;
-    const double scale = devicePixelRatioF();
-    const QString key =
-        QStringLiteral("%1:%2:%3")
-            .arg(resource.artworkURL ? QString::fromStdString(resource.artworkURL->absoluteString()) : QString())
-            .arg(scale)
-            .arg(resource.artworkURL && artwork_->isTrusted(*resource.artworkURL) ? 0 : artwork_->nativeRevision());
-    const auto found = pictures_.find(key);
-    if (found != pictures_.end()) return found->second ? &*found->second : nullptr;
-    if (pictures_.size() > 256) pictures_.clear();
-    pictures_.emplace(key, std::nullopt);
-    artwork_->load(resource.artworkURL, ArtworkGeometry::pixelSize(ResourceCardLayout::cardWidth, scale),
-                   [self = QPointer<ResourceGridView>(this), key](std::optional<QImage> image) {
-                       if (!self) return;
-                       const auto wanted = self->pictures_.find(key);
-                       if (wanted == self->pictures_.end()) return;
-                       wanted->second = std::move(image);
-                       self->update();
-                   });
-    return nullptr;
+    return pictures_.picture(resource.artworkURL, ResourceCardLayout::cardWidth);
 }
 
 void ResourceGridView::paintEvent(QPaintEvent* event) {

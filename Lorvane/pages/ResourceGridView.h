@@ -7,13 +7,13 @@
 
 #include <QWidget>
 
-#include <map>
 #include <optional>
 
 #include "Lorvane/pages/ResourceCardActions.h"
 #include "Lorvane/pages/ResourceListSource.h"
 #include "Lorvane/pages/ScrollBody.h"
 #include "Lorvane/tracks/ArtworkLoader.h"
+#include "Lorvane/tracks/PaintedArtwork.h"
 #include "Lorvane/views/CoalescedRefresh.h"
 #include "Lorvane/views/RevisionListModel.h"
 
@@ -70,7 +70,7 @@ private:
     int hovered_ = -1;
     int pressed_ = -1;
     int lastPainted_ = 0;
-    std::map<QString, std::optional<QImage>> pictures_{};
+    PaintedArtwork pictures_{artwork_, *this, 256};
 };
 
 }  // namespace lorvane

@@ -262,25 +262,7 @@ void SidebarListView::paintSurface(QPainter& painter, const QRectF& rect, bool s
 
 void SidebarListView::paintArtwork(QPainter& painter, const QRectF& rect, const std::optional<URL>& url,
                                    const QString& title) {
-    const QImage* picture = nullptr;
-    if (url && parts_.artwork) {
-        const QString key = QString::fromStdString(url->absoluteString());
-        const auto found = pictures_.constFind(key);
-        if (found != pictures_.constEnd()) {
-            picture = &found.value();
-        } else if (!loading_.contains(key)) {
-            loading_.insert(key);
-            const int pixels = int(std::ceil(rect.width() * devicePixelRatioF()));
-            parts_.artwork->load(url, pixels, [self = QPointer<SidebarListView>(this), key](std::optional<QImage> image) {
-                if (!self) return;
-                self->loading_.remove(key);
-                if (image) {
-                    self->pictures_.insert(key, *image);
-                    self->viewport()->update();
-                }
-            });
-        }
-    }
+    const QImage* picture = pictures_.picture(url, int(std::ceil(rect.width())));
     ArtworkPainter::paint(painter, rect, picture, title, {});
 }
 

@@ -5,10 +5,8 @@
 #pragma once
 
 #include <QAbstractScrollArea>
-#include <QHash>
 #include <QImage>
 #include <QMimeData>
-#include <QSet>
 
 #include <optional>
 #include <vector>
@@ -19,6 +17,7 @@
 #include "Lorvane/sidebar/SidebarModels.h"
 #include "Lorvane/sidebar/SidebarRowLayout.h"
 #include "Lorvane/tracks/ArtworkLoader.h"
+#include "Lorvane/tracks/PaintedArtwork.h"
 #include "Lorvane/tracks/TrackRowModels.h"
 #include "LorvaneCore/foundation/Log.h"
 #include "LorvaneCore/navigation/SidebarPlaylistFocus.h"
@@ -125,8 +124,7 @@ private:
     int dropTarget_ = -1;
     DropKind dropTargetKind_ = DropKind::none;
     int lastPaintedItems_ = 0;
-    QHash<QString, QImage> pictures_;
-    QSet<QString> loading_;
+    PaintedArtwork pictures_{parts_.artwork, *viewport(), 256};
 };
 
 }  // namespace lorvane

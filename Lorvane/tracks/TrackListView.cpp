@@ -180,27 +180,7 @@ void TrackListView::updateRow(int row) {
 }
 
 const QImage* TrackListView::artworkFor(const Track& track) {
-    if (!artwork_) return nullptr;
-    const double scale = devicePixelRatioF();
-    const bool trusted = track.artworkURL && artwork_->isTrusted(*track.artworkURL);
-    const QString key = QStringLiteral("%1:%2:%3")
-                            .arg(track.artworkURL ? QString::fromStdString(track.artworkURL->absoluteString()) : QString())
-                            .arg(scale)
-                            .arg(trusted ? 0 : artwork_->nativeRevision());
-    const auto found = pictures_.find(key);
-    if (found != pictures_.end()) return found->second ? &*found->second : nullptr;
-    // Only the rows on screen ask; the list keeps what they showed, within a screenful or two.
-    if (pictures_.size() > 512) pictures_.clear();
-    pictures_.emplace(key, std::nullopt);
-    artwork_->load(track.artworkURL, ArtworkGeometry::pixelSize(TrackRowLayout::playSize, scale),
-                   [self = QPointer<TrackListView>(this), key](std::optional<QImage> image) {
-                       if (!self) return;
-                       const auto wanted = self->pictures_.find(key);
-                       if (wanted == self->pictures_.end()) return;
-                       wanted->second = std::move(image);
-                       self->update();
-                   });
-    return nullptr;
+    return pictures_.picture(track.artworkURL, TrackRowLayout::playSize);
 }
 
 void TrackListView::armRestTimer(Date earliest) {

@@ -11,10 +11,10 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <map>
 #include <optional>
 
 #include "Lorvane/tracks/ArtworkLoader.h"
+#include "Lorvane/tracks/PaintedArtwork.h"
 #include "Lorvane/tracks/MarqueeSelectionTarget.h"
 #include "Lorvane/tracks/TrackListSource.h"
 #include "Lorvane/tracks/TrackMarquee.h"
@@ -136,8 +136,8 @@ private:
     TrackMarquee marquee_;
     std::vector<TrackSelectionID> bandOrder_;
 
-    // Pictures of the rows on screen, by load key; answers for keys no longer wanted are dropped.
-    std::map<QString, std::optional<QImage>> pictures_;
+    // Pictures of the rows on screen, within a screenful or two.
+    PaintedArtwork pictures_{artwork_, *this, 512};
     QTimer restTimer_;
 };
 
