@@ -1,6 +1,41 @@
 # Helpers that keep every target alike: sources found by folder, our warnings as errors,
 # and one test executable per area labelled with the area's name.
 
+# lorvane_precompiled(target KIND): the precompiled headers, parsed once and shared. KIND QT and
+# QT_TESTS reuse one header each, built by a target that sees every Qt module the project uses, so
+# a debug build holds two of them instead of one per target (each is some 180 MB). Qt's headers
+# test no module macro outside QtTest, and every Qt test executable but asyncqt's links every
+# module, so one header serves each kind. KIND OWN: a header of the target's own.
+# CMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without them, which shows a file that forgot an include.
+function(lorvane_precompiled target kind)
+  if(kind STREQUAL "QT")
+    target_precompile_headers(${target} REUSE_FROM LorvanePrecompiledQt)
+  elseif(kind STREQUAL "QT_TESTS")
+    target_precompile_headers(${target} REUSE_FROM LorvanePrecompiledQtTests)
+  elseif(kind STREQUAL "OWN_TESTS")
+    target_precompile_headers(${target} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/pch/Tests.h")
+  else()
+    target_precompile_headers(${target} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/pch/Common.h")
+  endif()
+  # A shared header that does not fit a target is parsed as text instead: slower, never wrong.
+  target_compile_options(${target} PRIVATE -Wno-error=invalid-pch)
+endfunction()
+
+# The two holders of the shared precompiled headers.
+function(lorvane_precompiled_holders)
+  add_library(LorvanePrecompiledQt OBJECT "${PROJECT_SOURCE_DIR}/cmake/pch/Empty.cpp")
+  target_link_libraries(LorvanePrecompiledQt PRIVATE
+    Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::DBus Qt6::Svg)
+  target_precompile_headers(LorvanePrecompiledQt PRIVATE "${PROJECT_SOURCE_DIR}/cmake/pch/Common.h")
+  if(LORVANE_BUILD_TESTS)
+    add_library(LorvanePrecompiledQtTests OBJECT "${PROJECT_SOURCE_DIR}/cmake/pch/Empty.cpp")
+    target_link_libraries(LorvanePrecompiledQtTests PRIVATE
+      Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::DBus Qt6::Svg Qt6::Test
+      GTest::gtest GTest::gmock)
+    target_precompile_headers(LorvanePrecompiledQtTests PRIVATE "${PROJECT_SOURCE_DIR}/cmake/pch/Tests.h")
+  endif()
+endfunction()
+
 function(lorvane_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
   # GCC 12's optimiser reports these two falsely on std::string and std::optional code at -O2
@@ -26,6 +61,11 @@ function(lorvane_library name)
   set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX)
   lorvane_warnings(${name})
   if(ARG_QT)
+    lorvane_precompiled(${name} QT)
+  else()
+    lorvane_precompiled(${name} OWN)
+  endif()
+  if(ARG_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
   endif()
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
@@ -43,6 +83,11 @@ function(lorvane_test_area area)
   set(exe tests_${area})
   add_executable(${exe} ${sources})
   lorvane_warnings(${exe})
+  if(ARG_QT AND NOT area STREQUAL "asyncqt")
+    lorvane_precompiled(${exe} QT_TESTS)
+  else()
+    lorvane_precompiled(${exe} OWN_TESTS)
+  endif()
   if(ARG_QT)
     set_target_properties(${exe} PROPERTIES AUTOMOC ON)
     target_link_libraries(${exe} PRIVATE LorvaneQtTestMain)

@@ -20,7 +20,7 @@ inline constexpr double affinityLimit = 8;
 
 // How much the user leans towards (positive) or away from each artist at `now`, within -8 and
 // 8. An artist none of whose signals counted is absent (read as 0).
-std::unordered_map<std::string, double> artistAffinity(const std::vector<DiscoverySignal>& signals, Date now);
+std::unordered_map<std::string, double> artistAffinity(const std::vector<DiscoverySignal>& tasteSignals, Date now);
 
 // At most min(policy.limit, 12) suggestions, best first; empty for a policy whose limits are
 // below 1. The same arguments always give the same list.
