@@ -100,12 +100,16 @@ TEST_F(PreferencesViewTest, OneSpacingPerLevelWhateverRoomThePaneHas) {
             test::layOut(view, height == 0 ? QSize() : QSize(768, height));
             const std::string name = rawValue(pane).toStdString() + " at " + std::to_string(height);
             const auto in = [&view](const QWidget& widget) { return test::geometryIn(widget, view); };
+            // Where a label's lines end: a label taller than its text shows a gap its frame hides.
+            const auto textBottom = [&in](const QLabel& label) {
+                return in(label).top() + label.heightForWidth(label.width()) - 1;
+            };
             QList<tamsel::PreferencesGroup*> groups = view.findChildren<tamsel::PreferencesGroup*>();
             std::sort(groups.begin(), groups.end(), [&](auto* a, auto* b) { return in(*a).top() < in(*b).top(); });
             ASSERT_FALSE(groups.empty()) << name;
             EXPECT_EQ(in(*groups[0]).top() - in(*view.layout()->header()).bottom() - 1, 32) << name << ": header";
             for (qsizetype i = 0; i < groups.size(); ++i) {
-                EXPECT_EQ(in(*groups[i]->card()).top() - in(*groups[i]->titleLabel()).bottom() - 1, 8)
+                EXPECT_EQ(in(*groups[i]->card()).top() - textBottom(*groups[i]->titleLabel()) - 1, 8)
                     << name << ": " << groups[i]->titleLabel()->text().toStdString();
                 if (i > 0) {
                     EXPECT_EQ(in(*groups[i]).top() - in(*groups[i - 1]->card()).bottom() - 1, 32)
@@ -117,7 +121,7 @@ TEST_F(PreferencesViewTest, OneSpacingPerLevelWhateverRoomThePaneHas) {
             for (auto* row : view.findChildren<tamsel::PreferencesRow*>()) titled.emplace_back(row->titleLabel(), row->noteLabel());
             for (const auto& [title, note] : titled) {
                 if (note == nullptr || !note->isVisibleTo(&view)) continue;
-                EXPECT_EQ(in(*note).top() - in(*title).bottom() - 1, 4) << name << ": " << title->text().toStdString();
+                EXPECT_EQ(in(*note).top() - textBottom(*title) - 1, 4) << name << ": " << title->text().toStdString();
             }
         }
     }

@@ -25,6 +25,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <map>
+#include <optional>
 #include <set>
 
 #include <QScrollArea>
@@ -49,10 +50,10 @@ struct Seen {
     std::map<QString, int> textSizes{};
     int sideBySideRows = 0;
     int stackedRows = 0;
-    // The preferences pane's scroll position and end, and the switch rows wholly in its view.
+    // The preferences pane's scroll position and end, and whether its last text is wholly in view.
     int paneScroll = 0;
     int paneScrollEnd = 0;
-    std::set<QString> switchesInView{};
+    bool paneEndInView = false;
 };
 
 class SnapshotRenderTest : public SnapshotFixture {
@@ -93,10 +94,13 @@ protected:
                 const QScrollArea* scroll = layout->contentScroll();
                 seen.paneScroll = scroll->verticalScrollBar()->value();
                 seen.paneScrollEnd = scroll->verticalScrollBar()->maximum();
-                for (const auto* row : view.findChildren<tamsel::PreferencesToggleRow*>()) {
-                    const QRect shown(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size());
-                    if (scroll->viewport()->rect().contains(shown)) seen.switchesInView.insert(row->titleLabel()->text());
+                std::optional<QRect> last;
+                for (const auto* label : scroll->widget()->findChildren<QLabel*>()) {
+                    if (!label->isVisibleTo(scroll->widget())) continue;
+                    const QRect shown(label->mapTo(scroll->viewport(), QPoint(0, 0)), label->size());
+                    if (!last || shown.bottom() > last->bottom()) last = shown;
                 }
+                seen.paneEndInView = last && scroll->viewport()->rect().contains(*last);
             }
         };
         auto handle = start(SnapshotRenderer::render(request, flags, makeApplication, inspect));
@@ -222,15 +226,14 @@ TEST_F(SnapshotRenderTest, LargeTextEnlargesEveryTextAndStacksThePreferencesRows
 }
 
 TEST_F(SnapshotRenderTest, TheMusicPaneScrollsBesideTheListAndItsBottomSceneShowsItsEnd) {
-    const QString last = QStringLiteral("Send future dislikes to Apple Music");
     ASSERT_FALSE(render("preferences-music"));
     EXPECT_EQ(seen.root.height(), 900) << "the window is as tall as the scene; the pane scrolls inside it";
     EXPECT_GT(seen.paneScrollEnd, 0);
     EXPECT_EQ(seen.paneScroll, 0);
-    EXPECT_FALSE(seen.switchesInView.contains(last));
+    EXPECT_FALSE(seen.paneEndInView);
     ASSERT_FALSE(render("preferences-music", {"--snapshot-bottom"}));
     EXPECT_EQ(seen.paneScroll, seen.paneScrollEnd);
-    EXPECT_TRUE(seen.switchesInView.contains(last));
+    EXPECT_TRUE(seen.paneEndInView);
 }
 
 TEST_F(SnapshotRenderTest, StoreAssetsAreExactly2880By1800WithoutAlpha) {
