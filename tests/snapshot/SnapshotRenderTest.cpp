@@ -44,8 +44,9 @@ struct Seen {
     tamsel::Environment environment;
     AppBackground background = AppBackground::none;
     QString locale;
-    // Where the scene's root view sits in the frame.
+    // Where the scene's root view sits in the frame, and the height it asks for.
     QRect root;
+    int rootHint = 0;
     // The pixel size of each shown text, and the preferences rows side by side and stacked.
     std::map<QString, int> textSizes{};
     int sideBySideRows = 0;
@@ -77,7 +78,8 @@ protected:
                         .environment = tamsel::EnvironmentHost::of(&view),
                         .background = SessionTheme::paletteOf(&view).background,
                         .locale = view.locale().name(),
-                        .root = view.layout()->itemAt(0)->widget()->geometry()};
+                        .root = view.layout()->itemAt(0)->widget()->geometry(),
+                        .rootHint = view.layout()->itemAt(0)->widget()->sizeHint().height()};
             if (const auto* music = view.findChild<MusicPane*>()) lastImport = music->lastImportRow()->noteLabel()->text();
             for (const QLabel* label : view.findChildren<QLabel*>()) {
                 if (label->isVisibleTo(&view) && !label->text().isEmpty()) {
@@ -219,6 +221,10 @@ TEST_F(SnapshotRenderTest, LargeTextEnlargesEveryTextAndStacksThePreferencesRows
         }
         EXPECT_GT(compared, 3u) << scene;
         EXPECT_EQ(seen.sideBySideRows, 0) << scene;
+        if (std::string_view(scene).starts_with("preferences")) {
+            // The window takes the height its larger text asks for, as far as the scene has room.
+            EXPECT_EQ(seen.root.height(), std::min(seen.rootHint, seen.size.height())) << scene;
+        }
         if (std::string_view(scene) == "preferences-music") {
             EXPECT_GT(seen.stackedRows, 3) << scene;
         }
