@@ -37,18 +37,20 @@ public:
     int contentHeight(int width) const {
         const QWidget* pane = widget();
         if (pane == nullptr) return 0;
-        // A layout's height for a width can fall short of what its rows need at their least
-        // (a row that is not itself height-for-width counts by its hint): never below that.
+        // Its height for the width: a pane's least size counts a wrapped text by its own hint,
+        // often more lines than the width needs, which would leave room under the last group.
         const int forWidth = pane->hasHeightForWidth() ? pane->heightForWidth(width) : -1;
-        return std::max(forWidth > 0 ? forWidth : pane->sizeHint().height(), pane->minimumSizeHint().height());
+        return forWidth > 0 ? forWidth : pane->sizeHint().height();
     }
-    // Measured as if the scroll bar took its room: a window that shows it all needs no bar.
-    int contentHeight() const {
-        return contentHeight(PreferencesPaneLayout::contentWidth - verticalScrollBar()->sizeHint().width());
-    }
+    // At the column's whole width: the height that shows the pane without a bar.
+    int contentHeight() const { return contentHeight(PreferencesPaneLayout::contentWidth); }
     void fitPane() {
         QWidget* pane = widget();
         if (pane == nullptr) return;
+        // The bar is decided by the pane's height at the whole width, so a window that holds it
+        // shows none, and a bar once shown goes again when the window grows.
+        const bool fits = contentHeight(width()) <= height();
+        setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
         const int width = viewport()->width();
         pane->resize(width, std::max(viewport()->height(), contentHeight(width)));
     }

@@ -14,8 +14,10 @@
 #include "Lorvane/preferences/StoragePane.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionField.h"
+#include "TamselUI/Environment.h"
 #include "TamselUI/InlineNotice.h"
 #include "TamselUI/KitPushButton.h"
+#include "TamselUI/PreferencesChrome.h"
 #include "TamselUI/PreferencesPaneLayout.h"
 #include "TamselUI/PreferencesRows.h"
 #include "TamselUI/PreferencesToggleRow.h"
@@ -30,6 +32,7 @@
 #include <QRegularExpression>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <functional>
 
 namespace lorvane::testing {
 namespace {
@@ -123,6 +126,48 @@ TEST_F(PreferencesViewTest, OneSpacingPerLevelWhateverRoomThePaneHas) {
                 if (note == nullptr || !note->isVisibleTo(&view)) continue;
                 EXPECT_EQ(in(*note).top() - textBottom(*title) - 1, 4) << name << ": " << title->text().toStdString();
             }
+        }
+    }
+}
+
+TEST_F(PreferencesViewTest, EveryPaneFitsItsWindowExactlyAndScrollsOnAShortScreenWithoutSqueezingARow) {
+    // Each row keeps at least the height it needs at its least: a row whose text wraps its
+    // height for its width, any other its minimum. Nothing is drawn over its neighbour or cut.
+    const auto expectNoSqueeze = [](const PreferencesView& view, const std::string& name) {
+        for (const tamsel::PreferencesGroup* group : view.findChildren<tamsel::PreferencesGroup*>()) {
+            for (const QWidget* row : group->card()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!row->isVisibleTo(&view)) continue;
+                const int needed = row->hasHeightForWidth() ? row->heightForWidth(row->width()) : row->minimumSizeHint().height();
+                EXPECT_GE(row->height(), needed)
+                    << name << ": " << row->metaObject()->className() << " in " << group->titleLabel()->text().toStdString();
+            }
+        }
+    };
+    model->state().setStatusMessage(std::nullopt);
+    model->state().clearErrorMessage();
+    deliver();
+    for (const PreferencesPaneID pane : allPreferencesPanes) {
+        for (const bool details : {false, true}) {
+            if (details && pane != PreferencesPaneID::storage) continue;
+            const std::string name = rawValue(pane).toStdString() + (details ? " with its details" : "");
+            PreferencesView view(parts(), pane);
+            test::layOut(view);
+            if (details) view.storagePane()->disclosure()->click();
+            deliver();
+            // At the height the window takes: the whole pane, no scroll bar, and no room left
+            // under its last group beyond the window's own margin.
+            test::layOut(view);
+            EXPECT_EQ(view.layout()->contentScroll()->verticalScrollBar()->maximum(), 0) << name;
+            expectNoSqueeze(view, name + " in its window");
+            QList<tamsel::PreferencesGroup*> groups = view.findChildren<tamsel::PreferencesGroup*>();
+            ASSERT_FALSE(groups.empty()) << name;
+            int bottom = 0;
+            for (const auto* group : groups) bottom = std::max(bottom, test::geometryIn(*group->card(), view).bottom());
+            EXPECT_EQ(view.height() - 1 - bottom, tamsel::PreferencesChrome::bottomInset) << name;
+
+            // A screen too short for the pane: it scrolls, and its rows keep their height.
+            test::layOut(view, QSize(tamsel::PreferencesPaneLayout::width, 420));
+            expectNoSqueeze(view, name + " at 420");
         }
     }
 }
