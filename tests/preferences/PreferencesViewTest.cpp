@@ -32,7 +32,6 @@
 #include <QRegularExpression>
 #include <QMessageBox>
 #include <QSignalSpy>
-#include <functional>
 
 namespace lorvane::testing {
 namespace {
