@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <map>
 #include <optional>
-#include <set>
 
 #include <QScrollArea>
 #include <QScrollBar>
