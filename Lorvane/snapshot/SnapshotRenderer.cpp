@@ -2,6 +2,7 @@
 // atomic write; with "--preview-window" the titled window afterwards.
 #include "Lorvane/snapshot/SnapshotRenderer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -84,9 +85,15 @@ std::unique_ptr<QWidget> composed(std::unique_ptr<QWidget> root, AppBackground b
     return frame;
 }
 
+// Lays the window out until it holds still: a pass can change a size hint (a row that grows for
+// its text, a label that wraps once it knows its width), and the request that asks the views
+// around it to follow is delivered here, before the capture, not after it.
 void layOut(QWidget* view) {
-    for (QLayout* layout : view->findChildren<QLayout*>()) layout->activate();
-    if (view->layout() != nullptr) view->layout()->activate();
+    for (int pass = 0; pass < 4; ++pass) {
+        for (QLayout* layout : view->findChildren<QLayout*>()) layout->activate();
+        if (view->layout() != nullptr) view->layout()->activate();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
 }
 
 }  // namespace

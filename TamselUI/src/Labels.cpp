@@ -6,13 +6,17 @@ namespace tamsel {
 QLabel* makeLabel(const QString& text, const QFont& font, QWidget* parent, bool wraps) {
     auto* label = new QLabel(text, parent);
     label->setFont(font);
-    label->setWordWrap(wraps);
     label->setTextFormat(Qt::PlainText);
     // Text starts at the top, so a symbol beside it lines up with the first line.
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (wraps) {
-        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+        // The policy keeps its height-for-width flag: without it a layout sizes the label by its
+        // own hint, which wraps a short title onto two lines and leaves the second one empty.
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+        policy.setHeightForWidth(true);
+        label->setSizePolicy(policy);
     }
+    label->setWordWrap(wraps);
     return label;
 }
 

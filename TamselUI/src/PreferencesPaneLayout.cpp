@@ -15,6 +15,8 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace tamsel {
 namespace {
@@ -35,18 +37,20 @@ public:
     int contentHeight(int width) const {
         const QWidget* pane = widget();
         if (pane == nullptr) return 0;
-        // A layout's height for a width can fall short of what its rows need at their least
-        // (a row that is not itself height-for-width counts by its hint): never below that.
+        // Its height for the width: a pane's least size counts a wrapped text by its own hint,
+        // often more lines than the width needs, which would leave room under the last group.
         const int forWidth = pane->hasHeightForWidth() ? pane->heightForWidth(width) : -1;
-        return std::max(forWidth > 0 ? forWidth : pane->sizeHint().height(), pane->minimumSizeHint().height());
+        return forWidth > 0 ? forWidth : pane->sizeHint().height();
     }
-    // Measured as if the scroll bar took its room: a window that shows it all needs no bar.
-    int contentHeight() const {
-        return contentHeight(PreferencesPaneLayout::contentWidth - verticalScrollBar()->sizeHint().width());
-    }
+    // At the column's whole width: the height that shows the pane without a bar.
+    int contentHeight() const { return contentHeight(PreferencesPaneLayout::contentWidth); }
     void fitPane() {
         QWidget* pane = widget();
         if (pane == nullptr) return;
+        // The bar is decided by the pane's height at the whole width, so a window that holds it
+        // shows none, and a bar once shown goes again when the window grows.
+        const bool fits = contentHeight(width()) <= height();
+        setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
         const int width = viewport()->width();
         pane->resize(width, std::max(viewport()->height(), contentHeight(width)));
     }
@@ -72,14 +76,14 @@ protected:
 
 PreferencesPaneRow::PreferencesPaneRow(PreferencesPane pane, QWidget* parent)
     : KitButton(parent), pane_(std::move(pane)) {
-    setFixedHeight(40);
+    setFixedHeight(baseHeight);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(pane_.title);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 0, 12, 0);
-    row->setSpacing(8);
+    row->setContentsMargins(inset, 0, inset, 0);
+    row->setSpacing(spacing);
     symbol_ = new SymbolView(pane_.symbol, brandFont(TamselFont::text), QColor(), this);
-    symbol_->setFrameWidth(20);
+    symbol_->setFrameWidth(symbolWidth);
     row->addWidget(symbol_);
     title_ = makeLabel(pane_.title, brandFont(TamselFont::text), this, false);
     title_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -124,10 +128,35 @@ QColor PreferencesPaneRow::fillColor() const {
 
 void PreferencesPaneRow::restyle() {
     symbol_->setColor(symbolColor());
-    title_->setFont(brandFont(selected_ ? TamselFont::textSemibold : TamselFont::text, environment().typeScale));
+    fitTitle();
     setLabelColor(title_, systemColor(SystemColor::label, environment().colorScheme));
     setAccessibleDescription(selected_ ? QStringLiteral("selected") : QString());
     update();
+}
+
+void PreferencesPaneRow::fitTitle() {
+    QFont font = brandFont(selected_ ? TamselFont::textSemibold : TamselFont::text, environment().typeScale);
+    // The title's room: the row less its insets, the symbol and the space after it; unbounded
+    // until a layout gave the row its width.
+    const int room = testAttribute(Qt::WA_Resized) ? width() - 2 * inset - symbolWidth - spacing
+                                                   : std::numeric_limits<int>::max();
+    const int full = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    QString text = pane_.title;
+    for (int size = full; size >= int(std::ceil(full * 0.8)); --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).horizontalAdvance(text) <= room) break;
+    }
+    if (QFontMetrics(font).horizontalAdvance(text) > room) text = QFontMetrics(font).elidedText(text, Qt::ElideRight, room);
+    title_->setFont(font);
+    title_->setText(text);
+    // The row is 40 high until its line needs more: a large type size grows it rather than cut
+    // the text through.
+    setFixedHeight(std::max(baseHeight, QFontMetrics(font).height() + 2 * 8));
+}
+
+void PreferencesPaneRow::resizeEvent(QResizeEvent* event) {
+    KitButton::resizeEvent(event);
+    fitTitle();
 }
 
 PreferencesPaneLayout::PreferencesPaneLayout(TamselBrand brand, std::vector<PreferencesPane> panes,

@@ -14,8 +14,10 @@
 #include "Lorvane/preferences/StoragePane.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionField.h"
+#include "TamselUI/Environment.h"
 #include "TamselUI/InlineNotice.h"
 #include "TamselUI/KitPushButton.h"
+#include "TamselUI/PreferencesChrome.h"
 #include "TamselUI/PreferencesPaneLayout.h"
 #include "TamselUI/PreferencesRows.h"
 #include "TamselUI/PreferencesToggleRow.h"
@@ -100,12 +102,16 @@ TEST_F(PreferencesViewTest, OneSpacingPerLevelWhateverRoomThePaneHas) {
             test::layOut(view, height == 0 ? QSize() : QSize(768, height));
             const std::string name = rawValue(pane).toStdString() + " at " + std::to_string(height);
             const auto in = [&view](const QWidget& widget) { return test::geometryIn(widget, view); };
+            // Where a label's lines end: a label taller than its text shows a gap its frame hides.
+            const auto textBottom = [&in](const QLabel& label) {
+                return in(label).top() + label.heightForWidth(label.width()) - 1;
+            };
             QList<tamsel::PreferencesGroup*> groups = view.findChildren<tamsel::PreferencesGroup*>();
             std::sort(groups.begin(), groups.end(), [&](auto* a, auto* b) { return in(*a).top() < in(*b).top(); });
             ASSERT_FALSE(groups.empty()) << name;
             EXPECT_EQ(in(*groups[0]).top() - in(*view.layout()->header()).bottom() - 1, 32) << name << ": header";
             for (qsizetype i = 0; i < groups.size(); ++i) {
-                EXPECT_EQ(in(*groups[i]->card()).top() - in(*groups[i]->titleLabel()).bottom() - 1, 8)
+                EXPECT_EQ(in(*groups[i]->card()).top() - textBottom(*groups[i]->titleLabel()) - 1, 8)
                     << name << ": " << groups[i]->titleLabel()->text().toStdString();
                 if (i > 0) {
                     EXPECT_EQ(in(*groups[i]).top() - in(*groups[i - 1]->card()).bottom() - 1, 32)
@@ -117,8 +123,50 @@ TEST_F(PreferencesViewTest, OneSpacingPerLevelWhateverRoomThePaneHas) {
             for (auto* row : view.findChildren<tamsel::PreferencesRow*>()) titled.emplace_back(row->titleLabel(), row->noteLabel());
             for (const auto& [title, note] : titled) {
                 if (note == nullptr || !note->isVisibleTo(&view)) continue;
-                EXPECT_EQ(in(*note).top() - in(*title).bottom() - 1, 4) << name << ": " << title->text().toStdString();
+                EXPECT_EQ(in(*note).top() - textBottom(*title) - 1, 4) << name << ": " << title->text().toStdString();
             }
+        }
+    }
+}
+
+TEST_F(PreferencesViewTest, EveryPaneFitsItsWindowExactlyAndScrollsOnAShortScreenWithoutSqueezingARow) {
+    // Each row keeps at least the height it needs at its least: a row whose text wraps its
+    // height for its width, any other its minimum. Nothing is drawn over its neighbour or cut.
+    const auto expectNoSqueeze = [](const PreferencesView& view, const std::string& name) {
+        for (const tamsel::PreferencesGroup* group : view.findChildren<tamsel::PreferencesGroup*>()) {
+            for (const QWidget* row : group->card()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!row->isVisibleTo(&view)) continue;
+                const int needed = row->hasHeightForWidth() ? row->heightForWidth(row->width()) : row->minimumSizeHint().height();
+                EXPECT_GE(row->height(), needed)
+                    << name << ": " << row->metaObject()->className() << " in " << group->titleLabel()->text().toStdString();
+            }
+        }
+    };
+    model->state().setStatusMessage(std::nullopt);
+    model->state().clearErrorMessage();
+    deliver();
+    for (const PreferencesPaneID pane : allPreferencesPanes) {
+        for (const bool details : {false, true}) {
+            if (details && pane != PreferencesPaneID::storage) continue;
+            const std::string name = rawValue(pane).toStdString() + (details ? " with its details" : "");
+            PreferencesView view(parts(), pane);
+            test::layOut(view);
+            if (details) view.storagePane()->disclosure()->click();
+            deliver();
+            // At the height the window takes: the whole pane, no scroll bar, and no room left
+            // under its last group beyond the window's own margin.
+            test::layOut(view);
+            EXPECT_EQ(view.layout()->contentScroll()->verticalScrollBar()->maximum(), 0) << name;
+            expectNoSqueeze(view, name + " in its window");
+            QList<tamsel::PreferencesGroup*> groups = view.findChildren<tamsel::PreferencesGroup*>();
+            ASSERT_FALSE(groups.empty()) << name;
+            int bottom = 0;
+            for (const auto* group : groups) bottom = std::max(bottom, test::geometryIn(*group->card(), view).bottom());
+            EXPECT_EQ(view.height() - 1 - bottom, tamsel::PreferencesChrome::bottomInset) << name;
+
+            // A screen too short for the pane: it scrolls, and its rows keep their height.
+            test::layOut(view, QSize(tamsel::PreferencesPaneLayout::width, 420));
+            expectNoSqueeze(view, name + " at 420");
         }
     }
 }

@@ -25,7 +25,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <map>
-#include <set>
+#include <optional>
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -43,16 +43,17 @@ struct Seen {
     tamsel::Environment environment;
     AppBackground background = AppBackground::none;
     QString locale;
-    // Where the scene's root view sits in the frame.
+    // Where the scene's root view sits in the frame, and the height it asks for.
     QRect root;
+    int rootHint = 0;
     // The pixel size of each shown text, and the preferences rows side by side and stacked.
     std::map<QString, int> textSizes{};
     int sideBySideRows = 0;
     int stackedRows = 0;
-    // The preferences pane's scroll position and end, and the switch rows wholly in its view.
+    // The preferences pane's scroll position and end, and whether its last text is wholly in view.
     int paneScroll = 0;
     int paneScrollEnd = 0;
-    std::set<QString> switchesInView{};
+    bool paneEndInView = false;
 };
 
 class SnapshotRenderTest : public SnapshotFixture {
@@ -76,7 +77,8 @@ protected:
                         .environment = tamsel::EnvironmentHost::of(&view),
                         .background = SessionTheme::paletteOf(&view).background,
                         .locale = view.locale().name(),
-                        .root = view.layout()->itemAt(0)->widget()->geometry()};
+                        .root = view.layout()->itemAt(0)->widget()->geometry(),
+                        .rootHint = view.layout()->itemAt(0)->widget()->sizeHint().height()};
             if (const auto* music = view.findChild<MusicPane*>()) lastImport = music->lastImportRow()->noteLabel()->text();
             for (const QLabel* label : view.findChildren<QLabel*>()) {
                 if (label->isVisibleTo(&view) && !label->text().isEmpty()) {
@@ -93,10 +95,13 @@ protected:
                 const QScrollArea* scroll = layout->contentScroll();
                 seen.paneScroll = scroll->verticalScrollBar()->value();
                 seen.paneScrollEnd = scroll->verticalScrollBar()->maximum();
-                for (const auto* row : view.findChildren<tamsel::PreferencesToggleRow*>()) {
-                    const QRect shown(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size());
-                    if (scroll->viewport()->rect().contains(shown)) seen.switchesInView.insert(row->titleLabel()->text());
+                std::optional<QRect> last;
+                for (const auto* label : scroll->widget()->findChildren<QLabel*>()) {
+                    if (!label->isVisibleTo(scroll->widget())) continue;
+                    const QRect shown(label->mapTo(scroll->viewport(), QPoint(0, 0)), label->size());
+                    if (!last || shown.bottom() > last->bottom()) last = shown;
                 }
+                seen.paneEndInView = last && scroll->viewport()->rect().contains(*last);
             }
         };
         auto handle = start(SnapshotRenderer::render(request, flags, makeApplication, inspect));
@@ -215,6 +220,10 @@ TEST_F(SnapshotRenderTest, LargeTextEnlargesEveryTextAndStacksThePreferencesRows
         }
         EXPECT_GT(compared, 3u) << scene;
         EXPECT_EQ(seen.sideBySideRows, 0) << scene;
+        if (std::string_view(scene).starts_with("preferences")) {
+            // The window takes the height its larger text asks for, as far as the scene has room.
+            EXPECT_EQ(seen.root.height(), std::min(seen.rootHint, seen.size.height())) << scene;
+        }
         if (std::string_view(scene) == "preferences-music") {
             EXPECT_GT(seen.stackedRows, 3) << scene;
         }
@@ -222,15 +231,14 @@ TEST_F(SnapshotRenderTest, LargeTextEnlargesEveryTextAndStacksThePreferencesRows
 }
 
 TEST_F(SnapshotRenderTest, TheMusicPaneScrollsBesideTheListAndItsBottomSceneShowsItsEnd) {
-    const QString last = QStringLiteral("Send future dislikes to Apple Music");
     ASSERT_FALSE(render("preferences-music"));
     EXPECT_EQ(seen.root.height(), 900) << "the window is as tall as the scene; the pane scrolls inside it";
     EXPECT_GT(seen.paneScrollEnd, 0);
     EXPECT_EQ(seen.paneScroll, 0);
-    EXPECT_FALSE(seen.switchesInView.contains(last));
+    EXPECT_FALSE(seen.paneEndInView);
     ASSERT_FALSE(render("preferences-music", {"--snapshot-bottom"}));
     EXPECT_EQ(seen.paneScroll, seen.paneScrollEnd);
-    EXPECT_TRUE(seen.switchesInView.contains(last));
+    EXPECT_TRUE(seen.paneEndInView);
 }
 
 TEST_F(SnapshotRenderTest, StoreAssetsAreExactly2880By1800WithoutAlpha) {

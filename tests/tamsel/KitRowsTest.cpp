@@ -235,6 +235,47 @@ TEST(PreferencesRows, SideBySideAtRegularSizesAndStackedAtAccessibilitySizes) {
     }
 }
 
+// Where a label's text ends, in `ancestor`'s coordinates: a label taller than its lines leaves a
+// gap under them that its geometry alone does not show.
+int textBottom(const QLabel& label, const QWidget& ancestor) {
+    return geometryIn(label, ancestor).top() + label.heightForWidth(label.width()) - 1;
+}
+
+TEST(PreferencesRows, ATitleIsAsTallAsItsLinesSoTheNoteFollows4UnderItInEveryKindOfRow) {
+    // Titles long enough that a label sized by its own hint would wrap them onto a second line.
+    const QString title = QStringLiteral("Send future dislikes to Apple Music");
+    const QString note = QStringLiteral("Sends only future likes and dislikes, including their removal.");
+    Hosted hosted;
+    bool on = false;
+    auto* group = hosted.add(new PreferencesGroup(QStringLiteral("Your history on Apple Music")));
+    auto* toggle = new PreferencesToggleRow(title, note, Binding<bool>{[&] { return on; }, [&](const bool& value) { on = value; }});
+    auto* plain = new PreferencesRow(title, note, false, new QPushButton(QStringLiteral("Import now")));
+    auto* bare = new PreferencesToggleRow(title, std::nullopt, Binding<bool>{[&] { return on; }, {}});
+    for (QWidget* row : {static_cast<QWidget*>(toggle), static_cast<QWidget*>(plain), static_cast<QWidget*>(bare)}) group->add(row);
+    layOut(hosted.host, QSize(496, hosted.host.heightForWidth(496)));
+
+    const int line = QFontMetrics(toggle->titleLabel()->font()).height();
+    const struct {
+        const char* name;
+        const QLabel* title;
+        const QLabel* note;
+        const QWidget* row;
+    } rows[] = {{"switch row", toggle->titleLabel(), toggle->noteLabel(), toggle},
+                {"plain row", plain->titleLabel(), plain->noteLabel(), plain},
+                {"switch row without a note", bare->titleLabel(), nullptr, bare}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(r.title->height(), line) << r.name << ": one line of title";
+        if (r.note != nullptr) {
+            EXPECT_EQ(geometryIn(*r.note, *r.row).top() - textBottom(*r.title, *r.row) - 1, 4) << r.name;
+        }
+    }
+    EXPECT_EQ(geometryIn(*toggle->noteLabel(), *toggle).top() - textBottom(*toggle->titleLabel(), *toggle),
+              geometryIn(*plain->noteLabel(), *plain).top() - textBottom(*plain->titleLabel(), *plain));
+    // The title of a row without a note sits in the middle beside its switch.
+    EXPECT_LE(std::abs(geometryIn(*bare->titleLabel(), *bare).center().y() - geometryIn(*bare->toggle(), *bare).center().y()), 1);
+    EXPECT_EQ(geometryIn(*group->card(), *group).top() - textBottom(*group->titleLabel(), *group) - 1, 8) << "group title to card";
+}
+
 TEST(ChoiceMenu, ChoosingWritesTheValueAndRelabels) {
     int selection = 7;  // not among the options
     ChoiceMenu<int> menu(Binding<int>{[&] { return selection; }, [&](const int& v) { selection = v; }},

@@ -29,10 +29,17 @@ struct PreferencesPane {
     std::optional<QColor> tint{};
 };
 
-// One pane's row in the list: symbol, title, a 25% accent fill while selected, exactly 40 high.
+// One pane's row in the list: symbol, title, a 25% accent fill while selected, 40 high. The title
+// keeps one line: it shrinks as far as 80% before it is cut, and a line taller than the row at a
+// large type size makes the row as tall as the line needs.
 class PreferencesPaneRow final : public KitButton {
     Q_OBJECT
 public:
+    static constexpr int baseHeight = 40;
+    static constexpr int inset = 12;
+    static constexpr int symbolWidth = 20;
+    static constexpr int spacing = 8;
+
     PreferencesPaneRow(PreferencesPane pane, QWidget* parent = nullptr);
 
     const PreferencesPane& pane() const { return pane_; }
@@ -46,7 +53,12 @@ public:
     QLabel* titleLabel() const { return title_; }
     void restyle();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void fitTitle();
+
     PreferencesPane pane_;
     QColor accent_;
     bool selected_ = false;
