@@ -169,9 +169,19 @@ void RecordingLookup::layOverLibrary() {
     const IdentityKeyTable<Known>& library = metadata_.library_->known;
     if (library.size() == 0) return;
     IdentityKeyTable<Known>& overlay = metadata_.known_;
+    // What a preference's copy taught under a library song's id also reaches that song's catalog
+    // twin, as the library's registration of the song would have carried it there.
+    struct Lent {
+        std::string twin;
+        Known facts;
+    };
+    std::vector<Lent> lent;
     overlay.forEachEntry([&](const IdentityKey& key, Known& known) {
         const Known* libraryKnown = library.find(key);
         if (libraryKnown == nullptr) return;
+        if (key.space != IdentityKey::catalogSongSpace && libraryKnown->hasCatalogSongID) {
+            lent.push_back({std::string(library.text(libraryKnown->catalogSongID)), known});
+        }
         if (libraryKnown->isrc) known.isrc = libraryKnown->isrc;
         if (libraryKnown->hasCatalogSongID) {
             known.hasCatalogSongID = true;
@@ -180,6 +190,21 @@ void RecordingLookup::layOverLibrary() {
         if (libraryKnown->creditedArtistsFrom != 0) known.creditedArtistsFrom = libraryKnown->creditedArtistsFrom;
         if (libraryKnown->creditsCheckedAtFrom != 0) known.creditsCheckedAtFrom = libraryKnown->creditsCheckedAtFrom;
     });
+    for (const Lent& from : lent) {
+        const IdentityKey twinKey = catalogSongKey(from.twin);
+        Known* twin = overlay.find(twinKey);
+        if (twin == nullptr) {
+            const Known* libraryTwin = library.find(twinKey);
+            if (libraryTwin == nullptr) continue;
+            Known copy = *libraryTwin;
+            copy.inLibrary = false;
+            copy.catalogSongID = overlay.keep(from.twin);
+            twin = overlay.tryEmplace(twinKey, copy).first;
+        }
+        if (!twin->isrc) twin->isrc = from.facts.isrc;
+        if (twin->creditedArtistsFrom == 0) twin->creditedArtistsFrom = from.facts.creditedArtistsFrom;
+        if (twin->creditsCheckedAtFrom == 0) twin->creditsCheckedAtFrom = from.facts.creditsCheckedAtFrom;
+    }
 }
 
 void RecordingLookup::learn(const ResourceID& id, Facts facts) {

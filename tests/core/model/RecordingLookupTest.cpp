@@ -117,6 +117,17 @@ TEST(RecordingLookup, ANewLikeKeepsWhatTheLibraryTaughtAndAnswersThroughIt) {
     EXPECT_NE(lookup.libraryFacts(), learned);
 }
 
+TEST(RecordingLookup, AStoredCopysISRCReachesTheLibrarySongsCatalogTwin) {
+    // The library song knows its catalog twin but not its ISRC; the copy kept with its like knows
+    // the ISRC only. The twin's id and a song with that ISRC are one recording.
+    const Track library = track(librarySong("i.1"), "library", std::nullopt, catalogSong("C"));
+    const Track storedCopy = track(librarySong("i.1"), "stored copy", isrc);
+    const auto snapshot = snapshotWith({library}, {liking(storedCopy)});
+    RecordingLookup lookup;
+    EXPECT_TRUE(lookup.isSameRecording(catalogSong("C"), track(catalogSong("Q"), "by isrc", isrc), snapshot));
+    EXPECT_TRUE(lookup.preference(track(catalogSong("Q"), "by isrc", isrc), snapshot));
+}
+
 TEST(RecordingLookup, IsSameRecording) {
     const Track library = track(librarySong("i.1"), "library", isrc, catalogSong("C"));
     const auto snapshot = snapshotWith({library}, {});
