@@ -90,18 +90,22 @@ void ListeningRecorder::commit() {
     std::shared_ptr<const UserSnapshot> current = userData_.snapshot();
     UserSnapshot copy = current ? *current : UserSnapshot();
     copy.history = ListeningHistory::record(*listening_, copy.history);
-    userData_.saveSnapshot(collectArtworkSources(std::move(copy), artworkSources()), false);
+    // Built again only when another library was published; every commit in between reads it.
+    if (!librarySongs_.indexes(copy.library)) librarySongs_ = LibrarySongIndex(copy.library);
+    userData_.saveSnapshot(collectArtworkSources(std::move(copy), librarySongs_, artworkSources()), false);
 }
 
 namespace {
 
 // The trusted address (or, for a library song, its own non-web address) to take for each song,
 // gathered from a snapshot and extra sources; a trusted address kept for a key is never replaced.
+// The library's songs, which come first, are read through its index only for the keys asked;
+// the other candidates, which follow them, are gathered here.
 class HistoryArtworkSources {
 public:
-    HistoryArtworkSources(const UserSnapshot& snapshot, const std::vector<Track>& sources, const ArtworkTrust& trust)
-        : trust_(trust) {
-        for (const Track& track : snapshot.library) offer(track);
+    HistoryArtworkSources(const UserSnapshot& snapshot, const LibrarySongIndex& library, const std::vector<Track>& sources,
+                          const ArtworkTrust& trust)
+        : library_(library), trust_(trust) {
         for (const LocalPlaylist& playlist : snapshot.playlists) {
             for (const QueueEntry& entry : playlist.entries) offer(entry.track);
         }
@@ -113,9 +117,15 @@ public:
     // The address a history song takes; none when its own is trusted or nothing is known.
     const URL* replacement(const Track& track) const {
         if (track.artworkURL && trust_.isTrusted(*track.artworkURL)) return nullptr;
-        if (auto found = byID_.find(track.id); found != byID_.end()) return &found->second;
+        const URL* byLibraryID = nullptr;
+        library_.forEachWithID(track.id, [&](const Track& song) { keep(byLibraryID, song); });
+        const auto byID = byID_.find(track.id);
+        if (const URL* url = combined(byLibraryID, byID == byID_.end() ? nullptr : &byID->second)) return url;
         if (std::optional<ResourceID> catalog = TrackIdentity::catalogSongID(track)) {
-            if (auto match = byCatalogSong_.find(catalog->rawValue); match != byCatalogSong_.end()) return &match->second;
+            const URL* byLibraryCatalogSong = nullptr;
+            library_.forEachWithCatalogSong(catalog->rawValue, [&](const Track& song) { keep(byLibraryCatalogSong, song); });
+            const auto match = byCatalogSong_.find(catalog->rawValue);
+            return combined(byLibraryCatalogSong, match == byCatalogSong_.end() ? nullptr : &match->second);
         }
         return nullptr;
     }
@@ -135,12 +145,28 @@ private:
         return track.id.origin == ResourceOrigin::library && scheme != "http" && scheme != "https" && scheme != "file";
     }
 
+    bool replaces(const URL& kept, const URL& later) const { return !trust_.isTrusted(kept) && trust_.isTrusted(later); }
+
+    // The library's address for a key, kept by the same rule as every other candidate's.
+    void keep(const URL*& kept, const Track& song) const {
+        if (!acceptable(song)) return;
+        if (kept == nullptr || replaces(*kept, *song.artworkURL)) kept = &*song.artworkURL;
+    }
+
+    // The library's candidates come before the others: theirs stays unless a later one is trusted
+    // where it is not.
+    const URL* combined(const URL* library, const URL* later) const {
+        if (library == nullptr) return later;
+        if (later != nullptr && replaces(*library, *later)) return later;
+        return library;
+    }
+
     template <class Map, class Key>
     void keep(Map& map, const Key& key, const URL& url) {
         auto found = map.find(key);
         if (found == map.end()) {
             map.emplace(key, url);
-        } else if (!trust_.isTrusted(found->second) && trust_.isTrusted(url)) {
+        } else if (replaces(found->second, url)) {
             found->second = url;
         }
     }
@@ -153,6 +179,7 @@ private:
         }
     }
 
+    const LibrarySongIndex& library_;
     const ArtworkTrust& trust_;
     std::unordered_map<ResourceID, URL> byID_;
     std::unordered_map<std::string, URL> byCatalogSong_;
@@ -162,13 +189,20 @@ private:
 
 UserSnapshot ListeningRecorder::collectArtworkSources(UserSnapshot snapshot, const std::vector<Track>& sources,
                                                       const ArtworkTrust& trust) {
-    HistoryArtworkSources(snapshot, sources, trust).repair(snapshot.history.edit());
+    const LibrarySongIndex library(snapshot.library);
+    return collectArtworkSources(std::move(snapshot), library, sources, trust);
+}
+
+UserSnapshot ListeningRecorder::collectArtworkSources(UserSnapshot snapshot, const LibrarySongIndex& library,
+                                                      const std::vector<Track>& sources, const ArtworkTrust& trust) {
+    HistoryArtworkSources(snapshot, library, sources, trust).repair(snapshot.history.edit());
     return snapshot;
 }
 
 std::optional<UserSnapshot> ListeningRecorder::repairedHistoryArtwork(const UserSnapshot& snapshot,
                                                                       const ArtworkTrust& trust) {
-    const HistoryArtworkSources known(snapshot, {}, trust);
+    const LibrarySongIndex library(snapshot.library);
+    const HistoryArtworkSources known(snapshot, library, {}, trust);
     const bool changes = std::any_of(snapshot.history.begin(), snapshot.history.end(), [&](const ListeningSession& session) {
         const URL* url = known.replacement(session.track);
         return url != nullptr && session.track.artworkURL != *url;

@@ -10,6 +10,7 @@
 #include "LorvaneCore/artwork/ArtworkTrust.h"
 #include "LorvaneCore/foundation/UUID.h"
 #include "LorvaneCore/foundation/WallClock.h"
+#include "LorvaneCore/library/LibrarySongIndex.h"
 #include "LorvaneCore/model/ListeningSession.h"
 #include "LorvaneCore/model/Track.h"
 #include "LorvaneCore/model/UserSnapshot.h"
@@ -38,12 +39,17 @@ public:
     // songs found elsewhere in it or among the sources.
     static UserSnapshot collectArtworkSources(UserSnapshot snapshot, const std::vector<Track>& sources,
                                               const ArtworkTrust& trust = ArtworkTrust());
+    // The same with the library read through an index built for the snapshot's library.
+    static UserSnapshot collectArtworkSources(UserSnapshot snapshot, const LibrarySongIndex& library,
+                                              const std::vector<Track>& sources, const ArtworkTrust& trust = ArtworkTrust());
     // The same repair of a snapshot as loaded, with no extra sources; nothing when no session
     // would change, so a store opened with nothing to repair is neither copied nor compared.
     static std::optional<UserSnapshot> repairedHistoryArtwork(const UserSnapshot& snapshot,
                                                               const ArtworkTrust& trust = ArtworkTrust());
 
     const std::optional<ListeningSession>& listening() const { return listening_; }
+    // The library of the snapshot last committed into, by song id and catalog song id.
+    const LibrarySongIndex& librarySongs() const { return librarySongs_; }
 
 private:
     void commit();
@@ -57,6 +63,7 @@ private:
     std::optional<async::Instant> lastCheckpoint_;
     bool previouslyPlaying_ = false;
     std::optional<UUID> observedEntryID_;
+    LibrarySongIndex librarySongs_;
 };
 
 }  // namespace lorvane

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -27,14 +28,15 @@ public:
     // before any row is touched. False for an unchanged list, which touches nothing. With
     // `rowsHoldPrevious` (no one else wrote since `previous` was loaded or saved) a change in place
     // is written without reading the area's other rows.
-    template <class Element>
+    // `same` tells whether an item's row may stay as it is.
+    template <class Element, class Same = std::equal_to<Element>>
     bool write(StorageArea area, const std::vector<Element>& previous, const std::vector<Element>& current,
-               bool rowsHoldPrevious) {
+               bool rowsHoldPrevious, Same same = {}) {
         // The same list object is unchanged without looking at its items.
         if (&previous == &current) return false;
-        const Window window = changedWindow(previous, current);
+        const Window window = changedWindow(previous, current, same);
         if (window.unchanged) return false;
-        if (rowsHoldPrevious && writeInPlace(area, previous, current, window)) return true;
+        if (rowsHoldPrevious && writeInPlace(area, previous, current, window, same)) return true;
 
         std::unordered_map<std::string, const Element*> previousByIdentity;
         previousByIdentity.reserve(previous.size());
@@ -72,7 +74,7 @@ public:
                 continue;
             }
             const auto before = previousByIdentity.find(identities[index]);
-            if (before == previousByIdentity.end() || !(*before->second == element)) {
+            if (before == previousByIdentity.end() || !same(*before->second, element)) {
                 context_.setPayload(row->second->rowID, json::encodeText(element), storageOccurredAt(element));
             }
             if (row->second->position != position) context_.setPosition(row->second->rowID, position);
@@ -89,15 +91,15 @@ private:
         std::size_t currentEnd = 0;
     };
 
-    template <class Element>
-    static Window changedWindow(const std::vector<Element>& previous, const std::vector<Element>& current) {
+    template <class Element, class Same>
+    static Window changedWindow(const std::vector<Element>& previous, const std::vector<Element>& current, Same& same) {
         const std::size_t shorter = std::min(previous.size(), current.size());
         std::size_t start = 0;
-        while (start < shorter && previous[start] == current[start]) ++start;
+        while (start < shorter && same(previous[start], current[start])) ++start;
         if (start == shorter && previous.size() == current.size()) return {true, 0, 0, 0};
         std::size_t previousEnd = previous.size();
         std::size_t currentEnd = current.size();
-        while (previousEnd > start && currentEnd > start && previous[previousEnd - 1] == current[currentEnd - 1]) {
+        while (previousEnd > start && currentEnd > start && same(previous[previousEnd - 1], current[currentEnd - 1])) {
             --previousEnd;
             --currentEnd;
         }
@@ -106,9 +108,9 @@ private:
 
     // Items changed where they stand, or new items after every previous one: their rows alone are
     // written. False, with nothing written, for any other change (or rows not as expected).
-    template <class Element>
+    template <class Element, class Same>
     bool writeInPlace(StorageArea area, const std::vector<Element>& previous, const std::vector<Element>& current,
-                      const Window& window) {
+                      const Window& window, Same& same) {
         const std::size_t changedPrevious = window.previousEnd - window.start;
         const std::size_t changedCurrent = window.currentEnd - window.start;
         const bool replaced = changedPrevious == changedCurrent;
@@ -124,7 +126,7 @@ private:
         changes.reserve(changedCurrent);
         std::unordered_set<std::string> appendedIdentities;
         for (std::size_t index = window.start; index < window.currentEnd; ++index) {
-            if (replaced && previous[index] == current[index]) continue;
+            if (replaced && same(previous[index], current[index])) continue;
             std::string identity = storageIdentity(current[index]);
             if (replaced && identity != storageIdentity(previous[index])) return false;
             const auto rows = context_.fetchRowPlaces(area, identity);

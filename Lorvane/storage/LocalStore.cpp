@@ -89,6 +89,8 @@ std::shared_ptr<const UserSnapshot> LocalStore::loadShared() {
         using List = std::remove_reference_t<decltype((*snapshot).*member)>;
         (*snapshot).*member = loadArea<typename List::value_type>(area);
     });
+    creditChecks_ = LibraryCreditChecks::load(*context_);
+    if (creditChecks_.checkCount() > 0) creditChecks_.apply(snapshot->library.edit());
     if (metadata) snapshot->librarySyncedAt = metadata->row.record.librarySyncedAt;
     if (!DiscoveryChoice::areValid(snapshot->discoveryChoices)) throw CoderError(CoderError::Case::coderReadCorrupt);
     lastSnapshot_ = std::move(snapshot);
@@ -124,6 +126,7 @@ LocalStore::Changed LocalStore::writeSnapshot(const UserSnapshot& snapshot, std:
         // the commit, it could already count another connection's write to the journal.
         const std::int64_t version = context_->database().pragmaInteger("data_version");
         context_->save();
+        if (written.creditChecks) creditChecks_ = std::move(*written.creditChecks);
         storedJournal_ = std::move(stored);
         storedLayout_ = std::move(written.layout);
         storedJournalVersion_ = version;
@@ -141,9 +144,25 @@ LocalStore::Written LocalStore::writeRows(const UserSnapshot& previous, const Us
     const bool rowsHoldPrevious = rowsVersion_ && isUnchangedSince(*rowsVersion_);
     std::array<bool, RawValues<StorageArea>::cases.size()> changed{};
     forEachStorageArea([&](StorageArea area, auto member) {
-        changed[static_cast<std::size_t>(area)] =
-            writer.write(area, (previous.*member).items(), (current.*member).items(), rowsHoldPrevious);
+        using List = std::remove_cvref_t<decltype(current.*member)>;
+        if constexpr (std::is_same_v<typename List::value_type, Track>) {
+            // A song whose check date alone changed keeps its row; the credit checks hold the date.
+            changed[static_cast<std::size_t>(area)] = writer.write(area, (previous.*member).items(),
+                                                                   (current.*member).items(), rowsHoldPrevious,
+                                                                   &LibraryCreditChecks::sameRow);
+        } else {
+            changed[static_cast<std::size_t>(area)] =
+                writer.write(area, (previous.*member).items(), (current.*member).items(), rowsHoldPrevious);
+        }
     });
+    std::optional<LibraryCreditChecks> creditChecks;
+    if (!previous.library.sharesItemsWith(current.library)) {
+        // Rows written by someone else may name other checks than the ones this store kept.
+        std::optional<LibraryCreditChecks> reloaded;
+        if (!rowsHoldPrevious) reloaded = LibraryCreditChecks::load(*context_);
+        const LibraryCreditChecks& held = reloaded ? *reloaded : creditChecks_;
+        creditChecks = held.written(*context_, previous.library.items(), current.library.items());
+    }
 
     if (auto metadata = fetchMetadata()) {
         const StoreContext::MetadataRow& row = metadata->row;
@@ -151,13 +170,13 @@ LocalStore::Written LocalStore::writeRows(const UserSnapshot& previous, const Us
         if (row.record.librarySyncedAt != current.librarySyncedAt) {
             context_->setLibrarySyncedAt(row.rowID, current.librarySyncedAt);
         }
-        return {std::move(layout), changed};
+        return {std::move(layout), changed, std::move(creditChecks)};
     }
     auto [text, layout] = StoredJournalLayout::layOut(journal);
     StorageMetadataRecord record(1, current.librarySyncedAt);
     record.cloudJournal = std::move(text);
     context_->insert(record);
-    return {std::move(layout), changed};
+    return {std::move(layout), changed, std::move(creditChecks)};
 }
 
 StoredJournalLayout LocalStore::writeJournal(std::int64_t rowID, const UserCloudJournal& journal) {

@@ -18,6 +18,7 @@
 #include "LorvaneCore/model/UserSnapshot.h"
 #include "LorvaneCore/storage/UserCloudJournal.h"
 #include "Lorvane/storage/Container.h"
+#include "Lorvane/storage/LibraryCreditChecks.h"
 #include "Lorvane/storage/StorageArea.h"
 #include "Lorvane/storage/StoredJournalLayout.h"
 
@@ -117,6 +118,8 @@ private:
         StoredJournalLayout layout;
         // Which lists differed, by area.
         std::array<bool, RawValues<StorageArea>::cases.size()> changed{};
+        // The credit checks the rows hold once the save commits, when the library changed.
+        std::optional<LibraryCreditChecks> creditChecks;
     };
     Written writeRows(const UserSnapshot& previous, const UserSnapshot& current, const UserCloudJournal& journal);
     // Writes the journal into the metadata row `rowID`: only the changed blocks when the row holds
@@ -140,6 +143,8 @@ private:
     // (after a load or a save by this store); a save finding it unchanged trusts them.
     std::optional<std::int64_t> rowsVersion_;
     std::function<UUID()> makeDeviceID_;
+    // The library's credit check dates kept apart from its rows, as the rows of lastSnapshot_ hold them.
+    LibraryCreditChecks creditChecks_;
 };
 
 }  // namespace lorvane

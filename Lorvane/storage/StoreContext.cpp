@@ -73,9 +73,11 @@ std::vector<StoreContext::MetadataRow> StoreContext::fetchMetadataWithoutJournal
     return rows;
 }
 
-std::vector<StoreContext::EntityRow> StoreContext::fetchRows(StorageArea area) {
+std::vector<StoreContext::EntityRow> StoreContext::fetchRows(StorageArea area) { return fetchRows(rawValue(area)); }
+
+std::vector<StoreContext::EntityRow> StoreContext::fetchRows(std::string_view areaText) {
     ResetAfter reset{selectRows_};
-    selectRows_.bind(1, rawValue(area));
+    selectRows_.bind(1, areaText);
     std::vector<EntityRow> rows;
     while (selectRows_.step()) {
         rows.push_back({selectRows_.int64(0),

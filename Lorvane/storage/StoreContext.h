@@ -47,6 +47,8 @@ public:
     std::vector<MetadataRow> fetchMetadataWithoutJournal();
     // The rows of one area, by position ascending.
     std::vector<EntityRow> fetchRows(StorageArea area);
+    // The same for rows of an area text that no list of the snapshot has.
+    std::vector<EntityRow> fetchRows(std::string_view areaText);
     std::vector<RowPlace> fetchRowPlaces(StorageArea area);
     // The rows of one area with this identity (more than one only in a damaged store).
     std::vector<RowPlace> fetchRowPlaces(StorageArea area, std::string_view identity);

@@ -47,6 +47,24 @@ void BM_SaveOnePreferenceChange(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveOnePreferenceChange)->Unit(benchmark::kMillisecond);
 
+// An artist refresh that found nothing new: every library song checked again with one new date,
+// its credits as they were. Each iteration is the next week's refresh.
+void BM_SaveRefreshThatFoundNothingNew(benchmark::State& state) {
+    Folder folder;
+    LocalStore store(LocalStore::Location::folder(folder.path()));
+    store.save(large());
+    double week = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        week += 1;
+        UserSnapshot refreshed = large();
+        for (Track& track : refreshed.library.edit()) track.libraryArtistCreditsCheckedAt = Date(800'000'000 + 604'800 * week);
+        state.ResumeTiming();
+        store.save(refreshed);
+    }
+}
+BENCHMARK(BM_SaveRefreshThatFoundNothingNew)->Unit(benchmark::kMillisecond)->Iterations(4);
+
 // The journal's share of that save: capturing the one change.
 void BM_CaptureOnePreferenceChange(benchmark::State& state) {
     UserCloudJournal journal(uuid(1));

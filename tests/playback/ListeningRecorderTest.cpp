@@ -99,5 +99,65 @@ TEST_F(ListeningRecorderTest, HistoryArtworkIsRepairedFromTrustedAddressesOfTheS
         << "once repaired, nothing is left to repair, though one address stays untrusted";
 }
 
+TEST_F(ListeningRecorderTest, TheLibraryLendsItsArtworkFirstUnlessALaterSourceIsTrustedWhereItIsNot) {
+    const char* trusted = "https://is1.mzstatic.com/library.jpg";
+    const char* alsoTrusted = "https://is2.mzstatic.com/later.jpg";
+    const char* libraryOwn = "musiclibrary://own";
+    const ResourceID libraryID{"l.1", ResourceKind::song, ResourceOrigin::library};
+    auto art = [](Track track, std::optional<std::string> url) {
+        track.artworkURL = url ? URL::make(*url) : std::nullopt;
+        return track;
+    };
+    const Track librarySong(Track::Parts{.id = libraryID, .title = "L", .catalogID = song("c.1").id});
+    struct Row {
+        const char* name;
+        std::optional<std::string> library;
+        std::optional<std::string> later;
+        // The history song is asked by its catalog twin's id when true, by its own id otherwise.
+        bool byCatalogSong;
+        std::optional<std::string> expected;
+    };
+    const std::vector<Row> rows{
+        {"a trusted library address stays before a later trusted one", trusted, alsoTrusted, false, trusted},
+        {"the library's own address gives way to a later trusted one", libraryOwn, alsoTrusted, false, alsoTrusted},
+        {"the library's own address stays without a trusted one", libraryOwn, std::nullopt, false, libraryOwn},
+        {"a later source serves a song the library has no address for", std::nullopt, alsoTrusted, false, alsoTrusted},
+        {"the catalog twin finds the library song's address", trusted, std::nullopt, true, trusted},
+    };
+    for (const Row& row : rows) {
+        UserSnapshot snapshot;
+        snapshot.library.push_back(art(librarySong, row.library));
+        const Track asked = row.byCatalogSong ? song("c.1") : librarySong;
+        snapshot.history.push_back(ListeningSession{UUID::random(), art(asked, std::nullopt), Date(0), std::nullopt, 0});
+        std::vector<Track> sources;
+        if (row.later) sources.push_back(art(row.byCatalogSong ? song("c.1") : librarySong, row.later));
+        const LibrarySongIndex index(snapshot.library);
+        const UserSnapshot repaired = ListeningRecorder::collectArtworkSources(snapshot, index, sources);
+        EXPECT_EQ(repaired.history[0].track.artworkURL, row.expected ? URL::make(*row.expected) : std::nullopt) << row.name;
+        EXPECT_EQ(ListeningRecorder::collectArtworkSources(snapshot, sources), repaired) << row.name;
+    }
+}
+
+TEST_F(ListeningRecorderTest, CommitsReadTheLibraryThroughTheIndexOfTheCurrentLibrary) {
+    Track inLibrary = song("a");
+    inLibrary.artworkURL = URL::make("https://is1.mzstatic.com/a.jpg");
+    UserSnapshot stored;
+    stored.library.push_back(inLibrary);
+    userData.current = std::make_shared<const UserSnapshot>(stored);
+    Track playing = song("a");
+    playing.artworkURL.reset();
+    play(queueOf({playing}, 0));
+    own.sample(controller);
+    EXPECT_EQ(newest().track.artworkURL, inLibrary.artworkURL) << "the open session takes the library's address";
+    EXPECT_TRUE(own.librarySongs().indexes(userData.current->library));
+
+    UserSnapshot relisted = *userData.current;
+    relisted.library = std::vector<Track>{song("b")};
+    userData.current = std::make_shared<const UserSnapshot>(relisted);
+    own.finish();
+    EXPECT_TRUE(own.librarySongs().indexes(userData.current->library)) << "another library: indexed anew";
+    EXPECT_EQ(own.librarySongs().find(inLibrary.id), nullptr);
+}
+
 }  // namespace
 }  // namespace lorvane::testing

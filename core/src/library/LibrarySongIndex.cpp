@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "LorvaneCore/library/LibraryArtistIndex.h"
+#include "LorvaneCore/model/TrackIdentity.h"
 
 namespace lorvane {
 
@@ -13,6 +14,9 @@ LibrarySongIndex::LibrarySongIndex(SharedList<Track> library) : library_(std::mo
         const Track& track = library_[i];
         const auto position = static_cast<std::uint32_t>(i);
         byID_[track.id].push_back(position);
+        if (std::optional<ResourceID> catalog = TrackIdentity::catalogSongID(track)) {
+            byCatalogSong_[std::move(catalog->rawValue)].push_back(position);
+        }
         std::vector<ResourceID> credited;
         for (const MusicResource& artist : LibraryArtistIndex::validCredits(track)) {
             // An artist credited twice on one song lists the song once.

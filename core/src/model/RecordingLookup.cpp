@@ -37,27 +37,79 @@ struct RecordingLookup::Facts {
     }
 };
 
-std::string_view RecordingLookup::catalogSongText(const Known& known) const {
-    return metadata_.known_.text(known.catalogSongID);
+// Registration into one table, completing from what it holds and, when given, from the
+// library's table beneath it. Later registrations win: each fills only what it lacks.
+class RecordingLookup::Registry {
+public:
+    Registry(IdentityKeyTable<Known>& table, const IdentityKeyTable<Known>* beneath, bool isLibrary)
+        : table_(table), beneath_(beneath), isLibrary_(isLibrary) {}
+
+    const Known* find(const IdentityKey& key) const {
+        if (const Known* known = table_.find(key)) return known;
+        return beneath_ ? beneath_->find(key) : nullptr;
+    }
+
+    std::string_view text(const Known& known) const {
+        return known.inLibrary && beneath_ ? beneath_->text(known.catalogSongID) : table_.text(known.catalogSongID);
+    }
+
+    // Completion from a stored copy of the same id: its own identity facts first, the stored
+    // copy's where it has none, and the credits it lacks.
+    Facts completed(Facts facts, const Known& known) const {
+        if (!facts.isrc) facts.isrc = known.isrc;
+        if (!facts.catalogSongID && known.hasCatalogSongID) facts.catalogSongID = std::string(text(known));
+        if (facts.creditedArtistsFrom == 0) facts.creditedArtistsFrom = known.creditedArtistsFrom;
+        if (facts.creditsCheckedAtFrom == 0) facts.creditsCheckedAtFrom = known.creditsCheckedAtFrom;
+        return facts;
+    }
+
+    void add(const ResourceID& id, Facts facts, bool feedsIndex) {
+        const IdentityKey key = IdentityKey::of(id);
+        if (const Known* known = find(key)) facts = completed(std::move(facts), *known);
+        // Every catalog twin is reachable by its catalog id.
+        if (facts.catalogSongID) {
+            const IdentityKey twinKey = catalogSongKey(*facts.catalogSongID);
+            Facts twin = facts;
+            if (const Known* knownTwin = find(twinKey)) twin = completed(std::move(twin), *knownTwin);
+            store(twinKey, twin, false);
+        }
+        store(key, facts, feedsIndex);
+    }
+
+private:
+    void store(const IdentityKey& key, const Facts& facts, bool feedsIndex) {
+        const CompactText catalogSongID = facts.catalogSongID ? table_.keep(*facts.catalogSongID) : CompactText{};
+        Known& known = *table_.tryEmplace(key).first;
+        known.isrc = facts.isrc;
+        known.hasCatalogSongID = facts.catalogSongID.has_value();
+        known.catalogSongID = catalogSongID;
+        known.creditedArtistsFrom = facts.creditedArtistsFrom;
+        known.creditsCheckedAtFrom = facts.creditsCheckedAtFrom;
+        known.feedsIndex = known.feedsIndex || feedsIndex;
+        known.inLibrary = isLibrary_;
+    }
+
+    IdentityKeyTable<Known>& table_;
+    const IdentityKeyTable<Known>* beneath_;
+    bool isLibrary_;
+};
+
+const RecordingLookup::Known* RecordingLookup::Metadata::find(const IdentityKey& key) const {
+    if (const Known* known = known_.find(key)) return known;
+    return library_ ? library_->known.find(key) : nullptr;
+}
+
+std::string_view RecordingLookup::Metadata::text(const Known& known) const {
+    return known.inLibrary && library_ ? library_->known.text(known.catalogSongID) : known_.text(known.catalogSongID);
 }
 
 const Track& RecordingLookup::source(std::uint32_t named) const {
     const std::uint32_t position = named & positionMask;
     switch (named & ~positionMask) {
-        case libraryTrack: return orEmpty(source_).library[position];
+        case libraryTrack: return metadata_.library_->library[position];
         case preferenceTrack: return orEmpty(source_).preferences[position].track;
         default: return learned_[position];
     }
-}
-
-// Completion from a stored copy of the same id: its own identity facts first, the stored
-// copy's where it has none, and the credits it lacks.
-RecordingLookup::Facts RecordingLookup::completed(Facts facts, const Known& known) const {
-    if (!facts.isrc) facts.isrc = known.isrc;
-    if (!facts.catalogSongID && known.hasCatalogSongID) facts.catalogSongID = std::string(catalogSongText(known));
-    if (facts.creditedArtistsFrom == 0) facts.creditedArtistsFrom = known.creditedArtistsFrom;
-    if (facts.creditsCheckedAtFrom == 0) facts.creditsCheckedAtFrom = known.creditsCheckedAtFrom;
-    return facts;
 }
 
 TrackIdentity::Keys RecordingLookup::resolved(TrackIdentity::Keys keys) const {
@@ -66,6 +118,19 @@ TrackIdentity::Keys RecordingLookup::resolved(TrackIdentity::Keys keys) const {
         if (!keys.catalogSongID && known->hasCatalogSongID) keys.catalogSongID = catalogSongText(*known);
     }
     return keys;
+}
+
+std::shared_ptr<const RecordingLookup::LibraryFacts> RecordingLookup::buildLibraryFacts(const SharedList<Track>& library) {
+    auto facts = std::make_shared<LibraryFacts>();
+    facts->library = library;
+    facts->known.reserve(2 * library.size());
+    Registry registry(facts->known, nullptr, true);
+    for (std::size_t i = 0; i < library.size(); ++i) {
+        const Track& track = library[i];
+        const auto named = libraryTrack | static_cast<std::uint32_t>(i);
+        registry.add(track.id, Facts::of(TrackIdentity::keys(track), track, named), false);
+    }
+    return facts;
 }
 
 void RecordingLookup::refresh(const Snapshot& snapshot) {
@@ -80,47 +145,70 @@ void RecordingLookup::refresh(const Snapshot& snapshot) {
     }
     source_ = snapshot;
     const UserSnapshot& current = orEmpty(source_);
+    if (!metadata_.library_ || !(metadata_.library_->library == current.library)) {
+        metadata_.library_ = buildLibraryFacts(current.library);
+    }
     metadata_.known_.clear();
-    metadata_.known_.reserve(2 * current.library.size() + current.preferences.size());
+    metadata_.known_.reserve(2 * current.preferences.size());
     learned_.clear();
+    // The preferences' tracks are registered first, on their own; the library's registrations,
+    // made once for the library, come after them and fill only what they lack.
+    Registry preferences(metadata_.known_, nullptr, false);
     for (std::size_t i = 0; i < current.preferences.size(); ++i) {
         const Track& track = current.preferences[i].track;
         const auto named = preferenceTrack | static_cast<std::uint32_t>(i);
-        registerFacts(track.id, Facts::of(TrackIdentity::keys(track), track, named), true);
+        preferences.add(track.id, Facts::of(TrackIdentity::keys(track), track, named), true);
     }
-    // Later registrations win: the library's own identity facts take precedence over those of
-    // the copies kept with the preferences, which fill what the library track lacks.
-    for (std::size_t i = 0; i < current.library.size(); ++i) {
-        const Track& track = current.library[i];
-        const auto named = libraryTrack | static_cast<std::uint32_t>(i);
-        registerFacts(track.id, Facts::of(TrackIdentity::keys(track), track, named), false);
-    }
+    layOverLibrary();
     rebuildIndex();
 }
 
-void RecordingLookup::registerFacts(const ResourceID& id, Facts facts, bool feedsIndex) {
-    const IdentityKey key = IdentityKey::of(id);
-    if (const Known* known = metadata_.known_.find(key)) facts = completed(std::move(facts), *known);
-    // Every catalog twin is reachable by its catalog id.
-    if (facts.catalogSongID) {
-        const IdentityKey twinKey = catalogSongKey(*facts.catalogSongID);
-        Facts twin = facts;
-        if (const Known* knownTwin = metadata_.known_.find(twinKey)) twin = completed(std::move(twin), *knownTwin);
-        store(twinKey, twin, false);
+// Later registrations win: the library's own identity facts take precedence over those of the
+// copies kept with the preferences, which fill what the library track lacks.
+void RecordingLookup::layOverLibrary() {
+    const IdentityKeyTable<Known>& library = metadata_.library_->known;
+    if (library.size() == 0) return;
+    IdentityKeyTable<Known>& overlay = metadata_.known_;
+    // What a preference's copy taught under a library song's id also reaches that song's catalog
+    // twin, as the library's registration of the song would have carried it there.
+    struct Lent {
+        std::string twin;
+        Known facts;
+    };
+    std::vector<Lent> lent;
+    overlay.forEachEntry([&](const IdentityKey& key, Known& known) {
+        const Known* libraryKnown = library.find(key);
+        if (libraryKnown == nullptr) return;
+        if (key.space != IdentityKey::catalogSongSpace && libraryKnown->hasCatalogSongID) {
+            lent.push_back({std::string(library.text(libraryKnown->catalogSongID)), known});
+        }
+        if (libraryKnown->isrc) known.isrc = libraryKnown->isrc;
+        if (libraryKnown->hasCatalogSongID) {
+            known.hasCatalogSongID = true;
+            known.catalogSongID = overlay.keep(library.text(libraryKnown->catalogSongID));
+        }
+        if (libraryKnown->creditedArtistsFrom != 0) known.creditedArtistsFrom = libraryKnown->creditedArtistsFrom;
+        if (libraryKnown->creditsCheckedAtFrom != 0) known.creditsCheckedAtFrom = libraryKnown->creditsCheckedAtFrom;
+    });
+    for (const Lent& from : lent) {
+        const IdentityKey twinKey = catalogSongKey(from.twin);
+        Known* twin = overlay.find(twinKey);
+        if (twin == nullptr) {
+            const Known* libraryTwin = library.find(twinKey);
+            if (libraryTwin == nullptr) continue;
+            Known copy = *libraryTwin;
+            copy.inLibrary = false;
+            copy.catalogSongID = overlay.keep(from.twin);
+            twin = overlay.tryEmplace(twinKey, copy).first;
+        }
+        if (!twin->isrc) twin->isrc = from.facts.isrc;
+        if (twin->creditedArtistsFrom == 0) twin->creditedArtistsFrom = from.facts.creditedArtistsFrom;
+        if (twin->creditsCheckedAtFrom == 0) twin->creditsCheckedAtFrom = from.facts.creditsCheckedAtFrom;
     }
-    store(key, facts, feedsIndex);
 }
 
-void RecordingLookup::store(const IdentityKey& key, const Facts& facts, bool feedsIndex) {
-    IdentityKeyTable<Known>& table = metadata_.known_;
-    const CompactText catalogSongID = facts.catalogSongID ? table.keep(*facts.catalogSongID) : CompactText{};
-    Known& known = *table.tryEmplace(key).first;
-    known.isrc = facts.isrc;
-    known.hasCatalogSongID = facts.catalogSongID.has_value();
-    known.catalogSongID = catalogSongID;
-    known.creditedArtistsFrom = facts.creditedArtistsFrom;
-    known.creditsCheckedAtFrom = facts.creditsCheckedAtFrom;
-    known.feedsIndex = known.feedsIndex || feedsIndex;
+void RecordingLookup::learn(const ResourceID& id, Facts facts) {
+    Registry(metadata_.known_, &metadata_.library_->known, false).add(id, std::move(facts), false);
 }
 
 void RecordingLookup::rebuildIndex() {
@@ -142,7 +230,7 @@ void RecordingLookup::rebuildIndex() {
             track.libraryArtistCreditsCheckedAt = source(known->creditsCheckedAtFrom).libraryArtistCreditsCheckedAt;
         }
     }
-    index_.emplace(completedPreferences);
+    index_.emplace(std::move(completedPreferences));
 }
 
 const TrackPreference* RecordingLookup::preference(const Track& track, const Snapshot& snapshot) {
@@ -172,10 +260,10 @@ const TrackPreference* RecordingLookup::preference(const Track& track, const Sna
         if (track.creditedArtists) facts.creditedArtistsFrom = named;
         if (track.libraryArtistCreditsCheckedAt) facts.creditsCheckedAtFrom = named;
     }
-    registerFacts(track.id, facts, false);
+    learn(track.id, facts);
     if (facts.catalogSongID) r.catalogSongID = *facts.catalogSongID;
     const bool touchesIndex = metadata_.find(track.id)->feedsIndex ||
-                              (facts.catalogSongID && metadata_.known_.find(catalogSongKey(*facts.catalogSongID))->feedsIndex);
+                              (facts.catalogSongID && metadata_.find(catalogSongKey(*facts.catalogSongID))->feedsIndex);
     if (touchesIndex) rebuildIndex();
     return index_ ? index_->find(r) : nullptr;
 }

@@ -70,8 +70,13 @@ std::optional<Date> restDate(const TrackPreference& preference) {
     return std::nullopt;
 }
 
-TrackPreference mergedGroup(const std::vector<const TrackPreference*>& members) {
-    TrackPreference merged = *members.front();
+TrackPreference mergedGroup(const std::vector<TrackPreference*>& members, bool owned) {
+    TrackPreference merged = owned && members.size() == 1 ? std::move(*members.front()) : *members.front();
+    if (members.size() == 1) {
+        merged.track.isrc = TrackIdentity::normalizedISRC(merged.track.isrc);
+        merged.track.catalogID = TrackIdentity::catalogSongID(merged.track);
+        return merged;
+    }
 
     const TrackPreference* affinityWinner = members.front();
     for (const TrackPreference* member : members) {
@@ -102,6 +107,13 @@ TrackPreference mergedGroup(const std::vector<const TrackPreference*>& members) 
 }  // namespace
 
 TrackPreferenceIndex::TrackPreferenceIndex(const std::vector<TrackPreference>& preferences) {
+    build(const_cast<std::vector<TrackPreference>&>(preferences), false);
+}
+
+TrackPreferenceIndex::TrackPreferenceIndex(std::vector<TrackPreference>&& preferences) { build(preferences, true); }
+
+// Reads the list, and takes members out of it only when `owned`.
+void TrackPreferenceIndex::build(std::vector<TrackPreference>& preferences, bool owned) {
     const std::size_t count = preferences.size();
     Groups groups(count);
     // Each key to the last position carrying it while grouping, then to its group's position.
@@ -116,7 +128,7 @@ TrackPreferenceIndex::TrackPreferenceIndex(const std::vector<TrackPreference>& p
 
     // Members by root, in position order; roots are first members, so groups come out in order.
     std::vector<std::uint32_t> groupOfRoot(count, 0);
-    std::vector<std::vector<const TrackPreference*>> members;
+    std::vector<std::vector<TrackPreference*>> members;
     std::vector<std::uint32_t> groupOfPosition(count, 0);
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t root = groups.root(i);
@@ -129,7 +141,7 @@ TrackPreferenceIndex::TrackPreferenceIndex(const std::vector<TrackPreference>& p
     }
 
     preferences_.reserve(members.size());
-    for (const auto& group : members) preferences_.push_back(mergedGroup(group));
+    for (const auto& group : members) preferences_.push_back(mergedGroup(group, owned));
     groups_.forEachPayload([&](std::uint32_t& position) { position = groupOfPosition[position]; });
 }
 

@@ -14,7 +14,7 @@ TrackPreferenceIndex index(const Track& track, const std::vector<TrackPreference
         }
         if (!stored.track.catalogID) stored.track.catalogID = TrackIdentity::catalogSongID(track);
     }
-    return TrackPreferenceIndex(completed);
+    return TrackPreferenceIndex(std::move(completed));
 }
 
 std::optional<TrackPreference> preference(const Track& track, const std::vector<TrackPreference>& preferences) {
@@ -23,9 +23,10 @@ std::optional<TrackPreference> preference(const Track& track, const std::vector<
 
 std::vector<TrackPreference> storing(const TrackPreference& preference, const Track& track,
                                      const std::vector<TrackPreference>& preferences) {
-    const TrackPreferenceIndex built = index(track, preferences);
-    std::vector<TrackPreference> result = built.preferences();
-    if (const auto group = built.groupOf(track)) {
+    TrackPreferenceIndex built = index(track, preferences);
+    const auto group = built.groupOf(track);
+    std::vector<TrackPreference> result = std::move(built).takePreferences();
+    if (group) {
         result[*group] = preference;
     } else {
         result.push_back(preference);

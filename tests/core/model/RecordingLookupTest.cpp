@@ -91,6 +91,43 @@ TEST(RecordingLookup, AFactLearnedAwayFromThePreferencesStillCounts) {
     EXPECT_TRUE(lookup.preference(track(catalogSong("C"), "twin, bare"), snapshot));
 }
 
+TEST(RecordingLookup, ANewLikeKeepsWhatTheLibraryTaughtAndAnswersThroughIt) {
+    // The library is walked once for all the likes made while it stays the same list.
+    const Track library = track(librarySong("i.1"), "library", isrc, catalogSong("C"));
+    const Track other = track(librarySong("i.2"), "other");
+    auto first = std::make_shared<UserSnapshot>();
+    first->library = std::vector<Track>{library, other};
+    first->preferences = std::vector<TrackPreference>{liking(other)};
+    RecordingLookup lookup;
+    EXPECT_FALSE(lookup.preference(track(catalogSong("C"), "twin"), first));
+    const auto learned = lookup.libraryFacts();
+    ASSERT_NE(learned, nullptr);
+
+    auto liked = std::make_shared<UserSnapshot>(*first);
+    liked->preferences = std::vector<TrackPreference>{liking(other), liking(track(librarySong("i.1"), "stored copy"))};
+    EXPECT_TRUE(lookup.preference(track(catalogSong("C"), "twin"), liked));
+    EXPECT_TRUE(lookup.preference(track(catalogSong("Q"), "by the library's isrc", isrc), liked));
+    EXPECT_EQ(lookup.libraryFacts(), learned);
+
+    // Another library is learned anew: its songs' facts, not the old ones, answer.
+    auto relisted = std::make_shared<UserSnapshot>(*liked);
+    relisted->library = std::vector<Track>{track(librarySong("i.1"), "library", std::nullopt, catalogSong("D")), other};
+    EXPECT_TRUE(lookup.preference(track(catalogSong("D"), "new twin"), relisted));
+    EXPECT_FALSE(lookup.preference(track(catalogSong("Q"), "old isrc", isrc), relisted));
+    EXPECT_NE(lookup.libraryFacts(), learned);
+}
+
+TEST(RecordingLookup, AStoredCopysISRCReachesTheLibrarySongsCatalogTwin) {
+    // The library song knows its catalog twin but not its ISRC; the copy kept with its like knows
+    // the ISRC only. The twin's id and a song with that ISRC are one recording.
+    const Track library = track(librarySong("i.1"), "library", std::nullopt, catalogSong("C"));
+    const Track storedCopy = track(librarySong("i.1"), "stored copy", isrc);
+    const auto snapshot = snapshotWith({library}, {liking(storedCopy)});
+    RecordingLookup lookup;
+    EXPECT_TRUE(lookup.isSameRecording(catalogSong("C"), track(catalogSong("Q"), "by isrc", isrc), snapshot));
+    EXPECT_TRUE(lookup.preference(track(catalogSong("Q"), "by isrc", isrc), snapshot));
+}
+
 TEST(RecordingLookup, IsSameRecording) {
     const Track library = track(librarySong("i.1"), "library", isrc, catalogSong("C"));
     const auto snapshot = snapshotWith({library}, {});

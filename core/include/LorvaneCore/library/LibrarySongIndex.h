@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -30,13 +31,29 @@ public:
     std::vector<Track> sourcesFor(const std::vector<Track>& tracks) const;
     // The songs whose valid credits name the artist, in library order (LibraryArtistIndex::tracks).
     std::vector<Track> artistTracks(const ResourceID& artist) const;
+    // The songs with this id, and those whose catalog song identifier (TrackIdentity::catalogSongID)
+    // is this text, each in library order, without a copy.
+    template <class Visit>
+    void forEachWithID(const ResourceID& id, Visit visit) const {
+        visitAll(byID_.find(id), byID_.end(), visit);
+    }
+    template <class Visit>
+    void forEachWithCatalogSong(const std::string& catalogSongID, Visit visit) const {
+        visitAll(byCatalogSong_.find(catalogSongID), byCatalogSong_.end(), visit);
+    }
 
 private:
     std::vector<Track> at(const std::vector<std::uint32_t>& positions) const;
+    template <class Found, class Visit>
+    void visitAll(Found found, Found end, Visit& visit) const {
+        if (found == end) return;
+        for (std::uint32_t position : found->second) visit(library_[position]);
+    }
 
     SharedList<Track> library_;
     std::unordered_map<ResourceID, std::vector<std::uint32_t>> byID_;
     std::unordered_map<ResourceID, std::vector<std::uint32_t>> byArtist_;
+    std::unordered_map<std::string, std::vector<std::uint32_t>> byCatalogSong_;
 };
 
 }  // namespace lorvane

@@ -140,6 +140,13 @@ public:
             if (tags_[at] != free) visit(slots_[at].payload);
         }
     }
+    // Each key with its payload; the key's text is valid until the table next keeps a text.
+    template <class Visit>
+    void forEachEntry(Visit visit) {
+        for (std::size_t at = 0; at < tags_.size(); ++at) {
+            if (tags_[at] != free) visit(IdentityKey{slots_[at].space, text(slots_[at].key)}, slots_[at].payload);
+        }
+    }
 
 private:
     static constexpr std::uint8_t free = 0;

@@ -26,7 +26,9 @@ public:
     // The snapshot is shared and never changed while shared; its owner hands in a new one after
     // every change. Asking again with the same snapshot costs a few probes whatever the size of
     // the library; a new snapshot costs one comparison of its library and preferences, and a
-    // rebuild only when they differ. A null snapshot counts as an empty one.
+    // rebuild only when they differ. What the library alone teaches is built once per library
+    // and kept while the snapshots share it, so a new like costs a pass over the preferences,
+    // never over the library. A null snapshot counts as an empty one.
     using Snapshot = std::shared_ptr<const UserSnapshot>;
 
     // The merged preference in place: valid until the next question to this lookup.
@@ -40,6 +42,8 @@ public:
         bool hasCatalogSongID = false;
         // Whether a preference's track has this id: only such entries feed the index.
         bool feedsIndex = false;
+        // Whether the entry lies in the library's own table, which keeps its texts.
+        bool inLibrary = false;
         CompactText catalogSongID;
         // The tracks whose credits and check date the entry lends, named by their place in the
         // snapshot's library or preferences or among the learned tracks; 0 when it has none.
@@ -47,32 +51,48 @@ public:
         std::uint32_t creditsCheckedAtFrom = 0;
     };
 
-    // Best-known facts for each track id and for each catalog song id.
+    // What the library's songs alone teach, registered in library order: shared, never changed.
+    struct LibraryFacts {
+        SharedList<Track> library;
+        IdentityKeyTable<Known> known;
+    };
+
+    // Best-known facts for each track id and for each catalog song id: what the preferences and
+    // questioned tracks teach, over what the library teaches.
     class Metadata {
     public:
         bool contains(const ResourceID& id) const { return find(id) != nullptr; }
-        const Known* find(const ResourceID& id) const { return known_.find(IdentityKey::of(id)); }
-        std::size_t size() const { return known_.size(); }
+        const Known* find(const ResourceID& id) const { return find(IdentityKey::of(id)); }
 
     private:
         friend class RecordingLookup;
+        const Known* find(const IdentityKey& key) const;
+        std::string_view text(const Known& known) const;
+
         IdentityKeyTable<Known> known_;
+        std::shared_ptr<const LibraryFacts> library_;
     };
 
     // The cache as it stands, for diagnostics and tests.
     const Metadata& metadata() const { return metadata_; }
     const std::optional<TrackPreferenceIndex>& index() const { return index_; }
+    // Kept while the library stays the same list; replaced only when another library comes.
+    const std::shared_ptr<const LibraryFacts>& libraryFacts() const { return metadata_.library_; }
 
 private:
     struct Facts;
+    class Registry;
 
+    static std::shared_ptr<const LibraryFacts> buildLibraryFacts(const SharedList<Track>& library);
     void refresh(const Snapshot& snapshot);
-    void registerFacts(const ResourceID& id, Facts facts, bool feedsIndex);
-    void store(const IdentityKey& key, const Facts& facts, bool feedsIndex);
-    Facts completed(Facts facts, const Known& known) const;
+    // Every entry the preferences taught that the library also knows takes the library's facts
+    // first, as the library's registrations after the preferences' would have left it.
+    void layOverLibrary();
+    // Registers a questioned track's facts over everything known, as the newest registration.
+    void learn(const ResourceID& id, Facts facts);
     TrackIdentity::Keys resolved(TrackIdentity::Keys keys) const;
     void rebuildIndex();
-    std::string_view catalogSongText(const Known& known) const;
+    std::string_view catalogSongText(const Known& known) const { return metadata_.text(known); }
     const Track& source(std::uint32_t track) const;
 
     // The snapshot whose library and preferences the cache was built from (or one with equal

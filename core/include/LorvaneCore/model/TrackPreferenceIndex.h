@@ -20,9 +20,13 @@ namespace lorvane {
 class TrackPreferenceIndex {
 public:
     explicit TrackPreferenceIndex(const std::vector<TrackPreference>& preferences = {});
+    // The same over a list it may take apart: a preference alone in its group is moved, not copied.
+    explicit TrackPreferenceIndex(std::vector<TrackPreference>&& preferences);
 
     // One merged preference per group, groups in the order of their first member.
     const std::vector<TrackPreference>& preferences() const { return preferences_; }
+    // The merged list taken out of an index that is no longer asked.
+    std::vector<TrackPreference> takePreferences() && { return std::move(preferences_); }
 
     // By id, then catalog song identifier, then (songs only) normalised ISRC. The lookup costs
     // a few probes of one flat table whatever the size of the index.
@@ -41,6 +45,8 @@ public:
     const TrackPreference* byISRC(const std::string& normalizedISRC) const;
 
 private:
+    // `owned` says whether the members may be moved out of the list.
+    void build(std::vector<TrackPreference>& preferences, bool owned);
     const TrackPreference* at(const std::uint32_t* group) const;
 
     std::vector<TrackPreference> preferences_;
