@@ -76,7 +76,11 @@ BrowseContent::BrowseContent(Parts parts, QWidget* parent)
     }
     connect(&parts_.explore, &Explore::isExploringChanged, this, schedule);
     connect(&parts_.userData, &UserData::snapshotChanged, this, schedule);
-    connect(&parts_.userData, &UserData::settingsChanged, this, schedule);
+    // The home page's listening-history notice follows the stored envelope and its loading.
+    for (auto signal : {&UserData::settingsChanged, &UserData::settingsEnvelopeChanged,
+                        &UserData::settingsLoadedChanged}) {
+        connect(&parts_.userData, signal, this, schedule);
+    }
     for (auto signal : {&Library::importStatusChanged, &Library::isSyncingChanged, &Library::artistCreditsChanged}) {
         connect(&parts_.library, signal, this, schedule);
     }

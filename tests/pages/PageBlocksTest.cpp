@@ -67,12 +67,17 @@ TEST(CollectionFilterBarWidget, StandingAloneItTurnsShortBelow500Points) {
     EXPECT_TRUE(bar.isShort());
     EXPECT_EQ(bar.countLabel()->text(), "3 of 10");
     EXPECT_TRUE(bar.sortButton()->text().isEmpty());
+    EXPECT_EQ(bar.sortButton()->symbol(), "arrow.up.arrow.down");
+    EXPECT_TRUE(bar.sortButton()->trailingSymbol().isEmpty());
     // The full form stays for a screen reader and the tooltip.
     EXPECT_EQ(bar.countLabel()->accessibleName(), "Showing 3 of 10 items");
     EXPECT_EQ(bar.countLabel()->toolTip(), "Showing 3 of 10 items");
     test::layOut(bar, QSize(500, 40));
     EXPECT_EQ(bar.countLabel()->text(), "Showing 3 of 10 items");
     EXPECT_EQ(bar.sortButton()->text(), "Original order");
+    // The order's title comes first, the chevron after it.
+    EXPECT_TRUE(bar.sortButton()->symbol().isEmpty());
+    EXPECT_EQ(bar.sortButton()->trailingSymbol(), "chevron.down");
     bar.setSort(BrowseSort::duration);
     EXPECT_EQ(bar.sortButton()->toolTip(), "Sort: Duration");
 
@@ -246,6 +251,37 @@ TEST(ResourceDetailHeaderWidget, ArtistLinksReadAsWrittenAndOpenTheirArtist) {
     EXPECT_TRUE(links[1]->isEnabled());
     emit links[1]->clicked();
     EXPECT_EQ(requested, std::vector<QString>{"Moss"});
+
+    // Where both names fit they read as one line, the first followed by ", "; where they do not,
+    // the second stands 8 points under the first, which keeps its ", ".
+    auto top = [&](QWidget* widget) { return widget->mapTo(&header, QPoint(0, 0)); };
+    test::layOut(header, QSize(1000, header.heightForWidth(1000)));
+    EXPECT_EQ(top(links[1]).y(), top(links[0]).y());
+    EXPECT_GT(top(links[1]).x(), top(links[0]).x() + links[0]->width());
+    const int narrow = 160 + 24 + links[0]->sizeHint().width() + 20;
+    test::layOut(header, QSize(narrow, header.heightForWidth(narrow)));
+    EXPECT_EQ(top(links[1]).x(), top(links[0]).x());
+    EXPECT_EQ(top(links[1]).y(), top(links[0]).y() + links[0]->parentWidget()->height() + 8);
+    const auto commas = links[0]->parentWidget()->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(commas.begin(), commas.end(), [](QLabel* label) { return label->text() == ", "; }));
+}
+
+TEST(ResourceDetailHeaderWidget, ASongPagesActionsStackWhenTheHeaderIsTooNarrowForTheirRow) {
+    const MusicResource song{.id = ResourceID{"s1", ResourceKind::song}, .title = "Quiet", .subtitle = "Moss"};
+    ResourceDetailHeader header(nullptr, ResourceKind::song);
+    header.apply(song, std::nullopt, PageLoad::ready());
+    header.actions().apply(DetailActionsState::of({.kind = ResourceKind::song, .canPlay = true, .hasShownSongs = true}));
+    auto at = [&](QWidget* widget) { return widget->mapTo(&header, QPoint(0, 0)); };
+    SessionButton* play = header.actions().play();
+    SessionButton* shuffle = header.actions().shuffle();
+    test::layOut(header, QSize(1000, header.heightForWidth(1000)));
+    ASSERT_TRUE(shuffle->isVisibleTo(&header));
+    EXPECT_EQ(at(shuffle).y(), at(play).y());
+    EXPECT_EQ(at(shuffle).x(), at(play).x() + play->width() + 16);
+    const int narrow = 160 + 24 + header.actions().sizeHint().width() - 1;
+    test::layOut(header, QSize(narrow, header.heightForWidth(narrow)));
+    EXPECT_EQ(at(shuffle).x(), at(play).x());
+    EXPECT_EQ(at(shuffle).y(), at(play).y() + play->height() + 16);
 }
 
 TEST(PageLoadNoticeWidget, RetryButtonsFollowTheLoad) {
