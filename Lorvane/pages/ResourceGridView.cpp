@@ -12,6 +12,7 @@
 
 #include "Lorvane/pages/ResourceCardLayout.h"
 #include "Lorvane/pages/ResourceCardPainter.h"
+#include "Lorvane/tracks/AlbumCaseOverlay.h"
 #include "Lorvane/tracks/ArtworkGeometry.h"
 #include "Lorvane/views/Localized.h"
 
@@ -22,6 +23,7 @@ ResourceGridView::ResourceGridView(Parts parts, QWidget* parent)
       source_(parts.source),
       actions_(parts.actions),
       artwork_(parts.artwork),
+      sharedCase_(parts.caseImage),
       model_([this] { return source_.shape(); },
              [this](int row, int role) -> QVariant {
                  const MusicResource& resource = source_.resource(row);
@@ -112,13 +114,20 @@ void ResourceGridView::paintEvent(QPaintEvent* event) {
     const int firstRow = std::max(0, (event->rect().top() + offset_) / ResourceCardLayout::rowHeight());
     const int lastRow = (event->rect().bottom() + offset_) / ResourceCardLayout::rowHeight();
     lastPainted_ = 0;
+    const QImage* caseImage = sharedCase_;
+    if (caseImage == nullptr || caseImage->isNull() || caseImage->devicePixelRatio() != devicePixelRatioF()) {
+        if (caseImage_.isNull() || caseImage_.devicePixelRatio() != devicePixelRatioF()) {
+            caseImage_ = AlbumCaseOverlay::rendered(ResourceCardLayout::cardWidth, devicePixelRatioF());
+        }
+        caseImage = &caseImage_;
+    }
     for (int row = firstRow; row <= lastRow; ++row) {
         for (int column = 0; column < perRow; ++column) {
             const int index = row * perRow + column;
             if (index >= count) break;
             const MusicResource& resource = source_.resource(index);
             ResourceCardPainter::paint(painter, cardRect(index), resource, artworkFor(resource), index == hovered_,
-                                       locale());
+                                       locale(), caseImage);
             ++lastPainted_;
         }
     }

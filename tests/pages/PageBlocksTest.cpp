@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 
@@ -19,12 +20,15 @@
 #include "Lorvane/pages/PageLoadIndicator.h"
 #include "Lorvane/pages/PageLoadNotice.h"
 #include "Lorvane/pages/PageScrollArea.h"
+#include "Lorvane/pages/ResourceCardLayout.h"
+#include "Lorvane/pages/ResourceCardPainter.h"
 #include "Lorvane/pages/ResourceCollectionBar.h"
 #include "Lorvane/pages/ResourceDetailActions.h"
 #include "Lorvane/pages/ResourceDetailHeader.h"
 #include "Lorvane/pages/ResourceGridView.h"
 #include "Lorvane/pages/TextLink.h"
 #include "Lorvane/pages/TrackListBody.h"
+#include "Lorvane/tracks/AlbumCaseOverlay.h"
 #include "Lorvane/tracks/VectorTrackSource.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionField.h"
@@ -176,6 +180,37 @@ TEST(PageScrollAreaWidget, AListOf300000SongsScrollsToItsLastRowUnderTheHeader) 
     EXPECT_EQ(list->rowAt(QPoint(100, 10)), 0);
     area.setPage(nullptr, nullptr, nullptr, true);
     delete list;
+}
+
+TEST(ResourceCardPainter, TheAlbumCaseDrawnAheadLooksAsTheCaseDrawnOnTheCard) {
+    const MusicResource album{.id = ResourceID{"a1", ResourceKind::album}, .title = "Quiet Rooms", .subtitle = "Moss"};
+    for (const qreal ratio : {1.0, 2.0}) {
+        const QImage ahead = AlbumCaseOverlay::rendered(ResourceCardLayout::cardWidth, ratio);
+        auto card = [&](const QImage* caseImage) {
+            QImage image(QSize(200, 260) * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::black);
+            QPainter painter(&image);
+            ResourceCardPainter::paint(painter, QRect(20, 10, ResourceCardLayout::cardWidth, 240), album, nullptr,
+                                       false, QLocale::c(), caseImage);
+            return image;
+        };
+        const QImage drawn = card(nullptr);
+        const QImage laid = card(&ahead);
+        // The same picture, up to the rounding of the rim's anti-aliased edge.
+        int differing = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QRgb a = drawn.pixel(x, y);
+                const QRgb b = laid.pixel(x, y);
+                if (std::abs(qRed(a) - qRed(b)) > 3 || std::abs(qGreen(a) - qGreen(b)) > 3 ||
+                    std::abs(qBlue(a) - qBlue(b)) > 3) {
+                    ++differing;
+                }
+            }
+        }
+        EXPECT_LT(differing, drawn.width() * 2) << ratio;
+    }
 }
 
 TEST(ResourceGridViewWidget, PaintsOnlyTheCardsOnScreenAndOpensTheOneClicked) {
