@@ -85,6 +85,12 @@ void ResourceGridView::setScrollOffset(int offset) {
     update();
 }
 
+int ResourceGridView::readableCount() const {
+    // Between a change of the list and the refresh that follows it the item model still counts
+    // the old rows: a paint or a click then reads no further than the list now goes.
+    return std::min(model_.rowCount(), source_.shape().count);
+}
+
 QRect ResourceGridView::cardRect(int index) const {
     return ResourceCardLayout::cardRect(index, width()).translated(0, -offset_);
 }
@@ -97,7 +103,7 @@ int ResourceGridView::indexAt(const QPoint& point) const {
     const int row = y / ResourceCardLayout::rowHeight();
     if (column >= perRow) return -1;
     const int index = row * perRow + column;
-    if (index >= model_.rowCount()) return -1;
+    if (index >= readableCount()) return -1;
     // The gaps between cards are no card's.
     return cardRect(index).contains(point) ? index : -1;
 }
@@ -109,7 +115,7 @@ const QImage* ResourceGridView::artworkFor(const MusicResource& resource) {
 void ResourceGridView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setClipRect(event->rect());
-    const int count = model_.rowCount();
+    const int count = readableCount();
     const int perRow = ResourceCardLayout::columns(width());
     const int firstRow = std::max(0, (event->rect().top() + offset_) / ResourceCardLayout::rowHeight());
     const int lastRow = (event->rect().bottom() + offset_) / ResourceCardLayout::rowHeight();

@@ -61,6 +61,7 @@ protected:
 
 private:
     const QImage* artworkFor(const MusicResource& resource);
+    int readableCount() const;
     void setHovered(int index);
 
     ResourceListSource& source_;

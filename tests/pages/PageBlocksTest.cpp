@@ -236,6 +236,15 @@ TEST(ResourceGridViewWidget, PaintsOnlyTheCardsOnScreenAndOpensTheOneClicked) {
     source.derivation = 2;
     grid.refresh();
     EXPECT_EQ(grid.model().rowCount(), 100);
+
+    // A card that opens its page empties the list before the grid's refresh: a paint or a click
+    // in between reads nothing the list no longer has.
+    grid.setScrollOffset(0);
+    source.resources.clear();
+    source.derivation = 3;
+    test::render(grid, QSize(4 * 156 + 3 * 16, 600));
+    EXPECT_EQ(grid.lastPaintedCards(), 0);
+    EXPECT_EQ(grid.indexAt(grid.cardRect(0).center()), -1);
 }
 
 TEST(AlbumTrackRowsWidget, DiscHeadersOnlyForSeveralDiscs) {
