@@ -66,7 +66,10 @@ QSize FirstFitLayout::minimumSize() const {
     const auto items = shown();
     int widest = 0;
     for (QLayoutItem* item : items) widest = std::max(widest, item->minimumSize().width());
-    return {widest, heightForWidth(widest)};
+    // The height a narrower width needs comes through heightForWidth: a minimum as tall as the
+    // column would make every parent give the pieces the column's height even where they stand
+    // in a row.
+    return {widest, sizeHint().height()};
 }
 
 int FirstFitLayout::heightForWidth(int width) const {
