@@ -130,6 +130,11 @@ TEST(ResourceCollectionBarWidget, WidthClassesAndOneOrTwoRows) {
         EXPECT_EQ(bar.actions().shuffle()->accessibleName(), "Shuffle") << c.width;
         EXPECT_EQ(bar.filters().isShort(), c.shortFilter) << c.width;
     }
+    // In one row the actions are one button tall and the filters stand beside them, not below.
+    test::layOut(bar, QSize(950, bar.heightForWidth(950)));
+    test::settle();
+    EXPECT_EQ(bar.actions().height(), bar.actions().play()->height());
+    EXPECT_LT(bar.filters().geometry().top(), bar.actions().geometry().bottom());
     // Too narrow for one row: the filters stand 16 points under the actions, at the left edge.
     const int narrow = bar.actions().sizeHint().width() + 40;
     test::layOut(bar, QSize(narrow, bar.heightForWidth(narrow)));
