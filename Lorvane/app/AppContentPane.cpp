@@ -2,10 +2,22 @@
 #include "Lorvane/app/AppContentPane.h"
 
 #include "Lorvane/pages/ImportInvitationCard.h"
+#include "Lorvane/preferences/ListeningHistoryNotices.h"
 #include "Lorvane/state/SettingsActions.h"
 #include "LorvaneAsync/Spawn.h"
 
 namespace lorvane {
+
+AppContentPane::AppContentPane(AppModel& model, std::function<void(bool musicPane)> openSettings)
+    : model_(model),
+      openSettings_(std::move(openSettings)),
+      host_(AppPreferencesHost::Parts{.state = model.state(),
+                                      .settings = model.settings(),
+                                      .maintenance = model.maintenance(),
+                                      .library = model.library(),
+                                      .executor = model.executor(),
+                                      .sandboxValidation =
+                                          model.executionProfile() == LorvaneExecutionProfile::sandboxValidation}) {}
 
 void AppContentPane::requestAuthorization() { async::spawn(model_.executor(), model_.requestAuthorization()); }
 
@@ -28,6 +40,14 @@ QWidget* AppContentPane::importCard(LibraryImportCard card, QWidget* parent) {
     QObject::connect(invitation, &ImportInvitationCard::notNowRequested, invitation,
                      [this] { model_.library().dismissImportCard(); });
     return invitation;
+}
+
+QWidget* AppContentPane::listeningHistoryNotice(QWidget* parent) {
+    return new ListeningHistoryNotice(
+        ListeningHistoryNoticeParts{.userData = model_.userData(),
+                                    .host = host_,
+                                    .openPreferences = [this](PreferencesPaneID) { openSettings_(true); }},
+        parent);
 }
 
 }  // namespace lorvane

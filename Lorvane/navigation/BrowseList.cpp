@@ -120,10 +120,33 @@ BrowseTrackList BrowseList::tracks() {
     return BrowseTrackList(songSource(collection), positions);
 }
 
-const std::vector<MusicResource>& BrowseList::resources() {
+const std::vector<MusicResource>& BrowseList::resourceSource(std::optional<BrowseCollection> collection,
+                                                             BrowseCategory category) const {
+    if (!collection) return page_.resources();
+    switch (*collection) {
+        case BrowseCollection::library:
+            if (category != BrowseCategory::all && category != BrowseCategory::songs) {
+                return userData_.snapshot().libraryResources.items();
+            }
+            return noResources;
+        case BrowseCollection::pins: return browseCache_.builtResources;
+        case BrowseCollection::recent: return page_.recentResources();
+        case BrowseCollection::favorites:
+        case BrowseCollection::unidentifiedArtists:
+        case BrowseCollection::localPlaylists: return noResources;
+    }
+    return noResources;
+}
+
+BrowseResourceList BrowseList::resources() {
     const auto& revisions = browseCache_.revisions;
     const auto collection = page_.browseCollection();
     const BrowseCategory category = page_.selectedCategory();
+    // As for the songs: a source whose length moved under an equal key is derived again.
+    if (collection != BrowseCollection::pins &&
+        resourceSource(collection, category).size() != browseCache_.resourceSourceLength) {
+        browseCache_.resources.forget();
+    }
     std::vector<std::uint64_t> keyRevisions;
     if (!collection) {
         keyRevisions = {revisions.catalogResources};
@@ -135,26 +158,23 @@ const std::vector<MusicResource>& BrowseList::resources() {
         keyRevisions = {revisions.recent};
     }
     auto build = [this, collection, category]() {
-        const UserSnapshot& snapshot = userData_.snapshot();
-        std::vector<MusicResource> pinned;
-        const std::vector<MusicResource>* source = &noResources;
-        if (!collection) {
-            source = &page_.resources();
-        } else if (collection == BrowseCollection::library) {
-            if (category != BrowseCategory::all && category != BrowseCategory::songs) {
-                source = &snapshot.libraryResources.items();
-            }
-        } else if (collection == BrowseCollection::pins) {
+        if (collection == BrowseCollection::pins) {
+            // The positions memoised over the previous pins go with them.
+            browseCache_.resources.forget();
+            std::vector<MusicResource> pinned;
+            const UserSnapshot& snapshot = userData_.snapshot();
             pinned.reserve(snapshot.pins.size());
             for (const PinnedResource& pin : snapshot.pins) pinned.push_back(pin.resource);
-            source = &pinned;
-        } else if (collection == BrowseCollection::recent) {
-            source = &page_.recentResources();
+            browseCache_.builtResources = std::move(pinned);
         }
-        return std::pair(BrowseDerivation::resources(*source, category, browseFilter_, collectionSort_),
-                         distantFuture);
+        const std::vector<MusicResource>& source = resourceSource(collection, category);
+        auto positions = BrowseDerivation::resourcePositions(source, category, browseFilter_, collectionSort_);
+        browseCache_.resourceSourceLength = source.size();
+        return std::pair(std::move(positions), distantFuture);
     };
-    return browseCache_.resources.cachedValues(key(std::move(keyRevisions)), wallClock_.now(), build);
+    const auto& positions =
+        browseCache_.resources.cachedValues(key(std::move(keyRevisions)), wallClock_.now(), build);
+    return BrowseResourceList(resourceSource(collection, category), positions);
 }
 
 const std::vector<LocalPlaylist>& BrowseList::localPlaylists() {

@@ -16,6 +16,7 @@
 #include "LorvaneCore/foundation/WallClock.h"
 #include "LorvaneCore/navigation/AlbumDiscSection.h"
 #include "LorvaneCore/navigation/BrowseDerivationCache.h"
+#include "LorvaneCore/navigation/BrowseResourceList.h"
 #include "LorvaneCore/navigation/BrowseTrackList.h"
 #include "LorvaneCore/navigation/HomeSelection.h"
 #include "LorvaneCore/navigation/NavigationPage.h"
@@ -45,7 +46,7 @@ public:
     // Read through positions into the list the songs come from: valid until the next change
     // of the page, the user's data or the list's settings. Copy what must outlive that.
     BrowseTrackList tracks();
-    const std::vector<MusicResource>& resources();
+    BrowseResourceList resources();
     const std::vector<LocalPlaylist>& localPlaylists();
     const HomeSelection& home();
     std::int64_t visibleCount();
@@ -71,6 +72,9 @@ private:
     BrowseDerivationKey key(std::vector<std::uint64_t> revisions) const;
     // The list the songs of a collection are taken from.
     const std::vector<Track>& songSource(std::optional<BrowseCollection> collection) const;
+    // The list the resources of a collection are taken from.
+    const std::vector<MusicResource>& resourceSource(std::optional<BrowseCollection> collection,
+                                                     BrowseCategory category) const;
     void resetLimit();
     bool isBusy() const;
 

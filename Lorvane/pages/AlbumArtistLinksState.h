@@ -23,6 +23,7 @@ struct AlbumArtistLinksState {
     };
 
     std::vector<Link> links{};
+    bool operator==(const AlbumArtistLinksState&) const = default;
 
     static AlbumArtistLinksState of(const MusicResource& album, const std::optional<CatalogDetail>& detail,
                                     const PageLoad& load);

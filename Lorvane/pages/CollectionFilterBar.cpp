@@ -96,7 +96,9 @@ void CollectionFilterBar::applyForm() {
     if (sortButton_) {
         const QString title = sortTitle(sort_);
         sortButton_->setText(isShortForm ? QString() : title);
-        sortButton_->setSymbol(isShortForm ? QStringLiteral("arrow.up.arrow.down") : QStringLiteral("chevron.down"));
+        // Short: the arrows alone; full: the order's title, then the chevron.
+        sortButton_->setSymbol(isShortForm ? QStringLiteral("arrow.up.arrow.down") : QString());
+        sortButton_->setTrailingSymbol(isShortForm ? QString() : QStringLiteral("chevron.down"));
         sortButton_->setAccessibleDescription(title);
         sortButton_->setToolTip(lorvane::tr("Sort") + QStringLiteral(": ") + title);
         for (QAction* action : menu_->actions()) action->setChecked(action->data().toInt() == int(sort_));

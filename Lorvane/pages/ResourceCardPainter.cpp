@@ -55,12 +55,14 @@ QString ResourceCardPainter::releaseLine(const MusicResource& resource, const QL
 }
 
 void ResourceCardPainter::paint(QPainter& painter, const QRect& card, const MusicResource& resource,
-                                const QImage* picture, bool hovered, const QLocale& locale) {
+                                const QImage* picture, bool hovered, const QLocale& locale,
+                                const QImage* caseImage) {
     const int size = card.width();
     const QRectF art(card.left(), card.top(), size, size);
     ArtworkPainter::paint(painter, art, picture, QString::fromStdString(resource.title),
                           {.circular = resource.id.kind == ResourceKind::artist,
-                           .albumCase = resource.id.kind == ResourceKind::album});
+                           .albumCase = resource.id.kind == ResourceKind::album,
+                           .caseImage = caseImage});
     if (hovered) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);

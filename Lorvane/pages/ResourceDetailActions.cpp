@@ -1,17 +1,15 @@
 // The four action buttons.
 #include "Lorvane/pages/ResourceDetailActions.h"
 
-#include <QHBoxLayout>
-
+#include "Lorvane/pages/FirstFitLayout.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionButton.h"
 
 namespace lorvane {
 
 ResourceDetailActions::ResourceDetailActions(QWidget* parent) : QWidget(parent) {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
+    // One row while it fits; in a header too narrow for the row, one button under another.
+    auto* layout = new FirstFitLayout({.across = 16, .down = 16}, this);
     auto button = [this, layout](const QString& title, const char* symbol, SessionStyles::Emphasis emphasis) {
         auto* made = new SessionButton(title, SessionButton::Style::action,
                                        {.emphasis = emphasis, .symbol = QString::fromLatin1(symbol)}, this);
@@ -22,7 +20,6 @@ ResourceDetailActions::ResourceDetailActions(QWidget* parent) : QWidget(parent) 
     shuffle_ = button(lorvane::tr("Shuffle"), "shuffle", SessionStyles::Emphasis::secondary);
     station_ = button(lorvane::tr("Station"), "dot.radiowaves.left.and.right", SessionStyles::Emphasis::secondary);
     pin_ = button(lorvane::tr("Pin"), "pin", SessionStyles::Emphasis::secondary);
-    layout->addStretch(1);
     connect(play_, &QAbstractButton::clicked, this, &ResourceDetailActions::playRequested);
     connect(shuffle_, &QAbstractButton::clicked, this, &ResourceDetailActions::shuffleRequested);
     connect(station_, &QAbstractButton::clicked, this, &ResourceDetailActions::stationRequested);

@@ -7,6 +7,7 @@
 
 #include "Lorvane/pages/AlbumArtistLinksState.h"
 #include "Lorvane/pages/DetailHeaderState.h"
+#include "Lorvane/pages/FirstFitLayout.h"
 #include "Lorvane/pages/PageText.h"
 #include "Lorvane/pages/ResourceDetailActions.h"
 #include "Lorvane/pages/TextLink.h"
@@ -36,9 +37,8 @@ ResourceDetailHeader::ResourceDetailHeader(ArtworkLoader* artwork, ResourceKind 
     title_ = PageText::pageTitle({}, column);
     subtitle_ = PageText::status({}, column);
     links_ = new QWidget(column);
-    auto* linksLayout = new QHBoxLayout(links_);
-    linksLayout->setContentsMargins(0, 0, 0, 0);
-    linksLayout->setSpacing(0);
+    // The names read as one line while it fits, else one name under another.
+    new FirstFitLayout({.across = 0, .down = 8}, links_);
     facts_ = PageText::status({}, column);
     genres_ = PageText::status({}, column);
     actions_ = new ResourceDetailActions(column);
@@ -72,6 +72,8 @@ void ResourceDetailHeader::apply(const MusicResource& resource, const std::optio
 
 void ResourceDetailHeader::applyLinks(const MusicResource& resource, const std::optional<CatalogDetail>& detail,
                                       const PageLoad& load) {
+    AlbumArtistLinksState state = AlbumArtistLinksState::of(resource, detail, load);
+    if (shownLinks_ && *shownLinks_ == state) return;
     QLayout* layout = links_->layout();
     while (QLayoutItem* item = layout->takeAt(0)) {
         // A link may be the sender of the click that led here: it goes once the click is over.
@@ -82,11 +84,15 @@ void ResourceDetailHeader::applyLinks(const MusicResource& resource, const std::
         }
         delete item;
     }
-    const AlbumArtistLinksState state = AlbumArtistLinksState::of(resource, detail, load);
     const QFont font = tamsel::textStyleFont(tamsel::TextStyle::body, QFont::Normal);
     for (std::size_t i = 0; i < state.links.size(); ++i) {
         const auto& link = state.links[i];
-        auto* label = new TextLink(link.name, links_);
+        // Each name with the ", " that follows it stays together in either arrangement.
+        auto* row = new QWidget(links_);
+        auto* rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->setSpacing(0);
+        auto* label = new TextLink(link.name, row);
         label->setFont(font);
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, SessionColors::opaque(SessionColors::mutedText));
@@ -94,13 +100,14 @@ void ResourceDetailHeader::applyLinks(const MusicResource& resource, const std::
         label->setEnabled(link.enabled);
         connect(label, &TextLink::clicked, this,
                 [this, artist = link.artist, name = link.name] { emit artistRequested(artist, name); });
-        layout->addWidget(label);
+        rowLayout->addWidget(label);
         if (i + 1 < state.links.size()) {
-            layout->addWidget(PageText::label(QStringLiteral(", "), tamsel::TextStyle::body, QFont::Normal,
-                                              SessionColors::mutedText, links_));
+            rowLayout->addWidget(PageText::label(QStringLiteral(", "), tamsel::TextStyle::body, QFont::Normal,
+                                                 SessionColors::mutedText, row));
         }
+        layout->addWidget(row);
     }
-    static_cast<QHBoxLayout*>(layout)->addStretch(1);
+    shownLinks_ = std::move(state);
 }
 
 }  // namespace lorvane

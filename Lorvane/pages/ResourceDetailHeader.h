@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "Lorvane/pages/AlbumArtistLinksState.h"
 #include "Lorvane/tracks/ArtworkLoader.h"
 #include "LorvaneCore/catalog/CatalogDetail.h"
 #include "LorvaneCore/navigation/PageLoad.h"
@@ -50,6 +51,7 @@ private:
     QLabel* facts_{};
     QLabel* genres_{};
     ResourceDetailActions* actions_{};
+    std::optional<AlbumArtistLinksState> shownLinks_{};
 };
 
 }  // namespace lorvane

@@ -12,6 +12,7 @@
 
 #include "Lorvane/pages/ResourceCardLayout.h"
 #include "Lorvane/pages/ResourceCardPainter.h"
+#include "Lorvane/tracks/AlbumCaseOverlay.h"
 #include "Lorvane/tracks/ArtworkGeometry.h"
 #include "Lorvane/views/Localized.h"
 
@@ -22,6 +23,7 @@ ResourceGridView::ResourceGridView(Parts parts, QWidget* parent)
       source_(parts.source),
       actions_(parts.actions),
       artwork_(parts.artwork),
+      sharedCase_(parts.caseImage),
       model_([this] { return source_.shape(); },
              [this](int row, int role) -> QVariant {
                  const MusicResource& resource = source_.resource(row);
@@ -83,6 +85,12 @@ void ResourceGridView::setScrollOffset(int offset) {
     update();
 }
 
+int ResourceGridView::readableCount() const {
+    // Between a change of the list and the refresh that follows it the item model still counts
+    // the old rows: a paint or a click then reads no further than the list now goes.
+    return std::min(model_.rowCount(), source_.shape().count);
+}
+
 QRect ResourceGridView::cardRect(int index) const {
     return ResourceCardLayout::cardRect(index, width()).translated(0, -offset_);
 }
@@ -95,7 +103,7 @@ int ResourceGridView::indexAt(const QPoint& point) const {
     const int row = y / ResourceCardLayout::rowHeight();
     if (column >= perRow) return -1;
     const int index = row * perRow + column;
-    if (index >= model_.rowCount()) return -1;
+    if (index >= readableCount()) return -1;
     // The gaps between cards are no card's.
     return cardRect(index).contains(point) ? index : -1;
 }
@@ -107,18 +115,25 @@ const QImage* ResourceGridView::artworkFor(const MusicResource& resource) {
 void ResourceGridView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setClipRect(event->rect());
-    const int count = model_.rowCount();
+    const int count = readableCount();
     const int perRow = ResourceCardLayout::columns(width());
     const int firstRow = std::max(0, (event->rect().top() + offset_) / ResourceCardLayout::rowHeight());
     const int lastRow = (event->rect().bottom() + offset_) / ResourceCardLayout::rowHeight();
     lastPainted_ = 0;
+    const QImage* caseImage = sharedCase_;
+    if (caseImage == nullptr || caseImage->isNull() || caseImage->devicePixelRatio() != devicePixelRatioF()) {
+        if (caseImage_.isNull() || caseImage_.devicePixelRatio() != devicePixelRatioF()) {
+            caseImage_ = AlbumCaseOverlay::rendered(ResourceCardLayout::cardWidth, devicePixelRatioF());
+        }
+        caseImage = &caseImage_;
+    }
     for (int row = firstRow; row <= lastRow; ++row) {
         for (int column = 0; column < perRow; ++column) {
             const int index = row * perRow + column;
             if (index >= count) break;
             const MusicResource& resource = source_.resource(index);
             ResourceCardPainter::paint(painter, cardRect(index), resource, artworkFor(resource), index == hovered_,
-                                       locale());
+                                       locale(), caseImage);
             ++lastPainted_;
         }
     }

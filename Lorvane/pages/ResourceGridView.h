@@ -26,6 +26,9 @@ public:
         ResourceListSource& source;
         ResourceCardActions& actions;
         ArtworkLoader* artwork = nullptr;
+        // The album case drawn ahead at the card's width by a longer-lived owner (the pane builds
+        // a grid per page); without it the grid draws its own once.
+        const QImage* caseImage = nullptr;
     };
 
     explicit ResourceGridView(Parts parts, QWidget* parent = nullptr);
@@ -58,11 +61,13 @@ protected:
 
 private:
     const QImage* artworkFor(const MusicResource& resource);
+    int readableCount() const;
     void setHovered(int index);
 
     ResourceListSource& source_;
     ResourceCardActions& actions_;
     ArtworkLoader* artwork_{};
+    const QImage* sharedCase_{};
     RevisionListModel model_;
     CoalescedRefresh refreshes_{this, [this] { refresh(); }};
     bool windowed_ = false;
@@ -71,6 +76,8 @@ private:
     int pressed_ = -1;
     int lastPainted_ = 0;
     PaintedArtwork pictures_{artwork_, *this, 256};
+    // The album case at the card's size, drawn once for the screen's pixel ratio.
+    QImage caseImage_{};
 };
 
 }  // namespace lorvane

@@ -14,6 +14,7 @@
 #include "Lorvane/pages/PageLoadNotice.h"
 #include "Lorvane/pages/PageScrollArea.h"
 #include "Lorvane/pages/PageText.h"
+#include "Lorvane/pages/ResourceCardLayout.h"
 #include "Lorvane/pages/ResourceCollectionBar.h"
 #include "Lorvane/pages/ResourceDetailActions.h"
 #include "Lorvane/pages/ResourceDetailHeader.h"
@@ -22,6 +23,7 @@
 #include "Lorvane/pages/TrackListBody.h"
 #include "Lorvane/screens/BrowseResourceSource.h"
 #include "Lorvane/screens/HomeContent.h"
+#include "Lorvane/tracks/AlbumCaseOverlay.h"
 #include "Lorvane/tracks/BrowseTrackSource.h"
 #include "Lorvane/tracks/PlaybackAvailabilityNotice.h"
 #include "Lorvane/tracks/TrackListView.h"
@@ -76,7 +78,11 @@ BrowseContent::BrowseContent(Parts parts, QWidget* parent)
     }
     connect(&parts_.explore, &Explore::isExploringChanged, this, schedule);
     connect(&parts_.userData, &UserData::snapshotChanged, this, schedule);
-    connect(&parts_.userData, &UserData::settingsChanged, this, schedule);
+    // The home page's listening-history notice follows the stored envelope and its loading.
+    for (auto signal : {&UserData::settingsChanged, &UserData::settingsEnvelopeChanged,
+                        &UserData::settingsLoadedChanged}) {
+        connect(&parts_.userData, signal, this, schedule);
+    }
     for (auto signal : {&Library::importStatusChanged, &Library::isSyncingChanged, &Library::artistCreditsChanged}) {
         connect(&parts_.library, signal, this, schedule);
     }
@@ -372,8 +378,14 @@ QWidget* BrowseContent::buildHeader() {
     // The grid is the page's long list unless songs follow it.
     if (state_.resourceGrid) {
         resourceSource_ = std::make_unique<BrowseResourceSource>(parts_.navigation.list(), page);
-        grid_ = new ResourceGridView(
-            ResourceGridView::Parts{.source = *resourceSource_, .actions = cards_, .artwork = parts_.artwork}, header);
+        if (caseImage_.isNull() || caseImage_.devicePixelRatio() != devicePixelRatioF()) {
+            caseImage_ = AlbumCaseOverlay::rendered(ResourceCardLayout::cardWidth, devicePixelRatioF());
+        }
+        grid_ = new ResourceGridView(ResourceGridView::Parts{.source = *resourceSource_,
+                                                             .actions = cards_,
+                                                             .artwork = parts_.artwork,
+                                                             .caseImage = &caseImage_},
+                                     header);
         grid_->refresh();
         if (state_.songs) layout->addWidget(grid_);
     }

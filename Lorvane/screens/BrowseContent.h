@@ -7,6 +7,7 @@
 // limit adds rows under the same scroll position.
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -125,6 +126,8 @@ private:
     QPointer<HomeContent> home_{};
     QPointer<QWidget> searchStatus_{};
     QPointer<QWidget> unidentified_{};
+    // The album case at the card's width, drawn once for every grid the pane builds.
+    QImage caseImage_{};
 };
 
 }  // namespace lorvane

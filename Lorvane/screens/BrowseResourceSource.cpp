@@ -16,4 +16,9 @@ RevisionListModel::Shape BrowseResourceSource::shape() {
     return {derivation, static_cast<int>(std::min<std::int64_t>(limit, std::int64_t(size)))};
 }
 
+const MusicResource& BrowseResourceSource::resource(int row) {
+    // The view is re-read on every ask; what it points into stays until the model's next change.
+    return list_.resources()[std::size_t(row)];
+}
+
 }  // namespace lorvane

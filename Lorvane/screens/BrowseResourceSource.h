@@ -13,7 +13,7 @@ public:
     BrowseResourceSource(BrowseList& list, OpenPage& page) : list_(list), page_(page) {}
 
     RevisionListModel::Shape shape() override;
-    const MusicResource& resource(int row) override { return list_.resources()[std::size_t(row)]; }
+    const MusicResource& resource(int row) override;
 
 private:
     BrowseList& list_;

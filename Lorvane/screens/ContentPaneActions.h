@@ -1,6 +1,7 @@
 // What the content pane asks of the application beyond its models: Apple Music access, a page's
-// retry, the access check behind the availability notice, the Apple Music settings, and the
-// library-import card, which the import screens build. The composition root implements it.
+// retry, the access check behind the availability notice, the Apple Music settings, the
+// library-import card, which the import screens build, and the home page's listening-history
+// notice, which the preferences build. The composition root implements it.
 #pragma once
 
 #include "LorvaneCore/library/LibraryImportCard.h"
@@ -21,6 +22,9 @@ public:
     virtual void openMusicSettings() = 0;
     // The card for the prompt, or none while there is no import card screen.
     virtual QWidget* importCard(LibraryImportCard card, QWidget* parent) = 0;
+    // The notice on whether plays here count in the Apple Music listening history, with "Got it";
+    // the home page decides when it shows.
+    virtual QWidget* listeningHistoryNotice(QWidget* parent) = 0;
 };
 
 }  // namespace lorvane

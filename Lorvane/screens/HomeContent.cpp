@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "Lorvane/pages/ContentUnavailable.h"
+#include "Lorvane/pages/FirstFitLayout.h"
 #include "Lorvane/pages/PageLoadNotice.h"
 #include "Lorvane/pages/PageText.h"
 #include "Lorvane/pages/ResourceShelf.h"
@@ -94,7 +95,7 @@ HomePageState::Inputs HomeContent::inputs() {
 std::string HomeContent::contentKey() {
     const HomeSelection& home = parts_.navigation.list().home();
     std::string key;
-    for (bool flag : {state_.importCard, state_.header, state_.pinned, state_.playlists, state_.recent,
+    for (bool flag : {state_.listeningHistoryNotice, state_.importCard, state_.header, state_.pinned, state_.playlists, state_.recent,
                       state_.recentShowAll, state_.favorites, state_.emptyState, state_.actionEnabled}) {
         key += flag ? '1' : '0';
     }
@@ -153,8 +154,9 @@ QWidget* HomeContent::header() {
     if (headerAction_) titleRow->addWidget(headerAction_, 0, Qt::AlignBottom);
     layout->addLayout(titleRow);
     layout->addWidget(PageText::status(state_.subtitle, box));
-    auto* countsRow = new QHBoxLayout;
-    countsRow->setSpacing(16);
+    // One row of counts while it fits the width, else one count under another.
+    auto* countsBox = new QWidget(box);
+    auto* countsLayout = new FirstFitLayout({.across = 16, .down = 8}, countsBox);
     counts_.clear();
     const HomePageState::Counts counts = HomePageState::countsOf(parts_.userData.snapshot());
     const std::pair<std::size_t, QString> items[] = {{counts.songs, tr("Songs")},
@@ -162,18 +164,19 @@ QWidget* HomeContent::header() {
                                                      {counts.artists, tr("Artists")},
                                                      {counts.playlists, tr("Playlists")}};
     for (const auto& [number, label] : items) {
-        auto* pair = new QHBoxLayout;
+        auto* count = new QWidget(countsBox);
+        auto* pair = new QHBoxLayout(count);
+        pair->setContentsMargins(0, 0, 0, 0);
         pair->setSpacing(8);
         QLabel* value = PageText::label(locale().toString(qulonglong(number)), tamsel::TextStyle::body,
-                                        QFont::DemiBold, SessionColors::brightText, box);
+                                        QFont::DemiBold, SessionColors::brightText, count);
         value->setAccessibleName(locale().toString(qulonglong(number)) + QLatin1Char(' ') + label);
         pair->addWidget(value);
-        pair->addWidget(PageText::label(label, tamsel::TextStyle::body, QFont::Normal, SessionColors::mutedText, box));
-        countsRow->addLayout(pair);
+        pair->addWidget(PageText::label(label, tamsel::TextStyle::body, QFont::Normal, SessionColors::mutedText, count));
+        countsLayout->addWidget(count);
         counts_ << value;
     }
-    countsRow->addStretch(1);
-    layout->addLayout(countsRow);
+    layout->addWidget(countsBox);
     return box;
 }
 
@@ -284,6 +287,9 @@ void HomeContent::build() {
     recentNotice_ = nullptr;
     headerAction_ = nullptr;
     counts_.clear();
+    if (state_.listeningHistoryNotice) {
+        if (QWidget* notice = parts_.actions.listeningHistoryNotice(this)) layout->addWidget(notice);
+    }
     if (state_.importCard) {
         if (auto prompt = parts_.navigation.list().importPrompt()) {
             if (QWidget* card = parts_.actions.importCard(*prompt, this)) layout->addWidget(card);

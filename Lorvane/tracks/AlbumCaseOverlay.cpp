@@ -48,4 +48,13 @@ void AlbumCaseOverlay::paint(QPainter& painter, const QRectF& rect) {
     painter.restore();
 }
 
+QImage AlbumCaseOverlay::rendered(int size, qreal devicePixelRatio) {
+    QImage image(QSize(size, size) * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    paint(painter, QRectF(0, 0, size, size));
+    return image;
+}
+
 }  // namespace lorvane

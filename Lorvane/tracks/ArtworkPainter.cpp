@@ -47,7 +47,12 @@ void ArtworkPainter::paint(QPainter& painter, const QRectF& rect, const QImage* 
         }
     }
     painter.restore();
-    if (shape.albumCase && !shape.circular) AlbumCaseOverlay::paint(painter, rect);
+    if (!shape.albumCase || shape.circular) return;
+    if (shape.caseImage != nullptr && !shape.caseImage->isNull()) {
+        painter.drawImage(rect.topLeft(), *shape.caseImage);
+    } else {
+        AlbumCaseOverlay::paint(painter, rect);
+    }
 }
 
 }  // namespace lorvane

@@ -14,6 +14,9 @@ struct ArtworkPainter {
     struct Shape {
         bool circular = false;
         bool albumCase = false;
+        // The album case drawn ahead (AlbumCaseOverlay::rendered at the rectangle's size), laid
+        // over the cover instead of drawing the case's shapes again.
+        const QImage* caseImage = nullptr;
     };
     static void paint(QPainter& painter, const QRectF& rect, const QImage* picture, const QString& title, Shape shape);
 };

@@ -6,6 +6,7 @@
 
 #include "TamselUI/RoundedFill.h"
 #include "TamselUI/SymbolPainter.h"
+#include "TamselUI/TextStyle.h"
 
 #include <QPainter>
 
@@ -31,6 +32,18 @@ void SessionButton::setSymbol(const QString& symbol) {
     options_.symbol = symbol;
     updateGeometry();
     update();
+}
+
+void SessionButton::setTrailingSymbol(const QString& symbol) {
+    if (symbol == options_.trailingSymbol) return;
+    options_.trailingSymbol = symbol;
+    updateGeometry();
+    update();
+}
+
+int SessionButton::trailingSide() const {
+    if (options_.trailingSymbol.isEmpty()) return 0;
+    return QFontMetrics(tamsel::textStyleFont(tamsel::TextStyle::callout, QFont::Normal)).height();
 }
 
 void SessionButton::setSelected(bool selected) {
@@ -104,6 +117,7 @@ QSize SessionButton::sizeHint() const {
     if (!options_.symbol.isEmpty()) {
         width += metrics.height() + (text().isEmpty() ? 0 : 8);
     }
+    if (const int side = trailingSide()) width += side + (text().isEmpty() ? 0 : 8);
     int height = std::max(28, metrics.height() + 8);
     if (style_ == Style::category) {
         height = 32;
@@ -139,6 +153,15 @@ void SessionButton::paintStyle(QPainter& painter) const {
                                      options_.symbol, foreground());
         content.setLeft(x + side + 8);
         painter.drawText(content, Qt::AlignLeft | Qt::AlignVCenter, text());
+        return;
+    }
+    if (const int side = trailingSide()) {
+        const int textWidth = metrics.horizontalAdvance(text());
+        const int gap = text().isEmpty() ? 0 : 8;
+        const int x = content.left() + (content.width() - (textWidth + gap + side)) / 2;
+        painter.drawText(QRect(x, 0, textWidth, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+        tamsel::SymbolPainter::paint(painter, QRectF(x + textWidth + gap, (height() - side) / 2.0, side, side),
+                                     options_.trailingSymbol, SessionColors::opaque(SessionColors::mutedText));
         return;
     }
     painter.drawText(content, Qt::AlignCenter, text());

@@ -21,6 +21,9 @@ struct SessionButtonOptions {
     int contentInset = 12;         // action
     bool destructive = false;      // action
     QString symbol{};              // drawn before the title, 8 points apart
+    // Drawn after the title, 8 points apart, at the callout size in the status grey: a menu's
+    // chevron behind the choice it shows.
+    QString trailingSymbol{};
 };
 
 class SessionButton final : public tamsel::KitButton {
@@ -37,6 +40,9 @@ public:
     void setSelected(bool selected);
     // The symbol before the title; empty draws none.
     void setSymbol(const QString& symbol);
+    void setTrailingSymbol(const QString& symbol);
+    const QString& symbol() const { return options_.symbol; }
+    const QString& trailingSymbol() const { return options_.trailingSymbol; }
     bool isSelected() const { return options_.selected; }
     ControlState state() const;
     SessionAccentPalette accentPalette() const;
@@ -53,6 +59,7 @@ public:
 private:
     void paintStyle(QPainter& painter) const;
     int horizontalInset() const;
+    int trailingSide() const;
 
     Style style_;
     Options options_;

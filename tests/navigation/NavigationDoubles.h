@@ -348,6 +348,12 @@ inline std::vector<std::string> rawIDs(const BrowseTrackList& tracks) {
     return ids;
 }
 
+inline std::vector<std::string> rawIDs(const BrowseResourceList& resources) {
+    std::vector<std::string> ids;
+    for (std::size_t i = 0; i < resources.size(); ++i) ids.push_back(resources[i].id.rawValue);
+    return ids;
+}
+
 inline std::vector<std::string> rawIDs(const std::vector<MusicResource>& resources) {
     std::vector<std::string> ids;
     for (const auto& resource : resources) ids.push_back(resource.id.rawValue);

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 
@@ -19,12 +20,15 @@
 #include "Lorvane/pages/PageLoadIndicator.h"
 #include "Lorvane/pages/PageLoadNotice.h"
 #include "Lorvane/pages/PageScrollArea.h"
+#include "Lorvane/pages/ResourceCardLayout.h"
+#include "Lorvane/pages/ResourceCardPainter.h"
 #include "Lorvane/pages/ResourceCollectionBar.h"
 #include "Lorvane/pages/ResourceDetailActions.h"
 #include "Lorvane/pages/ResourceDetailHeader.h"
 #include "Lorvane/pages/ResourceGridView.h"
 #include "Lorvane/pages/TextLink.h"
 #include "Lorvane/pages/TrackListBody.h"
+#include "Lorvane/tracks/AlbumCaseOverlay.h"
 #include "Lorvane/tracks/VectorTrackSource.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionField.h"
@@ -67,12 +71,17 @@ TEST(CollectionFilterBarWidget, StandingAloneItTurnsShortBelow500Points) {
     EXPECT_TRUE(bar.isShort());
     EXPECT_EQ(bar.countLabel()->text(), "3 of 10");
     EXPECT_TRUE(bar.sortButton()->text().isEmpty());
+    EXPECT_EQ(bar.sortButton()->symbol(), "arrow.up.arrow.down");
+    EXPECT_TRUE(bar.sortButton()->trailingSymbol().isEmpty());
     // The full form stays for a screen reader and the tooltip.
     EXPECT_EQ(bar.countLabel()->accessibleName(), "Showing 3 of 10 items");
     EXPECT_EQ(bar.countLabel()->toolTip(), "Showing 3 of 10 items");
     test::layOut(bar, QSize(500, 40));
     EXPECT_EQ(bar.countLabel()->text(), "Showing 3 of 10 items");
     EXPECT_EQ(bar.sortButton()->text(), "Original order");
+    // The order's title comes first, the chevron after it.
+    EXPECT_TRUE(bar.sortButton()->symbol().isEmpty());
+    EXPECT_EQ(bar.sortButton()->trailingSymbol(), "chevron.down");
     bar.setSort(BrowseSort::duration);
     EXPECT_EQ(bar.sortButton()->toolTip(), "Sort: Duration");
 
@@ -121,6 +130,11 @@ TEST(ResourceCollectionBarWidget, WidthClassesAndOneOrTwoRows) {
         EXPECT_EQ(bar.actions().shuffle()->accessibleName(), "Shuffle") << c.width;
         EXPECT_EQ(bar.filters().isShort(), c.shortFilter) << c.width;
     }
+    // In one row the actions are one button tall and the filters stand beside them, not below.
+    test::layOut(bar, QSize(950, bar.heightForWidth(950)));
+    test::settle();
+    EXPECT_EQ(bar.actions().height(), bar.actions().play()->height());
+    EXPECT_LT(bar.filters().geometry().top(), bar.actions().geometry().bottom());
     // Too narrow for one row: the filters stand 16 points under the actions, at the left edge.
     const int narrow = bar.actions().sizeHint().width() + 40;
     test::layOut(bar, QSize(narrow, bar.heightForWidth(narrow)));
@@ -173,6 +187,37 @@ TEST(PageScrollAreaWidget, AListOf300000SongsScrollsToItsLastRowUnderTheHeader) 
     delete list;
 }
 
+TEST(ResourceCardPainter, TheAlbumCaseDrawnAheadLooksAsTheCaseDrawnOnTheCard) {
+    const MusicResource album{.id = ResourceID{"a1", ResourceKind::album}, .title = "Quiet Rooms", .subtitle = "Moss"};
+    for (const qreal ratio : {1.0, 2.0}) {
+        const QImage ahead = AlbumCaseOverlay::rendered(ResourceCardLayout::cardWidth, ratio);
+        auto card = [&](const QImage* caseImage) {
+            QImage image(QSize(200, 260) * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::black);
+            QPainter painter(&image);
+            ResourceCardPainter::paint(painter, QRect(20, 10, ResourceCardLayout::cardWidth, 240), album, nullptr,
+                                       false, QLocale::c(), caseImage);
+            return image;
+        };
+        const QImage drawn = card(nullptr);
+        const QImage laid = card(&ahead);
+        // The same picture, up to the rounding of the rim's anti-aliased edge.
+        int differing = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QRgb a = drawn.pixel(x, y);
+                const QRgb b = laid.pixel(x, y);
+                if (std::abs(qRed(a) - qRed(b)) > 3 || std::abs(qGreen(a) - qGreen(b)) > 3 ||
+                    std::abs(qBlue(a) - qBlue(b)) > 3) {
+                    ++differing;
+                }
+            }
+        }
+        EXPECT_LT(differing, drawn.width() * 2) << ratio;
+    }
+}
+
 TEST(ResourceGridViewWidget, PaintsOnlyTheCardsOnScreenAndOpensTheOneClicked) {
     VectorResources source(5000);
     NoCards cards;
@@ -196,6 +241,15 @@ TEST(ResourceGridViewWidget, PaintsOnlyTheCardsOnScreenAndOpensTheOneClicked) {
     source.derivation = 2;
     grid.refresh();
     EXPECT_EQ(grid.model().rowCount(), 100);
+
+    // A card that opens its page empties the list before the grid's refresh: a paint or a click
+    // in between reads nothing the list no longer has.
+    grid.setScrollOffset(0);
+    source.resources.clear();
+    source.derivation = 3;
+    test::render(grid, QSize(4 * 156 + 3 * 16, 600));
+    EXPECT_EQ(grid.lastPaintedCards(), 0);
+    EXPECT_EQ(grid.indexAt(grid.cardRect(0).center()), -1);
 }
 
 TEST(AlbumTrackRowsWidget, DiscHeadersOnlyForSeveralDiscs) {
@@ -246,6 +300,37 @@ TEST(ResourceDetailHeaderWidget, ArtistLinksReadAsWrittenAndOpenTheirArtist) {
     EXPECT_TRUE(links[1]->isEnabled());
     emit links[1]->clicked();
     EXPECT_EQ(requested, std::vector<QString>{"Moss"});
+
+    // Where both names fit they read as one line, the first followed by ", "; where they do not,
+    // the second stands 8 points under the first, which keeps its ", ".
+    auto top = [&](QWidget* widget) { return widget->mapTo(&header, QPoint(0, 0)); };
+    test::layOut(header, QSize(1000, header.heightForWidth(1000)));
+    EXPECT_EQ(top(links[1]).y(), top(links[0]).y());
+    EXPECT_GT(top(links[1]).x(), top(links[0]).x() + links[0]->width());
+    const int narrow = 160 + 24 + links[0]->sizeHint().width() + 20;
+    test::layOut(header, QSize(narrow, header.heightForWidth(narrow)));
+    EXPECT_EQ(top(links[1]).x(), top(links[0]).x());
+    EXPECT_EQ(top(links[1]).y(), top(links[0]).y() + links[0]->parentWidget()->height() + 8);
+    const auto commas = links[0]->parentWidget()->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(commas.begin(), commas.end(), [](QLabel* label) { return label->text() == ", "; }));
+}
+
+TEST(ResourceDetailHeaderWidget, ASongPagesActionsStackWhenTheHeaderIsTooNarrowForTheirRow) {
+    const MusicResource song{.id = ResourceID{"s1", ResourceKind::song}, .title = "Quiet", .subtitle = "Moss"};
+    ResourceDetailHeader header(nullptr, ResourceKind::song);
+    header.apply(song, std::nullopt, PageLoad::ready());
+    header.actions().apply(DetailActionsState::of({.kind = ResourceKind::song, .canPlay = true, .hasShownSongs = true}));
+    auto at = [&](QWidget* widget) { return widget->mapTo(&header, QPoint(0, 0)); };
+    SessionButton* play = header.actions().play();
+    SessionButton* shuffle = header.actions().shuffle();
+    test::layOut(header, QSize(1000, header.heightForWidth(1000)));
+    ASSERT_TRUE(shuffle->isVisibleTo(&header));
+    EXPECT_EQ(at(shuffle).y(), at(play).y());
+    EXPECT_EQ(at(shuffle).x(), at(play).x() + play->width() + 16);
+    const int narrow = 160 + 24 + header.actions().sizeHint().width() - 1;
+    test::layOut(header, QSize(narrow, header.heightForWidth(narrow)));
+    EXPECT_EQ(at(shuffle).x(), at(play).x());
+    EXPECT_EQ(at(shuffle).y(), at(play).y() + play->height() + 16);
 }
 
 TEST(PageLoadNoticeWidget, RetryButtonsFollowTheLoad) {

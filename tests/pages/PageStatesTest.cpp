@@ -11,6 +11,7 @@
 #include "Lorvane/pages/CollectionBarDensity.h"
 #include "Lorvane/pages/DetailActionsState.h"
 #include "Lorvane/pages/DetailHeaderState.h"
+#include "Lorvane/pages/FirstFitArrangement.h"
 #include "Lorvane/pages/LoadMoreState.h"
 #include "Lorvane/pages/PageLoadNoticeState.h"
 #include "Lorvane/pages/PageLoadTexts.h"
@@ -150,6 +151,46 @@ TEST(CollectionBarArrangement, OneRowWhenBothFitElseFiltersBelowWithTheWholeWidt
     // One row centres the shorter piece on the taller.
     const auto centred = CollectionBarArrangement::decide(950, QSizeF(300, 40), 280, 600);
     EXPECT_EQ(centred.filtersRect(QRectF(0, 0, 950, 40), QSizeF(300, 40), QSizeF(634, 30)).top(), 5);
+}
+
+TEST(FirstFitArrangement, ARowWhileTheNaturalWidthsFitElseAColumnAtTheLeadingEdge) {
+    using Spacing = FirstFitArrangement::Spacing;
+    const Spacing links{.across = 0, .down = 8};
+    const Spacing actions{.across = 16, .down = 16};
+    const std::vector<QSize> twoNames{{120, 20}, {60, 20}};
+    const std::vector<QSize> fourButtons{{80, 32}, {100, 32}, {90, 32}, {70, 32}};
+    const struct {
+        const char* name;
+        std::vector<QSize> sizes;
+        Spacing spacing;
+        int width;
+        bool inRow;
+    } cases[] = {
+        {"two names exactly fit", twoNames, links, 180, true},
+        {"a point short", twoNames, links, 179, false},
+        {"four buttons and three gaps fit", fourButtons, actions, 80 + 100 + 90 + 70 + 3 * 16, true},
+        {"the gaps count", fourButtons, actions, 80 + 100 + 90 + 70 + 3 * 16 - 1, false},
+        {"one piece wider than the width stays one row", {{400, 20}}, links, 100, true},
+        {"nothing", {}, links, 0, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FirstFitArrangement::decide(c.sizes, c.spacing, c.width).inRow, c.inRow) << c.name;
+    }
+
+    // A row keeps the natural sizes side by side, centred on the tallest.
+    const std::vector<QSize> mixed{{80, 32}, {60, 20}};
+    const FirstFitArrangement row{.inRow = true};
+    EXPECT_EQ(row.place(QRect(10, 5, 300, 32), mixed, {}, actions),
+              (std::vector<QRect>{QRect(10, 5, 80, 32), QRect(106, 11, 60, 20)}));
+    EXPECT_EQ(row.height(mixed, {}, actions), 32);
+
+    // A column stacks them at the leading edge, each no wider than the whole width, at the height
+    // it takes at that width: the second name wraps onto two lines.
+    const FirstFitArrangement column{.inRow = false};
+    const std::vector<QSize> names{{120, 20}, {300, 20}};
+    EXPECT_EQ(column.place(QRect(0, 0, 200, 60), names, {20, 40}, links),
+              (std::vector<QRect>{QRect(0, 0, 120, 20), QRect(0, 28, 200, 40)}));
+    EXPECT_EQ(column.height(names, {20, 40}, links), 20 + 8 + 40);
 }
 
 TEST(DetailActions, EnableTable) {

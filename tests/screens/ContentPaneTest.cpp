@@ -32,6 +32,11 @@ public:
     void refreshAccess() override { log.push_back("refresh"); }
     void openMusicSettings() override { log.push_back("settings"); }
     QWidget* importCard(LibraryImportCard, QWidget*) override { return nullptr; }
+    QWidget* listeningHistoryNotice(QWidget* parent) override {
+        auto* notice = new QLabel(QStringLiteral("listening history"), parent);
+        notice->setObjectName(QStringLiteral("listeningHistoryNotice"));
+        return notice;
+    }
     std::vector<std::string> log;
 };
 
@@ -196,6 +201,27 @@ TEST_F(ContentPaneTest, HomeAndLibraryPagesAndTheirSwitch) {
     EXPECT_EQ(pane->home(), nullptr);
     EXPECT_NE(pane->grid(), nullptr);
     EXPECT_EQ(pane->songList(), nullptr);
+}
+
+TEST_F(ContentPaneTest, HomeOpensWithTheListeningHistoryNoticeUntilItIsDismissed) {
+    model->collections().togglePin(MusicResource{.id = ResourceID{"al1", ResourceKind::album}, .title = "Pinned"});
+    model->userData().loadSettings(false);
+    // The finished import's card goes first: no card stands above the notice then.
+    model->library().dismissImportCard();
+    openPane();
+    ASSERT_TRUE(model->navigation().list().showsListeningHistoryNotice());
+    ASSERT_NE(pane->home(), nullptr);
+    auto notice = [&] { return pane->home()->findChild<QLabel*>(QStringLiteral("listeningHistoryNotice")); };
+    ASSERT_NE(notice(), nullptr);
+    // The first block of the page.
+    EXPECT_EQ(pane->home()->layout()->itemAt(0)->widget(), notice());
+
+    SettingsEnvelope envelope = model->userData().settingsEnvelope();
+    envelope.listeningHistoryNoticeDismissed = true;
+    model->userData().setSettingsEnvelope(envelope);
+    settle();
+    ASSERT_NE(pane->home(), nullptr);
+    EXPECT_EQ(notice(), nullptr);
 }
 
 TEST_F(ContentPaneTest, TextReadsAgainstWhatIsPaintedBehindItOnEveryPage) {

@@ -72,6 +72,18 @@ std::vector<MusicResource> resources(const std::vector<MusicResource>& source, B
     return BrowseOrdering::sortedResources(kept, sort);
 }
 
+std::vector<std::uint32_t> resourcePositions(const std::vector<MusicResource>& source, BrowseCategory category,
+                                             std::string_view filter, BrowseSort sort) {
+    std::vector<std::uint32_t> kept;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        const MusicResource& resource = source[i];
+        if (categoryKeeps(category, resource.id.kind) && matches(resource, filter)) {
+            kept.push_back(CollationSort::checkedPosition(i));
+        }
+    }
+    return BrowseOrdering::sortedResourcePositions(source, std::move(kept), sort);
+}
+
 std::vector<LocalPlaylist> localPlaylists(const std::vector<LocalPlaylist>& source, std::string_view filter) {
     return filtered(source, filter);
 }

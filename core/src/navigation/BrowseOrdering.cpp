@@ -89,13 +89,25 @@ std::vector<Track> sortedTracks(const std::vector<Track>& tracks, BrowseSort sor
 
 std::vector<MusicResource> sortedResources(const std::vector<MusicResource>& resources, BrowseSort sort) {
     if (sort == BrowseSort::original) return resources;
+    return atPositions(resources, sortedResourcePositions(resources, everyPosition(resources.size()), sort));
+}
+
+std::vector<std::uint32_t> sortedResourcePositions(const std::vector<MusicResource>& resources,
+                                                   std::vector<std::uint32_t> positions, BrowseSort sort) {
+    if (sort == BrowseSort::original) return positions;
+    // One key per kept resource, indexed like `positions`.
     std::vector<std::string> keys;
-    keys.reserve(resources.size());
-    for (const MusicResource& resource : resources) {
+    keys.reserve(positions.size());
+    std::vector<std::uint32_t> slots(positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const MusicResource& resource = resources[positions[i]];
         keys.push_back(text::collationKey(sort == BrowseSort::artist ? resource.subtitle : resource.title));
+        slots[i] = std::uint32_t(i);
     }
-    const auto order = sortedBy(everyPosition(resources.size()), [&](std::uint32_t p) { return std::string_view(keys[p]); });
-    return atPositions(resources, order);
+    const auto order = sortedBy(slots, [&](std::uint32_t slot) { return std::string_view(keys[slot]); });
+    std::vector<std::uint32_t> sorted(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) sorted[i] = positions[order[i]];
+    return sorted;
 }
 
 }  // namespace lorvane::BrowseOrdering

@@ -36,6 +36,9 @@ std::vector<std::uint32_t> songPositions(const std::vector<Track>& source, std::
 
 std::vector<MusicResource> resources(const std::vector<MusicResource>& source, BrowseCategory category,
                                      std::string_view filter, BrowseSort sort);
+// The same list as positions into `source`, so a derivation copies no resource.
+std::vector<std::uint32_t> resourcePositions(const std::vector<MusicResource>& source, BrowseCategory category,
+                                             std::string_view filter, BrowseSort sort);
 
 // Filtered; the user's own order stays whatever the sort.
 std::vector<LocalPlaylist> localPlaylists(const std::vector<LocalPlaylist>& source, std::string_view filter);

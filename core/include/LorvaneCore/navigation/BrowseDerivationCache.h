@@ -51,7 +51,13 @@ public:
     // revision did not must be derived again before a position is read from it.
     std::size_t songSourceLength = 0;
     BrowseTrackOccurrenceCache occurrences;
-    BrowseArrayCache<MusicResource> resources;
+    // The derived resources as positions into the list they were taken from (the open page's or
+    // recent resources, the library's, or `builtResources`), so opening a category copies none.
+    BrowseArrayCache<std::uint32_t> resources;
+    // Resources a derivation put together itself (the pins); `resources` then holds positions in it.
+    std::vector<MusicResource> builtResources;
+    // Length of the list `resources` was taken from, guarding positions as `songSourceLength` does.
+    std::size_t resourceSourceLength = 0;
     BrowseArrayCache<LocalPlaylist> localPlaylists;
     // Keys of the texts songs were sorted by, kept across rebuilds.
     CollationKeyMemo collationKeys;

@@ -22,5 +22,8 @@ std::vector<std::uint32_t> sortedTrackPositions(const std::vector<Track>& tracks
 
 // `artist` compares subtitles; `title` and `duration` compare titles.
 std::vector<MusicResource> sortedResources(const std::vector<MusicResource>& resources, BrowseSort sort);
+// The order of sortedResources over the resources at `positions`, as positions.
+std::vector<std::uint32_t> sortedResourcePositions(const std::vector<MusicResource>& resources,
+                                                   std::vector<std::uint32_t> positions, BrowseSort sort);
 
 }  // namespace lorvane::BrowseOrdering

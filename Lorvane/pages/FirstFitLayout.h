@@ -1,0 +1,42 @@
+// A layout that sets its visible pieces side by side when their natural widths fit its width, and
+// otherwise stacks them at the leading edge: the detail actions' row or column, the album's artist
+// links on one line or one under another. Its minimum width is its widest piece's.
+#pragma once
+
+#include <QLayout>
+#include <QList>
+
+#include "Lorvane/pages/FirstFitArrangement.h"
+
+namespace lorvane {
+
+class FirstFitLayout final : public QLayout {
+public:
+    FirstFitLayout(FirstFitArrangement::Spacing spacing, QWidget* parent = nullptr);
+    ~FirstFitLayout() override;
+
+    void addItem(QLayoutItem* item) override;
+    int count() const override { return int(items_.size()); }
+    QLayoutItem* itemAt(int index) const override;
+    QLayoutItem* takeAt(int index) override;
+
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    void setGeometry(const QRect& rect) override;
+
+    // Whether the pieces stand in one row at this width.
+    bool fitsInRow(int width) const;
+
+private:
+    QList<QLayoutItem*> shown() const;
+    std::vector<QSize> sizes(const QList<QLayoutItem*>& items) const;
+    std::vector<int> heights(const QList<QLayoutItem*>& items, int width) const;
+
+    FirstFitArrangement::Spacing spacing_;
+    QList<QLayoutItem*> items_{};
+};
+
+}  // namespace lorvane
