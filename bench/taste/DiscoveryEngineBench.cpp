@@ -107,8 +107,8 @@ BENCHMARK(DiscoveryEngineSuggest)->Unit(benchmark::kMillisecond);
 void DiscoveryListeningSignalsOverSessions(benchmark::State& state) {
     const UserSnapshot user = snapshot(int(state.range(0)));
     for (auto _ : state) {
-        auto signals = DiscoveryListeningSignals::listeningSignals(user);
-        benchmark::DoNotOptimize(signals);
+        auto listening = DiscoveryListeningSignals::listeningSignals(user);
+        benchmark::DoNotOptimize(listening);
     }
     state.SetComplexityN(state.range(0));
 }
@@ -118,8 +118,8 @@ BENCHMARK(DiscoveryListeningSignalsOverSessions)->Arg(1000)->Arg(10000)->Unit(be
 void DiscoveryListeningSignalsSessionsOnly(benchmark::State& state) {
     const UserSnapshot user = snapshot(int(state.range(0)), 0);
     for (auto _ : state) {
-        auto signals = DiscoveryListeningSignals::listeningSignals(user);
-        benchmark::DoNotOptimize(signals);
+        auto listening = DiscoveryListeningSignals::listeningSignals(user);
+        benchmark::DoNotOptimize(listening);
     }
     state.SetComplexityN(state.range(0));
 }
