@@ -19,14 +19,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../SampleWindow.h"
 #include "../Timing.h"
-#include "Lorvane/app/SampleApplication.h"
 #include "Lorvane/screens/BrowseContent.h"
-#include "Lorvane/snapshot/SnapshotSampleData.h"
 #include "Lorvane/views/SessionField.h"
-#include "LorvaneAsync/LorvaneAsync.h"
-#include "LorvaneCore/foundation/LogSink.h"
-#include "LorvaneCore/foundation/WallClock.h"
 
 namespace lorvane {
 namespace {
@@ -34,12 +30,6 @@ namespace {
 using bench::median;
 using bench::seconds;
 using namespace std::chrono_literals;
-
-class QuietLogSink final : public LogSink {
-public:
-    bool isEnabled(LogLevel, std::string_view) const override { return false; }
-    void write(LogLevel, std::string_view, std::string_view) override {}
-};
 
 std::vector<Track> songsOf(int count) {
     std::vector<Track> songs;
@@ -80,45 +70,18 @@ double residentMegabytes() {
 }
 
 // The sample application's main window over a library of the given size, showing home.
-struct Window {
-    async::ManualExecutor executor;
-    async::ManualClock clock{executor};
-    ManualWallClock wallClock{SnapshotSampleData::referenceDate.addingTimeInterval(60 * 86400)};
-    std::unique_ptr<SampleApplication> application;
-    std::unique_ptr<QWidget> window;
+struct Window : bench::SampleWindow {
     BrowseContent* pane = nullptr;
 
-    Window(const std::vector<Track>& songs, const std::vector<MusicResource>& albums) {
-        application = std::make_unique<SampleApplication>(std::vector<std::string>{"lorvane"},
-                                                          SampleApplication::Clocks{executor, clock, wallClock},
-                                                          std::make_shared<QuietLogSink>());
-        SnapshotSampleData::apply(application->model());
-        AppModel& model = application->appModel();
-        UserSnapshot snapshot = model.userData().snapshot();
-        snapshot.library = songs;
-        snapshot.libraryResources = albums;
-        model.userData().assignSnapshot(std::move(snapshot));
-        window = application->rootViews().mainWindow();
-        window->resize(1380, 860);
-        window->show();
-        settle();
+    Window(const std::vector<Track>& songs, const std::vector<MusicResource>& albums)
+        : SampleWindow([&](AppModel& model) {
+              UserSnapshot snapshot = model.userData().snapshot();
+              snapshot.library = songs;
+              snapshot.libraryResources = albums;
+              model.userData().assignSnapshot(std::move(snapshot));
+          }) {
         pane = window->findChild<BrowseContent*>();
         paint(*window);
-    }
-    AppModel& model() { return application->appModel(); }
-    static void paint(QWidget& widget) {
-        static QImage canvas(QSize(1380, 860), QImage::Format_ARGB32_Premultiplied);
-        widget.render(&canvas);
-    }
-    void turn() {
-        QCoreApplication::sendPostedEvents();
-        executor.runUntilIdle();
-        QCoreApplication::sendPostedEvents();
-    }
-    void settle() {
-        turn();
-        clock.advance(1s);
-        turn();
     }
     // As the header's Home button does.
     void showHome() {

@@ -15,13 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "../SampleWindow.h"
 #include "../Timing.h"
-#include "Lorvane/app/SampleApplication.h"
-#include "Lorvane/snapshot/SnapshotSampleData.h"
 #include "Lorvane/window/CatalogSearchField.h"
-#include "LorvaneAsync/LorvaneAsync.h"
-#include "LorvaneCore/foundation/LogSink.h"
-#include "LorvaneCore/foundation/WallClock.h"
 
 namespace lorvane {
 namespace {
@@ -33,52 +29,15 @@ using namespace std::chrono_literals;
 
 constexpr double frameMilliseconds = 1000.0 / 60.0;
 
-class QuietLogSink final : public LogSink {
-public:
-    bool isEnabled(LogLevel, std::string_view) const override { return false; }
-    void write(LogLevel, std::string_view, std::string_view) override {}
-};
-
 // The sample application's main window at the snapshot size, with the search field focused.
-struct Window {
-    async::ManualExecutor executor;
-    async::ManualClock clock{executor};
-    ManualWallClock wallClock{SnapshotSampleData::referenceDate.addingTimeInterval(60 * 86400)};
-    std::unique_ptr<SampleApplication> application;
-    std::unique_ptr<QWidget> window;
+struct Window : bench::SampleWindow {
     CatalogSearchField* field = nullptr;
 
     Window() {
-        application = std::make_unique<SampleApplication>(std::vector<std::string>{"lorvane"},
-                                                          SampleApplication::Clocks{executor, clock, wallClock},
-                                                          std::make_shared<QuietLogSink>());
-        SnapshotSampleData::apply(application->model());
-        window = application->rootViews().mainWindow();
-        window->resize(1380, 860);
-        window->show();
-        settle();
         field = window->findChild<CatalogSearchField*>();
         field->focusField();
         settle();
         paint(*window);
-    }
-    // Paints a widget as a show would, into an image of its size: the offscreen platform's own
-    // exposure is not needed for the figure.
-    static void paint(QWidget& widget) {
-        static QImage canvas(QSize(1380, 860), QImage::Format_ARGB32_Premultiplied);
-        widget.render(&canvas);
-    }
-    // One turn of the main loop: posted events and the tasks that are due.
-    void turn() {
-        QCoreApplication::sendPostedEvents();
-        executor.runUntilIdle();
-        QCoreApplication::sendPostedEvents();
-    }
-    // Past the suggestion debounce, so the next press starts from a quiet window.
-    void settle() {
-        turn();
-        clock.advance(1s);
-        turn();
     }
     void press(QChar character) {
         const int key = character.isLetter() ? Qt::Key_A + (character.toUpper().unicode() - 'A') : Qt::Key_Space;
