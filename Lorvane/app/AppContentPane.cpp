@@ -11,13 +11,7 @@ namespace lorvane {
 AppContentPane::AppContentPane(AppModel& model, std::function<void(bool musicPane)> openSettings)
     : model_(model),
       openSettings_(std::move(openSettings)),
-      host_(AppPreferencesHost::Parts{.state = model.state(),
-                                      .settings = model.settings(),
-                                      .maintenance = model.maintenance(),
-                                      .library = model.library(),
-                                      .executor = model.executor(),
-                                      .sandboxValidation =
-                                          model.executionProfile() == LorvaneExecutionProfile::sandboxValidation}) {}
+      host_(AppPreferencesHost::partsOf(model)) {}
 
 void AppContentPane::requestAuthorization() { async::spawn(model_.executor(), model_.requestAuthorization()); }
 

@@ -13,13 +13,7 @@ namespace lorvane {
 AppPreferences::AppPreferences(AppModel& model, QObject* parent)
     : QObject(parent),
       model_(model),
-      host_(AppPreferencesHost::Parts{.state = model.state(),
-                                      .settings = model.settings(),
-                                      .maintenance = model.maintenance(),
-                                      .library = model.library(),
-                                      .executor = model.executor(),
-                                      .sandboxValidation =
-                                          model.executionProfile() == LorvaneExecutionProfile::sandboxValidation}),
+      host_(AppPreferencesHost::partsOf(model)),
       opener_(PreferencesParts{host_, model.userData(), model.library(), model.taste(), model.wallClock(), navigation_}) {}
 
 void AppPreferences::attach(QWidget* window) {

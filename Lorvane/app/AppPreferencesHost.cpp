@@ -1,9 +1,20 @@
 // The application state and actions behind the preferences.
 #include "Lorvane/app/AppPreferencesHost.h"
 
+#include "Lorvane/app/AppModel.h"
+
 #include "LorvaneAsync/LorvaneAsync.h"
 
 namespace lorvane {
+
+AppPreferencesHost::Parts AppPreferencesHost::partsOf(AppModel& model) {
+    return Parts{.state = model.state(),
+                 .settings = model.settings(),
+                 .maintenance = model.maintenance(),
+                 .library = model.library(),
+                 .executor = model.executor(),
+                 .sandboxValidation = model.executionProfile() == LorvaneExecutionProfile::sandboxValidation};
+}
 
 AppPreferencesHost::AppPreferencesHost(Parts parts, QObject* parent) : PreferencesHost(parent), parts_(parts) {
     connect(&parts_.state.access(), &AccessState::isAuthorizedChanged, this, &PreferencesHost::changed);

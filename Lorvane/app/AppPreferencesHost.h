@@ -12,6 +12,8 @@
 
 namespace lorvane {
 
+class AppModel;
+
 class AppPreferencesHost final : public PreferencesHost {
     Q_OBJECT
 public:
@@ -24,6 +26,9 @@ public:
         async::Executor& executor;
         bool sandboxValidation = false;
     };
+
+    // The parts as the application's model holds them, for every view that hosts preferences.
+    static Parts partsOf(AppModel& model);
 
     explicit AppPreferencesHost(Parts parts, QObject* parent = nullptr);
 
