@@ -21,19 +21,23 @@ function(lorvane_precompiled target kind)
   target_compile_options(${target} PRIVATE -Wno-error=invalid-pch)
 endfunction()
 
-# The two holders of the shared precompiled headers.
-function(lorvane_precompiled_holders)
+# The holder of the shared precompiled header of the libraries and benches.
+function(lorvane_precompiled_holder)
   add_library(LorvanePrecompiledQt OBJECT "${PROJECT_SOURCE_DIR}/cmake/pch/Empty.cpp")
   target_link_libraries(LorvanePrecompiledQt PRIVATE
     Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::DBus Qt6::Svg)
   target_precompile_headers(LorvanePrecompiledQt PRIVATE "${PROJECT_SOURCE_DIR}/cmake/pch/Common.h")
-  if(LORVANE_BUILD_TESTS)
-    add_library(LorvanePrecompiledQtTests OBJECT "${PROJECT_SOURCE_DIR}/cmake/pch/Empty.cpp")
-    target_link_libraries(LorvanePrecompiledQtTests PRIVATE
-      Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::DBus Qt6::Svg Qt6::Test
-      GTest::gtest GTest::gmock)
-    target_precompile_headers(LorvanePrecompiledQtTests PRIVATE "${PROJECT_SOURCE_DIR}/cmake/pch/Tests.h")
-  endif()
+endfunction()
+
+# The holder of the test executables' shared header. Called from the tests' folder: QtTest defines
+# QT_TESTCASE_BUILDDIR as the folder of the target's build, and a header built with another value
+# is refused by every test file.
+function(lorvane_precompiled_tests_holder)
+  add_library(LorvanePrecompiledQtTests OBJECT "${PROJECT_SOURCE_DIR}/cmake/pch/Empty.cpp")
+  target_link_libraries(LorvanePrecompiledQtTests PRIVATE
+    Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::DBus Qt6::Svg Qt6::Test
+    GTest::gtest GTest::gmock)
+  target_precompile_headers(LorvanePrecompiledQtTests PRIVATE "${PROJECT_SOURCE_DIR}/cmake/pch/Tests.h")
 endfunction()
 
 function(lorvane_warnings target)
