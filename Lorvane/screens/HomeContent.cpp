@@ -80,7 +80,7 @@ HomePageState::Inputs HomeContent::inputs() {
     BrowseList& list = parts_.navigation.list();
     const HomeSelection& home = list.home();
     return {.showsListeningHistoryNotice = list.showsListeningHistoryNotice(),
-            .importPrompt = list.importPrompt(),
+            .importPrompt = parts_.actions.drawnPrompt(list.importPrompt()),
             .isLibraryStart = list.isLibraryStart(),
             .hasImportedLibrary = parts_.library.hasImportedLibrary(),
             .isSyncing = parts_.library.isSyncing(),
@@ -100,7 +100,7 @@ std::string HomeContent::contentKey() {
         key += flag ? '1' : '0';
     }
     key += std::to_string(int(state_.action));
-    if (auto prompt = parts_.navigation.list().importPrompt()) {
+    if (auto prompt = parts_.actions.drawnPrompt(parts_.navigation.list().importPrompt())) {
         key += "c" + std::to_string(int(*prompt)) + (parts_.access.isAuthorized() ? "a" : "");
     }
     for (const PinnedResource& pin : home.pins) key += "|p" + pin.resource.id.rawValue + pin.resource.title;
@@ -291,7 +291,7 @@ void HomeContent::build() {
         if (QWidget* notice = parts_.actions.listeningHistoryNotice(this)) layout->addWidget(notice);
     }
     if (state_.importCard) {
-        if (auto prompt = parts_.navigation.list().importPrompt()) {
+        if (auto prompt = parts_.actions.drawnPrompt(parts_.navigation.list().importPrompt())) {
             if (QWidget* card = parts_.actions.importCard(*prompt, this)) layout->addWidget(card);
         }
     }

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <set>
 #include <QSignalSpy>
 
 #include "app/AppFixture.h"
@@ -31,6 +32,7 @@ public:
     void retryPage(const PageLoad&) override { log.push_back("retry"); }
     void refreshAccess() override { log.push_back("refresh"); }
     void openMusicSettings() override { log.push_back("settings"); }
+    bool drawsImportCard(LibraryImportCard card) const override { return drawn.contains(card); }
     QWidget* importCard(LibraryImportCard, QWidget*) override { return nullptr; }
     QWidget* listeningHistoryNotice(QWidget* parent) override {
         auto* notice = new QLabel(QStringLiteral("listening history"), parent);
@@ -38,6 +40,7 @@ public:
         return notice;
     }
     std::vector<std::string> log;
+    std::set<LibraryImportCard> drawn{LibraryImportCard::firstAccess};
 };
 
 class ContentPaneTest : public AppFixture {
@@ -201,6 +204,21 @@ TEST_F(ContentPaneTest, HomeAndLibraryPagesAndTheirSwitch) {
     EXPECT_EQ(pane->home(), nullptr);
     EXPECT_NE(pane->grid(), nullptr);
     EXPECT_EQ(pane->songList(), nullptr);
+}
+
+// The first start's import ends on home with nothing pinned, played or liked: the finished import's
+// card stands in the header's place only where a screen draws it, or the page would be blank.
+TEST_F(ContentPaneTest, AFinishedImportsCardTakesTheHeadersPlaceOnlyWhereAScreenDrawsIt) {
+    ASSERT_EQ(model->navigation().list().importPrompt(), LibraryImportCard::completed);
+    ASSERT_TRUE(model->navigation().list().isLibraryStart());
+    for (const bool drawn : {false, true}) {
+        SCOPED_TRACE(drawn);
+        if (drawn) actions.drawn.insert(LibraryImportCard::completed);
+        pane.reset();
+        openPane();
+        ASSERT_NE(pane->home(), nullptr);
+        EXPECT_EQ(pane->home()->countLabel(0) == nullptr, drawn);
+    }
 }
 
 TEST_F(ContentPaneTest, HomeOpensWithTheListeningHistoryNoticeUntilItIsDismissed) {
