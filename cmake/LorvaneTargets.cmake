@@ -40,6 +40,15 @@ function(lorvane_precompiled_tests_holder)
   target_precompile_headers(LorvanePrecompiledQtTests PRIVATE "${PROJECT_SOURCE_DIR}/cmake/pch/Tests.h")
 endfunction()
 
+# lld links our executables several times faster than ld (a bench over the whole application:
+# 100 s against a few), and a build links some forty of them.
+function(lorvane_fast_link target)
+  find_program(LORVANE_LLD ld.lld)
+  if(LORVANE_LLD)
+    target_link_options(${target} PRIVATE -fuse-ld=lld)
+  endif()
+endfunction()
+
 function(lorvane_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
   # GCC 12's optimiser reports these two falsely on std::string and std::optional code at -O2
@@ -102,12 +111,9 @@ function(lorvane_test_area area)
   # Every test runs in a process of its own, and a position-independent test executable spends
   # most of its start relocating itself (tests_playback of a sanitizer build: 4.4 million relative
   # relocations, 1.6 s a test before it runs a line); linked at a fixed address it starts in 0.9 s
-  # and is a quarter smaller. lld links these executables several times faster than ld.
+  # and is a quarter smaller.
   target_link_options(${exe} PRIVATE -no-pie)
-  find_program(LORVANE_LLD ld.lld)
-  if(LORVANE_LLD)
-    target_link_options(${exe} PRIVATE -fuse-ld=lld)
-  endif()
+  lorvane_fast_link(${exe})
   # Listing a large sanitizer-built test executable can take more than the default five seconds
   # while the other test executables run beside it.
   gtest_discover_tests(${exe}
