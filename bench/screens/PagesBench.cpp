@@ -4,6 +4,13 @@
 // against a bare QListView in icon mode over the album titles; a character typed into the page's
 // filter to the list's repaint against a bare substring scan of the titles; and the resident memory
 // the open Songs page adds to the same program showing home.
+//
+// A page switch changes only the content pane: the sidebar, the header and the now-playing bar
+// stay as they are and Qt repaints the pane alone. So the page figures (`*_page_ms`, `*_ratio`)
+// are the switch and the pane's paint, about the floor's area (the floor's list is 1000x700, the
+// pane at the window's 1380x860 a little larger). The whole window painted after the switch, as a
+// first show would, is kept beside them (`*_window_ms`, `*_window_ratio`): it adds the rest of the
+// window, which the floor has no counterpart for.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -143,12 +150,17 @@ void BM_LibraryPages(benchmark::State& state) {
     }
     const double homeMegabytes = residentMegabytes();
     double songsMegabytes = 0;
-    std::vector<double> songsPage, songsFloor, albumsPage, albumsFloor, typed, scan;
+    std::vector<double> songsPage, songsWindow, songsFloor, albumsPage, albumsWindow, albumsFloor, typed, scan;
     for (auto _ : state) {
+        window.showHome();
+        songsWindow.push_back(seconds([&] {
+            window.showLibrary(BrowseCategory::songs);
+            Window::paint(*window.window);
+        }));
         window.showHome();
         songsPage.push_back(seconds([&] {
             window.showLibrary(BrowseCategory::songs);
-            Window::paint(*window.window);
+            Window::paint(*window.pane);
         }));
         if (window.pane->songList() == nullptr || window.pane->songList()->model().rowCount() != songCount) {
             state.SkipWithError("the Songs page does not show every song");
@@ -192,9 +204,14 @@ void BM_LibraryPages(benchmark::State& state) {
         window.settle();
 
         window.showHome();
-        albumsPage.push_back(seconds([&] {
+        albumsWindow.push_back(seconds([&] {
             window.showLibrary(BrowseCategory::albums);
             Window::paint(*window.window);
+        }));
+        window.showHome();
+        albumsPage.push_back(seconds([&] {
+            window.showLibrary(BrowseCategory::albums);
+            Window::paint(*window.pane);
         }));
         if (window.pane->grid() == nullptr || window.pane->grid()->model().rowCount() != int(albums.size())) {
             state.SkipWithError("the Albums page does not show every album");
@@ -205,9 +222,13 @@ void BM_LibraryPages(benchmark::State& state) {
     state.counters["songs_page_ms"] = median(songsPage) * 1e3;
     state.counters["songs_floor_ms"] = median(songsFloor) * 1e3;
     state.counters["songs_ratio"] = median(songsPage) / median(songsFloor);
+    state.counters["songs_window_ms"] = median(songsWindow) * 1e3;
+    state.counters["songs_window_ratio"] = median(songsWindow) / median(songsFloor);
     state.counters["albums_page_ms"] = median(albumsPage) * 1e3;
     state.counters["albums_floor_ms"] = median(albumsFloor) * 1e3;
     state.counters["albums_ratio"] = median(albumsPage) / median(albumsFloor);
+    state.counters["albums_window_ms"] = median(albumsWindow) * 1e3;
+    state.counters["albums_window_ratio"] = median(albumsWindow) / median(albumsFloor);
     state.counters["filter_ms"] = median(typed) * 1e3;
     state.counters["scan_ms"] = median(scan) * 1e3;
     state.counters["filter_ratio"] = median(typed) / median(scan);
