@@ -5,12 +5,13 @@
 // filter to the list's repaint against a bare substring scan of the titles; and the resident memory
 // the open Songs page adds to the same program showing home.
 //
-// A page switch changes only the content pane: the sidebar, the header and the now-playing bar
-// stay as they are and Qt repaints the pane alone. So the page figures (`*_page_ms`, `*_ratio`)
-// are the switch and the pane's paint, about the floor's area (the floor's list is 1000x700, the
-// pane at the window's 1380x860 a little larger). The whole window painted after the switch, as a
-// first show would, is kept beside them (`*_window_ms`, `*_window_ratio`): it adds the rest of the
-// window, which the floor has no counterpart for.
+// A page switch changes the content pane, and in the header the chosen category and the back and
+// forward buttons; the sidebar and the now-playing bar stay as they are, and Qt repaints only what
+// changed. So the page figures (`*_page_ms`, `*_ratio`) are the switch and the paint of the pane and
+// of the two header rows (the whole rows, a little more than the buttons that change): about the
+// floor's area, whose list is 1000x700. The whole window painted after the switch, as a first show
+// would, is kept beside them (`*_window_ms`, `*_window_ratio`): it adds the sidebar and the
+// now-playing bar, which the floor has no counterpart for.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -30,6 +31,7 @@
 #include "../Timing.h"
 #include "Lorvane/screens/BrowseContent.h"
 #include "Lorvane/views/SessionField.h"
+#include "Lorvane/window/SessionWindow.h"
 
 namespace lorvane {
 namespace {
@@ -79,6 +81,7 @@ double residentMegabytes() {
 // The sample application's main window over a library of the given size, showing home.
 struct Window : bench::SampleWindow {
     BrowseContent* pane = nullptr;
+    SessionWindow* session = nullptr;
 
     Window(const std::vector<Track>& songs, const std::vector<MusicResource>& albums)
         : SampleWindow([&](AppModel& model) {
@@ -88,6 +91,7 @@ struct Window : bench::SampleWindow {
               model.userData().assignSnapshot(std::move(snapshot));
           }) {
         pane = window->findChild<BrowseContent*>();
+        session = window->findChild<SessionWindow*>();
         paint(*window);
     }
     // As the header's Home button does.
@@ -107,6 +111,12 @@ struct Window : bench::SampleWindow {
         navigation.showBrowse(BrowseCollection::library, category);
         navigation.list().setBrowseLimit(1'000'000);
         turn();
+    }
+    // What a page switch repaints: the content pane and the header's rows.
+    void paintPage() {
+        paint(*pane);
+        paint(session->header());
+        paint(session->categories());
     }
 };
 
@@ -144,7 +154,7 @@ void BM_LibraryPages(benchmark::State& state) {
     for (const MusicResource& album : albums) albumTitles << QString::fromStdString(album.title);
 
     Window window(songs, albums);
-    if (window.pane == nullptr) {
+    if (window.pane == nullptr || window.session == nullptr) {
         state.SkipWithError("the main window has no content pane");
         return;
     }
@@ -160,7 +170,7 @@ void BM_LibraryPages(benchmark::State& state) {
         window.showHome();
         songsPage.push_back(seconds([&] {
             window.showLibrary(BrowseCategory::songs);
-            Window::paint(*window.pane);
+            window.paintPage();
         }));
         if (window.pane->songList() == nullptr || window.pane->songList()->model().rowCount() != songCount) {
             state.SkipWithError("the Songs page does not show every song");
@@ -211,7 +221,7 @@ void BM_LibraryPages(benchmark::State& state) {
         window.showHome();
         albumsPage.push_back(seconds([&] {
             window.showLibrary(BrowseCategory::albums);
-            Window::paint(*window.pane);
+            window.paintPage();
         }));
         if (window.pane->grid() == nullptr || window.pane->grid()->model().rowCount() != int(albums.size())) {
             state.SkipWithError("the Albums page does not show every album");
