@@ -224,6 +224,14 @@ QWidget* HomeContent::pinned() {
         });
         layout->addWidget(row, int(i) / columns, int(i) % columns);
     }
+    // The columns share the row evenly however few pins fill it: a single pin keeps a third of the
+    // row instead of stretching across it.
+    for (int column = 0; column < columns; ++column) {
+        layout->setColumnStretch(column, 1);
+        if (std::size_t(column) >= pins.size()) {
+            layout->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, column);
+        }
+    }
     return new SessionHomeSection(tr("Pinned"), SessionContentMetrics::ContentKind::cards,
                                   [this] { showAll(BrowseCollection::pins); }, grid, this);
 }

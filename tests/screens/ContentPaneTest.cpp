@@ -3,6 +3,7 @@
 // songs, and the pages a user switches between.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -197,6 +198,13 @@ TEST_F(ContentPaneTest, HomeAndLibraryPagesAndTheirSwitch) {
     ASSERT_NE(pane->home()->countLabel(0), nullptr);
     EXPECT_EQ(pane->home()->countLabel(0)->text(),
               QLocale().toString(qulonglong(model->userData().snapshot().library.size())));
+    // A single pin keeps its column, a third of the row, instead of stretching across it.
+    QAbstractButton* pin = nullptr;
+    for (QAbstractButton* button : pane->home()->findChildren<QAbstractButton*>()) {
+        if (button->accessibleName() == QStringLiteral("Pinned")) pin = button;
+    }
+    ASSERT_NE(pin, nullptr);
+    EXPECT_LT(pin->width(), pin->parentWidget()->width() / 2);
 
     showLibrary(BrowseCategory::albums);
     settle();
