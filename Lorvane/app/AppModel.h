@@ -195,7 +195,8 @@ private:
     };
     struct SystemClocks;
     static Music makeMusic(const platform::MusicTokens& tokens, QNetworkAccessManager& network,
-                           async::ContinuousClock& clock, const std::optional<platform::MusicAPIRoot>& apiRoot);
+                           async::ContinuousClock& clock, const std::optional<platform::MusicAPIRoot>& apiRoot,
+                           const QProcessEnvironment& process);
 
     void wireUserData();
     void wireTaste();
