@@ -18,6 +18,7 @@
 #include "Lorvane/taste/AppleDiscoveryCatalog.h"
 #include "Lorvane/taste/AppleRatingGateway.h"
 #include "LorvaneAsyncQt/QtExecutor.h"
+#include "LorvaneAsyncQt/ThreadPoolWork.h"
 #include "LorvaneAsyncQt/SystemContinuousClock.h"
 #include "LorvaneCore/access/AccessFailure.h"
 #include "LorvaneCore/access/AccessFailureLog.h"
@@ -89,6 +90,8 @@ AppModel::AppModel(Environment environment, QObject* parent)
                         : std::make_unique<SystemClocks>()),
       executor_(environment.executor ? environment.executor : &systemClocks_->executor),
       readsStoreOffMain_(environment.executor == nullptr),
+      backgroundWork_(readsStoreOffMain_ ? std::unique_ptr<async::BackgroundWork>(std::make_unique<async::ThreadPoolWork>())
+                                         : std::make_unique<async::InPlaceWork>()),
       clock_(environment.clock ? environment.clock : &systemClocks_->clock),
       wallClock_(environment.wallClock ? environment.wallClock : &systemClocks_->wallClock),
       traffic_(*clock_, *executor_, importLogger(logSink_)),
@@ -199,7 +202,8 @@ AppModel::AppModel(Environment environment, QObject* parent)
                                                               .artworkTrust = artworkSetup_.trust,
                                                               .artworkBroker = artworkBroker_.get(),
                                                               .access = access(),
-                                                              .status = state_});
+                                                              .status = state_,
+                                                              .work = backgroundWork_.get()});
 
     navigationCatalog_ = std::make_unique<CatalogNavigationCatalog>(*catalog_);
     navigationUserData_ = std::make_unique<UserDataNavigationUserData>(*userData_);
