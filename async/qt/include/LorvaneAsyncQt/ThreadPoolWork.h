@@ -1,5 +1,5 @@
-// Background work on a Qt thread pool: the job runs on one of its threads and the caller resumes
-// on the main loop through its executor.
+// Background work on a thread pool of its own: the job runs on one of its threads and the caller
+// resumes on the main loop through its executor.
 #pragma once
 
 #include <QThreadPool>
@@ -10,12 +10,14 @@ namespace lorvane::async {
 
 class ThreadPoolWork final : public BackgroundWork {
 public:
-    // Qt's global pool when none is given; a given pool outlives this.
-    explicit ThreadPoolWork(QThreadPool* pool = nullptr);
+    explicit ThreadPoolWork(int threads = 2);
+    // Waits for the jobs under way: each posts its end to the application, which must still be
+    // there to take it.
+    ~ThreadPoolWork() override;
     Task<void> run(std::function<void()> job) override;
 
 private:
-    QThreadPool* pool_;
+    QThreadPool pool_;
 };
 
 }  // namespace lorvane::async
