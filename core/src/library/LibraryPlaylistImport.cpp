@@ -29,8 +29,13 @@ bool isPlaylistIdentifierCharacter(char32_t c) {
     return text::isAlphanumeric(c) || c == U'.' || c == U'-' || c == U'_';
 }
 
+// Appended piece by piece: GCC 12's optimizer misreads a chain of + on a short first string as a
+// copy out of bounds, which fails an optimized build.
 std::string playlistPath(std::string_view playlistID) {
-    return std::string(playlistsPath) + "/" + std::string(playlistID);
+    std::string path(playlistsPath);
+    path += '/';
+    path += playlistID;
+    return path;
 }
 
 // Records url as requested; a repeat, or one more than the limit allows, ends the read.
@@ -46,7 +51,9 @@ async::Task<std::string> pacedPage(const LibraryPlaylistImport& import, const UR
 }
 
 async::Task<std::vector<MusicResource>> readPlaylistsOf(LibraryPlaylistImport import) {
-    URL url = libraryPlaylistsURL(import.apiRoot, std::string(playlistsPath) + "?limit=100");
+    std::string firstPage(playlistsPath);
+    firstPage += "?limit=100";
+    URL url = libraryPlaylistsURL(import.apiRoot, firstPage);
     std::vector<MusicResource> playlists;
     std::unordered_set<ResourceID> seen;
     std::unordered_set<URL> requested;
@@ -116,7 +123,7 @@ URL libraryPlaylistURL(const URL& apiRoot, const ResourceID& playlistID) {
     for (const char32_t c : text::codePoints(raw)) {
         if (!isPlaylistIdentifierCharacter(c)) throw URLError(URLError::Case::badURL);
     }
-    const std::string reference = std::string(playlistsPath) + "/" + LibraryPageAddress::percentEncodedSegment(raw);
+    const std::string reference = playlistPath(LibraryPageAddress::percentEncodedSegment(raw));
     return libraryPlaylistsURL(apiRoot, reference, raw);
 }
 
