@@ -46,17 +46,20 @@ SymbolCacheHost* hostOn(const QWidget* widget) {
 
 }  // namespace
 
-void SymbolCache::install(QWidget* root, std::shared_ptr<SymbolCache> cache) {
-    if (SymbolCacheHost* host = hostOn(root)) {
+void SymbolCache::install(QWidget* window, std::shared_ptr<SymbolCache> cache) {
+    if (SymbolCacheHost* host = hostOn(window)) {
         host->cache = std::move(cache);
     } else {
-        new SymbolCacheHost(root, std::move(cache));
+        new SymbolCacheHost(window, std::move(cache));
     }
 }
 
 SymbolCache* SymbolCache::of(const QWidget* widget) {
-    for (const QWidget* current = widget; current != nullptr; current = current->parentWidget()) {
-        if (const SymbolCacheHost* host = hostOn(current)) return host->cache.get();
+    // Caches sit on windows, so only the windows up the chain are asked (a popup's chain goes on
+    // through the window it opened from): a few checks per paint, not one per ancestor's child.
+    for (const QWidget* window = widget != nullptr ? widget->window() : nullptr; window != nullptr;
+         window = window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr) {
+        if (const SymbolCacheHost* host = hostOn(window)) return host->cache.get();
     }
     return nullptr;
 }

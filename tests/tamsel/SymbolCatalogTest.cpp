@@ -10,6 +10,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QWidget>
+
+#include <memory>
 
 namespace tamsel {
 namespace {
@@ -231,6 +234,32 @@ TEST(SymbolCache, HoldsNoMoreThanItsCapacity) {
     // The evicted symbol is read again rather than lost.
     EXPECT_EQ(drawn(QStringLiteral("pause.fill"), Qt::white, &cache),
               drawn(QStringLiteral("pause.fill"), Qt::white, nullptr));
+}
+
+// A painting widget finds its window's cache however deep it sits, and from a popup opened over
+// the window; a window without one finds none, even beside one that has one.
+TEST(SymbolCache, IsFoundFromTheWindowItsWidgetsAndPopupsBelongTo) {
+    QWidget window;
+    auto cache = std::make_shared<SymbolCache>();
+    SymbolCache::install(&window, cache);
+    auto* pane = new QWidget(&window);
+    auto* row = new QWidget(pane);
+    auto* popup = new QWidget(&window, Qt::Popup);
+    auto* popupRow = new QWidget(popup);
+    QWidget otherWindow;
+    auto* otherRow = new QWidget(&otherWindow);
+
+    for (const QWidget* widget : {static_cast<const QWidget*>(&window), static_cast<const QWidget*>(row),
+                                  static_cast<const QWidget*>(popupRow)}) {
+        EXPECT_EQ(SymbolCache::of(widget), cache.get()) << widget->metaObject()->className();
+    }
+    EXPECT_EQ(SymbolCache::of(otherRow), nullptr);
+    EXPECT_EQ(SymbolCache::of(nullptr), nullptr);
+
+    // Installing again replaces the window's cache instead of adding a second one.
+    auto replacement = std::make_shared<SymbolCache>();
+    SymbolCache::install(&window, replacement);
+    EXPECT_EQ(SymbolCache::of(row), replacement.get());
 }
 
 }  // namespace

@@ -36,9 +36,10 @@ public:
     // Reads and parses a symbol without keeping it.
     static Symbol load(const QString& name, const QColor& tint);
 
-    // Makes `cache` the one of `root` and everything below it.
-    static void install(QWidget* root, std::shared_ptr<SymbolCache> cache);
-    // The cache installed nearest up the parent chain; null when there is none.
+    // Makes `cache` the one of the window `window` and everything below it, popups opened from
+    // it included.
+    static void install(QWidget* window, std::shared_ptr<SymbolCache> cache);
+    // The cache installed on the nearest window up the parent chain; null when there is none.
     static SymbolCache* of(const QWidget* widget);
 
     std::size_t size() const { return entries_.size(); }
