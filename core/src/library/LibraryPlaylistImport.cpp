@@ -30,7 +30,11 @@ bool isPlaylistIdentifierCharacter(char32_t c) {
 }
 
 std::string playlistPath(std::string_view playlistID) {
-    return std::string(playlistsPath) + "/" + std::string(playlistID);
+    // Appended in steps: the one expression trips a false bounds warning of the optimiser.
+    std::string path(playlistsPath);
+    path += '/';
+    path += playlistID;
+    return path;
 }
 
 // Records url as requested; a repeat, or one more than the limit allows, ends the read.
@@ -46,7 +50,10 @@ async::Task<std::string> pacedPage(const LibraryPlaylistImport& import, const UR
 }
 
 async::Task<std::vector<MusicResource>> readPlaylistsOf(LibraryPlaylistImport import) {
-    URL url = libraryPlaylistsURL(import.apiRoot, std::string(playlistsPath) + "?limit=100");
+    // Appended in steps: the one expression trips a false bounds warning of the optimiser.
+    std::string firstPage(playlistsPath);
+    firstPage += "?limit=100";
+    URL url = libraryPlaylistsURL(import.apiRoot, firstPage);
     std::vector<MusicResource> playlists;
     std::unordered_set<ResourceID> seen;
     std::unordered_set<URL> requested;
@@ -116,7 +123,9 @@ URL libraryPlaylistURL(const URL& apiRoot, const ResourceID& playlistID) {
     for (const char32_t c : text::codePoints(raw)) {
         if (!isPlaylistIdentifierCharacter(c)) throw URLError(URLError::Case::badURL);
     }
-    const std::string reference = std::string(playlistsPath) + "/" + LibraryPageAddress::percentEncodedSegment(raw);
+    std::string reference(playlistsPath);
+    reference += '/';
+    reference += LibraryPageAddress::percentEncodedSegment(raw);
     return libraryPlaylistsURL(apiRoot, reference, raw);
 }
 
