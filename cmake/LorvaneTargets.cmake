@@ -40,12 +40,24 @@ function(lorvane_precompiled_tests_holder)
   target_precompile_headers(LorvanePrecompiledQtTests PRIVATE "${PROJECT_SOURCE_DIR}/cmake/pch/Tests.h")
 endfunction()
 
+# lld links our executables several times faster than ld (a bench over the whole application:
+# 100 s against a few), and a build links some forty of them.
+function(lorvane_fast_link target)
+  find_program(LORVANE_LLD ld.lld)
+  if(LORVANE_LLD)
+    target_link_options(${target} PRIVATE -fuse-ld=lld)
+  endif()
+endfunction()
+
 function(lorvane_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
-  # GCC 12's optimiser reports these two falsely on std::string and std::optional code at -O2
-  # and above (its bugs 105329 and 105651); they stay visible as warnings.
+  # GCC 12's optimiser reports these falsely on std::string and std::optional code at -O2 and
+  # above (its bugs 105329 and 105651; array bounds on a string joined to a literal); they stay
+  # visible as warnings. Array bounds only in the optimised builds, so the Debug build's commands
+  # stay as they were.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-error=restrict -Wno-error=maybe-uninitialized)
+    target_compile_options(${target} PRIVATE -Wno-error=restrict -Wno-error=maybe-uninitialized
+                                             $<$<NOT:$<CONFIG:Debug>>:-Wno-error=array-bounds>)
   endif()
 endfunction()
 
@@ -102,12 +114,9 @@ function(lorvane_test_area area)
   # Every test runs in a process of its own, and a position-independent test executable spends
   # most of its start relocating itself (tests_playback of a sanitizer build: 4.4 million relative
   # relocations, 1.6 s a test before it runs a line); linked at a fixed address it starts in 0.9 s
-  # and is a quarter smaller. lld links these executables several times faster than ld.
+  # and is a quarter smaller.
   target_link_options(${exe} PRIVATE -no-pie)
-  find_program(LORVANE_LLD ld.lld)
-  if(LORVANE_LLD)
-    target_link_options(${exe} PRIVATE -fuse-ld=lld)
-  endif()
+  lorvane_fast_link(${exe})
   # Listing a large sanitizer-built test executable can take more than the default five seconds
   # while the other test executables run beside it.
   gtest_discover_tests(${exe}

@@ -35,7 +35,8 @@ Library::Library(UserData& userData, MusicCatalogService& catalog, Environment e
       artworkTrust_(std::move(environment.artworkTrust)),
       artworkBroker_(environment.artworkBroker),
       access_(environment.access),
-      status_(environment.status) {}
+      status_(environment.status),
+      work_(environment.work ? *environment.work : inPlace_) {}
 
 void Library::setArtistCredits(LibraryArtistCredits credits) {
     assignChanged(*this, artistCredits_, std::move(credits), &Library::artistCreditsChanged);
@@ -132,17 +133,21 @@ async::Task<void> Library::runImport(QPointer<Library> self) {
     if (library.access_.authorizationGeneration() != generation) co_return;
 
     if (results && library.importsLibrary()) {
-        UserSnapshot snapshot = library.userData_.snapshot();
-        snapshot.library = results->tracks;
-        snapshot.libraryResources = results->resources;
-        snapshot.librarySyncedAt = library.clock_.now();
-        const SaveResult saved = library.userData_.saveSnapshot(TrackIdentityReconcile::reconcile(snapshot), true);
+        const auto imported = std::make_shared<const CatalogResults>(std::move(*results));
+        const Date syncedAt = library.clock_.now();
+        // Built in its own statement: GCC 12 destroys a temporary written inside a co_await twice.
+        SnapshotChange replacing = [imported, syncedAt](const UserSnapshot& base) {
+            return std::optional(importedSnapshot(base, *imported, syncedAt));
+        };
+        std::optional<UserSnapshot> replaced = co_await fromCurrentSnapshot(self, std::move(replacing));
+        if (!self || library.access_.authorizationGeneration() != generation) co_return;
+        const SaveResult saved = library.userData_.saveSnapshot(std::move(*replaced), true);
         // The import counts as done once its library is on disk.
         const bool durable = co_await saved.durable();
         if (!self || library.access_.authorizationGeneration() != generation) co_return;
         if (durable) {
             if (library.artworkBroker_) library.artworkBroker_->updateIdentities(library.userData_.snapshot());
-            const LibraryImportTotals totals(results->tracks, results->resources);
+            const LibraryImportTotals totals(imported->tracks, imported->resources);
             library.status_.setStatusMessage(LibraryText::libraryUpdated(totals));
             emit library.libraryReplaced();
             library.importLog_.notice(
@@ -173,6 +178,28 @@ async::Task<void> Library::runImport(QPointer<Library> self) {
     }
     library.clearImportMarker();
     library.finishImport(generation);
+}
+
+UserSnapshot Library::importedSnapshot(const UserSnapshot& base, const CatalogResults& imported, Date syncedAt) {
+    UserSnapshot snapshot = base;
+    snapshot.library = imported.tracks;
+    snapshot.libraryResources = imported.resources;
+    snapshot.librarySyncedAt = syncedAt;
+    return TrackIdentityReconcile::reconcile(snapshot);
+}
+
+async::Task<std::optional<UserSnapshot>> Library::fromCurrentSnapshot(QPointer<Library> self, SnapshotChange change) {
+    // Saves that keep coming while the work runs get a last round in place, where none can come between.
+    constexpr int roundsAway = 3;
+    for (int round = 0; self; ++round) {
+        const std::shared_ptr<const UserSnapshot> base = self->userData_.sharedSnapshot();
+        if (round == roundsAway) co_return change(*base);
+        auto job = [base, change] { return change(*base); };
+        std::optional<UserSnapshot> changed = co_await async::compute(self->work_, std::move(job));
+        // The snapshot published meanwhile (a like) is kept: the change runs again from it.
+        if (self && self->userData_.sharedSnapshot() == base) co_return changed;
+    }
+    co_return std::nullopt;
 }
 
 void Library::applyImportProgress(const LibraryImportUpdate& update, const UUID& generation) {

@@ -12,11 +12,13 @@
 #include <QObject>
 #include <QPointer>
 
+#include "LorvaneAsync/BackgroundWork.h"
 #include "LorvaneAsync/Executor.h"
 #include "LorvaneAsync/Task.h"
 #include "LorvaneAsync/TaskHandle.h"
 #include "Lorvane/access/AccessState.h"
 #include "LorvaneCore/artwork/ArtworkTrust.h"
+#include "LorvaneCore/catalog/CatalogResults.h"
 #include "LorvaneCore/foundation/Log.h"
 #include "LorvaneCore/foundation/UUID.h"
 #include "LorvaneCore/foundation/WallClock.h"
@@ -26,6 +28,7 @@
 #include "LorvaneCore/library/PlaylistArtworkIndex.h"
 #include "LorvaneCore/model/AppSettings.h"
 #include "LorvaneCore/model/MusicResource.h"
+#include "LorvaneCore/model/UserSnapshot.h"
 #include "LorvaneCore/storage/SettingsEnvelope.h"
 #include "Lorvane/storage/SaveResult.h"
 #include "Lorvane/storage/StatusLine.h"
@@ -51,6 +54,9 @@ public:
         const AccessState& access;
         // Outlives the library: the import's totals and the artist refresh's progress.
         StatusLine& status;
+        // Where the import's merge and the credits' merge run, off the main loop; in place when
+        // none is given. Outlives the library.
+        async::BackgroundWork* work = nullptr;
     };
 
     Library(UserData& userData, MusicCatalogService& catalog, Environment environment, QObject* parent = nullptr);
@@ -114,9 +120,17 @@ private:
     std::optional<SaveResult> applyAccountPlaylists(const std::vector<MusicResource>& resources);
     // Whether the artist refresh may run now (and go on after a wait).
     bool refreshesArtists() const;
-    // The snapshot with the identified credits merged in and the artist index rebuilt from them;
-    // nothing when that changes nothing.
-    std::optional<UserSnapshot> creditedSnapshot(const std::vector<Track>& identified) const;
+    // The stored snapshot `base` with the imported library in place of its own, synced at
+    // `syncedAt`, and every track's identity reconciled.
+    static UserSnapshot importedSnapshot(const UserSnapshot& base, const CatalogResults& imported, Date syncedAt);
+    // `base` with the identified credits merged in and the artist index rebuilt from them (told
+    // to log); nothing when that changes nothing.
+    static std::optional<UserSnapshot> creditedSnapshot(const UserSnapshot& base, const std::vector<Track>& identified,
+                                                        const ArtworkTrust& trust, const Log& log);
+    // What change(base) answers, computed by the background work from the published snapshot,
+    // and again from a newer one when a save (a like) replaced it meanwhile.
+    using SnapshotChange = std::function<std::optional<UserSnapshot>(const UserSnapshot& base)>;
+    static async::Task<std::optional<UserSnapshot>> fromCurrentSnapshot(QPointer<Library> self, SnapshotChange change);
     bool importsLibrary() const;
 
     UserData& userData_;
@@ -130,6 +144,8 @@ private:
     NativeArtworkBroker* artworkBroker_;
     const AccessState& access_;
     StatusLine& status_;
+    async::InPlaceWork inPlace_;
+    async::BackgroundWork& work_;
 
     LibraryImportStatus importStatus_;
     bool isSyncing_ = false;

@@ -163,13 +163,15 @@ async::Task<void> Library::artistRelationshipsRefresh(QPointer<Library> self) {
                    self->userData_.snapshot().library == tracks;
         };
         if (stillCurrent()) {
-            const std::shared_ptr<const UserSnapshot> mergedInto = self->userData_.sharedSnapshot();
-            std::optional<UserSnapshot> credited = self->creditedSnapshot(identified);
-            co_await async::nextTurn();
-            // A change saved meanwhile (a like) is kept: the credits are merged into it again.
-            if (credited && stillCurrent() && self->userData_.sharedSnapshot() != mergedInto) {
-                credited = self->creditedSnapshot(identified);
-            }
+            const auto credits = std::make_shared<const std::vector<Track>>(std::move(identified));
+            const ArtworkTrust trust = self->artworkTrust_;
+            const Log log = self->artistsLog_;
+            // A change saved while the merge runs (a like) is kept: the credits are merged into it again.
+            // Built in its own statement: GCC 12 destroys a temporary written inside a co_await twice.
+            SnapshotChange crediting = [credits, trust, log](const UserSnapshot& base) {
+                return creditedSnapshot(base, *credits, trust, log);
+            };
+            std::optional<UserSnapshot> credited = co_await fromCurrentSnapshot(self, std::move(crediting));
             if (credited && stillCurrent()) self->userData_.saveSnapshot(std::move(*credited), true);
         }
     } catch (...) {
@@ -182,19 +184,19 @@ bool Library::refreshesArtists() const {
     return access_.isAuthorized() && importsLibrary() && !access_.isSampleMode() && !isSyncing_;
 }
 
-std::optional<UserSnapshot> Library::creditedSnapshot(const std::vector<Track>& identified) const {
-    if (!importsLibrary() || access_.isSampleMode()) return std::nullopt;
-    UserSnapshot snapshot = userData_.snapshot();
-    snapshot.library = mergedKnown(snapshot.library, identified, artworkTrust_);
+std::optional<UserSnapshot> Library::creditedSnapshot(const UserSnapshot& base, const std::vector<Track>& identified,
+                                                      const ArtworkTrust& trust, const Log& log) {
+    UserSnapshot snapshot = base;
+    snapshot.library = mergedKnown(snapshot.library, identified, trust);
     std::erase_if(snapshot.libraryResources.edit(),
                   [](const MusicResource& resource) { return resource.id.kind == ResourceKind::artist; });
     const std::vector<MusicResource> artists = LibraryArtistIndex::artists(snapshot.library);
     snapshot.libraryResources.insert(snapshot.libraryResources.end(), artists.begin(), artists.end());
-    artistsLog_.notice(
+    log.notice(
         "Artist index: %{public}ld tracks, %{public}ld individual artists, %{public}ld tracks without artist identity.",
         static_cast<long>(snapshot.library.size()), static_cast<long>(artists.size()),
         static_cast<long>(LibraryArtistIndex::unidentifiedTracks(snapshot.library).size()));
-    if (snapshot == userData_.snapshot()) return std::nullopt;
+    if (snapshot == base) return std::nullopt;
     return snapshot;
 }
 

@@ -19,8 +19,11 @@ void AppContentPane::retryPage(const PageLoad& load) { async::spawn(model_.execu
 
 void AppContentPane::refreshAccess() { async::spawn(model_.executor(), model_.refreshAccess()); }
 
+// The import's progress and outcome cards come with the import screens.
+bool AppContentPane::drawsImportCard(LibraryImportCard card) const { return card == LibraryImportCard::firstAccess; }
+
 QWidget* AppContentPane::importCard(LibraryImportCard card, QWidget* parent) {
-    if (card != LibraryImportCard::firstAccess) return nullptr;
+    if (!drawsImportCard(card)) return nullptr;
     auto* invitation = new ImportInvitationCard(model_.access().isAuthorized(), parent);
     // Starting from the invitation also counts as having seen the listening-history note.
     QObject::connect(invitation, &ImportInvitationCard::primaryRequested, invitation, [this] {

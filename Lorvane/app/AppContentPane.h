@@ -19,6 +19,7 @@ public:
     void retryPage(const PageLoad& load) override;
     void refreshAccess() override;
     void openMusicSettings() override { openSettings_(true); }
+    bool drawsImportCard(LibraryImportCard card) const override;
     QWidget* importCard(LibraryImportCard card, QWidget* parent) override;
     QWidget* listeningHistoryNotice(QWidget* parent) override;
 

@@ -18,6 +18,7 @@
 #include "Lorvane/taste/AppleDiscoveryCatalog.h"
 #include "Lorvane/taste/AppleRatingGateway.h"
 #include "LorvaneAsyncQt/QtExecutor.h"
+#include "LorvaneAsyncQt/ThreadPoolWork.h"
 #include "LorvaneAsyncQt/SystemContinuousClock.h"
 #include "LorvaneCore/access/AccessFailure.h"
 #include "LorvaneCore/access/AccessFailureLog.h"
@@ -49,7 +50,8 @@ struct AppModel::SystemClocks {
 };
 
 AppModel::Music AppModel::makeMusic(const platform::MusicTokens& tokens, QNetworkAccessManager& network,
-                                    async::ContinuousClock& clock, const std::optional<platform::MusicAPIRoot>& apiRoot) {
+                                    async::ContinuousClock& clock, const std::optional<platform::MusicAPIRoot>& apiRoot,
+                                    const QProcessEnvironment& process) {
     Music music;
     if (tokens.isComplete()) {
         music.client = apiRoot ? std::make_unique<platform::WebMusicDataClient>(network, clock, tokens, *apiRoot)
@@ -59,6 +61,11 @@ AppModel::Music AppModel::makeMusic(const platform::MusicTokens& tokens, QNetwor
         return music;
     }
     music.catalog = std::make_unique<platform::DemoCatalog>();
+    // A bench measures the launch of a large library: the demo account then holds that many songs,
+    // so the launch imports a library of the stored one's size.
+    bool counted = false;
+    const qulonglong demoSongs = process.value(QStringLiteral("LORVANE_DEMO_LIBRARY_SONGS")).toULongLong(&counted);
+    if (counted && demoSongs > 0) music.catalog->growLibrary(static_cast<std::size_t>(std::min<qulonglong>(demoSongs, 1'000'000)));
     auto client = std::make_unique<platform::DemoMusicDataClient>(*music.catalog);
     music.service = std::make_unique<platform::DemoMusicService>(*client);
     music.client = std::move(client);
@@ -83,10 +90,12 @@ AppModel::AppModel(Environment environment, QObject* parent)
                         : std::make_unique<SystemClocks>()),
       executor_(environment.executor ? environment.executor : &systemClocks_->executor),
       readsStoreOffMain_(environment.executor == nullptr),
+      backgroundWork_(readsStoreOffMain_ ? std::unique_ptr<async::BackgroundWork>(std::make_unique<async::ThreadPoolWork>())
+                                         : std::make_unique<async::InPlaceWork>()),
       clock_(environment.clock ? environment.clock : &systemClocks_->clock),
       wallClock_(environment.wallClock ? environment.wallClock : &systemClocks_->wallClock),
       traffic_(*clock_, *executor_, importLogger(logSink_)),
-      music_(makeMusic(tokens_, network_, *clock_, environment.apiRoot)),
+      music_(makeMusic(tokens_, network_, *clock_, environment.apiRoot, environment.process)),
       songImport_(AppleLibraryPageGateway::makeSongImport(*music_.client, *music_.account, traffic_)),
       playlistImport_(AppleLibraryPageGateway::makePlaylistImport(*music_.client, *music_.account, traffic_)),
       accessCalls_(*music_.account),
@@ -193,7 +202,8 @@ AppModel::AppModel(Environment environment, QObject* parent)
                                                               .artworkTrust = artworkSetup_.trust,
                                                               .artworkBroker = artworkBroker_.get(),
                                                               .access = access(),
-                                                              .status = state_});
+                                                              .status = state_,
+                                                              .work = backgroundWork_.get()});
 
     navigationCatalog_ = std::make_unique<CatalogNavigationCatalog>(*catalog_);
     navigationUserData_ = std::make_unique<UserDataNavigationUserData>(*userData_);

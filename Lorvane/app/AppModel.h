@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QProcessEnvironment>
 
+#include "LorvaneAsync/BackgroundWork.h"
+
 #include "Lorvane/access/AccessState.h"
 #include "Lorvane/access/AppleMusicAccessCalls.h"
 #include "Lorvane/access/Library.h"
@@ -195,7 +197,8 @@ private:
     };
     struct SystemClocks;
     static Music makeMusic(const platform::MusicTokens& tokens, QNetworkAccessManager& network,
-                           async::ContinuousClock& clock, const std::optional<platform::MusicAPIRoot>& apiRoot);
+                           async::ContinuousClock& clock, const std::optional<platform::MusicAPIRoot>& apiRoot,
+                           const QProcessEnvironment& process);
 
     void wireUserData();
     void wireTaste();
@@ -233,6 +236,9 @@ private:
     async::Executor* executor_;
     // On the main loop's own executor the start reads the store on another thread.
     bool readsStoreOffMain_;
+    // Where the whole-library merges run: a thread pool under the main loop's executor, in place
+    // under a test's.
+    std::unique_ptr<async::BackgroundWork> backgroundWork_;
     async::ContinuousClock* clock_;
     const WallClock* wallClock_;
     QNetworkAccessManager network_;

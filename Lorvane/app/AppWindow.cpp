@@ -6,6 +6,7 @@
 #include "Lorvane/tracks/NowPlayingBar.h"
 #include "LorvaneAsync/Spawn.h"
 #include "TamselUI/Environment.h"
+#include "TamselUI/SymbolCache.h"
 
 #include <QVBoxLayout>
 
@@ -118,6 +119,8 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
     tamsel::EnvironmentHost::change(&window, [](tamsel::Environment& values) {
         values.colorScheme = tamsel::ColorScheme::dark;
     });
+    // Every symbol the window draws is read and parsed once per tint, not on each paint.
+    tamsel::SymbolCache::install(&window, std::make_shared<tamsel::SymbolCache>());
     Playback& playback = model.playback();
     Navigation& navigation = model.navigation();
     async::Executor& executor = model.executor();

@@ -11,6 +11,7 @@
 #include "Lorvane/pages/ResourceCardPainter.h"
 #include "Lorvane/tracks/ArtworkGeometry.h"
 #include "Lorvane/views/Localized.h"
+#include "TamselUI/SymbolCache.h"
 
 namespace lorvane {
 
@@ -39,7 +40,8 @@ void ResourceCard::showEvent(QShowEvent* event) {
 
 void ResourceCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    ResourceCardPainter::paint(painter, QRect(0, 0, ResourceCardLayout::cardWidth, height()), resource_,
+    ResourceCardPainter::paint(painter, tamsel::SymbolCache::of(this),
+                               QRect(0, 0, ResourceCardLayout::cardWidth, height()), resource_,
                                picture_ ? &*picture_ : nullptr, hovered_, locale());
 }
 

@@ -54,12 +54,12 @@ QString ResourceCardPainter::releaseLine(const MusicResource& resource, const QL
     return DetailHeaderState::releaseDateText(*resource.releaseDate, locale);
 }
 
-void ResourceCardPainter::paint(QPainter& painter, const QRect& card, const MusicResource& resource,
-                                const QImage* picture, bool hovered, const QLocale& locale,
-                                const QImage* caseImage) {
+void ResourceCardPainter::paint(QPainter& painter, tamsel::SymbolCache* symbols, const QRect& card,
+                                const MusicResource& resource, const QImage* picture, bool hovered,
+                                const QLocale& locale, const QImage* caseImage) {
     const int size = card.width();
     const QRectF art(card.left(), card.top(), size, size);
-    ArtworkPainter::paint(painter, art, picture, QString::fromStdString(resource.title),
+    ArtworkPainter::paint(painter, symbols, art, picture, QString::fromStdString(resource.title),
                           {.circular = resource.id.kind == ResourceKind::artist,
                            .albumCase = resource.id.kind == ResourceKind::album,
                            .caseImage = caseImage});
@@ -71,7 +71,7 @@ void ResourceCardPainter::paint(QPainter& painter, const QRect& card, const Musi
         painter.setBrush(QColor(0, 0, 0, qRound(0.48 * 255)));
         painter.drawEllipse(disc);
         tamsel::SymbolPainter::paint(painter, disc.adjusted(7, 7, -7, -7), QStringLiteral("arrow.up.right"),
-                                     QColor(244, 244, 245));
+                                     QColor(244, 244, 245), symbols);
         painter.restore();
     }
     int y = card.top() + size + ResourceCardLayout::captionGap;

@@ -11,14 +11,18 @@
 
 #include "LorvaneCore/model/MusicResource.h"
 
+namespace tamsel {
+class SymbolCache;
+}
+
 namespace lorvane {
 
 struct ResourceCardPainter {
     // The caption's release line, or empty for anything but a dated album.
     static QString releaseLine(const MusicResource& resource, const QLocale& locale);
     // `caseImage`, when given, is the album case drawn ahead at the card's width.
-    static void paint(QPainter& painter, const QRect& card, const MusicResource& resource, const QImage* picture,
-                      bool hovered, const QLocale& locale, const QImage* caseImage = nullptr);
+    static void paint(QPainter& painter, tamsel::SymbolCache* symbols, const QRect& card, const MusicResource& resource,
+                      const QImage* picture, bool hovered, const QLocale& locale, const QImage* caseImage = nullptr);
 };
 
 }  // namespace lorvane

@@ -15,6 +15,7 @@
 #include "Lorvane/tracks/AlbumCaseOverlay.h"
 #include "Lorvane/tracks/ArtworkGeometry.h"
 #include "Lorvane/views/Localized.h"
+#include "TamselUI/SymbolCache.h"
 
 namespace lorvane {
 
@@ -127,13 +128,14 @@ void ResourceGridView::paintEvent(QPaintEvent* event) {
         }
         caseImage = &caseImage_;
     }
+    tamsel::SymbolCache* const symbols = tamsel::SymbolCache::of(this);
     for (int row = firstRow; row <= lastRow; ++row) {
         for (int column = 0; column < perRow; ++column) {
             const int index = row * perRow + column;
             if (index >= count) break;
             const MusicResource& resource = source_.resource(index);
-            ResourceCardPainter::paint(painter, cardRect(index), resource, artworkFor(resource), index == hovered_,
-                                       locale(), caseImage);
+            ResourceCardPainter::paint(painter, symbols, cardRect(index), resource, artworkFor(resource),
+                                       index == hovered_, locale(), caseImage);
             ++lastPainted_;
         }
     }

@@ -117,7 +117,7 @@ BrowsePageState::Inputs BrowseContent::inputs() {
         .isExploring = parts_.explore.isExploring(),
         .opensStoredPlaylist = storedPlaylist,
         .isHome = page.isHome(),
-        .importPrompt = list.importPrompt(),
+        .importPrompt = parts_.actions.drawnPrompt(list.importPrompt()),
         .hasSearchTerm = parts_.search.searchTerm().has_value(),
         .resourceKind = resource ? std::optional(resource->id.kind) : std::nullopt,
         .resourceIsLibraryArtist = resource && resource->artistSource.has_value(),
@@ -149,7 +149,7 @@ std::string BrowseContent::structureKey(const BrowsePageState& s) {
     key += std::to_string(int(s.bar)) + std::to_string(int(s.empty)) + "|" + page.scope();
     if (s.empty == BrowsePageState::Empty::importCard) {
         // The card's button speaks of access while it is missing, so a grant builds it again.
-        if (auto prompt = parts_.navigation.list().importPrompt()) key += "|card" + std::to_string(int(*prompt));
+        if (auto prompt = parts_.actions.drawnPrompt(parts_.navigation.list().importPrompt())) key += "|card" + std::to_string(int(*prompt));
         add(parts_.access.isAuthorized());
     }
     if (s.similarArtists && page.resourceDetail()) {
@@ -263,7 +263,7 @@ QWidget* BrowseContent::emptyState(QWidget* parent) {
     switch (state_.empty) {
         case BrowsePageState::Empty::none: return nullptr;
         case BrowsePageState::Empty::importCard: {
-            const auto prompt = parts_.navigation.list().importPrompt();
+            const auto prompt = parts_.actions.drawnPrompt(parts_.navigation.list().importPrompt());
             return prompt ? parts_.actions.importCard(*prompt, parent) : nullptr;
         }
         case BrowsePageState::Empty::noResultsInCategory: {

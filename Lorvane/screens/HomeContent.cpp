@@ -80,7 +80,7 @@ HomePageState::Inputs HomeContent::inputs() {
     BrowseList& list = parts_.navigation.list();
     const HomeSelection& home = list.home();
     return {.showsListeningHistoryNotice = list.showsListeningHistoryNotice(),
-            .importPrompt = list.importPrompt(),
+            .importPrompt = parts_.actions.drawnPrompt(list.importPrompt()),
             .isLibraryStart = list.isLibraryStart(),
             .hasImportedLibrary = parts_.library.hasImportedLibrary(),
             .isSyncing = parts_.library.isSyncing(),
@@ -100,7 +100,7 @@ std::string HomeContent::contentKey() {
         key += flag ? '1' : '0';
     }
     key += std::to_string(int(state_.action));
-    if (auto prompt = parts_.navigation.list().importPrompt()) {
+    if (auto prompt = parts_.actions.drawnPrompt(parts_.navigation.list().importPrompt())) {
         key += "c" + std::to_string(int(*prompt)) + (parts_.access.isAuthorized() ? "a" : "");
     }
     for (const PinnedResource& pin : home.pins) key += "|p" + pin.resource.id.rawValue + pin.resource.title;
@@ -224,6 +224,14 @@ QWidget* HomeContent::pinned() {
         });
         layout->addWidget(row, int(i) / columns, int(i) % columns);
     }
+    // The columns share the row evenly however few pins fill it: a single pin keeps a third of the
+    // row instead of stretching across it.
+    for (int column = 0; column < columns; ++column) {
+        layout->setColumnStretch(column, 1);
+        if (std::size_t(column) >= pins.size()) {
+            layout->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, column);
+        }
+    }
     return new SessionHomeSection(tr("Pinned"), SessionContentMetrics::ContentKind::cards,
                                   [this] { showAll(BrowseCollection::pins); }, grid, this);
 }
@@ -291,7 +299,7 @@ void HomeContent::build() {
         if (QWidget* notice = parts_.actions.listeningHistoryNotice(this)) layout->addWidget(notice);
     }
     if (state_.importCard) {
-        if (auto prompt = parts_.navigation.list().importPrompt()) {
+        if (auto prompt = parts_.actions.drawnPrompt(parts_.navigation.list().importPrompt())) {
             if (QWidget* card = parts_.actions.importCard(*prompt, this)) layout->addWidget(card);
         }
     }

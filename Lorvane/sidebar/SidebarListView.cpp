@@ -29,6 +29,7 @@
 #include "LorvaneCore/navigation/SidebarPlaylistRules.h"
 #include "TamselUI/SymbolPainter.h"
 #include "TamselUI/TabularDigits.h"
+#include "TamselUI/SymbolCache.h"
 
 namespace lorvane {
 
@@ -263,7 +264,7 @@ void SidebarListView::paintSurface(QPainter& painter, const QRectF& rect, bool s
 void SidebarListView::paintArtwork(QPainter& painter, const QRectF& rect, const std::optional<URL>& url,
                                    const QString& title) {
     const QImage* picture = pictures_.picture(url, int(std::ceil(rect.width())));
-    ArtworkPainter::paint(painter, rect, picture, title, {});
+    ArtworkPainter::paint(painter, tamsel::SymbolCache::of(this), rect, picture, title, {});
 }
 
 void SidebarListView::paintFooter(QPainter& painter, const SidebarItem& item, const SidebarRowLayout& layout,
@@ -279,10 +280,10 @@ void SidebarListView::paintFooter(QPainter& painter, const SidebarItem& item, co
         }
     }
     const double symbol = 16;
-    tamsel::SymbolPainter::paint(painter,
-                                 QRectF(layout.artwork.center().x() - symbol / 2, layout.artwork.center().y() - symbol / 2,
-                                        symbol, symbol),
-                                 QStringLiteral("infinity"), accent.color());
+    tamsel::SymbolPainter::paint(
+        painter,
+        QRectF(layout.artwork.center().x() - symbol / 2, layout.artwork.center().y() - symbol / 2, symbol, symbol),
+        QStringLiteral("infinity"), accent.color(), tamsel::SymbolCache::of(this));
     const QFont body = SidebarRowLayout::bodyFont();
     const QFont callout = SidebarRowLayout::calloutFont();
     const QFontMetricsF bodyMetrics(body);
@@ -319,10 +320,11 @@ void SidebarListView::paintFooter(QPainter& painter, const SidebarItem& item, co
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(layout.toggle.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
         }
-        tamsel::SymbolPainter::paint(painter,
-                                     QRectF(layout.toggle.center().x() - symbol / 2,
-                                            layout.toggle.center().y() - symbol / 2, symbol, symbol),
-                                     QStringLiteral("infinity"), SessionStyles::actionForeground(emphasis, false));
+        tamsel::SymbolPainter::paint(
+            painter,
+            QRectF(layout.toggle.center().x() - symbol / 2, layout.toggle.center().y() - symbol / 2, symbol, symbol),
+            QStringLiteral("infinity"), SessionStyles::actionForeground(emphasis, false),
+            tamsel::SymbolCache::of(this));
     }
     painter.restore();
 }
@@ -459,7 +461,7 @@ void SidebarListView::paintItem(QPainter& painter, int index, const QRectF& rect
             painter.setBrush(QColor(0, 0, 0, 140));
             painter.drawRoundedRect(layout.artwork, 6, 6);
             tamsel::SymbolPainter::paint(painter, layout.artwork.adjusted(9, 9, -9, -9), QStringLiteral("play.fill"),
-                                         brightText);
+                                         brightText, tamsel::SymbolCache::of(this));
             painter.restore();
         }
         const QFont body = SidebarRowLayout::bodyFont();
@@ -483,7 +485,8 @@ void SidebarListView::paintItem(QPainter& painter, int index, const QRectF& rect
             painter.setBrush(SessionStyles::quietFill({.hovered = true}));
             painter.drawRoundedRect(layout.more, 8, 8);
         }
-        tamsel::SymbolPainter::paint(painter, layout.more.adjusted(8, 8, -8, -8), QStringLiteral("ellipsis"), symbolGrey);
+        tamsel::SymbolPainter::paint(painter, layout.more.adjusted(8, 8, -8, -8), QStringLiteral("ellipsis"),
+                                     symbolGrey, tamsel::SymbolCache::of(this));
         painter.restore();
         break;
     }
@@ -792,7 +795,7 @@ void SidebarListView::startDrag(int index) {
             QPainter painter(&image);
             painter.setRenderHint(QPainter::Antialiasing);
             tamsel::SymbolPainter::paint(painter, QRectF(12, (size.height() - 16) / 2, 16, 16),
-                                         QStringLiteral("music.note.list"), brightText);
+                                         QStringLiteral("music.note.list"), brightText, nullptr);
             painter.setFont(body);
             painter.setPen(brightText);
             painter.drawText(QRectF(34, 0, size.width() - 46, size.height()), Qt::AlignLeft | Qt::AlignVCenter, name);

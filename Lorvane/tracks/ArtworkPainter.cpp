@@ -9,8 +9,8 @@
 
 namespace lorvane {
 
-void ArtworkPainter::paint(QPainter& painter, const QRectF& rect, const QImage* picture, const QString& title,
-                           Shape shape) {
+void ArtworkPainter::paint(QPainter& painter, tamsel::SymbolCache* symbols, const QRectF& rect, const QImage* picture,
+                           const QString& title, Shape shape) {
     const double size = rect.width();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -31,10 +31,9 @@ void ArtworkPainter::paint(QPainter& painter, const QRectF& rect, const QImage* 
         painter.fillRect(rect, QColor(0x2A2C31));
         if (title.isEmpty()) {
             const double symbol = ArtworkGeometry::symbolPointSize(size);
-            tamsel::SymbolPainter::paint(painter,
-                                         QRectF(rect.center().x() - symbol / 2, rect.center().y() - symbol / 2, symbol,
-                                                symbol),
-                                         QStringLiteral("music.note"), QColor(0x9B9EA6));
+            tamsel::SymbolPainter::paint(
+                painter, QRectF(rect.center().x() - symbol / 2, rect.center().y() - symbol / 2, symbol, symbol),
+                QStringLiteral("music.note"), QColor(0x9B9EA6), symbols);
         } else {
             QFont font = painter.font();
             font.setPixelSize(std::max(1, static_cast<int>(ArtworkGeometry::initialsPointSize(size))));

@@ -8,6 +8,10 @@
 #include <QRectF>
 #include <QString>
 
+namespace tamsel {
+class SymbolCache;
+}
+
 namespace lorvane {
 
 struct ArtworkPainter {
@@ -18,7 +22,8 @@ struct ArtworkPainter {
         // over the cover instead of drawing the case's shapes again.
         const QImage* caseImage = nullptr;
     };
-    static void paint(QPainter& painter, const QRectF& rect, const QImage* picture, const QString& title, Shape shape);
+    static void paint(QPainter& painter, tamsel::SymbolCache* symbols, const QRectF& rect, const QImage* picture,
+                      const QString& title, Shape shape);
 };
 
 }  // namespace lorvane

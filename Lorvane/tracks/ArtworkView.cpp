@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "Lorvane/tracks/ArtworkGeometry.h"
+#include "TamselUI/SymbolCache.h"
 
 namespace lorvane {
 
@@ -66,7 +67,8 @@ void ArtworkView::reload() {
 void ArtworkView::paintEvent(QPaintEvent*) {
     if (currentKey() != loadKey_) QMetaObject::invokeMethod(this, &ArtworkView::reload, Qt::QueuedConnection);
     QPainter painter(this);
-    ArtworkPainter::paint(painter, QRectF(0, 0, size_, size_), picture_ ? &*picture_ : nullptr, title_, shape_);
+    ArtworkPainter::paint(painter, tamsel::SymbolCache::of(this), QRectF(0, 0, size_, size_),
+                          picture_ ? &*picture_ : nullptr, title_, shape_);
 }
 
 void ArtworkView::changeEvent(QEvent* event) {

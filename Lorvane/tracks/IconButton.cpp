@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "Lorvane/tracks/TrackRowPainter.h"
+#include "TamselUI/SymbolCache.h"
 
 namespace lorvane {
 
@@ -29,8 +30,8 @@ QSize IconButton::sizeHint() const { return area_.toSize(); }
 
 void IconButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    TrackRowPainter::paintIconButton(painter, QRectF(rect()), symbol_, color_, symbolSize_, hovered_, isDown(),
-                                     isEnabled());
+    TrackRowPainter::paintIconButton(painter, tamsel::SymbolCache::of(this), QRectF(rect()), symbol_, color_,
+                                     symbolSize_, hovered_, isDown(), isEnabled());
 }
 
 void IconButton::enterEvent(QEnterEvent* event) {

@@ -20,6 +20,7 @@
 #include "Lorvane/views/SessionTheme.h"
 #include "TamselUI/SymbolPainter.h"
 #include "TamselUI/TextStyle.h"
+#include "TamselUI/SymbolCache.h"
 
 namespace lorvane {
 
@@ -42,7 +43,7 @@ QImage dragImage(const QString& title, double scale) {
     painter.drawRoundedRect(QRectF(QPointF(), size), 8, 8);
     const double middle = size.height() / 2;
     tamsel::SymbolPainter::paint(painter, QRectF(12, middle - 8, 16, 16), QStringLiteral("music.note"),
-                                 QColor(0xF4F4F5));
+                                 QColor(0xF4F4F5), nullptr);
     painter.setFont(font);
     painter.setPen(QColor(0xF4F4F5));
     painter.drawText(QRectF(34, 12, size.width() - 46, size.height() - 24), Qt::AlignLeft | Qt::AlignVCenter, shown);
@@ -195,6 +196,7 @@ void TrackListView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setClipRect(event->rect());
     const SessionAccentPalette accent = SessionTheme::paletteOf(this);
+    tamsel::SymbolCache* const symbols = tamsel::SymbolCache::of(this);
     const int count = model_.rowCount();
     const int first = std::max(0, (event->rect().top() + scrollOffset_) / rowHeight_);
     const int last = std::min(count - 1, (event->rect().bottom() + scrollOffset_) / rowHeight_);
@@ -215,7 +217,7 @@ void TrackListView::paintEvent(QPaintEvent* event) {
             .pressed = row == pressedRow_ ? pressedPart_ : TrackRowLayout::Part::none,
             .drawsSelectionSurface = options_.drawsSelectionSurface,
             .focused = hasFocus() && currentRow_ == row};
-        TrackRowPainter::paint(painter, layout, state, metrics_, pointer, accent, artworkFor(track));
+        TrackRowPainter::paint(painter, symbols, layout, state, metrics_, pointer, accent, artworkFor(track));
         // A row that comes on screen without artists from the library asks for them; the store
         // gathers the asks into batches and skips songs it already tried.
         if (models_.looksUpCredits() && models_.credits(track).needsLookup) models_.requestAttribution(track);

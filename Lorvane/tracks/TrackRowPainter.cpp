@@ -39,9 +39,9 @@ void drawDigits(QPainter& painter, const QRectF& rect, const QFont& font, const 
 
 }  // namespace
 
-void TrackRowPainter::paintIconButton(QPainter& painter, const QRectF& area, const QString& symbol,
-                                      const QColor& color, double symbolSize, bool hovered, bool pressed,
-                                      bool enabled) {
+void TrackRowPainter::paintIconButton(QPainter& painter, tamsel::SymbolCache* symbols, const QRectF& area,
+                                      const QString& symbol, const QColor& color, double symbolSize, bool hovered,
+                                      bool pressed, bool enabled) {
     const QColor fill = SessionStyles::quietFill({.enabled = enabled, .pressed = pressed, .hovered = hovered});
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -52,12 +52,12 @@ void TrackRowPainter::paintIconButton(QPainter& painter, const QRectF& area, con
     }
     painter.setOpacity(SessionStyles::opacity(enabled));
     const QRectF glyph(area.center().x() - symbolSize / 2, area.center().y() - symbolSize / 2, symbolSize, symbolSize);
-    tamsel::SymbolPainter::paint(painter, glyph, symbol, color);
+    tamsel::SymbolPainter::paint(painter, glyph, symbol, color, symbols);
     painter.restore();
 }
 
-void TrackRowPainter::paint(QPainter& painter, const TrackRowLayout& layout, const TrackRowState& state,
-                            const TrackRowMetrics& metrics, const Pointer& pointer,
+void TrackRowPainter::paint(QPainter& painter, tamsel::SymbolCache* symbols, const TrackRowLayout& layout,
+                            const TrackRowState& state, const TrackRowMetrics& metrics, const Pointer& pointer,
                             const SessionAccentPalette& accent, const QImage* artwork) {
     using Part = TrackRowLayout::Part;
     SessionRowSurface::paint(painter, layout.row,
@@ -78,7 +78,7 @@ void TrackRowPainter::paint(QPainter& painter, const TrackRowLayout& layout, con
         drawDigits(painter, layout.number, metrics.numberFont, muted, state.number);
     }
 
-    ArtworkPainter::paint(painter, layout.play, artwork, state.title, {});
+    ArtworkPainter::paint(painter, symbols, layout.play, artwork, state.title, {});
     if (pointer.hovered == Part::play && state.playEnabled) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
@@ -87,8 +87,10 @@ void TrackRowPainter::paint(QPainter& painter, const TrackRowLayout& layout, con
         painter.setBrush(QColor(0, 0, 0, 122));
         painter.drawRoundedRect(layout.play, radius, radius);
         const QRectF glyph(layout.play.center().x() - 6.5, layout.play.center().y() - 6.5, 13, 13);
-        tamsel::SymbolPainter::paint(painter, glyph.translated(0, 1), QStringLiteral("play.fill"), QColor(0, 0, 0, 77));
-        tamsel::SymbolPainter::paint(painter, glyph, QStringLiteral("play.fill"), QColor(SessionColors::brightText));
+        tamsel::SymbolPainter::paint(painter, glyph.translated(0, 1), QStringLiteral("play.fill"), QColor(0, 0, 0, 77),
+                                     symbols);
+        tamsel::SymbolPainter::paint(painter, glyph, QStringLiteral("play.fill"), QColor(SessionColors::brightText),
+                                     symbols);
         painter.restore();
     }
 
@@ -108,10 +110,11 @@ void TrackRowPainter::paint(QPainter& painter, const TrackRowLayout& layout, con
                    {layout.rest, Part::rest, state.feedback.rest},
                    {layout.dislike, Part::dislike, state.feedback.dislike}};
     for (const auto& b : buttons) {
-        paintIconButton(painter, b.rect, b.button.symbol, b.button.active ? accent.color() : inactiveIconColor(), symbol,
-                        pointer.hovered == b.part, pointer.pressed == b.part);
+        paintIconButton(painter, symbols, b.rect, b.button.symbol,
+                        b.button.active ? accent.color() : inactiveIconColor(), symbol, pointer.hovered == b.part,
+                        pointer.pressed == b.part);
     }
-    paintIconButton(painter, layout.more, QStringLiteral("ellipsis"), inactiveIconColor(), symbol,
+    paintIconButton(painter, symbols, layout.more, QStringLiteral("ellipsis"), inactiveIconColor(), symbol,
                     pointer.hovered == Part::more, pointer.pressed == Part::more);
 }
 

@@ -10,6 +10,10 @@
 #include "Lorvane/tracks/TrackRowState.h"
 #include "Lorvane/views/SessionAccentPalette.h"
 
+namespace tamsel {
+class SymbolCache;
+}
+
 namespace lorvane {
 
 struct TrackRowPainter {
@@ -21,13 +25,14 @@ struct TrackRowPainter {
         bool focused = false;
     };
 
-    static void paint(QPainter& painter, const TrackRowLayout& layout, const TrackRowState& state,
-                      const TrackRowMetrics& metrics, const Pointer& pointer, const SessionAccentPalette& accent,
-                      const QImage* artwork);
+    static void paint(QPainter& painter, tamsel::SymbolCache* symbols, const TrackRowLayout& layout,
+                      const TrackRowState& state, const TrackRowMetrics& metrics, const Pointer& pointer,
+                      const SessionAccentPalette& accent, const QImage* artwork);
 
     // A feedback or quiet icon button: the symbol centred in its area over the quiet fill.
-    static void paintIconButton(QPainter& painter, const QRectF& area, const QString& symbol, const QColor& color,
-                                double symbolSize, bool hovered, bool pressed, bool enabled = true);
+    static void paintIconButton(QPainter& painter, tamsel::SymbolCache* symbols, const QRectF& area,
+                                const QString& symbol, const QColor& color, double symbolSize, bool hovered,
+                                bool pressed, bool enabled = true);
     static QColor inactiveIconColor() { return QColor(0xB8BDC7); }
 };
 

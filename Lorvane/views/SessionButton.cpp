@@ -5,6 +5,7 @@
 #include "Lorvane/views/SessionTheme.h"
 
 #include "TamselUI/RoundedFill.h"
+#include "TamselUI/SymbolCache.h"
 #include "TamselUI/SymbolPainter.h"
 #include "TamselUI/TextStyle.h"
 
@@ -149,8 +150,8 @@ void SessionButton::paintStyle(QPainter& painter) const {
         const int textWidth = metrics.horizontalAdvance(text());
         const int total = side + (text().isEmpty() ? 0 : 8 + textWidth);
         const int x = content.left() + (content.width() - total) / 2;
-        tamsel::SymbolPainter::paint(painter, QRectF(x, (height() - side) / 2.0, side, side),
-                                     options_.symbol, foreground());
+        tamsel::SymbolPainter::paint(painter, QRectF(x, (height() - side) / 2.0, side, side), options_.symbol,
+                                     foreground(), tamsel::SymbolCache::of(this));
         content.setLeft(x + side + 8);
         painter.drawText(content, Qt::AlignLeft | Qt::AlignVCenter, text());
         return;
@@ -161,7 +162,8 @@ void SessionButton::paintStyle(QPainter& painter) const {
         const int x = content.left() + (content.width() - (textWidth + gap + side)) / 2;
         painter.drawText(QRect(x, 0, textWidth, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
         tamsel::SymbolPainter::paint(painter, QRectF(x + textWidth + gap, (height() - side) / 2.0, side, side),
-                                     options_.trailingSymbol, SessionColors::opaque(SessionColors::mutedText));
+                                     options_.trailingSymbol, SessionColors::opaque(SessionColors::mutedText),
+                                     tamsel::SymbolCache::of(this));
         return;
     }
     painter.drawText(content, Qt::AlignCenter, text());

@@ -6,6 +6,7 @@
 #include "Lorvane/views/SessionStyles.h"
 
 #include "TamselUI/RoundedFill.h"
+#include "TamselUI/SymbolCache.h"
 #include "TamselUI/SymbolPainter.h"
 
 #include <QMouseEvent>
@@ -74,6 +75,7 @@ void SearchSuggestionDropdown::paintEvent(QPaintEvent*) {
     tamsel::strokeRoundedInside(painter, panel, 16, panelBorder, 1);
 
     const QFontMetrics metrics(font());
+    tamsel::SymbolCache* const symbols = tamsel::SymbolCache::of(this);
     for (int index = 0; index < static_cast<int>(state_.rows.size()); ++index) {
         const SearchFieldState::Row& row = state_.rows[static_cast<std::size_t>(index)];
         const QRect bounds = rowRect(index);
@@ -87,14 +89,13 @@ void SearchSuggestionDropdown::paintEvent(QPaintEvent*) {
         const QRect content = bounds.adjusted(12, 0, -12, 0);
         const int side = metrics.height();
         tamsel::SymbolPainter::paint(painter, QRectF(content.left(), bounds.center().y() - side / 2.0, side, side),
-                                     QStringLiteral("magnifyingglass"), mutedGrey);
+                                     QStringLiteral("magnifyingglass"), mutedGrey, symbols);
         int trailing = content.right();
         if (row.highlighted) {
             const int returnSide = side - 2;
-            tamsel::SymbolPainter::paint(painter,
-                                         QRectF(trailing - returnSide, bounds.center().y() - returnSide / 2.0,
-                                                returnSide, returnSide),
-                                         QStringLiteral("return"), mutedGrey);
+            tamsel::SymbolPainter::paint(
+                painter, QRectF(trailing - returnSide, bounds.center().y() - returnSide / 2.0, returnSide, returnSide),
+                QStringLiteral("return"), mutedGrey, symbols);
             trailing -= returnSide + 8;
         }
         const QRect textRect(content.left() + side + 12, bounds.top(), trailing - content.left() - side - 12,

@@ -2,6 +2,7 @@
 #include "Lorvane/window/SourceNavigationButton.h"
 
 #include "TamselUI/RoundedFill.h"
+#include "TamselUI/SymbolCache.h"
 #include "TamselUI/SymbolPainter.h"
 
 #include <QPainter>
@@ -43,9 +44,8 @@ void SourceNavigationButton::paintSurface(QPainter& painter) const {
     tamsel::fillRounded(painter, bounds, tamsel::capsule, SessionColors::white(fillOpacity(state())));
     tamsel::strokeRoundedInside(painter, bounds, tamsel::capsule, SessionColors::white(0.08), 1);
     const double symbol = 16;
-    tamsel::SymbolPainter::paint(painter,
-                                 QRectF((width() - symbol) / 2.0, (height() - symbol) / 2.0, symbol, symbol), symbol_,
-                                 foreground(isEnabled()));
+    tamsel::SymbolPainter::paint(painter, QRectF((width() - symbol) / 2.0, (height() - symbol) / 2.0, symbol, symbol),
+                                 symbol_, foreground(isEnabled()), tamsel::SymbolCache::of(this));
 }
 
 }  // namespace lorvane

@@ -3,6 +3,7 @@
 
 #include "TamselUI/Palette.h"
 #include "TamselUI/RoundedFill.h"
+#include "TamselUI/SymbolCache.h"
 #include "TamselUI/SymbolPainter.h"
 #include "TamselUI/SystemColor.h"
 #include "TamselUI/TamselFont.h"
@@ -36,8 +37,8 @@ void PanelFooterButton::paintButton(QPainter& painter) const {
     const ColorScheme scheme = environment().colorScheme;
     fillRounded(painter, rect(), capsule, circleFill());
     const int side = brandFont(TamselFont::footerSymbol).pixelSize();
-    SymbolPainter::paint(painter, QRectF((width() - side) / 2.0, (height() - side) / 2.0, side, side),
-                         symbol_, systemColor(SystemColor::label, scheme));
+    SymbolPainter::paint(painter, QRectF((width() - side) / 2.0, (height() - side) / 2.0, side, side), symbol_,
+                         systemColor(SystemColor::label, scheme), SymbolCache::of(this));
     if (showsDot_) {
         fillRounded(painter, QRectF(width() - 8, 0, 8, 8), capsule, dotColor_);
     }

@@ -1,6 +1,7 @@
 // Symbol widget.
 #include "TamselUI/SymbolView.h"
 
+#include "TamselUI/SymbolCache.h"
 #include "TamselUI/SymbolPainter.h"
 
 #include <QFontMetrics>
@@ -54,7 +55,7 @@ void SymbolView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const int side = symbolSide();
     const QRectF square((width() - side) / 2.0, (height() - side) / 2.0, side, side);
-    SymbolPainter::paint(painter, square, name_, color_);
+    SymbolPainter::paint(painter, square, name_, color_, SymbolCache::of(this));
 }
 
 }  // namespace tamsel

@@ -10,6 +10,7 @@
 #include "TamselUI/PreferencesToggleRow.h"
 #include "TamselUI/PrivacyLine.h"
 #include "TamselUI/RoundedFill.h"
+#include "TamselUI/SymbolCache.h"
 #include "TamselUI/SymbolPainter.h"
 #include "TamselUI/SystemColor.h"
 #include "TamselUI/TamselFont.h"
@@ -38,8 +39,8 @@ protected:
         QPainter painter(this);
         const ColorScheme scheme = environment().colorScheme;
         if (done_) {
-            SymbolPainter::paint(painter, rect(), QStringLiteral("checkmark.circle.fill"),
-                                 PrivacyGreen::color(scheme));
+            SymbolPainter::paint(painter, rect(), QStringLiteral("checkmark.circle.fill"), PrivacyGreen::color(scheme),
+                                 SymbolCache::of(this));
             return;
         }
         QColor fill = brand_.accent(scheme);

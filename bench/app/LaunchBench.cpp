@@ -345,9 +345,16 @@ Samples measure(int songs, benchmark::State& state) {
         // Each store goes first in every other round, so neither always follows the other.
         std::optional<LaunchReport> fromEmpty;
         std::optional<LaunchReport> fromLarge;
-        if (round % 2 == 0) fromEmpty = launchOnce(child, empty, state);
+        // The rich store's launch imports a library of its size from the demo account; the empty
+        // store's imports nothing.
+        const auto launchEmpty = [&] {
+            ::unsetenv("LORVANE_DEMO_LIBRARY_SONGS");
+            fromEmpty = launchOnce(child, empty, state);
+        };
+        if (round % 2 == 0) launchEmpty();
+        ::setenv("LORVANE_DEMO_LIBRARY_SONGS", std::to_string(songs).c_str(), 1);
         fromLarge = launchOnce(child, large, state);
-        if (round % 2 == 1) fromEmpty = launchOnce(child, empty, state);
+        if (round % 2 == 1) launchEmpty();
         const std::optional<LoadReport> loadAlone = loadOnce(child, large, state);
         if (!fromEmpty || !fromLarge || !fromLarge->shownToPublishedMs || !loadAlone) {
             taken.failed = true;

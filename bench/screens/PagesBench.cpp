@@ -4,6 +4,14 @@
 // against a bare QListView in icon mode over the album titles; a character typed into the page's
 // filter to the list's repaint against a bare substring scan of the titles; and the resident memory
 // the open Songs page adds to the same program showing home.
+//
+// A page switch changes the content pane, and in the header the chosen category and the back and
+// forward buttons; the sidebar and the now-playing bar stay as they are, and Qt repaints only what
+// changed. So the page figures (`*_page_ms`, `*_ratio`) are the switch and the paint of the pane and
+// of the two header rows (the whole rows, a little more than the buttons that change): about the
+// floor's area, whose list is 1000x700. The whole window painted after the switch, as a first show
+// would, is kept beside them (`*_window_ms`, `*_window_ratio`): it adds the sidebar and the
+// now-playing bar, which the floor has no counterpart for.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -23,6 +31,7 @@
 #include "../Timing.h"
 #include "Lorvane/screens/BrowseContent.h"
 #include "Lorvane/views/SessionField.h"
+#include "Lorvane/window/SessionWindow.h"
 
 namespace lorvane {
 namespace {
@@ -72,6 +81,7 @@ double residentMegabytes() {
 // The sample application's main window over a library of the given size, showing home.
 struct Window : bench::SampleWindow {
     BrowseContent* pane = nullptr;
+    SessionWindow* session = nullptr;
 
     Window(const std::vector<Track>& songs, const std::vector<MusicResource>& albums)
         : SampleWindow([&](AppModel& model) {
@@ -81,6 +91,7 @@ struct Window : bench::SampleWindow {
               model.userData().assignSnapshot(std::move(snapshot));
           }) {
         pane = window->findChild<BrowseContent*>();
+        session = window->findChild<SessionWindow*>();
         paint(*window);
     }
     // As the header's Home button does.
@@ -100,6 +111,12 @@ struct Window : bench::SampleWindow {
         navigation.showBrowse(BrowseCollection::library, category);
         navigation.list().setBrowseLimit(1'000'000);
         turn();
+    }
+    // What a page switch repaints: the content pane and the header's rows.
+    void paintPage() {
+        paint(*pane);
+        paint(session->header());
+        paint(session->categories());
     }
 };
 
@@ -137,18 +154,23 @@ void BM_LibraryPages(benchmark::State& state) {
     for (const MusicResource& album : albums) albumTitles << QString::fromStdString(album.title);
 
     Window window(songs, albums);
-    if (window.pane == nullptr) {
+    if (window.pane == nullptr || window.session == nullptr) {
         state.SkipWithError("the main window has no content pane");
         return;
     }
     const double homeMegabytes = residentMegabytes();
     double songsMegabytes = 0;
-    std::vector<double> songsPage, songsFloor, albumsPage, albumsFloor, typed, scan;
+    std::vector<double> songsPage, songsWindow, songsFloor, albumsPage, albumsWindow, albumsFloor, typed, scan;
     for (auto _ : state) {
+        window.showHome();
+        songsWindow.push_back(seconds([&] {
+            window.showLibrary(BrowseCategory::songs);
+            Window::paint(*window.window);
+        }));
         window.showHome();
         songsPage.push_back(seconds([&] {
             window.showLibrary(BrowseCategory::songs);
-            Window::paint(*window.window);
+            window.paintPage();
         }));
         if (window.pane->songList() == nullptr || window.pane->songList()->model().rowCount() != songCount) {
             state.SkipWithError("the Songs page does not show every song");
@@ -192,9 +214,14 @@ void BM_LibraryPages(benchmark::State& state) {
         window.settle();
 
         window.showHome();
-        albumsPage.push_back(seconds([&] {
+        albumsWindow.push_back(seconds([&] {
             window.showLibrary(BrowseCategory::albums);
             Window::paint(*window.window);
+        }));
+        window.showHome();
+        albumsPage.push_back(seconds([&] {
+            window.showLibrary(BrowseCategory::albums);
+            window.paintPage();
         }));
         if (window.pane->grid() == nullptr || window.pane->grid()->model().rowCount() != int(albums.size())) {
             state.SkipWithError("the Albums page does not show every album");
@@ -205,9 +232,13 @@ void BM_LibraryPages(benchmark::State& state) {
     state.counters["songs_page_ms"] = median(songsPage) * 1e3;
     state.counters["songs_floor_ms"] = median(songsFloor) * 1e3;
     state.counters["songs_ratio"] = median(songsPage) / median(songsFloor);
+    state.counters["songs_window_ms"] = median(songsWindow) * 1e3;
+    state.counters["songs_window_ratio"] = median(songsWindow) / median(songsFloor);
     state.counters["albums_page_ms"] = median(albumsPage) * 1e3;
     state.counters["albums_floor_ms"] = median(albumsFloor) * 1e3;
     state.counters["albums_ratio"] = median(albumsPage) / median(albumsFloor);
+    state.counters["albums_window_ms"] = median(albumsWindow) * 1e3;
+    state.counters["albums_window_ratio"] = median(albumsWindow) / median(albumsFloor);
     state.counters["filter_ms"] = median(typed) * 1e3;
     state.counters["scan_ms"] = median(scan) * 1e3;
     state.counters["filter_ratio"] = median(typed) / median(scan);

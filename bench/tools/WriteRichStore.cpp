@@ -1,6 +1,8 @@
-// Writes the rich store of a given number of songs into a data home, as the program would find it
-// there: `bench_richstore <songs> <data home>`, then `lorvane --data-root <data home>`. The
-// benchmarks build the same stores themselves; this is for measuring the program from outside.
+// Writes the rich store of a given number of songs into a data home's demo container, which the
+// program opens when it starts without tokens: `bench_richstore <songs> <data home>`, then
+// `LORVANE_DEMO_LIBRARY_SONGS=<songs> lorvane --data-root <data home>`, whose launch imports a
+// library of that size from the demo account. The benchmarks build the same stores themselves;
+// this is for measuring the program from outside.
 #include <charconv>
 #include <filesystem>
 #include <iostream>
@@ -9,6 +11,7 @@
 
 #include "../storage/RichStore.h"
 #include "Lorvane/app/ContainerBootstrap.h"
+#include "Lorvane/app/DataHome.h"
 #include "Lorvane/storage/LocalStore.h"
 
 int main(int argc, char** argv) {
@@ -19,8 +22,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
+        const std::string identifier(lorvane::ContainerBootstrap::releaseBundleIdentifier);
         const lorvane::Container container = lorvane::ContainerBootstrap::prepare(
-            std::string(lorvane::ContainerBootstrap::releaseBundleIdentifier), std::filesystem::path(argv[2]));
+            identifier, lorvane::DataHome::demo(std::filesystem::path(argv[2]), identifier));
         lorvane::LocalStore store(lorvane::LocalStore::Location::inContainer(container));
         store.load();
         store.save(lorvane::bench::richSnapshot(songs));

@@ -1,13 +1,16 @@
 // The library model over the demo catalog on manual clocks: an import's outcomes, its markers and
-// status line, cancellation and replaced authorization, the account playlist refresh and the artist refresh.
+// status line, cancellation and replaced authorization, the account playlist refresh, the artist
+// refresh, and their merges run as background work.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
 #include "Lorvane/access/AppleLibraryPageGateway.h"
 #include "Lorvane/access/Library.h"
 #include "Lorvane/storage/UserData.h"
+#include "LorvaneAsync/ManualBackgroundWork.h"
 #include "LorvaneCore/access/MusicTokenRequestError.h"
 #include "catalog/CatalogFixture.h"
 #include "support/ScratchFolder.h"
@@ -207,7 +210,66 @@ TEST_F(LibraryTest, AccountPlaylistsReplaceTheStoredLibraryPlaylistsOnlyWhenAllC
     EXPECT_TRUE(userData.snapshot().libraryResources.empty());
 }
 
-TEST_F(LibraryTest, ALikeSavedBetweenTheArtistCreditsMergeAndTheirSaveIsKept) {
+// The whole-library merges run as background work: a like saved while one runs is kept, the merge
+// running again from the snapshot that holds it, and the result is what the merge in place gives.
+class LibraryBackgroundMergeTest : public LibraryTest {
+protected:
+    // Drives the task until the background work holds a job.
+    void driveUntilWorking(const async::TaskHandle<void>& handle) {
+        for (int i = 0; i < 3600 && work.waitingCount() == 0 && !handle.isFinished(); ++i) {
+            settle();
+            if (work.waitingCount() == 0 && client.heldCount() == 0) trafficClock.advance(1s);
+        }
+        ASSERT_EQ(work.waitingCount(), 1u);
+    }
+    // A like saved on the main loop, of a song the library may not hold yet.
+    void like(const std::string& id) {
+        UserSnapshot liked = userData.snapshot();
+        Track track(Track::Parts{.id = {id, ResourceKind::song, ResourceOrigin::library}, .title = "Liked"});
+        liked.preferences.push_back(TrackPreference{track, TrackAffinity::liked, wallClock.now(), std::nullopt, std::nullopt});
+        ASSERT_FALSE(userData.saveSnapshot(liked, true).hasFailed());
+    }
+    bool holdsLike(const std::string& id) const {
+        const auto& preferences = userData.snapshot().preferences;
+        return std::any_of(preferences.begin(), preferences.end(), [&](const TrackPreference& preference) {
+            return preference.track.id.rawValue == id && preference.affinity == TrackAffinity::liked;
+        });
+    }
+
+    async::ManualBackgroundWork work;
+    Library working{userData, *service,
+                    Library::Environment{.executor = executor, .clock = wallClock, .logSink = sink, .artworkTrust = {},
+                                         .artworkBroker = nullptr, .access = access, .status = status, .work = &work}};
+};
+
+TEST_F(LibraryBackgroundMergeTest, ALikeSavedWhileTheImportMergesIsKeptAndTheLibraryIsTheMergeInPlace) {
+    service->webSongImport = AppleLibraryPageGateway::makeSongImport(client, account, traffic);
+    auto import = start(working.sync());
+    driveUntilWorking(import);
+    // The main loop goes on while the merge runs: the window stays live and a like is saved.
+    EXPECT_TRUE(working.isSyncing());
+    like("i.liked.during.import");
+    EXPECT_EQ(work.runWaiting(), 1u);
+    settle();
+    // Merged into a snapshot that no longer holds the like: the merge runs again from the new one.
+    ASSERT_EQ(work.waitingCount(), 1u);
+    EXPECT_TRUE(working.isSyncing());
+    EXPECT_EQ(work.runWaiting(), 1u);
+    drive(import);
+
+    ASSERT_TRUE(working.importStatus().is<LibraryImportStatus::Completed>());
+    EXPECT_TRUE(holdsLike("i.liked.during.import"));
+    EXPECT_EQ(userData.snapshot().library.size(), demo.librarySongs.size());
+    const UserSnapshot mergedAway = userData.snapshot();
+
+    // The same import merged in place gives the same snapshot.
+    auto again = startSync();
+    drive(again);
+    ASSERT_TRUE(library.importStatus().is<LibraryImportStatus::Completed>());
+    EXPECT_EQ(userData.snapshot(), mergedAway);
+}
+
+TEST_F(LibraryBackgroundMergeTest, ALikeSavedWhileTheArtistCreditsMergeIsKept) {
     service->webSongImport = AppleLibraryPageGateway::makeSongImport(client, account, traffic);
     auto import = startSync();
     drive(import);
@@ -216,33 +278,20 @@ TEST_F(LibraryTest, ALikeSavedBetweenTheArtistCreditsMergeAndTheirSaveIsKept) {
     for (Track& track : stale.library.edit()) track.libraryArtistCreditsCheckedAt = Date(0);
     ASSERT_FALSE(userData.saveSnapshot(stale, false).hasFailed());
 
-    // The merge logs the artist index it built; a like queued then runs before the credits' save.
-    struct LikeAfterTheMerge final : LogSink {
-        void write(LogLevel, std::string_view, std::string_view message) override {
-            if (message.starts_with("Artist index:") && like) std::exchange(like, {})();
-        }
-        std::function<void()> like;
-    };
-    const auto hook = std::make_shared<LikeAfterTheMerge>();
-    hook->like = [this] {
-        executor.post([this] {
-            UserSnapshot liked = userData.snapshot();
-            liked.preferences.push_back(
-                TrackPreference{liked.library[0], TrackAffinity::liked, wallClock.now(), std::nullopt, std::nullopt});
-            ASSERT_FALSE(userData.saveSnapshot(liked, true).hasFailed());
-        });
-    };
-    Library refreshing{userData, *service,
-                       Library::Environment{.executor = executor, .clock = wallClock, .logSink = hook, .artworkTrust = {},
-                                            .artworkBroker = nullptr, .access = access, .status = status}};
-    auto refresh = start(refreshing.refreshArtistRelationships());
+    auto refresh = start(working.refreshArtistRelationships());
+    driveUntilWorking(refresh);
+    like(stale.library[0].id.rawValue);
+    EXPECT_EQ(work.runWaiting(), 1u);
+    settle();
+    ASSERT_EQ(work.waitingCount(), 1u);
+    EXPECT_EQ(work.runWaiting(), 1u);
     drive(refresh);
 
-    ASSERT_FALSE(hook->like);
-    const UserSnapshot& saved = userData.snapshot();
-    ASSERT_EQ(saved.preferences.size(), 1u);
-    EXPECT_EQ(saved.preferences[0].affinity, TrackAffinity::liked);
-    for (const Track& track : saved.library) EXPECT_NE(track.libraryArtistCreditsCheckedAt, Date(0)) << track.id.rawValue;
+    ASSERT_TRUE(refresh.isFinished());
+    EXPECT_TRUE(holdsLike(stale.library[0].id.rawValue));
+    for (const Track& track : userData.snapshot().library) {
+        EXPECT_NE(track.libraryArtistCreditsCheckedAt, Date(0)) << track.id.rawValue;
+    }
     EXPECT_EQ(statusLine, std::nullopt);
 }
 

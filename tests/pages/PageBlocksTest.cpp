@@ -196,8 +196,8 @@ TEST(ResourceCardPainter, TheAlbumCaseDrawnAheadLooksAsTheCaseDrawnOnTheCard) {
             image.setDevicePixelRatio(ratio);
             image.fill(Qt::black);
             QPainter painter(&image);
-            ResourceCardPainter::paint(painter, QRect(20, 10, ResourceCardLayout::cardWidth, 240), album, nullptr,
-                                       false, QLocale::c(), caseImage);
+            ResourceCardPainter::paint(painter, nullptr, QRect(20, 10, ResourceCardLayout::cardWidth, 240), album,
+                                       nullptr, false, QLocale::c(), caseImage);
             return image;
         };
         const QImage drawn = card(nullptr);

@@ -3,10 +3,12 @@
 // songs, and the pages a user switches between.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <functional>
+#include <set>
 #include <QSignalSpy>
 
 #include "app/AppFixture.h"
@@ -31,6 +33,7 @@ public:
     void retryPage(const PageLoad&) override { log.push_back("retry"); }
     void refreshAccess() override { log.push_back("refresh"); }
     void openMusicSettings() override { log.push_back("settings"); }
+    bool drawsImportCard(LibraryImportCard card) const override { return drawn.contains(card); }
     QWidget* importCard(LibraryImportCard, QWidget*) override { return nullptr; }
     QWidget* listeningHistoryNotice(QWidget* parent) override {
         auto* notice = new QLabel(QStringLiteral("listening history"), parent);
@@ -38,6 +41,7 @@ public:
         return notice;
     }
     std::vector<std::string> log;
+    std::set<LibraryImportCard> drawn{LibraryImportCard::firstAccess};
 };
 
 class ContentPaneTest : public AppFixture {
@@ -194,6 +198,13 @@ TEST_F(ContentPaneTest, HomeAndLibraryPagesAndTheirSwitch) {
     ASSERT_NE(pane->home()->countLabel(0), nullptr);
     EXPECT_EQ(pane->home()->countLabel(0)->text(),
               QLocale().toString(qulonglong(model->userData().snapshot().library.size())));
+    // A single pin keeps its column, a third of the row, instead of stretching across it.
+    QAbstractButton* pin = nullptr;
+    for (QAbstractButton* button : pane->home()->findChildren<QAbstractButton*>()) {
+        if (button->accessibleName() == QStringLiteral("Pinned")) pin = button;
+    }
+    ASSERT_NE(pin, nullptr);
+    EXPECT_LT(pin->width(), pin->parentWidget()->width() / 2);
 
     showLibrary(BrowseCategory::albums);
     settle();
@@ -201,6 +212,21 @@ TEST_F(ContentPaneTest, HomeAndLibraryPagesAndTheirSwitch) {
     EXPECT_EQ(pane->home(), nullptr);
     EXPECT_NE(pane->grid(), nullptr);
     EXPECT_EQ(pane->songList(), nullptr);
+}
+
+// The first start's import ends on home with nothing pinned, played or liked: the finished import's
+// card stands in the header's place only where a screen draws it, or the page would be blank.
+TEST_F(ContentPaneTest, AFinishedImportsCardTakesTheHeadersPlaceOnlyWhereAScreenDrawsIt) {
+    ASSERT_EQ(model->navigation().list().importPrompt(), LibraryImportCard::completed);
+    ASSERT_TRUE(model->navigation().list().isLibraryStart());
+    for (const bool drawn : {false, true}) {
+        SCOPED_TRACE(drawn);
+        if (drawn) actions.drawn.insert(LibraryImportCard::completed);
+        pane.reset();
+        openPane();
+        ASSERT_NE(pane->home(), nullptr);
+        EXPECT_EQ(pane->home()->countLabel(0) == nullptr, drawn);
+    }
 }
 
 TEST_F(ContentPaneTest, HomeOpensWithTheListeningHistoryNoticeUntilItIsDismissed) {

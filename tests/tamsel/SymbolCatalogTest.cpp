@@ -2,6 +2,7 @@
 // names are refused rather than drawn blank.
 #include <gtest/gtest.h>
 
+#include "TamselUI/SymbolCache.h"
 #include "TamselUI/SymbolCatalog.h"
 #include "TamselUI/SymbolPainter.h"
 
@@ -150,8 +151,7 @@ TEST(SymbolPainter, DrawsASymbolInItsTintOnly) {
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
-        SymbolPainter::paint(painter, QRectF(0, 0, 40, 40), QStringLiteral("music.note"),
-                             QColor(200, 30, 40));
+        SymbolPainter::paint(painter, QRectF(0, 0, 40, 40), QStringLiteral("music.note"), QColor(200, 30, 40), nullptr);
     }
     int otherHues = 0;
     EXPECT_GT(tintedPixels(image, QColor(200, 30, 40), &otherHues), 20);
@@ -174,7 +174,7 @@ TEST(SymbolPainter, AFillSymbolIsFilledAndItsOutlineIsNot) {
         image.fill(Qt::transparent);
         {
             QPainter painter(&image);
-            SymbolPainter::paint(painter, QRectF(0, 0, 40, 40), QString::fromLatin1(c.name), Qt::white);
+            SymbolPainter::paint(painter, QRectF(0, 0, 40, 40), QString::fromLatin1(c.name), Qt::white, nullptr);
         }
         EXPECT_EQ(qAlpha(image.pixel(c.inside)) > 200, c.filled) << c.name;
     }
@@ -185,10 +185,52 @@ TEST(SymbolPainter, AnUnknownNameStillDrawsSomething) {
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
-        SymbolPainter::paint(painter, QRectF(0, 0, 24, 24), QStringLiteral("no.such.symbol"), Qt::black);
+        SymbolPainter::paint(painter, QRectF(0, 0, 24, 24), QStringLiteral("no.such.symbol"), Qt::black, nullptr);
     }
     int otherHues = 0;
     EXPECT_GT(tintedPixels(image, Qt::black, &otherHues), 0);
+}
+
+QImage drawn(const QString& name, const QColor& color, SymbolCache* cache, const QRectF& rect = QRectF(2, 3, 30, 30)) {
+    QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    SymbolPainter::paint(painter, rect, name, color, cache);
+    return image;
+}
+
+TEST(SymbolCache, AKeptSymbolDrawsAsOneReadAfreshInEveryTintAndSize) {
+    SymbolCache cache;
+    // Each symbol twice over, so the second of each is served from the cache: a new tint or size
+    // must never get the picture of the previous one.
+    const struct {
+        const char* name;
+        QColor color;
+        QRectF rect;
+    } cases[] = {{"music.note", QColor(200, 30, 40), QRectF(2, 3, 30, 30)},
+                 {"music.note", QColor(30, 40, 200), QRectF(2, 3, 30, 30)},
+                 {"music.note", QColor(30, 40, 200, 120), QRectF(0, 0, 16, 16)},
+                 {"play.fill", Qt::white, QRectF(4, 4, 24, 20)},
+                 {"3.circle", QColor(10, 200, 10), QRectF(0, 0, 40, 40)},
+                 {"no.such.symbol", Qt::black, QRectF(1, 1, 20, 20)}};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& c : cases) {
+            const QString name = QString::fromLatin1(c.name);
+            EXPECT_EQ(drawn(name, c.color, &cache, c.rect), drawn(name, c.color, nullptr, c.rect))
+                << c.name << " pass " << pass;
+        }
+    }
+}
+
+TEST(SymbolCache, HoldsNoMoreThanItsCapacity) {
+    SymbolCache cache(2);
+    for (const char* name : {"play", "pause.fill", "ellipsis", "play"}) {
+        drawn(QString::fromLatin1(name), Qt::white, &cache);
+    }
+    EXPECT_EQ(cache.size(), 2u);
+    // The evicted symbol is read again rather than lost.
+    EXPECT_EQ(drawn(QStringLiteral("pause.fill"), Qt::white, &cache),
+              drawn(QStringLiteral("pause.fill"), Qt::white, nullptr));
 }
 
 }  // namespace

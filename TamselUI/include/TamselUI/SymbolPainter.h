@@ -8,11 +8,15 @@
 
 namespace tamsel {
 
+class SymbolCache;
+
 class SymbolPainter {
 public:
     // Draws the symbol centred in a square of the rectangle's smaller side; an unknown name draws
-    // a framed question mark, so a missing icon shows instead of leaving a gap.
-    static void paint(QPainter& painter, const QRectF& rect, const QString& name, const QColor& color);
+    // a framed question mark, so a missing icon shows instead of leaving a gap. With a cache the
+    // symbol is read and parsed once per tint; without one, on every call.
+    static void paint(QPainter& painter, const QRectF& rect, const QString& name, const QColor& color,
+                      SymbolCache* cache);
 };
 
 }  // namespace tamsel

@@ -29,8 +29,9 @@ bool isPlaylistIdentifierCharacter(char32_t c) {
     return text::isAlphanumeric(c) || c == U'.' || c == U'-' || c == U'_';
 }
 
+// Appended piece by piece: GCC 12's optimizer misreads a chain of + on a short first string as a
+// copy out of bounds, which fails an optimized build.
 std::string playlistPath(std::string_view playlistID) {
-    // Appended in steps: the one expression trips a false bounds warning of the optimiser.
     std::string path(playlistsPath);
     path += '/';
     path += playlistID;
@@ -50,7 +51,6 @@ async::Task<std::string> pacedPage(const LibraryPlaylistImport& import, const UR
 }
 
 async::Task<std::vector<MusicResource>> readPlaylistsOf(LibraryPlaylistImport import) {
-    // Appended in steps: the one expression trips a false bounds warning of the optimiser.
     std::string firstPage(playlistsPath);
     firstPage += "?limit=100";
     URL url = libraryPlaylistsURL(import.apiRoot, firstPage);
@@ -123,9 +123,7 @@ URL libraryPlaylistURL(const URL& apiRoot, const ResourceID& playlistID) {
     for (const char32_t c : text::codePoints(raw)) {
         if (!isPlaylistIdentifierCharacter(c)) throw URLError(URLError::Case::badURL);
     }
-    std::string reference(playlistsPath);
-    reference += '/';
-    reference += LibraryPageAddress::percentEncodedSegment(raw);
+    const std::string reference = playlistPath(LibraryPageAddress::percentEncodedSegment(raw));
     return libraryPlaylistsURL(apiRoot, reference, raw);
 }
 
