@@ -122,7 +122,7 @@ bool belongs(const TrackPreference& preference, SidebarSection section, Date now
 
 void songs(const SidebarContentState::Inputs& in, SidebarContentState& state) {
     std::vector<SidebarItem>& items = state.items;
-    const std::vector<TrackPreference>& preferences = in.snapshot.preferences;
+    const auto& preferences = in.snapshot.preferences;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < preferences.size(); ++i) {
         const TrackPreference& preference = preferences[i];

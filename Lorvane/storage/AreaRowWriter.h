@@ -29,11 +29,11 @@ public:
     // `rowsHoldPrevious` (no one else wrote since `previous` was loaded or saved) a change in place
     // is written without reading the area's other rows.
     // `same` tells whether an item's row may stay as it is.
-    template <class Element, class Same = std::equal_to<Element>>
-    bool write(StorageArea area, const std::vector<Element>& previous, const std::vector<Element>& current,
-               bool rowsHoldPrevious, Same same = {}) {
-        // The same list object is unchanged without looking at its items.
-        if (&previous == &current) return false;
+    template <class List, class Same = std::equal_to<typename List::value_type>>
+    bool write(StorageArea area, const List& previous, const List& current, bool rowsHoldPrevious, Same same = {}) {
+        using Element = typename List::value_type;
+        // The very same items are unchanged without looking at them.
+        if (previous.sharesItemsWith(current)) return false;
         const Window window = changedWindow(previous, current, same);
         if (window.unchanged) return false;
         if (rowsHoldPrevious && writeInPlace(area, previous, current, window, same)) return true;
@@ -91,14 +91,31 @@ private:
         std::size_t currentEnd = 0;
     };
 
-    template <class Element, class Same>
-    static Window changedWindow(const std::vector<Element>& previous, const std::vector<Element>& current, Same& same) {
+    template <class List, class Same>
+    static Window changedWindow(const List& previous, const List& current, Same& same) {
         const std::size_t shorter = std::min(previous.size(), current.size());
         std::size_t start = 0;
+        // Chunks both lists share hold the same items: a change to one item reads one chunk.
+        if constexpr (requires { previous.sharesChunkWith(current, 0); }) {
+            constexpr std::size_t chunk = List::chunkSize;
+            while (start + chunk <= shorter && previous.sharesChunkWith(current, start / chunk)) start += chunk;
+        }
         while (start < shorter && same(previous[start], current[start])) ++start;
         if (start == shorter && previous.size() == current.size()) return {true, 0, 0, 0};
         std::size_t previousEnd = previous.size();
         std::size_t currentEnd = current.size();
+        if constexpr (requires { previous.sharesChunkWith(current, 0); }) {
+            // Aligned only when the lengths are equal; the last chunk may be partial.
+            constexpr std::size_t chunk = List::chunkSize;
+            if (previousEnd == currentEnd) {
+                while (previousEnd > start) {
+                    const std::size_t last = (previousEnd - 1) / chunk;
+                    if (last * chunk < start || !previous.sharesChunkWith(current, last)) break;
+                    previousEnd = last * chunk;
+                }
+                currentEnd = previousEnd;
+            }
+        }
         while (previousEnd > start && currentEnd > start && same(previous[previousEnd - 1], current[currentEnd - 1])) {
             --previousEnd;
             --currentEnd;
@@ -108,9 +125,9 @@ private:
 
     // Items changed where they stand, or new items after every previous one: their rows alone are
     // written. False, with nothing written, for any other change (or rows not as expected).
-    template <class Element, class Same>
-    bool writeInPlace(StorageArea area, const std::vector<Element>& previous, const std::vector<Element>& current,
-                      const Window& window, Same& same) {
+    template <class List, class Same>
+    bool writeInPlace(StorageArea area, const List& previous, const List& current, const Window& window, Same& same) {
+        using Element = typename List::value_type;
         const std::size_t changedPrevious = window.previousEnd - window.start;
         const std::size_t changedCurrent = window.currentEnd - window.start;
         const bool replaced = changedPrevious == changedCurrent;

@@ -147,12 +147,11 @@ LocalStore::Written LocalStore::writeRows(const UserSnapshot& previous, const Us
         using List = std::remove_cvref_t<decltype(current.*member)>;
         if constexpr (std::is_same_v<typename List::value_type, Track>) {
             // A song whose check date alone changed keeps its row; the credit checks hold the date.
-            changed[static_cast<std::size_t>(area)] = writer.write(area, (previous.*member).items(),
-                                                                   (current.*member).items(), rowsHoldPrevious,
+            changed[static_cast<std::size_t>(area)] = writer.write(area, previous.*member, current.*member, rowsHoldPrevious,
                                                                    &LibraryCreditChecks::sameRow);
         } else {
             changed[static_cast<std::size_t>(area)] =
-                writer.write(area, (previous.*member).items(), (current.*member).items(), rowsHoldPrevious);
+                writer.write(area, previous.*member, current.*member, rowsHoldPrevious);
         }
     });
     std::optional<LibraryCreditChecks> creditChecks;

@@ -138,7 +138,10 @@ async::Task<DiscoveryContext> AppleDiscoveryCatalog::context() {
 }
 
 URL AppleDiscoveryCatalog::favoritesURL(const std::optional<URL>& url) const {
-    const auto first = client_.apiRoot().resolve(std::string(favoritesPath) + "?include=catalog&extend=inFavorites&limit=100");
+    // Appended in steps: the one expression trips a false bounds warning of the optimiser.
+    std::string firstPage(favoritesPath);
+    firstPage += "?include=catalog&extend=inFavorites&limit=100";
+    const auto first = client_.apiRoot().resolve(firstPage);
     if (!first) throw DiscoveryCatalogError::invalidResponse();
     if (!url) return *first;
     const auto resolved = URL::resolve(url->absoluteString(), *first);

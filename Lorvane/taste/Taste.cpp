@@ -9,7 +9,6 @@
 #include "LorvaneAsync/Spawn.h"
 #include "LorvaneCore/model/RatingOutbox.h"
 #include "LorvaneCore/model/TrackIdentity.h"
-#include "LorvaneCore/model/TrackPreferences.h"
 #include "Lorvane/taste/TasteError.h"
 
 namespace lorvane {
@@ -81,7 +80,7 @@ void Taste::updatePreference(const Track& track, Change change) {
     Track matching = track;
     if (!librarySongs_.indexes(snapshot.library)) librarySongs_ = LibrarySongIndex(snapshot.library);
     if (const Track* library = librarySongs_.find(track.id)) matching = TrackIdentity::enriched({track}, {*library}).front();
-    snapshot.preferences = TrackPreferences::storing(preference, matching, snapshot.preferences);
+    snapshot.preferences = preferenceList_.storing(preference, matching, snapshot.preferences);
     // Published at once: the queue and the lists follow now, not when the disk is done.
     if (!userData_.saveSnapshot(std::move(snapshot), true).hasFailed()) emit preferencesChanged();
 }
@@ -89,6 +88,7 @@ void Taste::updatePreference(const Track& track, Change change) {
 void Taste::enqueueRating(const Track& track, TrackAffinity previous, TrackAffinity next) {
     if (!userData_.settingsLoaded() || access_.isSampleMode() || isSandboxValidation_) return;
     auto envelope = userData_.settingsEnvelope();
+    const auto before = envelope;
     const auto snapshot = userData_.snapshot();
     std::erase_if(envelope.outbox, [&](const RatingMutation& pending) {
         return recordings_.isSameRecording(pending.songID, track, snapshot);
@@ -100,13 +100,17 @@ void Taste::enqueueRating(const Track& track, TrackAffinity previous, TrackAffin
         }
         envelope.outbox = RatingOutbox::adding(*mutation, envelope.outbox);
     }
-    try {
-        userData_.saveSettingsEnvelope(envelope);
-    } catch (...) {
-        errors_.presentError(std::current_exception());
-        return;
+    // A change that queues nothing for Apple Music (sharing off, a song it never hears of) leaves
+    // the settings as they are, and the like writes no settings file.
+    if (!(envelope == before)) {
+        try {
+            userData_.saveSettingsEnvelope(envelope);
+        } catch (...) {
+            errors_.presentError(std::current_exception());
+            return;
+        }
+        userData_.setSettingsEnvelope(std::move(envelope));
     }
-    userData_.setSettingsEnvelope(std::move(envelope));
     retryPendingRatings();
 }
 

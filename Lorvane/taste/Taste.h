@@ -21,6 +21,7 @@
 #include "LorvaneCore/model/RecordingLookup.h"
 #include "LorvaneCore/model/Track.h"
 #include "LorvaneCore/model/TrackPreference.h"
+#include "LorvaneCore/model/TrackPreferenceList.h"
 #include "Lorvane/access/AccessState.h"
 #include "Lorvane/playback/PlaybackTaste.h"
 #include "Lorvane/storage/ErrorSink.h"
@@ -89,6 +90,8 @@ private:
     RecordingLookup recordings_;
     // The library of the snapshot last liked in, by song id; rebuilt when another library is published.
     LibrarySongIndex librarySongs_;
+    // The preferences last stored with their index: the next like changes both in place.
+    TrackPreferenceList preferenceList_;
     async::TaskHandle<void> ratingTask_;
     TasteUserData& userData_;
     Attribution attribution_;

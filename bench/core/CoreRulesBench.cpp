@@ -106,8 +106,9 @@ const Fixture& grownFixtureFor(std::size_t librarySize) { return fixtureFor(libr
 
 void BM_PreferenceIndexBuild(benchmark::State& state) {
     const Fixture& fixture = fixtureFor(std::size_t(state.range(0)));
+    const std::vector<TrackPreference> preferences = fixture.snapshot->preferences.toVector();
     for (auto _ : state) {
-        TrackPreferenceIndex index(fixture.snapshot->preferences);
+        TrackPreferenceIndex index(preferences);
         benchmark::DoNotOptimize(index);
     }
     state.SetLabel("5,000 preferences");
@@ -116,7 +117,7 @@ BENCHMARK(BM_PreferenceIndexBuild)->Arg(50'000)->Unit(benchmark::kMillisecond);
 
 void BM_PreferenceIndexQuestions(benchmark::State& state) {
     const Fixture& fixture = fixtureFor(std::size_t(state.range(0)));
-    const TrackPreferenceIndex index(fixture.snapshot->preferences);
+    const TrackPreferenceIndex index(fixture.snapshot->preferences.toVector());
     std::size_t found = 0;
     for (auto _ : state) {
         for (const Track& question : fixture.questions) found += index.find(question) != nullptr;
@@ -211,8 +212,8 @@ void BM_QuestionCostAcrossLibrarySizes(benchmark::State& state) {
     const Fixture& small = grown ? grownFixtureFor(5'000) : fixtureFor(5'000);
     const Fixture& large = grown ? grownFixtureFor(50'000) : fixtureFor(50'000);
     state.SetLabel(grown ? "500 and 5,000 preferences" : "5,000 preferences at both sizes");
-    const TrackPreferenceIndex smallIndex(small.snapshot->preferences);
-    const TrackPreferenceIndex largeIndex(large.snapshot->preferences);
+    const TrackPreferenceIndex smallIndex(small.snapshot->preferences.toVector());
+    const TrackPreferenceIndex largeIndex(large.snapshot->preferences.toVector());
     RecordingLookup smallLookup;
     RecordingLookup largeLookup;
     smallLookup.preference(small.questions.front(), small.snapshot);

@@ -268,8 +268,9 @@ void likeAndAsk(benchmark::State& state, std::optional<BrowseCollection> collect
     for (auto _ : state) {
         state.PauseTiming();
         before = model.userData.value;
-        model.userData.value.preferences.edit().front().affinityUpdatedAt =
-            model.userData.value.preferences.front().affinityUpdatedAt->addingTimeInterval(1);
+        TrackPreference first = model.userData.value.preferences.front();
+        first.affinityUpdatedAt = first.affinityUpdatedAt->addingTimeInterval(1);
+        model.userData.value.preferences.set(0, std::move(first));
         model.navigation.browseCache().advanceRevisions(before, model.userData.value);
         const auto builds = model.navigation.browseCache().tracks.buildCount() +
                             model.navigation.browseCache().resources.buildCount() +

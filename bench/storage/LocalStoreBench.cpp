@@ -41,7 +41,11 @@ void BM_SaveOnePreferenceChange(benchmark::State& state) {
     bool liked = true;
     for (auto _ : state) {
         liked = !liked;
-        changed.preferences.edit()[2'500].affinity = liked ? TrackAffinity::liked : TrackAffinity::disliked;
+        {
+            TrackPreference edited = changed.preferences[2'500];
+            edited.affinity = liked ? TrackAffinity::liked : TrackAffinity::disliked;
+            changed.preferences.set(2'500, std::move(edited));
+        }
         store.save(changed);
     }
 }
@@ -70,7 +74,11 @@ void BM_CaptureOnePreferenceChange(benchmark::State& state) {
     UserCloudJournal journal(uuid(1));
     journal.capture(UserSnapshot{}, large());
     UserSnapshot changed = large();
-    changed.preferences.edit()[2'500].affinity = TrackAffinity::disliked;
+    {
+        TrackPreference edited = changed.preferences[2'500];
+        edited.affinity = TrackAffinity::disliked;
+        changed.preferences.set(2'500, std::move(edited));
+    }
     const UserSnapshot* from = &large();
     const UserSnapshot* to = &changed;
     for (auto _ : state) {
@@ -86,7 +94,9 @@ void BM_MergeAndRebuild(benchmark::State& state) {
     local.capture(UserSnapshot{}, large());
     UserCloudJournal remote(uuid(2));
     UserSnapshot other = large();
-    for (auto& preference : other.preferences.edit()) preference.affinity = TrackAffinity::disliked;
+    std::vector<TrackPreference> all = other.preferences.toVector();
+    for (auto& preference : all) preference.affinity = TrackAffinity::disliked;
+    other.preferences = std::move(all);
     remote.capture(UserSnapshot{}, other);
     for (auto _ : state) {
         UserCloudJournal merged = local;

@@ -65,7 +65,11 @@ void BM_OnePreferenceSaveAgainstFullSave(benchmark::State& state) {
     std::vector<double> likesCPU;
     for (auto _ : state) {
         liked = !liked;
-        changed.preferences.edit()[2'500].affinity = liked ? TrackAffinity::liked : TrackAffinity::disliked;
+        {
+            TrackPreference edited = changed.preferences[2'500];
+            edited.affinity = liked ? TrackAffinity::liked : TrackAffinity::disliked;
+            changed.preferences.set(2'500, std::move(edited));
+        }
         likes.push_back(millisecondsOf([&] { store.save(changed); }, &likesCPU));
     }
 

@@ -57,7 +57,11 @@ void BM_LikeThroughUserDataAgainstStoreSave(benchmark::State& state) {
     bool liked = true;
     for (auto _ : state) {
         liked = !liked;
-        changed.preferences.edit()[2'500].affinity = liked ? TrackAffinity::liked : TrackAffinity::disliked;
+        {
+            TrackPreference edited = changed.preferences[2'500];
+            edited.affinity = liked ? TrackAffinity::liked : TrackAffinity::disliked;
+            changed.preferences.set(2'500, std::move(edited));
+        }
         UserSnapshot handedOver = changed;
         const auto start = std::chrono::steady_clock::now();
         subjects.store->save(changed);

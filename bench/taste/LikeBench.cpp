@@ -49,6 +49,23 @@ void BM_LikeOnTheLargeUser(benchmark::State& state) {
     AccessState access(false);
     Taste taste(adapter, {}, nullptr, true, executor, wall, access, errors);
 
+    // The first like after the start builds what later ones keep (the library's index, the
+    // recording lookup, the kept preference list): measured apart, on another song, liked and unliked.
+    Clock::duration firstMain{0};
+    Clock::duration firstDurable{0};
+    for (int turn = 0; turn < 2; ++turn) {
+        const auto start = Clock::now();
+        taste.toggleLike(large.library[2]);
+        const auto returned = Clock::now();
+        data.waitForWrites();
+        const auto written = Clock::now();
+        executor.runUntilIdle();
+        if (turn == 0) {
+            firstMain = returned - start;
+            firstDurable = written - start;
+        }
+    }
+
     // Songs without a preference yet, liked and unliked in turn.
     const Track& song = large.library[1];
     Clock::duration main{0};
@@ -66,6 +83,8 @@ void BM_LikeOnTheLargeUser(benchmark::State& state) {
     const double iterations = static_cast<double>(state.iterations());
     state.counters["mainMs"] = milliseconds(main) / iterations;
     state.counters["durableMs"] = milliseconds(durable) / iterations;
+    state.counters["firstMainMs"] = milliseconds(firstMain);
+    state.counters["firstDurableMs"] = milliseconds(firstDurable);
 }
 BENCHMARK(BM_LikeOnTheLargeUser)->Unit(benchmark::kMillisecond)->Iterations(40);
 

@@ -61,12 +61,12 @@ public:
         case 1: {
             static constexpr TrackAffinity affinities[] = {TrackAffinity::liked, TrackAffinity::disliked,
                                                            TrackAffinity::neutral};
-            preferenceOf(snapshot, song).setAffinity(now, affinities[pick(3)]);
+            changePreference(snapshot, song, [&](TrackPreference& p) { p.setAffinity(now, affinities[pick(3)]); });
             machine.data->saveSnapshot(snapshot, true);
             break;
         }
         case 2:
-            preferenceOf(snapshot, song).rest(now);
+            changePreference(snapshot, song, [&](TrackPreference& p) { p.rest(now); });
             machine.data->saveSnapshot(snapshot, true);
             break;
         case 3:
@@ -123,12 +123,18 @@ public:
     int pick(int count) { return static_cast<int>(random_() % static_cast<unsigned>(count)); }
 
 private:
-    TrackPreference& preferenceOf(UserSnapshot& snapshot, int n) {
-        for (auto& preference : snapshot.preferences.edit()) {
-            if (preference.track.id == songID(n)) return preference;
+    template <class Change>
+    void changePreference(UserSnapshot& snapshot, int n, Change change) {
+        for (std::size_t index = 0; index < snapshot.preferences.size(); ++index) {
+            if (snapshot.preferences[index].track.id != songID(n)) continue;
+            TrackPreference changed = snapshot.preferences[index];
+            change(changed);
+            snapshot.preferences.set(index, std::move(changed));
+            return;
         }
-        snapshot.preferences.push_back(TrackPreference{test::song(n), TrackAffinity::neutral, {}, {}, {}});
-        return snapshot.preferences.edit().back();
+        TrackPreference added{test::song(n), TrackAffinity::neutral, {}, {}, {}};
+        change(added);
+        snapshot.preferences.push_back(std::move(added));
     }
 
     const LocalPlaylist* anyPlaylist(const UserSnapshot& snapshot) {

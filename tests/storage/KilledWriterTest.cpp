@@ -168,7 +168,7 @@ TEST(KilledWriterTest, AKilledWriterLosesNothingItReportedAndLeavesFilesThatLoad
             EXPECT_GE(envelope.ratingsSyncedAt->timeIntervalSinceReferenceDate(), reported.settings) << kill;
         }
         const UserSnapshot snapshot = LocalStore(LocalStore::Location::folder(folders.store())).load();
-        for (int index : reported.liked) ASSERT_TRUE(holdsPreference(snapshot.preferences, index)) << kill << " " << index;
+        for (int index : reported.liked) ASSERT_TRUE(holdsPreference(snapshot.preferences.toVector(), index)) << kill << " " << index;
         if (!reported.synced.empty()) {
             const UserCloudReplica remote = fetchRemote(folders);
             std::vector<TrackPreference> synced;

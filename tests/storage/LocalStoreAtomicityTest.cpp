@@ -39,10 +39,14 @@ TEST(LocalStoreAtomicity, FailureAfterTheFirstAreaLeavesEverythingAsBefore) {
 
     // Preferences (the first area) change in each case; the failure comes in a later area.
     UserSnapshot duplicateLibrary = sampleSnapshot();
-    duplicateLibrary.preferences.edit()[0].setNeutral(Date(999));
+    {
+        TrackPreference edited = duplicateLibrary.preferences[0];
+        edited.setNeutral(Date(999));
+        duplicateLibrary.preferences.set(0, std::move(edited));
+    }
     duplicateLibrary.library.push_back(song(1));
     UserSnapshot newSession = sampleSnapshot();
-    newSession.preferences.erase(newSession.preferences.begin());
+    newSession.preferences = std::vector<TrackPreference>(newSession.preferences.begin() + 1, newSession.preferences.end());
     newSession.history.push_back(session(3));
 
     struct Row {

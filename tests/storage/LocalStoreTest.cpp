@@ -55,7 +55,7 @@ TEST_F(LocalStoreTest, RowsCarryKeysDatesAndTheItemsJson) {
     TrackPreference both = preference(11);
     both.restedAt = Date(50);
     TrackPreference neither{song(12), TrackAffinity::neutral, {}, {}, {}};
-    snapshot.preferences.insert(snapshot.preferences.end(), {restedOnly, both, neither});
+    for (const TrackPreference& added : {restedOnly, both, neither}) snapshot.preferences.push_back(added);
     snapshot.pins.push_back({resource(8, ResourceKind::station), Date(60)});
     store->save(snapshot);
 
@@ -213,7 +213,7 @@ TEST_F(LocalStoreTest, TheLastSnapshotIsSharedAndNeverChangedUnderItsHolders) {
 
     const auto held = store->lastSnapshot();
     UserSnapshot unliked = liked;
-    unliked.preferences.pop_back();
+    unliked.preferences = std::vector<TrackPreference>(unliked.preferences.begin(), unliked.preferences.end() - 1);
     store->save(unliked);
     EXPECT_EQ(*held, liked) << "a plain save does not change a snapshot someone holds";
     EXPECT_EQ(*store->lastSnapshot(), unliked);

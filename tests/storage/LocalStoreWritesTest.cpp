@@ -41,7 +41,11 @@ TEST_F(LocalStoreWritesTest, OnePreferenceAmongFiftyThousandSongsTouchesOneRowAn
     for (int n = 0; n < 50'000; ++n) large.library.push_back(song(100'000 + n));
     store->save(large);
 
-    large.preferences.edit()[2].setDisliked(Date(700));
+    {
+        TrackPreference edited = large.preferences[2];
+        edited.setDisliked(Date(700));
+        large.preferences.set(2, std::move(edited));
+    }
     EXPECT_EQ(changesFor(large), (std::vector<std::string>{"payload preferences:song:catalog:3", "update metadata"}));
     auto database = folder.inspect();
     auto select = database.prepare("SELECT payload FROM StorageEntityRecord WHERE key = 'preferences:song:catalog:3'");
@@ -51,8 +55,9 @@ TEST_F(LocalStoreWritesTest, OnePreferenceAmongFiftyThousandSongsTouchesOneRowAn
 
 TEST_F(LocalStoreWritesTest, MovingTheLastItemFirstRewritesPositionsOnly) {
     UserSnapshot moved = base;
-    std::vector<TrackPreference>& rotated = moved.preferences.edit();
+    std::vector<TrackPreference> rotated = moved.preferences.toVector();
     std::rotate(rotated.rbegin(), rotated.rbegin() + 1, rotated.rend());
+    moved.preferences = std::move(rotated);
     EXPECT_EQ(changesFor(moved), (std::vector<std::string>{
                                      "position preferences:song:catalog:5", "position preferences:song:catalog:1",
                                      "position preferences:song:catalog:2", "position preferences:song:catalog:3",
@@ -75,7 +80,11 @@ TEST_F(LocalStoreWritesTest, RemovingDeletesItsRowAndMovesTheRowsAfterIt) {
 
 TEST_F(LocalStoreWritesTest, ChangedItemGetsNewPayloadAndDateButAnEarlierRestKeepsTheDate) {
     UserSnapshot rested = base;
-    rested.preferences.edit()[0].restedAt = Date(50);  // earlier than its affinity date, 101
+    {  // earlier than its affinity date, 101
+        TrackPreference edited = rested.preferences[0];
+        edited.restedAt = Date(50);
+        rested.preferences.set(0, std::move(edited));
+    }
     EXPECT_EQ(changesFor(rested), (std::vector<std::string>{"payload preferences:song:catalog:1", "update metadata"}));
     auto database = folder.inspect();
     auto select = database.prepare(
@@ -113,12 +122,24 @@ TEST_F(LocalStoreWritesTest, ChangesInPlaceWriteOnlyTheirOwnRows) {
         std::vector<std::string> written;
     };
     const std::vector<Case> cases = {
-        {"a like", [](UserSnapshot& s) { s.preferences.edit()[2].affinity = TrackAffinity::disliked; },
+        {"a like", [](UserSnapshot& s) {
+             TrackPreference edited = s.preferences[2];
+             edited.affinity = TrackAffinity::disliked;
+             s.preferences.set(2, std::move(edited));
+         },
          {"payload preferences:song:catalog:3"}},
         {"two likes apart",
          [](UserSnapshot& s) {
-             s.preferences.edit()[0].affinity = TrackAffinity::disliked;
-             s.preferences.edit()[3].affinity = TrackAffinity::disliked;
+             {
+                 TrackPreference edited = s.preferences[0];
+                 edited.affinity = TrackAffinity::disliked;
+                 s.preferences.set(0, std::move(edited));
+             }
+             {
+                 TrackPreference edited = s.preferences[3];
+                 edited.affinity = TrackAffinity::disliked;
+                 s.preferences.set(3, std::move(edited));
+             }
          },
          {"payload preferences:song:catalog:1", "payload preferences:song:catalog:4"}},
         {"a new preference at the end", [](UserSnapshot& s) { s.preferences.push_back(preference(6)); },
@@ -152,11 +173,15 @@ TEST_F(LocalStoreWritesTest, AfterAnotherWritersCommitAChangeInPlaceStillRestore
     {
         auto other = folder.open();
         UserSnapshot withoutLast = base;
-        withoutLast.preferences.pop_back();
+        withoutLast.preferences = std::vector<TrackPreference>(withoutLast.preferences.begin(), withoutLast.preferences.end() - 1);
         other->save(withoutLast);
     }
     UserSnapshot mine = base;
-    mine.preferences.edit()[2].affinity = TrackAffinity::disliked;
+    {
+        TrackPreference edited = mine.preferences[2];
+        edited.affinity = TrackAffinity::disliked;
+        mine.preferences.set(2, std::move(edited));
+    }
     store->save(mine);
     EXPECT_EQ(folder.open()->load(), mine);
 }

@@ -42,11 +42,15 @@ TEST(StoredJournalLayout, SmallChangesRewriteOnlyTheirBlocks) {
         std::function<void(UserSnapshot&)> change;
     };
     const Case cases[] = {
-        {"one changed preference", [](UserSnapshot& s) { s.preferences.edit()[100].affinity = TrackAffinity::disliked; }},
+        {"one changed preference", [](UserSnapshot& s) {
+             TrackPreference edited = s.preferences[100];
+             edited.affinity = TrackAffinity::disliked;
+             s.preferences.set(100, std::move(edited));
+         }},
         {"a new first record", [](UserSnapshot& s) { s.discoveryChoices.push_back(DiscoveryChoice::learning(true)); }},
         {"a new record in the middle", [](UserSnapshot& s) { s.preferences.push_back(preference(211)); }},
         {"a new last record", [](UserSnapshot& s) { s.preferences.push_back(preference(999'999)); }},
-        {"deletions", [](UserSnapshot& s) { s.preferences.erase(s.preferences.begin(), s.preferences.begin() + 3); }},
+        {"deletions", [](UserSnapshot& s) { s.preferences = std::vector<TrackPreference>(s.preferences.begin() + 3, s.preferences.end()); }},
         {"nothing", [](UserSnapshot&) {}},
     };
     for (const auto& c : cases) {
@@ -71,7 +75,11 @@ TEST(StoredJournalLayout, SmallChangesRewriteOnlyTheirBlocks) {
 
         // The layout that results serves the next change as well.
         UserSnapshot again = changed;
-        again.preferences.edit().back().affinity = TrackAffinity::disliked;
+        {
+            TrackPreference last = again.preferences.back();
+            last.affinity = TrackAffinity::disliked;
+            again.preferences.set(again.preferences.size() - 1, std::move(last));
+        }
         UserCloudJournal third = after;
         third.capture(changed, again);
         const auto next = patch->second.patch(after, third);
@@ -96,15 +104,18 @@ TEST(StoredJournalLayout, ChangesThatDoNotFitAreRefused) {
          [&](UserCloudJournal& j) {
              UserSnapshot grown = base;
              const Track& track = grown.preferences[10].track;
-             grown.preferences.edit()[10].track = Track(Track::Parts{.id = track.id, .title = std::string(8000, 'x'),
-                                                              .artist = track.artist, .album = track.album,
-                                                              .duration = track.duration});
+             TrackPreference edited = grown.preferences[10];
+             edited.track = Track(Track::Parts{.id = track.id, .title = std::string(8000, 'x'), .artist = track.artist,
+                                               .album = track.album, .duration = track.duration});
+             grown.preferences.set(10, std::move(edited));
              j.capture(base, grown);
          }},
         {"everything changed",
          [&](UserCloudJournal& j) {
              UserSnapshot all = base;
-             for (auto& p : all.preferences.edit()) p.affinity = TrackAffinity::disliked;
+             std::vector<TrackPreference> items = all.preferences.toVector();
+             for (auto& p : items) p.affinity = TrackAffinity::disliked;
+             all.preferences = std::move(items);
              j.capture(base, all);
          }},
     };
@@ -130,7 +141,11 @@ TEST(StoredJournalLayout, StoreWritesSmallChangesInPlace) {
     const auto length = storedLength();
 
     for (int round = 0; round < 5; ++round) {
-        snapshot.preferences.edit()[std::size_t(round) * 7].affinity = TrackAffinity::disliked;
+        {
+            TrackPreference edited = snapshot.preferences[std::size_t(round) * 7];
+            edited.affinity = TrackAffinity::disliked;
+            snapshot.preferences.set(std::size_t(round) * 7, std::move(edited));
+        }
         // Odd songs, spread over the replica's order, so no block runs out of room.
         snapshot.preferences.push_back(preference(40 * round + 11));
         store->save(snapshot);

@@ -114,7 +114,7 @@ protected:
     }
 
     std::optional<TrackPreference> stored(const Track& track) {
-        return TrackPreferenceIndex(userData.current->preferences).preference(track);
+        return TrackPreferenceIndex(userData.current->preferences.toVector()).preference(track);
     }
 
     std::vector<std::string> outboxSongs() const {
@@ -260,6 +260,8 @@ TEST_F(TasteTest, QueueingFollowsTheSharingSettingsAndTheOutboxBound) {
     userData.current = std::make_shared<const UserSnapshot>(snapshot);
     taste->toggleDislike(song("1"));
     EXPECT_TRUE(userData.published.outbox.empty());
+    // Nothing to queue leaves the settings file as it was.
+    EXPECT_EQ(userData.settingsSaves, 0);
 
     // Taking back a like while likes are not shared removes its pending write all the same.
     userData.currentSettings = AppSettings(false, true, true, AppBackground::none, false, true);

@@ -154,7 +154,7 @@ TEST_F(UserDataTasteUserDataTest, ALikeUnderTasteIsSavedQueuedInTheSettingsDocum
 
     taste.toggleLike(song("7"));
     executor.runUntilIdle();
-    const auto liked = TrackPreferenceIndex(data.snapshot().preferences).preference(song("7"));
+    const auto liked = TrackPreferenceIndex(data.snapshot().preferences.toVector()).preference(song("7"));
     ASSERT_TRUE(liked);
     EXPECT_EQ(liked->affinity, TrackAffinity::liked);
     // The write failed: the change waits in the settings document, as a restart would find it.

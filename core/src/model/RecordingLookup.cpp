@@ -138,9 +138,13 @@ void RecordingLookup::refresh(const Snapshot& snapshot) {
         if (snapshot == source_) return;
         const UserSnapshot& before = orEmpty(source_);
         const UserSnapshot& now = orEmpty(snapshot);
-        if (now.library == before.library && now.preferences == before.preferences) {
-            source_ = snapshot;
-            return;
+        if (now.library == before.library) {
+            if (now.preferences == before.preferences) {
+                source_ = snapshot;
+                return;
+            }
+            // What questions taught is forgotten with every change, which only a rebuild does.
+            if (!learnedSinceRebuild_ && followChange(before.preferences, snapshot)) return;
         }
     }
     source_ = snapshot;
@@ -151,6 +155,8 @@ void RecordingLookup::refresh(const Snapshot& snapshot) {
     metadata_.known_.clear();
     metadata_.known_.reserve(2 * current.preferences.size());
     learned_.clear();
+    learnedSinceRebuild_ = false;
+    ++rebuilds_;
     // The preferences' tracks are registered first, on their own; the library's registrations,
     // made once for the library, come after them and fill only what they lack.
     Registry preferences(metadata_.known_, nullptr, false);
@@ -165,18 +171,26 @@ void RecordingLookup::refresh(const Snapshot& snapshot) {
 
 // Later registrations win: the library's own identity facts take precedence over those of the
 // copies kept with the preferences, which fill what the library track lacks.
-void RecordingLookup::layOverLibrary() {
-    const IdentityKeyTable<Known>& library = metadata_.library_->known;
-    if (library.size() == 0) return;
-    IdentityKeyTable<Known>& overlay = metadata_.known_;
-    // What a preference's copy taught under a library song's id also reaches that song's catalog
-    // twin, as the library's registration of the song would have carried it there.
-    struct Lent {
-        std::string twin;
-        Known facts;
-    };
+namespace {
+
+// What a preference's copy taught under a library song's id, for that song's catalog twin.
+struct Lent {
+    std::string twin;
+    RecordingLookup::Known facts;
+};
+
+}  // namespace
+
+// Later registrations win: the library's own identity facts take precedence over those of the
+// copies kept with the preferences, which fill what the library track lacks. What a preference's
+// copy taught under a library song's id also reaches that song's catalog twin, as the library's
+// registration of the song would have carried it there.
+template <class Entries>
+static void layOver(IdentityKeyTable<RecordingLookup::Known>& overlay, const IdentityKeyTable<RecordingLookup::Known>& library,
+                    Entries forEachEntry) {
+    using Known = RecordingLookup::Known;
     std::vector<Lent> lent;
-    overlay.forEachEntry([&](const IdentityKey& key, Known& known) {
+    forEachEntry([&](const IdentityKey& key, Known& known) {
         const Known* libraryKnown = library.find(key);
         if (libraryKnown == nullptr) return;
         if (key.space != IdentityKey::catalogSongSpace && libraryKnown->hasCatalogSongID) {
@@ -207,30 +221,103 @@ void RecordingLookup::layOverLibrary() {
     }
 }
 
+void RecordingLookup::layOverLibrary() {
+    const IdentityKeyTable<Known>& library = metadata_.library_->known;
+    if (library.size() == 0) return;
+    IdentityKeyTable<Known>& overlay = metadata_.known_;
+    layOver(overlay, library, [&](auto visit) { overlay.forEachEntry(visit); });
+}
+
+void RecordingLookup::layOverLibrary(const std::vector<std::pair<std::uint8_t, std::string>>& keys) {
+    const IdentityKeyTable<Known>& library = metadata_.library_->known;
+    if (library.size() == 0) return;
+    IdentityKeyTable<Known>& overlay = metadata_.known_;
+    layOver(overlay, library, [&](auto visit) {
+        for (const auto& [space, text] : keys) {
+            const IdentityKey key{space, text};
+            if (Known* known = overlay.find(key)) visit(key, *known);
+        }
+    });
+}
+
 void RecordingLookup::learn(const ResourceID& id, Facts facts) {
+    learnedSinceRebuild_ = true;
     Registry(metadata_.known_, &metadata_.library_->known, false).add(id, std::move(facts), false);
 }
 
+TrackPreference RecordingLookup::completed(TrackPreference preference) const {
+    const Known* known = metadata_.find(preference.track.id);
+    if (known == nullptr) return preference;
+    Track& track = preference.track;
+    track.isrc = TrackIdentity::normalizedISRC(track.isrc);
+    if (!track.isrc && known->isrc) track.isrc = std::string(known->isrc->data(), known->isrc->size());
+    track.catalogID = TrackIdentity::catalogSongID(track);
+    if (!track.catalogID && known->hasCatalogSongID) {
+        track.catalogID = ResourceID{std::string(catalogSongText(*known)), ResourceKind::song, ResourceOrigin::catalog};
+    }
+    if (!track.creditedArtists && known->creditedArtistsFrom != 0) {
+        track.creditedArtists = source(known->creditedArtistsFrom).creditedArtists;
+    }
+    if (!track.libraryArtistCreditsCheckedAt && known->creditsCheckedAtFrom != 0) {
+        track.libraryArtistCreditsCheckedAt = source(known->creditsCheckedAtFrom).libraryArtistCreditsCheckedAt;
+    }
+    return preference;
+}
+
 void RecordingLookup::rebuildIndex() {
-    std::vector<TrackPreference> completedPreferences = orEmpty(source_).preferences;
-    for (TrackPreference& preference : completedPreferences) {
-        const Known* known = metadata_.find(preference.track.id);
-        if (known == nullptr) continue;
-        Track& track = preference.track;
-        track.isrc = TrackIdentity::normalizedISRC(track.isrc);
-        if (!track.isrc && known->isrc) track.isrc = std::string(known->isrc->data(), known->isrc->size());
-        track.catalogID = TrackIdentity::catalogSongID(track);
-        if (!track.catalogID && known->hasCatalogSongID) {
-            track.catalogID = ResourceID{std::string(catalogSongText(*known)), ResourceKind::song, ResourceOrigin::catalog};
-        }
-        if (!track.creditedArtists && known->creditedArtistsFrom != 0) {
-            track.creditedArtists = source(known->creditedArtistsFrom).creditedArtists;
-        }
-        if (!track.libraryArtistCreditsCheckedAt && known->creditsCheckedAtFrom != 0) {
-            track.libraryArtistCreditsCheckedAt = source(known->creditsCheckedAtFrom).libraryArtistCreditsCheckedAt;
+    const SharedChunkList<TrackPreference>& preferences = orEmpty(source_).preferences;
+    std::vector<TrackPreference> completedPreferences;
+    completedPreferences.reserve(preferences.size());
+    for (const TrackPreference& preference : preferences) completedPreferences.push_back(completed(preference));
+    index_.emplace(std::move(completedPreferences));
+}
+
+bool RecordingLookup::followChange(const SharedChunkList<TrackPreference>& before, const Snapshot& snapshot) {
+    const SharedChunkList<TrackPreference>& after = orEmpty(snapshot).preferences;
+    constexpr std::size_t chunk = SharedChunkList<TrackPreference>::chunkSize;
+    const std::size_t common = std::min(before.size(), after.size());
+    if (after.size() != before.size() && after.size() != before.size() + 1) return false;
+    // The one position among the common ones whose item changed, if any; chunks both share hold none.
+    std::optional<std::size_t> changed;
+    for (std::size_t start = 0; start < common; start += chunk) {
+        if (before.sharesChunkWith(after, start / chunk)) continue;
+        for (std::size_t position = start; position < std::min(common, start + chunk); ++position) {
+            if (before[position] == after[position]) continue;
+            if (changed) return false;
+            changed = position;
         }
     }
-    index_.emplace(std::move(completedPreferences));
+    if (after.size() == before.size()) {
+        // A change of affinity or rest: the same track registers the same facts at the same place.
+        if (!changed || !(before[*changed].track == after[*changed].track)) return false;
+        source_ = snapshot;
+        if (!index_->replacing(*changed, completed(after[*changed]))) rebuildIndex();
+        return true;
+    }
+    if (changed) return false;
+
+    // One added preference, registered after the others as a rebuild would: in place when nothing
+    // known yet lies under its keys, which then no earlier registration or question touched.
+    const std::size_t position = before.size();
+    const Track& track = after[position].track;
+    const TrackIdentity::Keys keys = TrackIdentity::keys(track);
+    const IdentityKeyTable<Known>& library = metadata_.library_->known;
+    std::vector<std::pair<std::uint8_t, std::string>> touched;
+    const IdentityKey idKey = IdentityKey::of(track.id);
+    touched.emplace_back(idKey.space, std::string(idKey.text));
+    if (keys.catalogSongID) touched.emplace_back(IdentityKey::catalogSongSpace, std::string(*keys.catalogSongID));
+    if (const Known* libraryKnown = library.find(idKey); libraryKnown && libraryKnown->hasCatalogSongID) {
+        touched.emplace_back(IdentityKey::catalogSongSpace, std::string(library.text(libraryKnown->catalogSongID)));
+    }
+    for (const auto& [space, text] : touched) {
+        if (metadata_.known_.find(IdentityKey{space, text})) return false;
+    }
+    source_ = snapshot;
+    const auto named = preferenceTrack | static_cast<std::uint32_t>(position);
+    Registry(metadata_.known_, nullptr, false).add(track.id, Facts::of(keys, track, named), true);
+    layOverLibrary(touched);
+    if (!index_->appending(completed(after[position]))) rebuildIndex();
+    return true;
 }
 
 const TrackPreference* RecordingLookup::preference(const Track& track, const Snapshot& snapshot) {

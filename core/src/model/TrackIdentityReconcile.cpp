@@ -38,7 +38,9 @@ private:
 template <class Visit>
 void forEachTrack(UserSnapshot& snapshot, Visit visit) {
     for (Track& track : snapshot.library.edit()) visit(track);
-    for (TrackPreference& preference : snapshot.preferences.edit()) visit(preference.track);
+    std::vector<TrackPreference> preferences = snapshot.preferences.toVector();
+    for (TrackPreference& preference : preferences) visit(preference.track);
+    snapshot.preferences = std::move(preferences);
     for (LocalPlaylist& playlist : snapshot.playlists.edit()) {
         for (QueueEntry& entry : playlist.entries) visit(entry.track);
     }
@@ -52,7 +54,7 @@ UserSnapshot reconcile(const UserSnapshot& snapshot) {
     FactsByID facts;
     forEachTrack(result, [&](const Track& track) { facts.learn(track); });
     forEachTrack(result, [&](Track& track) { facts.apply(track); });
-    result.preferences = TrackPreferences::merged(result.preferences);
+    result.preferences = TrackPreferences::merged(result.preferences.toVector());
     return result;
 }
 

@@ -2,6 +2,7 @@
 // roots are the groups' first members) and the merge of each group into one preference.
 #include "LorvaneCore/model/TrackPreferenceIndex.h"
 
+#include <algorithm>
 #include <numeric>
 
 #include "LorvaneCore/model/TrackIdentity.h"
@@ -69,6 +70,22 @@ std::optional<Date> restDate(const TrackPreference& preference) {
     if (preference.restingUntil) return preference.restingUntil->addingTimeInterval(-restLength);
     return std::nullopt;
 }
+
+// A preference as the index holds it when it is alone in its group.
+bool isMergedForm(const TrackPreference& preference) {
+    return TrackIdentity::normalizedISRC(preference.track.isrc) == preference.track.isrc &&
+           TrackIdentity::catalogSongID(preference.track) == preference.track.catalogID;
+}
+
+// The keys the index files a member under, songs' ISRCs only.
+std::vector<IdentityKey> indexKeys(const TrackIdentity::Keys& keys) {
+    std::vector<IdentityKey> result{IdentityKey::of(keys.id)};
+    if (keys.catalogSongID) result.push_back(IdentityKey::catalogSong(*keys.catalogSongID));
+    if (keys.isrc && keys.id.kind == ResourceKind::song) result.push_back(IdentityKey::isrc(*keys.isrc));
+    return result;
+}
+
+bool sameKey(const IdentityKey& a, const IdentityKey& b) { return a.space == b.space && a.text == b.text; }
 
 TrackPreference mergedGroup(const std::vector<TrackPreference*>& members, bool owned) {
     TrackPreference merged = owned && members.size() == 1 ? std::move(*members.front()) : *members.front();
@@ -140,9 +157,54 @@ void TrackPreferenceIndex::build(std::vector<TrackPreference>& preferences, bool
         members[groupOfPosition[i]].push_back(&preferences[i]);
     }
 
+    readsAsBuiltFrom_ = members.size() == count;
+    groupSizes_.reserve(members.size());
+    for (const auto& group : members) groupSizes_.push_back(static_cast<std::uint32_t>(group.size()));
+    if (readsAsBuiltFrom_) {
+        for (const TrackPreference& preference : preferences) readsAsBuiltFrom_ = readsAsBuiltFrom_ && isMergedForm(preference);
+    }
     preferences_.reserve(members.size());
     for (const auto& group : members) preferences_.push_back(mergedGroup(group, owned));
     groups_.forEachPayload([&](std::uint32_t& position) { position = groupOfPosition[position]; });
+    groupOfPosition_ = std::move(groupOfPosition);
+}
+
+bool TrackPreferenceIndex::replacing(std::size_t position, const TrackPreference& member) {
+    if (position >= groupOfPosition_.size()) return false;
+    const std::uint32_t group = groupOfPosition_[position];
+    if (groupSizes_[group] != 1) return false;
+    const TrackPreference& before = preferences_[group];
+    // The keys view into these (an ISRC's code lies in its Keys), which outlive them.
+    const TrackIdentity::Keys beforeKeys = TrackIdentity::keys(before.track);
+    const TrackIdentity::Keys memberKeys = TrackIdentity::keys(member.track);
+    const std::vector<IdentityKey> kept = indexKeys(beforeKeys);
+    const std::vector<IdentityKey> keys = indexKeys(memberKeys);
+    for (const IdentityKey& key : kept) {
+        if (std::none_of(keys.begin(), keys.end(), [&](const IdentityKey& other) { return sameKey(key, other); })) return false;
+    }
+    for (const IdentityKey& key : keys) {
+        const std::uint32_t* filed = groups_.find(key);
+        if (filed && *filed != group) return false;
+    }
+    for (const IdentityKey& key : keys) groups_.tryEmplace(key, group);
+    preferences_[group] = mergedGroup({const_cast<TrackPreference*>(&member)}, false);
+    readsAsBuiltFrom_ = readsAsBuiltFrom_ && isMergedForm(member);
+    return true;
+}
+
+bool TrackPreferenceIndex::appending(const TrackPreference& member) {
+    const TrackIdentity::Keys memberKeys = TrackIdentity::keys(member.track);
+    const std::vector<IdentityKey> keys = indexKeys(memberKeys);
+    for (const IdentityKey& key : keys) {
+        if (groups_.find(key)) return false;
+    }
+    const auto group = static_cast<std::uint32_t>(preferences_.size());
+    for (const IdentityKey& key : keys) groups_.tryEmplace(key, group);
+    preferences_.push_back(mergedGroup({const_cast<TrackPreference*>(&member)}, false));
+    groupOfPosition_.push_back(group);
+    groupSizes_.push_back(1);
+    readsAsBuiltFrom_ = readsAsBuiltFrom_ && isMergedForm(member);
+    return true;
 }
 
 std::optional<std::size_t> TrackPreferenceIndex::groupOf(const TrackIdentity::Keys& keys) const {

@@ -5,9 +5,10 @@
 #include "LorvaneCore/foundation/JsonStream.h"
 
 std::size_t std::hash<lorvane::UserSnapshot>::operator()(const lorvane::UserSnapshot& snapshot) const noexcept {
-    return lorvane::Hasher()
-        .combine(snapshot.schemaVersion)
-        .combine(snapshot.preferences.items())
+    lorvane::Hasher hasher;
+    hasher.combine(snapshot.schemaVersion).combine(snapshot.preferences.size());
+    for (const lorvane::TrackPreference& preference : snapshot.preferences) hasher.combine(preference);
+    return hasher
         .combine(snapshot.playlists.items())
         .combine(snapshot.pins.items())
         .combine(snapshot.history.items())
@@ -50,7 +51,7 @@ UserSnapshot Coding<UserSnapshot>::decodeMembers(const Members& members) {
 void Coding<UserSnapshot>::encode(Writer& out, const UserSnapshot& value) {
     ObjectScope object(out);
     put(out, "schemaVersion", value.schemaVersion);
-    put(out, "preferences", value.preferences.items());
+    put(out, "preferences", value.preferences.toVector());
     put(out, "playlists", value.playlists.items());
     put(out, "pins", value.pins.items());
     put(out, "history", value.history.items());

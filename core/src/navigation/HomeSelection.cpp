@@ -108,7 +108,7 @@ HomeSelection::HomeSelection(const UserSnapshot& snapshot, const std::vector<Mus
 
 std::vector<Track> HomeSelection::tracksFor(const UserSnapshot& snapshot, Date now, std::int64_t limit) {
     if (limit < 1) return {};
-    const TrackPreferenceIndex index(snapshot.preferences);
+    const TrackPreferenceIndex index(snapshot.preferences.toVector());
     const std::vector<const Track*> favorites = favoriteSongs(index, now);
     const std::vector<const Track*> heard = historySongs(snapshot.history, index, now);
     std::vector<Track> result;

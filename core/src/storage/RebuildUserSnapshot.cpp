@@ -34,7 +34,9 @@ UserSnapshot rebuildUserSnapshot(const UserSnapshot& local, const UserCloudRepli
     std::unordered_set<UserCloudIdentity> recorded;
     recorded.reserve(replica.records().size());
     for (const auto& record : replica.records()) recorded.insert(record.identity);
-    removeRecorded(result.preferences.edit(), recorded);
+    std::vector<TrackPreference> preferences = result.preferences.toVector();
+    removeRecorded(preferences, recorded);
+    result.preferences = std::move(preferences);
     removeRecorded(result.playlists.edit(), recorded);
     removeRecorded(result.pins.edit(), recorded);
     removeRecorded(result.history.edit(), recorded);
@@ -45,7 +47,7 @@ UserSnapshot rebuildUserSnapshot(const UserSnapshot& local, const UserCloudRepli
     for (const auto& record : replica.records()) {
         if (record.value) record.value->visit(AppendToList{result});
     }
-    result.preferences = orderedByRecordPosition(std::move(result.preferences.edit()), replica.records());
+    result.preferences = orderedByRecordPosition(result.preferences.toVector(), replica.records());
     result.playlists = orderedByRecordPosition(std::move(result.playlists.edit()), replica.records());
     result.pins = orderedByRecordPosition(std::move(result.pins.edit()), replica.records());
 

@@ -41,8 +41,9 @@ struct Entry {
 
 using SnapshotIndex = std::unordered_map<UserCloudIdentity, Entry>;
 
-template <class Item>
-void indexItems(SnapshotIndex& index, const std::vector<Item>& items, bool positioned) {
+template <class List>
+void indexItems(SnapshotIndex& index, const List& items, bool positioned) {
+    using Item = typename List::value_type;
     for (std::size_t position = 0; position < items.size(); ++position) {
         const Item& item = items[position];
         if constexpr (std::is_same_v<Item, DiscoveryChoice>) {
@@ -54,8 +55,9 @@ void indexItems(SnapshotIndex& index, const std::vector<Item>& items, bool posit
 }
 
 // Fails as indexing would when two items of a list share an identity, without building one.
-template <class Item, class Key>
-void checkDistinct(const std::vector<Item>& items, Key key) {
+template <class List, class Key>
+void checkDistinct(const List& items, Key key) {
+    using Item = typename List::value_type;
     std::vector<decltype(key(items.front()))> keys;
     keys.reserve(items.size());
     for (const Item& item : items) keys.push_back(key(item));
@@ -81,12 +83,12 @@ SnapshotIndex indexSnapshot(const UserSnapshot& snapshot, Unchanged unchanged, b
     index.reserve((samePreferences ? 0 : snapshot.preferences.size()) + snapshot.playlists.size() + snapshot.pins.size() +
                   (sameHistory ? 0 : snapshot.history.size()) + snapshot.discoveryChoices.size());
     if (samePreferences) {
-        if (checkUnchanged) checkDistinct(snapshot.preferences.items(), [](const TrackPreference& preference) {
+        if (checkUnchanged) checkDistinct(snapshot.preferences, [](const TrackPreference& preference) {
             const ResourceID& id = preference.track.id;
             return std::tuple(id.kind, id.origin, std::string_view(id.rawValue));
         });
     } else {
-        indexItems(index, snapshot.preferences.items(), false);
+        indexItems(index, snapshot.preferences, false);
     }
     indexItems(index, snapshot.playlists.items(), true);
     indexItems(index, snapshot.pins.items(), true);

@@ -28,8 +28,8 @@ void checkRecord(std::int64_t schemaVersion, const UserCloudRecord& record, std:
     if (record.value && record.value->identity() != record.identity) throw UserCloudError(UserCloudError::Case::mismatchedIdentity);
 }
 
-template <class Item>
-void appendRecords(std::vector<UserCloudRecord>& records, const std::vector<Item>& items,
+template <class List>
+void appendRecords(std::vector<UserCloudRecord>& records, const List& items,
                    const UserCloudRevision& revision, bool positioned) {
     for (std::size_t index = 0; index < items.size(); ++index) {
         records.push_back({cloudIdentity(items[index]), revision,
@@ -114,7 +114,7 @@ UserCloudReplica UserCloudReplica::fromSnapshot(const UserSnapshot& snapshot, co
     std::vector<UserCloudRecord> records;
     records.reserve(snapshot.preferences.size() + snapshot.playlists.size() + snapshot.pins.size() +
                     snapshot.history.size() + snapshot.discoveryChoices.size());
-    appendRecords(records, snapshot.preferences.items(), revision, false);
+    appendRecords(records, snapshot.preferences, revision, false);
     appendRecords(records, snapshot.playlists.items(), revision, true);
     appendRecords(records, snapshot.pins.items(), revision, true);
     appendRecords(records, snapshot.history.items(), revision, false);

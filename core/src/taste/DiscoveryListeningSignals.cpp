@@ -53,7 +53,7 @@ private:
 }  // namespace
 
 std::vector<DiscoverySignal> listeningSignals(const UserSnapshot& snapshot) {
-    const TrackPreferenceIndex index(snapshot.preferences);
+    const TrackPreferenceIndex index(snapshot.preferences.toVector());
     ArtistMap map;
     for (const auto& track : snapshot.library) map.add(track);
     for (const auto& session : snapshot.history) map.add(session.track);

@@ -2,6 +2,8 @@
 // questioned tracks; its cache is rebuilt when the snapshot's library or preferences change.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "../CoreFixtures.h"
 #include "LorvaneCore/model/RecordingLookup.h"
 
@@ -126,6 +128,97 @@ TEST(RecordingLookup, AStoredCopysISRCReachesTheLibrarySongsCatalogTwin) {
     RecordingLookup lookup;
     EXPECT_TRUE(lookup.isSameRecording(catalogSong("C"), track(catalogSong("Q"), "by isrc", isrc), snapshot));
     EXPECT_TRUE(lookup.preference(track(catalogSong("Q"), "by isrc", isrc), snapshot));
+}
+
+// A like, a rest or a new preference is taken in place; the cache then answers as one built whole
+// from the new snapshot. Each step changes the snapshot before it, as a user's change does.
+TEST(RecordingLookup, OneChangedOrAddedPreferenceLeavesWhatARebuildWould) {
+    const std::vector<MusicResource> credited{fixtures::resource(ResourceID{"a.1", ResourceKind::artist, ResourceOrigin::catalog})};
+    Track creditedSong = track(librarySong("i.2"), "credited", "GBAYE0601498", catalogSong("C2"));
+    creditedSong.creditedArtists = credited;
+    const std::vector<Track> library{track(librarySong("i.1"), "one", isrc, catalogSong("C1")), creditedSong,
+                                     track(librarySong("i.3"), "three", "FRZ039800212", catalogSong("C3"))};
+    // More than a chunk of preferences, the first of them a stored copy lacking its library facts.
+    std::vector<TrackPreference> preferences{liking(track(librarySong("i.1"), "stored copy"))};
+    for (int index = 0; index < 70; ++index) preferences.push_back(liking(track(catalogSong("p" + std::to_string(index)), "p"), index));
+    auto base = std::make_shared<UserSnapshot>();
+    base->library = library;
+    base->preferences = preferences;
+
+    using Edit = void (*)(SharedChunkList<TrackPreference>&);
+    struct Step {
+        const char* name;
+        Edit edit;
+        bool inPlace;
+    };
+    const std::vector<Step> steps = {
+        {"an unlike of the stored copy", [](auto& list) {
+             TrackPreference changed = list[0];
+             changed.affinity = TrackAffinity::neutral;
+             list.set(0, changed);
+         }, true},
+        {"a rest past the first chunk", [](auto& list) {
+             TrackPreference changed = list[66];
+             changed.rest(Date(50));
+             list.set(66, changed);
+         }, true},
+        {"a like of a library song with credits", [](auto& list) { list.push_back(liking(track(librarySong("i.2"), "liked"), 3)); }, true},
+        {"a like of a song known nowhere", [](auto& list) { list.push_back(liking(track(catalogSong("new"), "new", "USABC1234567"), 4)); }, true},
+        {"a like of a stored song's catalog twin", [](auto& list) { list.push_back(liking(track(catalogSong("C1"), "twin"), 5)); }, false},
+        {"a like sharing a stored song's ISRC", [](auto& list) { list.push_back(liking(track(catalogSong("x"), "x", "USABC1234567"), 6)); }, true},
+        {"a stored track that changes", [](auto& list) {
+             TrackPreference changed = list[1];
+             changed.track.title = "renamed";
+             list.set(1, changed);
+         }, false},
+        {"two changes at once", [](auto& list) {
+             TrackPreference first = list[2];
+             first.affinity = TrackAffinity::disliked;
+             list.set(2, first);
+             list.push_back(liking(track(catalogSong("y")), 7));
+         }, false},
+        {"a like of a library song whose twin is stored", [](auto& list) { list.push_back(liking(track(librarySong("i.3"), "three"), 8)); }, true},
+    };
+    // Questions that bring no fact of their own, so nothing is learned along the way.
+    const std::vector<Track> probes{library[0], library[1], library[2], track(catalogSong("C1")), track(catalogSong("C3")),
+                                    track(catalogSong("p3"), "p"), track(catalogSong("p66"), "p"), track(catalogSong("new"), "new", "USABC1234567"),
+                                    track(catalogSong("x"), "x", "USABC1234567")};
+
+    RecordingLookup lookup;
+    std::shared_ptr<const UserSnapshot> current = base;
+    lookup.preference(library[0], current);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        auto next = std::make_shared<UserSnapshot>(*current);
+        step.edit(next->preferences);
+        current = next;
+        const std::uint64_t rebuilds = lookup.rebuilds();
+        lookup.preference(library[0], current);
+        EXPECT_EQ(lookup.rebuilds() == rebuilds, step.inPlace);
+
+        RecordingLookup fresh;
+        fresh.preference(library[0], current);
+        ASSERT_TRUE(lookup.index() && fresh.index());
+        EXPECT_EQ(lookup.index()->preferences(), fresh.index()->preferences());
+        for (const Track& probe : probes) {
+            SCOPED_TRACE(probe.id.rawValue);
+            const TrackPreference* mine = lookup.index()->find(probe);
+            const TrackPreference* theirs = fresh.index()->find(probe);
+            ASSERT_EQ(mine == nullptr, theirs == nullptr);
+            if (mine) {
+                EXPECT_EQ(*mine, *theirs);
+            }
+            const RecordingLookup::Known* known = lookup.metadata().find(probe.id);
+            const RecordingLookup::Known* freshKnown = fresh.metadata().find(probe.id);
+            ASSERT_EQ(known == nullptr, freshKnown == nullptr);
+            if (!known) continue;
+            EXPECT_EQ(known->isrc, freshKnown->isrc);
+            EXPECT_EQ(known->hasCatalogSongID, freshKnown->hasCatalogSongID);
+            EXPECT_EQ(known->feedsIndex, freshKnown->feedsIndex);
+            EXPECT_EQ(known->creditedArtistsFrom, freshKnown->creditedArtistsFrom);
+            EXPECT_EQ(known->creditsCheckedAtFrom, freshKnown->creditsCheckedAtFrom);
+        }
+    }
 }
 
 TEST(RecordingLookup, IsSameRecording) {

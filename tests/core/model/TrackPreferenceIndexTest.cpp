@@ -202,3 +202,73 @@ TEST(TrackPreferences, IndexFillsTheStoredCopyFromTheAskedTrack) {
 
 }  // namespace
 }  // namespace lorvane
+
+namespace lorvane {
+namespace {
+
+// Every answer an index gives about these tracks, and its merged list.
+void expectSameIndex(const TrackPreferenceIndex& inPlace, const TrackPreferenceIndex& rebuilt, const std::vector<Track>& probes) {
+    EXPECT_EQ(inPlace.preferences(), rebuilt.preferences());
+    EXPECT_EQ(inPlace.readsAsBuiltFrom(), rebuilt.readsAsBuiltFrom());
+    for (const Track& probe : probes) EXPECT_EQ(inPlace.groupOf(probe), rebuilt.groupOf(probe)) << probe.id.rawValue;
+}
+
+TEST(TrackPreferenceIndex, AChangeTakenInPlaceLeavesWhatARebuildWould) {
+    constexpr const char* isrcA = "USRC17607839";
+    constexpr const char* isrcB = "GBAYE0601498";
+    const Track a = track(librarySong("i.1"), "a", isrcA, catalogSong("1"));
+    const Track b = track(catalogSong("2"), "b", isrcB, catalogSong("2"));
+    // Two members of one group: never changed in place.
+    const Track twinLibrary = track(librarySong("i.3"), "twin", std::nullopt, catalogSong("3"));
+    const Track twinCatalog = track(catalogSong("3"), "twin", std::nullopt, catalogSong("3"));
+    const Track bare = track(librarySong("i.4"), "bare");
+    const std::vector<TrackPreference> base{preference(a, liked, Date(1)), preference(b, disliked, Date(2)),
+                                            preference(twinLibrary, liked, Date(3)), preference(twinCatalog, neutral, Date(4)),
+                                            preference(bare, liked, Date(5))};
+    const std::vector<Track> probes{a, b, twinLibrary, twinCatalog, bare, track(catalogSong("1")),
+                                    track(catalogSong("9"), "by isrc A", isrcA), track(catalogSong("9"), "by isrc B", isrcB),
+                                    track(catalogSong("9"), "by new isrc", "FRZ039800212"), track(catalogSong("5"))};
+
+    struct Case {
+        const char* name;
+        // The position replaced, or none for an addition.
+        std::optional<std::size_t> position;
+        TrackPreference member;
+        bool inPlace;
+    };
+    const std::vector<Case> cases = {
+        {"an affinity changes", 0, preference(a, neutral, Date(9)), true},
+        {"a bare song gains a new ISRC", 4, preference(track(librarySong("i.4"), "bare", "FRZ039800212"), liked, Date(9)), true},
+        {"a song takes another song's ISRC", 4, preference(track(librarySong("i.4"), "bare", isrcB), liked, Date(9)), false},
+        {"a song loses its catalog song", 0, preference(track(librarySong("i.1"), "a", isrcA), liked, Date(9)), false},
+        {"a member of a group of two changes", 2, preference(twinLibrary, disliked, Date(9)), false},
+        {"an ISRC written in lower case", 4, preference(track(librarySong("i.4"), "bare", "frz039800212"), liked, Date(9)), true},
+        {"a new song", std::nullopt, preference(track(catalogSong("5"), "new"), liked, Date(9)), true},
+        {"a new song sharing an ISRC", std::nullopt, preference(track(catalogSong("6"), "same isrc", isrcA), liked, Date(9)), false},
+        {"a new station with a song's ISRC", std::nullopt, preference(track(station("7"), "station", isrcA), liked, Date(9)), true},
+        {"a new copy of a known id", std::nullopt, preference(track(librarySong("i.4"), "again"), disliked, Date(9)), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<TrackPreference> changed = base;
+        if (c.position) {
+            changed[*c.position] = c.member;
+        } else {
+            changed.push_back(c.member);
+        }
+        TrackPreferenceIndex index(base);
+        const bool inPlace = c.position ? index.replacing(*c.position, c.member) : index.appending(c.member);
+        EXPECT_EQ(inPlace, c.inPlace);
+        expectSameIndex(index, inPlace ? TrackPreferenceIndex(changed) : TrackPreferenceIndex(base), probes);
+    }
+}
+
+TEST(TrackPreferenceIndex, AListStoredOneEntryPerRecordingReadsAsItsIndex) {
+    const Track song = track(librarySong("i.1"), "song", "USRC17607839", catalogSong("1"));
+    EXPECT_TRUE(TrackPreferenceIndex({preference(song, liked)}).readsAsBuiltFrom());
+    EXPECT_FALSE(TrackPreferenceIndex({preference(track(librarySong("i.1"), "x", "usrc17607839"), liked)}).readsAsBuiltFrom());
+    EXPECT_FALSE(TrackPreferenceIndex({preference(song, liked), preference(track(catalogSong("1")), disliked)}).readsAsBuiltFrom());
+}
+
+}  // namespace
+}  // namespace lorvane

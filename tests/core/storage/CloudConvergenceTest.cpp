@@ -35,7 +35,12 @@ public:
     UserSnapshot edit(UserSnapshot snapshot) {
         const double at = ++clock_;
         switch (pick(5)) {
-        case 0: editPreference(snapshot.preferences.edit(), at); break;
+        case 0: {
+            std::vector<TrackPreference> preferences = snapshot.preferences.toVector();
+            editPreference(preferences, at);
+            snapshot.preferences = std::move(preferences);
+            break;
+        }
         case 1: editPlaylists(snapshot.playlists.edit(), at); break;
         case 2: editPins(snapshot.pins.edit()); break;
         case 3: editHistory(snapshot.history.edit(), at); break;

@@ -25,10 +25,13 @@ class RecordingLookup {
 public:
     // The snapshot is shared and never changed while shared; its owner hands in a new one after
     // every change. Asking again with the same snapshot costs a few probes whatever the size of
-    // the library; a new snapshot costs one comparison of its library and preferences, and a
-    // rebuild only when they differ. What the library alone teaches is built once per library
-    // and kept while the snapshots share it, so a new like costs a pass over the preferences,
-    // never over the library. A null snapshot counts as an empty one.
+    // the library; a new snapshot costs one comparison of its library and preferences (their
+    // shared chunks by identity), and a rebuild only when they differ by more than one changed
+    // or one added preference: a like, a rest or a new preference is taken in place, as the
+    // rebuild would have left the cache, at the cost of its own keys (unless a question taught
+    // something since the last rebuild: a new snapshot forgets that, which only a rebuild does). What the library alone
+    // teaches is built once per library and kept while the snapshots share it. A null snapshot
+    // counts as an empty one.
     using Snapshot = std::shared_ptr<const UserSnapshot>;
 
     // The merged preference in place: valid until the next question to this lookup.
@@ -76,6 +79,8 @@ public:
     // The cache as it stands, for diagnostics and tests.
     const Metadata& metadata() const { return metadata_; }
     const std::optional<TrackPreferenceIndex>& index() const { return index_; }
+    // How many times the cache was built whole from a snapshot.
+    std::uint64_t rebuilds() const { return rebuilds_; }
     // Kept while the library stays the same list; replaced only when another library comes.
     const std::shared_ptr<const LibraryFacts>& libraryFacts() const { return metadata_.library_; }
 
@@ -85,9 +90,15 @@ private:
 
     static std::shared_ptr<const LibraryFacts> buildLibraryFacts(const SharedList<Track>& library);
     void refresh(const Snapshot& snapshot);
+    // Takes one changed or one added preference in place; false when only a rebuild will do.
+    bool followChange(const SharedChunkList<TrackPreference>& before, const Snapshot& snapshot);
+    // The stored preference completed with what is known of its track, as the index holds it.
+    TrackPreference completed(TrackPreference preference) const;
     // Every entry the preferences taught that the library also knows takes the library's facts
     // first, as the library's registrations after the preferences' would have left it.
     void layOverLibrary();
+    // The same for the entries under `keys` alone.
+    void layOverLibrary(const std::vector<std::pair<std::uint8_t, std::string>>& keys);
     // Registers a questioned track's facts over everything known, as the newest registration.
     void learn(const ResourceID& id, Facts facts);
     TrackIdentity::Keys resolved(TrackIdentity::Keys keys) const;
@@ -101,6 +112,9 @@ private:
     Metadata metadata_;
     // Questioned tracks whose credits an entry took.
     std::vector<Track> learned_;
+    // Whether a question taught anything since the cache was last built whole.
+    bool learnedSinceRebuild_ = false;
+    std::uint64_t rebuilds_ = 0;
     std::optional<TrackPreferenceIndex> index_;
 };
 

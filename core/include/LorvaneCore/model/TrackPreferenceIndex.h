@@ -44,12 +44,28 @@ public:
     const TrackPreference* byCatalogID(const ResourceID& catalogID) const;
     const TrackPreference* byISRC(const std::string& normalizedISRC) const;
 
+    // Whether preferences() is the list the index was built from, item for item: every group one
+    // member, stored as its merged form. Then a group's position is its member's.
+    bool readsAsBuiltFrom() const { return readsAsBuiltFrom_; }
+
+    // One change of the list the index was built from, taken in place at the cost of the item's
+    // keys instead of a rebuild; false, with the index unchanged, where a rebuild is needed.
+    // Item `position` became `member`: in place when the item is alone in its group and `member`
+    // keeps its keys (it may add keys no other item has).
+    bool replacing(std::size_t position, const TrackPreference& member);
+    // `member` joined after the last item: in place when no item has any of its keys.
+    bool appending(const TrackPreference& member);
+
 private:
     // `owned` says whether the members may be moved out of the list.
     void build(std::vector<TrackPreference>& preferences, bool owned);
     const TrackPreference* at(const std::uint32_t* group) const;
 
     std::vector<TrackPreference> preferences_;
+    // The group of each item of the list built from, and the number of members of each group.
+    std::vector<std::uint32_t> groupOfPosition_;
+    std::vector<std::uint32_t> groupSizes_;
+    bool readsAsBuiltFrom_ = true;
     // Every id, catalog song identifier and (songs') ISRC of the members, to the group's position.
     IdentityKeyTable<std::uint32_t> groups_;
 };

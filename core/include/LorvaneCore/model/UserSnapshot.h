@@ -10,6 +10,7 @@
 
 #include "LorvaneCore/foundation/Date.h"
 #include "LorvaneCore/foundation/Json.h"
+#include "LorvaneCore/foundation/SharedChunkList.h"
 #include "LorvaneCore/foundation/SharedList.h"
 #include "LorvaneCore/model/ListeningSession.h"
 #include "LorvaneCore/model/LocalPlaylist.h"
@@ -29,7 +30,8 @@ struct UserSnapshot {
     // Kept as read, whatever integer a stored snapshot carries.
     std::int64_t schemaVersion = currentSchemaVersion;
     // Several entries may name one recording; the preference index gives one answer per recording.
-    SharedList<TrackPreference> preferences;
+    // In chunks: a like changes one preference, and copies one chunk of them.
+    SharedChunkList<TrackPreference> preferences;
     // In the user's order.
     SharedList<LocalPlaylist> playlists;
     // In pin order.

@@ -1,0 +1,35 @@
+// The user's preference list kept with its index from one change to the next, so storing one
+// preference costs its keys and one chunk of the list instead of a pass over every preference.
+#pragma once
+
+#include <optional>
+
+#include "LorvaneCore/foundation/SharedChunkList.h"
+#include "LorvaneCore/model/Track.h"
+#include "LorvaneCore/model/TrackPreference.h"
+#include "LorvaneCore/model/TrackPreferenceIndex.h"
+
+namespace lorvane {
+
+class TrackPreferenceList {
+public:
+    using List = SharedChunkList<TrackPreference>;
+
+    // The list TrackPreferences::storing answers for the same arguments. In place when `current`
+    // is the list this object last answered and that list holds one entry per recording as
+    // stored; otherwise through a whole pass, whose index is then kept for the next change.
+    List storing(const TrackPreference& preference, const Track& track, const List& current);
+
+    // The index of the list last answered, when one is kept.
+    const std::optional<TrackPreferenceIndex>& index() const { return index_; }
+
+private:
+    // Whether storing for `track` would first complete the stored copy of its id from it, which
+    // may join it to other entries.
+    bool completesStoredCopy(const Track& track) const;
+
+    List list_;
+    std::optional<TrackPreferenceIndex> index_;
+};
+
+}  // namespace lorvane
