@@ -7,64 +7,48 @@
 
 namespace lorvane {
 
-CollectionBarLayout::CollectionBarLayout(QWidget* parent) : QLayout(parent) {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-CollectionBarLayout::~CollectionBarLayout() {
-    while (QLayoutItem* item = takeAt(0)) delete item;
-}
-
-void CollectionBarLayout::addItem(QLayoutItem* item) { items_.append(item); }
-
-QLayoutItem* CollectionBarLayout::itemAt(int index) const {
-    return index >= 0 && index < items_.size() ? items_.at(index) : nullptr;
-}
-
-QLayoutItem* CollectionBarLayout::takeAt(int index) {
-    return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
-}
+CollectionBarLayout::CollectionBarLayout(QWidget* parent) : ItemListLayout(parent) {}
 
 QSizeF CollectionBarLayout::filtersAt(double width) const {
-    QLayoutItem* filters = items_.at(1);
+    QLayoutItem* filters = items().at(1);
     const double height = filters->hasHeightForWidth() ? filters->heightForWidth(int(width))
                                                         : filters->sizeHint().height();
     return {width, height};
 }
 
 CollectionBarArrangement CollectionBarLayout::arrangement(std::optional<double> width) const {
-    const QSizeF actions = items_.at(0)->sizeHint();
-    QLayoutItem* filters = items_.at(1);
+    const QSizeF actions = items().at(0)->sizeHint();
+    QLayoutItem* filters = items().at(1);
     return CollectionBarArrangement::decide(width, actions, filters->minimumSize().width(),
                                             filters->sizeHint().width());
 }
 
 QSize CollectionBarLayout::sizeHint() const {
-    if (items_.size() != 2) return {0, 0};
+    if (items().size() != 2) return {0, 0};
     const auto arranged = arrangement(std::nullopt);
-    return arranged.size(items_.at(0)->sizeHint(), filtersAt(arranged.filtersOffer)).toSize();
+    return arranged.size(items().at(0)->sizeHint(), filtersAt(arranged.filtersOffer)).toSize();
 }
 
 QSize CollectionBarLayout::minimumSize() const {
-    if (items_.size() != 2) return {0, 0};
+    if (items().size() != 2) return {0, 0};
     const auto arranged = arrangement(0.0);
-    return arranged.size(items_.at(0)->sizeHint(), filtersAt(arranged.filtersOffer)).toSize();
+    return arranged.size(items().at(0)->sizeHint(), filtersAt(arranged.filtersOffer)).toSize();
 }
 
 int CollectionBarLayout::heightForWidth(int width) const {
-    if (items_.size() != 2) return 0;
+    if (items().size() != 2) return 0;
     const auto arranged = arrangement(double(width));
-    return int(std::ceil(arranged.size(items_.at(0)->sizeHint(), filtersAt(arranged.filtersOffer)).height()));
+    return int(std::ceil(arranged.size(items().at(0)->sizeHint(), filtersAt(arranged.filtersOffer)).height()));
 }
 
 void CollectionBarLayout::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
-    if (items_.size() != 2) return;
+    if (items().size() != 2) return;
     const auto arranged = arrangement(double(rect.width()));
-    const QSizeF actions = items_.at(0)->sizeHint();
+    const QSizeF actions = items().at(0)->sizeHint();
     const QSizeF filters = filtersAt(arranged.filtersOffer);
-    items_.at(0)->setGeometry(arranged.actionsRect(rect, actions, filters).toRect());
-    items_.at(1)->setGeometry(arranged.filtersRect(rect, actions, filters).toRect());
+    items().at(0)->setGeometry(arranged.actionsRect(rect, actions, filters).toRect());
+    items().at(1)->setGeometry(arranged.filtersRect(rect, actions, filters).toRect());
 }
 
 }  // namespace lorvane

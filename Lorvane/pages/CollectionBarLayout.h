@@ -3,23 +3,15 @@
 // number of pieces it is empty and places nothing.
 #pragma once
 
-#include <QLayout>
-#include <QList>
-
 #include "Lorvane/pages/CollectionBarArrangement.h"
+#include "Lorvane/pages/ItemListLayout.h"
 
 namespace lorvane {
 
-class CollectionBarLayout final : public QLayout {
+class CollectionBarLayout final : public ItemListLayout {
     Q_OBJECT
 public:
     explicit CollectionBarLayout(QWidget* parent = nullptr);
-    ~CollectionBarLayout() override;
-
-    void addItem(QLayoutItem* item) override;
-    int count() const override { return int(items_.size()); }
-    QLayoutItem* itemAt(int index) const override;
-    QLayoutItem* takeAt(int index) override;
 
     QSize sizeHint() const override;
     QSize minimumSize() const override;
@@ -31,8 +23,6 @@ public:
 
 private:
     QSizeF filtersAt(double width) const;
-
-    QList<QLayoutItem*> items_{};
 };
 
 }  // namespace lorvane

@@ -8,27 +8,11 @@
 namespace lorvane {
 
 FirstFitLayout::FirstFitLayout(FirstFitArrangement::Spacing spacing, QWidget* parent)
-    : QLayout(parent), spacing_(spacing) {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-FirstFitLayout::~FirstFitLayout() {
-    while (QLayoutItem* item = takeAt(0)) delete item;
-}
-
-void FirstFitLayout::addItem(QLayoutItem* item) { items_.append(item); }
-
-QLayoutItem* FirstFitLayout::itemAt(int index) const {
-    return index >= 0 && index < items_.size() ? items_.at(index) : nullptr;
-}
-
-QLayoutItem* FirstFitLayout::takeAt(int index) {
-    return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
-}
+    : ItemListLayout(parent), spacing_(spacing) {}
 
 QList<QLayoutItem*> FirstFitLayout::shown() const {
     QList<QLayoutItem*> shown;
-    for (QLayoutItem* item : items_) {
+    for (QLayoutItem* item : items()) {
         if (!item->isEmpty()) shown.append(item);
     }
     return shown;

@@ -3,22 +3,16 @@
 // links on one line or one under another. Its minimum width is its widest piece's.
 #pragma once
 
-#include <QLayout>
 #include <QList>
 
 #include "Lorvane/pages/FirstFitArrangement.h"
+#include "Lorvane/pages/ItemListLayout.h"
 
 namespace lorvane {
 
-class FirstFitLayout final : public QLayout {
+class FirstFitLayout final : public ItemListLayout {
 public:
     FirstFitLayout(FirstFitArrangement::Spacing spacing, QWidget* parent = nullptr);
-    ~FirstFitLayout() override;
-
-    void addItem(QLayoutItem* item) override;
-    int count() const override { return int(items_.size()); }
-    QLayoutItem* itemAt(int index) const override;
-    QLayoutItem* takeAt(int index) override;
 
     QSize sizeHint() const override;
     QSize minimumSize() const override;
@@ -36,7 +30,6 @@ private:
     std::vector<int> heights(const QList<QLayoutItem*>& items, int width) const;
 
     FirstFitArrangement::Spacing spacing_;
-    QList<QLayoutItem*> items_{};
 };
 
 }  // namespace lorvane
