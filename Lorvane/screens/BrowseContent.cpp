@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 #include "Lorvane/pages/AlbumTrackRows.h"
 #include "Lorvane/pages/CollectionFilterBar.h"
@@ -29,6 +30,7 @@
 #include "Lorvane/tracks/TrackListView.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionButton.h"
+#include "Lorvane/views/SessionField.h"
 #include "Lorvane/views/SessionContentSection.h"
 #include "Lorvane/views/SessionStyles.h"
 #include "LorvaneAsync/Spawn.h"
@@ -164,9 +166,21 @@ void BrowseContent::refresh() {
     const std::string key = structureKey(state_);
     if (key != key_) {
         const bool samePage = !key_.empty() && key_.substr(key_.find('|')) == key.substr(key.find('|'));
+        // A filter that hides the "load more" control or empties the list builds the page again
+        // while the user is still typing: the new field takes the keys where the old one left off.
+        const CollectionFilterBar* typedIn = filterBar();
+        const std::optional<int> cursor = typedIn && typedIn->field()->hasFocus()
+                                              ? std::optional(typedIn->field()->cursorPosition())
+                                              : std::nullopt;
         key_ = key;
         build();
         if (!samePage) scroll_->relayout();
+        applyState();
+        if (CollectionFilterBar* bar = filterBar(); bar && cursor && samePage) {
+            bar->field()->setFocus(Qt::OtherFocusReason);
+            bar->field()->setCursorPosition(*cursor);
+        }
+        return;
     }
     applyState();
 }

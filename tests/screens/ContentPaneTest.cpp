@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -157,6 +159,32 @@ TEST_F(ContentPaneTest, LoadMoreAddsFiftyRowsUnderTheSameScrollPosition) {
     ASSERT_NE(pane->songList(), nullptr);
     EXPECT_EQ(pane->songList()->model().rowCount(), 11);
     EXPECT_EQ(pane->filterBar()->countLabel()->text(), "Showing 11 of 11 items");
+}
+
+// Typing on narrows the list until "load more" goes and then until nothing matches, and each time
+// the page is built again under the user's hands: every key still lands in the filter.
+TEST_F(ContentPaneTest, TypingIntoTheFilterKeepsTheKeysWhileThePageIsBuiltAgain) {
+    setLibrary(120, 0);
+    showLibrary(BrowseCategory::songs);
+    openPane();
+    pane->show();
+    QApplication::setActiveWindow(pane.get());
+    ASSERT_NE(pane->filterBar(), nullptr);
+    pane->filterBar()->field()->setFocus();
+    ASSERT_NE(pane->loadMore(), nullptr);
+    for (const QString& typed : {QStringLiteral("Song 110"), QStringLiteral("x")}) {
+        for (const QChar character : typed) {
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr) << "before " << QString(character).toStdString();
+            QTest::keyClick(focused, character.toLatin1());
+            settle();
+        }
+    }
+    EXPECT_EQ(pane->loadMore(), nullptr);
+    EXPECT_EQ(model->navigation().list().browseFilter(), "Song 110x");
+    EXPECT_EQ(pane->filterBar()->field()->text().toStdString(), "Song 110x");
+    EXPECT_TRUE(pane->filterBar()->field()->hasFocus());
+    EXPECT_EQ(pane->filterBar()->field()->cursorPosition(), 9);
 }
 
 TEST_F(ContentPaneTest, AnAlbumPagePlaysItsFilteredSongsAndNothingWhenTheFilterHidesThemAll) {
