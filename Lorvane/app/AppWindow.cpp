@@ -4,10 +4,12 @@
 #include "Lorvane/screens/BrowseContent.h"
 #include "Lorvane/sidebar/SessionSidebar.h"
 #include "Lorvane/tracks/NowPlayingBar.h"
+#include "Lorvane/views/SessionMenuPalette.h"
 #include "LorvaneAsync/Spawn.h"
 #include "TamselUI/Environment.h"
 #include "TamselUI/SymbolCache.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 namespace lorvane {
@@ -115,10 +117,13 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
     }
     column->addWidget(session_, 1);
     window.setContent(content_);
-    // The whole window is dark whatever the desktop's scheme, its menu bar included.
+    // The whole window is dark whatever the desktop's scheme, its menu bar included. A menu is a
+    // window of its own, which no palette reaches from the widget that opens it: every menu takes
+    // the menu colours from the application.
     tamsel::EnvironmentHost::change(&window, [](tamsel::Environment& values) {
         values.colorScheme = tamsel::ColorScheme::dark;
     });
+    QApplication::setPalette(SessionMenuPalette::over(QApplication::palette()), "QMenu");
     // Every symbol the window draws is read and parsed once per tint, not on each paint.
     tamsel::SymbolCache::install(&window, std::make_shared<tamsel::SymbolCache>());
     Playback& playback = model.playback();

@@ -1,13 +1,12 @@
 // The menus and their actions.
 #include "Lorvane/window/WindowMenus.h"
 
-#include "Lorvane/views/SessionBackground.h"
+#include "Lorvane/views/SessionMenuPalette.h"
 #include "Lorvane/window/SpaceKeyRule.h"
 
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPalette>
 
 namespace lorvane {
 
@@ -15,26 +14,12 @@ WindowMenus::WindowMenus(QMenuBar& menuBar, QWidget& scope, FocusedValues& focus
                          QObject* parent)
     : QObject(parent), scope_(&scope), focusedValues_(focusedValues), handlers_(std::move(actions)),
       spaceRule_(new SpaceKeyRule(this)) {
-    // The bar and its menus are part of the window's own dark design, whatever the desktop's
-    // scheme: they take the window's backdrop and text rather than the lighter grey of a stock
-    // dark palette. A menu is a window of its own, which a palette never reaches from its parent.
-    QPalette palette = menuBar.palette();
-    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base}) {
-        palette.setColor(role, QColor(SessionBackground::base));
-    }
-    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
-        palette.setColor(role, QColor(0xF4F4F5));
-        // An unavailable command reads as dimmed, not as one that can be chosen.
-        palette.setColor(QPalette::Disabled, role, QColor(0x8E8E93));
-    }
-    menuBar.setPalette(palette);
+    // The bar is part of the window's own dark design; the menus it opens take the same colours
+    // from the composition root, which gives them to every menu.
+    menuBar.setPalette(SessionMenuPalette::over(menuBar.palette()));
     menuBar.setAutoFillBackground(true);
     std::map<QString, QMenu*> menus;
-    for (const QString& title : WindowCommands::menus()) {
-        QMenu* menu = menuBar.addMenu(title);
-        menu->setPalette(palette);
-        menus[title] = menu;
-    }
+    for (const QString& title : WindowCommands::menus()) menus[title] = menuBar.addMenu(title);
     for (const WindowCommand& command : WindowCommands::table()) {
         QAction* action = menus[command.menu]->addAction(command.title);
         action->setShortcut(command.keys);

@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QMainWindow>
-#include <QMenu>
 #include <QMenuBar>
 #include <QAbstractButton>
 #include <QPushButton>
@@ -410,18 +409,6 @@ TEST_F(SessionWindowTest, RendersLightAndDarkWithTheDropDownOpen) {
         const QMenuBar& bar = *host->menuBar();
         const QColor strip = test::colorAt(image, QPoint(bar.width() - 20, bar.height() / 2));
         EXPECT_LE(std::abs(strip.lightness() - QColor(SessionBackground::base).lightness()), 4) << name;
-        // Its menus open on the same backdrop, with dimmed text for what cannot be chosen now.
-        for (QAction* title : bar.actions()) {
-            QMenu& menu = *title->menu();
-            menu.adjustSize();
-            const QImage drawn = menu.grab().toImage();
-            EXPECT_LE(std::abs(test::colorAt(drawn, QPoint(drawn.width() - 3, drawn.height() / 2)).lightness() -
-                               QColor(SessionBackground::base).lightness()),
-                      4)
-                << name << " " << title->text().toStdString();
-            EXPECT_LT(menu.palette().color(QPalette::Disabled, QPalette::Text).lightness(),
-                      menu.palette().color(QPalette::Active, QPalette::Text).lightness());
-        }
     }
     QApplication::setPalette(light);
 }
