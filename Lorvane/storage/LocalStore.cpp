@@ -117,10 +117,13 @@ LocalStore::Changed LocalStore::writeSnapshot(const UserSnapshot& snapshot, std:
     if (!lastSnapshot_) loadShared();
     const UserSnapshot& previous = *lastSnapshot_;
 
+    const bool captures = !journal;
     try {
-        UserCloudJournal stored = journal ? std::move(*journal) : loadJournal();
-        if (!journal) stored.capture(previous, snapshot);
-        Written written = writeRows(previous, snapshot, stored);
+        // Captured into the kept journal itself: a like must not copy every record of it.
+        UserCloudJournal stored = captures ? takeJournal() : std::move(*journal);
+        std::optional<std::vector<UserCloudReplica::Placement>> placements;
+        if (captures) placements = stored.capture(previous, snapshot);
+        Written written = writeRows(previous, snapshot, stored, placements ? &*placements : nullptr);
         // Read while this save still holds the write lock: no other connection can commit before
         // the version is taken, and this connection's own commit does not change it. Read after
         // the commit, it could already count another connection's write to the journal.
@@ -133,13 +136,19 @@ LocalStore::Changed LocalStore::writeSnapshot(const UserSnapshot& snapshot, std:
         rowsVersion_ = version;
         return written.changed;
     } catch (...) {
+        // The journal taken for the capture is gone with it: the next save reads the stored one.
+        if (captures) {
+            storedJournal_.reset();
+            storedLayout_.reset();
+        }
         context_->rollback();
         throw;
     }
 }
 
 LocalStore::Written LocalStore::writeRows(const UserSnapshot& previous, const UserSnapshot& current,
-                                          const UserCloudJournal& journal) {
+                                          const UserCloudJournal& journal,
+                                          const std::vector<UserCloudReplica::Placement>* placements) {
     AreaRowWriter writer(*context_);
     const bool rowsHoldPrevious = rowsVersion_ && isUnchangedSince(*rowsVersion_);
     std::array<bool, RawValues<StorageArea>::cases.size()> changed{};
@@ -165,7 +174,7 @@ LocalStore::Written LocalStore::writeRows(const UserSnapshot& previous, const Us
 
     if (auto metadata = fetchMetadata()) {
         const StoreContext::MetadataRow& row = metadata->row;
-        StoredJournalLayout layout = writeJournal(row.rowID, journal);
+        StoredJournalLayout layout = writeJournal(row.rowID, journal, placements);
         if (row.record.librarySyncedAt != current.librarySyncedAt) {
             context_->setLibrarySyncedAt(row.rowID, current.librarySyncedAt);
         }
@@ -178,10 +187,17 @@ LocalStore::Written LocalStore::writeRows(const UserSnapshot& previous, const Us
     return {std::move(layout), changed, std::move(creditChecks)};
 }
 
-StoredJournalLayout LocalStore::writeJournal(std::int64_t rowID, const UserCloudJournal& journal) {
+StoredJournalLayout LocalStore::writeJournal(std::int64_t rowID, const UserCloudJournal& journal,
+                                             const std::vector<UserCloudReplica::Placement>* placements) {
     // Asked inside this save's write transaction, so no other connection can commit after it.
-    if (storedLayout_ && storedJournal_ && isUnchangedSince(storedJournalVersion_)) {
-        if (auto change = storedLayout_->patch(*storedJournal_, journal)) {
+    if (storedLayout_ && isUnchangedSince(storedJournalVersion_)) {
+        std::optional<std::pair<std::vector<StoredJournalLayout::Patch>, StoredJournalLayout>> change;
+        if (placements) {
+            change = storedLayout_->patch(journal, *placements);
+        } else if (storedJournal_) {
+            change = storedLayout_->patch(*storedJournal_, journal);
+        }
+        if (change) {
             std::vector<std::pair<std::size_t, std::string_view>> patches;
             patches.reserve(change->first.size());
             for (const auto& patch : change->first) patches.emplace_back(patch.offset, patch.bytes);
@@ -197,18 +213,28 @@ bool LocalStore::isUnchangedSince(std::int64_t version) {
     return context_->database().pragmaInteger("data_version") == version;
 }
 
-UserCloudJournal LocalStore::loadJournal() {
-    if (storedJournal_ && isUnchangedSince(storedJournalVersion_)) return *storedJournal_;
+bool LocalStore::holdStoredJournal() {
+    if (storedJournal_ && isUnchangedSince(storedJournalVersion_)) return true;
     storedJournal_.reset();
     storedLayout_.reset();
     const std::int64_t version = context_->database().pragmaInteger("data_version");
     const auto metadata = fetchMetadata(true);
-    if (metadata && metadata->row.record.cloudJournal) {
-        storedJournal_ = json::decodeText<UserCloudJournal>(*metadata->row.record.cloudJournal);
-        storedJournalVersion_ = version;
-        return *storedJournal_;
-    }
+    if (!metadata || !metadata->row.record.cloudJournal) return false;
+    storedJournal_ = json::decodeText<UserCloudJournal>(*metadata->row.record.cloudJournal);
+    storedJournalVersion_ = version;
+    return true;
+}
+
+UserCloudJournal LocalStore::loadJournal() {
+    if (holdStoredJournal()) return *storedJournal_;
     return UserCloudJournal(makeDeviceID_());
+}
+
+UserCloudJournal LocalStore::takeJournal() {
+    if (!holdStoredJournal()) return UserCloudJournal(makeDeviceID_());
+    UserCloudJournal journal = std::move(*storedJournal_);
+    storedJournal_.reset();
+    return journal;
 }
 
 void LocalStore::bindAccount(const std::string& accountID) {

@@ -121,10 +121,21 @@ private:
         // The credit checks the rows hold once the save commits, when the library changed.
         std::optional<LibraryCreditChecks> creditChecks;
     };
-    Written writeRows(const UserSnapshot& previous, const UserSnapshot& current, const UserCloudJournal& journal);
+    // `placements` are where a capture put its records, when the journal is the stored one with
+    // a capture made.
+    Written writeRows(const UserSnapshot& previous, const UserSnapshot& current, const UserCloudJournal& journal,
+                      const std::vector<UserCloudReplica::Placement>* placements);
     // Writes the journal into the metadata row `rowID`: only the changed blocks when the row holds
-    // the laid-out text of storedJournal_, else the whole text.
-    StoredJournalLayout writeJournal(std::int64_t rowID, const UserCloudJournal& journal);
+    // the laid-out text the journal came from (the kept one with `placements` changed, or
+    // storedJournal_), else the whole text.
+    StoredJournalLayout writeJournal(std::int64_t rowID, const UserCloudJournal& journal,
+                                     const std::vector<UserCloudReplica::Placement>* placements);
+    // Makes storedJournal_ the journal the metadata row holds, decoding it when another connection
+    // wrote since it was kept; false when the row holds none.
+    bool holdStoredJournal();
+    // The stored journal (or a new one) taken out of storedJournal_ without a copy; the layout
+    // stays, for the patch of the text that journal came from.
+    UserCloudJournal takeJournal();
 
     // Whether no other connection has committed since `version` was read.
     bool isUnchangedSince(std::int64_t version);

@@ -75,13 +75,6 @@ std::optional<std::pair<std::vector<StoredJournalLayout::Patch>, StoredJournalLa
         return std::pair{std::vector<Patch>{}, *this};
     }
 
-    // The block holding old record `index`: the last one starting at or before it.
-    const auto blockOf = [&](std::size_t index) {
-        const auto found = std::upper_bound(blocks_.begin(), blocks_.end(), index,
-                                            [](std::size_t at, const Block& block) { return at < block.first; });
-        return static_cast<std::size_t>(found - blocks_.begin()) - 1;
-    };
-
     StoredJournalLayout next = *this;
     std::vector<bool> dirty(blocks_.size(), false);
     std::size_t changes = 0;
@@ -114,11 +107,57 @@ std::optional<std::pair<std::vector<StoredJournalLayout::Patch>, StoredJournalLa
         }
     }
 
+    return rewrite(std::move(next), std::move(dirty), after);
+}
+
+std::optional<std::pair<std::vector<StoredJournalLayout::Patch>, StoredJournalLayout>> StoredJournalLayout::patch(
+    const UserCloudJournal& after, const std::vector<UserCloudReplica::Placement>& placements) const {
+    if (head(after) != head_ || tail(after) != tail_) return std::nullopt;
+    if (placements.size() > mostChanges) return std::nullopt;
+    const auto& now = after.replica.records();
+    if (blocks_.empty()) {
+        if (!now.empty()) return std::nullopt;
+        return std::pair{std::vector<Patch>{}, *this};
+    }
+
+    StoredJournalLayout next = *this;
+    std::vector<bool> dirty(blocks_.size(), false);
+    // Placements come in replica order: the ones before a record count the new records ahead of it.
+    std::size_t added = 0;
+    for (const auto& placement : placements) {
+        if (placement.index < added || placement.index >= now.size()) return std::nullopt;
+        // How many records of the laid-out journal come before this one.
+        const std::size_t before = placement.index - added;
+        if (!placement.added) {
+            if (before >= blocks_.back().first + blocks_.back().count) return std::nullopt;
+            dirty[blockOf(before)] = true;
+            continue;
+        }
+        // A new record goes into the block of the record before it.
+        const std::size_t block = before == 0 ? 0 : blockOf(before - 1);
+        ++next.blocks_[block].count;
+        dirty[block] = true;
+        ++added;
+    }
+    return rewrite(std::move(next), std::move(dirty), after);
+}
+
+std::size_t StoredJournalLayout::blockOf(std::size_t index) const {
+    const auto found = std::upper_bound(blocks_.begin(), blocks_.end(), index,
+                                        [](std::size_t at, const Block& block) { return at < block.first; });
+    return static_cast<std::size_t>(found - blocks_.begin()) - 1;
+}
+
+std::optional<std::pair<std::vector<StoredJournalLayout::Patch>, StoredJournalLayout>> StoredJournalLayout::rewrite(
+    StoredJournalLayout next, std::vector<bool> dirty, const UserCloudJournal& after) const {
+    const auto& now = after.replica.records();
     std::size_t first = 0;
     for (auto& block : next.blocks_) {
         block.first = first;
         first += block.count;
     }
+    // Placements that do not describe this layout's journal would name other records than the text holds.
+    if (first != now.size()) return std::nullopt;
     // The array's first record is the one written without a comma before it.
     const auto holdsFirst = [](const std::vector<Block>& blocks) {
         return static_cast<std::size_t>(

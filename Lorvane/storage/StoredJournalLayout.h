@@ -30,6 +30,11 @@ public:
     std::optional<std::pair<std::vector<Patch>, StoredJournalLayout>> patch(const UserCloudJournal& before,
                                                                           const UserCloudJournal& after) const;
 
+    // The same for a journal whose records, laid out here before, changed only where `placements`
+    // say (as capture answers them): nothing but the changed records is looked at.
+    std::optional<std::pair<std::vector<Patch>, StoredJournalLayout>> patch(
+        const UserCloudJournal& after, const std::vector<UserCloudReplica::Placement>& placements) const;
+
     std::size_t size() const { return size_; }
 
 private:
@@ -46,6 +51,13 @@ private:
     // spaces to `capacity`; nothing when they do not fit.
     static std::optional<std::string> blockText(const std::vector<UserCloudRecord>& records, std::size_t first,
                                                 std::size_t count, std::size_t capacity);
+
+    // The block holding record `index` of the laid-out journal: the last one starting at or before it.
+    std::size_t blockOf(std::size_t index) const;
+    // The patches of the `dirty` blocks of `next` (this layout with the counts changed) for `after`.
+    std::optional<std::pair<std::vector<Patch>, StoredJournalLayout>> rewrite(StoredJournalLayout next,
+                                                                            std::vector<bool> dirty,
+                                                                            const UserCloudJournal& after) const;
 
     std::string head_;
     std::string tail_;

@@ -78,6 +78,12 @@ TEST(LocalStoreAtomicity, FailureAfterTheFirstAreaLeavesEverythingAsBefore) {
     folder.inspect().execute("DROP TRIGGER refuse");
     store->save(newSession);
     EXPECT_EQ(folder.open()->load(), newSession);
+    // The journal a failed save had captured into is not the one the next save builds on.
+    EXPECT_EQ(store->loadJournal(), folder.open()->loadJournal());
+    UserSnapshot later = newSession;
+    later.pins.clear();
+    store->save(later);
+    EXPECT_EQ(store->loadJournal(), folder.open()->loadJournal());
 }
 
 // Generation k of a snapshot that changes every area, so a partly written save would show.

@@ -62,9 +62,17 @@ TEST(StoredJournalLayout, SmallChangesRewriteOnlyTheirBlocks) {
         UserSnapshot changed = base;
         c.change(changed);
         UserCloudJournal after = before;
-        after.capture(base, changed);
+        const auto placements = after.capture(base, changed);
         const auto patch = layout.patch(before, after);
         ASSERT_TRUE(patch);
+        // Told where the capture put its records, the layout writes what comparing both journals gives.
+        const auto placed = layout.patch(after, placements);
+        ASSERT_TRUE(placed);
+        ASSERT_EQ(placed->first.size(), patch->first.size());
+        for (std::size_t index = 0; index < patch->first.size(); ++index) {
+            EXPECT_EQ(placed->first[index].offset, patch->first[index].offset);
+            EXPECT_EQ(placed->first[index].bytes, patch->first[index].bytes);
+        }
         std::size_t written = 0;
         for (const auto& p : patch->first) written += p.bytes.size();
         EXPECT_LT(written * 10, text.size());
@@ -81,10 +89,13 @@ TEST(StoredJournalLayout, SmallChangesRewriteOnlyTheirBlocks) {
             again.preferences.set(again.preferences.size() - 1, std::move(last));
         }
         UserCloudJournal third = after;
-        third.capture(changed, again);
+        const auto thirdPlacements = third.capture(changed, again);
         const auto next = patch->second.patch(after, third);
         ASSERT_TRUE(next);
         EXPECT_EQ(json::decodeText<UserCloudJournal>(applied(patched, next->first)), third);
+        const auto nextPlaced = placed->second.patch(third, thirdPlacements);
+        ASSERT_TRUE(nextPlaced);
+        EXPECT_EQ(json::decodeText<UserCloudJournal>(applied(patched, nextPlaced->first)), third);
     }
 }
 
@@ -125,6 +136,14 @@ TEST(StoredJournalLayout, ChangesThatDoNotFitAreRefused) {
         c.change(after);
         EXPECT_FALSE(layout.patch(before, after));
     }
+
+    // Placements that cannot come from the laid-out journal: the text would not match the records.
+    UserSnapshot more = base;
+    more.preferences.push_back(preference(999'999));
+    UserCloudJournal grown = before;
+    grown.capture(base, more);
+    EXPECT_FALSE(layout.patch(grown, {}));
+    EXPECT_FALSE(layout.patch(before, {{before.replica.records().size(), false}}));
 }
 
 // Saves in a row by one store write the journal in place; another connection reads every one back.

@@ -2,10 +2,13 @@
 //
 // Each snapshot is indexed as the replica derived from it would hold it (identity, position and
 // item), with the same checks and errors as that derivation, but without copying any item: only
-// the records that changed are made.
+// the records that changed are made. Of the two long lists, preferences and history, only the
+// stretch where the snapshots differ is indexed: a like looks at one chunk, not at every item.
 #include <algorithm>
-#include <string_view>
-#include <tuple>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <type_traits>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -41,10 +44,18 @@ struct Entry {
 
 using SnapshotIndex = std::unordered_map<UserCloudIdentity, Entry>;
 
+// Items [start, end) of a list.
+struct Stretch {
+    std::size_t start = 0;
+    std::size_t end = 0;
+
+    std::size_t size() const { return end - start; }
+};
+
 template <class List>
-void indexItems(SnapshotIndex& index, const List& items, bool positioned) {
+void indexItems(SnapshotIndex& index, const List& items, bool positioned, Stretch stretch) {
     using Item = typename List::value_type;
-    for (std::size_t position = 0; position < items.size(); ++position) {
+    for (std::size_t position = stretch.start; position < stretch.end; ++position) {
         const Item& item = items[position];
         if constexpr (std::is_same_v<Item, DiscoveryChoice>) {
             if (!item.isValid()) throw UserCloudError(UserCloudError::Case::mismatchedIdentity);
@@ -54,60 +65,111 @@ void indexItems(SnapshotIndex& index, const List& items, bool positioned) {
     }
 }
 
-// Fails as indexing would when two items of a list share an identity, without building one.
-template <class List, class Key>
-void checkDistinct(const List& items, Key key) {
-    using Item = typename List::value_type;
-    std::vector<decltype(key(items.front()))> keys;
-    keys.reserve(items.size());
-    for (const Item& item : items) keys.push_back(key(item));
-    std::sort(keys.begin(), keys.end());
-    if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) throw UserCloudError(UserCloudError::Case::duplicateIdentity);
+template <class List>
+void indexItems(SnapshotIndex& index, const List& items, bool positioned) {
+    indexItems(index, items, positioned, Stretch{0, items.size()});
 }
 
-// The two long lists, preferences and history, when they are the same in both snapshots: they
-// cannot hold a change, and a like must not hash every item of them on each save.
-struct Unchanged {
-    bool preferences;
-    bool history;
+// Fails as indexing the whole list would when two of its items share an identity, without
+// building an index: only hashes are sorted, and keys compared where hashes meet.
+template <class List, class Key>
+void checkDistinct(const List& items, Key key) {
+    using KeyType = std::remove_cvref_t<decltype(key(items[0]))>;
+    std::vector<std::pair<std::size_t, std::size_t>> hashes;  // hash and index
+    hashes.reserve(items.size());
+    for (std::size_t index = 0; index < items.size(); ++index) hashes.emplace_back(std::hash<KeyType>{}(key(items[index])), index);
+    std::sort(hashes.begin(), hashes.end());
+    for (std::size_t at = 1; at < hashes.size(); ++at) {
+        for (std::size_t other = at; other > 0 && hashes[other - 1].first == hashes[at].first; --other) {
+            if (key(items[hashes[other - 1].second]) == key(items[hashes[at].second])) {
+                throw UserCloudError(UserCloudError::Case::duplicateIdentity);
+            }
+        }
+    }
+}
+
+// What tells two preferences or two sessions apart: the track's identifier, the session's.
+const ResourceID& preferenceKey(const TrackPreference& preference) { return preference.track.id; }
+const UUID& sessionKey(const ListeningSession& session) { return session.id; }
+
+// Where one of the long lists differs between the snapshots: nothing when it does not, else the
+// stretch of each between their longest common start and longest common end. Every item outside
+// the stretches is the same item at the same place in both, so it cannot hold a change.
+struct Difference {
+    Stretch previous;
+    Stretch current;
+};
+
+template <class List>
+std::optional<Difference> differenceOf(const List& previous, const List& current) {
+    if (previous.sharesItemsWith(current)) return std::nullopt;
+    const std::size_t shorter = std::min(previous.size(), current.size());
+    std::size_t start = 0;
+    // Chunks both lists share hold the same items: a change to one item reads one chunk.
+    if constexpr (requires { previous.sharesChunkWith(current, 0); }) {
+        constexpr std::size_t chunk = List::chunkSize;
+        while (start + chunk <= shorter && previous.sharesChunkWith(current, start / chunk)) start += chunk;
+    }
+    while (start < shorter && previous[start] == current[start]) ++start;
+    if (start == shorter && previous.size() == current.size()) return std::nullopt;
+    std::size_t previousEnd = previous.size();
+    std::size_t currentEnd = current.size();
+    if constexpr (requires { previous.sharesChunkWith(current, 0); }) {
+        // Aligned only when the lengths are equal; the last chunk may be partial.
+        constexpr std::size_t chunk = List::chunkSize;
+        if (previousEnd == currentEnd) {
+            while (previousEnd > start) {
+                const std::size_t last = (previousEnd - 1) / chunk;
+                if (last * chunk < start || !previous.sharesChunkWith(current, last)) break;
+                previousEnd = last * chunk;
+            }
+            currentEnd = previousEnd;
+        }
+    }
+    while (previousEnd > start && currentEnd > start && previous[previousEnd - 1] == current[currentEnd - 1]) {
+        --previousEnd;
+        --currentEnd;
+    }
+    return Difference{{start, previousEnd}, {start, currentEnd}};
+}
+
+// How the two long lists differ: absent for a list that is the same in both snapshots.
+struct Differences {
+    std::optional<Difference> preferences;
+    std::optional<Difference> history;
 };
 
 // The snapshot's synchronised items by identity, checked in the order of the derived replica.
-// Unchanged lists are left out; with `checkUnchanged` they are still checked for repeated
-// identities (their only possible failure) at the same point.
-SnapshotIndex indexSnapshot(const UserSnapshot& snapshot, Unchanged unchanged, bool checkUnchanged) {
+// Of the long lists only their stretch in `differences` is indexed (`isPrevious` picks the side),
+// but each is still checked whole for repeated identities, their only possible failure; an
+// unchanged one only with `checkUnchanged`, being the very list the other side holds.
+SnapshotIndex indexSnapshot(const UserSnapshot& snapshot, const Differences& differences, bool isPrevious,
+                            bool checkUnchanged) {
     if (snapshot.schemaVersion != UserSnapshot::currentSchemaVersion) throw UserCloudError(UserCloudError::Case::unsupportedSchema, snapshot.schemaVersion);
-    const bool samePreferences = unchanged.preferences;
-    const bool sameHistory = unchanged.history;
+    const auto stretchOf = [&](const std::optional<Difference>& difference) {
+        return isPrevious ? difference->previous : difference->current;
+    };
     SnapshotIndex index;
-    index.reserve((samePreferences ? 0 : snapshot.preferences.size()) + snapshot.playlists.size() + snapshot.pins.size() +
-                  (sameHistory ? 0 : snapshot.history.size()) + snapshot.discoveryChoices.size());
-    if (samePreferences) {
-        if (checkUnchanged) checkDistinct(snapshot.preferences, [](const TrackPreference& preference) {
-            const ResourceID& id = preference.track.id;
-            return std::tuple(id.kind, id.origin, std::string_view(id.rawValue));
-        });
-    } else {
-        indexItems(index, snapshot.preferences, false);
-    }
+    index.reserve((differences.preferences ? stretchOf(differences.preferences).size() : 0) + snapshot.playlists.size() +
+                  snapshot.pins.size() + (differences.history ? stretchOf(differences.history).size() : 0) +
+                  snapshot.discoveryChoices.size());
+    if (differences.preferences || checkUnchanged) checkDistinct(snapshot.preferences, preferenceKey);
+    if (differences.preferences) indexItems(index, snapshot.preferences, false, stretchOf(differences.preferences));
     indexItems(index, snapshot.playlists.items(), true);
     indexItems(index, snapshot.pins.items(), true);
-    if (sameHistory) {
-        if (checkUnchanged) checkDistinct(snapshot.history.items(), [](const ListeningSession& session) { return session.id; });
-    } else {
-        indexItems(index, snapshot.history.items(), false);
-    }
+    if (differences.history || checkUnchanged) checkDistinct(snapshot.history.items(), sessionKey);
+    if (differences.history) indexItems(index, snapshot.history.items(), false, stretchOf(differences.history));
     indexItems(index, snapshot.discoveryChoices.items(), false);
     return index;
 }
 
 }  // namespace
 
-void UserCloudJournal::capture(const UserSnapshot& previous, const UserSnapshot& current) {
-    // An unchanged list checked with `previous` is the very same list in `current`.
-    const Unchanged unchanged{previous.preferences == current.preferences, previous.history == current.history};
-    const SnapshotIndex before = indexSnapshot(previous, unchanged, true);
-    const SnapshotIndex after = indexSnapshot(current, unchanged, false);
+std::vector<UserCloudReplica::Placement> UserCloudJournal::capture(const UserSnapshot& previous, const UserSnapshot& current) {
+    const Differences differences{differenceOf(previous.preferences, current.preferences),
+                                  differenceOf(previous.history, current.history)};
+    const SnapshotIndex before = indexSnapshot(previous, differences, true, true);
+    const SnapshotIndex after = indexSnapshot(current, differences, false, false);
 
     std::vector<std::pair<const UserCloudIdentity*, const Entry*>> added;
     std::vector<std::pair<const UserCloudIdentity*, const Entry*>> deleted;
@@ -118,7 +180,7 @@ void UserCloudJournal::capture(const UserSnapshot& previous, const UserSnapshot&
     for (const auto& [identity, entry] : before) {
         if (!after.contains(identity)) deleted.emplace_back(&identity, &entry);
     }
-    if (added.empty() && deleted.empty()) return;
+    if (added.empty() && deleted.empty()) return {};
 
     const UserCloudRevision revision = nextRevision();
     std::vector<UserCloudRecord> changes;
@@ -129,7 +191,7 @@ void UserCloudJournal::capture(const UserSnapshot& previous, const UserSnapshot&
     for (const auto& [identity, entry] : deleted) {
         changes.push_back(UserCloudRecord::checked(*identity, revision, entry->position, std::nullopt));
     }
-    replica = replica.withChanges(std::move(changes));
+    return replica.applyChanges(std::move(changes));
 }
 
 }  // namespace lorvane

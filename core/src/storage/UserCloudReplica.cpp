@@ -2,7 +2,9 @@
 #include "LorvaneCore/storage/UserCloudReplica.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -57,7 +59,19 @@ UserCloudReplica::UserCloudReplica(std::int64_t schemaVersion, std::vector<UserC
     for (const auto& [key, index] : keys) records_.push_back(std::move(records[index]));
 }
 
-UserCloudReplica UserCloudReplica::withChanges(std::vector<UserCloudRecord> changes) const {
+// A like changes one record of tens of thousands: it must move them, never copy them.
+static_assert(std::is_nothrow_move_constructible_v<UserCloudRecord> && std::is_nothrow_move_assignable_v<UserCloudRecord>);
+
+std::vector<UserCloudReplica::Placement> UserCloudReplica::applyChanges(std::vector<UserCloudRecord> changes) {
+    const auto placeOf = [](const std::vector<UserCloudRecord>& records, const std::string& key) {
+        return static_cast<std::size_t>(
+            std::partition_point(records.begin(), records.end(),
+                                 [&](const UserCloudRecord& held) { return held.identity.sortKey() < key; }) -
+            records.begin());
+    };
+    std::vector<Placement> placements;
+    placements.reserve(changes.size());
+
     // Many changes (a first capture of a whole library): one sort of everything is cheaper than a
     // search per change.
     if (changes.size() * 16 > records_.size()) {
@@ -65,15 +79,22 @@ UserCloudReplica UserCloudReplica::withChanges(std::vector<UserCloudRecord> chan
         std::unordered_map<UserCloudIdentity, std::size_t> indexes;
         indexes.reserve(records.size() + changes.size());
         for (std::size_t index = 0; index < records.size(); ++index) indexes.emplace(records[index].identity, index);
+        std::vector<std::pair<std::string, bool>> keys;  // and whether the change is new
+        keys.reserve(changes.size());
         for (auto& change : changes) {
             const auto [found, isNew] = indexes.emplace(change.identity, records.size());
+            keys.emplace_back(change.identity.sortKey(), isNew);
             if (isNew) {
                 records.push_back(std::move(change));
             } else {
                 records[found->second] = std::move(change);
             }
         }
-        return UserCloudReplica(currentSchemaVersion, std::move(records));
+        UserCloudReplica replica(currentSchemaVersion, std::move(records));
+        std::sort(keys.begin(), keys.end());
+        for (const auto& [key, added] : keys) placements.push_back({placeOf(replica.records_, key), added});
+        *this = std::move(replica);
+        return placements;
     }
 
     // Each change finds its place by a binary search over the keys of the records held.
@@ -87,26 +108,46 @@ UserCloudReplica UserCloudReplica::withChanges(std::vector<UserCloudRecord> chan
     placed.reserve(changes.size());
     for (auto& change : changes) {
         std::string key = change.identity.sortKey();
-        const auto found = std::partition_point(records_.begin(), records_.end(), [&](const UserCloudRecord& held) {
-            return held.identity.sortKey() < key;
-        });
-        const auto index = static_cast<std::size_t>(found - records_.begin());
-        const bool replaces = found != records_.end() && found->identity == change.identity;
+        const std::size_t index = placeOf(records_, key);
+        const bool replaces = index < records_.size() && records_[index].identity == change.identity;
         placed.push_back({std::move(key), index, replaces, &change});
     }
     std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.key < b.key; });
 
-    UserCloudReplica replica;
-    replica.records_.reserve(records_.size() + changes.size());
-    std::size_t next = 0;
+    std::size_t added = 0;
     for (const auto& change : placed) {
-        replica.records_.insert(replica.records_.end(), records_.begin() + static_cast<std::ptrdiff_t>(next),
-                                records_.begin() + static_cast<std::ptrdiff_t>(change.index));
-        next = change.index + (change.replaces ? 1 : 0);
-        replica.records_.push_back(std::move(*change.record));
+        placements.push_back({change.index + added, !change.replaces});
+        if (!change.replaces) ++added;
     }
-    replica.records_.insert(replica.records_.end(), records_.begin() + static_cast<std::ptrdiff_t>(next), records_.end());
-    return replica;
+    if (added > 1) {
+        // One pass moves every record once, where inserting one by one would move them again each time.
+        std::vector<UserCloudRecord> merged;
+        merged.reserve(records_.size() + added);
+        // The last step that may fail: from here on records only move, into room already there.
+        std::size_t next = 0;
+        for (const auto& change : placed) {
+            std::move(records_.begin() + static_cast<std::ptrdiff_t>(next),
+                      records_.begin() + static_cast<std::ptrdiff_t>(change.index), std::back_inserter(merged));
+            next = change.index + (change.replaces ? 1 : 0);
+            merged.push_back(std::move(*change.record));
+        }
+        std::move(records_.begin() + static_cast<std::ptrdiff_t>(next), records_.end(), std::back_inserter(merged));
+        records_ = std::move(merged);
+    } else {
+        // The last step that may fail: from here on records only move, into room already there.
+        records_.reserve(records_.size() + added);
+        // From the last place back, so that the places still to fill have not moved.
+        for (auto change = placed.rbegin(); change != placed.rend(); ++change) {
+            const auto at = records_.begin() + static_cast<std::ptrdiff_t>(change->index);
+            if (change->replaces) {
+                *at = std::move(*change->record);
+            } else {
+                records_.insert(at, std::move(*change->record));
+            }
+        }
+    }
+    schemaVersion_ = currentSchemaVersion;
+    return placements;
 }
 
 UserCloudReplica UserCloudReplica::fromSnapshot(const UserSnapshot& snapshot, const UserCloudRevision& revision) {

@@ -2,7 +2,9 @@
 // replica by revision (symmetric, all or nothing) and trimming of the listening history.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <unordered_map>
 
 #include "CloudTestValues.h"
 #include "LorvaneCore/storage/SyncedChanges.h"
@@ -137,6 +139,118 @@ TEST(UserCloudJournalCapture, FailuresLeaveTheJournalUnchanged) {
     for (const auto& row : rows) {
         EXPECT_EQ(cloudFailure([&] { journal.capture(UserSnapshot{}, row.current); }), row.expected) << row.name;
         EXPECT_EQ(journal, before) << row.name;
+    }
+}
+
+// The replica a capture must leave, worked out from both snapshots whole: every synchronised item
+// that is new or differs gets a record of the next revision, every one that is gone a deletion.
+UserCloudReplica recomputed(const UserCloudJournal& journal, const UserSnapshot& previous, const UserSnapshot& current) {
+    const UserCloudRevision revision{highestCounter(journal) + 1, journal.deviceID};
+    const auto derived = [&](const UserSnapshot& snapshot) {
+        const UserCloudReplica replica = UserCloudReplica::fromSnapshot(snapshot, revision);
+        std::unordered_map<UserCloudIdentity, UserCloudRecord> records;
+        for (const auto& record : replica.records()) records.emplace(record.identity, record);
+        return records;
+    };
+    const auto before = derived(previous);
+    const auto after = derived(current);
+    std::unordered_map<UserCloudIdentity, UserCloudRecord> records;
+    for (const auto& record : journal.replica.records()) records.insert_or_assign(record.identity, record);
+    bool changed = false;
+    for (const auto& [identity, record] : after) {
+        const auto found = before.find(identity);
+        if (found != before.end() && found->second == record) continue;
+        records.insert_or_assign(identity, record);
+        changed = true;
+    }
+    for (const auto& [identity, record] : before) {
+        if (after.contains(identity)) continue;
+        records.insert_or_assign(identity, UserCloudRecord{identity, revision, record.position, std::nullopt});
+        changed = true;
+    }
+    if (!changed) return journal.replica;
+    std::vector<UserCloudRecord> list;
+    for (auto& [identity, record] : records) list.push_back(std::move(record));
+    return UserCloudReplica(UserCloudReplica::currentSchemaVersion, std::move(list));
+}
+
+// Capture looks only where the long lists differ and moves the records it changes into place; the
+// result must be what the whole comparison gives, and its placements must name exactly the records
+// it wrote.
+TEST(UserCloudJournalCapture, ChangesInPlaceEqualTheWholeComparison) {
+    UserSnapshot base;
+    for (int n = 0; n < 300; ++n) base.preferences.push_back(preference(2 * n + 10));
+    for (int n = 0; n < 100; ++n) base.history.push_back(session(n, 1000 - n));
+    base.playlists = {playlist(1), playlist(2)};
+    base.pins = {pin(1)};
+
+    const auto edited = [](const TrackPreference& preference) {
+        TrackPreference copy = preference;
+        copy.affinity = TrackAffinity::disliked;
+        return copy;
+    };
+    const auto without = [](const auto& list, std::size_t index) {
+        auto items = list.toVector();
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(index));
+        return items;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(UserSnapshot&)> change;
+    };
+    const Case cases[] = {
+        {"a like on a new song", [](UserSnapshot& s) { s.preferences.push_back(preference(11)); }},
+        {"a changed preference", [&](UserSnapshot& s) { s.preferences.set(130, edited(s.preferences[130])); }},
+        {"a removed preference", [&](UserSnapshot& s) { s.preferences = without(s.preferences, 70); }},
+        {"a preference merged across shared keys",
+         [&](UserSnapshot& s) {
+             s.preferences.set(40, edited(s.preferences[40]));
+             s.preferences = without(s.preferences, 200);
+         }},
+        {"a new first session, the oldest gone",
+         [](UserSnapshot& s) {
+             std::vector<ListeningSession> sessions = s.history.items();
+             sessions.pop_back();
+             sessions.insert(sessions.begin(), session(500, 2000));
+             s.history = sessions;
+         }},
+        {"several new preferences",
+         [](UserSnapshot& s) {
+             for (int n : {3, 211, 999'999}) s.preferences.push_back(preference(n));
+         }},
+        {"most preferences changed",
+         [&](UserSnapshot& s) {
+             for (std::size_t index = 0; index < s.preferences.size(); index += 2) s.preferences.set(index, edited(s.preferences[index]));
+         }},
+        {"a playlist moved and a pin gone",
+         [](UserSnapshot& s) {
+             s.playlists = {playlist(2), playlist(1)};
+             s.pins.clear();
+         }},
+        {"nothing", [](UserSnapshot&) {}},
+        {"equal lists that share no items", [](UserSnapshot& s) {
+             s.preferences = s.preferences.toVector();
+             s.history = s.history.items();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserCloudJournal journal(deviceA);
+        journal.capture(UserSnapshot{}, base);
+        const UserCloudJournal before = journal;
+        UserSnapshot changed = base;
+        c.change(changed);
+
+        const auto placements = journal.capture(base, changed);
+        EXPECT_EQ(journal.replica, recomputed(before, base, changed));
+
+        const std::uint64_t revision = highestCounter(before) + 1;
+        std::vector<UserCloudReplica::Placement> written;
+        for (std::size_t index = 0; index < journal.replica.records().size(); ++index) {
+            const UserCloudRecord& record = journal.replica.records()[index];
+            if (record.revision.counter == revision) written.push_back({index, find(before, record.identity) == nullptr});
+        }
+        EXPECT_EQ(placements, written);
     }
 }
 

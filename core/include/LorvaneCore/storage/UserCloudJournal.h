@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "LorvaneCore/foundation/Json.h"
 #include "LorvaneCore/foundation/UUID.h"
@@ -32,8 +33,9 @@ struct UserCloudJournal {
 
     // Records every synchronised item that was added, changed, moved or deleted from `previous`
     // to `current` under one new revision (one above the highest counter held). Nothing changed:
-    // nothing recorded and no counter used.
-    void capture(const UserSnapshot& previous, const UserSnapshot& current);
+    // nothing recorded and no counter used. Answers where the records it wrote now stand, in
+    // replica order, so that a writer of the journal's text can rewrite just those.
+    std::vector<UserCloudReplica::Placement> capture(const UserSnapshot& previous, const UserSnapshot& current);
 
     // Merges a remote replica into this one and trims the history, all or nothing.
     void apply(const UserCloudReplica& remote);

@@ -2,6 +2,7 @@
 // record per identity, and always in replica order (by the identity's sorted-key JSON text).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -44,14 +45,23 @@ public:
 
     bool operator==(const UserCloudReplica&) const = default;
 
+    // Where a change went: its index among the records afterwards, and whether it is new (else it
+    // took the place of the record of its identity).
+    struct Placement {
+        std::size_t index;
+        bool added;
+
+        bool operator==(const Placement&) const = default;
+    };
+
 private:
     friend struct UserCloudJournal;
 
-    // This replica, as the current version, with each change in place of the record of its
-    // identity or added where the order puts it. The changes carry distinct identities and pass
-    // every record check already (capture makes them so); the records held keep their order, so
-    // nothing is sorted again.
-    UserCloudReplica withChanges(std::vector<UserCloudRecord> changes) const;
+    // Puts each change in place of the record of its identity, or adds it where the order puts it,
+    // and makes this the current version; answers where the changes went, in replica order. The
+    // changes carry distinct identities and pass every record check already (capture makes them
+    // so). All or nothing: a few changes move records within the one vector, many rebuild it.
+    std::vector<Placement> applyChanges(std::vector<UserCloudRecord> changes);
 
     std::int64_t schemaVersion_ = currentSchemaVersion;
     std::vector<UserCloudRecord> records_;
