@@ -25,6 +25,7 @@
 #include <QLabel>
 
 namespace lorvane::testing {
+namespace content_pane_test {
 namespace {
 
 class RecordedPaneActions final : public ContentPaneActions {
@@ -305,4 +306,5 @@ TEST_F(ContentPaneTest, TextReadsAgainstWhatIsPaintedBehindItOnEveryPage) {
 }
 
 }  // namespace
+}  // namespace content_pane_test
 }  // namespace lorvane::testing

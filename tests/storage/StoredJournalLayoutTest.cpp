@@ -8,6 +8,7 @@
 #include "StoreTestSupport.h"
 
 namespace lorvane {
+namespace stored_journal_layout_test {
 namespace {
 
 using namespace test;
@@ -141,4 +142,5 @@ TEST(StoredJournalLayout, StoreWritesSmallChangesInPlace) {
 }
 
 }  // namespace
+}  // namespace stored_journal_layout_test
 }  // namespace lorvane

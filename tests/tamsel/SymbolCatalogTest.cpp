@@ -12,6 +12,7 @@
 #include <QSvgRenderer>
 
 namespace tamsel {
+namespace symbol_catalog_test {
 namespace {
 
 // The system symbol names the application's screens and the kit name, written out apart from the
@@ -234,4 +235,5 @@ TEST(SymbolCache, HoldsNoMoreThanItsCapacity) {
 }
 
 }  // namespace
+}  // namespace symbol_catalog_test
 }  // namespace tamsel

@@ -13,6 +13,7 @@
 
 using namespace lorvane::text;
 
+namespace text_test {
 namespace {
 
 std::string repeated(std::string_view unit, int times)
@@ -319,3 +320,4 @@ TEST(TextTest, OrdersPlainStringsByNormalisedCodePoints)
 }
 
 }  // namespace
+}  // namespace text_test

@@ -6,6 +6,7 @@
 #include "LorvaneCore/model/RecordingLookup.h"
 
 namespace lorvane {
+namespace recording_lookup_test {
 namespace {
 
 using fixtures::catalogSong;
@@ -228,4 +229,5 @@ TEST(RecordingLookup, ANullSnapshotCountsAsEmpty) {
 }
 
 }  // namespace
+}  // namespace recording_lookup_test
 }  // namespace lorvane

@@ -11,6 +11,7 @@
 #include "LorvaneCore/storage/UserCloudJournal.h"
 
 namespace lorvane {
+namespace cloud_convergence_test {
 namespace {
 
 using namespace test;
@@ -152,4 +153,5 @@ TEST(CloudConvergence, ExchangingReplicasBothWaysRebuildsTheSameSnapshot) {
 }
 
 }  // namespace
+}  // namespace cloud_convergence_test
 }  // namespace lorvane

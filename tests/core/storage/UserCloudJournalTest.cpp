@@ -9,6 +9,7 @@
 #include "LorvaneCore/storage/UserCloudJournal.h"
 
 namespace lorvane {
+namespace user_cloud_journal_test {
 namespace {
 
 using namespace test;
@@ -281,4 +282,5 @@ TEST_F(UserCloudJournalTrim, ExhaustedClockLeavesTheJournalUnchanged) {
 }
 
 }  // namespace
+}  // namespace user_cloud_journal_test
 }  // namespace lorvane
