@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
-using namespace lorvane::text;
-
 namespace text_test {
 namespace {
+
+using namespace lorvane::text;
 
 std::string repeated(std::string_view unit, int times)
 {
