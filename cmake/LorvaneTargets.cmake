@@ -7,6 +7,7 @@
 # test no module macro outside QtTest, and every Qt test executable but asyncqt's links every
 # module, so one header serves each kind. KIND OWN: a header of the target's own.
 # CMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without them, which shows a file that forgot an include.
+# They still pay in unity batches: a batch of sixteen test files takes 36 s with one, 44 s without.
 function(lorvane_precompiled target kind)
   if(kind STREQUAL "QT")
     target_precompile_headers(${target} REUSE_FROM LorvanePrecompiledQt)
