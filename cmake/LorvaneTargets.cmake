@@ -7,6 +7,7 @@
 # test no module macro outside QtTest, and every Qt test executable but asyncqt's links every
 # module, so one header serves each kind. KIND OWN: a header of the target's own.
 # CMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without them, which shows a file that forgot an include.
+# They still pay in unity batches: a batch of sixteen test files takes 36 s with one, 44 s without.
 function(lorvane_precompiled target kind)
   if(kind STREQUAL "QT")
     target_precompile_headers(${target} REUSE_FROM LorvanePrecompiledQt)
@@ -49,6 +50,21 @@ function(lorvane_fast_link target)
   endif()
 endfunction()
 
+# lorvane_unity(target): with LORVANE_UNITY, the target's sources compile in batches of
+# LORVANE_UNITY_BATCH_SIZE, each batch one translation unit, so a file's private helpers need names
+# no other file of its target uses (a test file keeps them in a namespace named after the file).
+function(lorvane_unity target)
+  if(LORVANE_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                                                UNITY_BUILD_BATCH_SIZE ${LORVANE_UNITY_BATCH_SIZE})
+    # GCC takes every source of a batch for a header, and so reports each coroutine frame that
+    # holds a lambda as a type shared between files while it never leaves its own.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
+endfunction()
+
 function(lorvane_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
   # GCC 12's optimiser reports these falsely on std::string and std::optional code at -O2 and
@@ -75,6 +91,7 @@ function(lorvane_library name)
   endforeach()
   add_library(${name} STATIC ${sources})
   set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX)
+  lorvane_unity(${name})
   lorvane_warnings(${name})
   if(ARG_QT)
     lorvane_precompiled(${name} QT)
@@ -98,6 +115,7 @@ function(lorvane_test_area area)
   endif()
   set(exe tests_${area})
   add_executable(${exe} ${sources})
+  lorvane_unity(${exe})
   lorvane_warnings(${exe})
   if(ARG_QT AND NOT area STREQUAL "asyncqt")
     lorvane_precompiled(${exe} QT_TESTS)

@@ -18,9 +18,9 @@ constexpr std::size_t artistTopSongs = 25;
 constexpr std::size_t artistAlbums = 25;
 constexpr std::size_t relatedArtistLimit = 12;
 constexpr std::size_t shelfPage = 25;
-constexpr int artistBatchLimit = 100;
+constexpr int detailArtistBatchLimit = 100;
 
-CatalogError unavailable() { return CatalogError(CatalogError::Case::resourceUnavailable); }
+CatalogError detailUnavailable() { return CatalogError(CatalogError::Case::resourceUnavailable); }
 
 bool isPlaylistShelf(ArtistCatalogSectionKind kind) {
     return kind == ArtistCatalogSectionKind::playlists || kind == ArtistCatalogSectionKind::featuredPlaylists;
@@ -80,7 +80,7 @@ async::Task<CatalogDetail> MusicCatalogService::detail(MusicResource resource) {
     Load load = interactive([this, resource] { return loadDetail(resource); });
     Lifetime lifetime = lasting(detailLifetime);
     CatalogResults answer = co_await publicRead(std::move(key), std::move(lifetime), std::move(load));
-    if (!answer.detail) throw unavailable();
+    if (!answer.detail) throw detailUnavailable();
     co_return std::move(*answer.detail);
 }
 
@@ -105,7 +105,7 @@ async::Task<CatalogResults> MusicCatalogService::loadDetail(MusicResource resour
     case ResourceKind::artist: results.detail = co_await catalogArtistDetail(id.rawValue, snapshot); break;
     case ResourceKind::playlist: results.detail = co_await catalogPlaylistDetail(id.rawValue); break;
     case ResourceKind::song:
-    case ResourceKind::station: throw unavailable();
+    case ResourceKind::station: throw detailUnavailable();
     }
     co_return results;
 }
@@ -118,7 +118,7 @@ async::Task<CatalogDetail> MusicCatalogService::catalogArtistDetail(std::string 
         MusicRelationship::station};
     std::vector<std::string> ids{std::move(identifier)};
     const auto artists = co_await music_.catalogArtists(std::move(ids), std::move(properties));
-    if (artists.empty()) throw unavailable();
+    if (artists.empty()) throw detailUnavailable();
     const platform::Artist& artist = artists.items().front();
     // An invalidation during the request must leave the cursor table as it was.
     ensureCurrent(snapshot);
@@ -154,7 +154,7 @@ async::Task<CatalogDetail> MusicCatalogService::catalogPlaylistDetail(std::strin
     std::vector<std::string> ids{std::move(identifier)};
     platform::MusicRelationships properties{MusicRelationship::tracks};
     const auto playlists = co_await music_.catalogPlaylists(std::move(ids), std::move(properties));
-    if (playlists.empty()) throw unavailable();
+    if (playlists.empty()) throw detailUnavailable();
     const platform::Playlist& playlist = playlists.items().front();
     CatalogDetail detail;
     detail.resource = playlistResource(playlist, ResourceOrigin::catalog);
@@ -169,7 +169,7 @@ async::Task<CatalogDetail> MusicCatalogService::catalogAlbumDetail(std::string i
     std::vector<std::string> ids{std::move(identifier)};
     platform::MusicRelationships properties{MusicRelationship::tracks, MusicRelationship::artists};
     const auto albums = co_await music_.catalogAlbums(std::move(ids), std::move(properties));
-    if (albums.empty()) throw unavailable();
+    if (albums.empty()) throw detailUnavailable();
     platform::Album album = albums.items().front();
     MusicResource resource = albumResource(album, ResourceOrigin::catalog);
     co_return co_await albumDetail(std::move(album), std::move(resource), ResourceOrigin::catalog);
@@ -177,7 +177,7 @@ async::Task<CatalogDetail> MusicCatalogService::catalogAlbumDetail(std::string i
 
 async::Task<CatalogDetail> MusicCatalogService::libraryAlbumDetail(MusicResource resource) {
     const auto albums = co_await music_.libraryAlbums(resource.id.rawValue, std::nullopt);
-    if (albums.empty()) throw unavailable();
+    if (albums.empty()) throw detailUnavailable();
     const platform::Album found = albums.items().front();
     platform::MusicRelationships properties{MusicRelationship::tracks, MusicRelationship::artists};
     platform::Album reloaded = co_await music_.with(found, std::move(properties), platform::MusicPropertySource::library);
@@ -211,7 +211,7 @@ async::Task<CatalogDetail> MusicCatalogService::albumDetail(platform::Album albu
 async::Task<std::optional<std::vector<MusicResource>>> MusicCatalogService::albumArtists(platform::Album album,
                                                                                          ResourceOrigin origin) {
     if (!album.artists) co_return std::nullopt;
-    const auto gathered = co_await allPages(std::move(album.artists), artistBatchLimit);
+    const auto gathered = co_await allPages(std::move(album.artists), detailArtistBatchLimit);
     co_return artistResources(gathered, origin);
 }
 
@@ -310,7 +310,7 @@ async::Task<CatalogResults> MusicCatalogService::loadArtistSectionPage(std::stri
             std::vector<std::string> ids{artistID};
             platform::MusicRelationships properties{relationshipOf(kind)};
             const auto artists = co_await music_.catalogArtists(std::move(ids), std::move(properties));
-            if (artists.empty()) throw unavailable();
+            if (artists.empty()) throw detailUnavailable();
             if (const auto& shelf = shelfOf(artists.items().front(), kind)) {
                 cursor = SectionCursor<Item>{0, *shelf, 0};
             }

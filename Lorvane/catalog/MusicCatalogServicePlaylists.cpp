@@ -14,7 +14,7 @@ namespace {
 
 constexpr double playlistTracksLifetime = 300;
 
-CatalogError unavailable() { return CatalogError(CatalogError::Case::resourceUnavailable); }
+CatalogError playlistUnavailable() { return CatalogError(CatalogError::Case::resourceUnavailable); }
 
 }  // namespace
 
@@ -26,7 +26,7 @@ async::Task<std::vector<MusicResource>> MusicCatalogService::accountPlaylists() 
     // Not repeated and not interactive: each page waits its turn as background work unless the
     // caller that started the shared load runs inside an interactive request.
     Load load = [this]() -> async::Task<CatalogResults> {
-        if (!webPlaylistImport) throw unavailable();
+        if (!webPlaylistImport) throw playlistUnavailable();
         const LibraryPlaylistImport import = *webPlaylistImport;
         CatalogResults results;
         results.resources = co_await import.readPlaylists();
@@ -56,9 +56,9 @@ async::Task<std::vector<MusicResource>> MusicCatalogService::importAccountPlayli
 }
 
 async::Task<std::vector<Track>> MusicCatalogService::libraryPlaylistTracks(MusicResource playlist) {
-    if (!playlist.playlistSource) throw unavailable();
+    if (!playlist.playlistSource) throw playlistUnavailable();
     Load tracks = [this, id = playlist.id]() -> async::Task<CatalogResults> {
-        if (!webPlaylistImport) throw unavailable();
+        if (!webPlaylistImport) throw playlistUnavailable();
         const LibraryPlaylistImport import = *webPlaylistImport;
         CatalogResults results;
         results.tracks = co_await import.readTracks(id);

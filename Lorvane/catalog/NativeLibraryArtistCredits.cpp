@@ -18,7 +18,7 @@ namespace lorvane::NativeLibraryArtistCredits {
 namespace {
 
 constexpr std::size_t maximumIdentifierLength = 256;
-constexpr int artistBatchLimit = 100;
+constexpr int creditArtistBatchLimit = 100;
 // Lookups between two turns of the main loop: a few milliseconds when each is answered at once.
 constexpr std::size_t lookupsPerTurn = 256;
 // The first instant of year 1: a check date that is always due again.
@@ -93,7 +93,7 @@ async::Task<std::optional<std::vector<MusicResource>>> artistRead(const Run& run
     const platform::Song song =
         co_await music.with(songs.items().front(), std::move(properties), platform::MusicPropertySource::catalog);
     if (!song.artists) co_return std::nullopt;
-    const auto artists = co_await allPages(song.artists, artistBatchLimit);
+    const auto artists = co_await allPages(song.artists, creditArtistBatchLimit);
     async::checkCancellation();
     if (run.service.generation() != run.generation) throw async::CancellationError();
     ensureAuthorized(run.service);

@@ -11,13 +11,6 @@ namespace lorvane {
 
 namespace {
 
-std::vector<Track> entryTracks(const LocalPlaylist& playlist) {
-    std::vector<Track> tracks;
-    tracks.reserve(playlist.entries.size());
-    for (const QueueEntry& entry : playlist.entries) tracks.push_back(entry.track);
-    return tracks;
-}
-
 PageLoad savedPhase(bool isFresh) { return isFresh ? PageLoad::ready() : PageLoad::refreshing(); }
 
 const LocalPlaylist* findPlaylist(const std::vector<LocalPlaylist>& playlists, const UUID& id) {
@@ -142,7 +135,7 @@ void Navigation::openPlaylist(const UUID& id) {
     page_->setCurrentResource(std::nullopt);
     page_->setResourceDetail(std::nullopt);
     page_->setCurrentPlaylistID(id);
-    page_->setTracks(entryTracks(*playlist));
+    page_->setTracks(playlist->tracks());
     page_->setResources({});
     page_->setBrowse(std::nullopt, BrowseCategory::all);
     list_->applyBrowseFilter("");
@@ -288,7 +281,7 @@ void Navigation::applyRestoredData(const UserSnapshot& snapshot) {
     const auto id = page_->currentPlaylistID();
     if (!id) return;
     if (const LocalPlaylist* playlist = findPlaylist(snapshot.playlists, *id)) {
-        page_->setTracks(entryTracks(*playlist));
+        page_->setTracks(playlist->tracks());
         std::vector<TrackSelectionID> rows;
         for (const QueueEntry& entry : playlist->entries) rows.push_back(TrackSelectionID::occurrence(entry.id));
         selection_->prune(rows);
@@ -368,7 +361,7 @@ async::Task<void> Navigation::restorePage(NavigationPage page) {
     }
     if (page.playlistID) {
         const auto playlist = storedPlaylist(*page.playlistID);
-        page_->setTracks(playlist ? entryTracks(*playlist) : std::vector<Track>{});
+        page_->setTracks(playlist ? playlist->tracks() : std::vector<Track>{});
         if (!playlist) page_->setCurrentPlaylistID(std::nullopt);
         co_return;
     }

@@ -20,13 +20,6 @@ bool isFailure(const PageLoad& load) {
     return kind == PageLoad::Case::failed || kind == PageLoad::Case::keptSaved || kind == PageLoad::Case::moreFailed;
 }
 
-std::vector<Track> entryTracks(const LocalPlaylist& playlist) {
-    std::vector<Track> tracks;
-    tracks.reserve(playlist.entries.size());
-    for (const QueueEntry& entry : playlist.entries) tracks.push_back(entry.track);
-    return tracks;
-}
-
 bool isLibraryCreditArtist(const MusicResource& resource) {
     return resource.id.kind == ResourceKind::artist && resource.artistSource.has_value();
 }
@@ -221,7 +214,7 @@ void OpenPage::clear() {
 
 void OpenPage::refreshPlaylist(const LocalPlaylist& playlist) {
     if (currentPlaylistID_ != playlist.id) return;
-    setTracks(entryTracks(playlist));
+    setTracks(playlist.tracks());
 }
 
 void OpenPage::applyPlaylistArtwork(const PlaylistArtworkIndex& index) {

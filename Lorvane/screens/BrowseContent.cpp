@@ -40,7 +40,7 @@ namespace lorvane {
 
 namespace {
 
-QVBoxLayout* column(QWidget* widget, int spacing) {
+QVBoxLayout* browseColumn(QWidget* widget, int spacing) {
     auto* layout = new QVBoxLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
@@ -188,7 +188,7 @@ void BrowseContent::refresh() {
 QWidget* BrowseContent::notices(QWidget* parent) {
     if (!state_.connectCard && !state_.availability) return nullptr;
     auto* box = new QWidget(parent);
-    QVBoxLayout* layout = column(box, 24);
+    QVBoxLayout* layout = browseColumn(box, 24);
     if (state_.connectCard) {
         auto* card = new ConnectCard(box);
         connect(card, &ConnectCard::connectRequested, this, [this] { parts_.actions.requestAuthorization(); });
@@ -208,7 +208,7 @@ QWidget* BrowseContent::notices(QWidget* parent) {
 
 QWidget* BrowseContent::searchHeading(QWidget* parent) {
     auto* box = new QWidget(parent);
-    QVBoxLayout* layout = column(box, 8);
+    QVBoxLayout* layout = browseColumn(box, 8);
     const QString term = QString::fromStdString(parts_.search.searchTerm().value_or(std::string()));
     layout->addWidget(PageText::pageTitle(format(tr("Results for “%@”"), {term}), box));
     auto* status = PageText::status({}, box);
@@ -228,7 +228,7 @@ CollectionFilterBar* BrowseContent::makeFilterBar(QWidget* parent) {
 
 QWidget* BrowseContent::collectionHeading(QWidget* parent) {
     auto* box = new QWidget(parent);
-    QVBoxLayout* layout = column(box, 16);
+    QVBoxLayout* layout = browseColumn(box, 16);
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(PageText::pageTitle(state_.collectionTitle, box), 0, Qt::AlignBottom);
     titleRow->addStretch(1);
@@ -251,7 +251,7 @@ QWidget* BrowseContent::collectionHeading(QWidget* parent) {
 
 QWidget* BrowseContent::playlistList(QWidget* parent) {
     auto* box = new QWidget(parent);
-    QVBoxLayout* layout = column(box, 16);
+    QVBoxLayout* layout = browseColumn(box, 16);
     const auto& playlists = parts_.navigation.list().localPlaylists();
     const auto limit = std::max<std::int64_t>(parts_.navigation.list().browseLimit(), 0);
     const auto shown = std::min<std::size_t>(playlists.size(), std::size_t(limit));
@@ -322,7 +322,7 @@ void BrowseContent::wireActions(ResourceDetailActions& actions) {
 
 QWidget* BrowseContent::buildHeader() {
     auto* header = new QWidget;
-    QVBoxLayout* layout = column(header, PageScrollArea::spacing);
+    QVBoxLayout* layout = browseColumn(header, PageScrollArea::spacing);
     OpenPage& page = parts_.navigation.page();
     if (QWidget* box = notices(header)) layout->addWidget(box);
 
@@ -417,7 +417,7 @@ QWidget* BrowseContent::buildHeader() {
 
 QWidget* BrowseContent::buildFooter() {
     auto* footer = new QWidget;
-    QVBoxLayout* layout = column(footer, PageScrollArea::spacing);
+    QVBoxLayout* layout = browseColumn(footer, PageScrollArea::spacing);
     bool any = false;
     OpenPage& page = parts_.navigation.page();
     if (state_.page == BrowsePageState::Page::browse) {

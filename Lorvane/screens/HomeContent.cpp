@@ -58,7 +58,7 @@ private:
     Navigation& navigation_;
 };
 
-QVBoxLayout* column(QWidget* widget, int spacing) {
+QVBoxLayout* homeColumn(QWidget* widget, int spacing) {
     auto* layout = new QVBoxLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
@@ -68,7 +68,7 @@ QVBoxLayout* column(QWidget* widget, int spacing) {
 }  // namespace
 
 HomeContent::HomeContent(Parts parts, QWidget* parent) : QWidget(parent), parts_(parts) {
-    column(this, 24);
+    homeColumn(this, 24);
     refresh();
 }
 
@@ -131,7 +131,7 @@ void HomeContent::showAll(BrowseCollection collection) {
 
 QWidget* HomeContent::header() {
     auto* box = new QWidget(this);
-    QVBoxLayout* layout = column(box, 8);
+    QVBoxLayout* layout = homeColumn(box, 8);
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(PageText::pageTitle(tr("Your music, your pace."), box), 0, Qt::AlignBottom);
     titleRow->addSpacing(16);
@@ -254,7 +254,7 @@ QWidget* HomeContent::playlists() {
 
 QWidget* HomeContent::recent() {
     auto* content = new QWidget;
-    QVBoxLayout* layout = column(content, 16);
+    QVBoxLayout* layout = homeColumn(content, 16);
     recentNotice_ = nullptr;
     if (state_.recentNotice) {
         recentNotice_ = new PageLoadNotice(PageClock{parts_.clock, parts_.executor}, content);

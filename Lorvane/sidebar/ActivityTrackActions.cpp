@@ -11,7 +11,7 @@ namespace lorvane {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("SessionActivityTrackActions", text); }
+QString trActions(const char* text) { return QCoreApplication::translate("SessionActivityTrackActions", text); }
 
 }  // namespace
 
@@ -33,9 +33,9 @@ void ActivityTrackActions::fill(QMenu& menu, const Track& track, TrackRowModels&
     const ActivityTrackActionsState state = ActivityTrackActionsState::of(models.preference(track), models.now(),
                                                                           models.localPlaylists());
     QMenu* owner = &menu;
-    QAction* queue = menu.addAction(tr("Add to queue"));
+    QAction* queue = menu.addAction(trActions("Add to queue"));
     QObject::connect(queue, &QAction::triggered, owner, [&models, track] { models.addToQueue(track); });
-    QMenu* add = menu.addMenu(tr("Add to playlist"));
+    QMenu* add = menu.addMenu(trActions("Add to playlist"));
     add->setEnabled(!state.playlists.empty());
     add->menuAction()->setEnabled(!state.playlists.empty());
     for (const auto& playlist : state.playlists) {
@@ -52,15 +52,15 @@ void ActivityTrackActions::fill(QMenu& menu, const Track& track, TrackRowModels&
             if (checked != on) change(checked);
         });
     };
-    toggle(tr("Like"), state.liked, [&models, track](bool) { models.toggleLike(track); });
-    toggle(tr("Rest for 90 days"), state.resting, [&models, track](bool checked) {
+    toggle(trActions("Like"), state.liked, [&models, track](bool) { models.toggleLike(track); });
+    toggle(trActions("Rest for 90 days"), state.resting, [&models, track](bool checked) {
         if (checked) {
             models.rest(track);
         } else {
             models.endRest(track);
         }
     });
-    toggle(tr("Dislike"), state.disliked, [&models, track](bool) { models.toggleDislike(track); });
+    toggle(trActions("Dislike"), state.disliked, [&models, track](bool) { models.toggleDislike(track); });
 }
 
 }  // namespace lorvane

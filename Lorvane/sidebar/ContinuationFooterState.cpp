@@ -9,15 +9,15 @@ namespace lorvane {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("ContinuationFooter", text); }
+QString trFooter(const char* text) { return QCoreApplication::translate("ContinuationFooter", text); }
 
 QString quoted(const char* pattern, const Track& seed) {
-    return tr(pattern).arg(QString::fromStdString(seed.title));
+    return trFooter(pattern).arg(QString::fromStdString(seed.title));
 }
 
 }  // namespace
 
-QString ContinuationFooterState::toggleLabel() { return tr("Keep going with a station"); }
+QString ContinuationFooterState::toggleLabel() { return trFooter("Keep going with a station"); }
 
 ContinuationFooterState ContinuationFooterState::of(bool continuesWithStation,
                                                    const std::optional<ContinuationUpcoming>& upcoming,
@@ -25,14 +25,14 @@ ContinuationFooterState ContinuationFooterState::of(bool continuesWithStation,
     ContinuationFooterState state;
     state.isOn = continuesWithStation;
     state.showsRail = followsSongs && continuesWithStation;
-    const QString stops = tr("The music stops when the queue ends");
-    const QString keepsGoing = tr("The music keeps going by itself");
+    const QString stops = trFooter("The music stops when the queue ends");
+    const QString keepsGoing = trFooter("The music keeps going by itself");
     if (!continuesWithStation || (!upcoming && QueueContinuation::isLastEntry(queue))) {
         state.title = stops;
         return state;
     }
     if (!upcoming) {
-        state.title = tr("Then, an Apple Music station");
+        state.title = trFooter("Then, an Apple Music station");
         state.subtitle = keepsGoing;
         return state;
     }
@@ -52,8 +52,8 @@ ContinuationFooterState ContinuationFooterState::of(bool continuesWithStation,
 
 ContinuationFooterState ContinuationFooterState::stationTail(bool playsFromSong, bool hasUpcomingSongs) {
     return ContinuationFooterState{
-        .title = tr("And so on"),
-        .subtitle = playsFromSong ? tr("What you just heard stays out") : tr("Apple keeps choosing"),
+        .title = trFooter("And so on"),
+        .subtitle = playsFromSong ? trFooter("What you just heard stays out") : trFooter("Apple keeps choosing"),
         .showsRail = hasUpcomingSongs,
         .isOn = false};
 }

@@ -18,9 +18,9 @@ namespace lorvane {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("SessionSidebar", text); }
+QString trSidebar(const char* text) { return QCoreApplication::translate("SessionSidebar", text); }
 
-QString emptyNote() { return tr("Nothing here yet."); }
+QString emptyNote() { return trSidebar("Nothing here yet."); }
 
 SidebarItem note(QString text, int padding, bool acceptsMusic = false) {
     return SidebarItem{.kind = SidebarItem::Kind::note, .text = std::move(text), .acceptsMusic = acceptsMusic,
@@ -32,7 +32,7 @@ SidebarItem heading(QString title, std::size_t count) {
                        .count = std::int64_t(count)};
 }
 
-SidebarItem loadMore() { return SidebarItem{.kind = SidebarItem::Kind::loadMore, .text = tr("Load more")}; }
+SidebarItem loadMore() { return SidebarItem{.kind = SidebarItem::Kind::loadMore, .text = trSidebar("Load more")}; }
 
 // The local calendar date of an instant in `zone`.
 QDate localDate(Date date, const TimeZone& zone) {
@@ -45,17 +45,17 @@ void playlists(const SidebarContentState::Inputs& in, std::vector<SidebarItem>& 
     const std::vector<std::size_t> filtered = SidebarPlaylistRules::filteredPlaylists(snapshot.playlists, in.filter);
     const std::vector<std::size_t> imported =
         SidebarPlaylistRules::importedPlaylists(snapshot.libraryResources, in.filter);
-    items.push_back(heading(tr("Lorvane playlists"), filtered.size()));
-    if (snapshot.playlists.empty()) items.push_back(note(tr("Create a local playlist, then add songs from their menu."), 0));
+    items.push_back(heading(trSidebar("Lorvane playlists"), filtered.size()));
+    if (snapshot.playlists.empty()) items.push_back(note(trSidebar("Create a local playlist, then add songs from their menu."), 0));
     if (!in.filter.empty() && filtered.empty() && imported.empty()) {
-        items.push_back(note(tr("No results in this category"), 8));
+        items.push_back(note(trSidebar("No results in this category"), 8));
     }
     for (std::size_t i : filtered) items.push_back(SidebarItem{.kind = SidebarItem::Kind::localPlaylist, .index = i});
     if (snapshot.playlists.size() >= 2 && in.filter.empty()) {
-        items.push_back(SidebarItem{.kind = SidebarItem::Kind::moveToEnd, .text = tr("Move to end")});
+        items.push_back(SidebarItem{.kind = SidebarItem::Kind::moveToEnd, .text = trSidebar("Move to end")});
     }
     if (imported.empty()) return;
-    items.push_back(heading(tr("Apple Music playlists"), imported.size()));
+    items.push_back(heading(trSidebar("Apple Music playlists"), imported.size()));
     const std::size_t listed = std::min(in.importedLimit, imported.size());
     for (std::size_t k = 0; k < listed; ++k) {
         items.push_back(SidebarItem{.kind = SidebarItem::Kind::importedPlaylist, .index = imported[k]});
@@ -156,7 +156,7 @@ const std::vector<SidebarSection>& SidebarContentState::tabOrder() {
 
 QString SidebarContentState::restingNote(Date until, const QLocale& locale) {
     const QDateTime moment = QDateTime::fromMSecsSinceEpoch(qint64(until.timeIntervalSince1970() * 1000));
-    return tr("Resting until ") + locale.toString(moment.date(), QStringLiteral("MMM d, yyyy"));
+    return trSidebar("Resting until ") + locale.toString(moment.date(), QStringLiteral("MMM d, yyyy"));
 }
 
 SidebarContentState SidebarContentState::of(const Inputs& in) {
@@ -170,7 +170,7 @@ SidebarContentState SidebarContentState::of(const Inputs& in) {
     const UserDataCounts counts(in.snapshot, in.now);
     switch (in.section) {
     case SidebarSection::playlists:
-        state.header = {tr("Playlists"), counts.playlists(), false};
+        state.header = {trSidebar("Playlists"), counts.playlists(), false};
         playlists(in, state.items);
         return state;
     case SidebarSection::queue:

@@ -15,8 +15,8 @@ namespace lorvane {
 
 namespace {
 
-const QColor brightText(0xF4, 0xF4, 0xF5);
-const QColor mutedText(0xB9, 0xBB, 0xC1);
+const QColor headingBrightText(0xF4, 0xF4, 0xF5);
+const QColor headingMutedText(0xB9, 0xBB, 0xC1);
 
 }  // namespace
 
@@ -53,17 +53,17 @@ void SidebarHeading::paintEvent(QPaintEvent*) {
     // The count sits on the title's baseline.
     const double baseline = (height() + metrics.ascent() - metrics.descent()) / 2;
     painter.setFont(titleFont);
-    painter.setPen(level_ == Level::section ? brightText : mutedText);
+    painter.setPen(level_ == Level::section ? headingBrightText : headingMutedText);
     painter.drawText(QPointF(0, baseline), shown);
     const double x = titleWidth + 8;
     const QFontMetricsF countMetrics(countFont);
     if (endless_) {
         tamsel::SymbolPainter::paint(painter, QRectF(x, baseline - countMetrics.ascent(), 16, countMetrics.ascent()),
-                                     QStringLiteral("infinity"), mutedText, tamsel::SymbolCache::of(this));
+                                     QStringLiteral("infinity"), headingMutedText, tamsel::SymbolCache::of(this));
         return;
     }
     painter.setFont(countFont);
-    painter.setPen(mutedText);
+    painter.setPen(headingMutedText);
     const double top = baseline - countMetrics.ascent();
     tamsel::TabularDigits::draw(painter, QRectF(x, top, countWidth + 1, countMetrics.height()).toRect(), count);
 }

@@ -38,8 +38,8 @@ namespace {
 using Kind = SidebarItem::Kind;
 using Part = SidebarRowLayout::Part;
 
-const QColor brightText(0xF4, 0xF4, 0xF5);
-const QColor mutedText(0xB9, 0xBB, 0xC1);
+const QColor listBrightText(0xF4, 0xF4, 0xF5);
+const QColor listMutedText(0xB9, 0xBB, 0xC1);
 const QColor countText(0x9B, 0x9E, 0xA6);
 const QColor symbolGrey(0xB8, 0xBD, 0xC7);
 
@@ -298,13 +298,13 @@ void SidebarListView::paintFooter(QPainter& painter, const SidebarItem& item, co
     }
     double y = layout.text.center().y() - textHeight / 2;
     painter.setFont(body);
-    painter.setPen(brightText);
+    painter.setPen(listBrightText);
     painter.drawText(QRectF(layout.text.left(), y, layout.text.width(), titleBounds.height()), Qt::TextWordWrap,
                      footer.title);
     if (footer.subtitle) {
         y += titleBounds.height() + 4;
         painter.setFont(callout);
-        painter.setPen(mutedText);
+        painter.setPen(listMutedText);
         painter.drawText(QRectF(layout.text.left(), y, layout.text.width(), subtitleBounds.height()), Qt::TextWordWrap,
                          *footer.subtitle);
     }
@@ -339,13 +339,13 @@ void SidebarListView::paintItem(QPainter& painter, int index, const QRectF& rect
         const QFont title = SidebarRowLayout::calloutFont(QFont::Medium);
         const QRectF line = layout.text.adjusted(0, 0, 0, -8);
         painter.setFont(title);
-        painter.setPen(mutedText);
+        painter.setPen(listMutedText);
         const QFontMetricsF metrics(title);
         const double titleWidth = std::min(metrics.horizontalAdvance(item.text), line.width() * 0.8);
-        drawElided(painter, QRectF(line.left(), line.top(), titleWidth + 1, line.height()), item.text, title, mutedText,
+        drawElided(painter, QRectF(line.left(), line.top(), titleWidth + 1, line.height()), item.text, title, listMutedText,
                    Qt::AlignLeft | Qt::AlignBottom);
         painter.setFont(SidebarRowLayout::calloutFont());
-        painter.setPen(mutedText);
+        painter.setPen(listMutedText);
         const double lineHeight = QFontMetricsF(title).height();
         tamsel::TabularDigits::draw(painter,
                                     QRectF(line.left() + titleWidth + 8, line.bottom() - lineHeight,
@@ -355,7 +355,7 @@ void SidebarListView::paintItem(QPainter& painter, int index, const QRectF& rect
     }
     case Kind::note:
         painter.setFont(SidebarRowLayout::calloutFont());
-        painter.setPen(mutedText);
+        painter.setPen(listMutedText);
         painter.drawText(layout.text.adjusted(0, item.verticalPadding, 0, -item.verticalPadding),
                          Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, item.text);
         break;
@@ -386,7 +386,7 @@ void SidebarListView::paintItem(QPainter& painter, int index, const QRectF& rect
     }
     case Kind::dayHeader:
         drawElided(painter, layout.text.adjusted(0, 16, 0, -8), item.text, SidebarRowLayout::calloutFont(QFont::Medium),
-                   mutedText);
+                   listMutedText);
         break;
     case Kind::localPlaylist:
     case Kind::importedPlaylist: {
@@ -423,7 +423,7 @@ void SidebarListView::paintItem(QPainter& painter, int index, const QRectF& rect
         // At most two lines, the second cut with an ellipsis.
         const QFont body = SidebarRowLayout::bodyFont();
         painter.setFont(body);
-        painter.setPen(selected ? brightText : mutedText);
+        painter.setPen(selected ? listBrightText : listMutedText);
         const QFontMetricsF metrics(body);
         QString shown = title;
         const QRectF bounds = metrics.boundingRect(QRectF(0, 0, text.width(), 100000), Qt::TextWordWrap, title);
@@ -461,7 +461,7 @@ void SidebarListView::paintItem(QPainter& painter, int index, const QRectF& rect
             painter.setBrush(QColor(0, 0, 0, 140));
             painter.drawRoundedRect(layout.artwork, 6, 6);
             tamsel::SymbolPainter::paint(painter, layout.artwork.adjusted(9, 9, -9, -9), QStringLiteral("play.fill"),
-                                         brightText, tamsel::SymbolCache::of(this));
+                                         listBrightText, tamsel::SymbolCache::of(this));
             painter.restore();
         }
         const QFont body = SidebarRowLayout::bodyFont();
@@ -469,10 +469,10 @@ void SidebarListView::paintItem(QPainter& painter, int index, const QRectF& rect
         const double titleHeight = QFontMetricsF(body).height();
         const double calloutHeight = QFontMetricsF(callout).height();
         double y = layout.text.top();
-        drawElided(painter, QRectF(layout.text.left(), y, layout.text.width(), titleHeight), title, body, brightText);
+        drawElided(painter, QRectF(layout.text.left(), y, layout.text.width(), titleHeight), title, body, listBrightText);
         y += titleHeight + 4;
         drawElided(painter, QRectF(layout.text.left(), y, layout.text.width(), calloutHeight), plain(track->artist),
-                   callout, mutedText);
+                   callout, listMutedText);
         if (!item.metadata.isEmpty()) {
             y += calloutHeight + 4 + 8;
             drawElided(painter, QRectF(layout.text.left(), y, layout.text.width(), calloutHeight), item.metadata, callout,
@@ -498,11 +498,11 @@ void SidebarListView::paintItem(QPainter& painter, int index, const QRectF& rect
         const QFont body = SidebarRowLayout::bodyFont();
         const double titleHeight = QFontMetricsF(body).height();
         drawElided(painter, QRectF(layout.text.left(), layout.text.top(), layout.text.width(), titleHeight), title, body,
-                   brightText);
+                   listBrightText);
         drawElided(painter,
                    QRectF(layout.text.left(), layout.text.top() + titleHeight + 4, layout.text.width(),
                           QFontMetricsF(SidebarRowLayout::calloutFont()).height()),
-                   tr("Chosen by Apple"), SidebarRowLayout::calloutFont(), mutedText);
+                   tr("Chosen by Apple"), SidebarRowLayout::calloutFont(), listMutedText);
         break;
     }
     case Kind::footer:
@@ -795,9 +795,9 @@ void SidebarListView::startDrag(int index) {
             QPainter painter(&image);
             painter.setRenderHint(QPainter::Antialiasing);
             tamsel::SymbolPainter::paint(painter, QRectF(12, (size.height() - 16) / 2, 16, 16),
-                                         QStringLiteral("music.note.list"), brightText, nullptr);
+                                         QStringLiteral("music.note.list"), listBrightText, nullptr);
             painter.setFont(body);
-            painter.setPen(brightText);
+            painter.setPen(listBrightText);
             painter.drawText(QRectF(34, 0, size.width() - 46, size.height()), Qt::AlignLeft | Qt::AlignVCenter, name);
         }
         drag->setPixmap(QPixmap::fromImage(image));

@@ -12,7 +12,7 @@ namespace lorvane {
 
 namespace {
 
-std::string translated(const char* english) { return QCoreApplication::translate("Lorvane", english).toStdString(); }
+std::string stateText(const char* english) { return QCoreApplication::translate("Lorvane", english).toStdString(); }
 
 constexpr const char* appleRefusalMessage = "Apple Music did not accept Lorvane’s request. Try again in a moment.";
 constexpr const char* genericFailureMessage = "This action could not be completed. Check your connection and try again.";
@@ -28,19 +28,19 @@ void AppState::presentError(std::exception_ptr error) {
     } catch (const std::exception& failure) {
         presentError(failure);
     } catch (...) {
-        setErrorMessage(translated(genericFailureMessage));
+        setErrorMessage(stateText(genericFailureMessage));
     }
 }
 
 void AppState::presentError(const std::exception& error) {
     if (!isOrdinaryFailure(error)) {
         logAlertShown(importLogger(logSink_), error);
-        setErrorMessage(translated(appleRefusalMessage));
+        setErrorMessage(stateText(appleRefusalMessage));
         return;
     }
     const auto* described = dynamic_cast<const Error*>(&error);
     const std::string description = described ? described->description() : std::string();
-    setErrorMessage(description.empty() ? translated(genericFailureMessage) : description);
+    setErrorMessage(description.empty() ? stateText(genericFailureMessage) : description);
 }
 
 void AppState::setErrorMessage(std::optional<std::string> message) {

@@ -25,7 +25,7 @@ namespace lorvane {
 
 namespace {
 
-std::string translated(const char* english) { return QCoreApplication::translate("Lorvane", english).toStdString(); }
+std::string maintenanceText(const char* english) { return QCoreApplication::translate("Lorvane", english).toStdString(); }
 
 }  // namespace
 
@@ -62,7 +62,7 @@ async::Task<void> DataMaintenance::clearCaches() {
     parts_.artwork.reset();
     parts_.artworkBroker.reset();
     refreshPreferenceMetrics();
-    parts_.state.setStatusMessage(translated("Caches cleared. Your playlists and preferences were preserved."));
+    parts_.state.setStatusMessage(maintenanceText("Caches cleared. Your playlists and preferences were preserved."));
     parts_.state.setIsMaintainingData(false);
 }
 
@@ -71,14 +71,14 @@ void DataMaintenance::clearImageCache() {
     parts_.artwork.reset();
     parts_.artworkBroker.reset();
     refreshPreferenceMetrics();
-    parts_.state.setStatusMessage(translated("Image cache cleared."));
+    parts_.state.setStatusMessage(maintenanceText("Image cache cleared."));
 }
 
 async::Task<void> DataMaintenance::clearCatalogCache() {
     if (!clearCatalogCaches()) co_return;
     parts_.attribution.reset();
     refreshPreferenceMetrics();
-    parts_.state.setStatusMessage(translated("Catalog cache cleared."));
+    parts_.state.setStatusMessage(maintenanceText("Catalog cache cleared."));
     parts_.state.setIsMaintainingData(false);
 }
 
@@ -122,7 +122,7 @@ bool DataMaintenance::resetAllData(const std::string& confirmation) {
         return false;
     }
     refreshPreferenceMetrics();
-    parts_.state.setStatusMessage(translated(
+    parts_.state.setStatusMessage(maintenanceText(
         "Lorvane data was reset on this computer. These deletions will sync to iCloud; data not yet downloaded may appear "
         "later. Your Apple Music account was preserved."));
     parts_.state.setIsMaintainingData(false);

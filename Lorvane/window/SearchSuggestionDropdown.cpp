@@ -19,7 +19,7 @@ namespace lorvane {
 
 namespace {
 
-const QColor mutedGrey(185, 187, 193);
+const QColor dropdownMutedGrey(185, 187, 193);
 const QColor panelFill(42, 44, 49);
 const QColor panelBorder(48, 50, 56);
 const QColor highlightFill(45, 49, 56);
@@ -89,13 +89,13 @@ void SearchSuggestionDropdown::paintEvent(QPaintEvent*) {
         const QRect content = bounds.adjusted(12, 0, -12, 0);
         const int side = metrics.height();
         tamsel::SymbolPainter::paint(painter, QRectF(content.left(), bounds.center().y() - side / 2.0, side, side),
-                                     QStringLiteral("magnifyingglass"), mutedGrey, symbols);
+                                     QStringLiteral("magnifyingglass"), dropdownMutedGrey, symbols);
         int trailing = content.right();
         if (row.highlighted) {
             const int returnSide = side - 2;
             tamsel::SymbolPainter::paint(
                 painter, QRectF(trailing - returnSide, bounds.center().y() - returnSide / 2.0, returnSide, returnSide),
-                QStringLiteral("return"), mutedGrey, symbols);
+                QStringLiteral("return"), dropdownMutedGrey, symbols);
             trailing -= returnSide + 8;
         }
         const QRect textRect(content.left() + side + 12, bounds.top(), trailing - content.left() - side - 12,
@@ -109,20 +109,20 @@ void SearchSuggestionDropdown::paintEvent(QPaintEvent*) {
                            panel.top() + SearchFieldState::inset +
                                static_cast<int>(state_.rows.size()) * SearchFieldState::rowHeight,
                            panel.width() - 2 * SearchFieldState::inset - 24, SearchFieldState::statusRowHeight);
-        painter.setPen(mutedGrey);
+        painter.setPen(dropdownMutedGrey);
         QRect textRect = status;
         if (state_.status == SearchFieldState::Status::loading) {
             // A small still spinner: three dots fading, in place of the platform's indicator.
             const int side = 12;
             for (int dot = 0; dot < 3; ++dot) {
-                QColor color = mutedGrey;
+                QColor color = dropdownMutedGrey;
                 color.setAlphaF(0.4 + 0.3 * dot);
                 painter.setBrush(color);
                 painter.setPen(Qt::NoPen);
                 painter.drawEllipse(QRectF(status.left() + dot * 5, status.center().y() - 2, 4, 4));
             }
             textRect.setLeft(status.left() + side + 8 + 4);
-            painter.setPen(mutedGrey);
+            painter.setPen(dropdownMutedGrey);
             painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, tr("Loading search suggestions…"));
         } else {
             painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, tr("Search suggestions unavailable"));

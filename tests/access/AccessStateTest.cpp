@@ -7,6 +7,7 @@
 #include "Lorvane/access/AccessState.h"
 
 namespace lorvane::testing {
+namespace access_state_test {
 namespace {
 
 TEST(AccessStateTest, EachFactSignalsOnlyWhenItChanges) {
@@ -44,4 +45,5 @@ TEST(AccessStateTest, EachFactSignalsOnlyWhenItChanges) {
 }
 
 }  // namespace
+}  // namespace access_state_test
 }  // namespace lorvane::testing

@@ -8,6 +8,7 @@
 #include "support/FakeMusicAccount.h"
 
 namespace lorvane {
+namespace apple_music_access_calls_test {
 namespace {
 
 using platform::MusicAuthorizationStatus;
@@ -56,4 +57,5 @@ TEST(AppleMusicAccessCallsTest, CatalogPlaybackIsTheSubscriptionsCapabilityAndIt
 }
 
 }  // namespace
+}  // namespace apple_music_access_calls_test
 }  // namespace lorvane

@@ -16,6 +16,7 @@
 #include "support/ScratchFolder.h"
 
 namespace lorvane::testing {
+namespace library_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -296,4 +297,5 @@ TEST_F(LibraryBackgroundMergeTest, ALikeSavedWhileTheArtistCreditsMergeIsKept) {
 }
 
 }  // namespace
+}  // namespace library_test
 }  // namespace lorvane::testing

@@ -14,6 +14,7 @@
 #include "support/WebClientFixture.h"
 
 namespace lorvane::testing {
+namespace library_web_readers_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -199,4 +200,5 @@ TEST_F(LibraryWebReadersTest, PlaylistsAreReadWithTheCatalogIncluded) {
 }
 
 }  // namespace
+}  // namespace library_web_readers_test
 }  // namespace lorvane::testing

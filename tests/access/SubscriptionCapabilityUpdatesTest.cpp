@@ -7,6 +7,7 @@
 #include "support/FakeMusicAccount.h"
 
 namespace lorvane {
+namespace subscription_capability_updates_test {
 namespace {
 
 using async::AsyncStreamTermination;
@@ -106,4 +107,5 @@ TEST_F(SubscriptionCapabilityUpdatesTest, TheConsumerLeavingStopsTheReadingOfThe
 }
 
 }  // namespace
+}  // namespace subscription_capability_updates_test
 }  // namespace lorvane

@@ -10,6 +10,7 @@
 #include "Lorvane/app/ContainerBootstrap.h"
 
 namespace lorvane {
+namespace app_end_to_end_test {
 namespace {
 
 Track song(std::string raw) {
@@ -187,4 +188,5 @@ TEST_F(AppEndToEndTest, AResetThatFailsAfterEmptyingTheStoreStillShowsTheEmptyDa
 }
 
 }  // namespace
+}  // namespace app_end_to_end_test
 }  // namespace lorvane

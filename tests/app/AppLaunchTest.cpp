@@ -14,6 +14,7 @@
 #include "support/UpdateSiteServer.h"
 
 namespace lorvane {
+namespace app_launch_test {
 namespace {
 
 using tamsel::testing::UpdateSiteServer;
@@ -108,4 +109,5 @@ TEST_F(AppLaunchTest, ASnapshotRunHasNoCheckerAndAsksTheSiteNothing) {
 }
 
 }  // namespace
+}  // namespace app_launch_test
 }  // namespace lorvane

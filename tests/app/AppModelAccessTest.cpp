@@ -12,6 +12,7 @@
 #include "catalog/CatalogFixture.h"
 
 namespace lorvane::testing {
+namespace app_model_access_test {
 namespace {
 
 async::Task<CatalogResults> noResults() { co_return CatalogResults{}; }
@@ -470,4 +471,5 @@ TEST_F(AppModelAccessTest, ErrorsShowTheirOwnTextOrAFixedOne) {
 }
 
 }  // namespace
+}  // namespace app_model_access_test
 }  // namespace lorvane::testing

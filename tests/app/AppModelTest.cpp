@@ -28,6 +28,7 @@
 #include "support/ScratchFolder.h"
 
 namespace lorvane {
+namespace app_model_test {
 namespace {
 
 using platform::MusicTokens;
@@ -138,4 +139,5 @@ TEST_F(AppModelTest, TheStartRepairsHistoryArtworkFromTheLibraryAndSavesTheRepai
 }
 
 }  // namespace
+}  // namespace app_model_test
 }  // namespace lorvane

@@ -12,6 +12,7 @@
 #include "LorvaneCore/model/DiscoveryChoice.h"
 
 namespace lorvane::testing {
+namespace app_model_wiring_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -179,4 +180,5 @@ TEST_F(AppModelWiringTest, ExploreOpensOverTheCatalogAndClearsTheSearch) {
 }
 
 }  // namespace
+}  // namespace app_model_wiring_test
 }  // namespace lorvane::testing

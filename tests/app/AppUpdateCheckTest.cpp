@@ -19,6 +19,7 @@
 #include "support/UpdateSiteServer.h"
 
 namespace lorvane {
+namespace app_update_check_test {
 namespace {
 
 using tamsel::UpdateChecker;
@@ -171,4 +172,5 @@ TEST_F(AppUpdateCheckTest, AnUnreachableSiteIsAskedAgainAtTheFirstActivationAnHo
 }
 
 }  // namespace
+}  // namespace app_update_check_test
 }  // namespace lorvane

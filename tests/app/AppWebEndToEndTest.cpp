@@ -12,6 +12,7 @@
 #include "support/FakeAppleMusicAPI.h"
 
 namespace lorvane {
+namespace app_web_end_to_end_test {
 namespace {
 
 using testing::FakeAppleMusicAPI;
@@ -110,4 +111,5 @@ TEST_F(AppWebEndToEndTest, AStartWithoutTokensKeepsToTheDemosContainerAndLeavesT
 }
 
 }  // namespace
+}  // namespace app_web_end_to_end_test
 }  // namespace lorvane

@@ -13,6 +13,7 @@
 #include "Lorvane/app/AppWindowModel.h"
 
 namespace lorvane::testing {
+namespace app_window_model_test {
 namespace {
 
 class AppWindowModelTest : public AppFixture {};
@@ -121,4 +122,5 @@ TEST_F(AppWindowModelTest, EverySignalTheSidebarReadsIsForwarded) {
 }
 
 }  // namespace
+}  // namespace app_window_model_test
 }  // namespace lorvane::testing

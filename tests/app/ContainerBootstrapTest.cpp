@@ -11,6 +11,7 @@
 #include "support/ScratchFolder.h"
 
 namespace lorvane {
+namespace container_bootstrap_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -199,4 +200,5 @@ TEST(DataHome, ArgumentThenXdgVariableThenHomeFolder) {
 }
 
 }  // namespace
+}  // namespace container_bootstrap_test
 }  // namespace lorvane

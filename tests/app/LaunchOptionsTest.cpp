@@ -5,6 +5,7 @@
 #include "Lorvane/app/LaunchOptions.h"
 
 namespace lorvane {
+namespace launch_options_test {
 namespace {
 
 TEST(LaunchOptions, ErrorsAndWhatASnapshotRunLeavesToTheRenderer) {
@@ -29,4 +30,5 @@ TEST(LaunchOptions, ErrorsAndWhatASnapshotRunLeavesToTheRenderer) {
 }
 
 }  // namespace
+}  // namespace launch_options_test
 }  // namespace lorvane

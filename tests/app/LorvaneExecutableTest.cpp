@@ -27,6 +27,7 @@
 #include "support/ScratchFolder.h"
 
 namespace lorvane {
+namespace lorvane_executable_test {
 namespace {
 
 // Long enough for a sanitizer build on a loaded machine; every wait ends as soon as it can.
@@ -355,4 +356,5 @@ TEST(LorvaneExecutableTest, AFirstStartPrintsNothingLogsOnlyWhereAskedAndQuitsOn
 }
 
 }  // namespace
+}  // namespace lorvane_executable_test
 }  // namespace lorvane

@@ -10,6 +10,7 @@
 #include "support/ScratchFolder.h"
 
 namespace lorvane {
+namespace lorvane_execution_profile_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -128,4 +129,5 @@ TEST_F(ValidationStorageTest, RootMustBeTheNamedFolderDirectlyInApplicationSuppo
 }
 
 }  // namespace
+}  // namespace lorvane_execution_profile_test
 }  // namespace lorvane

@@ -4,6 +4,7 @@
 #include "Lorvane/app/MainWindow.h"
 
 namespace lorvane {
+namespace main_window_test {
 namespace {
 
 TEST(MainWindow, OpensWithItsTitleAndSizes) {
@@ -14,4 +15,5 @@ TEST(MainWindow, OpensWithItsTitleAndSizes) {
 }
 
 }  // namespace
+}  // namespace main_window_test
 }  // namespace lorvane

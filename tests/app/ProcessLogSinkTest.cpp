@@ -11,6 +11,7 @@
 #include "support/ScratchFolder.h"
 
 namespace lorvane {
+namespace process_log_sink_test {
 namespace {
 
 // A terminal whose lines can be read back.
@@ -84,4 +85,5 @@ TEST(ProcessLogSinkTest, ALogFileThatCannotBeWrittenIsSaidOnceAndTheErrorsStillR
 }
 
 }  // namespace
+}  // namespace process_log_sink_test
 }  // namespace lorvane

@@ -20,6 +20,7 @@
 #include "support/ScratchFolder.h"
 
 namespace lorvane {
+namespace single_instance_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -162,6 +163,7 @@ TEST_F(SingleInstanceTest, ASecondStartRaisesTheRunningWindowOverTheSessionBus) 
 }
 
 }  // namespace
+}  // namespace single_instance_test
 }  // namespace lorvane
 
 #include "SingleInstanceTest.moc"

@@ -13,6 +13,7 @@
 #include "support/FakeAppleMusicAPI.h"
 
 namespace lorvane {
+namespace synced_background_test {
 namespace {
 
 class SyncedBackgroundTest : public testing::AppFixture {
@@ -116,4 +117,5 @@ TEST_F(SyncedBackgroundTest, AnUnreadableSettingsSuiteIsSetAsideAndSaidOnce) {
 }
 
 }  // namespace
+}  // namespace synced_background_test
 }  // namespace lorvane

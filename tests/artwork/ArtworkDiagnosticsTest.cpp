@@ -6,6 +6,7 @@
 #include "LorvaneCore/model/Track.h"
 
 namespace lorvane {
+namespace artwork_diagnostics_test {
 namespace {
 
 Track song(std::string id, std::optional<URL> artwork) {
@@ -48,4 +49,5 @@ TEST(ArtworkDiagnosticsTest, LogsSongsAlbumsAndArtistsWithTheirSchemesInNameOrde
 }
 
 }  // namespace
+}  // namespace artwork_diagnostics_test
 }  // namespace lorvane

@@ -20,6 +20,7 @@
 #include "ArtworkFixtures.h"
 
 namespace lorvane {
+namespace artwork_pipeline_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -244,4 +245,5 @@ TEST(ArtworkDecoderTest, RefusesAPictureWhoseHeaderClaimsAHugeSize) {
 }
 
 }  // namespace
+}  // namespace artwork_pipeline_test
 }  // namespace lorvane

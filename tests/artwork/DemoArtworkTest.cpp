@@ -12,6 +12,7 @@
 #include "support/RunOnEventLoop.h"
 
 namespace lorvane {
+namespace demo_artwork_test {
 namespace {
 
 TEST(DemoArtworkTest, EachDemoAddressHasItsOwnCoverDecodedThroughThePipeline) {
@@ -38,4 +39,5 @@ TEST(DemoArtworkTest, EachDemoAddressHasItsOwnCoverDecodedThroughThePipeline) {
 }
 
 }  // namespace
+}  // namespace demo_artwork_test
 }  // namespace lorvane

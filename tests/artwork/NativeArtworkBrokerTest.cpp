@@ -9,6 +9,7 @@
 #include "LorvaneCore/model/Track.h"
 
 namespace lorvane {
+namespace native_artwork_broker_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -295,4 +296,5 @@ TEST_F(NativeArtworkBrokerTest, TheAuditRunsOnlyInDevelopmentBuildsAndOnlyForNat
 }
 
 }  // namespace
+}  // namespace native_artwork_broker_test
 }  // namespace lorvane

@@ -8,6 +8,7 @@
 #include "LorvaneAsync/AsyncStream.h"
 
 namespace lorvane::async::testing {
+namespace async_stream_test {
 namespace {
 
 using AsyncStreamTest = AsyncTest;
@@ -181,4 +182,5 @@ TEST_F(AsyncStreamTest, AReadOutlivingItsStreamEndsInsteadOfHanging) {
 }
 
 }  // namespace
+}  // namespace async_stream_test
 }  // namespace lorvane::async::testing

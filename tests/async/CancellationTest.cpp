@@ -2,6 +2,7 @@
 #include "AsyncTestSupport.h"
 
 namespace lorvane::async::testing {
+namespace cancellation_test {
 namespace {
 
 using CancellationTest = AsyncTest;
@@ -156,4 +157,5 @@ TEST_F(CancellationTest, HandlersAndBodiesOwningHeapDataAreFreedOnce) {
 }
 
 }  // namespace
+}  // namespace cancellation_test
 }  // namespace lorvane::async::testing

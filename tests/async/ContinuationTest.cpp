@@ -4,6 +4,7 @@
 #include "AsyncTestSupport.h"
 
 namespace lorvane::async::testing {
+namespace continuation_test {
 namespace {
 
 using ContinuationTest = AsyncTest;
@@ -151,4 +152,5 @@ TEST_F(ContinuationTest, SecondResumeIsCaughtInDebugBuilds) {
 #endif
 
 }  // namespace
+}  // namespace continuation_test
 }  // namespace lorvane::async::testing

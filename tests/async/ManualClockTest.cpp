@@ -2,6 +2,7 @@
 #include "AsyncTestSupport.h"
 
 namespace lorvane::async::testing {
+namespace manual_clock_test {
 namespace {
 
 using ManualClockTest = AsyncTest;
@@ -97,4 +98,5 @@ TEST_F(ManualClockTest, FractionalDurationsRoundUp) {
 }
 
 }  // namespace
+}  // namespace manual_clock_test
 }  // namespace lorvane::async::testing

@@ -2,6 +2,7 @@
 #include "AsyncTestSupport.h"
 
 namespace lorvane::async::testing {
+namespace spawn_test {
 namespace {
 
 using SpawnTest = AsyncTest;
@@ -195,4 +196,5 @@ TEST_F(SpawnTest, ExecutorTeardownDestroysTasksThatCanNoLongerResume) {
 }
 
 }  // namespace
+}  // namespace spawn_test
 }  // namespace lorvane::async::testing

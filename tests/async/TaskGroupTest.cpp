@@ -2,6 +2,7 @@
 #include "AsyncTestSupport.h"
 
 namespace lorvane::async::testing {
+namespace task_group_test {
 namespace {
 
 using TaskGroupTest = AsyncTest;
@@ -172,4 +173,5 @@ TEST_F(TaskGroupTest, ChildAddedAfterCancelAllStartsCancelled) {
 }
 
 }  // namespace
+}  // namespace task_group_test
 }  // namespace lorvane::async::testing

@@ -2,6 +2,7 @@
 #include "AsyncTestSupport.h"
 
 namespace lorvane::async::testing {
+namespace task_local_test {
 namespace {
 
 using TaskLocalTest = AsyncTest;
@@ -82,4 +83,5 @@ TEST_F(TaskLocalTest, BindingSurvivesSuspensionAndEndsOnError) {
 }
 
 }  // namespace
+}  // namespace task_local_test
 }  // namespace lorvane::async::testing

@@ -2,6 +2,7 @@
 #include "AsyncTestSupport.h"
 
 namespace lorvane::async::testing {
+namespace task_test {
 namespace {
 
 using TaskTest = AsyncTest;
@@ -111,4 +112,5 @@ TEST_F(TaskTest, AwaitingAnEmptyTaskIsAnError) {
 }
 
 }  // namespace
+}  // namespace task_test
 }  // namespace lorvane::async::testing

@@ -13,6 +13,7 @@
 #include "LorvaneAsyncQt/NextEmission.h"
 
 namespace lorvane::async {
+namespace next_emission_test {
 namespace {
 
 class Emitter : public QObject {
@@ -119,6 +120,7 @@ TEST_F(NextEmissionTest, ATaskDestroyedWhileWaitingLeavesNoConnection) {
 }
 
 }  // namespace
+}  // namespace next_emission_test
 }  // namespace lorvane::async
 
 #include "NextEmissionTest.moc"

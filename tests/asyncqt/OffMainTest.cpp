@@ -10,6 +10,7 @@
 #include "LorvaneAsyncQt/OffMain.h"
 
 namespace lorvane::async {
+namespace off_main_test {
 namespace {
 
 class OffMainTest : public ::testing::Test {
@@ -57,4 +58,5 @@ TEST_F(OffMainTest, AFunctionOwningHeapDataIsRunOnceAndFreedOnce) {
 }
 
 }  // namespace
+}  // namespace off_main_test
 }  // namespace lorvane::async

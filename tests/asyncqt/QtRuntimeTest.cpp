@@ -13,6 +13,7 @@
 #include "LorvaneAsyncQt/LorvaneAsyncQt.h"
 
 namespace lorvane::async {
+namespace qt_runtime_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -123,4 +124,5 @@ TEST(QtRuntimeTest, ALongSleepArmsItsTimerAndCancellingEndsItAtOnce) {
 }
 
 }  // namespace
+}  // namespace qt_runtime_test
 }  // namespace lorvane::async

@@ -9,6 +9,7 @@
 #include "Lorvane/catalog/TrackAttributionStore.h"
 
 namespace lorvane::testing {
+namespace attribution_store_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -135,4 +136,5 @@ TEST_F(AttributionStoreTest, ValuesStayWithinTheirCapAndAnUnchangedStoreNotifies
 }
 
 }  // namespace
+}  // namespace attribution_store_test
 }  // namespace lorvane::testing

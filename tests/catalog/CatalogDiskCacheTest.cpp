@@ -8,6 +8,7 @@
 #include "support/ScratchFolder.h"
 
 namespace lorvane::testing {
+namespace catalog_disk_cache_test {
 namespace {
 
 using test::ScratchFolder;
@@ -166,4 +167,5 @@ TEST_F(CatalogDiskCacheTest, ClearingEmptiesTheCacheWithOrWithoutAFile) {
 }
 
 }  // namespace
+}  // namespace catalog_disk_cache_test
 }  // namespace lorvane::testing

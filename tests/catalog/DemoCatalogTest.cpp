@@ -8,6 +8,7 @@
 #include "Platform/music/DemoWebPages.h"
 
 namespace lorvane::testing {
+namespace demo_catalog_test {
 namespace {
 
 using platform::DemoCatalog;
@@ -228,4 +229,5 @@ TEST_F(DemoPagesTest, ReleaseDatesOfAFullDayAreMidnightUTC) {
 }
 
 }  // namespace
+}  // namespace demo_catalog_test
 }  // namespace lorvane::testing

@@ -7,6 +7,7 @@
 #include "CatalogFixture.h"
 
 namespace lorvane::testing {
+namespace details_read_test {
 namespace {
 
 MusicResource resourceOf(std::string raw, ResourceKind kind, ResourceOrigin origin = ResourceOrigin::catalog) {
@@ -254,4 +255,5 @@ TEST_F(DetailsReadTest, StationSearchAndTheLifetimeOfExploreAnswers) {
 }
 
 }  // namespace
+}  // namespace details_read_test
 }  // namespace lorvane::testing

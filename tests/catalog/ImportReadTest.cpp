@@ -10,6 +10,7 @@
 #include "Lorvane/catalog/NativeLibraryArtistCredits.h"
 
 namespace lorvane::testing {
+namespace import_read_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -268,4 +269,5 @@ TEST_F(ImportReadTest, AnInvalidationDuringTheLookupsVoidsTheRun) {
 }
 
 }  // namespace
+}  // namespace import_read_test
 }  // namespace lorvane::testing

@@ -7,6 +7,7 @@
 #include "support/ScratchFolder.h"
 
 namespace lorvane::testing {
+namespace music_catalog_service_test {
 namespace {
 
 using platform::MusicAuthorizationStatus;
@@ -359,4 +360,5 @@ TEST_F(MusicCatalogServiceTest, CollectingAnAlbumsTracksSkipsItsMusicVideos) {
 }
 
 }  // namespace
+}  // namespace music_catalog_service_test
 }  // namespace lorvane::testing

@@ -11,6 +11,7 @@
 #include "support/ScratchFolder.h"
 
 namespace lorvane::testing {
+namespace playlist_reads_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -222,4 +223,5 @@ TEST_F(PlaylistReadsTest, ACancelledWebReadEndsTheImportWithoutTheMusicKitList) 
 }
 
 }  // namespace
+}  // namespace playlist_reads_test
 }  // namespace lorvane::testing

@@ -8,6 +8,7 @@
 #include "Lorvane/catalog/SharedReads.h"
 
 namespace lorvane::testing {
+namespace shared_reads_test {
 namespace {
 
 // A load the test finishes by hand, counting how often it started.
@@ -194,4 +195,5 @@ TEST_F(SharedReadsTest, SweepsEndTheReadsOfTheirFamilyOnly) {
 }
 
 }  // namespace
+}  // namespace shared_reads_test
 }  // namespace lorvane::testing

@@ -23,6 +23,7 @@
 #include "support/RunOnEventLoop.h"
 
 namespace lorvane::testing {
+namespace web_catalog_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -178,4 +179,5 @@ TEST_F(WebCatalogTest, ABatchReferenceOffTheRootFailsWithoutARequest) {
 }
 
 }  // namespace
+}  // namespace web_catalog_test
 }  // namespace lorvane::testing

@@ -18,6 +18,7 @@
 #include "support/RunOnEventLoop.h"
 
 namespace lorvane::testing {
+namespace web_library_reads_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -227,4 +228,5 @@ TEST_F(WebLibraryReadsTest, EveryBadBodyEndsItsReadAsAFailure) {
 }
 
 }  // namespace
+}  // namespace web_library_reads_test
 }  // namespace lorvane::testing

@@ -13,6 +13,7 @@
 #include "LorvaneCore/explore/ExploreCharts.h"
 
 namespace lorvane::testing {
+namespace artwork_illustration_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -97,4 +98,5 @@ TEST(ExploreBuiltInsTest, TheDJMixesCuratorAndChartResources) {
 }
 
 }  // namespace
+}  // namespace artwork_illustration_test
 }  // namespace lorvane::testing

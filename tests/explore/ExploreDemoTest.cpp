@@ -4,6 +4,7 @@
 #include "ExploreFixture.h"
 
 namespace lorvane::testing {
+namespace explore_demo_test {
 namespace {
 
 using Kind = CatalogExploreItem::Kind;
@@ -126,9 +127,11 @@ TEST_F(ExploreFixture, ACuratorsAlbumsComeFromItsPlaylists) {
 }
 
 }  // namespace
+}  // namespace explore_demo_test
 }  // namespace lorvane::testing
 
 namespace lorvane::testing {
+namespace explore_demo_test {
 namespace {
 
 TEST_F(ExploreFixture, AFailedFirstCuratorPageIsAFailureKeptBrieflyThenAskedAgain) {
@@ -166,4 +169,5 @@ TEST_F(ExploreFixture, ACompleteCuratorPageIsKeptForFifteenMinutes) {
 }
 
 }  // namespace
+}  // namespace explore_demo_test
 }  // namespace lorvane::testing

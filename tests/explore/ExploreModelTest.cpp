@@ -7,6 +7,7 @@
 #include "Lorvane/explore/Explore.h"
 
 namespace lorvane::testing {
+namespace explore_model_test {
 namespace {
 
 class ScriptedExploreCatalog final : public ExploreCatalog {
@@ -142,4 +143,5 @@ TEST_F(ExploreModelTest, TheKeysOfTheStateAndOfACuratorsAlbums) {
 }
 
 }  // namespace
+}  // namespace explore_model_test
 }  // namespace lorvane::testing

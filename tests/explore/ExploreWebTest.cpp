@@ -25,6 +25,7 @@
 #include "support/RunOnEventLoop.h"
 
 namespace lorvane::testing {
+namespace explore_web_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -160,4 +161,5 @@ TEST_F(ExploreWebTest, AThrottledCoverIsLeftOutAndThePageKeptBriefly) {
 }
 
 }  // namespace
+}  // namespace explore_web_test
 }  // namespace lorvane::testing

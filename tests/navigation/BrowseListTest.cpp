@@ -4,6 +4,7 @@
 #include "NavigationDoubles.h"
 
 namespace lorvane::testing {
+namespace browse_list_test {
 namespace {
 
 using BrowseListTest = NavigationTest;
@@ -195,4 +196,5 @@ TEST_F(BrowseListTest, StartPagePredicates) {
 }
 
 }  // namespace
+}  // namespace browse_list_test
 }  // namespace lorvane::testing

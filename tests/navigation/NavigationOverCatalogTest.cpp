@@ -30,6 +30,7 @@
 #include "taste/FakeTasteUserData.h"
 
 namespace lorvane::testing {
+namespace navigation_over_catalog_test {
 namespace {
 
 UserData::Environment environmentIn(const std::filesystem::path& folder) {
@@ -239,4 +240,5 @@ TEST_F(NavigationOverCatalogTest, SuggestionReadsEndCancelledAndAWarmedSongServe
 }
 
 }  // namespace
+}  // namespace navigation_over_catalog_test
 }  // namespace lorvane::testing

@@ -4,6 +4,7 @@
 #include "NavigationDoubles.h"
 
 namespace lorvane::testing {
+namespace navigation_test {
 namespace {
 
 CatalogDetail albumDetail(const std::string& raw, std::vector<Track> tracks, std::string title = "") {
@@ -235,4 +236,5 @@ TEST_F(NavigationTest, ReplacingTheLibraryEmptiesOnlyALibraryPage) {
 }
 
 }  // namespace
+}  // namespace navigation_test
 }  // namespace lorvane::testing

@@ -4,6 +4,7 @@
 #include "NavigationDoubles.h"
 
 namespace lorvane::testing {
+namespace open_page_test {
 namespace {
 
 using OpenPageTest = NavigationTest;
@@ -263,4 +264,5 @@ TEST_F(OpenPageTest, WarmingTakesTheFirstThreeSongsAndStopsAtAFailure) {
 }
 
 }  // namespace
+}  // namespace open_page_test
 }  // namespace lorvane::testing

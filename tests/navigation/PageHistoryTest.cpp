@@ -4,6 +4,7 @@
 #include "NavigationDoubles.h"
 
 namespace lorvane::testing {
+namespace page_history_test {
 namespace {
 
 class PageHistoryTest : public NavigationTest {
@@ -149,4 +150,5 @@ TEST_F(PageHistoryTest, LearnedArtworkReachesThePagesInTheHistory) {
 }
 
 }  // namespace
+}  // namespace page_history_test
 }  // namespace lorvane::testing

@@ -2,6 +2,7 @@
 #include "NavigationDoubles.h"
 
 namespace lorvane::testing {
+namespace page_playback_test {
 namespace {
 
 class PagePlaybackTest : public NavigationTest {
@@ -96,4 +97,5 @@ TEST_F(PagePlaybackTest, OccurrencesAndStations) {
 }
 
 }  // namespace
+}  // namespace page_playback_test
 }  // namespace lorvane::testing

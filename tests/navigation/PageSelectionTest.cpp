@@ -2,6 +2,7 @@
 #include "NavigationDoubles.h"
 
 namespace lorvane::testing {
+namespace page_selection_test {
 namespace {
 
 class PageSelectionTest : public NavigationTest {
@@ -119,4 +120,5 @@ TEST_F(PageSelectionTest, RowsBeyondTheShownLimitAreRows) {
 }
 
 }  // namespace
+}  // namespace page_selection_test
 }  // namespace lorvane::testing

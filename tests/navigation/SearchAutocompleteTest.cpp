@@ -3,6 +3,7 @@
 #include "NavigationDoubles.h"
 
 namespace lorvane::testing {
+namespace search_autocomplete_test {
 namespace {
 
 class SearchAutocompleteTest : public NavigationTest {
@@ -117,4 +118,5 @@ TEST_F(SearchAutocompleteTest, MovingTheSelectionWraps) {
 }
 
 }  // namespace
+}  // namespace search_autocomplete_test
 }  // namespace lorvane::testing

@@ -4,6 +4,7 @@
 #include "NavigationDoubles.h"
 
 namespace lorvane::testing {
+namespace search_test {
 namespace {
 
 class SearchTest : public NavigationTest {
@@ -229,4 +230,5 @@ TEST_F(SearchTest, AReplacedCreditReadGivesNothingAndLeavesTheFlagToTheNewer) {
 }
 
 }  // namespace
+}  // namespace search_test
 }  // namespace lorvane::testing

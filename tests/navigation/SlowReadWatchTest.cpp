@@ -3,6 +3,7 @@
 #include "NavigationDoubles.h"
 
 namespace lorvane::testing {
+namespace slow_read_watch_test {
 namespace {
 
 class SlowReadWatchTest : public NavigationTest {
@@ -58,4 +59,5 @@ TEST_F(SlowReadWatchTest, AnInstantWaitCallsBackWhenTheExecutorIsFreeAndAFailedW
 }
 
 }  // namespace
+}  // namespace slow_read_watch_test
 }  // namespace lorvane::testing

@@ -38,6 +38,7 @@
 #include "TamselUI/SymbolView.h"
 
 namespace lorvane {
+namespace page_blocks_test {
 namespace {
 
 class NoCards final : public ResourceCardActions {
@@ -411,4 +412,5 @@ TEST(ImportInvitationCardWidget, ThePrimaryButtonSpeaksOfAccessUntilItIsGranted)
 }
 
 }  // namespace
+}  // namespace page_blocks_test
 }  // namespace lorvane

@@ -18,6 +18,7 @@
 #include "Lorvane/tracks/AlbumCaseOverlay.h"
 
 namespace lorvane {
+namespace page_states_test {
 namespace {
 
 using Reason = PageLoad::Reason;
@@ -309,4 +310,5 @@ TEST(AlbumCaseOverlay, TheEdgeStripIsNinePointsOnA156PointCoverAndScales) {
 }
 
 }  // namespace
+}  // namespace page_states_test
 }  // namespace lorvane

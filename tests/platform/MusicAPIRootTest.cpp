@@ -4,6 +4,7 @@
 #include "Platform/music/MusicAPIRoot.h"
 
 namespace lorvane::platform {
+namespace music_api_root_test {
 namespace {
 
 TEST(MusicAPIRootTest, AnAddressIsOnTheRootWithTheSameSchemeHostAndPort) {
@@ -44,4 +45,5 @@ TEST(MusicAPIRootTest, ReferencesResolveAgainstTheRoot) {
 }
 
 }  // namespace
+}  // namespace music_api_root_test
 }  // namespace lorvane::platform

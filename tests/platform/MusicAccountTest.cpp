@@ -17,6 +17,7 @@
 #include "support/RunOnEventLoop.h"
 
 namespace lorvane::platform {
+namespace music_account_test {
 namespace {
 
 using testing::FakeAppleMusicAPI;
@@ -121,4 +122,5 @@ TEST(DemoMusicAccountTest, IsAuthorizedAbleToPlayInTheUSStorefrontAndItsWebAPIRe
 }
 
 }  // namespace
+}  // namespace music_account_test
 }  // namespace lorvane::platform

@@ -17,6 +17,7 @@
 #include "support/RunOnEventLoop.h"
 
 namespace lorvane::platform {
+namespace music_account_tokens_test {
 namespace {
 
 using testing::runOnEventLoop;
@@ -76,4 +77,5 @@ TEST(MusicAccountTokens, TheDemoDataClientKeepsTheRatedValueInMemory) {
 }
 
 }  // namespace
+}  // namespace music_account_tokens_test
 }  // namespace lorvane::platform

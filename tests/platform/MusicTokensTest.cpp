@@ -7,6 +7,7 @@
 #include "Platform/music/MusicTokens.h"
 
 namespace lorvane::platform {
+namespace music_tokens_test {
 namespace {
 
 struct Case {
@@ -57,4 +58,5 @@ TEST(MusicTokensTest, ReadsEachTokenFromTheEnvironmentOrElseTheFile) {
 }
 
 }  // namespace
+}  // namespace music_tokens_test
 }  // namespace lorvane::platform

@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace lorvane::platform {
+namespace qt_log_sink_test {
 namespace {
 
 struct Message {
@@ -96,4 +97,5 @@ TEST_F(QtLogSinkTest, FollowsQtLoggingRules) {
 }
 
 }  // namespace
+}  // namespace qt_log_sink_test
 }  // namespace lorvane::platform

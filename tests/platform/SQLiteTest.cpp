@@ -8,6 +8,7 @@
 #include "Platform/sqlite/Transaction.h"
 
 namespace lorvane::platform::sqlite {
+namespace sq_lite_test {
 namespace {
 
 std::int64_t count(Database& database) {
@@ -69,4 +70,5 @@ TEST_F(SQLiteTest, FailureCarriesTheEngineCodeAndLeavesTheStatementReusable) {
 }
 
 }  // namespace
+}  // namespace sq_lite_test
 }  // namespace lorvane::platform::sqlite

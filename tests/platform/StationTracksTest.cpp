@@ -20,6 +20,7 @@
 #include "support/RunOnEventLoop.h"
 
 namespace lorvane::testing {
+namespace station_tracks_test {
 namespace {
 
 using platform::DemoCatalog;
@@ -269,4 +270,5 @@ TEST_F(WebStationTracksTest, AStationWithNothingToPlayIsReadAgainNextTime) {
 }
 
 }  // namespace
+}  // namespace station_tracks_test
 }  // namespace lorvane::testing

@@ -15,6 +15,7 @@
 #include "support/RunOnEventLoop.h"
 
 namespace lorvane::platform {
+namespace web_music_data_client_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -250,4 +251,5 @@ TEST_F(WebMusicDataClientTest, NobodyListeningIsACannotConnect) {
 }
 
 }  // namespace
+}  // namespace web_music_data_client_test
 }  // namespace lorvane::platform

@@ -5,6 +5,7 @@
 #include "PlaybackTestSupport.h"
 
 namespace lorvane::testing {
+namespace listening_recorder_test {
 namespace {
 
 class ListeningRecorderTest : public PlaybackTest {
@@ -160,4 +161,5 @@ TEST_F(ListeningRecorderTest, CommitsReadTheLibraryThroughTheIndexOfTheCurrentLi
 }
 
 }  // namespace
+}  // namespace listening_recorder_test
 }  // namespace lorvane::testing

@@ -10,6 +10,7 @@
 #include "support/ScratchFolder.h"
 
 namespace lorvane::testing {
+namespace playback_adapters_test {
 namespace {
 
 Track track(std::string raw, ResourceKind kind = ResourceKind::song) {
@@ -112,4 +113,5 @@ TEST(UserDataPlaybackUserDataTest, OneSharedSnapshotUntilTheUserDataChanges) {
 }
 
 }  // namespace
+}  // namespace playback_adapters_test
 }  // namespace lorvane::testing

@@ -7,6 +7,7 @@
 #include "PlaybackTestSupport.h"
 
 namespace lorvane::testing {
+namespace playback_commands_test {
 namespace {
 
 class PlaybackCommandsTest : public PlaybackTest {
@@ -196,4 +197,5 @@ TEST_F(PlaybackCommandsTest, ResetForgetsPlaybackButKeepsTheQueue) {
 }
 
 }  // namespace
+}  // namespace playback_commands_test
 }  // namespace lorvane::testing

@@ -10,6 +10,7 @@
 #include "PlaybackTestSupport.h"
 
 namespace lorvane::testing {
+namespace playback_scenario_test {
 namespace {
 
 class PlaybackScenarioTest : public PlaybackTest {
@@ -141,4 +142,5 @@ TEST_F(PlaybackScenarioTest, NextAndSeekMoveAPendingSessionWithoutTouchingThePla
 }
 
 }  // namespace
+}  // namespace playback_scenario_test
 }  // namespace lorvane::testing

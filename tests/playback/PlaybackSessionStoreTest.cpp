@@ -12,6 +12,7 @@
 #include "PlaybackTestSupport.h"
 
 namespace lorvane::testing {
+namespace playback_session_store_test {
 namespace {
 
 class PlaybackSessionStoreTest : public PlaybackTest {
@@ -137,4 +138,5 @@ TEST_F(PlaybackSessionStoreTest, AnEditMovesThePendingSessionOrDropsIt) {
 }
 
 }  // namespace
+}  // namespace playback_session_store_test
 }  // namespace lorvane::testing

@@ -6,6 +6,7 @@
 #include "PlaybackTestSupport.h"
 
 namespace lorvane::testing {
+namespace player_controller_test {
 namespace {
 
 using Status = platform::SystemMusicPlayer::PlaybackStatus;
@@ -245,4 +246,5 @@ TEST_F(PlayerControllerTest, AddingToAStationGoesRightAfterTheCurrentSong) {
 }
 
 }  // namespace
+}  // namespace player_controller_test
 }  // namespace lorvane::testing

@@ -22,6 +22,7 @@
 #include "support/RunOnEventLoop.h"
 
 namespace lorvane::testing {
+namespace remote_control_test {
 namespace {
 
 class RemoteControlTest : public PlaybackTest {
@@ -305,6 +306,7 @@ TEST_F(RemoteBusTest, ASecondInstanceThatCannotOwnTheNameGoesOn) {
 }
 
 }  // namespace
+}  // namespace remote_control_test
 }  // namespace lorvane::testing
 
 #include "RemoteControlTest.moc"

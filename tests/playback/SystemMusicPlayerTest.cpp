@@ -6,6 +6,7 @@
 #include "PlaybackTestSupport.h"
 
 namespace lorvane::testing {
+namespace system_music_player_test {
 namespace {
 
 using Status = platform::SystemMusicPlayer::PlaybackStatus;
@@ -128,4 +129,5 @@ TEST_F(SystemMusicPlayerTest, ChangesReachEachObserverOnceFromTheExecutor) {
 }
 
 }  // namespace
+}  // namespace system_music_player_test
 }  // namespace lorvane::testing

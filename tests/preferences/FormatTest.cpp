@@ -5,6 +5,7 @@
 #include "Lorvane/preferences/PreferencesDateText.h"
 
 namespace lorvane {
+namespace format_test {
 namespace {
 
 TEST(PreferencesDateText, MediumDateAtShortTimeInTheLocale) {
@@ -55,4 +56,5 @@ TEST(ByteCountText, DecimalUnitsAsFileSizes) {
 }
 
 }  // namespace
+}  // namespace format_test
 }  // namespace lorvane

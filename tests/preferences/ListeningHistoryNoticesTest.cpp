@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 
 namespace lorvane::testing {
+namespace listening_history_notices_test {
 namespace {
 
 class ListeningHistoryNoticesTest : public PreferencesFixture {
@@ -55,4 +56,5 @@ TEST_F(ListeningHistoryNoticesTest, TheCardNeverGrowsWiderThan560) {
 }
 
 }  // namespace
+}  // namespace listening_history_notices_test
 }  // namespace lorvane::testing

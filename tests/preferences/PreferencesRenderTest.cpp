@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 namespace lorvane::testing {
+namespace preferences_render_test {
 namespace {
 
 class PreferencesRenderTest : public PreferencesFixture {};
@@ -68,4 +69,5 @@ TEST_F(PreferencesRenderTest, TheWindowOnEachPane) {
 }
 
 }  // namespace
+}  // namespace preferences_render_test
 }  // namespace lorvane::testing

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 
 namespace lorvane {
+namespace preferences_state_test {
 namespace {
 
 TEST(PreferencesPaneID, ListsTheFourPanesInOrderWithTheirRows) {
@@ -285,4 +286,5 @@ TEST(StoragePaneState, ResetNeedsExactlyTheWordAndAQuietModel) {
 }
 
 }  // namespace
+}  // namespace preferences_state_test
 }  // namespace lorvane

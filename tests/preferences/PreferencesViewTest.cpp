@@ -34,6 +34,7 @@
 #include <QSignalSpy>
 
 namespace lorvane::testing {
+namespace preferences_view_test {
 namespace {
 
 class PreferencesViewTest : public PreferencesFixture {};
@@ -361,4 +362,5 @@ TEST_F(PreferencesViewTest, TheErrorStandsAboveTheStatusAndDismissRemovesOnlyThe
 }
 
 }  // namespace
+}  // namespace preferences_view_test
 }  // namespace lorvane::testing

@@ -27,6 +27,7 @@
 #include <QLabel>
 
 namespace lorvane::testing {
+namespace content_pane_test {
 namespace {
 
 class RecordedPaneActions final : public ContentPaneActions {
@@ -333,4 +334,5 @@ TEST_F(ContentPaneTest, TextReadsAgainstWhatIsPaintedBehindItOnEveryPage) {
 }
 
 }  // namespace
+}  // namespace content_pane_test
 }  // namespace lorvane::testing

@@ -6,6 +6,7 @@
 #include "Lorvane/screens/HomePageState.h"
 
 namespace lorvane {
+namespace screen_states_test {
 namespace {
 
 using In = BrowsePageState::Inputs;
@@ -242,4 +243,5 @@ TEST(HomePage, CountsLibraryResourcesByKind) {
 }
 
 }  // namespace
+}  // namespace screen_states_test
 }  // namespace lorvane

@@ -17,6 +17,7 @@
 #include "tracks/TrackDoubles.h"
 
 namespace lorvane {
+namespace session_sidebar_test {
 namespace {
 
 using Kind = SidebarItem::Kind;
@@ -302,4 +303,5 @@ TEST(SessionSidebar, TheQueueIsVirtualWhateverItsLength) {
 }
 
 }  // namespace
+}  // namespace session_sidebar_test
 }  // namespace lorvane

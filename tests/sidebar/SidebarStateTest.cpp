@@ -12,6 +12,7 @@
 #include "tracks/TrackDoubles.h"
 
 namespace lorvane {
+namespace sidebar_state_test {
 namespace {
 
 using Kind = SidebarItem::Kind;
@@ -306,4 +307,5 @@ TEST(ActivityTrackActionsState, SwitchesReadThePreferenceAtThePresentTime) {
 }
 
 }  // namespace
+}  // namespace sidebar_state_test
 }  // namespace lorvane

@@ -7,6 +7,7 @@
 #include "SnapshotFixture.h"
 
 namespace lorvane::testing {
+namespace snapshot_discovery_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -178,4 +179,5 @@ TEST_F(SnapshotDiscoveryTest, UpdatingSceneAddsAPendingArtistAfterTheFirstPass) 
 }
 
 }  // namespace
+}  // namespace snapshot_discovery_test
 }  // namespace lorvane::testing

@@ -10,6 +10,7 @@
 #include "Lorvane/snapshot/SnapshotWindow.h"
 
 namespace lorvane {
+namespace snapshot_flags_test {
 namespace {
 
 std::vector<std::string> launch(std::vector<std::string> flags) {
@@ -156,4 +157,5 @@ TEST(SnapshotFlagsTest, HeightOverrideIsClampedAndAnUnreadableValueKeepsTheScene
 }
 
 }  // namespace
+}  // namespace snapshot_flags_test
 }  // namespace lorvane

@@ -13,6 +13,7 @@
 #include "support/ScratchFolder.h"
 
 namespace lorvane::testing {
+namespace snapshot_launch_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -74,4 +75,5 @@ TEST(SnapshotLaunchRun, EndsTheLoopOrLeavesThePreviewRunning) {
 }
 
 }  // namespace
+}  // namespace snapshot_launch_test
 }  // namespace lorvane::testing

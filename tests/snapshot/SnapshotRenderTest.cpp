@@ -33,6 +33,7 @@
 #include "support/ScratchFolder.h"
 
 namespace lorvane::testing {
+namespace snapshot_render_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -354,4 +355,5 @@ TEST(SnapshotRunTest, TheProgramRendersWithoutTouchingTheUsersContainer) {
 #endif
 
 }  // namespace
+}  // namespace snapshot_render_test
 }  // namespace lorvane::testing

@@ -8,6 +8,7 @@
 #include "SnapshotFixture.h"
 
 namespace lorvane::testing {
+namespace snapshot_sample_data_test {
 namespace {
 
 std::vector<UUID> entryIDs(const std::vector<QueueEntry>& entries) {
@@ -213,4 +214,5 @@ TEST_F(SnapshotSampleDataTest, TheStationSceneShowsTheSampleStationWithOneUpcomi
 }
 
 }  // namespace
+}  // namespace snapshot_sample_data_test
 }  // namespace lorvane::testing

@@ -11,6 +11,7 @@
 #include "SnapshotFixture.h"
 
 namespace lorvane::testing {
+namespace snapshot_scenes_test {
 namespace {
 
 class SnapshotScenesTest : public SnapshotFixture {
@@ -321,4 +322,5 @@ TEST_F(SnapshotScenesTest, StoreAssetsChangeWhichAlbumAndArtistTheLoadScenesUse)
 }
 
 }  // namespace
+}  // namespace snapshot_scenes_test
 }  // namespace lorvane::testing

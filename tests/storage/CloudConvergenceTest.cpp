@@ -16,6 +16,7 @@
 #include "UserDataTestSupport.h"
 
 namespace lorvane::test {
+namespace cloud_convergence_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -217,4 +218,5 @@ TEST(CloudConvergenceTest, TwoMachinesSharingOneRecordEndEqualWithTheNewestOfEve
 }
 
 }  // namespace
+}  // namespace cloud_convergence_test
 }  // namespace lorvane::test

@@ -20,6 +20,7 @@
 #include "StoreTestSupport.h"
 
 namespace lorvane::test {
+namespace cloud_folder_race_test {
 namespace {
 
 constexpr int saves = 200;
@@ -102,4 +103,5 @@ TEST(CloudFolderRaceTest, AReaderRacingAWriterNeverMissesThePayload) {
 }
 
 }  // namespace
+}  // namespace cloud_folder_race_test
 }  // namespace lorvane::test

@@ -19,6 +19,7 @@
 #include "StoreTestSupport.h"
 
 namespace lorvane::test {
+namespace cloud_folder_test {
 namespace {
 
 using platform::CloudDatabaseError;
@@ -310,4 +311,5 @@ TEST_F(GatewayTest, WithoutAUsableFolderThereIsNoAccount) {
 }
 
 }  // namespace
+}  // namespace cloud_folder_test
 }  // namespace lorvane::test

@@ -9,6 +9,7 @@
 #include "UserDataTestSupport.h"
 
 namespace lorvane::test {
+namespace collections_test {
 namespace {
 
 class CollectionsTest : public ::testing::Test {
@@ -172,4 +173,5 @@ TEST_F(CollectionsTest, PinsAndTheirDiscoveryChoices) {
 }
 
 }  // namespace
+}  // namespace collections_test
 }  // namespace lorvane::test

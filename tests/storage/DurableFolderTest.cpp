@@ -60,6 +60,7 @@ extern "C" int __wrap_fsync(int fd) {  // NOLINT(bugprone-reserved-identifier)
 }
 
 namespace lorvane::test {
+namespace durable_folder_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -135,4 +136,5 @@ TEST_F(DurableFolderTest, AFolderThatCannotBeFlushedFailsTheWrite) {
 }
 
 }  // namespace
+}  // namespace durable_folder_test
 }  // namespace lorvane::test

@@ -24,6 +24,7 @@
 #include "StoreTestSupport.h"
 
 namespace lorvane::test {
+namespace killed_writer_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -183,4 +184,5 @@ TEST(KilledWriterTest, AKilledWriterLosesNothingItReportedAndLeavesFilesThatLoad
 }
 
 }  // namespace
+}  // namespace killed_writer_test
 }  // namespace lorvane::test

@@ -11,6 +11,7 @@
 #include "StoreTestSupport.h"
 
 namespace lorvane {
+namespace library_credit_checks_test {
 namespace {
 
 using namespace test;
@@ -127,4 +128,5 @@ TEST_F(LibraryCreditChecksTest, EverySaveLoadsBackAsSaved) {
 }
 
 }  // namespace
+}  // namespace library_credit_checks_test
 }  // namespace lorvane

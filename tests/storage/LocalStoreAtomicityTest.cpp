@@ -13,6 +13,7 @@
 #include "StoreTestSupport.h"
 
 namespace lorvane {
+namespace local_store_atomicity_test {
 namespace {
 
 using namespace test;
@@ -131,4 +132,5 @@ TEST(LocalStoreAtomicity, KilledWhileSavingLeavesOneCompleteSnapshot) {
 }
 
 }  // namespace
+}  // namespace local_store_atomicity_test
 }  // namespace lorvane

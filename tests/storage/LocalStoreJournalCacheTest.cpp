@@ -9,6 +9,7 @@
 #include "StoreTestSupport.h"
 
 namespace lorvane {
+namespace local_store_journal_cache_test {
 namespace {
 
 using namespace test;
@@ -76,4 +77,5 @@ TEST(LocalStoreJournalCache, AccountBoundRightAfterTheStoresCommitIsKept) {
 }
 
 }  // namespace
+}  // namespace local_store_journal_cache_test
 }  // namespace lorvane

@@ -12,6 +12,7 @@
 #include "StoreTestSupport.h"
 
 namespace lorvane {
+namespace local_store_test {
 namespace {
 
 using namespace test;
@@ -293,4 +294,5 @@ TEST(LocalStorePlaces, DefaultFolderAndInMemoryVariant) {
 }
 
 }  // namespace
+}  // namespace local_store_test
 }  // namespace lorvane

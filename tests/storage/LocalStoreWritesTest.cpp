@@ -8,6 +8,7 @@
 #include "StoreTestSupport.h"
 
 namespace lorvane {
+namespace local_store_writes_test {
 namespace {
 
 using namespace test;
@@ -187,4 +188,5 @@ TEST_F(LocalStoreWritesTest, AfterAnotherWritersCommitAChangeInPlaceStillRestore
 }
 
 }  // namespace
+}  // namespace local_store_writes_test
 }  // namespace lorvane

@@ -10,6 +10,7 @@
 #include "StoreTestSupport.h"
 
 namespace lorvane::test {
+namespace playlist_song_picker_model_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -152,4 +153,5 @@ TEST_F(PickerTest, TheSelectionKeepsItsOrderUpToFiveHundredSongs) {
 }
 
 }  // namespace
+}  // namespace playlist_song_picker_model_test
 }  // namespace lorvane::test

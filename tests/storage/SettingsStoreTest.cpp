@@ -8,6 +8,7 @@
 #include "TamselPreferences/PreferenceSync.h"
 
 namespace lorvane::test {
+namespace settings_store_test {
 namespace {
 
 RatingMutation mutation(int n) {
@@ -170,4 +171,5 @@ TEST(SettingsStoreTest, TheSyncedBackgroundOverridesOnLoadAndIsPublishedOnlyWhen
 }
 
 }  // namespace
+}  // namespace settings_store_test
 }  // namespace lorvane::test

@@ -8,6 +8,7 @@
 #include "StoreTestSupport.h"
 
 namespace lorvane {
+namespace stored_journal_layout_test {
 namespace {
 
 using namespace test;
@@ -175,4 +176,5 @@ TEST(StoredJournalLayout, StoreWritesSmallChangesInPlace) {
 }
 
 }  // namespace
+}  // namespace stored_journal_layout_test
 }  // namespace lorvane

@@ -9,6 +9,7 @@
 #include "UserDataTestSupport.h"
 
 namespace lorvane::test {
+namespace user_cloud_coordinator_test {
 namespace {
 
 using State = UserCloudSyncState;
@@ -191,4 +192,5 @@ TEST_F(CoordinatorTest, ARemoteReplicaThatBreaksTheRulesChangesNothingHere) {
 }
 
 }  // namespace
+}  // namespace user_cloud_coordinator_test
 }  // namespace lorvane::test

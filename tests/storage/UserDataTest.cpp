@@ -19,6 +19,7 @@
 #include "UserDataTestSupport.h"
 
 namespace lorvane::test {
+namespace user_data_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -393,4 +394,5 @@ TEST_F(UserDataTest, ARestoreFromTheCloudPublishesBeforeItTellsAndSavesNothing) 
 }
 
 }  // namespace
+}  // namespace user_data_test
 }  // namespace lorvane::test

@@ -10,6 +10,7 @@
 #include "TamselUI/TamselBrand.h"
 
 namespace tamsel {
+namespace brand_test {
 namespace {
 
 const QColor red(255, 0, 0);
@@ -112,4 +113,5 @@ TEST(BrandBackground, RunsFromTheTintedCornerToThePlainBase) {
 }
 
 }  // namespace
+}  // namespace brand_test
 }  // namespace tamsel

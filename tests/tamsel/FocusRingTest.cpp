@@ -12,6 +12,7 @@
 #include <QTest>
 
 namespace tamsel {
+namespace focus_ring_test {
 namespace {
 
 struct FocusWindow {
@@ -89,4 +90,5 @@ TEST(AppIcon, TakesExactlyItsSizeWithOrWithoutAnIcon) {
 }
 
 }  // namespace
+}  // namespace focus_ring_test
 }  // namespace tamsel

@@ -40,6 +40,7 @@
 #include <functional>
 
 namespace tamsel {
+namespace gallery_test {
 namespace {
 
 using test::sampleBrand;
@@ -279,4 +280,5 @@ TEST_F(GalleryFixture, RendersTheKitButtonLooksInTheirStates) {
 }
 
 }  // namespace
+}  // namespace gallery_test
 }  // namespace tamsel

@@ -30,6 +30,7 @@
 #include <QPushButton>
 
 namespace tamsel {
+namespace kit_rows_test {
 namespace {
 
 using lorvane::test::geometryIn;
@@ -347,4 +348,5 @@ TEST(OpenAtLoginRow, FollowsTheItemWhenItChangesElsewhere) {
 }
 
 }  // namespace
+}  // namespace kit_rows_test
 }  // namespace tamsel

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 
 namespace tamsel {
+namespace login_item_test {
 namespace {
 
 using lorvane::test::ScratchFolder;
@@ -124,4 +125,5 @@ TEST(LoginItemPath, LivesInTheAutostartFolderOfTheConfigurationHome) {
 }
 
 }  // namespace
+}  // namespace login_item_test
 }  // namespace tamsel

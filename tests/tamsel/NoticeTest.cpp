@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 namespace tamsel {
+namespace notice_test {
 namespace {
 
 using lorvane::test::geometryIn;
@@ -108,4 +109,5 @@ TEST(NoticeCard, ActionsSitInARowBelowTheMessage) {
 }
 
 }  // namespace
+}  // namespace notice_test
 }  // namespace tamsel

@@ -20,6 +20,7 @@
 #include <QTest>
 
 namespace tamsel {
+namespace panel_test {
 namespace {
 
 using lorvane::test::layOut;
@@ -191,4 +192,5 @@ TEST(PanelVersionLine, FallsBackToAQuestionMark) {
 }
 
 }  // namespace
+}  // namespace panel_test
 }  // namespace tamsel

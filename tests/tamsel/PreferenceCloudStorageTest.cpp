@@ -13,6 +13,7 @@
 #include "support/ScratchFolder.h"
 
 namespace tamsel {
+namespace preference_cloud_storage_test {
 namespace {
 
 using lorvane::platform::KeyValueStoreChange;
@@ -116,4 +117,5 @@ TEST_F(SharedFileTest, AnUnreadableSharedFileIsRefusedAndLeftAlone) {
 }
 
 }  // namespace
+}  // namespace preference_cloud_storage_test
 }  // namespace tamsel

@@ -6,6 +6,7 @@
 #include "TamselPreferences/PreferenceRecord.h"
 
 namespace tamsel {
+namespace preference_record_test {
 namespace {
 
 PreferenceRecord record(std::uint64_t revision, std::string writer, std::optional<std::string> payload) {
@@ -91,4 +92,5 @@ TEST(PreferenceRecordTest, JSONForm) {
 }
 
 }  // namespace
+}  // namespace preference_record_test
 }  // namespace tamsel

@@ -8,6 +8,7 @@
 #include "TamselPreferences/PreferenceSync.h"
 
 namespace tamsel {
+namespace preference_sync_test {
 namespace {
 
 const std::string key = std::string(PreferenceSync::prefix) + "lorvane.background";
@@ -210,4 +211,5 @@ TEST(PreferenceSyncTest, TheAccountMarkerFollowsTheIdentityTokenByteForByte) {
 }
 
 }  // namespace
+}  // namespace preference_sync_test
 }  // namespace tamsel

@@ -14,6 +14,7 @@
 #include <cmath>
 
 namespace tamsel {
+namespace preferences_pane_list_test {
 namespace {
 
 using lorvane::test::geometryIn;
@@ -65,4 +66,5 @@ TEST(PreferencesPaneList, RowsGrowWithTheirTextAndCutNoLineThrough) {
 }
 
 }  // namespace
+}  // namespace preferences_pane_list_test
 }  // namespace tamsel

@@ -15,6 +15,7 @@
 #include <memory>
 
 namespace tamsel {
+namespace symbol_catalog_test {
 namespace {
 
 // The system symbol names the application's screens and the kit name, written out apart from the
@@ -263,4 +264,5 @@ TEST(SymbolCache, IsFoundFromTheWindowItsWidgetsAndPopupsBelongTo) {
 }
 
 }  // namespace
+}  // namespace symbol_catalog_test
 }  // namespace tamsel

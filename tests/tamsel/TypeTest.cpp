@@ -8,6 +8,7 @@
 #include <algorithm>
 
 namespace tamsel {
+namespace type_test {
 namespace {
 
 TEST(TamselFont, EachRoleHasItsStyleSizeAndWeight) {
@@ -70,4 +71,5 @@ TEST(TabularDigits, DigitsTakeEqualWidthWhateverTheyAre) {
 }
 
 }  // namespace
+}  // namespace type_test
 }  // namespace tamsel

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 
 namespace tamsel {
+namespace update_card_test {
 namespace {
 
 using lorvane::test::layOut;
@@ -112,4 +113,5 @@ TEST(SampleUpdateNotifier, OffersOneOneUntilSetAside) {
 }
 
 }  // namespace
+}  // namespace update_card_test
 }  // namespace tamsel

@@ -17,6 +17,7 @@
 #include "TamselCommerceUpdates/UpdateChecker.h"
 
 namespace tamsel {
+namespace update_checker_test {
 namespace {
 
 namespace async = lorvane::async;
@@ -330,4 +331,5 @@ TEST_F(UpdateCheckerTest, AnAppKeyOutsideLowerCaseLettersAndDigitsIsRefused) {
 }
 
 }  // namespace
+}  // namespace update_checker_test
 }  // namespace tamsel

@@ -12,6 +12,7 @@
 #include "TamselCommerceUpdates/UpdateSite.h"
 
 namespace tamsel {
+namespace update_schedule_test {
 namespace {
 
 using lorvane::Date;
@@ -145,4 +146,5 @@ TEST(UpdateScheduleTest, ASnapshotRunGetsNoChecker) {
 }
 
 }  // namespace
+}  // namespace update_schedule_test
 }  // namespace tamsel

@@ -27,6 +27,7 @@
 #include "support/RunOnEventLoop.h"
 
 namespace tamsel {
+namespace update_site_feed_test {
 namespace {
 
 namespace async = lorvane::async;
@@ -371,4 +372,5 @@ TEST_F(UpdateSiteCheckTest, ACheckerThatGoesAwayDuringACheckGivesTheRequestUpAnd
 }
 
 }  // namespace
+}  // namespace update_site_feed_test
 }  // namespace tamsel

@@ -13,6 +13,7 @@
 #include "TamselCommerceUpdates/UpdateManifest.h"
 
 namespace tamsel {
+namespace update_version_test {
 namespace {
 
 using Failure = UpdateFailure::Case;
@@ -190,4 +191,5 @@ TEST(UpdateVersionTest, ManifestsAreEqualByTheVersionRule) {
 }
 
 }  // namespace
+}  // namespace update_version_test
 }  // namespace tamsel

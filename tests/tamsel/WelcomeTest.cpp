@@ -22,6 +22,7 @@
 #include <QTest>
 
 namespace tamsel {
+namespace welcome_test {
 namespace {
 
 using lorvane::test::geometryIn;
@@ -201,4 +202,5 @@ TEST(WelcomeButton, TheProminentLabelContrastsWithTheBrand) {
 }
 
 }  // namespace
+}  // namespace welcome_test
 }  // namespace tamsel

@@ -17,6 +17,7 @@
 #include <limits>
 
 namespace tamsel {
+namespace window_host_test {
 namespace {
 
 TEST(FixedWindowFit, RoundsUpToFourAndStaysOnTheVisibleArea) {
@@ -223,4 +224,5 @@ TEST(TamselSnapshot, ShowsTheSurfaceAtTwiceItsSizeAndIgnoresInput) {
 }
 
 }  // namespace
+}  // namespace window_host_test
 }  // namespace tamsel

@@ -20,6 +20,7 @@
 #include "support/RunOnEventLoop.h"
 
 namespace lorvane::testing {
+namespace apple_discovery_catalog_test {
 namespace {
 
 using Answer = FakeAppleMusicAPI::Answer;
@@ -230,4 +231,5 @@ TEST_F(AppleDiscoveryCatalogTest, ABundleTakesReleasesOncePlaylistsAndTwoSimilar
 }
 
 }  // namespace
+}  // namespace apple_discovery_catalog_test
 }  // namespace lorvane::testing

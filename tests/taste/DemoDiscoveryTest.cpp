@@ -19,6 +19,7 @@
 #include "taste/DiscoveryHarness.h"
 
 namespace lorvane::testing {
+namespace demo_discovery_test {
 namespace {
 
 using Phase = DiscoveryController::Phase;
@@ -169,4 +170,5 @@ TEST(DemoDiscovery, WithoutTheImportSettingOnlyPinnedArtistsAreRoots) {
 }
 
 }  // namespace
+}  // namespace demo_discovery_test
 }  // namespace lorvane::testing

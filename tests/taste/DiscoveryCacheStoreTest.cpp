@@ -10,6 +10,7 @@
 #include "support/ScratchFolder.h"
 
 namespace lorvane {
+namespace discovery_cache_store_test {
 namespace {
 
 const DiscoveryContext context{std::string(64, 'a'), "us", "en_US"};
@@ -176,4 +177,5 @@ TEST(DiscoveryCachePrune, KeepsSmallListsAndDropsMisfiledBundles) {
 }
 
 }  // namespace
+}  // namespace discovery_cache_store_test
 }  // namespace lorvane

@@ -10,6 +10,7 @@
 #include "taste/DiscoveryHarness.h"
 
 namespace lorvane::testing {
+namespace discovery_controller_test {
 namespace {
 
 using Phase = DiscoveryController::Phase;
@@ -174,4 +175,5 @@ TEST(DiscoveryController, SortsRootsByArtistIDAsText) {
 }
 
 }  // namespace
+}  // namespace discovery_controller_test
 }  // namespace lorvane::testing

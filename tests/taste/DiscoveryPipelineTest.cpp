@@ -12,6 +12,7 @@
 #include "taste/DiscoveryHarness.h"
 
 namespace lorvane::testing {
+namespace discovery_pipeline_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -340,4 +341,5 @@ TEST(DiscoveryPipeline, CancellingAfterEveryStepLeavesTheControllerConsistent) {
 }
 
 }  // namespace
+}  // namespace discovery_pipeline_test
 }  // namespace lorvane::testing

@@ -26,6 +26,7 @@
 #include "taste/FakeTasteUserData.h"
 
 namespace lorvane::testing {
+namespace rating_delivery_web_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -240,4 +241,5 @@ TEST_F(RatingDeliveryWebTest, ForbiddenRemoteWritesNeverReachTheGateway) {
 }
 
 }  // namespace
+}  // namespace rating_delivery_web_test
 }  // namespace lorvane::testing

@@ -22,6 +22,7 @@
 #include "taste/FakeTasteUserData.h"
 
 namespace lorvane::testing {
+namespace taste_test {
 namespace {
 
 // Records every write; each answers at once (success or the queued failure) or waits until the
@@ -477,4 +478,5 @@ TEST_F(TasteTest, QuittingLosesNothingAndSendsNothingTwiceAfterAConfirmedWrite) 
 }
 
 }  // namespace
+}  // namespace taste_test
 }  // namespace lorvane::testing

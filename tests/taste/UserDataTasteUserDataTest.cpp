@@ -20,6 +20,7 @@
 #include "Lorvane/taste/UserDataTasteUserData.h"
 
 namespace lorvane::testing {
+namespace user_data_taste_user_data_test {
 namespace {
 
 Track song(const std::string& id) {
@@ -173,4 +174,5 @@ TEST_F(UserDataTasteUserDataTest, ALikeUnderTasteIsSavedQueuedInTheSettingsDocum
 }
 
 }  // namespace
+}  // namespace user_data_taste_user_data_test
 }  // namespace lorvane::testing

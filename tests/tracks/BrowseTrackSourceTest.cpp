@@ -10,6 +10,7 @@
 #include "Lorvane/tracks/BrowseTrackSource.h"
 
 namespace lorvane::testing {
+namespace browse_track_source_test {
 namespace {
 
 using BrowseTrackSourceTest = NavigationTest;
@@ -43,4 +44,5 @@ TEST_F(BrowseTrackSourceTest, GrowsOnTheSameDerivationAndResetsOnAnother) {
 }
 
 }  // namespace
+}  // namespace browse_track_source_test
 }  // namespace lorvane::testing

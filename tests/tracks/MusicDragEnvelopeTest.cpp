@@ -9,6 +9,7 @@
 #include "LorvaneCore/foundation/JsonURL.h"
 
 namespace lorvane {
+namespace music_drag_envelope_test {
 namespace {
 
 Track song(std::string id = "s1", std::string title = "Song") {
@@ -169,4 +170,5 @@ TEST(MusicDragEnvelope, SongValidation) {
 }
 
 }  // namespace
+}  // namespace music_drag_envelope_test
 }  // namespace lorvane

@@ -13,6 +13,7 @@
 #include "LorvaneCore/foundation/RecordingLogSink.h"
 
 namespace lorvane {
+namespace music_drop_test {
 namespace {
 
 Track song(const char* id) { return Track(Track::Parts{.id = ResourceID{id}, .title = id}); }
@@ -174,4 +175,5 @@ TEST_F(MusicDropTest, EachOutcomeWithItsLogSequence) {
 }
 
 }  // namespace
+}  // namespace music_drop_test
 }  // namespace lorvane

@@ -18,6 +18,7 @@
 #include "LorvaneCore/foundation/RecordingLogSink.h"
 
 namespace lorvane {
+namespace now_playing_bar_test {
 namespace {
 
 struct BarFixture {
@@ -204,4 +205,5 @@ TEST(MusicDropTarget, ADropIsDecodedAndAppliedOnTheNextTurn) {
 }
 
 }  // namespace
+}  // namespace now_playing_bar_test
 }  // namespace lorvane

@@ -23,6 +23,7 @@
 #include "Lorvane/views/RevisionListModel.h"
 
 namespace lorvane {
+namespace track_list_view_test {
 namespace {
 
 using test::RecordedRowModels;
@@ -223,4 +224,5 @@ TEST(TrackActionsMenu, EndRestOnlyWhileARestIsSet) {
 }
 
 }  // namespace
+}  // namespace track_list_view_test
 }  // namespace lorvane

@@ -5,6 +5,7 @@
 #include "Lorvane/tracks/TrackMarquee.h"
 
 namespace lorvane {
+namespace track_marquee_test {
 namespace {
 
 TrackSelectionID row(const char* id) { return TrackSelectionID::track(ResourceID{id}); }
@@ -138,4 +139,5 @@ TEST_F(MarqueeTest, CorruptPositionsAndAnEmptyList) {
 }
 
 }  // namespace
+}  // namespace track_marquee_test
 }  // namespace lorvane

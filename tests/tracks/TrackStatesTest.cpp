@@ -14,6 +14,7 @@
 #include "Lorvane/tracks/TrackCredits.h"
 
 namespace lorvane {
+namespace track_states_test {
 namespace {
 
 const Date now(800'000'000);
@@ -196,4 +197,5 @@ TEST(ScrubGesture, SeeksOncePerDragWithTheLastValue) {
 }
 
 }  // namespace
+}  // namespace track_states_test
 }  // namespace lorvane

@@ -7,6 +7,7 @@
 #include "Lorvane/tracks/TrackDuration.h"
 
 namespace lorvane {
+namespace track_texts_test {
 namespace {
 
 TEST(TrackDuration, FormatsTruncatedMinutesAndSeconds) {
@@ -62,4 +63,5 @@ TEST(ArtworkGeometry, CornerRadiiAndPixelSizes) {
 }
 
 }  // namespace
+}  // namespace track_texts_test
 }  // namespace lorvane

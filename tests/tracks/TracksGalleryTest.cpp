@@ -20,6 +20,7 @@
 #include "Lorvane/views/SessionTheme.h"
 
 namespace lorvane {
+namespace tracks_gallery_test {
 namespace {
 
 // The system palette of one appearance for the duration of a rendering.
@@ -145,4 +146,5 @@ TEST(TracksGallery, NowPlayingBarAndNoticeInBothAppearances) {
 }
 
 }  // namespace
+}  // namespace tracks_gallery_test
 }  // namespace lorvane

@@ -17,6 +17,7 @@
 #include <functional>
 
 namespace lorvane {
+namespace gallery_test {
 namespace {
 
 // A dark backdrop under the piece, as in the window.
@@ -93,4 +94,5 @@ TEST(ViewsGallery, FieldAndSection) {
 }
 
 }  // namespace
+}  // namespace gallery_test
 }  // namespace lorvane

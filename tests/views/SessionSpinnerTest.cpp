@@ -4,6 +4,7 @@
 #include "Lorvane/views/SessionSpinner.h"
 
 namespace lorvane {
+namespace session_spinner_test {
 namespace {
 
 TEST(SessionSpinner, TurnsOnlyWhileItShows) {
@@ -20,4 +21,5 @@ TEST(SessionSpinner, TurnsOnlyWhileItShows) {
 }
 
 }  // namespace
+}  // namespace session_spinner_test
 }  // namespace lorvane

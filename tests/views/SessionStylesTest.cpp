@@ -4,6 +4,7 @@
 #include "Lorvane/views/SessionStyles.h"
 
 namespace lorvane {
+namespace session_styles_test {
 namespace {
 
 const SessionAccentPalette palette{AppBackground::aurora};
@@ -117,4 +118,5 @@ TEST(SessionStyles, FieldOutline) {
 }
 
 }  // namespace
+}  // namespace session_styles_test
 }  // namespace lorvane

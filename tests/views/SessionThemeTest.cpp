@@ -11,6 +11,7 @@
 #include <QCheckBox>
 
 namespace lorvane {
+namespace session_theme_test {
 namespace {
 
 TEST(SessionAccentPalette, ColoursPerBackground) {
@@ -85,4 +86,5 @@ TEST(AppBackground, TitlesForThePreferences) {
 }
 
 }  // namespace
+}  // namespace session_theme_test
 }  // namespace lorvane

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 namespace lorvane {
+namespace session_widgets_test {
 namespace {
 
 TEST(SessionButton, FollowsTheThemeAndItsState) {
@@ -220,4 +221,5 @@ TEST(Announcer, AlertsCarryTheText) {
 }
 
 }  // namespace
+}  // namespace session_widgets_test
 }  // namespace lorvane

@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 
 namespace lorvane {
+namespace desktop_files_test {
 namespace {
 
 const QString appID = QStringLiteral("org.lorvane.Lorvane");
@@ -98,4 +99,5 @@ TEST(DesktopFiles, InstallPutsTheEntryTheMetainfoAndEveryIconSizeInPlace) {
 }
 
 }  // namespace
+}  // namespace desktop_files_test
 }  // namespace lorvane

@@ -22,6 +22,7 @@
 #include <QTest>
 
 namespace lorvane::testing {
+namespace session_window_test {
 namespace {
 
 class SessionWindowTest : public NavigationTest {
@@ -414,4 +415,5 @@ TEST_F(SessionWindowTest, RendersLightAndDarkWithTheDropDownOpen) {
 }
 
 }  // namespace
+}  // namespace session_window_test
 }  // namespace lorvane::testing

@@ -11,6 +11,7 @@
 #include "FakeWindowModel.h"
 
 namespace lorvane {
+namespace window_rules_test {
 namespace {
 
 using Id = WindowCommand::Id;
@@ -393,4 +394,5 @@ TEST(SessionWindowState, OnlyACompletedImportIsRetiredByLeavingHome) {
 }
 
 }  // namespace
+}  // namespace window_rules_test
 }  // namespace lorvane

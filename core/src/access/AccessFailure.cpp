@@ -41,7 +41,7 @@ bool isTokenRequestFailure(MusicTokenRequestError::Case errorCase) {
 using Classified = std::variant<const std::exception*, const URLError*, const MusicTokenRequestError*,
                                 const CatalogError*, const LibraryGatewayHTTPError*, const MusicDataRequestError*>;
 
-Classified classify(const std::exception& error) {
+Classified classifyFailure(const std::exception& error) {
     if (const auto* urlError = dynamic_cast<const URLError*>(&error)) return urlError;
     if (const auto* token = dynamic_cast<const MusicTokenRequestError*>(&error)) return token;
     if (const auto* catalog = dynamic_cast<const CatalogError*>(&error)) return catalog;
@@ -67,7 +67,7 @@ Cause pageLoadCause(const std::exception& error) {
                 return refusal->isUnreadable() ? Cause::unreadableRefusal() : Cause::refused(refusal->status());
             },
         },
-        classify(error));
+        classifyFailure(error));
 }
 
 bool isOrdinaryFailure(const std::exception& error) {
@@ -80,7 +80,7 @@ bool isOrdinaryFailure(const std::exception& error) {
             [](const MusicDataRequestError* request) { return !ImportPacing::isRetryableStatus(request->status()); },
             [](const auto*) { return true; },
         },
-        classify(error));
+        classifyFailure(error));
 }
 
 std::string accessFailureDetail(const std::exception& error) {
@@ -99,7 +99,7 @@ std::string accessFailureDetail(const std::exception& error) {
             },
             [](const auto*) { return std::string(); },
         },
-        classify(error));
+        classifyFailure(error));
 }
 
 }  // namespace lorvane

@@ -17,7 +17,7 @@ namespace {
 
 using D = CuratorAlbumDiscovery;
 
-bool contains(const std::vector<std::string>& list, const std::string& value) {
+bool listContains(const std::vector<std::string>& list, const std::string& value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
@@ -151,7 +151,7 @@ async::Task<CuratorAlbumDiscoveryPage> CuratorAlbumDiscovery::discoverCuratorAlb
             co_return CuratorAlbumDiscoveryPage{};
         } else {
             const std::string reference = cursor.playlistsNext.value_or("initial");
-            if (contains(cursor.visitedPlaylistReferences, reference)) co_return stopPage(CuratorAlbumStopReason::repeatedCursor);
+            if (listContains(cursor.visitedPlaylistReferences, reference)) co_return stopPage(CuratorAlbumStopReason::repeatedCursor);
             cursor.visitedPlaylistReferences.push_back(reference);
             cursor.apiCalls += 1;
             std::optional<CuratorAlbumLoaders::IDPage> answer;
@@ -180,7 +180,7 @@ async::Task<CuratorAlbumDiscoveryPage> CuratorAlbumDiscovery::discoverCuratorAlb
     if (reads > readsPerWalk - 1) co_return stopPage(CuratorAlbumStopReason::requestsLimit);
     const ResourceID playlist = *cursor.currentPlaylistID;
     const std::string reference = playlist.rawValue + ":" + cursor.tracksNext.value_or("initial");
-    if (contains(cursor.visitedTrackReferences, reference)) co_return stopPage(CuratorAlbumStopReason::repeatedCursor);
+    if (listContains(cursor.visitedTrackReferences, reference)) co_return stopPage(CuratorAlbumStopReason::repeatedCursor);
     cursor.visitedTrackReferences.push_back(reference);
     cursor.apiCalls = reads + 1;
     std::optional<CuratorAlbumLoaders::IDPage> tracks;

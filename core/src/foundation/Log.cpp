@@ -21,7 +21,7 @@ struct Placeholder {
     char conversion = 0;
 };
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
 void applyModifiers(std::string_view modifiers, Placeholder& placeholder) {
     bool isPrivate = false;
@@ -49,7 +49,7 @@ void applyModifiers(std::string_view modifiers, Placeholder& placeholder) {
 // Skips at most three digits; a longer run makes the placeholder unreadable.
 bool skipNumber(std::string_view format, std::size_t& index) {
     const std::size_t start = index;
-    while (index < format.size() && isDigit(format[index])) {
+    while (index < format.size() && isDecimalDigit(format[index])) {
         ++index;
     }
     return index - start <= 3;

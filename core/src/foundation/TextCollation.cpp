@@ -51,7 +51,7 @@ struct Containment {
     std::string needle;
 };
 
-bool contains(Containment& containment, const icu::UnicodeString& haystack, std::string_view needle)
+bool collatedContains(Containment& containment, const icu::UnicodeString& haystack, std::string_view needle)
 {
     UErrorCode status = U_ZERO_ERROR;
     if (!containment.search) {
@@ -126,7 +126,7 @@ bool localizedStandardContains(std::string_view haystack, std::string_view needl
     if (isPrintableASCII(haystack) && isPrintableASCII(needle))
         return containsIgnoringASCIICase(haystack, needle);
     thread_local Containment containment;
-    return contains(containment, detail::unicode(haystack), needle);
+    return collatedContains(containment, detail::unicode(haystack), needle);
 }
 
 }  // namespace lorvane::text

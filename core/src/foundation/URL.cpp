@@ -276,7 +276,7 @@ std::string recompose(std::string_view scheme, std::optional<std::string_view> a
     return text;
 }
 
-int hexValue(char c) {
+int hexDigitValue(char c) {
     if (isDigit(c)) {
         return c - '0';
     }
@@ -289,7 +289,7 @@ std::string percentDecoded(std::string_view text) {
     decoded.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%') {
-            decoded += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            decoded += static_cast<char>(hexDigitValue(text[i + 1]) * 16 + hexDigitValue(text[i + 2]));
             i += 2;
         } else {
             decoded += text[i];

@@ -12,7 +12,7 @@ namespace {
     throw URLError(URLError::Case::badURL);
 }
 
-int hexValue(char c) {
+int escapeDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     return (c >= 'a' ? c - 'a' : c - 'A') + 10;
 }
@@ -23,7 +23,7 @@ std::string percentDecoded(std::string_view text) {
     decoded.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%' && i + 2 < text.size()) {
-            decoded += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            decoded += static_cast<char>(escapeDigitValue(text[i + 1]) * 16 + escapeDigitValue(text[i + 2]));
             i += 2;
         } else {
             decoded += text[i];

@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::string_view playlistsPath = "/v1/me/library/playlists";
 
-bool isInclude(std::string_view name) {
+bool isIncludeItem(std::string_view name) {
     return name == "include";
 }
 
@@ -112,7 +112,7 @@ async::Task<std::vector<Track>> readTracksOf(LibraryPlaylistImport import, Resou
 URL libraryPlaylistsURL(const URL& apiRoot, std::string_view reference, const std::optional<std::string>& playlistID) {
     const std::string path = playlistID ? playlistPath(*playlistID) : std::string(playlistsPath);
     const URL url = LibraryPageAddress::accepted(apiRoot, reference, path);
-    return LibraryPageAddress::replacingQueryItems(url, isInclude, includeCatalog());
+    return LibraryPageAddress::replacingQueryItems(url, isIncludeItem, includeCatalog());
 }
 
 URL libraryPlaylistURL(const URL& apiRoot, const ResourceID& playlistID) {
@@ -139,7 +139,7 @@ URL LibraryPlaylistImport::nextTracksURL(std::string_view next, const ResourceID
     // Validates the identifier the same way as the first page did.
     libraryPlaylistURL(apiRoot, playlistID);
     const URL url = LibraryPageAddress::accepted(apiRoot, next, playlistPath(playlistID.rawValue) + "/tracks");
-    return LibraryPageAddress::replacingQueryItems(url, isInclude, includeCatalog());
+    return LibraryPageAddress::replacingQueryItems(url, isIncludeItem, includeCatalog());
 }
 
 MusicResource LibraryPlaylistImport::resource(const LibraryPlaylistPage::Entry& entry) const {

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::string_view songsPath = "/v1/me/library/songs";
 
-bool isInclude(std::string_view name) {
+bool isAnyIncludeItem(std::string_view name) {
     return name == "include" || name.starts_with("include[");
 }
 
@@ -68,7 +68,7 @@ async::Task<std::vector<Track>> LibrarySongImport::readSongsQuietly() const {
 
 URL LibrarySongImport::songsPageURL(std::string_view reference) const {
     const URL url = LibraryPageAddress::accepted(apiRoot, reference, songsPath);
-    return LibraryPageAddress::replacingQueryItems(url, isInclude,
+    return LibraryPageAddress::replacingQueryItems(url, isAnyIncludeItem,
                                                    {{"include", "catalog"}, {"include[songs]", "artists"}});
 }
 

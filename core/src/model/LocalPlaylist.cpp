@@ -3,6 +3,13 @@
 
 #include "LorvaneCore/foundation/Hasher.h"
 
+std::vector<lorvane::Track> lorvane::LocalPlaylist::tracks() const {
+    std::vector<Track> songs;
+    songs.reserve(entries.size());
+    for (const QueueEntry& entry : entries) songs.push_back(entry.track);
+    return songs;
+}
+
 std::size_t std::hash<lorvane::LocalPlaylist>::operator()(const lorvane::LocalPlaylist& playlist) const noexcept {
     return lorvane::Hasher()
         .combine(playlist.id)

@@ -10,7 +10,7 @@ namespace lorvane::BrowseDerivation {
 
 namespace {
 
-bool contains(const std::string& field, std::string_view filter) {
+bool fieldContains(const std::string& field, std::string_view filter) {
     return text::localizedStandardContains(field, filter);
 }
 
@@ -27,16 +27,16 @@ std::vector<T> filtered(const std::vector<T>& source, std::string_view filter) {
 }  // namespace
 
 bool matches(const Track& track, std::string_view filter) {
-    return filter.empty() || contains(track.title, filter) || contains(track.artist, filter) ||
-           contains(track.album, filter);
+    return filter.empty() || fieldContains(track.title, filter) || fieldContains(track.artist, filter) ||
+           fieldContains(track.album, filter);
 }
 
 bool matches(const MusicResource& resource, std::string_view filter) {
-    return filter.empty() || contains(resource.title, filter) || contains(resource.subtitle, filter);
+    return filter.empty() || fieldContains(resource.title, filter) || fieldContains(resource.subtitle, filter);
 }
 
 bool matches(const LocalPlaylist& playlist, std::string_view filter) {
-    return filter.empty() || contains(playlist.name, filter);
+    return filter.empty() || fieldContains(playlist.name, filter);
 }
 
 bool categoryKeeps(BrowseCategory category, ResourceKind kind) {

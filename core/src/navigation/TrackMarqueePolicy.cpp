@@ -10,7 +10,7 @@ namespace TrackMarqueePolicy {
 
 namespace {
 
-bool contains(const TrackMarqueeRect& frame, double px, double py) {
+bool frameContains(const TrackMarqueeRect& frame, double px, double py) {
     return frame.x <= px && px < frame.x + frame.width && frame.y <= py && py < frame.y + frame.height;
 }
 
@@ -24,7 +24,7 @@ bool overlaps(const TrackMarqueeRect& a, const TrackMarqueeRect& b) {
 bool canBegin(const RowFrames& frames, double x, double y) {
     if (!std::isfinite(x) || !std::isfinite(y)) return false;
     return std::none_of(frames.begin(), frames.end(), [&](const auto& row) {
-        return row.second.isValid() && contains(row.second, x, y);
+        return row.second.isValid() && frameContains(row.second, x, y);
     });
 }
 

@@ -8,7 +8,7 @@ namespace lorvane::platform {
 
 namespace {
 
-constexpr int chartLimit = 25;
+constexpr int demoChartLimit = 25;
 
 // The playable songs of an artist, album after album.
 std::vector<std::string> artistSongIDs(const DemoCatalog& catalog, const DemoCatalog::ArtistRecord& artist) {
@@ -66,7 +66,7 @@ async::Task<std::vector<PlayerSong>> DemoMusicService::stationSongs(std::string 
     std::vector<Song> songs;
     std::vector<std::string> ids = stationSongIDs(stationID);
     if (ids.empty()) {
-        const MusicCatalogChartsResponse chart = co_await web_.charts(std::nullopt, chartLimit, 0);
+        const MusicCatalogChartsResponse chart = co_await web_.charts(std::nullopt, demoChartLimit, 0);
         songs.assign(chart.songs.begin(), chart.songs.end());
     } else {
         const MusicRelationships none;

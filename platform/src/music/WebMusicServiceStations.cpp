@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view seededPrefix = "ra.";
 // Similar artists whose top songs join the seed's.
 constexpr std::size_t similarArtistLimit = 10;
-constexpr int chartLimit = 25;
+constexpr int stationChartLimit = 25;
 constexpr int artworkSize = 240;
 
 void appendSongs(std::vector<Song>& songs, const std::optional<MusicItemCollection<Song>>& collection) {
@@ -74,7 +74,7 @@ async::Task<std::vector<PlayerSong>> WebMusicService::stationSongs(std::string s
         }
     }
     if (songs.empty()) {
-        const MusicCatalogChartsResponse chart = co_await charts(std::nullopt, chartLimit, 0);
+        const MusicCatalogChartsResponse chart = co_await charts(std::nullopt, stationChartLimit, 0);
         songs.assign(chart.songs.begin(), chart.songs.end());
     }
     std::vector<PlayerSong> playable;

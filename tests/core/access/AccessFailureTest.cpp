@@ -19,6 +19,7 @@
 #include "LorvaneCore/foundation/URLError.h"
 
 namespace lorvane {
+namespace access_failure_test {
 namespace {
 
 using Cause = AccessFailureCause;
@@ -192,4 +193,5 @@ TEST(CatalogErrorTest, CasesHaveTheirDescriptionsAndCompareByCase) {
 }
 
 }  // namespace
+}  // namespace access_failure_test
 }  // namespace lorvane

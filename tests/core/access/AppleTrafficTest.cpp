@@ -8,6 +8,7 @@
 #include "LorvaneCore/foundation/Json.h"
 
 namespace lorvane::testing {
+namespace apple_traffic_test {
 namespace {
 
 class AppleTrafficTest : public AccessTest {
@@ -370,4 +371,5 @@ TEST_F(AppleTrafficTest, AnInteractiveReadCancelledAfterItsTrafficIsGoneEndsWith
 }
 
 }  // namespace
+}  // namespace apple_traffic_test
 }  // namespace lorvane::testing

@@ -7,6 +7,7 @@
 #include "LorvaneCore/access/ArtworkRequestLimiter.h"
 
 namespace lorvane::testing {
+namespace artwork_request_limiter_test {
 namespace {
 
 class ArtworkRequestLimiterTest : public AccessTest {
@@ -114,4 +115,5 @@ TEST_F(ArtworkRequestLimiterTest, WaitersEndCancelledWhenTheLimiterGoes) {
 }
 
 }  // namespace
+}  // namespace artwork_request_limiter_test
 }  // namespace lorvane::testing

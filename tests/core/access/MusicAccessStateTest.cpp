@@ -13,6 +13,7 @@
 #include "LorvaneCore/foundation/URLError.h"
 
 namespace lorvane {
+namespace music_access_state_test {
 namespace {
 
 TEST(MusicAccessStateTest, ConnectionProblemsAreNetworkUnavailableAndEverythingElseServiceUnavailable) {
@@ -59,4 +60,5 @@ TEST(MusicAccessStateTest, EveryStateHasItsSentence) {
 }
 
 }  // namespace
+}  // namespace music_access_state_test
 }  // namespace lorvane

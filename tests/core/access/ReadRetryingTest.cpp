@@ -8,6 +8,7 @@
 #include "LorvaneCore/access/LibraryGatewayHTTPError.h"
 
 namespace lorvane::testing {
+namespace read_retrying_test {
 namespace {
 
 class ReadRetryingTest : public AccessTest {
@@ -130,4 +131,5 @@ TEST_F(ReadRetryingTest, CancellationDuringTheWaitEndsTheReadWithoutAnotherTry) 
 }
 
 }  // namespace
+}  // namespace read_retrying_test
 }  // namespace lorvane::testing

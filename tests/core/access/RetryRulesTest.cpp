@@ -11,6 +11,7 @@
 #include "LorvaneCore/access/InteractiveRetry.h"
 
 namespace lorvane {
+namespace retry_rules_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -183,4 +184,5 @@ TEST(ImportThrottleTest, CountersClearApartAndGivingUpStartsAtTheThirdExhaustedR
 }
 
 }  // namespace
+}  // namespace retry_rules_test
 }  // namespace lorvane

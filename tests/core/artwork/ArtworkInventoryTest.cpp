@@ -4,6 +4,7 @@
 #include "LorvaneCore/artwork/ArtworkInventory.h"
 
 namespace lorvane {
+namespace artwork_inventory_test {
 namespace {
 
 std::optional<URL> url(const char* text) {
@@ -44,4 +45,5 @@ TEST(ArtworkInventoryTest, StrangeSchemesCountAsOtherWithoutBeingRecorded) {
 }
 
 }  // namespace
+}  // namespace artwork_inventory_test
 }  // namespace lorvane

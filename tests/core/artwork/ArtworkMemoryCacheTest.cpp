@@ -6,6 +6,7 @@
 #include "LorvaneCore/artwork/CacheMetrics.h"
 
 namespace lorvane {
+namespace artwork_memory_cache_test {
 namespace {
 
 TEST(ArtworkMemoryCacheTest, ShedsTheLeastRecentlyUsedUntilWithinTheLimit) {
@@ -70,4 +71,5 @@ TEST(CacheMetricsTest, ImageBytesAddTheResponseCacheAndDecodedBytesWithoutWrappi
 }
 
 }  // namespace
+}  // namespace artwork_memory_cache_test
 }  // namespace lorvane

@@ -6,6 +6,7 @@
 #include "LorvaneCore/artwork/ArtworkSizeRules.h"
 
 namespace lorvane {
+namespace artwork_size_rules_test {
 namespace {
 
 TEST(ArtworkSizeRulesTest, SizesAreClampedAndSizesThatClampAlikeShareAKey) {
@@ -78,4 +79,5 @@ TEST(ArtworkResponseRulesTest, AcceptsOnlyStatus200AnImageTypeAndAtMost8MiB) {
 }
 
 }  // namespace
+}  // namespace artwork_size_rules_test
 }  // namespace lorvane

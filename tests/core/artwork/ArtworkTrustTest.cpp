@@ -5,6 +5,7 @@
 #include "LorvaneCore/artwork/ArtworkTrust.h"
 
 namespace lorvane {
+namespace artwork_trust_test {
 namespace {
 
 TEST(ArtworkTrustTest, TrustsOnlySecureAddressesOnTheArtworkHost) {
@@ -43,4 +44,5 @@ TEST(ArtworkTrustTest, AConfiguredHostReplacesTheArtworkHost) {
 }
 
 }  // namespace
+}  // namespace artwork_trust_test
 }  // namespace lorvane

@@ -7,6 +7,7 @@
 #include "LorvaneCore/foundation/Json.h"
 
 namespace lorvane {
+namespace catalog_detail_values_test {
 namespace {
 
 Track timedTrack(std::string raw, std::optional<double> duration) {
@@ -164,4 +165,5 @@ TEST(CatalogDetailValuesTest, MissingRequiredKeysAndMalformedPartsFailTheWholeRe
 }
 
 }  // namespace
+}  // namespace catalog_detail_values_test
 }  // namespace lorvane

@@ -7,6 +7,7 @@
 #include "LorvaneCore/catalog/CatalogIdentifier.h"
 
 namespace lorvane {
+namespace catalog_identifier_test {
 namespace {
 
 TEST(CatalogIdentifierTest, OnlyPlainIdentifiersPass) {
@@ -37,4 +38,5 @@ TEST(CatalogIdentifierTest, OnlyPlainIdentifiersPass) {
 }
 
 }  // namespace
+}  // namespace catalog_identifier_test
 }  // namespace lorvane

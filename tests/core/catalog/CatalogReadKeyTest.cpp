@@ -6,6 +6,7 @@
 #include "LorvaneCore/catalog/CatalogReadKey.h"
 
 namespace lorvane {
+namespace catalog_read_key_test {
 namespace {
 
 TEST(CatalogReadKeyTest, TheReadKeyIsWhatFollowsTheCountryAndTheLocale) {
@@ -90,4 +91,5 @@ TEST(CatalogCacheFileTest, EntriesRoundTripAndTheFileRulesHold) {
 }
 
 }  // namespace
+}  // namespace catalog_read_key_test
 }  // namespace lorvane

@@ -7,6 +7,7 @@
 #include "LorvaneCore/foundation/Json.h"
 
 namespace lorvane {
+namespace catalog_results_test {
 namespace {
 
 TEST(CatalogResultsTest, TheEmptyRecordWritesThreeKeys) {
@@ -38,4 +39,5 @@ TEST(CatalogResultsTest, ReadingIsStrictAboutRequiredKeysAndShapes) {
 }
 
 }  // namespace
+}  // namespace catalog_results_test
 }  // namespace lorvane

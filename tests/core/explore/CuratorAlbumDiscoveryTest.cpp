@@ -10,6 +10,7 @@
 #include "LorvaneCore/foundation/URLError.h"
 
 namespace lorvane {
+namespace curator_album_discovery_test {
 namespace {
 
 struct LoadFailure : std::runtime_error {
@@ -226,4 +227,5 @@ TEST(CuratorAlbumRESTPageTest, OnlyNamedCatalogAlbumsOfASongCount) {
 }
 
 }  // namespace
+}  // namespace curator_album_discovery_test
 }  // namespace lorvane

@@ -4,6 +4,7 @@
 #include "LorvaneCore/explore/CatalogCuratorSeed.h"
 
 namespace lorvane {
+namespace curator_seed_test {
 namespace {
 
 std::vector<std::string> ids(const std::vector<CatalogCuratorSeed>& seeds) {
@@ -58,4 +59,5 @@ TEST(CuratorSeedTest, ALabelsAnswerGivesItemsInSeedOrder) {
 }
 
 }  // namespace
+}  // namespace curator_seed_test
 }  // namespace lorvane

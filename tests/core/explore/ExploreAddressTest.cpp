@@ -8,6 +8,7 @@
 #include "LorvaneCore/foundation/URLError.h"
 
 namespace lorvane {
+namespace explore_address_test {
 namespace {
 
 const URL root = *URL::make("https://api.music.apple.com");
@@ -153,4 +154,5 @@ TEST(ExploreReadKeyTest, TheDecodedPageNeverCarriesTheLeftOutFlag) {
 }
 
 }  // namespace
+}  // namespace explore_address_test
 }  // namespace lorvane

@@ -8,6 +8,7 @@
 #include "LorvaneCore/foundation/Json.h"
 
 namespace lorvane::json {
+namespace json_limits_test {
 namespace {
 
 TEST(JsonLimits, NumbersBeyondADoubleAreCorruptedData) {
@@ -36,4 +37,5 @@ TEST(JsonLimits, NonFiniteNumbersFailTheWrite) {
 }
 
 }  // namespace
+}  // namespace json_limits_test
 }  // namespace lorvane::json

@@ -5,6 +5,7 @@
 #include "LorvaneCore/foundation/Json.h"
 
 namespace lorvane::json {
+namespace json_test {
 namespace {
 
 using Kind = DecodingError::Case;
@@ -19,34 +20,36 @@ struct Sample {
 };
 
 }  // namespace
+}  // namespace json_test
 
 template <>
-struct Coding<Sample> {
-    static void encode(Json& j, const Sample& s) {
+struct Coding<json_test::Sample> {
+    static void encode(Json& j, const json_test::Sample& s) {
         j = Json::object();
         put(j, "name", s.name);
         putIfPresent(j, "count", s.count);
         put(j, "colours", s.colours);
     }
 
-    static Sample decode(const Json& j) {
-        Sample s;
+    static json_test::Sample decode(const Json& j) {
+        json_test::Sample s;
         s.name = required<std::string>(j, "name");
         s.count = optional<int>(j, "count");
-        s.colours = optional<std::vector<Colour>>(j, "colours", {});
+        s.colours = optional<std::vector<json_test::Colour>>(j, "colours", {});
         return s;
     }
 };
 }  // namespace lorvane::json
 
 template <>
-struct lorvane::RawValues<lorvane::json::Colour> {
+struct lorvane::RawValues<lorvane::json::json_test::Colour> {
     static constexpr std::string_view typeName = "Colour";
-    static constexpr std::array cases{std::pair{json::Colour::red, std::string_view("red")},
-                                      std::pair{json::Colour::deepBlue, std::string_view("deepBlue")}};
+    static constexpr std::array cases{std::pair{json::json_test::Colour::red, std::string_view("red")},
+                                      std::pair{json::json_test::Colour::deepBlue, std::string_view("deepBlue")}};
 };
 
 namespace lorvane::json {
+namespace json_test {
 namespace {
 
 Kind decodeFailure(std::string_view text, std::string* path = nullptr) {
@@ -181,4 +184,5 @@ TEST(UUID, RandomIdentifiersAreVersion4AndDistinct) {
 }
 
 }  // namespace
+}  // namespace json_test
 }  // namespace lorvane::json

@@ -4,6 +4,7 @@
 #include "LorvaneCore/foundation/JsonURL.h"
 
 namespace lorvane::json {
+namespace json_url_test {
 namespace {
 
 TEST(JsonURL, AbsoluteTextsRoundTrip) {
@@ -42,4 +43,5 @@ TEST(JsonURL, TextsThatAreNoURLFail) {
 }
 
 }  // namespace
+}  // namespace json_url_test
 }  // namespace lorvane::json

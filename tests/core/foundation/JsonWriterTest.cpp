@@ -10,6 +10,7 @@
 #include "LorvaneCore/foundation/Json.h"
 
 namespace lorvane::json {
+namespace json_writer_test {
 namespace {
 
 // The text the writer streams, and the dump of the tree the same calls build.
@@ -94,4 +95,5 @@ TEST(JsonWriter, NestingKeysAndTreesComeOutAsDumpWritesThem) {
 }
 
 }  // namespace
+}  // namespace json_writer_test
 }  // namespace lorvane::json

@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace lorvane {
+namespace log_test {
 namespace {
 
 TEST(LogTest, FormatsPlaceholdersAndMasksPrivateArguments) {
@@ -111,4 +112,5 @@ TEST(LogTest, StreamSinkWritesCategoryAndMessageLines) {
 }
 
 }  // namespace
+}  // namespace log_test
 }  // namespace lorvane

@@ -8,6 +8,7 @@
 #include "LorvaneCore/foundation/SharedList.h"
 
 namespace lorvane {
+namespace shared_list_test {
 namespace {
 
 using Words = SharedList<std::string>;
@@ -65,4 +66,5 @@ TEST(SharedListTest, AListOwnedAloneIsChangedWithoutACopy) {
 }
 
 }  // namespace
+}  // namespace shared_list_test
 }  // namespace lorvane

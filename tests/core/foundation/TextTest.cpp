@@ -11,9 +11,10 @@
 #include <thread>
 #include <vector>
 
-using namespace lorvane::text;
-
+namespace text_test {
 namespace {
+
+using namespace lorvane::text;
 
 std::string repeated(std::string_view unit, int times)
 {
@@ -319,3 +320,4 @@ TEST(TextTest, OrdersPlainStringsByNormalisedCodePoints)
 }
 
 }  // namespace
+}  // namespace text_test

@@ -4,6 +4,7 @@
 #include "LorvaneCore/foundation/URLOrigin.h"
 
 namespace lorvane {
+namespace url_origin_test {
 namespace {
 
 TEST(URLOriginTest, SchemeHostAndEffectivePortMakeTheOrigin) {
@@ -30,4 +31,5 @@ TEST(URLOriginTest, SchemeHostAndEffectivePortMakeTheOrigin) {
 }
 
 }  // namespace
+}  // namespace url_origin_test
 }  // namespace lorvane

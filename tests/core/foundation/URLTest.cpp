@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 namespace lorvane {
+namespace url_test {
 namespace {
 
 using Item = URL::QueryItem;
@@ -289,4 +290,5 @@ TEST(URLTest, EqualsAndHashesByText) {
 }
 
 }  // namespace
+}  // namespace url_test
 }  // namespace lorvane

@@ -11,6 +11,7 @@
 #include "LorvaneCore/library/LibraryArtistIndex.h"
 
 namespace lorvane {
+namespace library_artist_index_test {
 namespace {
 
 ResourceID artistID(std::string raw, ResourceOrigin origin = ResourceOrigin::catalog) {
@@ -94,4 +95,5 @@ TEST(LibraryArtistCreditsTest, StoredCreditsAnswerFirstWithoutValidityTests) {
 }
 
 }  // namespace
+}  // namespace library_artist_index_test
 }  // namespace lorvane

@@ -12,6 +12,7 @@
 #include "LorvaneCore/catalog/CatalogError.h"
 
 namespace lorvane {
+namespace library_entry_mapping_test {
 namespace {
 
 const ArtworkTrust trust;
@@ -199,4 +200,5 @@ TEST(LibraryPlaylistTrackEntryTest, DurationArtworkAndISRCRules) {
 }
 
 }  // namespace
+}  // namespace library_entry_mapping_test
 }  // namespace lorvane

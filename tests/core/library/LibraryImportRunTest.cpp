@@ -16,6 +16,7 @@
 #include "LorvaneCore/foundation/URLError.h"
 
 namespace lorvane {
+namespace library_import_run_test {
 namespace {
 
 using Stage = LibraryImportStage;
@@ -182,4 +183,5 @@ TEST(LibraryImportDiagnosticsTest, DecodingDetailsAndPhases) {
 }
 
 }  // namespace
+}  // namespace library_import_run_test
 }  // namespace lorvane

@@ -9,6 +9,7 @@
 #include "LorvaneCore/foundation/URLError.h"
 
 namespace lorvane::testing {
+namespace library_page_address_test {
 namespace {
 
 using Code = URLError::Case;
@@ -149,4 +150,5 @@ TEST_F(LibraryPageAddressTest, AConfiguredRootIsComparedByItsSchemeHostAndPort) 
 }
 
 }  // namespace
+}  // namespace library_page_address_test
 }  // namespace lorvane::testing

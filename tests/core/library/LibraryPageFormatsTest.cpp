@@ -12,6 +12,7 @@
 #include "LorvaneCore/foundation/Json.h"
 
 namespace lorvane {
+namespace library_page_formats_test {
 namespace {
 
 using Kind = json::DecodingError::Case;
@@ -180,4 +181,5 @@ TEST(LibraryPlaylistPageTest, DecodingTable) {
 }
 
 }  // namespace
+}  // namespace library_page_formats_test
 }  // namespace lorvane

@@ -13,6 +13,7 @@
 #include "LorvaneCore/foundation/URLError.h"
 
 namespace lorvane::testing {
+namespace library_page_pacer_test {
 namespace {
 
 class LibraryPagePacerTest : public LibraryReaderTest {
@@ -136,4 +137,5 @@ TEST_F(LibraryPagePacerTest, InsideAnInteractiveReadThePageRunsOnceUnpaced) {
 }
 
 }  // namespace
+}  // namespace library_page_pacer_test
 }  // namespace lorvane::testing

@@ -11,6 +11,7 @@
 #include "LorvaneCore/foundation/URLError.h"
 
 namespace lorvane::testing {
+namespace library_readers_test {
 namespace {
 
 std::string songEntry(const std::string& id, const std::string& type = "library-songs") {
@@ -251,4 +252,5 @@ TEST_F(LibraryPlaylistsReadTest, RefusalsOfItsOwn) {
 }
 
 }  // namespace
+}  // namespace library_readers_test
 }  // namespace lorvane::testing

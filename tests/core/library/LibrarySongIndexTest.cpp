@@ -13,6 +13,7 @@
 #include "LorvaneCore/model/TrackIdentity.h"
 
 namespace lorvane {
+namespace library_song_index_test {
 namespace {
 
 MusicResource artist(std::string raw, std::string title) {
@@ -83,4 +84,5 @@ TEST(LibrarySongIndex, KnowsTheListItWasBuiltFor) {
 }
 
 }  // namespace
+}  // namespace library_song_index_test
 }  // namespace lorvane

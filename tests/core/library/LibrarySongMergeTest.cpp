@@ -10,6 +10,7 @@
 #include "LorvaneCore/library/LibrarySongImport.h"
 
 namespace lorvane {
+namespace library_song_merge_test {
 namespace {
 
 using fixtures::catalogSong;
@@ -142,4 +143,5 @@ TEST(LibrarySongMergeTest, OnlyTheFirstOfTwoFetchedSongsWithOneIdentifierCounts)
 }
 
 }  // namespace
+}  // namespace library_song_merge_test
 }  // namespace lorvane

@@ -10,6 +10,7 @@
 #include "LorvaneCore/artwork/ArtworkTrust.h"
 
 namespace lorvane {
+namespace playlist_artwork_index_test {
 namespace {
 
 MusicResource playlist(std::string raw, std::optional<std::string> artwork,
@@ -66,4 +67,5 @@ TEST(PlaylistArtworkIndexTest, ASnapshotChangesOnlyItsLibraryResourcesAndPins) {
 }
 
 }  // namespace
+}  // namespace playlist_artwork_index_test
 }  // namespace lorvane

@@ -5,6 +5,7 @@
 #include "LorvaneCore/model/AppSettings.h"
 
 namespace lorvane {
+namespace app_settings_test {
 namespace {
 
 using json::DecodingError;
@@ -144,4 +145,5 @@ TEST(AppBackground, OwnFormIsTheExactRawText) {
 }
 
 }  // namespace
+}  // namespace app_settings_test
 }  // namespace lorvane

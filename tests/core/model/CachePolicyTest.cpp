@@ -8,6 +8,7 @@
 #include "LorvaneCore/model/CachePolicy.h"
 
 namespace lorvane {
+namespace cache_policy_test {
 namespace {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -55,4 +56,5 @@ TEST(AppStatus, SymbolNames) {
 }
 
 }  // namespace
+}  // namespace cache_policy_test
 }  // namespace lorvane

@@ -10,6 +10,7 @@
 #include "LorvaneCore/model/DiscoveryChoice.h"
 
 namespace lorvane {
+namespace discovery_choice_test {
 namespace {
 
 using json::DecodingError;
@@ -276,4 +277,5 @@ TEST(DiscoveryChoice, EqualValuesHashAlike) {
 }
 
 }  // namespace
+}  // namespace discovery_choice_test
 }  // namespace lorvane

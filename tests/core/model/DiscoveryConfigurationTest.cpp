@@ -5,6 +5,7 @@
 #include "LorvaneCore/model/DiscoveryConfiguration.h"
 
 namespace lorvane {
+namespace discovery_configuration_test {
 namespace {
 
 using Choice = DiscoveryChoice;
@@ -73,4 +74,5 @@ TEST(DiscoveryConfiguration, EqualityComparesDirectionsInOrder) {
 }
 
 }  // namespace
+}  // namespace discovery_configuration_test
 }  // namespace lorvane

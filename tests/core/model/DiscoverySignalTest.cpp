@@ -4,6 +4,7 @@
 #include "LorvaneCore/model/DiscoverySignal.h"
 
 namespace lorvane {
+namespace discovery_signal_test {
 namespace {
 
 using json::DecodingError;
@@ -72,4 +73,5 @@ TEST(DiscoverySignal, EqualValuesHashAlike) {
 }
 
 }  // namespace
+}  // namespace discovery_signal_test
 }  // namespace lorvane

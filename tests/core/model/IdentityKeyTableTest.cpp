@@ -8,6 +8,7 @@
 #include "LorvaneCore/model/IdentityKeyTable.h"
 
 namespace lorvane {
+namespace identity_key_table_test {
 namespace {
 
 // Short texts sit in the slots, long ones (over 15 bytes) beside them.
@@ -76,4 +77,5 @@ TEST(IdentityKeyTable, KeptTextsSurviveGrowthAndClearingEmptiesTheTable) {
 }
 
 }  // namespace
+}  // namespace identity_key_table_test
 }  // namespace lorvane

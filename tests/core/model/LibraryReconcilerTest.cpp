@@ -5,6 +5,7 @@
 #include "LorvaneCore/model/LibraryReconciler.h"
 
 namespace lorvane {
+namespace library_reconciler_test {
 namespace {
 
 using fixtures::librarySong;
@@ -52,4 +53,5 @@ TEST(LibraryReconciler, ReconciledPlacesByFirstArrivalAndTakesTheLastValue) {
 }
 
 }  // namespace
+}  // namespace library_reconciler_test
 }  // namespace lorvane

@@ -10,6 +10,7 @@
 #include "LorvaneCore/model/ListeningHistory.h"
 
 namespace lorvane {
+namespace listening_history_test {
 namespace {
 
 const Track song(Track::Parts{.id = ResourceID{"1", ResourceKind::song, ResourceOrigin::catalog}, .title = "Song", .artist = "Band", .album = "Record"});
@@ -157,4 +158,5 @@ TEST(ActivityHistoryDay, DaysAreLocalNewestFirstInHistoryOrder) {
 }
 
 }  // namespace
+}  // namespace listening_history_test
 }  // namespace lorvane

@@ -8,6 +8,7 @@
 #include "LorvaneCore/model/ListeningSessionEdits.h"
 
 namespace lorvane {
+namespace listening_session_edits_test {
 namespace {
 
 using Kind = ListeningError::Case;
@@ -65,4 +66,5 @@ TEST(ListeningSessionEdits, ChecksInOrderAndLeavesARefusedSessionUnchanged) {
 }
 
 }  // namespace
+}  // namespace listening_session_edits_test
 }  // namespace lorvane

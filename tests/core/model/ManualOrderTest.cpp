@@ -9,6 +9,7 @@
 #include "LorvaneCore/model/ManualOrder.h"
 
 namespace lorvane {
+namespace manual_order_test {
 namespace {
 
 // Items are identified by their letter; the suffix tells apart two values with the same id.
@@ -102,4 +103,5 @@ TEST(ManualOrder, ReordersPlaylistEntriesAndPlaylistsByTheirUUIDs) {
 }
 
 }  // namespace
+}  // namespace manual_order_test
 }  // namespace lorvane

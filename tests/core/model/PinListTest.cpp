@@ -8,6 +8,7 @@
 #include "LorvaneCore/model/PinList.h"
 
 namespace lorvane {
+namespace pin_list_test {
 namespace {
 
 // The shape of the playlist artwork index's keys: an id with its playlist source.
@@ -64,4 +65,5 @@ TEST(PinList, ApplyingArtworkMatchesIdAndPlaylistSource) {
 }
 
 }  // namespace
+}  // namespace pin_list_test
 }  // namespace lorvane

@@ -4,6 +4,7 @@
 #include "LorvaneCore/model/PlaylistName.h"
 
 namespace lorvane {
+namespace playlist_name_test {
 namespace {
 
 std::string repeated(std::string_view piece, int count) {
@@ -35,4 +36,5 @@ TEST(PlaylistName, Validated) {
 }
 
 }  // namespace
+}  // namespace playlist_name_test
 }  // namespace lorvane

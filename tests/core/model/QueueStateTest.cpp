@@ -9,6 +9,7 @@
 #include "LorvaneCore/model/QueueState.h"
 
 namespace lorvane {
+namespace queue_state_test {
 namespace {
 
 using Kind = QueueError::Case;
@@ -263,4 +264,5 @@ TEST(QueueState, RevisionWrapsInsteadOfOverflowing) {
 }
 
 }  // namespace
+}  // namespace queue_state_test
 }  // namespace lorvane

@@ -7,6 +7,7 @@
 #include "LorvaneCore/model/RatingMutation.h"
 
 namespace lorvane {
+namespace rating_mutation_test {
 namespace {
 
 using json::DecodingError;
@@ -187,4 +188,5 @@ TEST(RatingMutation, ReadingFailures) {
 }
 
 }  // namespace
+}  // namespace rating_mutation_test
 }  // namespace lorvane

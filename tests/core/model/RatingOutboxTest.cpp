@@ -8,6 +8,7 @@
 #include "LorvaneCore/model/RatingOutbox.h"
 
 namespace lorvane {
+namespace rating_outbox_test {
 namespace {
 
 using A = TrackAffinity;
@@ -113,4 +114,5 @@ TEST(RatingOutbox, PermittedKeepsWhatTheSwitchesAllow) {
 }
 
 }  // namespace
+}  // namespace rating_outbox_test
 }  // namespace lorvane

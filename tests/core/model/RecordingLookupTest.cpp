@@ -8,6 +8,7 @@
 #include "LorvaneCore/model/RecordingLookup.h"
 
 namespace lorvane {
+namespace recording_lookup_test {
 namespace {
 
 using fixtures::catalogSong;
@@ -321,4 +322,5 @@ TEST(RecordingLookup, ANullSnapshotCountsAsEmpty) {
 }
 
 }  // namespace
+}  // namespace recording_lookup_test
 }  // namespace lorvane

@@ -12,6 +12,7 @@
 #include "LorvaneCore/model/ResourceID.h"
 
 namespace lorvane {
+namespace resource_id_test {
 namespace {
 
 using testing::expectDecodeFailure;
@@ -143,4 +144,5 @@ TEST(ResourceID, IdentifierOrderIsOriginThenKindThenRawText) {
 }
 
 }  // namespace
+}  // namespace resource_id_test
 }  // namespace lorvane

@@ -6,6 +6,7 @@
 #include "LorvaneCore/model/TrackIdentityReconcile.h"
 
 namespace lorvane {
+namespace track_identity_reconcile_test {
 namespace {
 
 using fixtures::catalogSong;
@@ -69,4 +70,5 @@ TEST(TrackIdentityReconcile, LibraryFactsComeBeforeThoseOfLaterLists) {
 }
 
 }  // namespace
+}  // namespace track_identity_reconcile_test
 }  // namespace lorvane

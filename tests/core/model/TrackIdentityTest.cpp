@@ -7,6 +7,7 @@
 #include "LorvaneCore/model/TrackIdentity.h"
 
 namespace lorvane {
+namespace track_identity_test {
 namespace {
 
 ResourceID id(std::string raw, ResourceKind kind, ResourceOrigin origin) { return {std::move(raw), kind, origin}; }
@@ -194,4 +195,5 @@ TEST(TrackIdentity, EnrichedFoldsSourcesOfOneIDIntoTheFirst) {
 }
 
 }  // namespace
+}  // namespace track_identity_test
 }  // namespace lorvane

@@ -7,6 +7,7 @@
 #include "LorvaneCore/model/TrackPreferences.h"
 
 namespace lorvane {
+namespace track_preference_index_test {
 namespace {
 
 using fixtures::catalogSong;
@@ -201,6 +202,7 @@ TEST(TrackPreferences, IndexFillsTheStoredCopyFromTheAskedTrack) {
 }
 
 }  // namespace
+}  // namespace track_preference_index_test
 }  // namespace lorvane
 
 namespace lorvane {

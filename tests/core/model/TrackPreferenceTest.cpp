@@ -8,6 +8,7 @@
 #include "LorvaneCore/model/TrackPreference.h"
 
 namespace lorvane {
+namespace track_preference_test {
 namespace {
 
 using testing::expectDecodeFailure;
@@ -117,4 +118,5 @@ TEST(TrackPreference, EqualityCoversEveryField) {
 }
 
 }  // namespace
+}  // namespace track_preference_test
 }  // namespace lorvane

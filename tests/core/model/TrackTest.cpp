@@ -10,6 +10,7 @@
 #include "LorvaneCore/model/Track.h"
 
 namespace lorvane {
+namespace track_test {
 namespace {
 
 using testing::expectDecodeFailure;
@@ -216,4 +217,5 @@ TEST(MusicResource, EqualityCoversEveryField) {
 }
 
 }  // namespace
+}  // namespace track_test
 }  // namespace lorvane

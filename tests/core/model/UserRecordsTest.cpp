@@ -12,6 +12,7 @@
 #include "LorvaneCore/model/QueueEntry.h"
 
 namespace lorvane {
+namespace user_records_test {
 namespace {
 
 using testing::expectDecodeFailure;
@@ -160,4 +161,5 @@ TEST(ListeningSession, ZeroAndNegativeZeroSecondsAreOneValue) {
 }
 
 }  // namespace
+}  // namespace user_records_test
 }  // namespace lorvane

@@ -7,6 +7,7 @@
 #include "LorvaneCore/model/UserSnapshot.h"
 
 namespace lorvane {
+namespace user_snapshot_test {
 namespace {
 
 using testing::expectDecodeFailure;
@@ -174,4 +175,5 @@ TEST(UserDataCounts, CountsEachFigureFromTheSnapshot) {
 }
 
 }  // namespace
+}  // namespace user_snapshot_test
 }  // namespace lorvane

@@ -5,6 +5,7 @@
 #include "LorvaneCore/navigation/BrowseDerivationCache.h"
 
 namespace lorvane {
+namespace browse_derivation_cache_test {
 namespace {
 
 using fixtures::catalogSong;
@@ -158,4 +159,5 @@ TEST_F(OccurrenceCacheTest, TheOrderFollowsTheDerivedListAndNeverInventsEntries)
 }
 
 }  // namespace
+}  // namespace browse_derivation_cache_test
 }  // namespace lorvane

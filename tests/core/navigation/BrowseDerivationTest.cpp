@@ -12,6 +12,7 @@
 #include "LorvaneCore/navigation/SidebarSection.h"
 
 namespace lorvane {
+namespace browse_derivation_test {
 namespace {
 
 using fixtures::catalogSong;
@@ -140,4 +141,5 @@ TEST(PageValuesTest, RawValues) {
 }
 
 }  // namespace
+}  // namespace browse_derivation_test
 }  // namespace lorvane

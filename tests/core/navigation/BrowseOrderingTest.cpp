@@ -9,6 +9,7 @@
 #include "LorvaneCore/navigation/BrowseOrdering.h"
 
 namespace lorvane {
+namespace browse_ordering_test {
 namespace {
 
 struct Song {
@@ -172,4 +173,5 @@ TEST(AlbumTrackSequence, OrderedCases) {
 }
 
 }  // namespace
+}  // namespace browse_ordering_test
 }  // namespace lorvane

@@ -8,6 +8,7 @@
 #include "LorvaneCore/catalog/CatalogSearchSuggestion.h"
 
 namespace lorvane {
+namespace catalog_search_test {
 namespace {
 
 using Suggestions = std::vector<CatalogSearchSuggestion>;
@@ -105,4 +106,5 @@ TEST(CatalogSearchSuggestion, JsonForm) {
 }
 
 }  // namespace
+}  // namespace catalog_search_test
 }  // namespace lorvane

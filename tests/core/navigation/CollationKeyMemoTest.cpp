@@ -11,6 +11,7 @@
 #include "LorvaneCore/navigation/CollationKeyMemo.h"
 
 namespace lorvane {
+namespace collation_key_memo_test {
 namespace {
 
 TEST(CollationKeyMemoTest, AnswersTheCollatorsKeyAndKeepsKeysInPlaceWhileItGrows) {
@@ -57,4 +58,5 @@ TEST(BrowseTrackListTest, ReadsTheSourceAtItsPositionsWithoutCopying) {
 }
 
 }  // namespace
+}  // namespace collation_key_memo_test
 }  // namespace lorvane

@@ -6,6 +6,7 @@
 #include "LorvaneCore/navigation/HomeSelection.h"
 
 namespace lorvane {
+namespace home_selection_test {
 namespace {
 
 using fixtures::catalogSong;
@@ -181,4 +182,5 @@ TEST(HomeSelection, LimitBelowOneGivesNothing) {
 }
 
 }  // namespace
+}  // namespace home_selection_test
 }  // namespace lorvane

@@ -7,6 +7,7 @@
 #include "LorvaneCore/navigation/NavigationHistory.h"
 
 namespace lorvane {
+namespace navigation_history_test {
 namespace {
 
 using History = NavigationHistory<std::string>;
@@ -104,4 +105,5 @@ TEST(NavigationHistory, HistoriesWithDifferentLimitsDiffer) {
 }
 
 }  // namespace
+}  // namespace navigation_history_test
 }  // namespace lorvane

@@ -8,6 +8,7 @@
 #include "LorvaneCore/navigation/PageLoad.h"
 
 namespace lorvane {
+namespace page_load_test {
 namespace {
 
 using Reason = PageLoad::Reason;
@@ -152,4 +153,5 @@ TEST(PageLoad, CausesCompareByCaseAndPayload) {
 }
 
 }  // namespace
+}  // namespace page_load_test
 }  // namespace lorvane

@@ -12,6 +12,7 @@
 #include "LorvaneCore/navigation/SidebarPlaylistRules.h"
 
 namespace lorvane {
+namespace sidebar_values_test {
 namespace {
 
 const UUID first = *UUID::parse("E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
@@ -155,4 +156,5 @@ TEST(PlaylistListDrag, WritesSixtyFiveBytesAndReadsWithinTheLimit) {
 }
 
 }  // namespace
+}  // namespace sidebar_values_test
 }  // namespace lorvane

@@ -7,6 +7,7 @@
 #include "LorvaneCore/navigation/TrackMarqueePolicy.h"
 
 namespace lorvane {
+namespace track_marquee_test {
 namespace {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -90,4 +91,5 @@ TEST(TrackMarqueePolicy, HitsRowsOverlappingWithPositiveArea) {
 }
 
 }  // namespace
+}  // namespace track_marquee_test
 }  // namespace lorvane

@@ -6,6 +6,7 @@
 #include "LorvaneCore/navigation/TrackSelection.h"
 
 namespace lorvane {
+namespace track_selection_test {
 namespace {
 
 using Gesture = TrackSelectionGesture;
@@ -124,4 +125,5 @@ TEST(TrackSelection, EnsureSelectedKeepsASelectedRowsWholeSelection) {
 }
 
 }  // namespace
+}  // namespace track_selection_test
 }  // namespace lorvane

@@ -10,6 +10,7 @@
 #include "PlaybackTestValues.h"
 
 namespace lorvane {
+namespace continuation_rules_test {
 namespace {
 
 using fixtures::numberedQueue;
@@ -127,4 +128,5 @@ TEST(ContinuationRunTest, RewindLetsTheNextSongThroughAndForgetsTheSongLeft) {
 }
 
 }  // namespace
+}  // namespace continuation_rules_test
 }  // namespace lorvane

@@ -9,6 +9,7 @@
 #include "PlaybackTestValues.h"
 
 namespace lorvane {
+namespace playback_session_test {
 namespace {
 
 using fixtures::numberedQueue;
@@ -86,4 +87,5 @@ TEST(PlaybackSessionTest, JsonRoundTripsAndRequiresEveryKey) {
 }
 
 }  // namespace
+}  // namespace playback_session_test
 }  // namespace lorvane

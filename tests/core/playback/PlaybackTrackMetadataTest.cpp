@@ -6,6 +6,7 @@
 #include "LorvaneCore/playback/PlaybackTrackMetadata.h"
 
 namespace lorvane {
+namespace playback_track_metadata_test {
 namespace {
 
 using fixtures::catalogSong;
@@ -37,4 +38,5 @@ TEST(PlaybackTrackMetadataTest, EarlierKnowledgeSurvivesOnlyForTheSameTrack) {
 }
 
 }  // namespace
+}  // namespace playback_track_metadata_test
 }  // namespace lorvane

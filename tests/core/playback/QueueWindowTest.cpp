@@ -8,6 +8,7 @@
 #include "PlaybackTestValues.h"
 
 namespace lorvane {
+namespace queue_window_test {
 namespace {
 
 using fixtures::numberedQueue;
@@ -67,4 +68,5 @@ TEST(QueueWindowTest, EntryIDFindsNeighboursInsideTheList) {
 }
 
 }  // namespace
+}  // namespace queue_window_test
 }  // namespace lorvane

@@ -7,6 +7,7 @@
 #include "LorvaneCore/playback/RemotePlayerState.h"
 
 namespace lorvane {
+namespace remote_command_policy_test {
 namespace {
 
 using Kind = RemoteAction::Kind;
@@ -75,4 +76,5 @@ TEST(RemoteCommandPolicyTest, RefusalsCarryTheirScriptMessages) {
 }
 
 }  // namespace
+}  // namespace remote_command_policy_test
 }  // namespace lorvane

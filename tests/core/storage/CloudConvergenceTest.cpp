@@ -11,6 +11,7 @@
 #include "LorvaneCore/storage/UserCloudJournal.h"
 
 namespace lorvane {
+namespace cloud_convergence_test {
 namespace {
 
 using namespace test;
@@ -157,4 +158,5 @@ TEST(CloudConvergence, ExchangingReplicasBothWaysRebuildsTheSameSnapshot) {
 }
 
 }  // namespace
+}  // namespace cloud_convergence_test
 }  // namespace lorvane

@@ -6,6 +6,7 @@
 #include "LorvaneCore/storage/RebuildUserSnapshot.h"
 
 namespace lorvane {
+namespace rebuild_user_snapshot_test {
 namespace {
 
 using namespace test;
@@ -72,4 +73,5 @@ TEST(RebuildUserSnapshot, EmptyReplicaOnlySortsChoicesAndHistory) {
 }
 
 }  // namespace
+}  // namespace rebuild_user_snapshot_test
 }  // namespace lorvane

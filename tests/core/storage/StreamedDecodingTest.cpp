@@ -9,6 +9,7 @@
 #include "LorvaneCore/storage/UserCloudJournal.h"
 
 namespace lorvane {
+namespace streamed_decoding_test {
 namespace {
 
 // "value: <text written back>" or "error <kind> at <path>: <message>".
@@ -136,4 +137,5 @@ TEST(StreamedDecoding, ReplicasAndJournalsEndAsTheWholeTreeReadsThem) {
 }
 
 }  // namespace
+}  // namespace streamed_decoding_test
 }  // namespace lorvane

@@ -11,6 +11,7 @@
 #include "LorvaneCore/storage/UserCloudJournal.h"
 
 namespace lorvane {
+namespace user_cloud_journal_test {
 namespace {
 
 using namespace test;
@@ -395,4 +396,5 @@ TEST_F(UserCloudJournalTrim, ExhaustedClockLeavesTheJournalUnchanged) {
 }
 
 }  // namespace
+}  // namespace user_cloud_journal_test
 }  // namespace lorvane

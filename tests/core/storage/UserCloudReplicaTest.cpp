@@ -11,6 +11,7 @@
 #include "LorvaneCore/storage/UserCloudReplica.h"
 
 namespace lorvane {
+namespace user_cloud_replica_test {
 namespace {
 
 using namespace test;
@@ -199,4 +200,5 @@ TEST(UserCloudJournalJson, NewJournalHasAnEmptyVersion2ReplicaAndNoAccount) {
 }
 
 }  // namespace
+}  // namespace user_cloud_replica_test
 }  // namespace lorvane

@@ -9,6 +9,7 @@
 #include "LorvaneCore/storage/UserCloudRevision.h"
 
 namespace lorvane {
+namespace user_cloud_revision_identity_test {
 namespace {
 
 UUID device(char first) {
@@ -94,4 +95,5 @@ TEST(UserCloudIdentity, SameCaseAndPayloadAreEqual) {
 }
 
 }  // namespace
+}  // namespace user_cloud_revision_identity_test
 }  // namespace lorvane

@@ -8,6 +8,7 @@
 #include "LorvaneCore/taste/DiscoveryEngine.h"
 
 namespace lorvane {
+namespace discovery_affinity_test {
 namespace {
 
 using Kind = DiscoverySignal::Kind;
@@ -128,4 +129,5 @@ TEST(DiscoveryAffinity, AtMostThreeListensCountPerArtistAndUTCDay) {
 }
 
 }  // namespace
+}  // namespace discovery_affinity_test
 }  // namespace lorvane

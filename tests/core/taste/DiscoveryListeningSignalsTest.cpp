@@ -8,6 +8,7 @@
 #include "LorvaneCore/taste/DiscoveryListeningSignals.h"
 
 namespace lorvane {
+namespace discovery_listening_signals_test {
 namespace {
 
 using Kind = DiscoverySignal::Kind;
@@ -103,4 +104,5 @@ TEST(DiscoveryListeningSignals, ArtistIDsAreCatalogArtistsSortedWithoutRepeats) 
 }
 
 }  // namespace
+}  // namespace discovery_listening_signals_test
 }  // namespace lorvane

@@ -10,6 +10,7 @@
 #include "LorvaneCore/taste/DiscoverySuggestion.h"
 
 namespace lorvane {
+namespace discovery_model_types_test {
 namespace {
 
 TEST(DiscoveryModelTypes, CandidateIdentityNamesKindAndID) {
@@ -54,4 +55,5 @@ TEST(DiscoveryModelTypes, OptionalKeysStayOutAndUnknownTextsFail) {
 }
 
 }  // namespace
+}  // namespace discovery_model_types_test
 }  // namespace lorvane

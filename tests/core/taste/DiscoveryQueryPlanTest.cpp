@@ -10,6 +10,7 @@
 #include "LorvaneCore/taste/DiscoveryQueryPlan.h"
 
 namespace lorvane {
+namespace discovery_query_plan_test {
 namespace {
 
 using Origin = DiscoveryRoot::Origin;
@@ -123,4 +124,5 @@ TEST(DiscoveryContext, EqualityAndJSON) {
 }
 
 }  // namespace
+}  // namespace discovery_query_plan_test
 }  // namespace lorvane

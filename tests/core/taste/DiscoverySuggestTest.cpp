@@ -11,6 +11,7 @@
 #include "LorvaneCore/taste/DiscoveryEngine.h"
 
 namespace lorvane {
+namespace discovery_suggest_test {
 namespace {
 
 using Kind = DiscoveryCandidate::Kind;
@@ -328,4 +329,5 @@ TEST(DiscoverySuggest, LearningSwitchedOffKeepsOnlyDirections) {
 }
 
 }  // namespace
+}  // namespace discovery_suggest_test
 }  // namespace lorvane

@@ -23,6 +23,9 @@ struct LocalPlaylist {
     // Set by the editing code on every change.
     Date updatedAt;
 
+    // The entries' songs in play order, one per entry.
+    std::vector<Track> tracks() const;
+
     bool operator==(const LocalPlaylist&) const = default;
 };
 
