@@ -17,6 +17,7 @@
 #include "support/WidgetRender.h"
 
 namespace lorvane::testing {
+namespace app_window_menus_test {
 namespace {
 
 class AppWindowMenusTest : public AppFixture {};
@@ -52,4 +53,5 @@ TEST_F(AppWindowMenusTest, EveryMenuOpensOnTheWindowsBackdropInEitherScheme) {
 }
 
 }  // namespace
+}  // namespace app_window_menus_test
 }  // namespace lorvane::testing

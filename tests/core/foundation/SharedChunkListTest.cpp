@@ -9,6 +9,7 @@
 #include "LorvaneCore/foundation/SharedChunkList.h"
 
 namespace lorvane {
+namespace shared_chunk_list_test {
 namespace {
 
 using Words = SharedChunkList<std::string>;
@@ -93,4 +94,5 @@ TEST(SharedChunkListTest, EqualBySharedChunksOrByItems) {
 }
 
 }  // namespace
+}  // namespace shared_chunk_list_test
 }  // namespace lorvane

@@ -206,6 +206,7 @@ TEST(TrackPreferences, IndexFillsTheStoredCopyFromTheAskedTrack) {
 }  // namespace lorvane
 
 namespace lorvane {
+namespace track_preference_index_test {
 namespace {
 
 // Every answer an index gives about these tracks, and its merged list.
@@ -273,4 +274,5 @@ TEST(TrackPreferenceIndex, AListStoredOneEntryPerRecordingReadsAsItsIndex) {
 }
 
 }  // namespace
+}  // namespace track_preference_index_test
 }  // namespace lorvane

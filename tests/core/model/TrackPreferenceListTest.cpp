@@ -10,6 +10,7 @@
 #include "LorvaneCore/model/TrackPreferences.h"
 
 namespace lorvane {
+namespace track_preference_list_test {
 namespace {
 
 using fixtures::catalogSong;
@@ -107,4 +108,5 @@ TEST(TrackPreferenceList, AListFromElsewhereIsTakenAsGiven) {
 }
 
 }  // namespace
+}  // namespace track_preference_list_test
 }  // namespace lorvane
