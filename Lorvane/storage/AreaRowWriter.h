@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "LorvaneCore/foundation/ChangedStretch.h"
 #include "LorvaneCore/foundation/Json.h"
 #include "Lorvane/storage/LocalStore.h"
 #include "Lorvane/storage/StorageAreaElements.h"
@@ -93,34 +94,9 @@ private:
 
     template <class List, class Same>
     static Window changedWindow(const List& previous, const List& current, Same& same) {
-        const std::size_t shorter = std::min(previous.size(), current.size());
-        std::size_t start = 0;
-        // Chunks both lists share hold the same items: a change to one item reads one chunk.
-        if constexpr (requires { previous.sharesChunkWith(current, 0); }) {
-            constexpr std::size_t chunk = List::chunkSize;
-            while (start + chunk <= shorter && previous.sharesChunkWith(current, start / chunk)) start += chunk;
-        }
-        while (start < shorter && same(previous[start], current[start])) ++start;
-        if (start == shorter && previous.size() == current.size()) return {true, 0, 0, 0};
-        std::size_t previousEnd = previous.size();
-        std::size_t currentEnd = current.size();
-        if constexpr (requires { previous.sharesChunkWith(current, 0); }) {
-            // Aligned only when the lengths are equal; the last chunk may be partial.
-            constexpr std::size_t chunk = List::chunkSize;
-            if (previousEnd == currentEnd) {
-                while (previousEnd > start) {
-                    const std::size_t last = (previousEnd - 1) / chunk;
-                    if (last * chunk < start || !previous.sharesChunkWith(current, last)) break;
-                    previousEnd = last * chunk;
-                }
-                currentEnd = previousEnd;
-            }
-        }
-        while (previousEnd > start && currentEnd > start && same(previous[previousEnd - 1], current[currentEnd - 1])) {
-            --previousEnd;
-            --currentEnd;
-        }
-        return {false, start, previousEnd, currentEnd};
+        const std::optional<ChangedStretch> stretch = ChangedStretch::between(previous, current, same);
+        if (!stretch) return {true, 0, 0, 0};
+        return {false, stretch->start, stretch->previousEnd, stretch->currentEnd};
     }
 
     // Items changed where they stand, or new items after every previous one: their rows alone are

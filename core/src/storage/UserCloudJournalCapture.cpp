@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "LorvaneCore/foundation/ChangedStretch.h"
 #include "LorvaneCore/storage/UserCloudError.h"
 #include "LorvaneCore/storage/UserCloudJournal.h"
 
@@ -103,34 +104,9 @@ struct Difference {
 template <class List>
 std::optional<Difference> differenceOf(const List& previous, const List& current) {
     if (previous.sharesItemsWith(current)) return std::nullopt;
-    const std::size_t shorter = std::min(previous.size(), current.size());
-    std::size_t start = 0;
-    // Chunks both lists share hold the same items: a change to one item reads one chunk.
-    if constexpr (requires { previous.sharesChunkWith(current, 0); }) {
-        constexpr std::size_t chunk = List::chunkSize;
-        while (start + chunk <= shorter && previous.sharesChunkWith(current, start / chunk)) start += chunk;
-    }
-    while (start < shorter && previous[start] == current[start]) ++start;
-    if (start == shorter && previous.size() == current.size()) return std::nullopt;
-    std::size_t previousEnd = previous.size();
-    std::size_t currentEnd = current.size();
-    if constexpr (requires { previous.sharesChunkWith(current, 0); }) {
-        // Aligned only when the lengths are equal; the last chunk may be partial.
-        constexpr std::size_t chunk = List::chunkSize;
-        if (previousEnd == currentEnd) {
-            while (previousEnd > start) {
-                const std::size_t last = (previousEnd - 1) / chunk;
-                if (last * chunk < start || !previous.sharesChunkWith(current, last)) break;
-                previousEnd = last * chunk;
-            }
-            currentEnd = previousEnd;
-        }
-    }
-    while (previousEnd > start && currentEnd > start && previous[previousEnd - 1] == current[currentEnd - 1]) {
-        --previousEnd;
-        --currentEnd;
-    }
-    return Difference{{start, previousEnd}, {start, currentEnd}};
+    const std::optional<ChangedStretch> stretch = ChangedStretch::between(previous, current, std::equal_to<>());
+    if (!stretch) return std::nullopt;
+    return Difference{{stretch->start, stretch->previousEnd}, {stretch->start, stretch->currentEnd}};
 }
 
 // How the two long lists differ: absent for a list that is the same in both snapshots.
