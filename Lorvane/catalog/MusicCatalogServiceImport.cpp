@@ -7,6 +7,7 @@
 
 #include "Lorvane/catalog/NativeLibraryArtistCredits.h"
 #include "LorvaneAsync/Cancellation.h"
+#include "LorvaneAsync/NextTurn.h"
 #include "LorvaneCore/access/AccessFailureLog.h"
 #include "LorvaneCore/library/LibraryArtistIndex.h"
 #include "LorvaneCore/model/TrackIdentity.h"
@@ -48,6 +49,10 @@ async::Task<std::vector<Item>> readLibraryItems(FirstPage firstPage, LibraryImpo
         for (const Item* item : fresh) accumulated.push_back(*item);
         progress(update(stage, static_cast<std::int64_t>(accumulated.size()), std::nullopt, std::move(arrivals)));
         if (!page->hasNextBatch()) break;
+        // Pages that arrive in the turn they were asked for (the demo's) would otherwise keep the
+        // main loop for the whole library: a quit or a key press waits for no more than a page.
+        co_await async::nextTurn();
+        async::checkCancellation();
         auto next = co_await page->nextBatch(importPageLimit);
         page = std::move(next);
     }

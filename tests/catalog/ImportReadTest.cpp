@@ -148,6 +148,22 @@ TEST_F(ImportReadTest, AFailedAlbumReadFailsTheImportLoudlyAndACancelledOneQuiet
     EXPECT_FALSE(std::any_of(updates.begin(), updates.end(), [](const auto& u) { return u.stage == LibraryImportStage::artists; }));
 }
 
+TEST_F(ImportReadTest, ALibraryWhosePagesArriveAtOnceIsReadOnePagePerTurnSoAQuitBetweenThemEndsIt) {
+    // The demo's import: unpaced traffic, every page answered in the turn it is asked for.
+    traffic.setPaced(false);
+    demo.growLibrary(1000);
+    service->webSongImport = AppleLibraryPageGateway::makeSongImport(client, account, traffic);
+    auto handle = startImport();
+    ASSERT_TRUE(executor.runOne());
+    EXPECT_EQ(requestCount(), 1u) << "one turn reads one page";
+    EXPECT_FALSE(handle.isFinished());
+    // A quit handled between two turns.
+    handle.cancel();
+    executor.runUntilIdle();
+    EXPECT_EQ(failureOf(handle), "cancelled");
+    EXPECT_EQ(requestCount(), 1u);
+}
+
 TEST_F(ImportReadTest, SongsSharedByBothReadsCountOnceAndKeepTheirNativePlace) {
     service->webSongImport = AppleLibraryPageGateway::makeSongImport(client, account, traffic);
     auto handle = startImport();

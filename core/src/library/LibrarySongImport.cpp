@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "LorvaneAsync/Cancellation.h"
+#include "LorvaneAsync/NextTurn.h"
 #include "LorvaneCore/library/LibrarySongPage.h"
 #include "LorvaneCore/catalog/CatalogError.h"
 #include "LorvaneCore/model/TrackIdentity.h"
@@ -41,6 +42,9 @@ async::Task<std::vector<Track>> readSongsOf(LibrarySongImport import, LibrarySon
         tracks.insert(tracks.end(), fresh.begin(), fresh.end());
         if (report) report(fresh);
         if (!page.next) break;
+        // A page that arrives in the turn it was asked for (the demo's) would otherwise keep the
+        // main loop for the whole library: a quit or a key press waits for no more than a page.
+        co_await async::nextTurn();
         url = import.songsPageURL(*page.next);
     }
     async::checkCancellation();

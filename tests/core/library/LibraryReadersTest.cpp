@@ -124,6 +124,23 @@ TEST_F(LibrarySongReadTest, CancellingEndsTheReadBeforeTheNextRequest) {
     EXPECT_EQ(gateway->requests().size(), 1u);
 }
 
+TEST_F(LibrarySongReadTest, PagesThatArriveAtOnceAreReadOnePerTurnSoACancelBetweenThemAsksNoMore) {
+    // Unpaced traffic and a gateway that answers in the same turn: the demo's import.
+    traffic.setPaced(false);
+    gateway->answer(page({songEntry("i.1")}, "/v1/me/library/songs?offset=100"));
+    gateway->answer(page({songEntry("i.2")}, "/v1/me/library/songs?offset=200"));
+    auto read = [this]() -> async::Task<std::vector<Track>> { co_return co_await songs.readSongsQuietly(); };
+    auto handle = async::spawn(executor, read);
+    ASSERT_TRUE(executor.runOne());
+    EXPECT_EQ(gateway->requests().size(), 1u) << "one turn reads one page";
+    EXPECT_FALSE(handle.isFinished());
+    // A quit handled between two turns.
+    handle.cancel();
+    executor.runUntilIdle();
+    EXPECT_TRUE(endedCancelled(handle));
+    EXPECT_EQ(gateway->requests().size(), 1u);
+}
+
 using LibraryPlaylistTracksReadTest = LibraryReaderTest;
 
 TEST_F(LibraryPlaylistTracksReadTest, TheFirstPageAsksForTheCatalogSongsToo) {
