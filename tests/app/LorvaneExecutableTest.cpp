@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -70,13 +71,17 @@ bool eventually(const std::function<bool()>& holds, std::chrono::milliseconds li
 // address and then becomes lorvane, so its process id is lorvane's.
 class RunningLorvane {
 public:
-    explicit RunningLorvane(const std::filesystem::path& dataRoot, const QStringList& more = {})
+    // variables: set in lorvane's environment besides the rest.
+    explicit RunningLorvane(const std::filesystem::path& dataRoot, const QStringList& more = {},
+                            const QProcessEnvironment& variables = {})
         : logFile_(dataRoot / "lorvane.log"), errorFile_(dataRoot / "lorvane.err"), runtime_(dataRoot / "runtime") {
         // The demo form on this machine alone, whatever the developer's environment chose.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"LORVANE_DEVELOPER_TOKEN", "LORVANE_MUSIC_USER_TOKEN", "LORVANE_CLOUD_FOLDER"}) {
+        for (const char* name : {"LORVANE_DEVELOPER_TOKEN", "LORVANE_MUSIC_USER_TOKEN", "LORVANE_CLOUD_FOLDER",
+                                 "LORVANE_DEMO_LIBRARY_SONGS"}) {
             environment.remove(name);
         }
+        environment.insert(variables);
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         // A desktop session's own runtime folder, as a user's login has.
         std::filesystem::create_directories(runtime_);
@@ -121,14 +126,17 @@ public:
         lines.removeIf([](const QString& line) { return line.startsWith("This plugin does not support"); });
         return lines;
     }
-    // Sends SIGTERM and waits for the program to end: how long that took, none when it did not end.
-    std::optional<std::chrono::milliseconds> terminate() {
+    // Sends `signal` and waits for the program to end: how long that took, none when it did not end.
+    std::optional<std::chrono::milliseconds> terminate(int signal = SIGTERM) {
         const auto sent = std::chrono::steady_clock::now();
-        ::kill(static_cast<pid_t>(pid), SIGTERM);
+        ::kill(static_cast<pid_t>(pid), signal);
         if (!process_.waitForFinished(waitMilliseconds)) return std::nullopt;
         pid = 0;
         return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
     }
+    // The program's exit status once it ended (passed on by the session bus's runner); -1 when a
+    // signal ended it.
+    int exitCode() const { return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1; }
 
     QString address;
     qint64 pid = 0;
@@ -353,6 +361,34 @@ TEST(LorvaneExecutableTest, AFirstStartPrintsNothingLogsOnlyWhereAskedAndQuitsOn
     EXPECT_TRUE(lorvane.errors().isEmpty()) << lorvane.errors().join('\n').toStdString();
     EXPECT_EQ(lorvane.output(), "") << "the status line shows in the window, not on the terminal";
     EXPECT_NE(test::ScratchFolder::read(logFile).find(" notice "), std::string::npos) << "the asked-for log holds the rest";
+}
+
+TEST(LorvaneExecutableTest, ASignalWhileALargeLibraryIsImportedEndsTheProgramAtOnceAndInOrder) {
+    // A demo library so large that reading it takes minutes: every signal comes while it is read.
+    QProcessEnvironment largeLibrary;
+    largeLibrary.insert("LORVANE_DEMO_LIBRARY_SONGS", "200000");
+    const std::pair<int, const char*> quitSignals[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+    for (const auto& [number, name] : quitSignals) {
+        SCOPED_TRACE(name);
+        test::ScratchFolder dataRoot;
+        const std::filesystem::path logFile = dataRoot.path() / "asked.log";
+        RunningLorvane lorvane(dataRoot.path(), {"--log", QString::fromStdString(logFile.string())}, largeLibrary);
+        ASSERT_FALSE(lorvane.address.isEmpty()) << "dbus-run-session did not start";
+        ASSERT_TRUE(eventually([&] { return test::ScratchFolder::read(logFile).find("Import started") != std::string::npos; },
+                               std::chrono::seconds(60)))
+            << "the import never started:\n" << lorvane.printed();
+
+        const std::optional<std::chrono::milliseconds> took = lorvane.terminate(number);
+        ASSERT_TRUE(took) << "the signal did not end the program:\n" << lorvane.printed();
+        // Generous for a sanitizer build on a loaded machine; a quit that waits for the read takes minutes.
+        EXPECT_LT(took->count(), 5'000);
+        ::testing::Test::RecordProperty(std::string("quit_milliseconds_") + name,
+                                        static_cast<int>(took->count()));
+        EXPECT_EQ(lorvane.exitCode(), 0) << "an orderly quit, not the signal's default end";
+        EXPECT_EQ(test::ScratchFolder::read(logFile).find("Import finished"), std::string::npos)
+            << "the signal came after the import";
+        EXPECT_TRUE(lorvane.errors().isEmpty()) << lorvane.errors().join('\n').toStdString();
+    }
 }
 
 }  // namespace
