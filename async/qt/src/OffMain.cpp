@@ -7,8 +7,9 @@
 namespace lorvane::async::detail {
 
 void postToMainThread(std::function<void()> job) {
+    // None once the application object is going: a quit while a job ran (the store still being
+    // read) has nobody left to resume, and Qt waits for the job before the process ends.
     QCoreApplication* application = QCoreApplication::instance();
-    Q_ASSERT_X(application != nullptr, "offMain", "needs a QCoreApplication");
     if (application != nullptr) {
         QMetaObject::invokeMethod(application, std::move(job), Qt::QueuedConnection);
     }

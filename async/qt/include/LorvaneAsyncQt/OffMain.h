@@ -18,8 +18,8 @@ namespace lorvane::async {
 
 namespace detail {
 
-// Queues job on the main thread's event loop (through the application object, which outlives
-// every task), from any thread.
+// Queues job on the main thread's event loop (through the application object), from any thread;
+// drops it once the application object is gone.
 void postToMainThread(std::function<void()> job);
 
 // Written by the worker before it posts; read on the main thread after the posted call runs.
