@@ -2,7 +2,8 @@
 #include "LorvaneAsyncQt/OffMain.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
+
+#include "LorvaneAsyncQt/QueuedCall.h"
 
 namespace lorvane::async::detail {
 
@@ -10,7 +11,7 @@ void postToMainThread(std::function<void()> job) {
     QCoreApplication* application = QCoreApplication::instance();
     Q_ASSERT_X(application != nullptr, "offMain", "needs a QCoreApplication");
     if (application != nullptr) {
-        QMetaObject::invokeMethod(application, std::move(job), Qt::QueuedConnection);
+        postQueuedCall(application, std::move(job));
     }
 }
 
