@@ -1,7 +1,7 @@
 // The writer thread's loop, the merging of a burst of saves, and the way back to the main thread.
 #include "Lorvane/storage/StoreWriter.h"
 
-#include <QMetaObject>
+#include "LorvaneAsyncQt/QueuedCall.h"
 
 namespace lorvane {
 
@@ -86,7 +86,7 @@ void StoreWriter::run() {
         idle_.notify_all();
         if (post) {
             lock.unlock();
-            QMetaObject::invokeMethod(this, [this] { deliverOutcomes(); }, Qt::QueuedConnection);
+            async::postQueuedCall(this, [this] { deliverOutcomes(); });
             lock.lock();
         }
     }

@@ -2,7 +2,8 @@
 #include "LorvaneAsyncQt/OffMain.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
+
+#include "LorvaneAsyncQt/QueuedCall.h"
 
 namespace lorvane::async::detail {
 
@@ -11,7 +12,7 @@ void postToMainThread(std::function<void()> job) {
     // read) has nobody left to resume, and Qt waits for the job before the process ends.
     QCoreApplication* application = QCoreApplication::instance();
     if (application != nullptr) {
-        QMetaObject::invokeMethod(application, std::move(job), Qt::QueuedConnection);
+        postQueuedCall(application, std::move(job));
     }
 }
 

@@ -1,0 +1,74 @@
+// Queued calls across threads. Qt hands the call over under locks of its own, which a Qt built
+// without ThreadSanitizer keeps out of its sight; in such a build the hand-over is told to it here.
+#include "LorvaneAsyncQt/QueuedCall.h"
+
+#include <memory>
+#include <utility>
+
+#include <QMetaObject>
+#include <QObject>
+
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+extern "C" void __tsan_ignore_thread_begin();
+extern "C" void __tsan_ignore_thread_end();
+#endif
+
+namespace lorvane::async {
+
+namespace {
+
+// The job in transit: what the sending thread wrote before it was made is seen by whichever
+// thread runs or drops it.
+class Carried {
+public:
+    explicit Carried(std::function<void()> job) : job_(std::move(job)) {
+#if defined(__SANITIZE_THREAD__)
+        __tsan_release(this);
+#endif
+    }
+    ~Carried() { arrive(); }
+    Carried(const Carried&) = delete;
+    Carried& operator=(const Carried&) = delete;
+
+    void run() {
+        arrive();
+        job_();
+    }
+
+private:
+    void arrive() {
+#if defined(__SANITIZE_THREAD__)
+        __tsan_acquire(this);
+#endif
+    }
+
+    std::function<void()> job_;
+};
+
+// While Qt builds and queues the call: its own memory, handed over under its own locks.
+class QtsOwnHandover {
+public:
+    QtsOwnHandover() {
+#if defined(__SANITIZE_THREAD__)
+        __tsan_ignore_thread_begin();
+#endif
+    }
+    ~QtsOwnHandover() {
+#if defined(__SANITIZE_THREAD__)
+        __tsan_ignore_thread_end();
+#endif
+    }
+    QtsOwnHandover(const QtsOwnHandover&) = delete;
+    QtsOwnHandover& operator=(const QtsOwnHandover&) = delete;
+};
+
+}  // namespace
+
+void postQueuedCall(QObject* context, std::function<void()> job) {
+    auto carried = std::make_unique<Carried>(std::move(job));
+    const QtsOwnHandover handover;
+    QMetaObject::invokeMethod(context, [carried = std::move(carried)] { carried->run(); }, Qt::QueuedConnection);
+}
+
+}  // namespace lorvane::async
