@@ -60,6 +60,12 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
         model.remote_->markReady();
         co_return;
     }
+    // What a like reads of the library is built now, off the main thread, not at the first like.
+    {
+        Taste* taste = model.taste_.get();
+        async::BackgroundWork* work = model.backgroundWork_.get();
+        model.tasks_.spawn([taste, work]() -> async::Task<void> { co_await taste->prepare(*work); });
+    }
     AppleUserCloudGateway::removeUploadLeftovers(model.container_.temporary, startedAt);
     const UserSnapshot& snapshot = model.userData_->snapshot();
     ArtworkDiagnostics::logInventory(Log("Artwork", model.logSink_), snapshot, model.artworkSetup_.trust);

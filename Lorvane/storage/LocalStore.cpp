@@ -79,7 +79,7 @@ std::shared_ptr<const UserSnapshot> LocalStore::loadShared() {
     lastSnapshot_.reset();
     rowsVersion_.reset();
     // Taken before the rows are read: a commit by anyone else during the load changes it.
-    const std::int64_t version = context_->database().pragmaInteger("data_version");
+    const std::int64_t version = context_->dataVersion();
     const auto metadata = fetchMetadata();
     if (metadata && metadata->row.record.schemaVersion != UserSnapshot::currentSchemaVersion) {
         throw StoreError(StoreError::Case::unsupportedVersion, metadata->row.record.schemaVersion);
@@ -122,12 +122,12 @@ LocalStore::Changed LocalStore::writeSnapshot(const UserSnapshot& snapshot, std:
         // Captured into the kept journal itself: a like must not copy every record of it.
         UserCloudJournal stored = captures ? takeJournal() : std::move(*journal);
         std::optional<std::vector<UserCloudReplica::Placement>> placements;
-        if (captures) placements = stored.capture(previous, snapshot);
+        if (captures) placements = stored.capture(previous, snapshot, captureKeys_);
         Written written = writeRows(previous, snapshot, stored, placements ? &*placements : nullptr);
         // Read while this save still holds the write lock: no other connection can commit before
         // the version is taken, and this connection's own commit does not change it. Read after
         // the commit, it could already count another connection's write to the journal.
-        const std::int64_t version = context_->database().pragmaInteger("data_version");
+        const std::int64_t version = context_->dataVersion();
         context_->save();
         if (written.creditChecks) creditChecks_ = std::move(*written.creditChecks);
         storedJournal_ = std::move(stored);
@@ -210,19 +210,32 @@ StoredJournalLayout LocalStore::writeJournal(std::int64_t rowID, const UserCloud
 }
 
 bool LocalStore::isUnchangedSince(std::int64_t version) {
-    return context_->database().pragmaInteger("data_version") == version;
+    return context_->dataVersion() == version;
 }
 
 bool LocalStore::holdStoredJournal() {
     if (storedJournal_ && isUnchangedSince(storedJournalVersion_)) return true;
     storedJournal_.reset();
     storedLayout_.reset();
-    const std::int64_t version = context_->database().pragmaInteger("data_version");
+    const std::int64_t version = context_->dataVersion();
     const auto metadata = fetchMetadata(true);
     if (!metadata || !metadata->row.record.cloudJournal) return false;
-    storedJournal_ = json::decodeText<UserCloudJournal>(*metadata->row.record.cloudJournal);
+    const std::string& text = *metadata->row.record.cloudJournal;
+    storedJournal_ = json::decodeText<UserCloudJournal>(text);
+    // A text laid out by an earlier run is patched in place too, not written again whole.
+    storedLayout_ = StoredJournalLayout::recover(text, *storedJournal_);
     storedJournalVersion_ = version;
     return true;
+}
+
+void LocalStore::prepareForSaves() {
+    try {
+        holdStoredJournal();
+        if (lastSnapshot_) captureKeys_.read(*lastSnapshot_);
+    } catch (...) {
+        storedJournal_.reset();
+        storedLayout_.reset();
+    }
 }
 
 UserCloudJournal LocalStore::loadJournal() {

@@ -93,6 +93,10 @@ public:
     void save(const UserSnapshot& snapshot, std::optional<UserCloudJournal> journal = std::nullopt);
     // The same save, keeping the given object itself as lastSnapshot instead of a copy.
     void save(std::shared_ptr<const UserSnapshot> snapshot, std::optional<UserCloudJournal> journal = std::nullopt);
+    // Reads ahead what the first save would otherwise read: the stored journal with the layout of
+    // its text, and the identities of the known snapshot's long lists. For the writer's thread
+    // before its first save; a failure is left for that save to meet.
+    void prepareForSaves();
     // The stored journal, or a new one (not stored until a save receives it).
     UserCloudJournal loadJournal();
     // Binding another account than the one held fails with UserCloudError accountChanged.
@@ -130,8 +134,8 @@ private:
     // storedJournal_), else the whole text.
     StoredJournalLayout writeJournal(std::int64_t rowID, const UserCloudJournal& journal,
                                      const std::vector<UserCloudReplica::Placement>* placements);
-    // Makes storedJournal_ the journal the metadata row holds, decoding it when another connection
-    // wrote since it was kept; false when the row holds none.
+    // Makes storedJournal_ the journal the metadata row holds, decoding it (and finding its text's
+    // layout again) when another connection wrote since it was kept; false when the row holds none.
     bool holdStoredJournal();
     // The stored journal (or a new one) taken out of storedJournal_ without a copy; the layout
     // stays, for the patch of the text that journal came from.
@@ -154,6 +158,9 @@ private:
     // (after a load or a save by this store); a save finding it unchanged trusts them.
     std::optional<std::int64_t> rowsVersion_;
     std::function<UUID()> makeDeviceID_;
+    // The identities of the long lists of the snapshot last captured from, so that a capture checks
+    // only the changed stretch for repeats.
+    UserCloudCaptureKeys captureKeys_;
     // The library's credit check dates kept apart from its rows, as the rows of lastSnapshot_ hold them.
     LibraryCreditChecks creditChecks_;
 };

@@ -28,6 +28,7 @@ struct ResetAfter {
 
 StoreContext::StoreContext(platform::sqlite::Database database)
     : database_(std::move(database)),
+      dataVersion_(database_.prepare("PRAGMA data_version")),
       selectMetadata_(database_.prepare(
           "SELECT rowid, key, schemaVersion, librarySyncedAt, cloudJournal FROM StorageMetadataRecord")),
       selectMetadataWithoutJournal_(
@@ -49,6 +50,11 @@ StoreContext::StoreContext(platform::sqlite::Database database)
       updateLibrarySyncedAt_(database_.prepare("UPDATE StorageMetadataRecord SET librarySyncedAt = ? WHERE rowid = ?")) {}
 
 StoreContext::~StoreContext() = default;
+
+std::int64_t StoreContext::dataVersion() {
+    ResetAfter reset{dataVersion_};
+    return dataVersion_.step() ? dataVersion_.int64(0) : 0;
+}
 
 std::vector<StoreContext::MetadataRow> StoreContext::fetchMetadata() {
     ResetAfter reset{selectMetadata_};

@@ -41,6 +41,9 @@ public:
     StoreContext(const StoreContext&) = delete;
     StoreContext& operator=(const StoreContext&) = delete;
 
+    // The database's data version (PRAGMA data_version), from a statement kept prepared: every
+    // save asks for it several times.
+    std::int64_t dataVersion();
     // Every metadata row, unfiltered and unsorted.
     std::vector<MetadataRow> fetchMetadata();
     // The same rows without their journals, which can be megabytes long.
@@ -76,6 +79,7 @@ private:
     void beginChange();
 
     platform::sqlite::Database database_;
+    platform::sqlite::Statement dataVersion_;
     platform::sqlite::Statement selectMetadata_;
     platform::sqlite::Statement selectMetadataWithoutJournal_;
     platform::sqlite::Statement selectRows_;

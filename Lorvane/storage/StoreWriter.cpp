@@ -7,6 +7,9 @@ namespace lorvane {
 
 StoreWriter::StoreWriter(std::shared_ptr<LocalStore> store, QObject* parent)
     : QObject(parent), store_(std::move(store)) {
+    // Busy from the start: the thread first reads ahead for the first save (see run), and
+    // whoever waits for the queue meanwhile waits for that too.
+    busy_ = true;
     thread_ = std::thread([this] { run(); });
 }
 
@@ -66,7 +69,12 @@ std::uint64_t StoreWriter::commits() const {
 }
 
 void StoreWriter::run() {
+    // What the first save would read (a large journal takes a second) is read now, while the user
+    // has not yet acted; saves and turns queued meanwhile wait for it.
+    store_->prepareForSaves();
     std::unique_lock lock(mutex_);
+    busy_ = false;
+    idle_.notify_all();
     for (;;) {
         wanted_.wait(lock, [this] { return (stopping_ && !busy_) || (!queue_.empty() && !busy_); });
         if (queue_.empty()) return;

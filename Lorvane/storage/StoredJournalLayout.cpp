@@ -65,6 +65,46 @@ std::pair<std::string, StoredJournalLayout> StoredJournalLayout::layOut(const Us
     return {std::move(text), std::move(layout)};
 }
 
+std::optional<StoredJournalLayout> StoredJournalLayout::recover(std::string_view text, const UserCloudJournal& journal) {
+    StoredJournalLayout layout;
+    layout.head_ = head(journal);
+    layout.tail_ = tail(journal);
+    if (!text.starts_with(layout.head_) || !text.ends_with(layout.tail_)) return std::nullopt;
+    const std::size_t end = text.size() - layout.tail_.size();
+    const auto& records = journal.replica.records();
+    std::size_t at = layout.head_.size();
+    Block block{at, 0, 0, 0};
+    // Spaces close the block they follow; the ones before the first record make an empty block.
+    const auto closeAfterSpaces = [&](std::size_t next) {
+        const std::size_t spaces = text.find_first_not_of(' ', at);
+        const std::size_t stop = spaces == std::string_view::npos || spaces > end ? end : spaces;
+        if (stop == at) return;
+        at = stop;
+        block.capacity = at - block.offset;
+        layout.blocks_.push_back(block);
+        block = Block{at, 0, next, 0};
+    };
+    closeAfterSpaces(0);
+    std::string expected;
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        expected.clear();
+        if (index != 0) expected += ',';
+        UserCloudJournal::appendRecordJsonText(expected, records[index]);
+        if (text.compare(at, expected.size(), expected) != 0) return std::nullopt;
+        at += expected.size();
+        ++block.count;
+        closeAfterSpaces(index + 1);
+    }
+    if (at != end) return std::nullopt;
+    // Records that run into the tail without spare room still make a block, which a patch may fill.
+    if (block.count > 0) {
+        block.capacity = at - block.offset;
+        layout.blocks_.push_back(block);
+    }
+    layout.size_ = text.size();
+    return layout;
+}
+
 std::optional<std::pair<std::vector<StoredJournalLayout::Patch>, StoredJournalLayout>> StoredJournalLayout::patch(
     const UserCloudJournal& before, const UserCloudJournal& after) const {
     if (head(after) != head_ || tail(after) != tail_) return std::nullopt;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,11 @@ public:
     // say (as capture answers them): nothing but the changed records is looked at.
     std::optional<std::pair<std::vector<Patch>, StoredJournalLayout>> patch(
         const UserCloudJournal& after, const std::vector<UserCloudReplica::Placement>& placements) const;
+
+    // The layout of `text`, a journal's text laid out here (and patched since) that reads as
+    // `journal`: its blocks found again where spare white space closes them. Nothing when the text
+    // was written otherwise; a block filled to the last byte reads as part of the next one.
+    static std::optional<StoredJournalLayout> recover(std::string_view text, const UserCloudJournal& journal);
 
     std::size_t size() const { return size_; }
 

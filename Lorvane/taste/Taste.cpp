@@ -43,6 +43,45 @@ Taste::Taste(TasteUserData& userData, Attribution attribution, std::unique_ptr<R
 
 Taste::~Taste() { ratingTask_.cancel(); }
 
+async::Task<void> Taste::prepare(async::BackgroundWork& work) {
+    return prepareFor(QPointer<Taste>(this), userData_.snapshot(), work);
+}
+
+async::Task<void> Taste::prepareFor(QPointer<Taste> taste, RecordingLookup::Snapshot snapshot,
+                                    async::BackgroundWork& work) {
+    if (!snapshot) co_return;
+    // Written by the job alone, read here once it has ended; the snapshot is never changed.
+    auto prepared = std::make_shared<Prepared>();
+    // Built in its own statement: GCC 12 destroys a temporary written inside a co_await twice.
+    std::function<void()> job = [prepared, snapshot] {
+        prepared->recordings.prepare(snapshot);
+        prepared->librarySongs = LibrarySongIndex(snapshot->library);
+        prepared->preferenceList.adopt(snapshot->preferences);
+    };
+    co_await work.run(std::move(job));
+    if (!taste) co_return;
+    taste->adopt(*prepared);
+}
+
+void Taste::adopt(Prepared& prepared) {
+    const auto current = userData_.snapshot();
+    if (!current) return;
+    const auto sameLibrary = [&](const RecordingLookup::Snapshot& snapshot) {
+        return snapshot && snapshot->library.sharesItemsWith(current->library);
+    };
+    // A part built since for these lists, or kept for a library that is still the published one,
+    // is as good and may know more.
+    if (sameLibrary(prepared.recordings.source()) && (!recordings_.index() || !sameLibrary(recordings_.source()))) {
+        recordings_ = std::move(prepared.recordings);
+    }
+    if (prepared.librarySongs.indexes(current->library) && !librarySongs_.indexes(current->library)) {
+        librarySongs_ = std::move(prepared.librarySongs);
+    }
+    if (prepared.preferenceList.holds(current->preferences) && !preferenceList_.holds(current->preferences)) {
+        preferenceList_ = std::move(prepared.preferenceList);
+    }
+}
+
 void Taste::toggleLike(const Track& track) { toggle(track, Change::like); }
 void Taste::toggleDislike(const Track& track) { toggle(track, Change::dislike); }
 void Taste::rest(const Track& track) { updatePreference(track, Change::rest); }

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include "LorvaneAsync/BackgroundWork.h"
 #include "LorvaneAsync/Executor.h"
 #include "LorvaneAsync/Task.h"
 #include "LorvaneAsync/TaskHandle.h"
@@ -53,6 +54,12 @@ public:
     void rest(const Track& track);
     void endRest(const Track& track);
 
+    // Builds what a like reads (the library's index, the recording lookup, the kept preference
+    // list) for the published snapshot through `work`, off the main thread, and takes each part
+    // the user data still publishes the lists of and no like has built meanwhile: a large library
+    // just loaded then costs its first like no more than the next one. `work` outlives the task.
+    async::Task<void> prepare(async::BackgroundWork& work);
+
     // Starts a delivery when none runs and one may run.
     void retryPendingRatings();
     // Stops the running delivery; a write under way is not recorded and its change stays queued.
@@ -80,6 +87,16 @@ private:
     // Reports an error of the delivery taskID, unless a later start or a stop superseded it.
     void reportDeliveryFailure(const UUID& taskID);
     bool deliveryCurrent(const UUID& taskID, const UUID& epoch) const;
+
+    // What prepare builds off the main thread, for one snapshot.
+    struct Prepared {
+        RecordingLookup recordings;
+        LibrarySongIndex librarySongs;
+        TrackPreferenceList preferenceList;
+    };
+    static async::Task<void> prepareFor(QPointer<Taste> taste, RecordingLookup::Snapshot snapshot,
+                                        async::BackgroundWork& work);
+    void adopt(Prepared& prepared);
 
     static async::Task<void> deliverPendingRatings(QPointer<Taste> taste, UUID taskID, UUID epoch);
     // One step: sends the head if it may go; false when the delivery is over.

@@ -5,10 +5,14 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <exception>
 #include <string>
+#include <thread>
 
 #include "../storage/LargeUser.h"
+#include "LorvaneAsync/BackgroundWork.h"
 #include "LorvaneAsync/ManualExecutor.h"
+#include "LorvaneAsync/Spawn.h"
 #include "Lorvane/access/AccessState.h"
 #include "Lorvane/storage/UserData.h"
 #include "Lorvane/taste/Taste.h"
@@ -32,6 +36,23 @@ public:
     Date now() const override { return Date(800'000'000); }
 };
 
+// Each job on a thread of its own, waited for: what the bench needs is the job off the liking thread.
+class ThreadWork final : public async::BackgroundWork {
+public:
+    async::Task<void> run(std::function<void()> job) override {
+        std::exception_ptr error;
+        std::thread([&] {
+            try {
+                job();
+            } catch (...) {
+                error = std::current_exception();
+            }
+        }).join();
+        if (error) std::rethrow_exception(error);
+        co_return;
+    }
+};
+
 double milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
 void BM_LikeOnTheLargeUser(benchmark::State& state) {
@@ -41,16 +62,27 @@ void BM_LikeOnTheLargeUser(benchmark::State& state) {
     SilentErrors errors;
     UserData data(SettingsStore::Location::folder(folder.path() / "settings"),
                   UserData::Environment{folder.path(), {}, {}, {}, &errors});
+    const auto opened = Clock::now();
     data.openStore(folder.path() / "store");
     data.loadSettings(false);
+    // The writer reads ahead what the first save needs while the user has not acted yet: measured
+    // apart, from the store's opening until the writer is ready.
+    data.waitForWrites();
+    const Clock::duration writerReady = Clock::now() - opened;
     UserDataTasteUserData adapter(data);
     async::ManualExecutor executor;
     FixedWallClock wall;
     AccessState access(false);
     Taste taste(adapter, {}, nullptr, true, executor, wall, access, errors);
+    // What a like reads of the library, built on another thread after the load, as the launch does.
+    ThreadWork work;
+    const auto preparing = Clock::now();
+    auto prepared = async::spawn(executor, taste.prepare(work));
+    executor.runUntilIdle();
+    const Clock::duration prepare = Clock::now() - preparing;
 
-    // The first like after the start builds what later ones keep (the library's index, the
-    // recording lookup, the kept preference list): measured apart, on another song, liked and unliked.
+    // The first like after the start, once the launch's reading ahead is done: measured apart, on
+    // another song, liked and unliked.
     Clock::duration firstMain{0};
     Clock::duration firstDurable{0};
     for (int turn = 0; turn < 2; ++turn) {
@@ -85,6 +117,8 @@ void BM_LikeOnTheLargeUser(benchmark::State& state) {
     state.counters["durableMs"] = milliseconds(durable) / iterations;
     state.counters["firstMainMs"] = milliseconds(firstMain);
     state.counters["firstDurableMs"] = milliseconds(firstDurable);
+    state.counters["writerReadyMs"] = milliseconds(writerReady);
+    state.counters["prepareOffMainMs"] = milliseconds(prepare);
 }
 BENCHMARK(BM_LikeOnTheLargeUser)->Unit(benchmark::kMillisecond)->Iterations(40);
 

@@ -52,19 +52,19 @@ TEST_F(LibraryCreditChecksTest, ARefreshThatFindsNothingNewWritesOneDate) {
     // Every song checked again, nothing new found: no song's row is touched.
     const UserSnapshot second = libraryCheckedAt(200);
     EXPECT_EQ(changesFor(second), (std::vector<std::string>{"insert libraryCreditChecks:0:checkedAt",
-                                                            "insert libraryCreditChecks:0:songs", "update metadata"}));
+                                                            "insert libraryCreditChecks:0:songs"}));
     expectLoadsAsSaved(second);
 
     const UserSnapshot third = libraryCheckedAt(300);
     EXPECT_EQ(changesFor(third),
-              (std::vector<std::string>{"payload libraryCreditChecks:0:checkedAt", "update metadata"}));
+              (std::vector<std::string>{"payload libraryCreditChecks:0:checkedAt"}));
     expectLoadsAsSaved(third);
 
     // One song's credits changed in the same refresh: its own row is written, the rest is the date.
     UserSnapshot credited = libraryCheckedAt(400);
     credited.library.edit()[7].creditedArtists = std::vector<MusicResource>{resource(1, ResourceKind::artist)};
     EXPECT_EQ(changesFor(credited), (std::vector<std::string>{"payload library:song:catalog:7",
-                                                              "payload libraryCreditChecks:0:checkedAt", "update metadata"}));
+                                                              "payload libraryCreditChecks:0:checkedAt"}));
     expectLoadsAsSaved(credited);
 
     // A few songs checked on their own: they move to a check of their date; the rest stay.
@@ -72,7 +72,7 @@ TEST_F(LibraryCreditChecksTest, ARefreshThatFindsNothingNewWritesOneDate) {
     for (int n = 10; n < 15; ++n) some.library.edit()[static_cast<std::size_t>(n)].libraryArtistCreditsCheckedAt = Date(500);
     EXPECT_EQ(changesFor(some), (std::vector<std::string>{"payload libraryCreditChecks:0:songs",
                                                           "insert libraryCreditChecks:1:checkedAt",
-                                                          "insert libraryCreditChecks:1:songs", "update metadata"}));
+                                                          "insert libraryCreditChecks:1:songs"}));
     expectLoadsAsSaved(some);
 
     // An emptied library leaves no check behind.

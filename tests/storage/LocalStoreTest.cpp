@@ -194,7 +194,7 @@ TEST_F(LocalStoreTest, SavingTheLoadedSnapshotWritesOnlyTheJournal) {
     auto reopened = folder.open();
     RowLog log(folder);
     reopened->save(sampleSnapshot());  // no load before: the store loads first
-    EXPECT_EQ(log.entries(), std::vector<std::string>{"update metadata"});
+    EXPECT_EQ(log.entries(), std::vector<std::string>{});
     ASSERT_TRUE(reopened->lastSnapshot());
     EXPECT_EQ(*reopened->lastSnapshot(), sampleSnapshot());
 }

@@ -47,7 +47,7 @@ TEST_F(LocalStoreWritesTest, OnePreferenceAmongFiftyThousandSongsTouchesOneRowAn
         edited.setDisliked(Date(700));
         large.preferences.set(2, std::move(edited));
     }
-    EXPECT_EQ(changesFor(large), (std::vector<std::string>{"payload preferences:song:catalog:3", "update metadata"}));
+    EXPECT_EQ(changesFor(large), (std::vector<std::string>{"payload preferences:song:catalog:3"}));
     auto database = folder.inspect();
     auto select = database.prepare("SELECT payload FROM StorageEntityRecord WHERE key = 'preferences:song:catalog:3'");
     ASSERT_TRUE(select.step());
@@ -62,7 +62,7 @@ TEST_F(LocalStoreWritesTest, MovingTheLastItemFirstRewritesPositionsOnly) {
     EXPECT_EQ(changesFor(moved), (std::vector<std::string>{
                                      "position preferences:song:catalog:5", "position preferences:song:catalog:1",
                                      "position preferences:song:catalog:2", "position preferences:song:catalog:3",
-                                     "position preferences:song:catalog:4", "update metadata"}));
+                                     "position preferences:song:catalog:4"}));
     EXPECT_EQ(folder.open()->load(), moved);
 }
 
@@ -71,12 +71,12 @@ TEST_F(LocalStoreWritesTest, RemovingDeletesItsRowAndMovesTheRowsAfterIt) {
     removed.pins.erase(removed.pins.begin());
     EXPECT_EQ(changesFor(removed),
               (std::vector<std::string>{"delete pins:album:catalog:1", "position pins:album:catalog:2",
-                                        "position pins:album:catalog:3", "update metadata"}));
+                                        "position pins:album:catalog:3"}));
 
     UserSnapshot emptied = removed;
     emptied.pins.clear();
     EXPECT_EQ(changesFor(emptied), (std::vector<std::string>{"delete pins:album:catalog:2",
-                                                             "delete pins:album:catalog:3", "update metadata"}));
+                                                             "delete pins:album:catalog:3"}));
 }
 
 TEST_F(LocalStoreWritesTest, ChangedItemGetsNewPayloadAndDateButAnEarlierRestKeepsTheDate) {
@@ -86,7 +86,7 @@ TEST_F(LocalStoreWritesTest, ChangedItemGetsNewPayloadAndDateButAnEarlierRestKee
         edited.restedAt = Date(50);
         rested.preferences.set(0, std::move(edited));
     }
-    EXPECT_EQ(changesFor(rested), (std::vector<std::string>{"payload preferences:song:catalog:1", "update metadata"}));
+    EXPECT_EQ(changesFor(rested), (std::vector<std::string>{"payload preferences:song:catalog:1"}));
     auto database = folder.inspect();
     auto select = database.prepare(
         "SELECT occurredAt, payload FROM StorageEntityRecord WHERE key = 'preferences:song:catalog:1'");
@@ -108,7 +108,7 @@ TEST_F(LocalStoreWritesTest, RowsAheadOfTheKnownSnapshotAreUpdatedInPlace) {
     EXPECT_EQ(changesFor(mine), (std::vector<std::string>{
                                     "payload pins:album:catalog:9", "position pins:album:catalog:9",
                                     "position pins:album:catalog:1", "position pins:album:catalog:2",
-                                    "position pins:album:catalog:3", "update metadata"}));
+                                    "position pins:album:catalog:3"}));
     EXPECT_EQ(folder.open()->load(), mine);
 }
 

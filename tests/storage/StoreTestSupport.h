@@ -80,7 +80,8 @@ private:
     ScratchFolder scratch_;
 };
 
-// Records every row the store inserts, deletes or updates, with the columns it set.
+// Records every row the store inserts, deletes or updates, with the columns it set. A journal
+// patched in place (blob writes into the metadata row) fires no trigger and is not recorded.
 class RowLog {
 public:
     explicit RowLog(const StoreFolder& folder) : database_(folder.inspect()) {

@@ -100,6 +100,57 @@ TEST(StoredJournalLayout, SmallChangesRewriteOnlyTheirBlocks) {
     }
 }
 
+// The text an earlier run laid out and patched gives back its blocks, which then patch it as the
+// layout that run kept would have; a text that is not this journal's gives back nothing.
+TEST(StoredJournalLayout, ALaidOutTextGivesBackItsLayout) {
+    const UserSnapshot base = withPreferences(200);
+    UserCloudJournal journal(uuid(1));
+    journal.capture(UserSnapshot{}, base);
+    auto [text, layout] = StoredJournalLayout::layOut(journal);
+    // Patched once, so the first block no longer holds what the first layout put there.
+    UserSnapshot changed = base;
+    changed.preferences = std::vector<TrackPreference>(base.preferences.begin() + 3, base.preferences.end());
+    UserCloudJournal after = journal;
+    after.capture(base, changed);
+    const auto first = layout.patch(journal, after);
+    ASSERT_TRUE(first);
+    text = applied(text, first->first);
+
+    const auto recovered = StoredJournalLayout::recover(text, after);
+    ASSERT_TRUE(recovered);
+    EXPECT_EQ(recovered->size(), text.size());
+    UserSnapshot next = changed;
+    next.preferences.push_back(preference(211));
+    next.discoveryChoices.push_back(DiscoveryChoice::learning(true));
+    UserCloudJournal third = after;
+    third.capture(changed, next);
+    const auto kept = first->second.patch(after, third);
+    const auto found = recovered->patch(after, third);
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(found);
+    ASSERT_EQ(found->first.size(), kept->first.size());
+    for (std::size_t index = 0; index < kept->first.size(); ++index) {
+        EXPECT_EQ(found->first[index].offset, kept->first[index].offset);
+        EXPECT_EQ(found->first[index].bytes, kept->first[index].bytes);
+    }
+    EXPECT_EQ(json::decodeText<UserCloudJournal>(applied(text, found->first)), third);
+
+    UserCloudJournal otherDevice = after;
+    otherDevice.deviceID = uuid(2);
+    struct Row {
+        const char* name;
+        std::string text;
+        const UserCloudJournal& journal;
+    };
+    const Row rows[] = {
+        {"another journal's records", text, third},
+        {"another device", text, otherDevice},
+        {"cut short", text.substr(0, text.size() - 1), after},
+        {"a record changed behind the layout", applied(text, kept->first), after},
+    };
+    for (const auto& row : rows) EXPECT_FALSE(StoredJournalLayout::recover(row.text, row.journal)) << row.name;
+}
+
 TEST(StoredJournalLayout, ChangesThatDoNotFitAreRefused) {
     const UserSnapshot base = withPreferences(50);
     UserCloudJournal before(uuid(1));

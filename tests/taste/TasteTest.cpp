@@ -13,7 +13,9 @@
 #include "LorvaneAsync/Cancellation.h"
 #include "LorvaneAsync/CancellationError.h"
 #include "LorvaneAsync/Continuation.h"
+#include "LorvaneAsync/BackgroundWork.h"
 #include "LorvaneAsync/ManualExecutor.h"
+#include "LorvaneAsync/Spawn.h"
 #include "LorvaneCore/model/TrackPreferenceIndex.h"
 #include "support/CallbackErrorSink.h"
 #include "Lorvane/access/AccessState.h"
@@ -251,6 +253,48 @@ TEST_F(TasteTest, TheFirstLibrarySongOfTheIdCompletesTheMatchingTrack) {
     taste->rest(song("i.1", ResourceOrigin::library));
     ASSERT_EQ(userData.current->preferences.size(), 1u);
     EXPECT_TRUE(userData.current->preferences[0].restedAt);
+}
+
+// Runs each job in place, then lets the test publish another snapshot before the task resumes.
+class WorkThenChange final : public async::BackgroundWork {
+public:
+    std::function<void()> afterJob;
+    async::Task<void> run(std::function<void()> job) override {
+        job();
+        if (afterJob) afterJob();
+        co_return;
+    }
+};
+
+// What prepare builds is taken and serves the first like; a part built for a
+// library no longer published is not taken, and the like builds its own.
+TEST_F(TasteTest, PreparedIndexesServeTheFirstLikeUnlessTheLibraryChanged) {
+    auto first = song("i.1", ResourceOrigin::library);
+    first.catalogID = ResourceID{"100", ResourceKind::song, ResourceOrigin::catalog};
+    UserSnapshot snapshot;
+    snapshot.library = {first, song("i.2", ResourceOrigin::library)};
+    snapshot.preferences = {preferenceOf(song("100"), TrackAffinity::liked), preferenceOf(song("7"), TrackAffinity::disliked)};
+    const auto loaded = std::make_shared<const UserSnapshot>(snapshot);
+    UserSnapshot replaced = snapshot;
+    replaced.library = {first};
+
+    for (const bool libraryChanged : {false, true}) {
+        SCOPED_TRACE(libraryChanged ? "library changed meanwhile" : "same library");
+        userData.current = loaded;
+        auto fresh = std::make_unique<Taste>(userData, Taste::Attribution{}, nullptr, false, executor, clock, access, errors);
+        WorkThenChange work;
+        if (libraryChanged) work.afterJob = [&] { userData.current = std::make_shared<const UserSnapshot>(replaced); };
+        auto prepared = async::spawn(executor, fresh->prepare(work));
+        executor.runUntilIdle();
+        EXPECT_EQ(fresh->recordings().source() != nullptr, !libraryChanged);
+
+        fresh->toggleLike(first);
+        // The stored preference names the catalog copy: the library entry's catalog id finds it.
+        ASSERT_EQ(userData.current->preferences.size(), 2u);
+        EXPECT_EQ(userData.current->preferences[0].affinity, TrackAffinity::neutral);
+        fresh->toggleLike(song("i.2", ResourceOrigin::library));
+        EXPECT_EQ(userData.current->preferences.size(), 3u);
+    }
 }
 
 TEST_F(TasteTest, QueueingFollowsTheSharingSettingsAndTheOutboxBound) {

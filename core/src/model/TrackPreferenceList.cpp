@@ -14,6 +14,11 @@ bool TrackPreferenceList::completesStoredCopy(const Track& track) const {
            (!stored->track.catalogID && TrackIdentity::catalogSongID(track));
 }
 
+void TrackPreferenceList::adopt(const List& current) {
+    index_.emplace(current.toVector());
+    list_ = current;
+}
+
 TrackPreferenceList::List TrackPreferenceList::storing(const TrackPreference& preference, const Track& track,
                                                        const List& current) {
     const bool kept = index_ && list_.sharesItemsWith(current) && index_->readsAsBuiltFrom();

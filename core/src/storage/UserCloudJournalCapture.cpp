@@ -3,8 +3,8 @@
 // Each snapshot is indexed as the replica derived from it would hold it (identity, position and
 // item), with the same checks and errors as that derivation, but without copying any item: only
 // the records that changed are made. Of the two long lists, preferences and history, only the
-// stretch where the snapshots differ is indexed: a like looks at one chunk, not at every item.
-#include <algorithm>
+// stretch where the snapshots differ is indexed, and checked for repeated identities against the
+// keys kept of the rest: a like looks at one chunk, not at every item.
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -71,69 +71,79 @@ void indexItems(SnapshotIndex& index, const List& items, bool positioned) {
     indexItems(index, items, positioned, Stretch{0, items.size()});
 }
 
-// Fails as indexing the whole list would when two of its items share an identity, without
-// building an index: only hashes are sorted, and keys compared where hashes meet.
-template <class List, class Key>
-void checkDistinct(const List& items, Key key) {
-    using KeyType = std::remove_cvref_t<decltype(key(items[0]))>;
-    std::vector<std::pair<std::size_t, std::size_t>> hashes;  // hash and index
-    hashes.reserve(items.size());
-    for (std::size_t index = 0; index < items.size(); ++index) hashes.emplace_back(std::hash<KeyType>{}(key(items[index])), index);
-    std::sort(hashes.begin(), hashes.end());
-    for (std::size_t at = 1; at < hashes.size(); ++at) {
-        for (std::size_t other = at; other > 0 && hashes[other - 1].first == hashes[at].first; --other) {
-            if (key(items[hashes[other - 1].second]) == key(items[hashes[at].second])) {
-                throw UserCloudError(UserCloudError::Case::duplicateIdentity);
-            }
-        }
-    }
-}
-
-// What tells two preferences or two sessions apart: the track's identifier, the session's.
-const ResourceID& preferenceKey(const TrackPreference& preference) { return preference.track.id; }
-const UUID& sessionKey(const ListeningSession& session) { return session.id; }
+constexpr auto preferenceKey = &UserCloudCaptureKeys::preferenceKey;
+constexpr auto sessionKey = &UserCloudCaptureKeys::sessionKey;
 
 // Where one of the long lists differs between the snapshots: nothing when it does not, else the
 // stretch of each between their longest common start and longest common end. Every item outside
 // the stretches is the same item at the same place in both, so it cannot hold a change.
-struct Difference {
-    Stretch previous;
-    Stretch current;
-};
-
 template <class List>
-std::optional<Difference> differenceOf(const List& previous, const List& current) {
+std::optional<ChangedStretch> differenceOf(const List& previous, const List& current) {
     if (previous.sharesItemsWith(current)) return std::nullopt;
-    const std::optional<ChangedStretch> stretch = ChangedStretch::between(previous, current, std::equal_to<>());
-    if (!stretch) return std::nullopt;
-    return Difference{{stretch->start, stretch->previousEnd}, {stretch->start, stretch->currentEnd}};
+    return ChangedStretch::between(previous, current, std::equal_to<>());
 }
 
 // How the two long lists differ: absent for a list that is the same in both snapshots.
 struct Differences {
-    std::optional<Difference> preferences;
-    std::optional<Difference> history;
+    std::optional<ChangedStretch> preferences;
+    std::optional<ChangedStretch> history;
 };
 
+Stretch previousStretch(const ChangedStretch& stretch) { return {stretch.start, stretch.previousEnd}; }
+Stretch currentStretch(const ChangedStretch& stretch) { return {stretch.start, stretch.currentEnd}; }
+
+// Repeated identities, the only way a long list can fail, are found through the keys kept of the
+// previous snapshot's list: read whole only when they are not of that very list, and then only
+// the changed stretch of the current list is looked at.
+template <class Keys, class List, class KeyOf>
+void holdDistinct(Keys& kept, const List& previous, KeyOf keyOf) {
+    if (kept.holds(previous)) return;
+    if (!kept.read(previous, keyOf)) throw UserCloudError(UserCloudError::Case::duplicateIdentity);
+}
+
+template <class Keys, class List, class KeyOf>
+void checkChange(const Keys& kept, const List& current, const std::optional<ChangedStretch>& difference, KeyOf keyOf) {
+    if (difference && !kept.staysDistinct(current, *difference, keyOf)) {
+        throw UserCloudError(UserCloudError::Case::duplicateIdentity);
+    }
+}
+
+template <class Keys, class List, class KeyOf>
+void followChange(Keys& kept, const List& current, const std::optional<ChangedStretch>& difference, KeyOf keyOf) {
+    if (difference) {
+        kept.follow(current, *difference, keyOf);
+    } else {
+        kept.hold(current);
+    }
+}
+
 // The snapshot's synchronised items by identity, checked in the order of the derived replica.
-// Of the long lists only their stretch in `differences` is indexed (`isPrevious` picks the side),
-// but each is still checked whole for repeated identities, their only possible failure; an
-// unchanged one only with `checkUnchanged`, being the very list the other side holds.
+// Of the long lists only their stretch in `differences` is indexed (`isPrevious` picks the side);
+// the previous side's lists are known free of repeats through `kept`, the current side's checked
+// where they changed.
 SnapshotIndex indexSnapshot(const UserSnapshot& snapshot, const Differences& differences, bool isPrevious,
-                            bool checkUnchanged) {
+                            UserCloudCaptureKeys& kept) {
     if (snapshot.schemaVersion != UserSnapshot::currentSchemaVersion) throw UserCloudError(UserCloudError::Case::unsupportedSchema, snapshot.schemaVersion);
-    const auto stretchOf = [&](const std::optional<Difference>& difference) {
-        return isPrevious ? difference->previous : difference->current;
+    const auto stretchOf = [&](const std::optional<ChangedStretch>& difference) {
+        return isPrevious ? previousStretch(*difference) : currentStretch(*difference);
     };
     SnapshotIndex index;
     index.reserve((differences.preferences ? stretchOf(differences.preferences).size() : 0) + snapshot.playlists.size() +
                   snapshot.pins.size() + (differences.history ? stretchOf(differences.history).size() : 0) +
                   snapshot.discoveryChoices.size());
-    if (differences.preferences || checkUnchanged) checkDistinct(snapshot.preferences, preferenceKey);
+    if (isPrevious) {
+        holdDistinct(kept.preferences, snapshot.preferences, preferenceKey);
+    } else {
+        checkChange(kept.preferences, snapshot.preferences, differences.preferences, preferenceKey);
+    }
     if (differences.preferences) indexItems(index, snapshot.preferences, false, stretchOf(differences.preferences));
     indexItems(index, snapshot.playlists.items(), true);
     indexItems(index, snapshot.pins.items(), true);
-    if (differences.history || checkUnchanged) checkDistinct(snapshot.history.items(), sessionKey);
+    if (isPrevious) {
+        holdDistinct(kept.history, snapshot.history, sessionKey);
+    } else {
+        checkChange(kept.history, snapshot.history, differences.history, sessionKey);
+    }
     if (differences.history) indexItems(index, snapshot.history.items(), false, stretchOf(differences.history));
     indexItems(index, snapshot.discoveryChoices.items(), false);
     return index;
@@ -142,10 +152,16 @@ SnapshotIndex indexSnapshot(const UserSnapshot& snapshot, const Differences& dif
 }  // namespace
 
 std::vector<UserCloudReplica::Placement> UserCloudJournal::capture(const UserSnapshot& previous, const UserSnapshot& current) {
+    UserCloudCaptureKeys none;
+    return capture(previous, current, none);
+}
+
+std::vector<UserCloudReplica::Placement> UserCloudJournal::capture(const UserSnapshot& previous, const UserSnapshot& current,
+                                                                   UserCloudCaptureKeys& kept) {
     const Differences differences{differenceOf(previous.preferences, current.preferences),
                                   differenceOf(previous.history, current.history)};
-    const SnapshotIndex before = indexSnapshot(previous, differences, true, true);
-    const SnapshotIndex after = indexSnapshot(current, differences, false, false);
+    const SnapshotIndex before = indexSnapshot(previous, differences, true, kept);
+    const SnapshotIndex after = indexSnapshot(current, differences, false, kept);
 
     std::vector<std::pair<const UserCloudIdentity*, const Entry*>> added;
     std::vector<std::pair<const UserCloudIdentity*, const Entry*>> deleted;
@@ -156,18 +172,22 @@ std::vector<UserCloudReplica::Placement> UserCloudJournal::capture(const UserSna
     for (const auto& [identity, entry] : before) {
         if (!after.contains(identity)) deleted.emplace_back(&identity, &entry);
     }
-    if (added.empty() && deleted.empty()) return {};
-
-    const UserCloudRevision revision = nextRevision();
-    std::vector<UserCloudRecord> changes;
-    changes.reserve(added.size() + deleted.size());
-    for (const auto& [identity, entry] : added) {
-        changes.push_back(UserCloudRecord::checked(*identity, revision, entry->position, entry->value()));
+    std::vector<UserCloudReplica::Placement> placements;
+    if (!added.empty() || !deleted.empty()) {
+        const UserCloudRevision revision = nextRevision();
+        std::vector<UserCloudRecord> changes;
+        changes.reserve(added.size() + deleted.size());
+        for (const auto& [identity, entry] : added) {
+            changes.push_back(UserCloudRecord::checked(*identity, revision, entry->position, entry->value()));
+        }
+        for (const auto& [identity, entry] : deleted) {
+            changes.push_back(UserCloudRecord::checked(*identity, revision, entry->position, std::nullopt));
+        }
+        placements = replica.applyChanges(std::move(changes));
     }
-    for (const auto& [identity, entry] : deleted) {
-        changes.push_back(UserCloudRecord::checked(*identity, revision, entry->position, std::nullopt));
-    }
-    return replica.applyChanges(std::move(changes));
+    followChange(kept.preferences, current.preferences, differences.preferences, preferenceKey);
+    followChange(kept.history, current.history, differences.history, sessionKey);
+    return placements;
 }
 
 }  // namespace lorvane

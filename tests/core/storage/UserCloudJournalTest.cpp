@@ -245,6 +245,16 @@ TEST(UserCloudJournalCapture, ChangesInPlaceEqualTheWholeComparison) {
         const auto placements = journal.capture(base, changed);
         EXPECT_EQ(journal.replica, recomputed(before, base, changed));
 
+        // The same through identities kept from the capture before, and back again from there.
+        UserCloudJournal keeping(deviceA);
+        UserCloudCaptureKeys kept;
+        keeping.capture(UserSnapshot{}, base, kept);
+        EXPECT_EQ(keeping.capture(base, changed, kept), placements);
+        EXPECT_EQ(keeping.replica, journal.replica);
+        const UserCloudJournal changedJournal = keeping;
+        keeping.capture(changed, base, kept);
+        EXPECT_EQ(keeping.replica, recomputed(changedJournal, changed, base));
+
         const std::uint64_t revision = highestCounter(before) + 1;
         std::vector<UserCloudReplica::Placement> written;
         for (std::size_t index = 0; index < journal.replica.records().size(); ++index) {
@@ -253,6 +263,117 @@ TEST(UserCloudJournalCapture, ChangesInPlaceEqualTheWholeComparison) {
         }
         EXPECT_EQ(placements, written);
     }
+}
+
+// With the identities kept from the capture before, a capture reads only the changed stretch: a
+// repeat inside it, or between it and the unchanged rest, is still refused, while a move is not a
+// repeat; the kept identities then follow the change, forgetting what left.
+TEST(UserCloudJournalCapture, KeptIdentitiesStillRefuseEveryRepeat) {
+    UserSnapshot base;
+    for (int n = 0; n < 300; ++n) base.preferences.push_back(preference(2 * n + 10));
+    for (int n = 0; n < 100; ++n) base.history.push_back(session(n, 1000 - n));
+    const auto without = [](const auto& list, std::size_t index) {
+        auto items = list.toVector();
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(index));
+        return items;
+    };
+    const UserCloudError repeated(UserCloudError::Case::duplicateIdentity);
+
+    struct Case {
+        const char* name;
+        std::function<void(UserSnapshot&)> change;
+        bool refused;
+        // After an accepted change: a song that must now be taken as a new preference, and one
+        // that is held and must be refused as a second.
+        int absentSong = 0;
+        int heldSong = 0;
+    };
+    const Case cases[] = {
+        {"a changed preference takes the song of the first one",
+         [](UserSnapshot& s) { s.preferences.set(250, preference(10)); }, true},
+        {"a changed preference takes the song of the last one",
+         [](UserSnapshot& s) { s.preferences.set(3, preference(608)); }, true},
+        {"a new preference for a song held in the rest", [](UserSnapshot& s) { s.preferences.push_back(preference(200)); },
+         true},
+        {"two new preferences of one new song",
+         [](UserSnapshot& s) {
+             s.preferences.push_back(preference(1));
+             s.preferences.push_back(preference(1, TrackAffinity::disliked));
+         },
+         true},
+        {"a new session with the identifier of an old one", [](UserSnapshot& s) { s.history.push_back(session(5, 10)); },
+         true},
+        {"a new first session with the identifier of the last one",
+         [](UserSnapshot& s) { s.history.insert(s.history.begin(), session(99, 2000)); }, true},
+        {"two preferences swap places",
+         [](UserSnapshot& s) {
+             const TrackPreference tenth = s.preferences[10];
+             s.preferences.set(10, s.preferences[200]);
+             s.preferences.set(200, tenth);
+         },
+         false, 1, 30},
+        {"a removed preference", [&](UserSnapshot& s) { s.preferences = without(s.preferences, 70); }, false, 150, 152},
+        {"a preference changed to another song", [](UserSnapshot& s) { s.preferences.set(130, preference(1)); }, false, 270,
+         1},
+        {"a session moved to the front",
+         [&](UserSnapshot& s) {
+             std::vector<ListeningSession> sessions = s.history.items();
+             const ListeningSession moved = sessions[50];
+             sessions.erase(sessions.begin() + 50);
+             sessions.insert(sessions.begin(), moved);
+             s.history = sessions;
+         },
+         false, 2, 608},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserCloudJournal journal(deviceA);
+        UserCloudCaptureKeys kept;
+        journal.capture(UserSnapshot{}, base, kept);
+        const UserCloudJournal before = journal;
+        UserSnapshot changed = base;
+        c.change(changed);
+        if (c.refused) {
+            EXPECT_EQ(cloudFailure([&] { journal.capture(base, changed, kept); }), repeated);
+            EXPECT_EQ(journal, before);
+            // Refused alike without kept identities.
+            EXPECT_EQ(cloudFailure([&] { journal.capture(base, changed); }), repeated);
+            // The refusal spoils nothing kept: a like after it is captured as the whole comparison has it.
+            UserSnapshot liked = base;
+            liked.preferences.push_back(preference(1001));
+            journal.capture(base, liked, kept);
+            EXPECT_EQ(journal.replica, recomputed(before, base, liked));
+            continue;
+        }
+        journal.capture(base, changed, kept);
+        EXPECT_EQ(journal.replica, recomputed(before, base, changed));
+
+        UserSnapshot taken = changed;
+        taken.preferences.push_back(preference(c.absentSong));
+        UserCloudJournal again = journal;
+        UserCloudCaptureKeys keptAgain = kept;
+        EXPECT_EQ(cloudFailure([&] { again.capture(changed, taken, keptAgain); }), std::nullopt);
+        UserSnapshot twice = changed;
+        twice.preferences.push_back(preference(c.heldSong, TrackAffinity::disliked));
+        EXPECT_EQ(cloudFailure([&] { journal.capture(changed, twice, kept); }), repeated);
+    }
+}
+
+// A previous snapshot whose identities were not kept is read whole: a repeat there is refused
+// even when the current snapshot has none.
+TEST(UserCloudJournalCapture, APreviousSnapshotWithRepeatsIsRefused) {
+    UserSnapshot clean;
+    for (int n = 0; n < 200; ++n) clean.preferences.push_back(preference(n));
+    UserCloudJournal journal(deviceA);
+    UserCloudCaptureKeys kept;
+    journal.capture(UserSnapshot{}, clean, kept);
+
+    UserSnapshot repeats = clean;
+    repeats.preferences.set(150, preference(3, TrackAffinity::disliked));
+    const UserCloudJournal before = journal;
+    EXPECT_EQ(cloudFailure([&] { journal.capture(repeats, clean, kept); }),
+              UserCloudError(UserCloudError::Case::duplicateIdentity));
+    EXPECT_EQ(journal, before);
 }
 
 TEST(UserSnapshotSyncedChanges, LibraryChangesDoNotCountButReorderingDoes) {

@@ -34,6 +34,12 @@ public:
     // counts as an empty one.
     using Snapshot = std::shared_ptr<const UserSnapshot>;
 
+    // Builds the cache for `snapshot` ahead of the first question: a lookup built so on another
+    // thread and then moved to its owner spares that owner's first question the rebuild.
+    void prepare(const Snapshot& snapshot) { refresh(snapshot); }
+    // The snapshot the cache was last built or brought up to date for; null before any.
+    const Snapshot& source() const { return source_; }
+
     // The merged preference in place: valid until the next question to this lookup.
     const TrackPreference* preference(const Track& track, const Snapshot& snapshot);
     bool isSameRecording(const ResourceID& id, const Track& track, const Snapshot& snapshot);

@@ -20,6 +20,12 @@ public:
     // stored; otherwise through a whole pass, whose index is then kept for the next change.
     List storing(const TrackPreference& preference, const Track& track, const List& current);
 
+    // Keeps `current` with its index, as a whole pass over it would leave them: the next store into
+    // it is made in place. For building the index off the thread that stores.
+    void adopt(const List& current);
+    // Whether the kept list is `list` itself.
+    bool holds(const List& list) const { return index_ && list_.sharesItemsWith(list); }
+
     // The index of the list last answered, when one is kept.
     const std::optional<TrackPreferenceIndex>& index() const { return index_; }
 

@@ -11,6 +11,7 @@
 #include "LorvaneCore/foundation/Json.h"
 #include "LorvaneCore/foundation/UUID.h"
 #include "LorvaneCore/model/UserSnapshot.h"
+#include "LorvaneCore/storage/UserCloudCaptureKeys.h"
 #include "LorvaneCore/storage/UserCloudReplica.h"
 
 namespace lorvane {
@@ -36,6 +37,10 @@ struct UserCloudJournal {
     // nothing recorded and no counter used. Answers where the records it wrote now stand, in
     // replica order, so that a writer of the journal's text can rewrite just those.
     std::vector<UserCloudReplica::Placement> capture(const UserSnapshot& previous, const UserSnapshot& current);
+    // The same, reading the long lists' identities from `kept` when it holds those of `previous`
+    // (else from `previous` whole) and leaving there those of `current` once the capture is made.
+    std::vector<UserCloudReplica::Placement> capture(const UserSnapshot& previous, const UserSnapshot& current,
+                                                     UserCloudCaptureKeys& kept);
 
     // Merges a remote replica into this one and trims the history, all or nothing.
     void apply(const UserCloudReplica& remote);
