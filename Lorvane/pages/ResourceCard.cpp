@@ -11,7 +11,7 @@
 #include "Lorvane/pages/ResourceCardPainter.h"
 #include "Lorvane/tracks/ArtworkGeometry.h"
 #include "Lorvane/views/Localized.h"
-#include "TamselUI/SymbolCache.h"
+#include "TamselUI/PaintCache.h"
 
 namespace lorvane {
 
@@ -40,7 +40,7 @@ void ResourceCard::showEvent(QShowEvent* event) {
 
 void ResourceCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    ResourceCardPainter::paint(painter, tamsel::SymbolCache::of(this),
+    ResourceCardPainter::paint(painter, tamsel::PaintCache::of(this),
                                QRect(0, 0, ResourceCardLayout::cardWidth, height()), resource_,
                                picture_ ? &*picture_ : nullptr, hovered_, locale());
 }

@@ -54,7 +54,7 @@ QString ResourceCardPainter::releaseLine(const MusicResource& resource, const QL
     return DetailHeaderState::releaseDateText(*resource.releaseDate, locale);
 }
 
-void ResourceCardPainter::paint(QPainter& painter, tamsel::SymbolCache* symbols, const QRect& card,
+void ResourceCardPainter::paint(QPainter& painter, tamsel::PaintCache* symbols, const QRect& card,
                                 const MusicResource& resource, const QImage* picture, bool hovered,
                                 const QLocale& locale, const QImage* caseImage) {
     const int size = card.width();

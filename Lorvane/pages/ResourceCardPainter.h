@@ -12,7 +12,7 @@
 #include "LorvaneCore/model/MusicResource.h"
 
 namespace tamsel {
-class SymbolCache;
+class PaintCache;
 }
 
 namespace lorvane {
@@ -21,7 +21,7 @@ struct ResourceCardPainter {
     // The caption's release line, or empty for anything but a dated album.
     static QString releaseLine(const MusicResource& resource, const QLocale& locale);
     // `caseImage`, when given, is the album case drawn ahead at the card's width.
-    static void paint(QPainter& painter, tamsel::SymbolCache* symbols, const QRect& card, const MusicResource& resource,
+    static void paint(QPainter& painter, tamsel::PaintCache* symbols, const QRect& card, const MusicResource& resource,
                       const QImage* picture, bool hovered, const QLocale& locale, const QImage* caseImage = nullptr);
 };
 

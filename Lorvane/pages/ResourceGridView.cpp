@@ -15,7 +15,7 @@
 #include "Lorvane/tracks/AlbumCaseOverlay.h"
 #include "Lorvane/tracks/ArtworkGeometry.h"
 #include "Lorvane/views/Localized.h"
-#include "TamselUI/SymbolCache.h"
+#include "TamselUI/PaintCache.h"
 
 namespace lorvane {
 
@@ -128,7 +128,7 @@ void ResourceGridView::paintEvent(QPaintEvent* event) {
         }
         caseImage = &caseImage_;
     }
-    tamsel::SymbolCache* const symbols = tamsel::SymbolCache::of(this);
+    tamsel::PaintCache* const symbols = tamsel::PaintCache::of(this);
     for (int row = firstRow; row <= lastRow; ++row) {
         for (int column = 0; column < perRow; ++column) {
             const int index = row * perRow + column;
