@@ -40,9 +40,10 @@ void ResourceCard::showEvent(QShowEvent* event) {
 
 void ResourceCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (!caption_) caption_ = ResourceCardCaption::of(resource_, locale(), ResourceCardLayout::cardWidth);
     ResourceCardPainter::paint(painter, tamsel::PaintCache::of(this),
-                               QRect(0, 0, ResourceCardLayout::cardWidth, height()), resource_,
-                               picture_ ? &*picture_ : nullptr, hovered_, locale());
+                               QRect(0, 0, ResourceCardLayout::cardWidth, height()), resource_, *caption_,
+                               picture_ ? &*picture_ : nullptr, hovered_);
 }
 
 void ResourceCard::enterEvent(QEnterEvent* event) {
