@@ -7,7 +7,7 @@
 #include "Lorvane/views/SessionMenuPalette.h"
 #include "LorvaneAsync/Spawn.h"
 #include "TamselUI/Environment.h"
-#include "TamselUI/SymbolCache.h"
+#include "TamselUI/PaintCache.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
@@ -124,8 +124,9 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
         values.colorScheme = tamsel::ColorScheme::dark;
     });
     QApplication::setPalette(SessionMenuPalette::over(QApplication::palette()), "QMenu");
-    // Every symbol the window draws is read and parsed once per tint, not on each paint.
-    tamsel::SymbolCache::install(&window, std::make_shared<tamsel::SymbolCache>());
+    // Every symbol the window draws is read and parsed once per tint, not on each paint. The cache
+    // goes on the top-level widget, which is the main window itself unless a frame embeds it.
+    tamsel::PaintCache::install(window.window(), std::make_shared<tamsel::PaintCache>());
     Playback& playback = model.playback();
     Navigation& navigation = model.navigation();
     async::Executor& executor = model.executor();

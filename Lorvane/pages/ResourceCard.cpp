@@ -11,7 +11,7 @@
 #include "Lorvane/pages/ResourceCardPainter.h"
 #include "Lorvane/tracks/ArtworkGeometry.h"
 #include "Lorvane/views/Localized.h"
-#include "TamselUI/SymbolCache.h"
+#include "TamselUI/PaintCache.h"
 
 namespace lorvane {
 
@@ -40,9 +40,10 @@ void ResourceCard::showEvent(QShowEvent* event) {
 
 void ResourceCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    ResourceCardPainter::paint(painter, tamsel::SymbolCache::of(this),
-                               QRect(0, 0, ResourceCardLayout::cardWidth, height()), resource_,
-                               picture_ ? &*picture_ : nullptr, hovered_, locale());
+    if (!caption_) caption_ = ResourceCardCaption::of(resource_, locale(), ResourceCardLayout::cardWidth);
+    ResourceCardPainter::paint(painter, tamsel::PaintCache::of(this),
+                               QRect(0, 0, ResourceCardLayout::cardWidth, height()), resource_, *caption_,
+                               picture_ ? &*picture_ : nullptr, hovered_);
 }
 
 void ResourceCard::enterEvent(QEnterEvent* event) {

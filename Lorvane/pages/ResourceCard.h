@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "Lorvane/pages/ResourceCardActions.h"
+#include "Lorvane/pages/ResourceCardCaption.h"
 #include "Lorvane/tracks/ArtworkLoader.h"
 
 namespace lorvane {
@@ -36,6 +37,7 @@ private:
     ResourceCardActions& actions_;
     ArtworkLoader* artwork_{};
     std::optional<QImage> picture_{};
+    std::optional<ResourceCardCaption> caption_{};
     bool asked_ = false;
     bool hovered_ = false;
 };

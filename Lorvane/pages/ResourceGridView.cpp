@@ -15,7 +15,7 @@
 #include "Lorvane/tracks/AlbumCaseOverlay.h"
 #include "Lorvane/tracks/ArtworkGeometry.h"
 #include "Lorvane/views/Localized.h"
-#include "TamselUI/SymbolCache.h"
+#include "TamselUI/PaintCache.h"
 
 namespace lorvane {
 
@@ -43,6 +43,7 @@ ResourceGridView::ResourceGridView(Parts parts, QWidget* parent)
     connect(&actions_, &ResourceCardActions::changed, this, [this] { refreshes_.schedule(); });
     auto changed = [this] {
         hovered_ = pressed_ = -1;
+        captions_.clear();
         updateGeometry();
         update();
     };
@@ -113,6 +114,15 @@ const QImage* ResourceGridView::artworkFor(const MusicResource& resource) {
     return pictures_.picture(resource.artworkURL, ResourceCardLayout::cardWidth);
 }
 
+const ResourceCardCaption& ResourceGridView::captionFor(int index, const MusicResource& resource) {
+    auto found = captions_.find(index);
+    if (found != captions_.end() && found->second.describes(resource)) return found->second;
+    // Bounded by what a few screens of cards need; scrolling far lays the new ones out afresh.
+    if (found == captions_.end() && captions_.size() >= 256) captions_.clear();
+    const int width = ResourceCardLayout::cardWidth;
+    return captions_.insert_or_assign(index, ResourceCardCaption::of(resource, locale(), width)).first->second;
+}
+
 void ResourceGridView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setClipRect(event->rect());
@@ -128,14 +138,14 @@ void ResourceGridView::paintEvent(QPaintEvent* event) {
         }
         caseImage = &caseImage_;
     }
-    tamsel::SymbolCache* const symbols = tamsel::SymbolCache::of(this);
+    tamsel::PaintCache* const symbols = tamsel::PaintCache::of(this);
     for (int row = firstRow; row <= lastRow; ++row) {
         for (int column = 0; column < perRow; ++column) {
             const int index = row * perRow + column;
             if (index >= count) break;
             const MusicResource& resource = source_.resource(index);
-            ResourceCardPainter::paint(painter, symbols, cardRect(index), resource, artworkFor(resource),
-                                       index == hovered_, locale(), caseImage);
+            ResourceCardPainter::paint(painter, symbols, cardRect(index), resource, captionFor(index, resource),
+                                       artworkFor(resource), index == hovered_, caseImage);
             ++lastPainted_;
         }
     }

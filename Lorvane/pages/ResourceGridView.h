@@ -7,12 +7,15 @@
 
 #include <QWidget>
 
+#include <unordered_map>
+
 #include <optional>
 
 #include "Lorvane/pages/ResourceCardActions.h"
 #include "Lorvane/pages/ResourceListSource.h"
 #include "Lorvane/pages/ScrollBody.h"
 #include "Lorvane/tracks/ArtworkLoader.h"
+#include "Lorvane/pages/ResourceCardCaption.h"
 #include "Lorvane/tracks/PaintedArtwork.h"
 #include "Lorvane/views/CoalescedRefresh.h"
 #include "Lorvane/views/RevisionListModel.h"
@@ -61,6 +64,7 @@ protected:
 
 private:
     const QImage* artworkFor(const MusicResource& resource);
+    const ResourceCardCaption& captionFor(int index, const MusicResource& resource);
     int readableCount() const;
     void setHovered(int index);
 
@@ -76,6 +80,8 @@ private:
     int pressed_ = -1;
     int lastPainted_ = 0;
     PaintedArtwork pictures_{artwork_, *this, 256};
+    // The captions of the cards drawn lately, by row, laid out once rather than on every paint.
+    std::unordered_map<int, ResourceCardCaption> captions_;
     // The album case at the card's size, drawn once for the screen's pixel ratio.
     QImage caseImage_{};
 };

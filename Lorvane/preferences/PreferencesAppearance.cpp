@@ -8,7 +8,7 @@
 #include "TamselUI/BrandFocusRing.h"
 #include "TamselUI/Labels.h"
 #include "TamselUI/Palette.h"
-#include "TamselUI/SymbolCache.h"
+#include "TamselUI/PaintCache.h"
 #include "TamselUI/SymbolPainter.h"
 #include "TamselUI/SystemColor.h"
 #include "TamselUI/TextStyle.h"
@@ -112,7 +112,7 @@ void AppearanceChoiceButton::paintChoice(QPainter& painter) const {
     const QRectF mark(caption.right() - 20 + (20 - side) / 2, caption.center().y() - side / 2, side, side);
     tamsel::SymbolPainter::paint(painter, mark, choice_.mark,
                                  choice_.selected ? choice_.accent : tamsel::BrandPalette::mutedText(scheme),
-                                 tamsel::SymbolCache::of(this));
+                                 tamsel::PaintCache::of(this));
     painter.setPen(tamsel::systemColor(tamsel::SystemColor::label, scheme));
     const Caption title = this->caption();
     painter.setFont(title.font);

@@ -7,7 +7,7 @@
 #include "TamselUI/BrandFocusRing.h"
 #include "TamselUI/KitPushButton.h"
 #include "TamselUI/PreferencesRows.h"
-#include "TamselUI/SymbolCache.h"
+#include "TamselUI/PaintCache.h"
 #include "TamselUI/SymbolPainter.h"
 #include "TamselUI/SystemColor.h"
 #include "TamselUI/TextStyle.h"
@@ -45,7 +45,7 @@ StoragePane::StoragePane(PreferencesParts parts, Bindings bindings, QWidget* par
         const QColor label = tamsel::systemColor(tamsel::SystemColor::label, scheme);
         const double side = 14;
         tamsel::SymbolPainter::paint(painter, QRectF((20 - side) / 2, (button.height() - side) / 2, side, side),
-                                     state_.disclosureSymbol, label, tamsel::SymbolCache::of(&button));
+                                     state_.disclosureSymbol, label, tamsel::PaintCache::of(&button));
         painter.setPen(label);
         painter.setFont(button.font());
         painter.drawText(QRectF(28, 0, button.width() - 28, button.height()), Qt::AlignLeft | Qt::AlignVCenter,

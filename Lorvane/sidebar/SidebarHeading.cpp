@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "Lorvane/sidebar/SidebarRowLayout.h"
-#include "TamselUI/SymbolCache.h"
+#include "TamselUI/PaintCache.h"
 #include "TamselUI/SymbolPainter.h"
 #include "TamselUI/TabularDigits.h"
 
@@ -59,7 +59,7 @@ void SidebarHeading::paintEvent(QPaintEvent*) {
     const QFontMetricsF countMetrics(countFont);
     if (endless_) {
         tamsel::SymbolPainter::paint(painter, QRectF(x, baseline - countMetrics.ascent(), 16, countMetrics.ascent()),
-                                     QStringLiteral("infinity"), headingMutedText, tamsel::SymbolCache::of(this));
+                                     QStringLiteral("infinity"), headingMutedText, tamsel::PaintCache::of(this));
         return;
     }
     painter.setFont(countFont);

@@ -29,7 +29,7 @@
 #include "LorvaneCore/navigation/SidebarPlaylistRules.h"
 #include "TamselUI/SymbolPainter.h"
 #include "TamselUI/TabularDigits.h"
-#include "TamselUI/SymbolCache.h"
+#include "TamselUI/PaintCache.h"
 
 namespace lorvane {
 
@@ -264,7 +264,7 @@ void SidebarListView::paintSurface(QPainter& painter, const QRectF& rect, bool s
 void SidebarListView::paintArtwork(QPainter& painter, const QRectF& rect, const std::optional<URL>& url,
                                    const QString& title) {
     const QImage* picture = pictures_.picture(url, int(std::ceil(rect.width())));
-    ArtworkPainter::paint(painter, tamsel::SymbolCache::of(this), rect, picture, title, {});
+    ArtworkPainter::paint(painter, tamsel::PaintCache::of(this), rect, picture, title, {});
 }
 
 void SidebarListView::paintFooter(QPainter& painter, const SidebarItem& item, const SidebarRowLayout& layout,
@@ -283,7 +283,7 @@ void SidebarListView::paintFooter(QPainter& painter, const SidebarItem& item, co
     tamsel::SymbolPainter::paint(
         painter,
         QRectF(layout.artwork.center().x() - symbol / 2, layout.artwork.center().y() - symbol / 2, symbol, symbol),
-        QStringLiteral("infinity"), accent.color(), tamsel::SymbolCache::of(this));
+        QStringLiteral("infinity"), accent.color(), tamsel::PaintCache::of(this));
     const QFont body = SidebarRowLayout::bodyFont();
     const QFont callout = SidebarRowLayout::calloutFont();
     const QFontMetricsF bodyMetrics(body);
@@ -324,7 +324,7 @@ void SidebarListView::paintFooter(QPainter& painter, const SidebarItem& item, co
             painter,
             QRectF(layout.toggle.center().x() - symbol / 2, layout.toggle.center().y() - symbol / 2, symbol, symbol),
             QStringLiteral("infinity"), SessionStyles::actionForeground(emphasis, false),
-            tamsel::SymbolCache::of(this));
+            tamsel::PaintCache::of(this));
     }
     painter.restore();
 }
@@ -461,7 +461,7 @@ void SidebarListView::paintItem(QPainter& painter, int index, const QRectF& rect
             painter.setBrush(QColor(0, 0, 0, 140));
             painter.drawRoundedRect(layout.artwork, 6, 6);
             tamsel::SymbolPainter::paint(painter, layout.artwork.adjusted(9, 9, -9, -9), QStringLiteral("play.fill"),
-                                         listBrightText, tamsel::SymbolCache::of(this));
+                                         listBrightText, tamsel::PaintCache::of(this));
             painter.restore();
         }
         const QFont body = SidebarRowLayout::bodyFont();
@@ -486,7 +486,7 @@ void SidebarListView::paintItem(QPainter& painter, int index, const QRectF& rect
             painter.drawRoundedRect(layout.more, 8, 8);
         }
         tamsel::SymbolPainter::paint(painter, layout.more.adjusted(8, 8, -8, -8), QStringLiteral("ellipsis"),
-                                     symbolGrey, tamsel::SymbolCache::of(this));
+                                     symbolGrey, tamsel::PaintCache::of(this));
         painter.restore();
         break;
     }

@@ -5,7 +5,7 @@
 
 #include "Lorvane/views/SessionStyles.h"
 #include "Lorvane/views/SessionTheme.h"
-#include "TamselUI/SymbolCache.h"
+#include "TamselUI/PaintCache.h"
 #include "TamselUI/SymbolPainter.h"
 
 namespace lorvane {
@@ -42,7 +42,7 @@ void SidebarTabButton::paintEvent(QPaintEvent*) {
     }
     const double side = 16;
     tamsel::SymbolPainter::paint(painter, QRectF((width() - side) / 2, (height() - side) / 2, side, side), symbol_,
-                                 symbolColor(), tamsel::SymbolCache::of(this));
+                                 symbolColor(), tamsel::PaintCache::of(this));
 }
 
 void SidebarTabButton::enterEvent(QEnterEvent* event) {

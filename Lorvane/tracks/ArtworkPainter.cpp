@@ -5,21 +5,26 @@
 
 #include "Lorvane/tracks/AlbumCaseOverlay.h"
 #include "Lorvane/tracks/ArtworkGeometry.h"
+#include "TamselUI/RoundedFill.h"
 #include "TamselUI/SymbolPainter.h"
 
 namespace lorvane {
 
-void ArtworkPainter::paint(QPainter& painter, tamsel::SymbolCache* symbols, const QRectF& rect, const QImage* picture,
+void ArtworkPainter::paint(QPainter& painter, tamsel::PaintCache* symbols, const QRectF& rect, const QImage* picture,
                            const QString& title, Shape shape) {
     const double size = rect.width();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath clip;
     const double radius = ArtworkGeometry::cornerRadius(size, shape.circular, shape.albumCase);
-    clip.addRoundedRect(rect, radius, radius);
-    painter.setClipPath(clip, Qt::IntersectClip);
-    if (picture && !picture->isNull()) {
+    const bool hasPicture = picture && !picture->isNull();
+    // A placeholder's own shape bounds it, but a circle's initials reach past its edge.
+    if (hasPicture || shape.circular) {
+        QPainterPath clip;
+        clip.addRoundedRect(rect, radius, radius);
+        painter.setClipPath(clip, Qt::IntersectClip);
+    }
+    if (hasPicture) {
         // Aspect fill: the shorter side fits, the rest is cut off by the clip.
         const QSizeF source = picture->size();
         const double scale = std::max(rect.width() / source.width(), rect.height() / source.height());
@@ -28,7 +33,7 @@ void ArtworkPainter::paint(QPainter& painter, tamsel::SymbolCache* symbols, cons
                                  drawn.width(), drawn.height()),
                           *picture);
     } else {
-        painter.fillRect(rect, QColor(0x2A2C31));
+        tamsel::fillRounded(painter, rect, radius, QColor(0x2A2C31));
         if (title.isEmpty()) {
             const double symbol = ArtworkGeometry::symbolPointSize(size);
             tamsel::SymbolPainter::paint(

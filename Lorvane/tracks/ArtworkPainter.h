@@ -9,7 +9,7 @@
 #include <QString>
 
 namespace tamsel {
-class SymbolCache;
+class PaintCache;
 }
 
 namespace lorvane {
@@ -22,7 +22,7 @@ struct ArtworkPainter {
         // over the cover instead of drawing the case's shapes again.
         const QImage* caseImage = nullptr;
     };
-    static void paint(QPainter& painter, tamsel::SymbolCache* symbols, const QRectF& rect, const QImage* picture,
+    static void paint(QPainter& painter, tamsel::PaintCache* symbols, const QRectF& rect, const QImage* picture,
                       const QString& title, Shape shape);
 };
 

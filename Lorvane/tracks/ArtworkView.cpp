@@ -6,7 +6,7 @@
 #include <QPointer>
 
 #include "Lorvane/tracks/ArtworkGeometry.h"
-#include "TamselUI/SymbolCache.h"
+#include "TamselUI/PaintCache.h"
 
 namespace lorvane {
 
@@ -67,7 +67,7 @@ void ArtworkView::reload() {
 void ArtworkView::paintEvent(QPaintEvent*) {
     if (currentKey() != loadKey_) QMetaObject::invokeMethod(this, &ArtworkView::reload, Qt::QueuedConnection);
     QPainter painter(this);
-    ArtworkPainter::paint(painter, tamsel::SymbolCache::of(this), QRectF(0, 0, size_, size_),
+    ArtworkPainter::paint(painter, tamsel::PaintCache::of(this), QRectF(0, 0, size_, size_),
                           picture_ ? &*picture_ : nullptr, title_, shape_);
 }
 

@@ -4,7 +4,7 @@
 #include <QPainter>
 
 #include "Lorvane/tracks/TrackRowPainter.h"
-#include "TamselUI/SymbolCache.h"
+#include "TamselUI/PaintCache.h"
 
 namespace lorvane {
 
@@ -30,7 +30,7 @@ QSize IconButton::sizeHint() const { return area_.toSize(); }
 
 void IconButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    TrackRowPainter::paintIconButton(painter, tamsel::SymbolCache::of(this), QRectF(rect()), symbol_, color_,
+    TrackRowPainter::paintIconButton(painter, tamsel::PaintCache::of(this), QRectF(rect()), symbol_, color_,
                                      symbolSize_, hovered_, isDown(), isEnabled());
 }
 

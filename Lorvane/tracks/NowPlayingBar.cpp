@@ -16,7 +16,7 @@
 #include "Lorvane/views/SessionStyles.h"
 #include "Lorvane/views/SessionSpinner.h"
 #include "Lorvane/views/SessionTheme.h"
-#include "TamselUI/SymbolCache.h"
+#include "TamselUI/PaintCache.h"
 #include "TamselUI/SymbolPainter.h"
 #include "TamselUI/TextStyle.h"
 
@@ -72,7 +72,7 @@ protected:
         painter.setBrush(fill);
         painter.drawEllipse(disc);
         tamsel::SymbolPainter::paint(painter, QRectF(disc.center().x() - 10, disc.center().y() - 10, 20, 20), symbol_,
-                                     QColor(18, 19, 21), tamsel::SymbolCache::of(this));
+                                     QColor(18, 19, 21), tamsel::PaintCache::of(this));
     }
     void enterEvent(QEnterEvent* event) override {
         hovered_ = true;

@@ -20,7 +20,7 @@
 #include "Lorvane/views/SessionTheme.h"
 #include "TamselUI/SymbolPainter.h"
 #include "TamselUI/TextStyle.h"
-#include "TamselUI/SymbolCache.h"
+#include "TamselUI/PaintCache.h"
 
 namespace lorvane {
 
@@ -196,7 +196,7 @@ void TrackListView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setClipRect(event->rect());
     const SessionAccentPalette accent = SessionTheme::paletteOf(this);
-    tamsel::SymbolCache* const symbols = tamsel::SymbolCache::of(this);
+    tamsel::PaintCache* const symbols = tamsel::PaintCache::of(this);
     const int count = model_.rowCount();
     const int first = std::max(0, (event->rect().top() + scrollOffset_) / rowHeight_);
     const int last = std::min(count - 1, (event->rect().bottom() + scrollOffset_) / rowHeight_);

@@ -39,7 +39,7 @@ void drawDigits(QPainter& painter, const QRectF& rect, const QFont& font, const 
 
 }  // namespace
 
-void TrackRowPainter::paintIconButton(QPainter& painter, tamsel::SymbolCache* symbols, const QRectF& area,
+void TrackRowPainter::paintIconButton(QPainter& painter, tamsel::PaintCache* symbols, const QRectF& area,
                                       const QString& symbol, const QColor& color, double symbolSize, bool hovered,
                                       bool pressed, bool enabled) {
     const QColor fill = SessionStyles::quietFill({.enabled = enabled, .pressed = pressed, .hovered = hovered});
@@ -56,7 +56,7 @@ void TrackRowPainter::paintIconButton(QPainter& painter, tamsel::SymbolCache* sy
     painter.restore();
 }
 
-void TrackRowPainter::paint(QPainter& painter, tamsel::SymbolCache* symbols, const TrackRowLayout& layout,
+void TrackRowPainter::paint(QPainter& painter, tamsel::PaintCache* symbols, const TrackRowLayout& layout,
                             const TrackRowState& state, const TrackRowMetrics& metrics, const Pointer& pointer,
                             const SessionAccentPalette& accent, const QImage* artwork) {
     using Part = TrackRowLayout::Part;

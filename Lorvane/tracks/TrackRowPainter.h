@@ -11,7 +11,7 @@
 #include "Lorvane/views/SessionAccentPalette.h"
 
 namespace tamsel {
-class SymbolCache;
+class PaintCache;
 }
 
 namespace lorvane {
@@ -25,12 +25,12 @@ struct TrackRowPainter {
         bool focused = false;
     };
 
-    static void paint(QPainter& painter, tamsel::SymbolCache* symbols, const TrackRowLayout& layout,
+    static void paint(QPainter& painter, tamsel::PaintCache* symbols, const TrackRowLayout& layout,
                       const TrackRowState& state, const TrackRowMetrics& metrics, const Pointer& pointer,
                       const SessionAccentPalette& accent, const QImage* artwork);
 
     // A feedback or quiet icon button: the symbol centred in its area over the quiet fill.
-    static void paintIconButton(QPainter& painter, tamsel::SymbolCache* symbols, const QRectF& area,
+    static void paintIconButton(QPainter& painter, tamsel::PaintCache* symbols, const QRectF& area,
                                 const QString& symbol, const QColor& color, double symbolSize, bool hovered,
                                 bool pressed, bool enabled = true);
     static QColor inactiveIconColor() { return QColor(0xB8BDC7); }

@@ -5,7 +5,7 @@
 #include "Lorvane/views/SessionTheme.h"
 
 #include "TamselUI/RoundedFill.h"
-#include "TamselUI/SymbolCache.h"
+#include "TamselUI/PaintCache.h"
 #include "TamselUI/SymbolPainter.h"
 #include "TamselUI/TextStyle.h"
 
@@ -151,7 +151,7 @@ void SessionButton::paintStyle(QPainter& painter) const {
         const int total = side + (text().isEmpty() ? 0 : 8 + textWidth);
         const int x = content.left() + (content.width() - total) / 2;
         tamsel::SymbolPainter::paint(painter, QRectF(x, (height() - side) / 2.0, side, side), options_.symbol,
-                                     foreground(), tamsel::SymbolCache::of(this));
+                                     foreground(), tamsel::PaintCache::of(this));
         content.setLeft(x + side + 8);
         painter.drawText(content, Qt::AlignLeft | Qt::AlignVCenter, text());
         return;
@@ -163,7 +163,7 @@ void SessionButton::paintStyle(QPainter& painter) const {
         painter.drawText(QRect(x, 0, textWidth, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
         tamsel::SymbolPainter::paint(painter, QRectF(x + textWidth + gap, (height() - side) / 2.0, side, side),
                                      options_.trailingSymbol, SessionColors::opaque(SessionColors::mutedText),
-                                     tamsel::SymbolCache::of(this));
+                                     tamsel::PaintCache::of(this));
         return;
     }
     painter.drawText(content, Qt::AlignCenter, text());

@@ -13,7 +13,7 @@
 
 #include "TamselUI/KitButton.h"
 #include "TamselUI/RoundedFill.h"
-#include "TamselUI/SymbolCache.h"
+#include "TamselUI/PaintCache.h"
 #include "TamselUI/SymbolPainter.h"
 #include "TamselUI/TextStyle.h"
 
@@ -40,7 +40,7 @@ tamsel::KitButton* symbolButton(const QString& symbol, const QString& title, QWi
         QColor color = fieldMutedGrey;
         if (self.isDown()) color = color.darker(130);
         tamsel::SymbolPainter::paint(painter, QRectF((self.width() - side) / 2, (self.height() - side) / 2, side, side),
-                                     symbol, color, tamsel::SymbolCache::of(&self));
+                                     symbol, color, tamsel::PaintCache::of(&self));
     });
     SessionPointingCursor::install(button);
     return button;

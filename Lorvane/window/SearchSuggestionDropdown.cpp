@@ -6,7 +6,7 @@
 #include "Lorvane/views/SessionStyles.h"
 
 #include "TamselUI/RoundedFill.h"
-#include "TamselUI/SymbolCache.h"
+#include "TamselUI/PaintCache.h"
 #include "TamselUI/SymbolPainter.h"
 
 #include <QMouseEvent>
@@ -75,7 +75,7 @@ void SearchSuggestionDropdown::paintEvent(QPaintEvent*) {
     tamsel::strokeRoundedInside(painter, panel, 16, panelBorder, 1);
 
     const QFontMetrics metrics(font());
-    tamsel::SymbolCache* const symbols = tamsel::SymbolCache::of(this);
+    tamsel::PaintCache* const symbols = tamsel::PaintCache::of(this);
     for (int index = 0; index < static_cast<int>(state_.rows.size()); ++index) {
         const SearchFieldState::Row& row = state_.rows[static_cast<std::size_t>(index)];
         const QRect bounds = rowRect(index);

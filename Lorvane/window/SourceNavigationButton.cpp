@@ -2,7 +2,7 @@
 #include "Lorvane/window/SourceNavigationButton.h"
 
 #include "TamselUI/RoundedFill.h"
-#include "TamselUI/SymbolCache.h"
+#include "TamselUI/PaintCache.h"
 #include "TamselUI/SymbolPainter.h"
 
 #include <QPainter>
@@ -45,7 +45,7 @@ void SourceNavigationButton::paintSurface(QPainter& painter) const {
     tamsel::strokeRoundedInside(painter, bounds, tamsel::capsule, SessionColors::white(0.08), 1);
     const double symbol = 16;
     tamsel::SymbolPainter::paint(painter, QRectF((width() - symbol) / 2.0, (height() - symbol) / 2.0, symbol, symbol),
-                                 symbol_, foreground(isEnabled()), tamsel::SymbolCache::of(this));
+                                 symbol_, foreground(isEnabled()), tamsel::PaintCache::of(this));
 }
 
 }  // namespace lorvane

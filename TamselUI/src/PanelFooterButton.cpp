@@ -3,7 +3,7 @@
 
 #include "TamselUI/Palette.h"
 #include "TamselUI/RoundedFill.h"
-#include "TamselUI/SymbolCache.h"
+#include "TamselUI/PaintCache.h"
 #include "TamselUI/SymbolPainter.h"
 #include "TamselUI/SystemColor.h"
 #include "TamselUI/TamselFont.h"
@@ -38,7 +38,7 @@ void PanelFooterButton::paintButton(QPainter& painter) const {
     fillRounded(painter, rect(), capsule, circleFill());
     const int side = brandFont(TamselFont::footerSymbol).pixelSize();
     SymbolPainter::paint(painter, QRectF((width() - side) / 2.0, (height() - side) / 2.0, side, side), symbol_,
-                         systemColor(SystemColor::label, scheme), SymbolCache::of(this));
+                         systemColor(SystemColor::label, scheme), PaintCache::of(this));
     if (showsDot_) {
         fillRounded(painter, QRectF(width() - 8, 0, 8, 8), capsule, dotColor_);
     }

@@ -1,7 +1,7 @@
 // Tinted symbol drawing: the icon's "currentColor" becomes the tint before rendering.
 #include "TamselUI/SymbolPainter.h"
 
-#include "TamselUI/SymbolCache.h"
+#include "TamselUI/PaintCache.h"
 
 #include <QSvgRenderer>
 
@@ -19,12 +19,7 @@ void paintUnknown(QPainter& painter, const QRectF& square, const QColor& color) 
     painter.drawText(square, Qt::AlignCenter, QStringLiteral("?"));
 }
 
-void paintSymbol(QPainter& painter, const QRectF& square, const SymbolCache::Symbol& symbol, const QColor& opaque) {
-    if (!symbol.known) {
-        paintUnknown(painter, square, opaque);
-        return;
-    }
-    symbol.renderer->render(&painter, square);
+void paintInset(QPainter& painter, const QRectF& square, const PaintCache::Symbol& symbol, const QColor& opaque) {
     if (!symbol.inset.isEmpty()) {
         QFont font = painter.font();
         font.setPixelSize(std::max(1, static_cast<int>(square.height() * 0.5)));
@@ -38,16 +33,26 @@ void paintSymbol(QPainter& painter, const QRectF& square, const SymbolCache::Sym
 }  // namespace
 
 void SymbolPainter::paint(QPainter& painter, const QRectF& rect, const QString& name, const QColor& color,
-                          SymbolCache* cache) {
+                          PaintCache* cache) {
     const QRectF square = squareIn(rect);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(painter.opacity() * color.alphaF());
     const QColor opaque(color.red(), color.green(), color.blue());
-    if (cache != nullptr) {
-        paintSymbol(painter, square, cache->symbol(name, opaque), opaque);
+    PaintCache::Symbol loaded;
+    const PaintCache::Symbol& symbol = cache != nullptr ? cache->symbol(name, opaque)
+                                                        : (loaded = PaintCache::load(name, opaque));
+    if (!symbol.known) {
+        paintUnknown(painter, square, opaque);
     } else {
-        paintSymbol(painter, square, SymbolCache::load(name, opaque), opaque);
+        if (cache != nullptr) {
+            // The outline's image is kept; the inset's text follows the painter's font.
+            cache->draw(painter, square, QStringLiteral("symbol %1 %2").arg(opaque.rgba()).arg(name),
+                        [&symbol](QPainter& target, const QRectF& area) { symbol.renderer->render(&target, area); });
+        } else {
+            symbol.renderer->render(&painter, square);
+        }
+        paintInset(painter, square, symbol, opaque);
     }
     painter.restore();
 }

@@ -1,7 +1,7 @@
 // Symbol widget.
 #include "TamselUI/SymbolView.h"
 
-#include "TamselUI/SymbolCache.h"
+#include "TamselUI/PaintCache.h"
 #include "TamselUI/SymbolPainter.h"
 
 #include <QFontMetrics>
@@ -55,7 +55,7 @@ void SymbolView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const int side = symbolSide();
     const QRectF square((width() - side) / 2.0, (height() - side) / 2.0, side, side);
-    SymbolPainter::paint(painter, square, name_, color_, SymbolCache::of(this));
+    SymbolPainter::paint(painter, square, name_, color_, PaintCache::of(this));
 }
 
 }  // namespace tamsel

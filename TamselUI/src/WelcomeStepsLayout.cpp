@@ -10,7 +10,7 @@
 #include "TamselUI/PreferencesToggleRow.h"
 #include "TamselUI/PrivacyLine.h"
 #include "TamselUI/RoundedFill.h"
-#include "TamselUI/SymbolCache.h"
+#include "TamselUI/PaintCache.h"
 #include "TamselUI/SymbolPainter.h"
 #include "TamselUI/SystemColor.h"
 #include "TamselUI/TamselFont.h"
@@ -40,7 +40,7 @@ protected:
         const ColorScheme scheme = environment().colorScheme;
         if (done_) {
             SymbolPainter::paint(painter, rect(), QStringLiteral("checkmark.circle.fill"), PrivacyGreen::color(scheme),
-                                 SymbolCache::of(this));
+                                 PaintCache::of(this));
             return;
         }
         QColor fill = brand_.accent(scheme);

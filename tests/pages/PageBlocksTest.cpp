@@ -198,7 +198,8 @@ TEST(ResourceCardPainter, TheAlbumCaseDrawnAheadLooksAsTheCaseDrawnOnTheCard) {
             image.fill(Qt::black);
             QPainter painter(&image);
             ResourceCardPainter::paint(painter, nullptr, QRect(20, 10, ResourceCardLayout::cardWidth, 240), album,
-                                       nullptr, false, QLocale::c(), caseImage);
+                                       ResourceCardCaption::of(album, QLocale::c(), ResourceCardLayout::cardWidth),
+                                       nullptr, false, caseImage);
             return image;
         };
         const QImage drawn = card(nullptr);
@@ -251,6 +252,27 @@ TEST(ResourceGridViewWidget, PaintsOnlyTheCardsOnScreenAndOpensTheOneClicked) {
     test::render(grid, QSize(4 * 156 + 3 * 16, 600));
     EXPECT_EQ(grid.lastPaintedCards(), 0);
     EXPECT_EQ(grid.indexAt(grid.cardRect(0).center()), -1);
+}
+
+// The grid keeps each card's laid-out caption between paints; an album renamed in place, with no
+// new list, is drawn with its new name all the same.
+TEST(ResourceGridViewWidget, ACardRenamedInPlaceShowsItsNewCaption) {
+    const QSize size(4 * 156 + 3 * 16, 400);
+    NoCards cards;
+    VectorResources source(8);
+    ResourceGridView grid(ResourceGridView::Parts{.source = source, .actions = cards});
+    grid.refresh();
+    const QImage before = test::render(grid, size);
+    source.resources[1].title = "A much longer album title that wraps onto a second line";
+    source.resources[2].subtitle = "Someone Else";
+    const QImage after = test::render(grid, size);
+
+    VectorResources renamed(8);
+    renamed.resources = source.resources;
+    ResourceGridView fresh(ResourceGridView::Parts{.source = renamed, .actions = cards});
+    fresh.refresh();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, test::render(fresh, size));
 }
 
 TEST(AlbumTrackRowsWidget, DiscHeadersOnlyForSeveralDiscs) {

@@ -2,7 +2,7 @@
 // names are refused rather than drawn blank.
 #include <gtest/gtest.h>
 
-#include "TamselUI/SymbolCache.h"
+#include "TamselUI/PaintCache.h"
 #include "TamselUI/SymbolCatalog.h"
 #include "TamselUI/SymbolPainter.h"
 
@@ -195,7 +195,7 @@ TEST(SymbolPainter, AnUnknownNameStillDrawsSomething) {
     EXPECT_GT(tintedPixels(image, Qt::black, &otherHues), 0);
 }
 
-QImage drawn(const QString& name, const QColor& color, SymbolCache* cache, const QRectF& rect = QRectF(2, 3, 30, 30)) {
+QImage drawn(const QString& name, const QColor& color, PaintCache* cache, const QRectF& rect = QRectF(2, 3, 30, 30)) {
     QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -203,8 +203,8 @@ QImage drawn(const QString& name, const QColor& color, SymbolCache* cache, const
     return image;
 }
 
-TEST(SymbolCache, AKeptSymbolDrawsAsOneReadAfreshInEveryTintAndSize) {
-    SymbolCache cache;
+TEST(PaintCache, AKeptSymbolDrawsAsOneReadAfreshInEveryTintAndSize) {
+    PaintCache cache;
     // Each symbol twice over, so the second of each is served from the cache: a new tint or size
     // must never get the picture of the previous one.
     const struct {
@@ -226,8 +226,8 @@ TEST(SymbolCache, AKeptSymbolDrawsAsOneReadAfreshInEveryTintAndSize) {
     }
 }
 
-TEST(SymbolCache, HoldsNoMoreThanItsCapacity) {
-    SymbolCache cache(2);
+TEST(PaintCache, HoldsNoMoreThanItsCapacity) {
+    PaintCache cache(2);
     for (const char* name : {"play", "pause.fill", "ellipsis", "play"}) {
         drawn(QString::fromLatin1(name), Qt::white, &cache);
     }
@@ -239,10 +239,10 @@ TEST(SymbolCache, HoldsNoMoreThanItsCapacity) {
 
 // A painting widget finds its window's cache however deep it sits, and from a popup opened over
 // the window; a window without one finds none, even beside one that has one.
-TEST(SymbolCache, IsFoundFromTheWindowItsWidgetsAndPopupsBelongTo) {
+TEST(PaintCache, IsFoundFromTheWindowItsWidgetsAndPopupsBelongTo) {
     QWidget window;
-    auto cache = std::make_shared<SymbolCache>();
-    SymbolCache::install(&window, cache);
+    auto cache = std::make_shared<PaintCache>();
+    PaintCache::install(&window, cache);
     auto* pane = new QWidget(&window);
     auto* row = new QWidget(pane);
     auto* popup = new QWidget(&window, Qt::Popup);
@@ -252,15 +252,15 @@ TEST(SymbolCache, IsFoundFromTheWindowItsWidgetsAndPopupsBelongTo) {
 
     for (const QWidget* widget : {static_cast<const QWidget*>(&window), static_cast<const QWidget*>(row),
                                   static_cast<const QWidget*>(popupRow)}) {
-        EXPECT_EQ(SymbolCache::of(widget), cache.get()) << widget->metaObject()->className();
+        EXPECT_EQ(PaintCache::of(widget), cache.get()) << widget->metaObject()->className();
     }
-    EXPECT_EQ(SymbolCache::of(otherRow), nullptr);
-    EXPECT_EQ(SymbolCache::of(nullptr), nullptr);
+    EXPECT_EQ(PaintCache::of(otherRow), nullptr);
+    EXPECT_EQ(PaintCache::of(nullptr), nullptr);
 
     // Installing again replaces the window's cache instead of adding a second one.
-    auto replacement = std::make_shared<SymbolCache>();
-    SymbolCache::install(&window, replacement);
-    EXPECT_EQ(SymbolCache::of(row), replacement.get());
+    auto replacement = std::make_shared<PaintCache>();
+    PaintCache::install(&window, replacement);
+    EXPECT_EQ(PaintCache::of(row), replacement.get());
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 namespace tamsel {
 
-class SymbolCache;
+class PaintCache;
 
 class SymbolPainter {
 public:
@@ -16,7 +16,7 @@ public:
     // a framed question mark, so a missing icon shows instead of leaving a gap. With a cache the
     // symbol is read and parsed once per tint; without one, on every call.
     static void paint(QPainter& painter, const QRectF& rect, const QString& name, const QColor& color,
-                      SymbolCache* cache);
+                      PaintCache* cache);
 };
 
 }  // namespace tamsel

@@ -1,0 +1,40 @@
+// A card's caption laid out once, to be drawn on every paint without wrapping or shaping again: the
+// title and subtitle in at most two lines each, the last one elided, and an album's release line.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QLocale>
+#include <QPainter>
+#include <QStaticText>
+
+#include <vector>
+
+#include "LorvaneCore/model/MusicResource.h"
+
+namespace lorvane {
+
+class ResourceCardCaption {
+public:
+    // The caption of `resource` on a card `width` wide.
+    static ResourceCardCaption of(const MusicResource& resource, const QLocale& locale, int width);
+
+    // Draws the caption with its top at `origin`.
+    void paint(QPainter& painter, QPoint origin) const;
+    // Whether this is still the caption of `resource`: a card's list can change in place.
+    bool describes(const MusicResource& resource) const;
+
+private:
+    struct Line {
+        QStaticText text;
+        QFont font;
+        QColor color;
+        int top = 0;
+    };
+    std::vector<Line> lines_;
+    std::string title_;
+    std::string subtitle_;
+    std::optional<Date> releaseDate_;
+};
+
+}  // namespace lorvane
