@@ -105,81 +105,83 @@ std::optional<StoredJournalLayout> StoredJournalLayout::recover(std::string_view
     return layout;
 }
 
-std::optional<std::pair<std::vector<StoredJournalLayout::Patch>, StoredJournalLayout>> StoredJournalLayout::patch(
-    const UserCloudJournal& before, const UserCloudJournal& after) const {
+template <typename Mark>
+std::optional<std::pair<std::vector<StoredJournalLayout::Patch>, StoredJournalLayout>> StoredJournalLayout::patchMarked(
+    const UserCloudJournal& after, Mark mark) const {
     if (head(after) != head_ || tail(after) != tail_) return std::nullopt;
-    const auto& old = before.replica.records();
-    const auto& now = after.replica.records();
     if (blocks_.empty()) {
-        if (!now.empty()) return std::nullopt;
+        if (!after.replica.records().empty()) return std::nullopt;
         return std::pair{std::vector<Patch>{}, *this};
     }
-
     StoredJournalLayout next = *this;
     std::vector<bool> dirty(blocks_.size(), false);
-    std::size_t changes = 0;
-    std::size_t i = 0;
-    std::size_t j = 0;
-    // Both lists are in replica order, so one walk pairs equal identities; the rest were added
-    // (they go into the block of the record before them) or dropped.
-    while (i < old.size() || j < now.size()) {
-        if (i < old.size() && j < now.size() && old[i].identity == now[j].identity) {
-            if (!(old[i] == now[j])) {
-                dirty[blockOf(i)] = true;
-                if (++changes > mostChanges) return std::nullopt;
-            }
-            ++i;
-            ++j;
-            continue;
-        }
-        if (++changes > mostChanges) return std::nullopt;
-        const bool added = i == old.size() || (j < now.size() && now[j].identity.sortKey() < old[i].identity.sortKey());
-        if (added) {
-            const std::size_t block = i == 0 ? 0 : blockOf(i - 1);
-            ++next.blocks_[block].count;
-            dirty[block] = true;
-            ++j;
-        } else {
-            const std::size_t block = blockOf(i);
-            --next.blocks_[block].count;
-            dirty[block] = true;
-            ++i;
-        }
-    }
-
+    if (!mark(next, dirty)) return std::nullopt;
     return rewrite(std::move(next), std::move(dirty), after);
 }
 
 std::optional<std::pair<std::vector<StoredJournalLayout::Patch>, StoredJournalLayout>> StoredJournalLayout::patch(
-    const UserCloudJournal& after, const std::vector<UserCloudReplica::Placement>& placements) const {
-    if (head(after) != head_ || tail(after) != tail_) return std::nullopt;
-    if (placements.size() > mostChanges) return std::nullopt;
-    const auto& now = after.replica.records();
-    if (blocks_.empty()) {
-        if (!now.empty()) return std::nullopt;
-        return std::pair{std::vector<Patch>{}, *this};
-    }
-
-    StoredJournalLayout next = *this;
-    std::vector<bool> dirty(blocks_.size(), false);
-    // Placements come in replica order: the ones before a record count the new records ahead of it.
-    std::size_t added = 0;
-    for (const auto& placement : placements) {
-        if (placement.index < added || placement.index >= now.size()) return std::nullopt;
-        // How many records of the laid-out journal come before this one.
-        const std::size_t before = placement.index - added;
-        if (!placement.added) {
-            if (before >= blocks_.back().first + blocks_.back().count) return std::nullopt;
-            dirty[blockOf(before)] = true;
-            continue;
+    const UserCloudJournal& before, const UserCloudJournal& after) const {
+    return patchMarked(after, [&](StoredJournalLayout& next, std::vector<bool>& dirty) {
+        const auto& old = before.replica.records();
+        const auto& now = after.replica.records();
+        std::size_t changes = 0;
+        std::size_t i = 0;
+        std::size_t j = 0;
+        // Both lists are in replica order, so one walk pairs equal identities; the rest were added
+        // (they go into the block of the record before them) or dropped.
+        while (i < old.size() || j < now.size()) {
+            if (i < old.size() && j < now.size() && old[i].identity == now[j].identity) {
+                if (!(old[i] == now[j])) {
+                    dirty[blockOf(i)] = true;
+                    if (++changes > mostChanges) return false;
+                }
+                ++i;
+                ++j;
+                continue;
+            }
+            if (++changes > mostChanges) return false;
+            const bool added =
+                i == old.size() || (j < now.size() && now[j].identity.sortKey() < old[i].identity.sortKey());
+            if (added) {
+                const std::size_t block = i == 0 ? 0 : blockOf(i - 1);
+                ++next.blocks_[block].count;
+                dirty[block] = true;
+                ++j;
+            } else {
+                const std::size_t block = blockOf(i);
+                --next.blocks_[block].count;
+                dirty[block] = true;
+                ++i;
+            }
         }
-        // A new record goes into the block of the record before it.
-        const std::size_t block = before == 0 ? 0 : blockOf(before - 1);
-        ++next.blocks_[block].count;
-        dirty[block] = true;
-        ++added;
-    }
-    return rewrite(std::move(next), std::move(dirty), after);
+        return true;
+    });
+}
+
+std::optional<std::pair<std::vector<StoredJournalLayout::Patch>, StoredJournalLayout>> StoredJournalLayout::patch(
+    const UserCloudJournal& after, const std::vector<UserCloudReplica::Placement>& placements) const {
+    if (placements.size() > mostChanges) return std::nullopt;
+    return patchMarked(after, [&](StoredJournalLayout& next, std::vector<bool>& dirty) {
+        const std::size_t records = after.replica.records().size();
+        // Placements come in replica order: the ones before a record count the new records ahead of it.
+        std::size_t added = 0;
+        for (const auto& placement : placements) {
+            if (placement.index < added || placement.index >= records) return false;
+            // How many records of the laid-out journal come before this one.
+            const std::size_t before = placement.index - added;
+            if (!placement.added) {
+                if (before >= blocks_.back().first + blocks_.back().count) return false;
+                dirty[blockOf(before)] = true;
+                continue;
+            }
+            // A new record goes into the block of the record before it.
+            const std::size_t block = before == 0 ? 0 : blockOf(before - 1);
+            ++next.blocks_[block].count;
+            dirty[block] = true;
+            ++added;
+        }
+        return true;
+    });
 }
 
 std::size_t StoredJournalLayout::blockOf(std::size_t index) const {

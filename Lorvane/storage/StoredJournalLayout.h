@@ -60,6 +60,12 @@ private:
 
     // The block holding record `index` of the laid-out journal: the last one starting at or before it.
     std::size_t blockOf(std::size_t index) const;
+    // What both patches share: `after` must keep the laid-out frame, and a layout of no blocks
+    // stands only for an empty journal. `mark(next, dirty)` then changes the blocks' counts in
+    // `next` and marks the blocks to rewrite; false when the change cannot be patched.
+    template <typename Mark>
+    std::optional<std::pair<std::vector<Patch>, StoredJournalLayout>> patchMarked(const UserCloudJournal& after,
+                                                                                Mark mark) const;
     // The patches of the `dirty` blocks of `next` (this layout with the counts changed) for `after`.
     std::optional<std::pair<std::vector<Patch>, StoredJournalLayout>> rewrite(StoredJournalLayout next,
                                                                             std::vector<bool> dirty,
