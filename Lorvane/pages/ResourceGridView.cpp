@@ -35,6 +35,7 @@ ResourceGridView::ResourceGridView(Parts parts, QWidget* parent)
                      default: return {};
                  }
              }) {
+    if (parts.captions != nullptr) captions_ = parts.captions;
     setMouseTracking(true);
     setAccessibleName(lorvane::tr("Cards"));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -42,8 +43,8 @@ ResourceGridView::ResourceGridView(Parts parts, QWidget* parent)
     setSizePolicy(policy);
     connect(&actions_, &ResourceCardActions::changed, this, [this] { refreshes_.schedule(); });
     auto changed = [this] {
+        // The kept captions stay: each is checked against its card's resource when drawn.
         hovered_ = pressed_ = -1;
-        captions_.clear();
         updateGeometry();
         update();
     };
@@ -114,15 +115,6 @@ const QImage* ResourceGridView::artworkFor(const MusicResource& resource) {
     return pictures_.picture(resource.artworkURL, ResourceCardLayout::cardWidth);
 }
 
-const ResourceCardCaption& ResourceGridView::captionFor(int index, const MusicResource& resource) {
-    auto found = captions_.find(index);
-    if (found != captions_.end() && found->second.describes(resource)) return found->second;
-    // Bounded by what a few screens of cards need; scrolling far lays the new ones out afresh.
-    if (found == captions_.end() && captions_.size() >= 256) captions_.clear();
-    const int width = ResourceCardLayout::cardWidth;
-    return captions_.insert_or_assign(index, ResourceCardCaption::of(resource, locale(), width)).first->second;
-}
-
 void ResourceGridView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setClipRect(event->rect());
@@ -139,12 +131,14 @@ void ResourceGridView::paintEvent(QPaintEvent* event) {
         caseImage = &caseImage_;
     }
     tamsel::PaintCache* const symbols = tamsel::PaintCache::of(this);
+    const QLocale locale = this->locale();
     for (int row = firstRow; row <= lastRow; ++row) {
         for (int column = 0; column < perRow; ++column) {
             const int index = row * perRow + column;
             if (index >= count) break;
             const MusicResource& resource = source_.resource(index);
-            ResourceCardPainter::paint(painter, symbols, cardRect(index), resource, captionFor(index, resource),
+            ResourceCardPainter::paint(painter, symbols, cardRect(index), resource,
+                                       captions_->of(resource, locale, ResourceCardLayout::cardWidth),
                                        artworkFor(resource), index == hovered_, caseImage);
             ++lastPainted_;
         }
