@@ -34,7 +34,8 @@ ResourceGridView::ResourceGridView(Parts parts, QWidget* parent)
                      case Qt::ToolTipRole: return QString::fromStdString(resource.title).toHtmlEscaped();
                      default: return {};
                  }
-             }) {
+             }),
+      cardHeight_(ResourceCardLayout::cardHeight()) {
     if (parts.captions != nullptr) captions_ = parts.captions;
     setMouseTracking(true);
     setAccessibleName(lorvane::tr("Cards"));
@@ -69,10 +70,12 @@ void ResourceGridView::setWindowed(bool windowed) {
     updateGeometry();
 }
 
-int ResourceGridView::contentHeight(int width) { return ResourceCardLayout::contentHeight(model_.rowCount(), width); }
+int ResourceGridView::contentHeight(int width) {
+    return ResourceCardLayout::contentHeight(model_.rowCount(), width, cardHeight_);
+}
 
 int ResourceGridView::heightForWidth(int width) const {
-    return ResourceCardLayout::contentHeight(model_.rowCount(), width);
+    return ResourceCardLayout::contentHeight(model_.rowCount(), width, cardHeight_);
 }
 
 QSize ResourceGridView::sizeHint() const {
@@ -95,7 +98,7 @@ int ResourceGridView::readableCount() const {
 }
 
 QRect ResourceGridView::cardRect(int index) const {
-    return ResourceCardLayout::cardRect(index, width()).translated(0, -offset_);
+    return ResourceCardLayout::cardRect(index, width(), cardHeight_).translated(0, -offset_);
 }
 
 int ResourceGridView::indexAt(const QPoint& point) const {
@@ -103,7 +106,7 @@ int ResourceGridView::indexAt(const QPoint& point) const {
     const int y = point.y() + offset_;
     if (point.x() < 0 || y < 0) return -1;
     const int column = point.x() / (ResourceCardLayout::cardWidth + ResourceCardLayout::gap);
-    const int row = y / ResourceCardLayout::rowHeight();
+    const int row = y / (cardHeight_ + ResourceCardLayout::gap);
     if (column >= perRow) return -1;
     const int index = row * perRow + column;
     if (index >= readableCount()) return -1;
@@ -120,8 +123,8 @@ void ResourceGridView::paintEvent(QPaintEvent* event) {
     painter.setClipRect(event->rect());
     const int count = readableCount();
     const int perRow = ResourceCardLayout::columns(width());
-    const int firstRow = std::max(0, (event->rect().top() + offset_) / ResourceCardLayout::rowHeight());
-    const int lastRow = (event->rect().bottom() + offset_) / ResourceCardLayout::rowHeight();
+    const int firstRow = std::max(0, (event->rect().top() + offset_) / (cardHeight_ + ResourceCardLayout::gap));
+    const int lastRow = (event->rect().bottom() + offset_) / (cardHeight_ + ResourceCardLayout::gap);
     lastPainted_ = 0;
     const QImage* caseImage = sharedCase_;
     if (caseImage == nullptr || caseImage->isNull() || caseImage->devicePixelRatio() != devicePixelRatioF()) {

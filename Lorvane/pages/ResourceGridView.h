@@ -81,6 +81,8 @@ private:
     int pressed_ = -1;
     int lastPainted_ = 0;
     PaintedArtwork pictures_{artwork_, *this, 256};
+    // Measured once: the text styles' fonts do not change while the grid stands.
+    const int cardHeight_;
     ResourceCardCaptions ownCaptions_{};
     ResourceCardCaptions* captions_ = &ownCaptions_;
     // The album case at the card's size, drawn once for the screen's pixel ratio.
