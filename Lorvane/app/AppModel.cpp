@@ -108,7 +108,7 @@ AppModel::AppModel(Environment environment, QObject* parent)
     const bool sandboxValidation = executionProfile_ == LorvaneExecutionProfile::sandboxValidation;
     const bool noCacheFiles = environment.sampleMode || sandboxValidation;
 
-    artwork_ = std::make_unique<ArtworkPipeline>(*executor_, *artworkSetup_.source, artworkSetup_.trust);
+    artwork_ = std::make_unique<ArtworkPipeline>(*executor_, *artworkSetup_.source, artworkSetup_.trust, &offMainPool_);
     // This platform hands out artwork as addresses: no item needs a native lookup.
     artworkBroker_ = std::make_unique<NativeArtworkBroker>(
         *executor_, *wallClock_, Log("NativeArtwork", logSink_), NativeArtworkBroker::defaultMaximumEntries,

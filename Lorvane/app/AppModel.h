@@ -15,6 +15,7 @@
 
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <QThreadPool>
 #include <QPointer>
 #include <QProcessEnvironment>
 
@@ -239,6 +240,10 @@ private:
     // Where the whole-library merges run: a thread pool under the main loop's executor, in place
     // under a test's.
     std::unique_ptr<async::BackgroundWork> backgroundWork_;
+    // Artwork decoding and the start's store read run here, not on Qt's global pool: the raster
+    // engine blends large spans on the global one, and a paint must not wait behind a decode. It
+    // outlives every model that queues work on it.
+    QThreadPool offMainPool_;
     async::ContinuousClock* clock_;
     const WallClock* wallClock_;
     QNetworkAccessManager network_;

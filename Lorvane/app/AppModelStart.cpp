@@ -42,7 +42,7 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
         // responsive however large the library; a given executor (a test's) reads it in place.
         std::optional<UserData::OpenedStore> opened;
         if (self->readsStoreOffMain_) {
-            opened = co_await async::offMain(std::move(reader));
+            opened = co_await async::offMain(&self->offMainPool_, std::move(reader));
         } else {
             opened = reader();
         }
@@ -105,7 +105,9 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
 void AppModel::releaseFreedMemory() {
     // Under a test's executor nothing runs off the main loop, and there is nothing large to give back.
     if (!readsStoreOffMain_) return;
-    tasks_.spawn([]() -> async::Task<void> { co_await async::offMain(&platform::HeapRelease::returnFreedPages); });
+    tasks_.spawn([pool = &offMainPool_]() -> async::Task<void> {
+        co_await async::offMain(pool, &platform::HeapRelease::returnFreedPages);
+    });
 }
 
 void AppModel::startCloudSync(std::shared_ptr<UserCloudGateway> gateway) {

@@ -73,6 +73,7 @@ void CollectionFilterBar::setCounts(std::int64_t visible, std::int64_t total) {
 }
 
 void CollectionFilterBar::setSort(BrowseSort sort) {
+    if (sort == sort_) return;
     sort_ = sort;
     applyForm();
 }

@@ -30,16 +30,20 @@ int ResourceCardLayout::rows(int count, int width) {
     return (count + perRow - 1) / perRow;
 }
 
-int ResourceCardLayout::contentHeight(int count, int width) {
+int ResourceCardLayout::contentHeight(int count, int width) { return contentHeight(count, width, cardHeight()); }
+
+int ResourceCardLayout::contentHeight(int count, int width, int cardHeight) {
     const int rowCount = rows(count, width);
-    return rowCount == 0 ? 0 : rowCount * cardHeight() + (rowCount - 1) * gap;
+    return rowCount == 0 ? 0 : rowCount * cardHeight + (rowCount - 1) * gap;
 }
 
-QRect ResourceCardLayout::cardRect(int index, int width) {
+QRect ResourceCardLayout::cardRect(int index, int width) { return cardRect(index, width, cardHeight()); }
+
+QRect ResourceCardLayout::cardRect(int index, int width, int cardHeight) {
     const int perRow = columns(width);
     const int row = index / perRow;
     const int column = index % perRow;
-    return {column * (cardWidth + gap), row * rowHeight(), cardWidth, cardHeight()};
+    return {column * (cardWidth + gap), row * (cardHeight + gap), cardWidth, cardHeight};
 }
 
 }  // namespace lorvane

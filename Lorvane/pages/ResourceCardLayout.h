@@ -26,8 +26,12 @@ struct ResourceCardLayout {
     static int rowHeight() { return cardHeight() + gap; }
     static int rows(int count, int width);
     static int contentHeight(int count, int width);
+    // The same with the card's height worked out once by the caller: a grid asks for every card
+    // it draws, and each asking measures three fonts.
+    static int contentHeight(int count, int width, int cardHeight);
     // The card's rectangle in the grid's own coordinates (before any scroll offset).
     static QRect cardRect(int index, int width);
+    static QRect cardRect(int index, int width, int cardHeight);
 };
 
 }  // namespace lorvane

@@ -34,7 +34,9 @@ ResourceGridView::ResourceGridView(Parts parts, QWidget* parent)
                      case Qt::ToolTipRole: return QString::fromStdString(resource.title).toHtmlEscaped();
                      default: return {};
                  }
-             }) {
+             }),
+      cardHeight_(ResourceCardLayout::cardHeight()) {
+    if (parts.captions != nullptr) captions_ = parts.captions;
     setMouseTracking(true);
     setAccessibleName(lorvane::tr("Cards"));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -42,8 +44,8 @@ ResourceGridView::ResourceGridView(Parts parts, QWidget* parent)
     setSizePolicy(policy);
     connect(&actions_, &ResourceCardActions::changed, this, [this] { refreshes_.schedule(); });
     auto changed = [this] {
+        // The kept captions stay: each is checked against its card's resource when drawn.
         hovered_ = pressed_ = -1;
-        captions_.clear();
         updateGeometry();
         update();
     };
@@ -68,10 +70,12 @@ void ResourceGridView::setWindowed(bool windowed) {
     updateGeometry();
 }
 
-int ResourceGridView::contentHeight(int width) { return ResourceCardLayout::contentHeight(model_.rowCount(), width); }
+int ResourceGridView::contentHeight(int width) {
+    return ResourceCardLayout::contentHeight(model_.rowCount(), width, cardHeight_);
+}
 
 int ResourceGridView::heightForWidth(int width) const {
-    return ResourceCardLayout::contentHeight(model_.rowCount(), width);
+    return ResourceCardLayout::contentHeight(model_.rowCount(), width, cardHeight_);
 }
 
 QSize ResourceGridView::sizeHint() const {
@@ -94,7 +98,7 @@ int ResourceGridView::readableCount() const {
 }
 
 QRect ResourceGridView::cardRect(int index) const {
-    return ResourceCardLayout::cardRect(index, width()).translated(0, -offset_);
+    return ResourceCardLayout::cardRect(index, width(), cardHeight_).translated(0, -offset_);
 }
 
 int ResourceGridView::indexAt(const QPoint& point) const {
@@ -102,7 +106,7 @@ int ResourceGridView::indexAt(const QPoint& point) const {
     const int y = point.y() + offset_;
     if (point.x() < 0 || y < 0) return -1;
     const int column = point.x() / (ResourceCardLayout::cardWidth + ResourceCardLayout::gap);
-    const int row = y / ResourceCardLayout::rowHeight();
+    const int row = y / (cardHeight_ + ResourceCardLayout::gap);
     if (column >= perRow) return -1;
     const int index = row * perRow + column;
     if (index >= readableCount()) return -1;
@@ -114,22 +118,13 @@ const QImage* ResourceGridView::artworkFor(const MusicResource& resource) {
     return pictures_.picture(resource.artworkURL, ResourceCardLayout::cardWidth);
 }
 
-const ResourceCardCaption& ResourceGridView::captionFor(int index, const MusicResource& resource) {
-    auto found = captions_.find(index);
-    if (found != captions_.end() && found->second.describes(resource)) return found->second;
-    // Bounded by what a few screens of cards need; scrolling far lays the new ones out afresh.
-    if (found == captions_.end() && captions_.size() >= 256) captions_.clear();
-    const int width = ResourceCardLayout::cardWidth;
-    return captions_.insert_or_assign(index, ResourceCardCaption::of(resource, locale(), width)).first->second;
-}
-
 void ResourceGridView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setClipRect(event->rect());
     const int count = readableCount();
     const int perRow = ResourceCardLayout::columns(width());
-    const int firstRow = std::max(0, (event->rect().top() + offset_) / ResourceCardLayout::rowHeight());
-    const int lastRow = (event->rect().bottom() + offset_) / ResourceCardLayout::rowHeight();
+    const int firstRow = std::max(0, (event->rect().top() + offset_) / (cardHeight_ + ResourceCardLayout::gap));
+    const int lastRow = (event->rect().bottom() + offset_) / (cardHeight_ + ResourceCardLayout::gap);
     lastPainted_ = 0;
     const QImage* caseImage = sharedCase_;
     if (caseImage == nullptr || caseImage->isNull() || caseImage->devicePixelRatio() != devicePixelRatioF()) {
@@ -139,12 +134,14 @@ void ResourceGridView::paintEvent(QPaintEvent* event) {
         caseImage = &caseImage_;
     }
     tamsel::PaintCache* const symbols = tamsel::PaintCache::of(this);
+    const QLocale locale = this->locale();
     for (int row = firstRow; row <= lastRow; ++row) {
         for (int column = 0; column < perRow; ++column) {
             const int index = row * perRow + column;
             if (index >= count) break;
             const MusicResource& resource = source_.resource(index);
-            ResourceCardPainter::paint(painter, symbols, cardRect(index), resource, captionFor(index, resource),
+            ResourceCardPainter::paint(painter, symbols, cardRect(index), resource,
+                                       captions_->of(resource, locale, ResourceCardLayout::cardWidth),
                                        artworkFor(resource), index == hovered_, caseImage);
             ++lastPainted_;
         }

@@ -7,15 +7,13 @@
 
 #include <QWidget>
 
-#include <unordered_map>
-
 #include <optional>
 
 #include "Lorvane/pages/ResourceCardActions.h"
 #include "Lorvane/pages/ResourceListSource.h"
 #include "Lorvane/pages/ScrollBody.h"
 #include "Lorvane/tracks/ArtworkLoader.h"
-#include "Lorvane/pages/ResourceCardCaption.h"
+#include "Lorvane/pages/ResourceCardCaptions.h"
 #include "Lorvane/tracks/PaintedArtwork.h"
 #include "Lorvane/views/CoalescedRefresh.h"
 #include "Lorvane/views/RevisionListModel.h"
@@ -32,6 +30,10 @@ public:
         // The album case drawn ahead at the card's width by a longer-lived owner (the pane builds
         // a grid per page); without it the grid draws its own once.
         const QImage* caseImage = nullptr;
+        // The captions laid out lately, kept by the same owner and handed from grid to grid, so a
+        // page opened again draws its cards without laying their captions out afresh; without
+        // them the grid keeps its own.
+        ResourceCardCaptions* captions = nullptr;
     };
 
     explicit ResourceGridView(Parts parts, QWidget* parent = nullptr);
@@ -64,7 +66,6 @@ protected:
 
 private:
     const QImage* artworkFor(const MusicResource& resource);
-    const ResourceCardCaption& captionFor(int index, const MusicResource& resource);
     int readableCount() const;
     void setHovered(int index);
 
@@ -80,8 +81,10 @@ private:
     int pressed_ = -1;
     int lastPainted_ = 0;
     PaintedArtwork pictures_{artwork_, *this, 256};
-    // The captions of the cards drawn lately, by row, laid out once rather than on every paint.
-    std::unordered_map<int, ResourceCardCaption> captions_;
+    // Measured once: the text styles' fonts do not change while the grid stands.
+    const int cardHeight_;
+    ResourceCardCaptions ownCaptions_{};
+    ResourceCardCaptions* captions_ = &ownCaptions_;
     // The album case at the card's size, drawn once for the screen's pixel ratio.
     QImage caseImage_{};
 };

@@ -96,6 +96,9 @@ BrowseContent::~BrowseContent() {
     // The page's lists read their sources while they go.
     scroll_->setPage(nullptr, nullptr, nullptr, true);
     delete scroll_;
+    // The kept blocks read the pane's card actions, which go before the pane's children.
+    delete keptHome_.data();
+    delete heading_.data();
 }
 
 CollectionFilterBar* BrowseContent::filterBar() const {
@@ -226,27 +229,63 @@ CollectionFilterBar* BrowseContent::makeFilterBar(QWidget* parent) {
     return bar;
 }
 
-QWidget* BrowseContent::collectionHeading(QWidget* parent) {
-    auto* box = new QWidget(parent);
-    QVBoxLayout* layout = browseColumn(box, 16);
-    auto* titleRow = new QHBoxLayout;
-    titleRow->addWidget(PageText::pageTitle(state_.collectionTitle, box), 0, Qt::AlignBottom);
-    titleRow->addStretch(1);
-    if (state_.unidentifiedArtistsButton) {
-        auto* button = new SessionButton({}, SessionButton::Style::action,
-                                         {.symbol = QStringLiteral("questionmark.circle")}, box);
-        connect(button, &QAbstractButton::clicked, this, [this] {
+QWidget* BrowseContent::adoptHeading(QWidget* parent) {
+    if (!heading_) {
+        heading_ = new CollectionHeading(this);
+        BrowseList& list = parts_.navigation.list();
+        connect(&heading_->filters(), &CollectionFilterBar::filterEdited, this,
+                [&list](const QString& text) { list.applyBrowseFilter(text.toStdString()); });
+        connect(&heading_->filters(), &CollectionFilterBar::sortChosen, this,
+                [&list](BrowseSort sort) { list.setCollectionSort(sort); });
+        connect(heading_, &CollectionHeading::unidentifiedRequested, this, [this] {
             parts_.navigation.remember(true);
             parts_.navigation.leaveSearch();
             parts_.navigation.showBrowse(BrowseCollection::unidentifiedArtists, BrowseCategory::songs);
         });
-        titleRow->addWidget(button, 0, Qt::AlignBottom);
-        unidentified_ = button;
     }
-    layout->addLayout(titleRow);
-    filterBar_ = makeFilterBar(box);
-    layout->addWidget(filterBar_);
-    return box;
+    heading_->setParent(parent);
+    heading_->show();
+    heading_->setTitle(state_.collectionTitle);
+    // Set even when equal: the field starts each page as a new one would, with nothing to undo
+    // into the filter of the page before.
+    heading_->filters().field()->setText(QString::fromStdString(parts_.navigation.list().browseFilter()));
+    headingShown_ = true;
+    filterBar_ = &heading_->filters();
+    return heading_;
+}
+
+HomeContent* BrowseContent::adoptHome(QWidget* parent) {
+    if (!keptHome_) {
+        keptHome_ = new HomeContent(HomeContent::Parts{.navigation = parts_.navigation,
+                                                       .library = parts_.library,
+                                                       .userData = parts_.userData,
+                                                       .access = parts_.access,
+                                                       .cards = cards_,
+                                                       .collections = parts_.collections,
+                                                       .songs = parts_.songs,
+                                                       .actions = parts_.actions,
+                                                       .executor = parts_.executor,
+                                                       .clock = parts_.clock,
+                                                       .artwork = parts_.artwork},
+                                    parent);
+    } else {
+        keptHome_->setParent(parent);
+        keptHome_->show();
+    }
+    return keptHome_;
+}
+
+void BrowseContent::parkKeptBlocks() {
+    // Out of the page about to go, so they are not deleted with it; parked hidden in the pane.
+    if (heading_ && headingShown_) {
+        headingShown_ = false;
+        heading_->hide();
+        heading_->setParent(this);
+    }
+    if (keptHome_ && keptHome_->parentWidget() != this) {
+        keptHome_->hide();
+        keptHome_->setParent(this);
+    }
 }
 
 QWidget* BrowseContent::playlistList(QWidget* parent) {
@@ -328,18 +367,7 @@ QWidget* BrowseContent::buildHeader() {
 
     using Page = BrowsePageState::Page;
     if (state_.page == Page::home) {
-        home_ = new HomeContent(HomeContent::Parts{.navigation = parts_.navigation,
-                                                   .library = parts_.library,
-                                                   .userData = parts_.userData,
-                                                   .access = parts_.access,
-                                                   .cards = cards_,
-                                                   .collections = parts_.collections,
-                                                   .songs = parts_.songs,
-                                                   .actions = parts_.actions,
-                                                   .executor = parts_.executor,
-                                                   .clock = parts_.clock,
-                                                   .artwork = parts_.artwork},
-                                header);
+        home_ = adoptHome(header);
         layout->addWidget(home_);
         return header;
     }
@@ -373,7 +401,7 @@ QWidget* BrowseContent::buildHeader() {
             layout->addWidget(collectionBar_);
             break;
         }
-        case BrowsePageState::Bar::collectionHeading: layout->addWidget(collectionHeading(header)); break;
+        case BrowsePageState::Bar::collectionHeading: layout->addWidget(adoptHeading(header)); break;
         case BrowsePageState::Bar::filterBar:
             filterBar_ = makeFilterBar(header);
             layout->addWidget(filterBar_);
@@ -398,7 +426,8 @@ QWidget* BrowseContent::buildHeader() {
         grid_ = new ResourceGridView(ResourceGridView::Parts{.source = *resourceSource_,
                                                              .actions = cards_,
                                                              .artwork = parts_.artwork,
-                                                             .caseImage = &caseImage_},
+                                                             .caseImage = &caseImage_,
+                                                             .captions = &captions_},
                                      header);
         grid_->refresh();
         if (state_.songs) layout->addWidget(grid_);
@@ -457,7 +486,7 @@ void BrowseContent::build() {
     albumRows_ = nullptr;
     home_ = nullptr;
     searchStatus_ = nullptr;
-    unidentified_ = nullptr;
+    parkKeptBlocks();
     std::unique_ptr<ScrollBody> oldBody = std::move(trackBody_);
     QPointer<TrackListView> oldList = songList_;
     QPointer<ResourceGridView> oldGrid = grid_;
@@ -536,10 +565,10 @@ void BrowseContent::applyState() {
         static_cast<QLabel*>(searchStatus_.data())->setText(text);
         searchStatus_->setVisible(shows);
     }
-    if (unidentified_) {
-        const auto count = parts_.library.artistCredits().unidentifiedTracks.size();
-        static_cast<SessionButton*>(unidentified_.data())
-            ->setText(format(tr("%lld songs without identified artists"), {locale().toString(qlonglong(count))}));
+    if (heading_ && headingShown_) {
+        heading_->setUnidentifiedSongs(state_.unidentifiedArtistsButton
+                                           ? std::optional(parts_.library.artistCredits().unidentifiedTracks.size())
+                                           : std::nullopt);
     }
     if (songList_) songList_->refresh();
     if (grid_) grid_->refresh();

@@ -22,12 +22,14 @@
 #include "Lorvane/playback/MusicPlaybackController.h"
 #include "Lorvane/pages/AlbumTrackRows.h"
 #include "Lorvane/pages/CollectionFilterBar.h"
+#include "Lorvane/pages/CollectionHeading.h"
 #include "Lorvane/pages/LoadMoreControl.h"
 #include "Lorvane/pages/PageLoadNotice.h"
 #include "Lorvane/pages/PageScrollArea.h"
 #include "Lorvane/pages/ResourceCollectionBar.h"
 #include "Lorvane/pages/ResourceDetailActions.h"
 #include "Lorvane/pages/ResourceDetailHeader.h"
+#include "Lorvane/pages/ResourceCardCaptions.h"
 #include "Lorvane/pages/ResourceGridView.h"
 #include "Lorvane/pages/ScrollBody.h"
 #include "Lorvane/screens/BrowsePageState.h"
@@ -83,6 +85,9 @@ public:
     ResourceGridView* grid() const { return grid_; }
     ResourceDetailHeader* detailHeader() const { return detailHeader_; }
     ResourceCollectionBar* collectionBar() const { return collectionBar_; }
+    // The heading of a collection page; kept while other pages show, so null only before the
+    // first collection page.
+    CollectionHeading* collectionHeading() const { return heading_; }
     CollectionFilterBar* filterBar() const;
     PageLoadNotice* loadNotice() const { return loadNotice_; }
     LoadMoreControl* loadMore() const { return loadMore_; }
@@ -97,7 +102,9 @@ private:
     void applyState();
     QWidget* notices(QWidget* parent);
     QWidget* searchHeading(QWidget* parent);
-    QWidget* collectionHeading(QWidget* parent);
+    QWidget* adoptHeading(QWidget* parent);
+    HomeContent* adoptHome(QWidget* parent);
+    void parkKeptBlocks();
     QWidget* playlistList(QWidget* parent);
     QWidget* emptyState(QWidget* parent);
     CollectionFilterBar* makeFilterBar(QWidget* parent);
@@ -124,10 +131,16 @@ private:
     QPointer<LoadMoreControl> loadMore_{};
     QPointer<AlbumTrackRows> albumRows_{};
     QPointer<HomeContent> home_{};
+    // Kept while other pages show, so leaving home and coming back neither deletes nor builds it.
+    QPointer<HomeContent> keptHome_{};
     QPointer<QWidget> searchStatus_{};
-    QPointer<QWidget> unidentified_{};
+    // Kept across pages: a switch between collections gives it the new values.
+    QPointer<CollectionHeading> heading_{};
+    bool headingShown_ = false;
     // The album case at the card's width, drawn once for every grid the pane builds.
     QImage caseImage_{};
+    // The card captions laid out lately, handed from each grid to the next.
+    ResourceCardCaptions captions_{};
 };
 
 }  // namespace lorvane

@@ -48,6 +48,7 @@ int SessionButton::trailingSide() const {
 }
 
 void SessionButton::setSelected(bool selected) {
+    if (options_.selected == selected) return;
     options_.selected = selected;
     update();
 }

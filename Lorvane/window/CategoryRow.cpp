@@ -11,6 +11,7 @@
 #include <QScrollArea>
 
 #include <algorithm>
+#include <utility>
 
 namespace lorvane {
 
@@ -74,22 +75,38 @@ std::vector<SessionButton*> CategoryRow::categoryButtons() const {
 
 void CategoryRow::refresh() {
     coalesced_.done();
-    state_ = CategoryRowState::of(parts_.search.searchTerm().has_value(), parts_.navigation.page().selectedCategory(),
-                                  parts_.model.isExploring(), parts_.navigation.sidebarVisible());
+    const CategoryRowState previous = std::exchange(
+        state_, CategoryRowState::of(parts_.search.searchTerm().has_value(), parts_.navigation.page().selectedCategory(),
+                                     parts_.model.isExploring(), parts_.navigation.sidebarVisible()));
     toggle_->setSelected(state_.sidebarShown);
     toggle_->setAccessibleDescription(state_.sidebarValue);
-    while (categories_->count() > 0) delete categories_->takeAt(0);
-    for (auto& [category, button] : buttons_) button->hide();
-    for (const CategoryRowState::Category& shown : state_.categories) {
-        const auto found = std::ranges::find_if(buttons_, [&](const auto& entry) { return entry.first == shown.category; });
-        SessionButton* button = found->second;
-        button->setSelected(shown.selected);
-        categories_->addWidget(button);
-        button->show();
+    const auto sameCategories = [](const CategoryRowState& a, const CategoryRowState& b) {
+        return std::ranges::equal(a.categories, b.categories,
+                                  [](const auto& x, const auto& y) { return x.category == y.category; });
+    };
+    // A page switch mostly moves the selection: the row is laid out again only when the set of
+    // categories changes, as hiding and showing every button costs a relayout of the header.
+    if (!built_ || !sameCategories(previous, state_)) {
+        built_ = true;
+        while (categories_->count() > 0) delete categories_->takeAt(0);
+        for (auto& [category, button] : buttons_) {
+            const bool shown = std::ranges::any_of(
+                state_.categories, [&](const CategoryRowState::Category& entry) { return entry.category == category; });
+            if (!shown) button->hide();
+        }
+        for (const CategoryRowState::Category& shown : state_.categories) {
+            categories_->addWidget(buttonOf(shown.category));
+            buttonOf(shown.category)->show();
+        }
+        categories_->addWidget(explore_);
+        categories_->addStretch(1);
     }
-    categories_->addWidget(explore_);
-    categories_->addStretch(1);
+    for (const CategoryRowState::Category& shown : state_.categories) buttonOf(shown.category)->setSelected(shown.selected);
     explore_->setSelected(state_.exploreSelected);
+}
+
+SessionButton* CategoryRow::buttonOf(BrowseCategory category) const {
+    return std::ranges::find_if(buttons_, [&](const auto& entry) { return entry.first == category; })->second;
 }
 
 }  // namespace lorvane

@@ -39,6 +39,7 @@ public:
     void refresh();
 
 private:
+    SessionButton* buttonOf(BrowseCategory category) const;
 
     Parts parts_;
     SourceNavigationButton* toggle_;
@@ -46,6 +47,7 @@ private:
     SessionButton* explore_;
     std::vector<std::pair<BrowseCategory, SessionButton*>> buttons_;
     CategoryRowState state_;
+    bool built_ = false;
     CoalescedRefresh coalesced_{this, [this] { refresh(); }};
 };
 

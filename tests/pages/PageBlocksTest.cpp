@@ -3,6 +3,8 @@
 // album's disc headers, plain-text artist links and the load notices' buttons.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -25,6 +27,7 @@
 #include "Lorvane/pages/ResourceCollectionBar.h"
 #include "Lorvane/pages/ResourceDetailActions.h"
 #include "Lorvane/pages/ResourceDetailHeader.h"
+#include "Lorvane/pages/ResourceCardCaptions.h"
 #include "Lorvane/pages/ResourceGridView.h"
 #include "Lorvane/pages/TextLink.h"
 #include "Lorvane/pages/TrackListBody.h"
@@ -273,6 +276,48 @@ TEST(ResourceGridViewWidget, ACardRenamedInPlaceShowsItsNewCaption) {
     fresh.refresh();
     EXPECT_NE(after, before);
     EXPECT_EQ(after, test::render(fresh, size));
+}
+
+// The pane hands the captions one grid laid out to the next grid it builds; each is checked against
+// the card it is drawn on, so a card renamed, re-credited or dated meanwhile, or another list at
+// the same rows, is drawn as a grid of its own would draw it.
+TEST(ResourceGridViewWidget, CaptionsHandedToTheNextGridAreDrawnOnlyWhereTheyStillDescribeTheCard) {
+    const QSize size(4 * 156 + 3 * 16, 400);
+    NoCards cards;
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<MusicResource>&)> change;
+    };
+    const std::vector<Case> cases{
+        {"nothing changed", [](std::vector<MusicResource>&) {}},
+        {"renamed", [](std::vector<MusicResource>& list) { list[1].title = "A much longer album title that wraps onto a second line"; }},
+        {"re-credited", [](std::vector<MusicResource>& list) { list[2].subtitle = "Someone Else"; }},
+        {"dated", [](std::vector<MusicResource>& list) { list[3].releaseDate = Date::fromTimeIntervalSince1970(1'600'000'000); }},
+        {"another kind under the same name",
+         [](std::vector<MusicResource>& list) {
+             list[0].id.kind = ResourceKind::playlist;
+             list[0].releaseDate = Date::fromTimeIntervalSince1970(1'600'000'000);
+         }},
+    };
+    for (const Case& change : cases) {
+        SCOPED_TRACE(change.name);
+        ResourceCardCaptions kept;
+        VectorResources source(8);
+        source.resources[0].releaseDate = Date::fromTimeIntervalSince1970(1'500'000'000);
+        {
+            ResourceGridView first(ResourceGridView::Parts{.source = source, .actions = cards, .captions = &kept});
+            first.refresh();
+            test::render(first, size);
+        }
+        EXPECT_EQ(kept.size(), 8u);
+        change.change(source.resources);
+        source.derivation = 2;
+        ResourceGridView next(ResourceGridView::Parts{.source = source, .actions = cards, .captions = &kept});
+        next.refresh();
+        ResourceGridView fresh(ResourceGridView::Parts{.source = source, .actions = cards});
+        fresh.refresh();
+        EXPECT_EQ(test::render(next, size), test::render(fresh, size));
+    }
 }
 
 TEST(AlbumTrackRowsWidget, DiscHeadersOnlyForSeveralDiscs) {

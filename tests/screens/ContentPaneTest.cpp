@@ -19,7 +19,9 @@
 #include "support/WidgetRender.h"
 #include "tracks/TrackDoubles.h"
 
+#include "Lorvane/pages/CollectionHeading.h"
 #include "Lorvane/screens/BrowseContent.h"
+#include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionField.h"
 #include "Lorvane/views/SessionStyles.h"
 #include "TamselUI/Environment.h"
@@ -241,6 +243,81 @@ TEST_F(ContentPaneTest, HomeAndLibraryPagesAndTheirSwitch) {
     EXPECT_EQ(pane->home(), nullptr);
     EXPECT_NE(pane->grid(), nullptr);
     EXPECT_EQ(pane->songList(), nullptr);
+}
+
+// The pane keeps home and the collection heading while other pages show, instead of deleting and
+// building them on every switch. A kept heading must show the open collection, not the one it was
+// last used for: its title, the filter and order the switch reset, the counts and the artists' button.
+TEST_F(ContentPaneTest, HomeAndTheCollectionHeadingAreKeptAcrossSwitchesAndShowTheOpenPage) {
+    setLibrary(120, 60);
+    openPane();
+    pane->show();
+    HomeContent* const home = pane->home();
+    ASSERT_NE(home, nullptr);
+
+    showLibrary(BrowseCategory::songs);
+    settle();
+    CollectionHeading* const heading = pane->collectionHeading();
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->title()->text(), "Songs");
+    QTest::keyClicks(pane->filterBar()->field(), "Song 11");
+    settle();
+    emit pane->filterBar()->sortChosen(BrowseSort::title);
+    settle();
+    ASSERT_EQ(pane->filterBar()->field()->text(), "Song 11");
+    ASSERT_EQ(pane->filterBar()->sortButton()->accessibleDescription(), "Title");
+    EXPECT_FALSE(home->isVisible());
+
+    struct Step {
+        const char* name;
+        std::function<void()> open;
+        bool showsHome;
+        QString title;
+        QString counts;
+    };
+    const std::vector<Step> steps{
+        {"albums", [&] { showLibrary(BrowseCategory::albums); }, false, "Albums", "Showing 50 of 60 items"},
+        {"home", [&] { model->navigation().showBrowse(std::nullopt, BrowseCategory::all); }, true, {}, {}},
+        {"albums again", [&] { showLibrary(BrowseCategory::albums); }, false, "Albums", "Showing 50 of 60 items"},
+        {"songs", [&] { showLibrary(BrowseCategory::songs); }, false, "Songs", "Showing 50 of 120 items"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.open();
+        settle();
+        EXPECT_EQ(pane->home(), step.showsHome ? home : nullptr);
+        EXPECT_EQ(home->isVisible(), step.showsHome);
+        EXPECT_EQ(heading->isVisible(), !step.showsHome);
+        if (step.showsHome) continue;
+        EXPECT_EQ(pane->collectionHeading(), heading);
+        EXPECT_EQ(pane->filterBar(), &heading->filters());
+        EXPECT_EQ(heading->title()->text(), step.title);
+        EXPECT_EQ(heading->filters().field()->text(), "");
+        // Nothing to undo back into the filter of the page before.
+        EXPECT_FALSE(heading->filters().field()->isUndoAvailable());
+        EXPECT_EQ(heading->filters().countLabel()->text(), step.counts);
+        EXPECT_EQ(heading->filters().sortButton()->accessibleDescription(), "Original order");
+        EXPECT_FALSE(heading->unidentifiedButton()->isVisible());
+    }
+    // Typing into the kept field still narrows the open list.
+    emit pane->filterBar()->field()->textEdited("Song 11");
+    settle();
+    EXPECT_EQ(model->navigation().list().browseFilter(), "Song 11");
+    EXPECT_EQ(heading->filters().countLabel()->text(), "Showing 11 of 11 items");
+
+    // The library's artists add the button to the songs without identified artists; the next
+    // collection goes without it.
+    const std::size_t unidentified = model->library().artistCredits().unidentifiedTracks.size();
+    ASSERT_GT(unidentified, 0u);
+    showLibrary(BrowseCategory::artists);
+    settle();
+    EXPECT_EQ(heading->title()->text(), "Artists");
+    EXPECT_TRUE(heading->unidentifiedButton()->isVisible());
+    EXPECT_EQ(heading->unidentifiedButton()->text(),
+              QString("%1 songs without identified artists").arg(QLocale().toString(qulonglong(unidentified))));
+    showLibrary(BrowseCategory::albums);
+    settle();
+    EXPECT_FALSE(heading->unidentifiedButton()->isVisible());
 }
 
 // The first start's import ends on home with nothing pinned, played or liked: the finished import's
