@@ -3,6 +3,8 @@
 #include "Lorvane/access/Library.h"
 
 #include <exception>
+#include <memory>
+#include <optional>
 #include <utility>
 
 #include <QCoreApplication>
@@ -13,7 +15,6 @@
 #include "Lorvane/storage/UserData.h"
 #include "LorvaneAsync/Cancellation.h"
 #include "LorvaneAsync/Spawn.h"
-#include "LorvaneCore/foundation/AssignChanged.h"
 #include "LorvaneCore/access/AccessFailure.h"
 #include "LorvaneCore/access/AccessFailureLog.h"
 #include "LorvaneCore/library/LibraryImportPresentation.h"
@@ -38,8 +39,40 @@ Library::Library(UserData& userData, MusicCatalogService& catalog, Environment e
       status_(environment.status),
       work_(environment.work ? *environment.work : inPlace_) {}
 
-void Library::setArtistCredits(LibraryArtistCredits credits) {
-    assignChanged(*this, artistCredits_, std::move(credits), &Library::artistCreditsChanged);
+void Library::rebuildArtistCredits(SharedList<Track> tracks) {
+    creditsWanted_ = std::move(tracks);
+    if (buildsCredits_) return;
+    buildsCredits_ = true;
+    async::spawn(executor_, artistCreditsBuild(QPointer<Library>(this)));
+}
+
+async::Task<void> Library::artistCreditsBuild(QPointer<Library> self) {
+    while (self && self->creditsWanted_) {
+        const SharedList<Track> tracks = std::move(*self->creditsWanted_);
+        self->creditsWanted_.reset();
+        // Null when the credits built equal those shown.
+        std::optional<std::shared_ptr<const LibraryArtistCredits>> built;
+        try {
+            // Reads only values no thread changes: the shared list and the credits shown, which
+            // only this build replaces.
+            const std::shared_ptr<const LibraryArtistCredits> shown = self->artistCredits_;
+            auto job = [tracks, shown] {
+                auto credits = std::make_shared<const LibraryArtistCredits>(tracks);
+                return *credits == *shown ? nullptr : credits;
+            };
+            built = co_await async::compute(self->work_, std::move(job));
+        } catch (...) {
+            // Nothing is swapped in: the credits shown stay whole, those of an older library.
+            if (self) self->artistsLog_.error("Library artist credits could not be built.");
+        }
+        if (!self) co_return;
+        // A newer library is waiting: these credits would be out of date the moment they showed.
+        if (built && *built && !self->creditsWanted_) {
+            self->artistCredits_ = std::move(*built);
+            emit self->artistCreditsChanged();
+        }
+    }
+    if (self) self->buildsCredits_ = false;
 }
 
 Library::~Library() { syncTask_.cancel(); }

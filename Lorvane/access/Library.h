@@ -70,8 +70,13 @@ public:
     bool isSyncing() const { return isSyncing_; }
     void setIsSyncing(bool syncing);
     bool hasSyncTask() const { return static_cast<bool>(syncTask_); }
-    const LibraryArtistCredits& artistCredits() const { return artistCredits_; }
-    void setArtistCredits(LibraryArtistCredits credits);
+    // The credits of the library last built: until the credits of a newly published library
+    // are swapped in, those of the library before stay, whole and consistent with themselves.
+    const LibraryArtistCredits& artistCredits() const { return *artistCredits_; }
+    // Builds the credits of tracks through the background work and swaps them in. One build runs
+    // at a time; a list given while one runs replaces any list still waiting, and the build of a
+    // list that a newer one has replaced is dropped, so the credits never go back to an older library.
+    void rebuildArtistCredits(SharedList<Track> tracks);
     bool hasImportedLibrary() const;
 
     void startImport();
@@ -109,6 +114,7 @@ private:
     static async::Task<void> runImport(QPointer<Library> self);
     static async::Task<void> accountPlaylistsRefresh(QPointer<Library> self);
     static async::Task<void> artistRelationshipsRefresh(QPointer<Library> self);
+    static async::Task<void> artistCreditsBuild(QPointer<Library> self);
 
     void applyImportProgress(const LibraryImportUpdate& update, const UUID& generation);
     void finishImport(const UUID& generation);
@@ -153,7 +159,11 @@ private:
     // Tells the running sync task apart from a later one; 0 when none is current.
     std::uint64_t syncTaskID_ = 0;
     std::uint64_t lastSyncTaskID_ = 0;
-    LibraryArtistCredits artistCredits_;
+    // Shared with the build under way, which compares its credits with these away from the main loop.
+    std::shared_ptr<const LibraryArtistCredits> artistCredits_ = std::make_shared<const LibraryArtistCredits>();
+    // The library whose credits are to be built next; none once the build has taken it.
+    std::optional<SharedList<Track>> creditsWanted_;
+    bool buildsCredits_ = false;
 };
 
 }  // namespace lorvane

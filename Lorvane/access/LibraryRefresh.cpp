@@ -2,6 +2,7 @@
 // playlist artwork it lends to pages.
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 
 #include "Lorvane/access/Library.h"
@@ -121,8 +122,7 @@ async::Task<void> Library::artistRelationshipsRefresh(QPointer<Library> self) {
     if (!self) co_return;
     const Date cutoff = self->clock_.now().addingTimeInterval(-artistCreditLifetime);
     if (!self->refreshesArtists() || !needsArtistRefresh(self->userData_.snapshot(), cutoff)) co_return;
-    // Reading and merging the whole library takes long stretches of the main loop: each begins
-    // in a turn of its own, with the window's events handled in between.
+    // The refresh begins in a turn of its own, with the window's events handled before it.
     co_await async::nextTurn();
     if (!self || !self->refreshesArtists()) co_return;
 
@@ -136,13 +136,23 @@ async::Task<void> Library::artistRelationshipsRefresh(QPointer<Library> self) {
         const bool everIdentified = std::any_of(tracks.begin(), tracks.end(), [](const Track& track) {
             return track.creditedArtists.has_value() || track.libraryArtistCreditsCheckedAt.has_value();
         });
-        std::vector<Track> candidates = tracks.items();
+        // The songs read to merge with the library, when it never had its artists identified.
+        auto read = std::make_shared<std::optional<std::vector<Track>>>();
         if (!everIdentified && self->catalog_.webSongImport) {
             const LibrarySongImport reader = *self->catalog_.webSongImport;
-            const std::vector<Track> read = co_await reader.readSongsQuietly();
+            *read = co_await reader.readSongsQuietly();
             if (!self) co_return;
-            candidates = mergedKnown(tracks.items(), read, self->artworkTrust_);
         }
+        // The copy of the library the lookups fill in, its merge with the read songs and the
+        // search for the songs to look up go through the whole library: off the main loop.
+        const Date now = self->catalog_.clock().now();
+        const ArtworkTrust readTrust = self->artworkTrust_;
+        auto preparing = [tracks, read, readTrust, now] {
+            return NativeLibraryArtistCredits::candidates(*read ? mergedKnown(tracks, **read, readTrust) : tracks.items(),
+                                                          now);
+        };
+        NativeLibraryArtistCredits::Candidates candidates = co_await async::compute(self->work_, std::move(preparing));
+        if (!self) co_return;
         const NativeLibraryArtistCredits::Report report = [self, generation, shown](std::int64_t completed,
                                                                                     std::int64_t total) {
             if (!self || self->access_.authorizationGeneration() != generation || self->isSyncing_) return;

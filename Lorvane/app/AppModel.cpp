@@ -284,10 +284,16 @@ void AppModel::wireUserData() {
     const QPointer<AppModel> self(this);
     connect(userData_.get(), &UserData::snapshotReplaced, this, [self](const UserSnapshot& old, const UserSnapshot& current) {
         if (!self) return;
-        if (!(old.library == current.library)) self->library_->setArtistCredits(LibraryArtistCredits(current.library));
+        // Built off the main loop: the views go on with the credits of the library before until
+        // these are swapped in, a moment later.
+        if (!(old.library == current.library)) self->library_->rebuildArtistCredits(current.library);
         self->navigation_->list().browseCache().advanceRevisions(old, current);
         // `current` is the published object: discovery shares it rather than copying it.
         self->discoveries_->updateSnapshot(self->userData_->sharedSnapshot(), self->userData_->settings().importLibrary);
+    });
+    // Connected before any view: the songs listed from the credits are derived again before a view reads them.
+    connect(library_.get(), &Library::artistCreditsChanged, this, [self] {
+        if (self) self->navigation_->list().browseCache().advanceArtistCredits();
     });
     connect(userData_.get(), &UserData::settingsChanged, this, [self] {
         if (!self) return;

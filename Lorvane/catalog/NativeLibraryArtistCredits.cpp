@@ -19,8 +19,9 @@ namespace {
 
 constexpr std::size_t maximumIdentifierLength = 256;
 constexpr int creditArtistBatchLimit = 100;
-// Lookups between two turns of the main loop: a few milliseconds when each is answered at once.
-constexpr std::size_t lookupsPerTurn = 256;
+// Lookups between two turns of the main loop: a lookup answered at once still reads and decodes
+// its answer, a millisecond or more, so a turn of them stays well inside the window's 50 ms.
+constexpr std::size_t lookupsPerTurn = 16;
 // The first instant of year 1: a check date that is always due again.
 constexpr Date distantPast = Date(-63114076800.0);
 
@@ -200,25 +201,39 @@ std::vector<std::size_t> pendingIndices(const std::vector<Track>& tracks, Date n
     return indices;
 }
 
-async::Task<std::vector<Track>> identify(std::vector<Track> tracks, Report report, ArtistNames artistNames,
-                                         ShouldStop shouldStop, MusicCatalogService& service) {
-    ensureAuthorized(service);
-    const UUID generation = service.generation();
-    const Date now = service.clock().now();
-    Progress progress;
-    progress.total = static_cast<std::int64_t>(pendingIndices(tracks, now).size());
-    progress.report = std::move(report);
-    if (progress.report) progress.report(0, progress.total);
-    service.traffic().throttle().clearExhausted();
-    async::checkCancellation();
-
-    // Credits that came with the songs count as checked today.
+Candidates candidates(std::vector<Track> tracks, Date now) {
+    // Credits that came with the songs count as checked today; those songs were never pending.
     for (auto& track : tracks) {
         if (isLibrarySong(track) && !track.libraryArtistCreditsCheckedAt && hasUsableCredits(track)) {
             track.libraryArtistCreditsCheckedAt = now;
         }
     }
-    const std::vector<std::size_t> indices = pendingIndices(tracks, now);
+    std::vector<std::size_t> pending = pendingIndices(tracks, now);
+    return Candidates{.tracks = std::move(tracks), .pending = std::move(pending), .now = now};
+}
+
+async::Task<std::vector<Track>> identify(std::vector<Track> tracks, Report report, ArtistNames artistNames,
+                                         ShouldStop shouldStop, MusicCatalogService& service) {
+    ensureAuthorized(service);
+    Candidates prepared = candidates(std::move(tracks), service.clock().now());
+    co_return co_await identify(std::move(prepared), std::move(report), std::move(artistNames), std::move(shouldStop),
+                                service);
+}
+
+async::Task<std::vector<Track>> identify(Candidates candidates, Report report, ArtistNames artistNames,
+                                         ShouldStop shouldStop, MusicCatalogService& service) {
+    ensureAuthorized(service);
+    const UUID generation = service.generation();
+    const Date now = candidates.now;
+    std::vector<Track>& tracks = candidates.tracks;
+    const std::vector<std::size_t>& indices = candidates.pending;
+    Progress progress;
+    progress.total = static_cast<std::int64_t>(indices.size());
+    progress.report = std::move(report);
+    if (progress.report) progress.report(0, progress.total);
+    service.traffic().throttle().clearExhausted();
+    async::checkCancellation();
+
     const Run run{service, generation, std::move(artistNames), std::move(shouldStop), progress};
 
     // One lookup in flight: the next starts only after the previous outcome is applied.
@@ -252,7 +267,7 @@ async::Task<std::vector<Track>> identify(std::vector<Track> tracks, Report repor
     }
     if (service.generation() != generation) throw async::CancellationError();
     ensureAuthorized(service);
-    co_return tracks;
+    co_return std::move(tracks);
 }
 
 }  // namespace lorvane::NativeLibraryArtistCredits

@@ -44,9 +44,23 @@ std::optional<std::vector<MusicResource>> usableCredits(const std::optional<std:
 // Positions of the library songs that need a lookup at now.
 std::vector<std::size_t> pendingIndices(const std::vector<Track>& tracks, Date now);
 
+// A run's tracks before their lookups: the usable credits a song brings adopted as checked at
+// `now`, and the positions of the songs still to look up.
+struct Candidates {
+    std::vector<Track> tracks;
+    std::vector<std::size_t> pending;
+    Date now;
+};
+
+// The whole-library part of a run, touching no service: it may run off the main loop.
+Candidates candidates(std::vector<Track> tracks, Date now);
+
 // The tracks, same order and length, with credits and check dates filled in for library songs.
 // Throws authorizationRequired or the cancellation error; a failed lookup only marks its song.
 async::Task<std::vector<Track>> identify(std::vector<Track> tracks, Report report, ArtistNames artistNames,
+                                         ShouldStop shouldStop, MusicCatalogService& service);
+// The same from candidates already prepared at their own `now`: only the pending songs are read.
+async::Task<std::vector<Track>> identify(Candidates candidates, Report report, ArtistNames artistNames,
                                          ShouldStop shouldStop, MusicCatalogService& service);
 
 }  // namespace NativeLibraryArtistCredits

@@ -89,8 +89,10 @@ BrowseTrackList BrowseList::tracks() {
         keyRevisions = {revisions.catalogTracks};
     } else if (collection == BrowseCollection::favorites) {
         keyRevisions = {revisions.preferences, revisions.history};
-    } else if (collection == BrowseCollection::library || collection == BrowseCollection::unidentifiedArtists) {
+    } else if (collection == BrowseCollection::library) {
         keyRevisions = {revisions.library};
+    } else if (collection == BrowseCollection::unidentifiedArtists) {
+        keyRevisions = {revisions.library, revisions.artistCredits};
     }
     const Date now = wallClock_.now();
     auto build = [this, collection, now]() {

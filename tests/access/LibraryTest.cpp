@@ -270,7 +270,7 @@ TEST_F(LibraryBackgroundMergeTest, ALikeSavedWhileTheImportMergesIsKeptAndTheLib
     EXPECT_EQ(userData.snapshot(), mergedAway);
 }
 
-TEST_F(LibraryBackgroundMergeTest, ALikeSavedWhileTheArtistCreditsMergeIsKept) {
+TEST_F(LibraryBackgroundMergeTest, ALikeSavedWhileTheArtistRefreshWorksIsKeptAndTheLibraryIsTheRefreshInPlace) {
     service->webSongImport = AppleLibraryPageGateway::makeSongImport(client, account, traffic);
     auto import = startSync();
     drive(import);
@@ -280,6 +280,11 @@ TEST_F(LibraryBackgroundMergeTest, ALikeSavedWhileTheArtistCreditsMergeIsKept) {
     ASSERT_FALSE(userData.saveSnapshot(stale, false).hasFailed());
 
     auto refresh = start(working.refreshArtistRelationships());
+    // First the library is copied and searched for the songs to look up, away from the main loop.
+    driveUntilWorking(refresh);
+    like(stale.library[1].id.rawValue);
+    EXPECT_EQ(work.runWaiting(), 1u);
+    // Then, once the lookups are done, the credits are merged away too.
     driveUntilWorking(refresh);
     like(stale.library[0].id.rawValue);
     EXPECT_EQ(work.runWaiting(), 1u);
@@ -290,10 +295,122 @@ TEST_F(LibraryBackgroundMergeTest, ALikeSavedWhileTheArtistCreditsMergeIsKept) {
 
     ASSERT_TRUE(refresh.isFinished());
     EXPECT_TRUE(holdsLike(stale.library[0].id.rawValue));
+    EXPECT_TRUE(holdsLike(stale.library[1].id.rawValue));
     for (const Track& track : userData.snapshot().library) {
         EXPECT_NE(track.libraryArtistCreditsCheckedAt, Date(0)) << track.id.rawValue;
     }
     EXPECT_EQ(statusLine, std::nullopt);
+    const UserSnapshot refreshedAway = userData.snapshot();
+
+    // The same refresh run in place from the same snapshot gives the same one.
+    UserSnapshot again = refreshedAway;
+    again.library = stale.library;
+    again.libraryResources = stale.libraryResources;
+    ASSERT_FALSE(userData.saveSnapshot(again, false).hasFailed());
+    auto inPlace = start(library.refreshArtistRelationships());
+    drive(inPlace);
+    ASSERT_TRUE(inPlace.isFinished());
+    EXPECT_EQ(userData.snapshot(), refreshedAway);
+}
+
+TEST_F(LibraryBackgroundMergeTest, AnArtistRefreshWhoseLibraryIsGoneWhileItPreparesChangesNothing) {
+    service->webSongImport = AppleLibraryPageGateway::makeSongImport(client, account, traffic);
+    auto import = startSync();
+    drive(import);
+    UserSnapshot stale = userData.snapshot();
+    for (Track& track : stale.library.edit()) track.libraryArtistCreditsCheckedAt = Date(0);
+    ASSERT_FALSE(userData.saveSnapshot(stale, false).hasFailed());
+    const std::optional<std::string> shownBefore = statusLine;
+
+    auto gone = std::make_unique<Library>(
+        userData, *service,
+        Library::Environment{.executor = executor, .clock = wallClock, .logSink = sink, .artworkTrust = {},
+                             .artworkBroker = nullptr, .access = access, .status = status, .work = &work});
+    auto refresh = start(gone->refreshArtistRelationships());
+    driveUntilWorking(refresh);
+    gone.reset();
+    EXPECT_EQ(work.runWaiting(), 1u);
+    drive(refresh);
+
+    EXPECT_TRUE(refresh.isFinished());
+    EXPECT_EQ(work.waitingCount(), 0u);
+    EXPECT_EQ(userData.snapshot(), stale);
+    EXPECT_EQ(statusLine, shownBefore);
+}
+
+// The credits the views read are built as background work from the library published; until they
+// are swapped in, the views keep the credits before, and a newer library supersedes an older build.
+class LibraryArtistCreditsBuildTest : public LibraryBackgroundMergeTest {
+protected:
+    LibraryArtistCreditsBuildTest() {
+        QObject::connect(&working, &Library::artistCreditsChanged, [this] { ++creditChanges; });
+    }
+    static SharedList<Track> songs(std::initializer_list<std::pair<const char*, const char*>> rows) {
+        std::vector<Track> tracks;
+        for (const auto& [raw, artist] : rows) {
+            Track track(Track::Parts{.id = {raw, ResourceKind::song, ResourceOrigin::library}, .title = raw});
+            if (artist) {
+                MusicResource credit;
+                credit.id = ResourceID{artist, ResourceKind::artist, ResourceOrigin::catalog};
+                credit.title = artist;
+                track.creditedArtists = std::vector<MusicResource>{credit};
+            }
+            tracks.push_back(std::move(track));
+        }
+        return tracks;
+    }
+    int creditChanges = 0;
+};
+
+TEST_F(LibraryArtistCreditsBuildTest, TheCreditsOfTheNewestLibraryAreSwappedInOnceBuilt) {
+    const SharedList<Track> first = songs({{"s.1", "a.1"}, {"s.2", nullptr}});
+    const SharedList<Track> second = songs({{"s.1", "a.1"}, {"s.2", "a.2"}, {"s.3", nullptr}});
+    const SharedList<Track> third = songs({{"s.4", nullptr}, {"s.5", nullptr}});
+
+    working.rebuildArtistCredits(first);
+    settle();
+    ASSERT_EQ(work.waitingCount(), 1u);
+    EXPECT_EQ(working.artistCredits(), LibraryArtistCredits());
+    EXPECT_EQ(work.runWaiting(), 1u);
+    settle();
+    EXPECT_EQ(working.artistCredits(), LibraryArtistCredits(first));
+    EXPECT_EQ(working.artistCredits().unidentifiedTracks.size(), 1u);
+    EXPECT_EQ(creditChanges, 1);
+
+    // Libraries published while a build runs: that build is dropped, and of those waiting only the
+    // newest is built.
+    working.rebuildArtistCredits(second);
+    settle();
+    working.rebuildArtistCredits(third);
+    working.rebuildArtistCredits(second);
+    settle();
+    ASSERT_EQ(work.waitingCount(), 1u);
+    EXPECT_EQ(work.runWaiting(), 1u);
+    settle();
+    EXPECT_EQ(working.artistCredits(), LibraryArtistCredits(first));
+    EXPECT_EQ(creditChanges, 1);
+    ASSERT_EQ(work.waitingCount(), 1u);
+    EXPECT_EQ(work.runWaiting(), 1u);
+    settle();
+    EXPECT_EQ(working.artistCredits(), LibraryArtistCredits(second));
+    EXPECT_TRUE(working.artistCredits().unidentifiedTracks.size() == 1u &&
+                working.artistCredits().unidentifiedTracks[0].id.rawValue == "s.3");
+    EXPECT_EQ(creditChanges, 2);
+    EXPECT_EQ(work.waitingCount(), 0u);
+}
+
+TEST_F(LibraryArtistCreditsBuildTest, ABuildWhoseLibraryIsGoneEndsWithoutIt) {
+    auto gone = std::make_unique<Library>(
+        userData, *service,
+        Library::Environment{.executor = executor, .clock = wallClock, .logSink = sink, .artworkTrust = {},
+                             .artworkBroker = nullptr, .access = access, .status = status, .work = &work});
+    gone->rebuildArtistCredits(songs({{"s.1", "a.1"}}));
+    settle();
+    ASSERT_EQ(work.waitingCount(), 1u);
+    gone.reset();
+    EXPECT_EQ(work.runWaiting(), 1u);
+    settle();
+    EXPECT_EQ(work.waitingCount(), 0u);
 }
 
 }  // namespace

@@ -130,6 +130,19 @@ TEST_F(BrowseListTest, ALibraryThatChangedLengthWithoutItsRevisionIsDerivedAgain
     EXPECT_EQ(rawIDs(list.tracks()), std::vector<std::string>{"z"});
 }
 
+TEST_F(BrowseListTest, TheUnidentifiedSongsFollowCreditsSwappedInAfterTheirLibrary) {
+    userData.snapshotValue.library = {song("b", "B"), song("a", "A"), song("c", "C")};
+    library.credits = LibraryArtistCredits(userData.snapshotValue.library);
+    page.setBrowse(BrowseCollection::unidentifiedArtists, BrowseCategory::songs);
+    list.setCollectionSort(BrowseSort::title);
+    EXPECT_EQ(rawIDs(list.tracks()), (std::vector<std::string>{"a", "b", "c"}));
+
+    // Credits built later, of a library of the same length: no library revision moves with them.
+    library.credits.unidentifiedTracks = {song("z", "Z"), song("y", "Y"), song("x", "X")};
+    navigation.browseCache().advanceArtistCredits();
+    EXPECT_EQ(rawIDs(list.tracks()), (std::vector<std::string>{"x", "y", "z"}));
+}
+
 TEST_F(BrowseListTest, FavoritesDropARestingSongUntilItsRestEnds) {
     userData.snapshotValue.preferences = {preference(song("liked"), TrackAffinity::liked, Date(900)),
                                           preference(song("resting"), TrackAffinity::liked, Date(900), Date(2000))};

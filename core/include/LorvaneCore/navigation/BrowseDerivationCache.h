@@ -32,10 +32,13 @@ public:
         std::uint64_t catalogTracks = 0;
         std::uint64_t catalogResources = 0;
         std::uint64_t recent = 0;
+        // The library's artist credits, which are built after the library they come from.
+        std::uint64_t artistCredits = 0;
     };
 
     // Advances the counter of every snapshot part whose list differs.
     void advanceRevisions(const UserSnapshot& before, const UserSnapshot& after);
+    void advanceArtistCredits() { ++revisions.artistCredits; }  // unsigned: wraps at the top
 
     // The home content, rebuilt when a pin, local playlist, preference, history entry or the
     // recent resources changed, or once the earliest future rest has ended.
