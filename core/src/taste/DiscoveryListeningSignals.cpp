@@ -93,6 +93,8 @@ std::vector<DiscoverySignal> listeningSignals(const UserSnapshot& snapshot) {
     for (const auto& preference : snapshot.preferences) map.add(preference.track);
 
     std::vector<DiscoverySignal> result;
+    // One artist a song is the common case: growing past that is rare.
+    result.reserve(index.preferences().size() + snapshot.history.size());
     for (const auto& preference : index.preferences()) {
         if (preference.affinity != TrackAffinity::liked || !preference.affinityUpdatedAt) continue;
         for (const auto& artist : map.artistsOf(preference.track)) {
