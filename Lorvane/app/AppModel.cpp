@@ -305,6 +305,16 @@ void AppModel::wireUserData() {
 }
 
 void AppModel::wireTaste() {
+    const QPointer<AppModel> self(this);
+    // What a like and the song rows read of a new library is built off the main thread, not by
+    // the first row painted after the import or the credits change it.
+    connect(userData_.get(), &UserData::snapshotReplaced, this, [self](const UserSnapshot& old, const UserSnapshot& current) {
+        if (!self || old.library.sharesItemsWith(current.library)) return;
+        // The task starts on a later turn, possibly after the model is gone.
+        self->tasks_.spawn([self]() -> async::Task<void> {
+            if (self) co_await self->taste_->prepare(*self->backgroundWork_);
+        });
+    });
     connect(taste_.get(), &Taste::preferencesChanged, this, [this] {
         if (player_->isStation()) return;
         const QPointer<Playback> playback(playback_.get());

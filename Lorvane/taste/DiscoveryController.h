@@ -190,6 +190,10 @@ private:
     bool contextVerified_ = false;
     bool pendingPublication_ = false;
     std::vector<DiscoverySignal> appliedSignals_;
+    // The listening signals last drawn, with the snapshot whose library, preferences and history
+    // they were drawn from: a run's checks and recomputes over the same lists draw them once.
+    mutable std::shared_ptr<const UserSnapshot> listenedFrom_;
+    mutable std::vector<DiscoverySignal> listened_;
     std::unordered_set<std::string> appliedBlocked_;
 };
 

@@ -45,7 +45,12 @@ std::vector<DiscoveryRoot> DiscoveryController::buildRoots(const DiscoveryCache&
 }
 
 std::vector<DiscoverySignal> DiscoveryController::learningSignals() const {
-    auto learnt = DiscoveryListeningSignals::listeningSignals(*snapshot_);
+    const bool sameLists = listenedFrom_ && listenedFrom_->library.sharesItemsWith(snapshot_->library) &&
+                           listenedFrom_->preferences.sharesItemsWith(snapshot_->preferences) &&
+                           listenedFrom_->history.sharesItemsWith(snapshot_->history);
+    if (!sameLists) listened_ = DiscoveryListeningSignals::listeningSignals(*snapshot_);
+    listenedFrom_ = snapshot_;
+    auto learnt = listened_;
     if (configuration_.since) {
         const Date since = *configuration_.since;
         std::erase_if(learnt, [&](const DiscoverySignal& signal) { return signal.date < since; });

@@ -43,24 +43,50 @@ Taste::Taste(TasteUserData& userData, Attribution attribution, std::unique_ptr<R
 
 Taste::~Taste() { ratingTask_.cancel(); }
 
-async::Task<void> Taste::prepare(async::BackgroundWork& work) {
-    return prepareFor(QPointer<Taste>(this), userData_.snapshot(), work);
+async::Task<void> Taste::prepare(async::BackgroundWork& work) { return prepareFor(QPointer<Taste>(this), work); }
+
+async::Task<void> Taste::prepareFor(QPointer<Taste> taste, async::BackgroundWork& work) {
+    if (!taste || taste->preparing_) co_return;
+    taste->preparing_ = true;
+    std::exception_ptr failure;
+    try {
+        // Each round builds for the library published when it starts; one published meanwhile
+        // is built by the next round.
+        for (auto snapshot = taste->userData_.snapshot(); snapshot;) {
+            // Written by the job alone, read here once it has ended; the snapshot is never changed.
+            auto prepared = std::make_shared<Prepared>();
+            // Built in its own statement: GCC 12 destroys a temporary written inside a co_await twice.
+            std::function<void()> job = [prepared, snapshot] {
+                prepared->recordings.prepare(snapshot);
+                prepared->librarySongs = LibrarySongIndex(snapshot->library);
+                prepared->preferenceList.adopt(snapshot->preferences);
+            };
+            co_await work.run(std::move(job));
+            if (!taste) co_return;
+            taste->adopt(*prepared);
+            const auto current = taste->userData_.snapshot();
+            if (!current || current->library.sharesItemsWith(snapshot->library)) break;
+            snapshot = current;
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!taste) co_return;
+    taste->preparing_ = false;
+    emit taste->recordingsPrepared();
+    if (failure) std::rethrow_exception(failure);
 }
 
-async::Task<void> Taste::prepareFor(QPointer<Taste> taste, RecordingLookup::Snapshot snapshot,
-                                    async::BackgroundWork& work) {
-    if (!snapshot) co_return;
-    // Written by the job alone, read here once it has ended; the snapshot is never changed.
-    auto prepared = std::make_shared<Prepared>();
-    // Built in its own statement: GCC 12 destroys a temporary written inside a co_await twice.
-    std::function<void()> job = [prepared, snapshot] {
-        prepared->recordings.prepare(snapshot);
-        prepared->librarySongs = LibrarySongIndex(snapshot->library);
-        prepared->preferenceList.adopt(snapshot->preferences);
-    };
-    co_await work.run(std::move(job));
-    if (!taste) co_return;
-    taste->adopt(*prepared);
+bool Taste::recordingsFollowLibrary(const RecordingLookup::Snapshot& current) const {
+    const auto& source = recordings_.source();
+    return source && current && source->library.sharesItemsWith(current->library);
+}
+
+const TrackPreference* Taste::shownPreference(const Track& track) {
+    const auto current = userData_.snapshot();
+    if (!preparing_ || recordingsFollowLibrary(current)) return recordings_.preference(track, current);
+    if (!recordings_.source()) return nullptr;
+    return recordings_.preference(track, recordings_.source());
 }
 
 void Taste::adopt(Prepared& prepared) {
@@ -71,7 +97,7 @@ void Taste::adopt(Prepared& prepared) {
     };
     // A part built since for these lists, or kept for a library that is still the published one,
     // is as good and may know more.
-    if (sameLibrary(prepared.recordings.source()) && (!recordings_.index() || !sameLibrary(recordings_.source()))) {
+    if (sameLibrary(prepared.recordings.source()) && (!recordings_.index() || !recordingsFollowLibrary(current))) {
         recordings_ = std::move(prepared.recordings);
     }
     if (prepared.librarySongs.indexes(current->library) && !librarySongs_.indexes(current->library)) {

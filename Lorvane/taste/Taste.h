@@ -57,8 +57,18 @@ public:
     // Builds what a like reads (the library's index, the recording lookup, the kept preference
     // list) for the published snapshot through `work`, off the main thread, and takes each part
     // the user data still publishes the lists of and no like has built meanwhile: a large library
-    // just loaded then costs its first like no more than the next one. `work` outlives the task.
+    // just loaded then costs its first like no more than the next one. A library published while
+    // it builds is built next, by the same run; called while a run is under way, it leaves that
+    // run to it and ends at once. `work` outlives the task.
     async::Task<void> prepare(async::BackgroundWork& work);
+    // Whether a preparation is under way.
+    bool isPreparing() const { return preparing_; }
+
+    // The preference a song row shows. While a preparation builds the lookup for a library the
+    // lookup does not know yet, the rows are answered from the lookup as it stands (nothing
+    // before its first build) rather than rebuilding it on the main thread at paint;
+    // `recordingsPrepared` tells them when the built one is taken.
+    const TrackPreference* shownPreference(const Track& track);
 
     // Starts a delivery when none runs and one may run.
     void retryPendingRatings();
@@ -75,6 +85,8 @@ signals:
     void isSendingRatingsChanged(bool sending);
     // A like, dislike or rest was saved.
     void preferencesChanged();
+    // A preparation ended: what the rows were shown may have changed.
+    void recordingsPrepared();
 
 private:
     enum class Change { like, dislike, rest, endRest };
@@ -94,15 +106,17 @@ private:
         LibrarySongIndex librarySongs;
         TrackPreferenceList preferenceList;
     };
-    static async::Task<void> prepareFor(QPointer<Taste> taste, RecordingLookup::Snapshot snapshot,
-                                        async::BackgroundWork& work);
+    static async::Task<void> prepareFor(QPointer<Taste> taste, async::BackgroundWork& work);
     void adopt(Prepared& prepared);
+    // Whether the lookup is built for the published library (or a list sharing its songs).
+    bool recordingsFollowLibrary(const RecordingLookup::Snapshot& current) const;
 
     static async::Task<void> deliverPendingRatings(QPointer<Taste> taste, UUID taskID, UUID epoch);
     // One step: sends the head if it may go; false when the delivery is over.
     static async::Task<bool> deliverHead(QPointer<Taste> taste, UUID taskID, UUID epoch);
 
     bool isSendingRatings_ = false;
+    bool preparing_ = false;
     UUID ratingTaskID_;
     RecordingLookup recordings_;
     // The library of the snapshot last liked in, by song id; rebuilt when another library is published.

@@ -7,6 +7,7 @@ namespace lorvane {
 
 ModelTrackRows::ModelTrackRows(Parts parts, QObject* parent) : TrackRowModels(parent), parts_(std::move(parts)) {
     connect(&parts_.userData, &UserData::snapshotChanged, this, &TrackRowModels::changed);
+    connect(&parts_.taste, &Taste::recordingsPrepared, this, &TrackRowModels::changed);
     connect(&parts_.selection, &PageSelection::trackSelectionChanged, this, &TrackRowModels::changed);
     connect(&parts_.selection, &PageSelection::trackSelectionContextChanged, this, &TrackRowModels::changed);
     connect(&parts_.playback.player(), &MusicPlaybackController::isPreparingChanged, this, &TrackRowModels::changed);
@@ -17,7 +18,7 @@ ModelTrackRows::ModelTrackRows(Parts parts, QObject* parent) : TrackRowModels(pa
 }
 
 std::optional<TrackPreference> ModelTrackRows::preference(const Track& track) {
-    const TrackPreference* found = parts_.taste.recordings().preference(track, parts_.userData.sharedSnapshot());
+    const TrackPreference* found = parts_.taste.shownPreference(track);
     if (!found) return std::nullopt;
     return *found;
 }

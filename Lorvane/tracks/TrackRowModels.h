@@ -27,7 +27,7 @@ class TrackRowModels : public QObject {
 public:
     using QObject::QObject;
 
-    // RecordingLookup.preference on Taste's shared lookup with the current user snapshot.
+    // Taste.shownPreference: Taste's shared lookup, never rebuilt for a new library at paint.
     virtual std::optional<TrackPreference> preference(const Track& track) = 0;
     virtual Date now() const = 0;
     virtual bool canPlay() const = 0;

@@ -93,6 +93,31 @@ TEST(DiscoveryController, UpdatesRecomputeOnlyWhenPinsChoicesOrImportingChange) 
     EXPECT_EQ(h.controller.configuration().artists.at(catalogArtist("1").id), false);
 }
 
+// The signals drawn for one snapshot's lists are kept for the next snapshot sharing them, and
+// drawn anew from lists that differ.
+TEST(DiscoveryController, LearningSignalsFollowTheSnapshotsLists) {
+    Verified h({{"1", {}}}, {}, DiscoveryHarness::pinning({"1"}), false);
+    EXPECT_TRUE(h.controller.learningSignals().empty());
+
+    Track::Parts heard;
+    heard.id = ResourceID{"s", ResourceKind::song, ResourceOrigin::catalog};
+    heard.creditedArtists = std::vector{catalogArtist("7")};
+    auto listened = DiscoveryHarness::pinning({"1"});
+    listened.history.push_back(ListeningSession{UUID::random(), Track(heard), Date(5), std::nullopt, 300});
+    const auto shared = std::make_shared<const UserSnapshot>(listened);
+    h.controller.updateSnapshot(shared, false);
+    ASSERT_EQ(h.controller.learningSignals().size(), 1u);
+    EXPECT_EQ(h.controller.learningSignals()[0].artistID, "7");
+
+    // Another snapshot over the same lists, then one without the history.
+    auto pinnedMore = *shared;
+    pinnedMore.pins.push_back(PinnedResource{catalogArtist("2"), Date(2)});
+    h.controller.updateSnapshot(pinnedMore, false);
+    EXPECT_EQ(h.controller.learningSignals().size(), 1u);
+    h.controller.updateSnapshot(DiscoveryHarness::pinning({"1"}), false);
+    EXPECT_TRUE(h.controller.learningSignals().empty());
+}
+
 TEST(DiscoveryController, TurningImportingOffStopsTheRunAndIsReady) {
     DiscoveryHarness h;
     h.gateway.holds = true;

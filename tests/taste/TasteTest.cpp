@@ -14,6 +14,7 @@
 #include "LorvaneAsync/CancellationError.h"
 #include "LorvaneAsync/Continuation.h"
 #include "LorvaneAsync/BackgroundWork.h"
+#include "LorvaneAsync/ManualBackgroundWork.h"
 #include "LorvaneAsync/ManualExecutor.h"
 #include "LorvaneAsync/Spawn.h"
 #include "LorvaneCore/model/TrackPreferenceIndex.h"
@@ -259,15 +260,17 @@ TEST_F(TasteTest, TheFirstLibrarySongOfTheIdCompletesTheMatchingTrack) {
 class WorkThenChange final : public async::BackgroundWork {
 public:
     std::function<void()> afterJob;
+    int jobs = 0;
     async::Task<void> run(std::function<void()> job) override {
+        ++jobs;
         job();
         if (afterJob) afterJob();
         co_return;
     }
 };
 
-// What prepare builds is taken and serves the first like; a part built for a
-// library no longer published is not taken, and the like builds its own.
+// What prepare builds is taken and serves the first like; a part built for a library no longer
+// published is not taken, and the library published meanwhile is built next.
 TEST_F(TasteTest, PreparedIndexesServeTheFirstLikeUnlessTheLibraryChanged) {
     auto first = song("i.1", ResourceOrigin::library);
     first.catalogID = ResourceID{"100", ResourceKind::song, ResourceOrigin::catalog};
@@ -286,7 +289,11 @@ TEST_F(TasteTest, PreparedIndexesServeTheFirstLikeUnlessTheLibraryChanged) {
         if (libraryChanged) work.afterJob = [&] { userData.current = std::make_shared<const UserSnapshot>(replaced); };
         auto prepared = async::spawn(executor, fresh->prepare(work));
         executor.runUntilIdle();
-        EXPECT_EQ(fresh->recordings().source() != nullptr, !libraryChanged);
+        EXPECT_EQ(work.jobs, libraryChanged ? 2 : 1);
+        EXPECT_FALSE(fresh->isPreparing());
+        const auto& source = fresh->recordings().source();
+        ASSERT_TRUE(source);
+        EXPECT_TRUE(source->library.sharesItemsWith(userData.current->library));
 
         fresh->toggleLike(first);
         // The stored preference names the catalog copy: the library entry's catalog id finds it.
@@ -295,6 +302,66 @@ TEST_F(TasteTest, PreparedIndexesServeTheFirstLikeUnlessTheLibraryChanged) {
         fresh->toggleLike(song("i.2", ResourceOrigin::library));
         EXPECT_EQ(userData.current->preferences.size(), 3u);
     }
+}
+
+// While a new library's lookup is built off the main thread the rows are answered from the
+// lookup as it stands, without a rebuild; a library published meanwhile is built next, and the
+// rows are told once the built lookup is taken. A preparation outliving its Taste touches nothing.
+TEST_F(TasteTest, RowsWaitForThePreparedLookupOfANewLibraryInsteadOfRebuildingIt) {
+    auto copy = song("i.1", ResourceOrigin::library);
+    copy.catalogID = ResourceID{"100", ResourceKind::song, ResourceOrigin::catalog};
+    const Track row = song("i.1", ResourceOrigin::library);
+    UserSnapshot snapshot;
+    snapshot.preferences = {preferenceOf(song("100"), TrackAffinity::liked)};
+    userData.current = std::make_shared<const UserSnapshot>(snapshot);
+    int told = 0;
+    QObject::connect(taste.get(), &Taste::recordingsPrepared, [&] { ++told; });
+
+    // No preparation under way: the row's question builds the lookup itself.
+    EXPECT_EQ(taste->shownPreference(row), nullptr);
+    const auto rebuilds = taste->recordings().rebuilds();
+    EXPECT_EQ(rebuilds, 1u);
+
+    snapshot.library = {copy};
+    userData.current = std::make_shared<const UserSnapshot>(snapshot);
+    async::ManualBackgroundWork work;
+    auto prepared = async::spawn(executor, taste->prepare(work));
+    executor.runUntilIdle();
+    ASSERT_EQ(work.waitingCount(), 1u);
+    EXPECT_TRUE(taste->isPreparing());
+    // A second call leaves the run to the one under way.
+    auto second = async::spawn(executor, taste->prepare(work));
+    executor.runUntilIdle();
+    EXPECT_EQ(work.waitingCount(), 1u);
+    EXPECT_EQ(taste->shownPreference(row), nullptr);
+    EXPECT_EQ(taste->recordings().rebuilds(), rebuilds);
+
+    snapshot.library = {copy, song("i.2", ResourceOrigin::library)};
+    userData.current = std::make_shared<const UserSnapshot>(snapshot);
+    work.runWaiting();
+    executor.runUntilIdle();
+    ASSERT_EQ(work.waitingCount(), 1u);
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(taste->shownPreference(row), nullptr);
+    EXPECT_EQ(taste->recordings().rebuilds(), rebuilds);
+
+    work.runWaiting();
+    executor.runUntilIdle();
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(taste->isPreparing());
+    EXPECT_EQ(taste->recordings().source(), userData.current);
+    const TrackPreference* shown = taste->shownPreference(row);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->affinity, TrackAffinity::liked);
+
+    snapshot.library = {copy};
+    userData.current = std::make_shared<const UserSnapshot>(snapshot);
+    auto orphan = async::spawn(executor, taste->prepare(work));
+    executor.runUntilIdle();
+    taste.reset();
+    work.runWaiting();
+    executor.runUntilIdle();
+    EXPECT_EQ(told, 1);
 }
 
 TEST_F(TasteTest, QueueingFollowsTheSharingSettingsAndTheOutboxBound) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "LorvaneCore/model/TrackIdentity.h"
 #include "LorvaneCore/model/TrackPreferenceIndex.h"
@@ -25,28 +26,56 @@ std::vector<std::string> artistIDs(const Track& track) {
 
 namespace {
 
+bool hasCatalogArtist(const Track& track) {
+    if (!track.creditedArtists) return false;
+    return std::any_of(track.creditedArtists->begin(), track.creditedArtists->end(), [](const MusicResource& artist) {
+        return artist.id.kind == ResourceKind::artist && artist.id.origin == ResourceOrigin::catalog;
+    });
+}
+
+// The id a copy is also known by as a catalog song (its own id for a catalog song), if any:
+// the same key TrackIdentity::catalogSongID makes, without making it.
+const ResourceID* catalogKey(const Track& track) {
+    if (!TrackIdentity::catalogSongText(track)) return nullptr;
+    return track.id.origin == ResourceOrigin::catalog ? &track.id : &*track.catalogID;
+}
+
 // The credits of every known copy of a song, by its id and by its catalog song id; a later
-// copy wins.
+// copy wins. Only the keys of songs that will borrow credits are kept: the tracks of the likes
+// and sessions are wanted first, and every other copy then costs a probe or two, so a library
+// whose songs carry their own credits builds nothing.
 class ArtistMap {
 public:
+    void want(const Track& track) {
+        if (hasCatalogArtist(track)) return;
+        wanted_.insert(track.id);
+        if (const ResourceID* key = catalogKey(track)) wanted_.insert(*key);
+    }
+
     void add(const Track& track) {
+        if (wanted_.empty()) return;
+        const ResourceID* key = catalogKey(track);
+        const bool byID = wanted_.contains(track.id);
+        const bool byCatalogID = key != nullptr && wanted_.contains(*key);
+        if (!byID && !byCatalogID) return;
         auto ids = artistIDs(track);
         if (ids.empty()) return;
-        if (const auto catalogID = TrackIdentity::catalogSongID(track)) map_[*catalogID] = ids;
-        map_[track.id] = std::move(ids);
+        if (byCatalogID) map_[*key] = ids;
+        if (byID) map_[track.id] = std::move(ids);
     }
 
     std::vector<std::string> artistsOf(const Track& track) const {
         auto own = artistIDs(track);
         if (!own.empty()) return own;
         if (const auto it = map_.find(track.id); it != map_.end()) return it->second;
-        if (const auto catalogID = TrackIdentity::catalogSongID(track)) {
-            if (const auto it = map_.find(*catalogID); it != map_.end()) return it->second;
+        if (const ResourceID* key = catalogKey(track)) {
+            if (const auto it = map_.find(*key); it != map_.end()) return it->second;
         }
         return {};
     }
 
 private:
+    std::unordered_set<ResourceID> wanted_;
     std::unordered_map<ResourceID, std::vector<std::string>> map_;
 };
 
@@ -55,11 +84,17 @@ private:
 std::vector<DiscoverySignal> listeningSignals(const UserSnapshot& snapshot) {
     const TrackPreferenceIndex index(snapshot.preferences.toVector());
     ArtistMap map;
+    for (const auto& preference : index.preferences()) {
+        if (preference.affinity == TrackAffinity::liked && preference.affinityUpdatedAt) map.want(preference.track);
+    }
+    for (const auto& session : snapshot.history) map.want(session.track);
     for (const auto& track : snapshot.library) map.add(track);
     for (const auto& session : snapshot.history) map.add(session.track);
     for (const auto& preference : snapshot.preferences) map.add(preference.track);
 
     std::vector<DiscoverySignal> result;
+    // One artist a song is the common case: growing past that is rare.
+    result.reserve(index.preferences().size() + snapshot.history.size());
     for (const auto& preference : index.preferences()) {
         if (preference.affinity != TrackAffinity::liked || !preference.affinityUpdatedAt) continue;
         for (const auto& artist : map.artistsOf(preference.track)) {

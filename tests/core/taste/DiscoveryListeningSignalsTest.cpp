@@ -95,6 +95,21 @@ TEST(DiscoveryListeningSignals, LibraryCreditsAreIgnoredAndCreditsAreBorrowedFro
               (std::vector<std::string>{std::string("listen:") + uuidA + ":9"}));
 }
 
+TEST(DiscoveryListeningSignals, CreditsAreBorrowedByCatalogIDAndACopyWithoutCreditsTakesNothingAway) {
+    // The library names the catalog song only through its copies' catalog ids; the later copy
+    // has no credits and leaves the earlier one's in place. A liked song borrows by its own id.
+    auto credited = song("i.1", std::vector{artist("8")}, 200, ResourceOrigin::library);
+    credited.catalogID = ResourceID{"42", ResourceKind::song, ResourceOrigin::catalog};
+    auto uncredited = song("i.2", std::nullopt, 200, ResourceOrigin::library);
+    uncredited.catalogID = credited.catalogID;
+    UserSnapshot snapshot;
+    snapshot.library = {credited, uncredited, song("7", std::vector{artist("3")}), song("9", std::vector{artist("4")})};
+    snapshot.preferences = {preference(song("7", std::nullopt), TrackAffinity::liked)};
+    snapshot.history = {session(uuidA, song("42", std::nullopt), 10), session(uuidB, song("5", std::nullopt), 10)};
+    EXPECT_EQ(ids(DiscoveryListeningSignals::listeningSignals(snapshot)),
+              (std::vector<std::string>{"like:7:3", std::string("listen:") + uuidA + ":8"}));
+}
+
 TEST(DiscoveryListeningSignals, ArtistIDsAreCatalogArtistsSortedWithoutRepeats) {
     auto album = artist("1");
     album.id.kind = ResourceKind::album;
