@@ -141,7 +141,8 @@ AppModel::AppModel(Environment environment, QObject* parent)
 
     catalog_ = std::make_unique<MusicCatalogService>(
         *music_.service, *music_.account, traffic_, *wallClock_, *executor_,
-        noCacheFiles ? std::nullopt : std::optional(container_.caches), localeIdentifier, artworkSetup_.trust);
+        noCacheFiles ? std::nullopt : std::optional(container_.caches), localeIdentifier, artworkSetup_.trust,
+        backgroundWork_.get());
     catalog_->webSongImport = songImport_;
     catalog_->webPlaylistImport = playlistImport_;
     catalog_->rememberNativeArtwork = [broker = artworkBroker_.get()](const platform::Artwork& artwork, const URL& url,

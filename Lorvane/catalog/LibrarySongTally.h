@@ -16,10 +16,11 @@ struct LibrarySongTally {
     std::unordered_set<ResourceID> known;
     std::int64_t count = 0;
 
+    void insert(const Track& track) {
+        if (known.insert(track.id).second) ++count;
+    }
     void insert(const std::vector<Track>& tracks) {
-        for (const auto& track : tracks) {
-            if (known.insert(track.id).second) ++count;
-        }
+        for (const auto& track : tracks) insert(track);
     }
 };
 

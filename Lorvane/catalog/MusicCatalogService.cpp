@@ -13,13 +13,15 @@ namespace lorvane {
 MusicCatalogService::MusicCatalogService(platform::MusicService& music, platform::MusicAccount& account,
                                          AppleTraffic& traffic, const WallClock& clock, async::Executor& executor,
                                          std::optional<std::filesystem::path> cachesDirectory,
-                                         std::function<std::string()> localeIdentifier, ArtworkTrust artworkTrust)
+                                         std::function<std::string()> localeIdentifier, ArtworkTrust artworkTrust,
+                                         async::BackgroundWork* work)
     : music_(music),
       account_(account),
       traffic_(traffic),
       clock_(clock),
       localeIdentifier_(std::move(localeIdentifier)),
       artworkTrust_(std::move(artworkTrust)),
+      work_(work != nullptr ? *work : inPlace_),
       pending_(executor),
       generation_(UUID::random()),
       diskCache_(std::move(cachesDirectory), clock),

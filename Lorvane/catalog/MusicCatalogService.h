@@ -22,6 +22,7 @@
 #include "Lorvane/catalog/CatalogDiskCache.h"
 #include "Lorvane/catalog/LibrarySongTally.h"
 #include "Lorvane/catalog/SharedReads.h"
+#include "LorvaneAsync/BackgroundWork.h"
 #include "LorvaneAsync/Task.h"
 #include "LorvaneCore/access/AppleTraffic.h"
 #include "LorvaneCore/library/LibraryImportUpdate.h"
@@ -69,10 +70,13 @@ public:
 
     // cachesDirectory: the user's Caches folder, or none to keep no cache file (sample mode).
     // localeIdentifier: the current locale's identifier ("en_US"), asked at every read.
+    // work: where an import's whole-library merge runs, off the main loop; in place when none is
+    // given. Outlives the service.
     MusicCatalogService(platform::MusicService& music, platform::MusicAccount& account, AppleTraffic& traffic,
                         const WallClock& clock, async::Executor& executor,
                         std::optional<std::filesystem::path> cachesDirectory,
-                        std::function<std::string()> localeIdentifier, ArtworkTrust artworkTrust = {});
+                        std::function<std::string()> localeIdentifier, ArtworkTrust artworkTrust = {},
+                        async::BackgroundWork* work = nullptr);
     ~MusicCatalogService() override;
 
     // Inert until the composition root installs the native artwork broker.
@@ -276,6 +280,8 @@ private:
     const WallClock& clock_;
     std::function<std::string()> localeIdentifier_;
     ArtworkTrust artworkTrust_;
+    async::InPlaceWork inPlace_;
+    async::BackgroundWork& work_;
 
     std::unordered_map<std::string, CacheEntry> cache_;
     SharedReads<CatalogResults> pending_;

@@ -3,6 +3,9 @@
 #include "Lorvane/catalog/MusicCatalogService.h"
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
+#include <type_traits>
 #include <unordered_set>
 
 #include "Lorvane/catalog/NativeLibraryArtistCredits.h"
@@ -10,7 +13,7 @@
 #include "LorvaneAsync/NextTurn.h"
 #include "LorvaneCore/access/AccessFailureLog.h"
 #include "LorvaneCore/library/LibraryArtistIndex.h"
-#include "LorvaneCore/model/TrackIdentity.h"
+#include "LorvaneCore/model/TrackEnrichment.h"
 
 namespace lorvane {
 
@@ -28,26 +31,33 @@ LibraryImportArrival arrivalOf(const platform::Song& song) { return {song.title,
 LibraryImportArrival arrivalOf(const platform::Album& album) { return {album.title, album.artistName}; }
 LibraryImportArrival arrivalOf(const platform::Playlist& playlist) { return {playlist.name, std::nullopt}; }
 
-// Every MusicKit library item of one type, page by page, each id once, reported per page.
-template <class Item, class FirstPage>
-async::Task<std::vector<Item>> readLibraryItems(FirstPage firstPage, LibraryImportStage stage,
-                                                MusicCatalogService::ImportProgress progress) {
+// Every MusicKit library item of one type, page by page, each id once, reported per page, each
+// taken as its page arrives (take(item) moves it into what the read answers) so no turn handles
+// more than a page of them. The answer keeps the pages apart: joining a library's worth of them
+// is left to whoever can do it off the main loop.
+template <class Item, class FirstPage, class Take>
+async::Task<std::vector<std::vector<std::invoke_result_t<Take&, Item&&>>>> readLibraryPages(
+    FirstPage firstPage, LibraryImportStage stage, MusicCatalogService::ImportProgress progress, Take take) {
     progress(update(stage, 0));
     std::optional<platform::MusicItemCollection<Item>> page = co_await firstPage();
-    std::vector<Item> accumulated;
+    std::vector<std::vector<std::invoke_result_t<Take&, Item&&>>> pages;
+    std::int64_t count = 0;
     std::unordered_set<std::string> seen;
     while (page) {
         async::checkCancellation();
-        std::vector<const Item*> fresh;
-        for (const auto& item : *page) {
+        std::vector<Item*> fresh;
+        for (auto& item : page->items()) {
             if (seen.insert(item.id).second) fresh.push_back(&item);
         }
         std::vector<LibraryImportArrival> arrivals;
         for (std::size_t i = fresh.size() - std::min(arrivalLimit, fresh.size()); i < fresh.size(); ++i) {
             arrivals.push_back(arrivalOf(*fresh[i]));
         }
-        for (const Item* item : fresh) accumulated.push_back(*item);
-        progress(update(stage, static_cast<std::int64_t>(accumulated.size()), std::nullopt, std::move(arrivals)));
+        auto& taken = pages.emplace_back();
+        taken.reserve(fresh.size());
+        for (Item* item : fresh) taken.push_back(take(std::move(*item)));
+        count += static_cast<std::int64_t>(taken.size());
+        progress(update(stage, count, std::nullopt, std::move(arrivals)));
         if (!page->hasNextBatch()) break;
         // Pages that arrive in the turn they were asked for (the demo's) would otherwise keep the
         // main loop for the whole library: a quit or a key press waits for no more than a page.
@@ -57,7 +67,25 @@ async::Task<std::vector<Item>> readLibraryItems(FirstPage firstPage, LibraryImpo
         page = std::move(next);
     }
     async::checkCancellation();
-    co_return accumulated;
+    co_return pages;
+}
+
+template <class T>
+std::vector<T> joined(std::vector<std::vector<T>> pages) {
+    std::size_t size = 0;
+    for (const auto& page : pages) size += page.size();
+    std::vector<T> all;
+    all.reserve(size);
+    for (auto& page : pages) all.insert(all.end(), std::make_move_iterator(page.begin()), std::make_move_iterator(page.end()));
+    return all;
+}
+
+// The same read, joined: for the lists that stay small (albums, playlists).
+template <class Item, class FirstPage>
+async::Task<std::vector<Item>> readLibraryItems(FirstPage firstPage, LibraryImportStage stage,
+                                                MusicCatalogService::ImportProgress progress) {
+    auto take = [](Item&& item) { return std::move(item); };
+    co_return joined(co_await readLibraryPages<Item>(std::move(firstPage), stage, std::move(progress), take));
 }
 
 // Runs one labelled stage: a cancellation ends the read quietly, any other failure is logged
@@ -101,19 +129,25 @@ async::Task<CatalogResults> MusicCatalogService::importLibrary(SharedList<Track>
     }
     const Log& log = traffic_.log();
 
-    const auto songs = co_await stage(log, "songs.native", [&]() -> async::Task<std::vector<platform::Song>> {
-        auto first = [this] { return music_.librarySongs(std::nullopt, importPageLimit); };
-        co_return co_await readLibraryItems<platform::Song>(first, LibraryImportStage::songs, progress);
-    });
-    std::vector<Track> native;
-    native.reserve(songs.size());
-    for (const auto& song : songs) native.push_back(track(song, ResourceOrigin::library));
-    native = TrackIdentity::enriched(std::move(native), previousLibrary.items());
+    // Each page's songs become tracks, completed from the previous library and counted, as the
+    // page arrives; the previous library's lookup is built off the main loop first.
     LibrarySongTally tally;
-    tally.insert(native);
+    std::shared_ptr<const TrackEnrichment> enrichment;
+    auto nativePages = co_await stage(log, "songs.native", [&]() -> async::Task<std::vector<std::vector<Track>>> {
+        auto lookup = [previous = previousLibrary] { return std::make_shared<const TrackEnrichment>(previous.items()); };
+        enrichment = co_await async::compute(work_, std::move(lookup));
+        async::checkCancellation();
+        auto first = [this] { return music_.librarySongs(std::nullopt, importPageLimit); };
+        auto take = [this, &enrichment, &tally](platform::Song&& song) {
+            Track taken = enrichment->completed(track(song, ResourceOrigin::library));
+            tally.insert(taken);
+            return taken;
+        };
+        co_return co_await readLibraryPages<platform::Song>(first, LibraryImportStage::songs, progress, take);
+    });
     progress(update(LibraryImportStage::songs, tally.count));
 
-    const auto web = co_await stage(log, "songs.web", [&]() -> async::Task<std::vector<Track>> {
+    auto web = co_await stage(log, "songs.web", [&]() -> async::Task<std::vector<Track>> {
         if (!webSongImport) co_return std::vector<Track>{};
         LibrarySongImport::SongProgress report = [this, &tally, &progress](const std::vector<Track>& tracks) {
             reportSongProgress(tracks, tally, progress);
@@ -121,8 +155,16 @@ async::Task<CatalogResults> MusicCatalogService::importLibrary(SharedList<Track>
         co_return co_await webSongImport->readSongs(std::move(report));
     });
 
-    const auto identified = co_await stage(log, "identifyingArtists", [&]() -> async::Task<std::vector<Track>> {
-        std::vector<Track> merged = LibrarySongImport::mergeTracks(native, web, artworkTrust_);
+    auto identified = co_await stage(log, "identifyingArtists", [&]() -> async::Task<std::vector<Track>> {
+        // A whole library's merge, off the main loop: the job owns both reads.
+        auto merge = [nativePages = std::move(nativePages), web = std::move(web), trust = artworkTrust_,
+                      enrichment = std::move(enrichment)]() mutable {
+            // The previous library's lookup is let go here too: a library's worth of it.
+            enrichment.reset();
+            return LibrarySongImport::mergeTracks(joined(std::move(nativePages)), web, trust);
+        };
+        std::vector<Track> merged = co_await async::compute(work_, std::move(merge));
+        async::checkCancellation();
         NativeLibraryArtistCredits::Report report = [&progress](std::int64_t done, std::int64_t total) {
             progress(update(LibraryImportStage::identifyingArtists, done, total));
         };
@@ -152,7 +194,7 @@ async::Task<CatalogResults> MusicCatalogService::importLibrary(SharedList<Track>
     async::checkCancellation();
 
     CatalogResults results;
-    results.tracks = identified;
+    results.tracks = std::move(identified);
     results.resources.reserve(albums.size() + artists.size() + playlists.size());
     for (const auto& album : albums) results.resources.push_back(albumResource(album, ResourceOrigin::library));
     results.resources.insert(results.resources.end(), artists.begin(), artists.end());

@@ -88,6 +88,55 @@ TEST(DemoCatalogTest, TheSameSeedGivesTheSamePagesAndAnotherSeedOtherNames) {
     EXPECT_NE(first.artists[0].name, other.artists[0].name);
 }
 
+// A grown library's lists, walked by their "next" references: every item once, in the library's
+// order, each page no longer than asked, with the whole list's total on every library page.
+TEST(DemoCatalogTest, AGrownLibrarysPagesWalkTheWholeListWithItsTotal) {
+    DemoCatalog demo;
+    demo.growLibrary(1234);
+    platform::DemoWebPages pages(demo);
+    const platform::MusicAPIRoot root;
+    const auto idsOf = [](const auto& records) {
+        std::vector<std::string> ids;
+        for (const auto& record : records) ids.push_back(record.id);
+        return ids;
+    };
+    struct Case {
+        std::string path;
+        std::vector<std::string> expected;
+        bool hasTotal;
+    };
+    const auto& playlist = demo.libraryPlaylists.front();
+    const std::vector<Case> cases{
+        {"/v1/me/library/songs?limit=100&include=catalog", idsOf(demo.librarySongs), true},
+        {"/v1/me/library/albums?limit=3", idsOf(demo.libraryAlbums), true},
+        {"/v1/me/library/artists?limit=2&extend=inFavorites", idsOf(demo.libraryArtists), true},
+        {"/v1/me/library/playlists?limit=3&include=tracks", idsOf(demo.libraryPlaylists), true},
+        {"/v1/me/library/playlists/" + playlist.id + "/tracks?limit=40", playlist.songIDs, false},
+    };
+    for (const auto& [path, expected, hasTotal] : cases) {
+        std::vector<std::string> ids;
+        std::optional<std::string> next = path;
+        std::size_t turns = 0;
+        while (next && ++turns < 100) {
+            const auto answer = pages.answer("GET", *root.resolve(*next), std::nullopt);
+            ASSERT_EQ(answer.status, 200) << *next;
+            const json::Json page = json::parse(answer.body);
+            EXPECT_LE(page.at("data").size(), std::size_t(100)) << *next;
+            for (const auto& item : page.at("data")) ids.push_back(item.at("id").get<std::string>());
+            if (hasTotal) {
+                EXPECT_EQ(page.at("meta").at("total").get<std::size_t>(), expected.size()) << *next;
+            }
+            next = json::optional<std::string>(page, "next");
+        }
+        EXPECT_EQ(ids, expected) << path;
+    }
+    // Past the end: an empty page, still with the total, and no next reference.
+    const json::Json beyond = json::parse(pages.answer("GET", *root.resolve("/v1/me/library/songs?offset=5000"), std::nullopt).body);
+    EXPECT_TRUE(beyond.at("data").empty());
+    EXPECT_EQ(beyond.at("meta").at("total").get<std::size_t>(), 1234u);
+    EXPECT_FALSE(beyond.contains("next"));
+}
+
 class DemoPagesTest : public ::testing::Test, public CatalogFixture {};
 
 TEST_F(DemoPagesTest, UnknownPathsAre404AndUnknownIdsAnEmptyList) {

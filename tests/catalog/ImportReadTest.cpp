@@ -8,6 +8,7 @@
 #include "CatalogFixture.h"
 #include "Lorvane/access/AppleLibraryPageGateway.h"
 #include "Lorvane/catalog/NativeLibraryArtistCredits.h"
+#include "LorvaneAsync/ManualBackgroundWork.h"
 
 namespace lorvane::testing {
 namespace import_read_test {
@@ -162,6 +163,77 @@ TEST_F(ImportReadTest, ALibraryWhosePagesArriveAtOnceIsReadOnePagePerTurnSoAQuit
     executor.runUntilIdle();
     EXPECT_EQ(failureOf(handle), "cancelled");
     EXPECT_EQ(requestCount(), 1u);
+}
+
+// Each page's songs are completed from the previous library as the page arrives: identity and
+// credits a song lacks come from its stored copy, a stored id given twice folds into the first.
+TEST_F(ImportReadTest, EveryPagesSongsAreCompletedFromThePreviousLibrary) {
+    demo.growLibrary(250);
+    const std::vector<MusicResource> stored{credit("777", "Stored")};
+    const Date checked = wallClock.now();
+    auto withCatalogID = [](Track track, std::string raw) {
+        track.catalogID = ResourceID{std::move(raw), ResourceKind::song, ResourceOrigin::catalog};
+        return track;
+    };
+    // One song on each page: the first, the second and the last.
+    const std::string first = demo.librarySongs[0].id, second = demo.librarySongs[150].id, last = demo.librarySongs[249].id;
+    auto handle = startImport({withCatalogID(librarySong(first, stored, checked), "123"), librarySong(second),
+                               withCatalogID(librarySong(second), "456"), librarySong(last, stored, checked)});
+    drive(handle);
+    ASSERT_EQ(failureOf(handle), "none");
+    const auto& tracks = handle.get().tracks;
+    ASSERT_EQ(tracks.size(), 250u);
+    const auto find = [&tracks](const std::string& raw) {
+        return *std::find_if(tracks.begin(), tracks.end(), [&raw](const Track& t) { return t.id.rawValue == raw; });
+    };
+    EXPECT_EQ(find(first).catalogID->rawValue, "123");
+    EXPECT_EQ(find(first).creditedArtists, stored);
+    EXPECT_EQ(find(second).catalogID->rawValue, "456");
+    EXPECT_EQ(find(last).creditedArtists, stored);
+    EXPECT_EQ(find(last).libraryArtistCreditsCheckedAt, wallClock.now());
+}
+
+// The previous library's lookup and the merge of the two song reads are background work: the
+// import waits for each and answers what the work in place answers; a quit while the merge runs
+// ends the import there, asking nothing more.
+TEST_F(ImportReadTest, TheMergeOfBothReadsIsBackgroundWorkThatAQuitOutlives) {
+    service->webSongImport = AppleLibraryPageGateway::makeSongImport(client, account, traffic);
+    auto inPlace = startImport();
+    drive(inPlace);
+    ASSERT_EQ(failureOf(inPlace), "none");
+
+    async::ManualBackgroundWork work;
+    for (const bool quits : {false, true}) {
+        service = std::make_unique<MusicCatalogService>(music, account, traffic, wallClock, executor, cachesDirectory,
+                                                        [this] { return locale; }, artworkTrust, &work);
+        service->webSongImport = AppleLibraryPageGateway::makeSongImport(client, account, traffic);
+        const std::size_t before = requestCount();
+        auto handle = startImport();
+        const auto nextJob = [&] {
+            for (int i = 0; i < 600 && work.waitingCount() == 0 && !handle.isFinished(); ++i) {
+                executor.runUntilIdle();
+                if (work.waitingCount() == 0) trafficClock.advance(1s);
+            }
+            return work.waitingCount();
+        };
+        // First the previous library's lookup, before any page is asked for; then the merge.
+        ASSERT_EQ(nextJob(), 1u);
+        EXPECT_EQ(requestCount(), before);
+        EXPECT_EQ(work.runWaiting(), 1u);
+        ASSERT_EQ(nextJob(), 1u) << quits;
+        EXPECT_FALSE(handle.isFinished());
+        const std::size_t asked = requestCount();
+        if (quits) handle.cancel();
+        EXPECT_EQ(work.runWaiting(), 1u);
+        drive(handle);
+        if (quits) {
+            EXPECT_EQ(failureOf(handle), "cancelled");
+            EXPECT_EQ(requestCount(), asked);
+        } else {
+            ASSERT_EQ(failureOf(handle), "none");
+            EXPECT_EQ(handle.get().tracks, inPlace.get().tracks);
+        }
+    }
 }
 
 TEST_F(ImportReadTest, SongsSharedByBothReadsCountOnceAndKeepTheirNativePlace) {

@@ -1,6 +1,8 @@
 // The library songs read, its address rule, and the merge of fetched songs into known ones.
 #include "LorvaneCore/library/LibrarySongImport.h"
 
+#include <algorithm>
+#include <iterator>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -15,6 +17,8 @@ namespace lorvane {
 namespace {
 
 constexpr std::string_view songsPath = "/v1/me/library/songs";
+// The most tracks reserved on a page's word; a larger library grows past it.
+constexpr std::uint64_t reservedTracksLimit = 250'000;
 
 bool isAnyIncludeItem(std::string_view name) {
     return name == "include" || name.starts_with("include[");
@@ -34,13 +38,16 @@ async::Task<std::vector<Track>> readSongsOf(LibrarySongImport import, LibrarySon
         async::checkCancellation();
         if (data.size() > LibrarySongImport::maximumPageBytes) throw CatalogError(CatalogError::Case::resourceUnavailable);
         const LibrarySongPage page = LibrarySongPage::decode(data);
+        // Room for the whole library at the first page: growing a library-sized list would move
+        // every track read so far within one page's turn.
+        if (tracks.empty() && page.total) tracks.reserve(std::min<std::uint64_t>(*page.total, reservedTracksLimit));
         std::vector<Track> fresh;
         for (const auto& entry : page.data) {
             Track track = entry.track(import.artworkTrust);
             if (known.insert(track.id).second) fresh.push_back(std::move(track));
         }
-        tracks.insert(tracks.end(), fresh.begin(), fresh.end());
         if (report) report(fresh);
+        tracks.insert(tracks.end(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
         if (!page.next) break;
         // A page that arrives in the turn it was asked for (the demo's) would otherwise keep the
         // main loop for the whole library: a quit or a key press waits for no more than a page.

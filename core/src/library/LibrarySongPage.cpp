@@ -139,6 +139,10 @@ LibrarySongPage json::Coding<LibrarySongPage>::decode(const json::Json& j) {
     LibrarySongPage value{};
     value.data = json::required<std::vector<LibrarySongPage::Entry>>(j, "data");
     value.next = json::optional<std::string>(j, "next");
+    // Only a hint for the reader's room: a missing or odd count is no fault of the page.
+    const json::Json* meta = json::find(j, "meta");
+    const json::Json* total = meta != nullptr && meta->is_object() ? json::find(*meta, "total") : nullptr;
+    if (total != nullptr && total->is_number_unsigned()) value.total = total->get<std::uint64_t>();
     return value;
 }
 

@@ -1,8 +1,8 @@
 // Catalog song identifiers, ISRC normalisation, the same-recording test and enrichment.
 #include "LorvaneCore/model/TrackIdentity.h"
+#include "LorvaneCore/model/TrackEnrichment.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "LorvaneCore/foundation/Text.h"
 
@@ -33,26 +33,6 @@ bool hasISRCForm(std::string_view code) {
         if (!fits) return false;
     }
     return true;
-}
-
-template <class T>
-std::optional<T> firstPresent(std::optional<T> first, std::optional<T> second) {
-    return first ? std::move(first) : std::move(second);
-}
-
-// The first source of an id stays; a later one only fills its ISRC and catalog identifier.
-void foldSource(Track& stored, const Track& later) {
-    stored.isrc = firstPresent(TrackIdentity::normalizedISRC(stored.isrc), TrackIdentity::normalizedISRC(later.isrc));
-    stored.catalogID = firstPresent(TrackIdentity::catalogSongID(stored), TrackIdentity::catalogSongID(later));
-}
-
-Track completed(Track track, const Track& source, TrackIdentity::Enrichment enrichment) {
-    track.isrc = firstPresent(TrackIdentity::normalizedISRC(track.isrc), TrackIdentity::normalizedISRC(source.isrc));
-    track.catalogID = firstPresent(TrackIdentity::catalogSongID(track), TrackIdentity::catalogSongID(source));
-    if (enrichment == TrackIdentity::Enrichment::identityOnly) return track;
-    if (!track.creditedArtists) track.creditedArtists = source.creditedArtists;
-    if (!track.libraryArtistCreditsCheckedAt) track.libraryArtistCreditsCheckedAt = source.libraryArtistCreditsCheckedAt;
-    return track;
 }
 
 }  // namespace
@@ -117,24 +97,8 @@ bool TrackIdentity::isSameRecording(const Keys& a, const Keys& b) {
 std::vector<Track> TrackIdentity::enriched(std::vector<Track> tracks, const std::vector<Track>& sources,
                                            Enrichment enrichment) {
     if (sources.empty()) return tracks;
-    // A library's worth of sources is looked up where it stands; only an id given more than once
-    // is copied, to fold its later sources into the first.
-    std::unordered_map<ResourceID, const Track*> firstSources;
-    std::unordered_map<ResourceID, Track> folded;
-    firstSources.reserve(sources.size());
-    for (const auto& source : sources) {
-        const auto [first, inserted] = firstSources.try_emplace(source.id, &source);
-        if (inserted) continue;
-        const auto stored = folded.try_emplace(source.id, *first->second).first;
-        foldSource(stored->second, source);
-    }
-    for (Track& track : tracks) {
-        if (const auto fold = folded.find(track.id); fold != folded.end()) {
-            track = completed(std::move(track), fold->second, enrichment);
-        } else if (const auto first = firstSources.find(track.id); first != firstSources.end()) {
-            track = completed(std::move(track), *first->second, enrichment);
-        }
-    }
+    const TrackEnrichment completion(sources, enrichment);
+    for (Track& track : tracks) track = completion.completed(std::move(track));
     return tracks;
 }
 

@@ -276,13 +276,22 @@ DemoCatalog::DemoCatalog(std::uint64_t seed) {
 
 void DemoCatalog::growLibrary(std::size_t count) {
     const std::string albumID = libraryAlbums.empty() ? std::string() : libraryAlbums.front().id;
+    // Built in place in room made once: a library of this size is made before the window shows.
+    librarySongs.reserve(count);
     for (std::size_t k = 0; librarySongs.size() < count; ++k) {
         const SongRecord& song = songs[k % songs.size()];
         if (song.isMusicVideo) continue;
         const ArtistRecord* credited = artist(song.artistID);
-        librarySongs.push_back({numbered("i.", librarySongs.size() + 1, 6), song.id, song.title,
-                                credited != nullptr ? credited->name : std::string(), song.albumName.value_or(""),
-                                albumID, song.durationMillis, song.trackNumber, "2024-05-15T10:00:00Z"});
+        LibrarySongRecord& record = librarySongs.emplace_back();
+        record.id = numbered("i.", librarySongs.size(), 6);
+        record.catalogID = song.id;
+        record.title = song.title;
+        record.artistName = credited != nullptr ? credited->name : std::string();
+        record.albumName = song.albumName.value_or("");
+        record.libraryAlbumID = albumID;
+        record.durationMillis = song.durationMillis;
+        record.trackNumber = song.trackNumber;
+        record.dateAdded = "2024-05-15T10:00:00Z";
     }
     buildIndexes();
 }
@@ -290,7 +299,9 @@ void DemoCatalog::growLibrary(std::size_t count) {
 void DemoCatalog::buildIndexes() {
     const auto build = [](auto& index, const auto& records) {
         index.clear();
-        for (std::size_t i = 0; i < records.size(); ++i) index.emplace(records[i].id, i);
+        // The library's ids are numbered in order, so each goes at the end: a grown library's
+        // index costs a step per song rather than a search (an id out of order is searched for).
+        for (std::size_t i = 0; i < records.size(); ++i) index.emplace_hint(index.end(), records[i].id, i);
     };
     build(songIndex_, songs);
     build(albumIndex_, albums);

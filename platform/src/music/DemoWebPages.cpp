@@ -101,19 +101,26 @@ bool matches(const std::string& name, const std::string& term) {
     return !term.empty() && lowercased(name).find(term) != std::string::npos;
 }
 
-// A slice of items as a page, with a "next" reference when more follow.
-Json page(const std::vector<Json>& all, std::size_t offset, std::size_t limit, const std::string& href) {
+// The page at offset of total items, with a "next" reference when more follow. Only the page's
+// own items are built (item(i) for each index in it): a page of a large list costs the page.
+template <class Item>
+Json pageOf(std::size_t total, std::size_t offset, std::size_t limit, const std::string& href, Item item) {
     Json result = Json::object();
     result["href"] = href;
     Json data = Json::array();
-    const std::size_t end = std::min(all.size(), offset + limit);
-    for (std::size_t i = std::min(offset, all.size()); i < end; ++i) data.push_back(all[i]);
-    if (end < all.size()) {
+    const std::size_t end = std::min(total, offset + limit);
+    for (std::size_t i = std::min(offset, total); i < end; ++i) data.push_back(item(i));
+    if (end < total) {
         const char separator = href.find('?') == std::string::npos ? '?' : '&';
         result["next"] = href + separator + "offset=" + std::to_string(end);
     }
     result["data"] = std::move(data);
     return result;
+}
+
+// A page of items already built.
+Json page(std::vector<Json> all, std::size_t offset, std::size_t limit, const std::string& href) {
+    return pageOf(all.size(), offset, limit, href, [&](std::size_t i) { return std::move(all[i]); });
 }
 
 Json single(Json resource) {
@@ -570,20 +577,21 @@ std::optional<Json> DemoWebPages::relationshipPage(const std::string& type, cons
     } else {
         return std::nullopt;
     }
-    return page(items, offset, limit, catalogRoot() + "/" + type + "/" + id + "/" + name);
+    return page(std::move(items), offset, limit, catalogRoot() + "/" + type + "/" + id + "/" + name);
 }
 
 std::optional<Json> DemoWebPages::libraryRelationshipPage(const std::string& type, const std::string& id,
                                                           const std::string& name, std::size_t offset,
                                                           std::size_t limit, const Query* query) const {
     std::vector<Json> items;
-    // Only the page's own songs are built, each with what the query includes.
+    // A container's songs are looked up whole (the page needs their count) but only the page's own
+    // are built, each with what the query includes.
+    std::optional<std::vector<const Catalog::LibrarySongRecord*>> songs;
     const auto librarySongsOf = [&](const std::vector<std::string>& ids) {
+        songs.emplace();
+        songs->reserve(ids.size());
         for (const auto& songID : ids) {
-            const auto* record = catalog_.librarySong(songID);
-            if (record == nullptr) continue;
-            const std::size_t at = items.size();
-            items.push_back(at >= offset && at < offset + limit ? librarySong(*record, query) : Json());
+            if (const auto* record = catalog_.librarySong(songID)) songs->push_back(record);
         }
     };
     const auto catalogTwin = [&](const std::optional<std::string>& catalogID, auto lookup, auto render) {
@@ -642,7 +650,9 @@ std::optional<Json> DemoWebPages::libraryRelationshipPage(const std::string& typ
     } else {
         return std::nullopt;
     }
-    return page(items, offset, limit, "/v1/me/library/" + type + "/" + id + "/" + name);
+    const std::string href = "/v1/me/library/" + type + "/" + id + "/" + name;
+    if (songs) return pageOf(songs->size(), offset, limit, href, [&](std::size_t i) { return librarySong(*(*songs)[i], query); });
+    return page(std::move(items), offset, limit, href);
 }
 
 std::optional<Json> DemoWebPages::catalogPage(const std::vector<std::string>& path, const Query& query) {
@@ -653,27 +663,31 @@ std::optional<Json> DemoWebPages::catalogPage(const std::vector<std::string>& pa
         const std::size_t limit = query.number("limit", 5);
         const std::set<std::string> types = query.list("types");
         Json results = Json::object();
-        const auto add = [&](const std::string& type, std::vector<Json> items) {
-            if (!types.count(type) || items.empty()) return;
+        // The matches of one type asked for, of which only the page's own are built.
+        const auto add = [&](const std::string& type, const auto& records, auto keep, auto render) {
+            if (!types.count(type)) return;
+            std::vector<const std::decay_t<decltype(records.front())>*> found;
+            for (const auto& r : records) {
+                if (keep(r)) found.push_back(&r);
+            }
+            if (found.empty()) return;
             std::string href = root + "/search?term=" + encoded(query.value("term")) + "&types=" + type + "&limit=" + std::to_string(limit);
-            results[type] = page(items, offset, limit, href);
+            results[type] = pageOf(found.size(), offset, limit, href, [&](std::size_t i) { return render(*found[i]); });
         };
-        std::vector<Json> songs, albums, artists, playlists, stations, appleCurators, curators;
-        for (const auto& r : catalog_.songs) if (!r.isMusicVideo && matches(r.title, term)) songs.push_back(song(r, nullptr));
-        for (const auto& r : catalog_.albums) if (matches(r.title, term)) albums.push_back(album(r, nullptr));
-        for (const auto& r : catalog_.artists) if (matches(r.name, term)) artists.push_back(artist(r, nullptr));
-        for (const auto& r : catalog_.playlists) if (matches(r.name, term)) playlists.push_back(playlist(r, nullptr));
-        for (const auto& r : catalog_.stations) if (matches(r.name, term)) stations.push_back(station(r));
-        for (const auto& r : catalog_.curators) {
-            if (matches(r.name, term)) (r.isApple ? appleCurators : curators).push_back(curator(r, nullptr));
-        }
-        add("songs", songs);
-        add("albums", albums);
-        add("artists", artists);
-        add("playlists", playlists);
-        add("stations", stations);
-        add("apple-curators", appleCurators);
-        add("curators", curators);
+        add("songs", catalog_.songs, [&](const auto& r) { return !r.isMusicVideo && matches(r.title, term); },
+            [&](const auto& r) { return song(r, nullptr); });
+        add("albums", catalog_.albums, [&](const auto& r) { return matches(r.title, term); },
+            [&](const auto& r) { return album(r, nullptr); });
+        add("artists", catalog_.artists, [&](const auto& r) { return matches(r.name, term); },
+            [&](const auto& r) { return artist(r, nullptr); });
+        add("playlists", catalog_.playlists, [&](const auto& r) { return matches(r.name, term); },
+            [&](const auto& r) { return playlist(r, nullptr); });
+        add("stations", catalog_.stations, [&](const auto& r) { return matches(r.name, term); },
+            [&](const auto& r) { return station(r); });
+        add("apple-curators", catalog_.curators, [&](const auto& r) { return r.isApple && matches(r.name, term); },
+            [&](const auto& r) { return curator(r, nullptr); });
+        add("curators", catalog_.curators, [&](const auto& r) { return !r.isApple && matches(r.name, term); },
+            [&](const auto& r) { return curator(r, nullptr); });
         return Json::object({{"results", std::move(results)}});
     }
     if (path.size() == 5 && path[3] == "search" && path[4] == "suggestions") {
@@ -695,42 +709,46 @@ std::optional<Json> DemoWebPages::catalogPage(const std::vector<std::string>& pa
         const std::size_t limit = query.number("limit", 20);
         const std::set<std::string> types = query.list("types");
         Json results = Json::object();
-        std::vector<Json> songs, albums, playlists;
+        std::vector<const Catalog::SongRecord*> songs;
+        std::vector<const Catalog::AlbumRecord*> albums;
+        std::vector<const Catalog::PlaylistRecord*> playlists;
         std::set<std::string> albumIDs;
         for (const auto& r : catalog_.songs) {
             if (r.isMusicVideo || (!genreID.empty() && r.genreID != genreID)) continue;
-            songs.push_back(song(r, nullptr));
-            if (albumIDs.insert(r.albumID).second) albums.push_back(album(*catalog_.album(r.albumID), nullptr));
+            songs.push_back(&r);
+            if (albumIDs.insert(r.albumID).second) albums.push_back(catalog_.album(r.albumID));
         }
-        for (const auto& r : catalog_.playlists) playlists.push_back(playlist(r, nullptr));
-        const auto chart = [&](const std::string& type, const std::vector<Json>& items) {
+        for (const auto& r : catalog_.playlists) playlists.push_back(&r);
+        // Only the page's own entries are built.
+        const auto chart = [&](const std::string& type, const auto& records, auto render) {
             if (!types.empty() && !types.count(type)) return;
             std::string href = root + "/charts?chart=most-played&types=" + type + "&limit=" + std::to_string(limit);
             if (!genreID.empty()) href += "&genre=" + encoded(genreID);
-            Json entry = page(items, offset, limit, href);
+            Json entry = pageOf(records.size(), offset, limit, href, [&](std::size_t i) { return render(*records[i]); });
             entry["chart"] = "most-played";
             entry["name"] = "Top " + type;
             results[type] = Json::array({std::move(entry)});
         };
-        chart("songs", songs);
-        chart("albums", albums);
-        chart("playlists", playlists);
+        chart("songs", songs, [&](const auto& r) { return song(r, nullptr); });
+        chart("albums", albums, [&](const auto& r) { return album(r, nullptr); });
+        chart("playlists", playlists, [&](const auto& r) { return playlist(r, nullptr); });
         return Json::object({{"results", std::move(results)}});
     }
     if (path.size() == 4 && path[3] == "station-genres") {
         std::vector<Json> items;
         for (const auto& r : catalog_.stationGenres) items.push_back(stationGenre(r));
-        return page(items, offset, query.number("limit", 25), root + "/station-genres");
+        return page(std::move(items), offset, query.number("limit", 25), root + "/station-genres");
     }
     if (path.size() == 4 && path[3] == "stations" && query.value("filter[featured]") == "apple-music-live-radio") {
         std::vector<Json> items;
         for (const auto& r : catalog_.stations) if (r.isLive) items.push_back(station(r));
-        return page(items, 0, items.size(), root + "/stations?filter[featured]=apple-music-live-radio");
+        const std::size_t count = items.size();
+        return page(std::move(items), 0, count, root + "/stations?filter[featured]=apple-music-live-radio");
     }
     if (path.size() == 4 && path[3] == "genres" && query.value("ids").empty()) {
         std::vector<Json> items;
         for (const auto& r : catalog_.genres) items.push_back(genre(r));
-        return page(items, offset, query.number("limit", 100), root + "/genres");
+        return page(std::move(items), offset, query.number("limit", 100), root + "/genres");
     }
     if (path.size() == 4) {
         // Several items by id; unknown ids are left out.
@@ -800,29 +818,25 @@ std::optional<Json> DemoWebPages::libraryPage(const std::vector<std::string>& pa
     const std::size_t offset = query.number("offset", 0);
     const std::size_t limit = query.number("limit", 25);
     if (path.size() == 4) {
-        std::vector<Json> items;
-        if (type == "songs") {
-            // Only the page's own songs are built: a grown library would make every page cost the whole list.
-            for (std::size_t i = 0; i < catalog_.librarySongs.size(); ++i) {
-                items.push_back(i >= offset && i < offset + limit ? librarySong(catalog_.librarySongs[i], &query) : Json());
-            }
-        } else if (type == "albums") {
-            for (const auto& r : catalog_.libraryAlbums) items.push_back(libraryAlbum(r, &query));
-        } else if (type == "artists") {
-            for (const auto& r : catalog_.libraryArtists) items.push_back(libraryArtist(r, &query));
-        } else if (type == "playlists") {
-            for (const auto& r : catalog_.libraryPlaylists) items.push_back(libraryPlaylist(r, &query));
-        } else {
-            return std::nullopt;
-        }
         std::string href = "/v1/me/library/" + type;
         std::string kept;
         for (const auto& [name, value] : query.items) {
             if (name != "offset" && name != "limit") kept += (kept.empty() ? "?" : "&") + encoded(name) + "=" + encoded(value);
         }
-        Json result = page(items, offset, limit, href + kept);
-        result["meta"] = Json::object({{"total", items.size()}});
-        return result;
+        href += kept;
+        // Only the page's own items are built: a grown library would make every page cost the whole list.
+        const auto listPage = [&](const auto& records, auto render) {
+            Json result = pageOf(records.size(), offset, limit, href, [&](std::size_t i) { return render(records[i]); });
+            result["meta"] = Json::object({{"total", records.size()}});
+            return result;
+        };
+        if (type == "songs") return listPage(catalog_.librarySongs, [&](const auto& r) { return librarySong(r, &query); });
+        if (type == "albums") return listPage(catalog_.libraryAlbums, [&](const auto& r) { return libraryAlbum(r, &query); });
+        if (type == "artists") return listPage(catalog_.libraryArtists, [&](const auto& r) { return libraryArtist(r, &query); });
+        if (type == "playlists") {
+            return listPage(catalog_.libraryPlaylists, [&](const auto& r) { return libraryPlaylist(r, &query); });
+        }
+        return std::nullopt;
     }
     if (path.size() == 5) {
         const std::string& id = path[4];
@@ -864,7 +878,7 @@ std::optional<Json> DemoWebPages::recentPage(const Query& query) {
             if (const auto* r = catalog_.song(entry.id)) items.push_back(song(*r, nullptr));
         }
     }
-    return page(items, query.number("offset", 0), std::min<std::size_t>(query.number("limit", 10), 10), "/v1/me/recent/played");
+    return page(std::move(items), query.number("offset", 0), std::min<std::size_t>(query.number("limit", 10), 10), "/v1/me/recent/played");
 }
 
 }  // namespace lorvane::platform

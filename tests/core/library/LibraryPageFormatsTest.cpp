@@ -127,6 +127,22 @@ TEST(LibrarySongPageTest, DecodesEveryMemberItReads) {
     EXPECT_EQ(page.next, "/v1/me/library/songs?offset=100");
 }
 
+// The library's total is a hint: an odd one is dropped, never a failed page.
+TEST(LibrarySongPageTest, TheTotalIsReadWhereItIsACount) {
+    const std::vector<std::pair<std::string, std::optional<std::uint64_t>>> cases{
+        {R"({"meta":{"total":50000},"data":[]})", 50000},
+        {R"({"meta":{"total":0},"data":[]})", 0},
+        {R"({"data":[]})", std::nullopt},
+        {R"({"meta":null,"data":[]})", std::nullopt},
+        {R"({"meta":{"total":-3},"data":[]})", std::nullopt},
+        {R"({"meta":{"total":"12"},"data":[]})", std::nullopt},
+        {R"({"meta":{"total":1.5},"data":[]})", std::nullopt},
+    };
+    for (const auto& [text, total] : cases) {
+        EXPECT_EQ(LibrarySongPage::decode(text).total, total) << text;
+    }
+}
+
 TEST(LibraryPlaylistTrackPageTest, DecodingTable) {
     struct Row {
         const char* name;

@@ -110,6 +110,8 @@ struct LibrarySongPage {
     std::vector<Entry> data;
     // The following page, an absolute URL or a path on the web API host; absent on the last.
     std::optional<std::string> next;
+    // How many songs the whole library holds, as the first page says ("meta.total").
+    std::optional<std::uint64_t> total;
 
     // The whole answer body as a page; text that is not JSON fails as dataCorrupted.
     static LibrarySongPage decode(std::string_view bytes);
