@@ -61,11 +61,10 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
         co_return;
     }
     // What a like reads of the library is built now, off the main thread, not at the first like.
-    {
-        Taste* taste = model.taste_.get();
-        async::BackgroundWork* work = model.backgroundWork_.get();
-        model.tasks_.spawn([taste, work]() -> async::Task<void> { co_await taste->prepare(*work); });
-    }
+    // The task starts on a later turn, possibly after the model is gone.
+    model.tasks_.spawn([self]() -> async::Task<void> {
+        if (self) co_await self->taste_->prepare(*self->backgroundWork_);
+    });
     AppleUserCloudGateway::removeUploadLeftovers(model.container_.temporary, startedAt);
     const UserSnapshot& snapshot = model.userData_->snapshot();
     ArtworkDiagnostics::logInventory(Log("Artwork", model.logSink_), snapshot, model.artworkSetup_.trust);
