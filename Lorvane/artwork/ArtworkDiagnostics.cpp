@@ -3,9 +3,7 @@
 
 namespace lorvane {
 
-void ArtworkDiagnostics::logStatistics(const Log& log, std::string_view label,
-                                       const std::vector<std::optional<URL>>& urls, const ArtworkTrust& trust) {
-    const ArtworkInventory inventory = ArtworkInventory::of(urls, trust);
+void ArtworkDiagnostics::logStatistics(const Log& log, std::string_view label, const ArtworkInventory& inventory) {
     log.log(LogLevel::notice,
             "Artwork inventory %{public}s: total=%{public}ld nil=%{public}ld trustedHTTPS=%{public}ld "
             "otherHTTPS=%{public}ld http=%{public}ld file=%{public}ld other=%{public}ld",
@@ -17,15 +15,15 @@ void ArtworkDiagnostics::logStatistics(const Log& log, std::string_view label,
 }
 
 void ArtworkDiagnostics::logInventory(const Log& log, const UserSnapshot& snapshot, const ArtworkTrust& trust) {
-    std::vector<std::optional<URL>> songs;
-    for (const auto& track : snapshot.library) songs.push_back(track.artworkURL);
-    logStatistics(log, "songs", songs, trust);
+    ArtworkInventory songs;
+    for (const auto& track : snapshot.library) songs.add(track.artworkURL, trust);
+    logStatistics(log, "songs", songs);
     for (const auto& [label, kind] : {std::pair{"albums", ResourceKind::album}, std::pair{"artists", ResourceKind::artist}}) {
-        std::vector<std::optional<URL>> urls;
+        ArtworkInventory resources;
         for (const auto& resource : snapshot.libraryResources) {
-            if (resource.id.kind == kind) urls.push_back(resource.artworkURL);
+            if (resource.id.kind == kind) resources.add(resource.artworkURL, trust);
         }
-        logStatistics(log, label, urls, trust);
+        logStatistics(log, label, resources);
     }
 }
 

@@ -2,9 +2,7 @@
 // counted by kind of address and written to the log; nothing is kept and nothing reaches the user.
 #pragma once
 
-#include <optional>
 #include <string_view>
-#include <vector>
 
 #include "LorvaneCore/artwork/ArtworkInventory.h"
 #include "LorvaneCore/artwork/ArtworkTrust.h"
@@ -15,8 +13,7 @@ namespace lorvane {
 
 struct ArtworkDiagnostics {
     // One summary line for the list, then one line per recorded scheme in name order.
-    static void logStatistics(const Log& log, std::string_view label, const std::vector<std::optional<URL>>& urls,
-                              const ArtworkTrust& trust);
+    static void logStatistics(const Log& log, std::string_view label, const ArtworkInventory& inventory);
     // The lists "songs", "albums" and "artists" of the snapshot's library, in that order.
     static void logInventory(const Log& log, const UserSnapshot& snapshot, const ArtworkTrust& trust);
 };

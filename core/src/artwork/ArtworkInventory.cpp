@@ -25,28 +25,28 @@ bool ArtworkInventory::hasInvalidSchemeCharacter(std::string_view name) {
 
 ArtworkInventory ArtworkInventory::of(const std::vector<std::optional<URL>>& urls, const ArtworkTrust& trust) {
     ArtworkInventory inventory;
-    for (const auto& url : urls) {
-        ++inventory.total;
-        if (!url) {
-            ++inventory.missing;
-            continue;
-        }
-        const std::string scheme = lowercased(url->scheme());
-        if (scheme == "https") {
-            ++(trust.isTrusted(*url) ? inventory.trustedHTTPS : inventory.otherHTTPS);
-        } else if (scheme == "http") {
-            ++inventory.http;
-        } else if (scheme == "file") {
-            ++inventory.file;
-        } else {
-            ++inventory.other;
-            const std::string name = scheme.empty() ? "none" : scheme;
-            if (name.size() <= longestRecordedScheme && !hasInvalidSchemeCharacter(name)) {
-                ++inventory.nativeSchemes[name];
-            }
-        }
-    }
+    for (const auto& url : urls) inventory.add(url, trust);
     return inventory;
+}
+
+void ArtworkInventory::add(const std::optional<URL>& url, const ArtworkTrust& trust) {
+    ++total;
+    if (!url) {
+        ++missing;
+        return;
+    }
+    const std::string scheme = lowercased(url->scheme());
+    if (scheme == "https") {
+        ++(trust.isTrusted(*url) ? trustedHTTPS : otherHTTPS);
+    } else if (scheme == "http") {
+        ++http;
+    } else if (scheme == "file") {
+        ++file;
+    } else {
+        ++other;
+        const std::string name = scheme.empty() ? "none" : scheme;
+        if (name.size() <= longestRecordedScheme && !hasInvalidSchemeCharacter(name)) ++nativeSchemes[name];
+    }
 }
 
 }  // namespace lorvane

@@ -27,6 +27,8 @@ struct ArtworkInventory {
     std::map<std::string, int> nativeSchemes;
 
     static ArtworkInventory of(const std::vector<std::optional<URL>>& urls, const ArtworkTrust& trust);
+    // Counts one more address: a whole library is counted where it lies, not copied first.
+    void add(const std::optional<URL>& url, const ArtworkTrust& trust);
     // True as soon as one character of name is outside "abcdefghijklmnopqrstuvwxyz0123456789+.-".
     static bool hasInvalidSchemeCharacter(std::string_view name);
 
