@@ -237,6 +237,17 @@ protected:
         });
     }
 
+    // The demo library imported, then saved with every song's artist check dated the distant past,
+    // so a refresh looks all of them up again; `stale` is the saved snapshot.
+    void importWithUncheckedCredits(UserSnapshot& stale) {
+        service->webSongImport = AppleLibraryPageGateway::makeSongImport(client, account, traffic);
+        auto import = startSync();
+        drive(import);
+        stale = userData.snapshot();
+        for (Track& track : stale.library.edit()) track.libraryArtistCreditsCheckedAt = Date(0);
+        ASSERT_FALSE(userData.saveSnapshot(stale, false).hasFailed());
+    }
+
     async::ManualBackgroundWork work;
     Library working{userData, *service,
                     Library::Environment{.executor = executor, .clock = wallClock, .logSink = sink, .artworkTrust = {},
@@ -271,13 +282,9 @@ TEST_F(LibraryBackgroundMergeTest, ALikeSavedWhileTheImportMergesIsKeptAndTheLib
 }
 
 TEST_F(LibraryBackgroundMergeTest, ALikeSavedWhileTheArtistRefreshWorksIsKeptAndTheLibraryIsTheRefreshInPlace) {
-    service->webSongImport = AppleLibraryPageGateway::makeSongImport(client, account, traffic);
-    auto import = startSync();
-    drive(import);
-    UserSnapshot stale = userData.snapshot();
+    UserSnapshot stale;
+    ASSERT_NO_FATAL_FAILURE(importWithUncheckedCredits(stale));
     ASSERT_FALSE(stale.library.empty());
-    for (Track& track : stale.library.edit()) track.libraryArtistCreditsCheckedAt = Date(0);
-    ASSERT_FALSE(userData.saveSnapshot(stale, false).hasFailed());
 
     auto refresh = start(working.refreshArtistRelationships());
     // First the library is copied and searched for the songs to look up, away from the main loop.
@@ -314,12 +321,8 @@ TEST_F(LibraryBackgroundMergeTest, ALikeSavedWhileTheArtistRefreshWorksIsKeptAnd
 }
 
 TEST_F(LibraryBackgroundMergeTest, AnArtistRefreshWhoseLibraryIsGoneWhileItPreparesChangesNothing) {
-    service->webSongImport = AppleLibraryPageGateway::makeSongImport(client, account, traffic);
-    auto import = startSync();
-    drive(import);
-    UserSnapshot stale = userData.snapshot();
-    for (Track& track : stale.library.edit()) track.libraryArtistCreditsCheckedAt = Date(0);
-    ASSERT_FALSE(userData.saveSnapshot(stale, false).hasFailed());
+    UserSnapshot stale;
+    ASSERT_NO_FATAL_FAILURE(importWithUncheckedCredits(stale));
     const std::optional<std::string> shownBefore = statusLine;
 
     auto gone = std::make_unique<Library>(
