@@ -14,6 +14,7 @@
 #include "Lorvane/catalog/MusicCatalogService.h"
 #include "Lorvane/storage/UserData.h"
 #include "LorvaneAsync/Cancellation.h"
+#include "LorvaneAsync/CancellationError.h"
 #include "LorvaneAsync/Spawn.h"
 #include "LorvaneCore/access/AccessFailure.h"
 #include "LorvaneCore/access/AccessFailureLog.h"
@@ -61,6 +62,10 @@ async::Task<void> Library::artistCreditsBuild(QPointer<Library> self) {
                 return *credits == *shown ? nullptr : credits;
             };
             built = co_await async::compute(self->work_, std::move(job));
+        } catch (const async::CancellationError&) {
+            // The program is ending: nothing to show, nothing to report.
+            if (self) self->buildsCredits_ = false;
+            co_return;
         } catch (...) {
             // Nothing is swapped in: the credits shown stay whole, those of an older library.
             if (self) self->artistsLog_.error("Library artist credits could not be built.");

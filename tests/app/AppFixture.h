@@ -10,6 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include <QDeadlineTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 
 #include "Lorvane/app/AppLifecycle.h"
@@ -42,6 +45,7 @@ protected:
         if (configure) configure(environment);
         auto model = std::make_unique<AppModel>(std::move(environment));
         writing.emplace_back(&model->userData());
+        networks.emplace_back(&model->network());
         return model;
     }
     // Waits for the store writers of the models still alive and settles their saves' results.
@@ -74,12 +78,27 @@ protected:
             } while (executor.runUntilIdle() > 0 && !done());
             return;
         }
+        const QDeadlineTimer deadline(testing::realIOLimit);
         for (int quiet = 0; quiet < 2 && !done();) {
             flushWrites();
             const std::size_t ran = executor.runUntilIdle();
             const bool woke = testing::spinUntil([&] { return executor.pendingCount() > 0; }, 5ms);
-            quiet = (ran == 0 && !woke) ? quiet + 1 : 0;
+            // A request still on the wire is no quiet: on a loaded machine its answer can take longer
+            // than any short window, and moving the clocks meanwhile would time it out.
+            const bool onTheWire = requestsInFlight();
+            testing::require(!onTheWire || !deadline.hasExpired(), "a request to the loopback server never ended");
+            quiet = (ran == 0 && !woke && !onTheWire) ? quiet + 1 : 0;
         }
+    }
+    bool requestsInFlight() const {
+        for (const QPointer<QNetworkAccessManager>& network : networks) {
+            if (!network) continue;
+            // Each reply is the child of the manager that sent it.
+            for (const QNetworkReply* reply : network->findChildren<QNetworkReply*>()) {
+                if (reply->isRunning()) return true;
+            }
+        }
+        return false;
     }
     void run(async::Task<void> task) {
         auto handle = async::spawn(executor, std::move(task));
@@ -130,6 +149,7 @@ protected:
     async::ManualExecutor executor;
     async::ManualClock clock{executor};
     std::vector<QPointer<UserData>> writing;
+    std::vector<QPointer<QNetworkAccessManager>> networks;
     ManualWallClock wallClock{Date(800000000)};
     std::shared_ptr<RecordingLogSink> sink = std::make_shared<RecordingLogSink>();
 };
