@@ -157,7 +157,8 @@ AppModel::AppModel(Environment environment, QObject* parent)
                                                                       localeIdentifier, *wallClock_);
     discoveryCacheStore_ = std::make_unique<DiscoveryCacheStore>(noCacheFiles, container_.caches / "Lorvane");
     discoveries_ = std::make_unique<DiscoveryController>(*discoveryGateway_, *discoveryCacheStore_,
-                                                         catalog_->traffic(), *wallClock_, *clock_, *executor_);
+                                                         catalog_->traffic(), *wallClock_, *clock_, *executor_,
+                                                         backgroundWork_.get());
     attribution_ = std::make_unique<TrackAttributionStore>(*executor_, *clock_);
     tasteUserData_ = std::make_unique<UserDataTasteUserData>(*userData_);
     taste_ = std::make_unique<Taste>(
