@@ -25,6 +25,7 @@
 #include "LorvaneCore/foundation/Error.h"
 #include "LorvaneCore/foundation/Text.h"
 #include "LorvaneCore/model/DiscoveryChoice.h"
+#include "LorvaneCore/model/KeptPreferenceIndex.h"
 #include "Platform/SystemWallClock.h"
 #include "Platform/music/DemoMusicAccount.h"
 #include "Platform/music/DemoMusicDataClient.h"
@@ -156,7 +157,8 @@ AppModel::AppModel(Environment environment, QObject* parent)
                                                                       localeIdentifier, *wallClock_);
     discoveryCacheStore_ = std::make_unique<DiscoveryCacheStore>(noCacheFiles, container_.caches / "Lorvane");
     discoveries_ = std::make_unique<DiscoveryController>(*discoveryGateway_, *discoveryCacheStore_,
-                                                         catalog_->traffic(), *wallClock_, *clock_, *executor_);
+                                                         catalog_->traffic(), *wallClock_, *clock_, *executor_,
+                                                         backgroundWork_.get());
     attribution_ = std::make_unique<TrackAttributionStore>(*executor_, *clock_);
     tasteUserData_ = std::make_unique<UserDataTasteUserData>(*userData_);
     taste_ = std::make_unique<Taste>(
@@ -289,6 +291,7 @@ void AppModel::wireUserData() {
         // these are swapped in, a moment later.
         if (!(old.library == current.library)) self->library_->rebuildArtistCredits(current.library);
         self->navigation_->list().browseCache().advanceRevisions(old, current);
+        self->followPreferenceIndex(current);
         // `current` is the published object: discovery shares it rather than copying it.
         self->discoveries_->updateSnapshot(self->userData_->sharedSnapshot(), self->userData_->settings().importLibrary);
     });
@@ -432,6 +435,39 @@ void AppModel::wireDiscoveries() {
         if (load.isBusy()) return true;
         return discoveries->showsArtistPicker();
     };
+}
+
+void AppModel::followPreferenceIndex(const UserSnapshot& current) {
+    if (navigation_->list().browseCache().preferenceIndex.follow(current.preferences) || buildsPreferenceIndex_) return;
+    buildsPreferenceIndex_ = true;
+    const QPointer<AppModel> self(this);
+    tasks_.spawn([self]() -> async::Task<void> { co_await preferenceIndexBuild(self); });
+}
+
+async::Task<void> AppModel::preferenceIndexBuild(QPointer<AppModel> self) {
+    try {
+        co_await preferenceIndexRounds(self);
+    } catch (...) {
+        // The pages build the index they read themselves; a later change starts again.
+        if (self) self->buildsPreferenceIndex_ = false;
+        throw;
+    }
+    if (self) self->buildsPreferenceIndex_ = false;
+}
+
+async::Task<void> AppModel::preferenceIndexRounds(QPointer<AppModel> self) {
+    while (self && !self->navigation_->list().browseCache().preferenceIndex.holds(self->userData_->snapshot().preferences)) {
+        // The job reads only the published snapshot, which no thread changes.
+        const std::shared_ptr<const UserSnapshot> snapshot = self->userData_->sharedSnapshot();
+        auto job = [snapshot] { return KeptPreferenceIndex::build(snapshot->preferences); };
+        std::shared_ptr<const TrackPreferenceIndex> built = co_await async::compute(*self->backgroundWork_, std::move(job));
+        if (!self) co_return;
+        KeptPreferenceIndex& kept = self->navigation_->list().browseCache().preferenceIndex;
+        // A page may have built it meanwhile; a newer list is built by the next round.
+        if (!kept.holds(snapshot->preferences) && self->userData_->snapshot().preferences.sharesItemsWith(snapshot->preferences)) {
+            kept.adopt(snapshot->preferences, std::move(built));
+        }
+    }
 }
 
 void AppModel::applyLearnedPlaylistArtwork(const PlaylistArtworkIndex& index) {

@@ -221,6 +221,13 @@ private:
     static async::Task<void> accessReload(QPointer<AppModel> self);
     // Once whole-library work has ended: returns the heap's freed pages to the system, off the main loop.
     void releaseFreedMemory();
+    // Keeps the index of the published preferences that the home songs and the favorites read:
+    // an equal list keeps the one built, another list has its index built off the main loop.
+    void followPreferenceIndex(const UserSnapshot& current);
+    // Builds the index of the published preferences through the background work until one for
+    // the list published when a build ends is kept; a build for a list replaced meanwhile is dropped.
+    static async::Task<void> preferenceIndexBuild(QPointer<AppModel> self);
+    static async::Task<void> preferenceIndexRounds(QPointer<AppModel> self);
     static async::Task<void> subscriptionWatch(QPointer<AppModel> self);
     static async::Task<void> pageRetry(QPointer<AppModel> self, PageLoad load);
     static async::Task<void> pageReload(QPointer<AppModel> self);
@@ -297,6 +304,7 @@ private:
 
     LorvaneExecutionProfile executionProfile_;
     bool started_ = false;
+    bool buildsPreferenceIndex_ = false;
     // The status clearings and the artwork audit; cancelled when the model goes.
     async::TaskScope tasks_;
     async::TaskHandle<void> subscriptionWatch_;

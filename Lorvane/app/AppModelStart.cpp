@@ -10,6 +10,7 @@
 #include "LorvaneAsync/AsyncStream.h"
 #include "LorvaneAsync/Spawn.h"
 #include "LorvaneAsyncQt/OffMain.h"
+#include "LorvaneCore/model/KeptPreferenceIndex.h"
 #include "Platform/HeapRelease.h"
 #include "Platform/cloud/CloudFolder.h"
 
@@ -41,12 +42,26 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
         // On the main loop the store is read and decoded on another thread, so the window stays
         // responsive however large the library; a given executor (a test's) reads it in place.
         std::optional<UserData::OpenedStore> opened;
+        // The index the home songs and the favorites read is built with the store, so the first
+        // page shown after it builds none on the main loop.
+        std::shared_ptr<const TrackPreferenceIndex> preferenceIndex;
         if (self->readsStoreOffMain_) {
-            opened = co_await async::offMain(&self->offMainPool_, std::move(reader));
+            auto readAndIndex = [reader = std::move(reader)] {
+                UserData::OpenedStore store = reader();
+                auto index = KeptPreferenceIndex::build(store.snapshot->preferences);
+                return std::pair(std::move(store), std::move(index));
+            };
+            auto read = co_await async::offMain(&self->offMainPool_, std::move(readAndIndex));
+            opened = std::move(read.first);
+            preferenceIndex = std::move(read.second);
         } else {
             opened = reader();
         }
         if (!self) co_return;
+        if (preferenceIndex) {
+            self->navigation_->list().browseCache().preferenceIndex.adopt(opened->snapshot->preferences,
+                                                                          std::move(preferenceIndex));
+        }
         self->userData_->adoptStore(std::move(*opened));
     } catch (const async::CancellationError&) {
         throw;

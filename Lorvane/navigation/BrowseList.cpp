@@ -105,7 +105,7 @@ BrowseTrackList BrowseList::tracks() {
             browseCache_.builtSongs = {};
             const UserSnapshot& snapshot = userData_.snapshot();
             const auto limit = static_cast<std::int64_t>(snapshot.preferences.size() + snapshot.history.size());
-            built = HomeSelection::tracksFor(snapshot, now, limit);
+            built = HomeSelection::tracksFor(snapshot, browseCache_.preferenceIndex.of(snapshot.preferences), now, limit);
             expiry = BrowseDerivationCache::nextRestEnd(snapshot, now);
         }
         const std::vector<Track>& source = collection == BrowseCollection::favorites ? built : songSource(collection);

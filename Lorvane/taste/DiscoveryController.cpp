@@ -30,7 +30,7 @@ void assign(T& field, T value, DiscoveryController* owner, Signal signal) {
 
 DiscoveryController::DiscoveryController(DiscoveryCatalogGateway& gateway, DiscoveryCacheStore& cacheStore,
                                          AppleTraffic& gate, const WallClock& now, async::ContinuousClock& clock,
-                                         async::Executor& executor, QObject* parent)
+                                         async::Executor& executor, async::BackgroundWork* work, QObject* parent)
     : QObject(parent),
       gateway_(gateway),
       cacheStore_(cacheStore),
@@ -38,6 +38,7 @@ DiscoveryController::DiscoveryController(DiscoveryCatalogGateway& gateway, Disco
       now_(now),
       clock_(clock),
       executor_(executor),
+      work_(work ? *work : inPlace_),
       generation_(UUID::random()),
       retryAfter_(distantPast) {}
 

@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include "LorvaneAsync/BackgroundWork.h"
 #include "LorvaneAsync/ContinuousClock.h"
 #include "LorvaneAsync/Executor.h"
 #include "LorvaneAsync/Task.h"
@@ -61,11 +62,12 @@ public:
     static constexpr async::Duration watchdogDelay = std::chrono::seconds(60);
     static constexpr async::Duration serverErrorHold = std::chrono::seconds(5);
 
-    // gateway, cacheStore, gate, the clocks and the executor outlive the controller; gate is the
-    // catalog service's pacer.
+    // gateway, cacheStore, gate, the clocks, the executor and work outlive the controller; gate is
+    // the catalog service's pacer. A run draws the listening signals of the whole library through
+    // `work`; without one, in place.
     DiscoveryController(DiscoveryCatalogGateway& gateway, DiscoveryCacheStore& cacheStore, AppleTraffic& gate,
                         const WallClock& now, async::ContinuousClock& clock, async::Executor& executor,
-                        QObject* parent = nullptr);
+                        async::BackgroundWork* work = nullptr, QObject* parent = nullptr);
     ~DiscoveryController() override;
 
     // Installed by the composition root: records one choice in the user's data.
@@ -161,6 +163,12 @@ private:
     static async::Task<void> failurePath(Self self, UUID generation, async::Instant deadline,
                                          async::ContinuousClock* clock, std::exception_ptr error);
     static async::Task<void> watchdog(Self self, UUID generation, async::ContinuousClock* clock);
+    // Whether the listening signals kept were drawn from the snapshot's library, preferences and history.
+    bool listeningFollowsSnapshot() const;
+    // Draws the listening signals of the snapshot through the background work and keeps them,
+    // until they follow the snapshot published when a draw ends: one published meanwhile
+    // supersedes the draw under way, whose signals are never kept.
+    static async::Task<void> drawListening(Self self);
 
     Phase phase_ = Phase::idle;
     std::vector<DiscoveryRoot> roots_;
@@ -179,6 +187,8 @@ private:
     const WallClock& now_;
     async::ContinuousClock& clock_;
     async::Executor& executor_;
+    async::InPlaceWork inPlace_;
+    async::BackgroundWork& work_;
     std::shared_ptr<const UserSnapshot> snapshot_ = std::make_shared<const UserSnapshot>();
     bool imports_ = false;
     std::optional<DiscoveryCache> cache_;

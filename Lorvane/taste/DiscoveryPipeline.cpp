@@ -109,6 +109,8 @@ async::Task<void> DiscoveryController::runPipeline(Self self, UUID generation, s
         self->setResources(previous->resources);
         self->setArtists(previous->artists);
     } else {
+        co_await drawListening(self);
+        if (!current()) co_return endQuietly();
         self->recompute();
     }
     if (self->timeout_) {
@@ -271,7 +273,9 @@ async::Task<void> DiscoveryController::runPipeline(Self self, UUID generation, s
     }
     if (!slept) co_return endQuietly();
 
-    // 12. Publish.
+    // 12. Publish: the signals of a library changed meanwhile are drawn off the main loop first.
+    if (!current()) co_return endQuietly();
+    co_await drawListening(self);
     if (!current()) co_return endQuietly();
     const auto& cache = self->cache_;
     self->pendingPublication_ = self->pendingPublication_ || !cache || working.bundles != cache->bundles ||

@@ -16,6 +16,13 @@ bool isValidArtist(const ResourceID& id) { return DiscoveryChoice::artist(id, tr
 
 DiscoveryArtist engineArtist(const MusicResource& artist) { return DiscoveryArtist{artist.id.rawValue, artist.title}; }
 
+// Whether listening signals drawn from one snapshot hold for the other: the lists they are drawn
+// from are the very same.
+bool sameListening(const UserSnapshot& a, const UserSnapshot& b) {
+    return a.library.sharesItemsWith(b.library) && a.preferences.sharesItemsWith(b.preferences) &&
+           a.history.sharesItemsWith(b.history);
+}
+
 }  // namespace
 
 std::vector<DiscoveryRoot> DiscoveryController::buildRoots(const DiscoveryCache& cache) const {
@@ -44,11 +51,25 @@ std::vector<DiscoveryRoot> DiscoveryController::buildRoots(const DiscoveryCache&
     return roots;
 }
 
+bool DiscoveryController::listeningFollowsSnapshot() const {
+    return listenedFrom_ && sameListening(*listenedFrom_, *snapshot_);
+}
+
+async::Task<void> DiscoveryController::drawListening(Self self) {
+    while (self && !self->listeningFollowsSnapshot()) {
+        // The job reads only the published snapshot, which no thread changes.
+        const std::shared_ptr<const UserSnapshot> snapshot = self->snapshot_;
+        auto job = [snapshot] { return DiscoveryListeningSignals::listeningSignals(*snapshot); };
+        std::vector<DiscoverySignal> drawn = co_await async::compute(self->work_, std::move(job));
+        if (!self) co_return;
+        if (!sameListening(*snapshot, *self->snapshot_)) continue;
+        self->listened_ = std::move(drawn);
+        self->listenedFrom_ = snapshot;
+    }
+}
+
 std::vector<DiscoverySignal> DiscoveryController::learningSignals() const {
-    const bool sameLists = listenedFrom_ && listenedFrom_->library.sharesItemsWith(snapshot_->library) &&
-                           listenedFrom_->preferences.sharesItemsWith(snapshot_->preferences) &&
-                           listenedFrom_->history.sharesItemsWith(snapshot_->history);
-    if (!sameLists) listened_ = DiscoveryListeningSignals::listeningSignals(*snapshot_);
+    if (!listeningFollowsSnapshot()) listened_ = DiscoveryListeningSignals::listeningSignals(*snapshot_);
     listenedFrom_ = snapshot_;
     auto learnt = listened_;
     if (configuration_.since) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "LorvaneAsync/ManualBackgroundWork.h"
 #include "LorvaneAsync/Spawn.h"
 #include "Lorvane/catalog/MusicCatalogService.h"
 #include "Lorvane/taste/AppleDiscoveryCatalog.h"
@@ -25,13 +26,29 @@ namespace {
 using Phase = DiscoveryController::Phase;
 
 struct DemoDiscovery {
-    // Runs the controller's work on the manual clock until the run is over.
+    // `work`, when given, holds the controller's background jobs until a step runs them.
+    explicit DemoDiscovery(async::ManualBackgroundWork* work = nullptr) : work(work) {}
+
+    // Runs the controller's work on the manual clock, background jobs included, until the run is over.
     void settle() {
         for (int i = 0; i < 2000; ++i) {
             executor.runUntilIdle();
+            if (work != nullptr && work->runWaiting() > 0) continue;
             if (!controller.isRunning() && clock.sleeperCount() == 0) return;
             clock.advance(std::chrono::milliseconds(100));
         }
+    }
+
+    // Runs the controller's work on the manual clock until a background job waits; false when the
+    // run ended first.
+    bool runUntilJobWaits() {
+        for (int i = 0; i < 2000; ++i) {
+            executor.runUntilIdle();
+            if (work->waitingCount() > 0) return true;
+            if (!controller.isRunning() && clock.sleeperCount() == 0) return false;
+            clock.advance(std::chrono::milliseconds(100));
+        }
+        return false;
     }
 
     // The demo's songs of an artist's first album, read as the catalog service reads songs, so
@@ -48,6 +65,7 @@ struct DemoDiscovery {
         return tracks;
     }
 
+    async::ManualBackgroundWork* work;
     async::ManualExecutor executor;
     async::ManualClock clock{executor};
     FollowingWallClock wall{clock};
@@ -59,7 +77,7 @@ struct DemoDiscovery {
     AppleDiscoveryCatalog gateway{service, client, account, [] { return std::string("en_US"); }, wall};
     test::ScratchFolder folder;
     DiscoveryCacheStore store{false, folder.path() / "Lorvane"};
-    DiscoveryController controller{gateway, store, traffic, wall, clock, executor};
+    DiscoveryController controller{gateway, store, traffic, wall, clock, executor, work};
 };
 
 // The user likes two songs of a favourite's first album and two of an artist similar to it.
@@ -152,6 +170,57 @@ TEST(DemoDiscovery, ARunPublishesSuggestionsWithTheirConnections) {
     again.controller.load();
     again.settle();
     EXPECT_EQ(identities(again.controller.suggestions()), identities(suggestions));
+}
+
+// A run draws the listening signals of the whole library off the main loop. What it draws for
+// likes that are gone by the time the draw ends is never published; what it draws for the
+// snapshot still published is.
+TEST(DemoDiscovery, ListeningDrawnOffTheMainLoopIsPublishedOnlyForTheSnapshotStillPublished) {
+    struct Case {
+        const char* name;
+        bool likesUndoneDuringDraw;
+        bool likedArtistsWeigh;
+    };
+    for (const Case& c : {Case{"likes undone while drawn", true, false}, Case{"likes kept", false, true}}) {
+        SCOPED_TRACE(c.name);
+        async::ManualBackgroundWork work;
+        DemoDiscovery demo(&work);
+        const auto& catalog = demo.client.catalog();
+        // The first favourite by identifier, as the run above likes it.
+        std::set<std::string> favorites;
+        for (const auto& artist : catalog.libraryArtists) {
+            if (artist.inFavorites && artist.catalogID) favorites.insert(*artist.catalogID);
+        }
+        ASSERT_FALSE(favorites.empty());
+        const std::string liked = *favorites.begin();
+        const std::string likedSimilar = catalog.artist(liked)->similarArtistIDs.front();
+
+        // A first run, nothing liked: the cache is filled and the suggestions weigh no likes.
+        demo.controller.updateSnapshot(UserSnapshot{}, true);
+        demo.controller.load();
+        demo.settle();
+        ASSERT_EQ(demo.controller.phase(), Phase::ready);
+        const auto unweighted = demo.controller.suggestions();
+        ASSERT_FALSE(unweighted.empty());
+
+        // Two likes, then a second run, which draws the signals before it publishes.
+        demo.controller.updateSnapshot(demoLikes(demo, {liked, likedSimilar}), true);
+        demo.controller.load();
+        ASSERT_TRUE(demo.runUntilJobWaits());
+        if (c.likesUndoneDuringDraw) demo.controller.updateSnapshot(UserSnapshot{}, true);
+        demo.settle();
+
+        ASSERT_EQ(demo.controller.phase(), Phase::ready);
+        bool likedArtistWeighs = false;
+        for (const auto& s : demo.controller.suggestions()) {
+            const std::string& artist = s.candidate.artist.id;
+            if ((artist == liked || artist == likedSimilar) && s.affinity > 0) likedArtistWeighs = true;
+        }
+        EXPECT_EQ(likedArtistWeighs, c.likedArtistsWeigh);
+        if (!c.likedArtistsWeigh) {
+            EXPECT_EQ(demo.controller.suggestions(), unweighted);
+        }
+    }
 }
 
 TEST(DemoDiscovery, WithoutTheImportSettingOnlyPinnedArtistsAreRoots) {

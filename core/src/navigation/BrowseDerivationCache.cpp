@@ -35,7 +35,7 @@ const HomeSelection& BrowseDerivationCache::cachedHome(const UserSnapshot& snaps
     std::vector<std::uint64_t> key{revisions.pins, revisions.playlists, revisions.preferences, revisions.history,
                                    revisions.recent};
     if (homeKey_ && *homeKey_ == key && now < homeExpiration_ && homeValue_) return *homeValue_;
-    homeValue_ = HomeSelection(snapshot, recent, now);
+    homeValue_ = HomeSelection(snapshot, preferenceIndex.of(snapshot.preferences), recent, now);
     homeKey_ = std::move(key);
     homeExpiration_ = nextRestEnd(snapshot, now);
     ++homeBuildCount_;

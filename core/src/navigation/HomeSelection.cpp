@@ -94,7 +94,11 @@ private:
 }  // namespace
 
 HomeSelection::HomeSelection(const UserSnapshot& snapshot, const std::vector<MusicResource>& recentResources,
-                             Date now) {
+                             Date now)
+    : HomeSelection(snapshot, TrackPreferenceIndex(snapshot.preferences.toVector()), recentResources, now) {}
+
+HomeSelection::HomeSelection(const UserSnapshot& snapshot, const TrackPreferenceIndex& index,
+                             const std::vector<MusicResource>& recentResources, Date now) {
     std::vector<PinnedResource> sortedPins = snapshot.pins;
     std::stable_sort(sortedPins.begin(), sortedPins.end(), [](const PinnedResource& a, const PinnedResource& b) {
         if (a.pinnedAt != b.pinnedAt) return a.pinnedAt > b.pinnedAt;
@@ -103,24 +107,33 @@ HomeSelection::HomeSelection(const UserSnapshot& snapshot, const std::vector<Mus
     pins = firstDistinct(sortedPins, pinLimit, [](const PinnedResource& p) { return p.resource.id; });
     playlists = firstDistinct(snapshot.playlists.items(), playlistLimit, [](const LocalPlaylist& p) { return p.id; });
     recent = firstDistinct(recentResources, recentLimit, [](const MusicResource& r) { return r.id; });
-    tracks = tracksFor(snapshot, now, trackLimit);
+    tracks = tracksFor(snapshot, index, now, trackLimit);
 }
 
 std::vector<Track> HomeSelection::tracksFor(const UserSnapshot& snapshot, Date now, std::int64_t limit) {
     if (limit < 1) return {};
-    const TrackPreferenceIndex index(snapshot.preferences.toVector());
-    const std::vector<const Track*> favorites = favoriteSongs(index, now);
-    const std::vector<const Track*> heard = historySongs(snapshot.history, index, now);
+    return tracksFor(snapshot, TrackPreferenceIndex(snapshot.preferences.toVector()), now, limit);
+}
+
+std::vector<Track> HomeSelection::tracksFor(const UserSnapshot& snapshot, const TrackPreferenceIndex& index, Date now,
+                                            std::int64_t limit) {
+    if (limit < 1) return {};
     std::vector<Track> result;
-    result.reserve(std::min(static_cast<std::size_t>(limit), favorites.size() + heard.size()));
     OnePerRecording filter;
-    for (const auto* songs : {&favorites, &heard}) {
-        for (const Track* song : *songs) {
+    // True once `limit` songs are kept.
+    const auto keep = [&](const std::vector<const Track*>& songs) {
+        for (const Track* song : songs) {
             if (!filter.admits(*song)) continue;
             result.push_back(*song);
-            if (static_cast<std::int64_t>(result.size()) >= limit) return result;
+            if (static_cast<std::int64_t>(result.size()) >= limit) return true;
         }
-    }
+        return false;
+    };
+    const std::vector<const Track*> favorites = favoriteSongs(index, now);
+    result.reserve(std::min(static_cast<std::size_t>(limit), favorites.size() + snapshot.history.size()));
+    // The history is sorted only when the favourites leave room for it.
+    if (keep(favorites)) return result;
+    keep(historySongs(snapshot.history, index, now));
     return result;
 }
 

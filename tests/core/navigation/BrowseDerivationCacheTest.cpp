@@ -120,6 +120,24 @@ TEST(BrowseDerivationCacheTest, HomeIsRebuiltForItsSourcesAndWhenARestEnds) {
     }
 }
 
+TEST(BrowseDerivationCacheTest, HomeReadsThePreferencesItIsGivenThroughTheKeptIndex) {
+    BrowseDerivationCache cache;
+    UserSnapshot before;
+    before.preferences = {TrackPreference{track(catalogSong("a"), "a"), TrackAffinity::liked, Date(1), std::nullopt, std::nullopt}};
+    EXPECT_EQ(cache.cachedHome(before, {}, Date(10)).tracks.size(), 1u);
+    EXPECT_TRUE(cache.preferenceIndex.holds(before.preferences));
+
+    // A like stored since: the home follows the new list, not the index kept for the old one.
+    UserSnapshot after = before;
+    after.preferences.push_back(
+        TrackPreference{track(catalogSong("b"), "b"), TrackAffinity::liked, Date(2), std::nullopt, std::nullopt});
+    cache.advanceRevisions(before, after);
+    const HomeSelection& home = cache.cachedHome(after, {}, Date(10));
+    ASSERT_EQ(home.tracks.size(), 2u);
+    EXPECT_EQ(home.tracks.front().title, "b");
+    EXPECT_TRUE(cache.preferenceIndex.holds(after.preferences));
+}
+
 class OccurrenceCacheTest : public ::testing::Test {
 protected:
     const std::vector<QueueEntry>& entries(const std::vector<Track>& page, std::uint64_t revision,

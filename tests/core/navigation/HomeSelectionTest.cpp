@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../CoreFixtures.h"
+#include "LorvaneCore/model/KeptPreferenceIndex.h"
 #include "LorvaneCore/navigation/HomeSelection.h"
 
 namespace lorvane {
@@ -157,6 +158,10 @@ TEST(HomeSelection, TrackCases) {
         snapshot.preferences = row.preferences;
         snapshot.history = row.history;
         EXPECT_EQ(titles(HomeSelection::tracksFor(snapshot, row.at, 12)), row.expected) << row.name;
+        // The same through an index kept by the caller.
+        KeptPreferenceIndex kept;
+        EXPECT_EQ(titles(HomeSelection::tracksFor(snapshot, kept.of(snapshot.preferences), row.at, 12)), row.expected)
+            << row.name;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "LorvaneCore/foundation/Date.h"
+#include "LorvaneCore/model/KeptPreferenceIndex.h"
 #include "LorvaneCore/model/LocalPlaylist.h"
 #include "LorvaneCore/model/MusicResource.h"
 #include "LorvaneCore/model/Track.h"
@@ -64,6 +65,9 @@ public:
     BrowseArrayCache<LocalPlaylist> localPlaylists;
     // Keys of the texts songs were sorted by, kept across rebuilds.
     CollationKeyMemo collationKeys;
+    // The index of the preferences the home songs and the favorites are picked through, kept
+    // while the snapshot's preferences stay the same list (a new history entry builds none).
+    KeptPreferenceIndex preferenceIndex;
 
     std::int64_t homeBuildCount() const { return homeBuildCount_; }
 
