@@ -1,6 +1,6 @@
 // One preference per recording: the stored preferences that name one song (by id, catalog song
 // identifier or ISRC, joined through chains of shared keys) merged into one, and the lookup of
-// the preference that applies to a track. Built on demand, never stored.
+// the preference that applies to a track. Built on demand; KeptPreferenceIndex keeps one with its list.
 #pragma once
 
 #include <cstddef>
