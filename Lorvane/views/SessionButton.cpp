@@ -113,9 +113,16 @@ int SessionButton::horizontalInset() const {
     }
 }
 
+int SessionButton::titleWidth() const {
+    if (!measured_ || measured_->title != text() || measured_->font != font()) {
+        measured_ = Measured{text(), font(), QFontMetrics(font()).horizontalAdvance(text())};
+    }
+    return measured_->width;
+}
+
 QSize SessionButton::sizeHint() const {
     const QFontMetrics metrics(font());
-    int width = metrics.horizontalAdvance(text()) + 2 * horizontalInset();
+    int width = titleWidth() + 2 * horizontalInset();
     if (!options_.symbol.isEmpty()) {
         width += metrics.height() + (text().isEmpty() ? 0 : 8);
     }
@@ -153,7 +160,7 @@ void SessionButton::paintStyle(QPainter& painter) const {
     QRect content = rect().adjusted(inset, 0, -inset, 0);
     if (!options_.symbol.isEmpty()) {
         const int side = metrics.height();
-        const int textWidth = metrics.horizontalAdvance(text());
+        const int textWidth = titleWidth();
         const int total = side + (text().isEmpty() ? 0 : 8 + textWidth);
         const int x = content.left() + (content.width() - total) / 2;
         tamsel::SymbolPainter::paint(painter, QRectF(x, (height() - side) / 2.0, side, side), options_.symbol,
@@ -163,7 +170,7 @@ void SessionButton::paintStyle(QPainter& painter) const {
         return;
     }
     if (const int side = trailingSide()) {
-        const int textWidth = metrics.horizontalAdvance(text());
+        const int textWidth = titleWidth();
         const int gap = text().isEmpty() ? 0 : 8;
         const int x = content.left() + (content.width() - (textWidth + gap + side)) / 2;
         drawTitle(QRect(x, 0, textWidth, height()), Qt::AlignLeft | Qt::AlignVCenter);
