@@ -5,6 +5,7 @@
 
 #include "Lorvane/tracks/AlbumCaseOverlay.h"
 #include "Lorvane/tracks/ArtworkGeometry.h"
+#include "TamselUI/PaintCache.h"
 #include "TamselUI/RoundedFill.h"
 #include "TamselUI/SymbolPainter.h"
 
@@ -46,8 +47,10 @@ void ArtworkPainter::paint(QPainter& painter, tamsel::PaintCache* symbols, const
             painter.setFont(font);
             painter.setPen(QColor(0xB9BBC1));
             const double padding = size * 0.12;
-            painter.drawText(rect.adjusted(padding, padding, -padding, -padding), Qt::AlignLeft | Qt::AlignBottom,
-                             ArtworkGeometry::initials(title));
+            // Every card without artwork draws its initials on every paint: shaped once where the
+            // window keeps its drawing.
+            tamsel::drawLine(painter, symbols, rect.adjusted(padding, padding, -padding, -padding),
+                             Qt::AlignLeft | Qt::AlignBottom, ArtworkGeometry::initials(title));
         }
     }
     painter.restore();

@@ -113,9 +113,16 @@ int SessionButton::horizontalInset() const {
     }
 }
 
+int SessionButton::titleWidth() const {
+    if (!measured_ || measured_->title != text() || measured_->font != font()) {
+        measured_ = Measured{text(), font(), QFontMetrics(font()).horizontalAdvance(text())};
+    }
+    return measured_->width;
+}
+
 QSize SessionButton::sizeHint() const {
     const QFontMetrics metrics(font());
-    int width = metrics.horizontalAdvance(text()) + 2 * horizontalInset();
+    int width = titleWidth() + 2 * horizontalInset();
     if (!options_.symbol.isEmpty()) {
         width += metrics.height() + (text().isEmpty() ? 0 : 8);
     }
@@ -144,30 +151,35 @@ void SessionButton::paintStyle(QPainter& painter) const {
     painter.setFont(font);
     painter.setPen(foreground());
     const QFontMetrics metrics(font);
+    // A page switch paints every button of the header again; their titles are shaped once.
+    tamsel::PaintCache* const cache = tamsel::PaintCache::of(this);
+    const auto drawTitle = [&](const QRect& area, Qt::Alignment alignment) {
+        tamsel::drawLine(painter, cache, area, alignment, text());
+    };
     const int inset = horizontalInset();
     QRect content = rect().adjusted(inset, 0, -inset, 0);
     if (!options_.symbol.isEmpty()) {
         const int side = metrics.height();
-        const int textWidth = metrics.horizontalAdvance(text());
+        const int textWidth = titleWidth();
         const int total = side + (text().isEmpty() ? 0 : 8 + textWidth);
         const int x = content.left() + (content.width() - total) / 2;
         tamsel::SymbolPainter::paint(painter, QRectF(x, (height() - side) / 2.0, side, side), options_.symbol,
-                                     foreground(), tamsel::PaintCache::of(this));
+                                     foreground(), cache);
         content.setLeft(x + side + 8);
-        painter.drawText(content, Qt::AlignLeft | Qt::AlignVCenter, text());
+        drawTitle(content, Qt::AlignLeft | Qt::AlignVCenter);
         return;
     }
     if (const int side = trailingSide()) {
-        const int textWidth = metrics.horizontalAdvance(text());
+        const int textWidth = titleWidth();
         const int gap = text().isEmpty() ? 0 : 8;
         const int x = content.left() + (content.width() - (textWidth + gap + side)) / 2;
-        painter.drawText(QRect(x, 0, textWidth, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+        drawTitle(QRect(x, 0, textWidth, height()), Qt::AlignLeft | Qt::AlignVCenter);
         tamsel::SymbolPainter::paint(painter, QRectF(x + textWidth + gap, (height() - side) / 2.0, side, side),
                                      options_.trailingSymbol, SessionColors::opaque(SessionColors::mutedText),
-                                     tamsel::PaintCache::of(this));
+                                     cache);
         return;
     }
-    painter.drawText(content, Qt::AlignCenter, text());
+    drawTitle(content, Qt::AlignCenter);
 }
 
 }  // namespace lorvane

@@ -8,6 +8,9 @@
 
 #include "TamselUI/KitButton.h"
 
+#include <QFont>
+#include <QString>
+
 #include <optional>
 
 namespace lorvane {
@@ -60,9 +63,18 @@ private:
     void paintStyle(QPainter& painter) const;
     int horizontalInset() const;
     int trailingSide() const;
+    int titleWidth() const;
 
     Style style_;
     Options options_;
+    // The title's width as last measured, with the title and font it was measured in: the
+    // header's layout asks every button for its size on each page switch.
+    struct Measured {
+        QString title;
+        QFont font;
+        int width = 0;
+    };
+    mutable std::optional<Measured> measured_{};
 };
 
 }  // namespace lorvane

@@ -92,7 +92,7 @@ PaintCache::Symbol PaintCache::load(const QString& name, const QColor& tint) {
 
 const PaintCache::Symbol& PaintCache::symbol(const QString& name, const QColor& tint) {
     // The tint is part of the key: a symbol drawn in another colour is another image.
-    const QString key = tint.name(QColor::HexRgb) + QLatin1Char(' ') + name;
+    const SymbolKey key{name, tint.rgb()};
     if (const auto found = index_.find(key); found != index_.end()) {
         entries_.splice(entries_.begin(), entries_, found->second);
         return found->second->symbol;
@@ -143,14 +143,14 @@ void PaintCache::blit(QPainter& painter, const QPointF& at, const QImage& image)
     painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
-const QImage* PaintCache::kept(const QString& key) {
+const QImage* PaintCache::kept(const SizedKey& key) {
     const auto found = imageIndex_.find(key);
     if (found == imageIndex_.end()) return nullptr;
     images_.splice(images_.begin(), images_, found->second);
     return &found->second->image;
 }
 
-const QImage& PaintCache::keep(const QString& key, QImage image) {
+const QImage& PaintCache::keep(const SizedKey& key, QImage image) {
     imageBytes_ += image.sizeInBytes();
     images_.push_front(Image{key, std::move(image)});
     imageIndex_.emplace(key, images_.begin());
@@ -161,6 +161,14 @@ const QImage& PaintCache::keep(const QString& key, QImage image) {
         images_.pop_back();
     }
     return images_.front().image;
+}
+
+void drawLine(QPainter& painter, PaintCache* cache, const QRectF& rect, Qt::Alignment alignment, const QString& text) {
+    if (cache != nullptr) {
+        cache->lines().draw(painter, rect, alignment, text);
+    } else {
+        painter.drawText(rect, int(alignment), text);
+    }
 }
 
 }  // namespace tamsel

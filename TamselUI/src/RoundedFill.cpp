@@ -38,8 +38,8 @@ void drawRounded(QPainter& painter, const QRectF& rect, double radius, const QCo
         paintRounded(painter, rect, radius, color, width);
         return;
     }
-    const QString key = QStringLiteral("rounded %1 %2 %3").arg(radius).arg(quint64(color.rgba64())).arg(width);
-    cache->draw(painter, rect, key, [&](QPainter& target, const QRectF& area) {
+    // Named so no symbol's name matches it.
+    cache->draw(painter, rect, {QStringLiteral("(rounded)"), quint64(color.rgba64()), radius, width}, [&](QPainter& target, const QRectF& area) {
         paintRounded(target, area, radius, color, width);
     });
 }

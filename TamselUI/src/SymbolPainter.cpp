@@ -47,7 +47,7 @@ void SymbolPainter::paint(QPainter& painter, const QRectF& rect, const QString& 
     } else {
         if (cache != nullptr) {
             // The outline's image is kept; the inset's text follows the painter's font.
-            cache->draw(painter, square, QStringLiteral("symbol %1 %2").arg(opaque.rgba()).arg(name),
+            cache->draw(painter, square, {name, quint64(opaque.rgba64())},
                         [&symbol](QPainter& target, const QRectF& area) { symbol.renderer->render(&target, area); });
         } else {
             symbol.renderer->render(&painter, square);

@@ -108,7 +108,7 @@ TEST(PaintCache, KeepsImagesWithinItsBoundNewestFirst) {
     int drawn = 0;
     QColor color;
     Canvas canvas([&](QPainter& p) {
-        PaintCache::of(p)->draw(p, QRectF(0, 0, 40, 20), color.name(), [&](QPainter& target, const QRectF& area) {
+        PaintCache::of(p)->draw(p, QRectF(0, 0, 40, 20), {color.name()}, [&](QPainter& target, const QRectF& area) {
             ++drawn;
             target.fillRect(area, color);
         });

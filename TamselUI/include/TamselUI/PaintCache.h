@@ -1,13 +1,17 @@
 // What a window draws over and over, kept so it is worked out once: its symbols read and parsed per
-// tint, and the images of its small shapes and symbols at the sizes they are drawn. A bounded store
+// tint, the images of its small shapes and symbols at the sizes they are drawn, and short lines of
+// text shaped once (a placeholder's initials). A bounded store
 // that the composition root makes for a window and installs on it, found by walking up the chain.
 #pragma once
 
 #include <QColor>
+#include <QHashFunctions>
 #include <QImage>
 #include <QPainter>
 #include <QRectF>
 #include <QString>
+
+#include "TamselUI/ShapedLines.h"
 
 #include <cstddef>
 #include <list>
@@ -30,6 +34,17 @@ public:
         bool known = false;
     };
 
+    // What a kept image shows, but for its size: what is drawn (a symbol's name, a kind of shape),
+    // its colour, and up to two measures of the shape (a corner radius, a stroke width). A value
+    // rather than a formatted string, so a lookup on every paint formats no numbers.
+    struct ImageKey {
+        QString name;
+        quint64 color = 0;
+        double first = 0;
+        double second = 0;
+        friend bool operator==(const ImageKey&, const ImageKey&) = default;
+    };
+
     // Holds at most `capacity` symbols and `imageBytes` of images; what was drawn longest ago goes
     // first.
     explicit PaintCache(std::size_t capacity = 256, qsizetype imageBytes = 8 * 1024 * 1024);
@@ -46,15 +61,13 @@ public:
     // under `key` when the painter lands `rect` on whole device pixels, so it is the same picture,
     // else straight onto the painter. The key names everything the picture depends on but its size.
     template <class Draw>
-    void draw(QPainter& painter, const QRectF& rect, const QString& key, Draw&& paint) {
+    void draw(QPainter& painter, const QRectF& rect, const ImageKey& key, Draw&& paint) {
         const std::optional<Placement> placement = placementOf(painter, rect);
         if (!placement) {
             paint(painter, rect);
             return;
         }
-        const QString sized = key + QLatin1Char(' ') + QString::number(placement->pixels.width()) + QLatin1Char('x') +
-                              QString::number(placement->pixels.height()) + QLatin1Char('@') +
-                              QString::number(placement->scale) + QLatin1Char('/') + QString::number(painter.opacity());
+        const SizedKey sized{key, placement->pixels, placement->scale, painter.opacity()};
         const QImage* image = kept(sized);
         if (image == nullptr) {
             QImage fresh = blank(*placement);
@@ -77,17 +90,42 @@ public:
     // The cache of the widget the painter paints; null when it paints on anything else.
     static PaintCache* of(const QPainter& painter);
 
+    // The short lines of text the window draws again and again, shaped once.
+    ShapedLines& lines() { return lines_; }
+
     std::size_t size() const { return entries_.size(); }
     std::size_t imageCount() const { return images_.size(); }
     qsizetype imageBytes() const { return imageBytes_; }
 
 private:
+    struct SymbolKey {
+        QString name;
+        QRgb tint = 0;
+        friend bool operator==(const SymbolKey&, const SymbolKey&) = default;
+    };
+    struct SymbolKeyHash {
+        std::size_t operator()(const SymbolKey& key) const noexcept { return qHashMulti(0, key.name, key.tint); }
+    };
+    // An image's key with the size, pixel ratio and opacity it was drawn at.
+    struct SizedKey {
+        ImageKey shape;
+        QSize pixels;
+        double scale = 1;
+        double opacity = 1;
+        friend bool operator==(const SizedKey&, const SizedKey&) = default;
+    };
+    struct SizedKeyHash {
+        std::size_t operator()(const SizedKey& key) const noexcept {
+            return qHashMulti(0, key.shape.name, key.shape.color, key.shape.first, key.shape.second,
+                              key.pixels.width(), key.pixels.height(), key.scale, key.opacity);
+        }
+    };
     struct Entry {
-        QString key;
+        SymbolKey key;
         Symbol symbol;
     };
     struct Image {
-        QString key;
+        SizedKey key;
         QImage image;
     };
     struct Placement {
@@ -99,16 +137,21 @@ private:
     static std::optional<Placement> placementOf(const QPainter& painter, const QRectF& rect);
     static QImage blank(const Placement& placement);
     static void blit(QPainter& painter, const QPointF& at, const QImage& image);
-    const QImage* kept(const QString& key);
-    const QImage& keep(const QString& key, QImage image);
+    const QImage* kept(const SizedKey& key);
+    const QImage& keep(const SizedKey& key, QImage image);
 
     std::size_t capacity_;
     std::list<Entry> entries_;  // the most recently drawn first
-    std::unordered_map<QString, std::list<Entry>::iterator> index_;
+    std::unordered_map<SymbolKey, std::list<Entry>::iterator, SymbolKeyHash> index_;
     qsizetype imageCapacity_;
     qsizetype imageBytes_ = 0;
     std::list<Image> images_;  // the most recently drawn first
-    std::unordered_map<QString, std::list<Image>::iterator> imageIndex_;
+    std::unordered_map<SizedKey, std::list<Image>::iterator, SizedKeyHash> imageIndex_;
+    ShapedLines lines_;
 };
+
+// Draws one line of text as painter.drawText(rect, alignment, text) does: shaped once where `cache`
+// (the window's, or null) keeps it.
+void drawLine(QPainter& painter, PaintCache* cache, const QRectF& rect, Qt::Alignment alignment, const QString& text);
 
 }  // namespace tamsel
