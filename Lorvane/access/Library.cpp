@@ -242,7 +242,24 @@ async::Task<std::optional<UserSnapshot>> Library::fromCurrentSnapshot(QPointer<L
 
 void Library::applyImportProgress(const LibraryImportUpdate& update, const UUID& generation) {
     if (access_.authorizationGeneration() != generation) return;
-    setImportStatus(importStatus_.applying(update));
+    LibraryImportStatus next = importStatus_.applying(update);
+    // A large library's pages arrive many times a second and the window redraws for each change it
+    // hears of: within a stage it hears at most every tenth of a second, while the status always
+    // holds the latest count for whoever reads it.
+    constexpr double progressInterval = 0.1;
+    const std::optional<LibraryImportRun> before = importStatus_.run();
+    const std::optional<LibraryImportRun> after = next.run();
+    const Date now = clock_.now();
+    const bool sameStage = before && after && before->stage == after->stage;
+    if (sameStage && progressToldAt_) {
+        const double since = now.timeIntervalSince(*progressToldAt_);
+        if (since >= 0 && since < progressInterval) {
+            importStatus_ = std::move(next);
+            return;
+        }
+    }
+    progressToldAt_ = now;
+    setImportStatus(std::move(next));
 }
 
 void Library::finishImport(const UUID& generation) {

@@ -154,6 +154,8 @@ private:
     async::BackgroundWork& work_;
 
     LibraryImportStatus importStatus_;
+    // When the window last heard of the running import's progress.
+    std::optional<Date> progressToldAt_;
     bool isSyncing_ = false;
     async::TaskHandle<void> syncTask_;
     // Tells the running sync task apart from a later one; 0 when none is current.

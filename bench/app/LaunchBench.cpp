@@ -32,14 +32,16 @@
 #include <QApplication>
 #include <QMetaObject>
 #include <QProcessEnvironment>
+#include <QStringList>
 #include <QTimer>
 
 #include "../Timing.h"
 #include "../storage/LargeUser.h"
-#include "../storage/RichStore.h"
+#include "DemoRichAccount.h"
 #include "Lorvane/app/AppLaunch.h"
 #include "Lorvane/app/ContainerBootstrap.h"
 #include "Lorvane/app/DataHome.h"
+#include "Lorvane/app/LaunchOptions.h"
 #include "Lorvane/storage/LocalStore.h"
 #include "LorvaneCore/foundation/Json.h"
 
@@ -69,8 +71,8 @@ std::int64_t statusBytes(std::string_view field) {
 // signal handling and without the update checker's network), writing to its report file when its
 // window was first drawn, when the model was built, when the snapshot was published, the longest
 // main-loop turn from that first paint until the launch's work settled (the snapshot published,
-// the settings loaded, no library sync running or queued and no status line but the import's
-// outcome, for a whole second), and the resident memory then and at its peak. A load: the store's
+// the settings loaded, the launch's import ended, no library sync running or queued and no status
+// line but the import's outcome, for a whole second), and the resident memory then and at its peak. A load: the store's
 // load alone, in a process as fresh as the launch's, so both pay the same first touches of their
 // memory.
 
@@ -124,8 +126,18 @@ private:
 int runLaunch(int argc, char** argv, const std::string& reportFile) {
     QApplication application(argc, argv);
     AppLaunch::configure(application);
+    // The program reads the options that follow this child's own two (its kind and its report):
+    // given those too, it would stop at the first and start on the user's own data home.
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.remove(1, std::min<qsizetype>(2, arguments.size() - 1));
+    std::vector<std::string> options;
+    for (const QString& argument : arguments.mid(1)) options.push_back(argument.toStdString());
+    if (const std::optional<std::string> error = LaunchOptions::parse(options).error) {
+        std::cerr << "the launch's options: " << *error << '\n';
+        return 2;
+    }
     std::optional<AppLaunch::Environment> environment =
-        AppLaunch::forProcess(QCoreApplication::arguments(), QProcessEnvironment::systemEnvironment());
+        AppLaunch::forProcess(arguments, QProcessEnvironment::systemEnvironment());
     if (!environment) return 2;
     environment->updateSite.reset();
     AppLaunch launch(std::move(*environment));
@@ -138,6 +150,9 @@ int runLaunch(int argc, char** argv, const std::string& reportFile) {
     std::int64_t quietSince = 0;
     // The import's outcome stays on the status line after it ends; any other line is work under way.
     std::optional<std::string> importOutcome;
+    // The launch ends with an import (the first, or the refresh of the stored library): until it
+    // has ended, the start's own steps before it (the home page, the refreshes) are still running.
+    bool importEnded = false;
     QObject mainContext;
     std::optional<PostedCallWatch> postedCalls;
     QTimer beat;
@@ -148,7 +163,7 @@ int runLaunch(int argc, char** argv, const std::string& reportFile) {
         longestStall = std::max(longestStall, now - lastBeat);
         lastBeat = now;
         AppModel* model = launch.model();
-        const bool busy = model == nullptr || published == 0 || !model->userData().settingsLoaded() ||
+        const bool busy = model == nullptr || !importEnded || published == 0 || !model->userData().settingsLoaded() ||
                           model->library().isSyncing() || model->library().hasSyncTask() ||
                           (model->state().statusMessage().has_value() &&
                            model->state().statusMessage() != importOutcome);
@@ -178,7 +193,10 @@ int runLaunch(int argc, char** argv, const std::string& reportFile) {
         built = monotonicNanoseconds();
         AppModel* model = launch.model();
         QObject::connect(&model->library(), &Library::importEnded,
-                         [&, model] { importOutcome = model->state().statusMessage(); });
+                         [&, model] {
+                             importEnded = true;
+                             importOutcome = model->state().statusMessage();
+                         });
         UserData& userData = model->userData();
         QObject::connect(&userData, &UserData::snapshotChanged, [&] {
             if (published == 0) published = monotonicNanoseconds();
@@ -337,7 +355,9 @@ Samples measure(int songs, benchmark::State& state) {
         ::unsetenv(variable);
     }
     const StoreHome empty{UserSnapshot{}};
-    const StoreHome large{richSnapshot(songs)};
+    // The demo account's own songs, as its last import left them: the launch imports them back.
+    const RichAccount account = demoRichAccount(songs);
+    const StoreHome large{richSnapshot(songs, &account)};
     const Folder scratch;
     const Child child(scratch);
     const int rounds = songs > richSongs ? 3 : 5;

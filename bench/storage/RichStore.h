@@ -37,16 +37,28 @@ inline MusicResource artist(int a) {
 
 }  // namespace rich
 
+// Where a launch's store comes from: the account the launch imports from, so that the import
+// brings the very same songs back (their ids are the account's), and when the songs' credits were
+// last checked, shortly before the launch as a recent import or refresh leaves them. Without it
+// the songs have ids of their own and credits checked on one fixed day long past.
+struct RichAccount {
+    // One id a song, in library order.
+    std::vector<std::string> songIDs;
+    // The last song's check; each earlier song's a second before the next one's.
+    Date lastCheck;
+};
+
 // Song n of a library of `songs`: on album n / 12, by that album's artist and, for one song in
 // five, a featured second artist.
-inline Track richTrack(int n, int songs) {
+inline Track richTrack(int n, int songs, const RichAccount* account = nullptr) {
     using namespace rich;
     const int album = n / 12;
     const int artists = songs / 17 + 1;
     std::vector<MusicResource> credits{artist(album % artists)};
     if (n % 5 == 0) credits.push_back(artist((n * 7 + 3) % artists));
     return Track(Track::Parts{
-        .id = {"i." + number(n) + "AbCdEfGhJk", ResourceKind::song, ResourceOrigin::library},
+        .id = {account ? account->songIDs.at(static_cast<std::size_t>(n)) : "i." + number(n) + "AbCdEfGhJk",
+               ResourceKind::song, ResourceOrigin::library},
         .title = "Song Title Number " + number(n),
         .artist = credits.size() > 1 ? credits[0].title + " & " + credits[1].title : credits[0].title,
         .album = "Album Title " + number(album),
@@ -58,17 +70,18 @@ inline Track richTrack(int n, int songs) {
         .trackNumber = n % 12 + 1,
         .discNumber = 1,
         .creditedArtists = std::move(credits),
-        .libraryArtistCreditsCheckedAt = Date(726'753'600.125 + n)});
+        .libraryArtistCreditsCheckedAt =
+            account ? account->lastCheck.addingTimeInterval(-double(songs - 1 - n)) : Date(726'753'600.125 + n)});
 }
 
 // The library of `songs` songs with its albums and artists, 10,000 listening sessions and one
-// preference for every tenth song (one in five of them resting).
-inline UserSnapshot richSnapshot(int songs) {
+// preference for every tenth song (one in five of them resting); with an account, its songs.
+inline UserSnapshot richSnapshot(int songs, const RichAccount* account = nullptr) {
     using namespace rich;
     UserSnapshot snapshot;
     std::vector<Track> library;
     library.reserve(static_cast<std::size_t>(songs));
-    for (int n = 0; n < songs; ++n) library.push_back(richTrack(n, songs));
+    for (int n = 0; n < songs; ++n) library.push_back(richTrack(n, songs, account));
 
     std::vector<MusicResource> resources;
     for (int album = 0; album * 12 < songs; ++album) {

@@ -1,15 +1,15 @@
 // Writes the rich store of a given number of songs into a data home's demo container, which the
 // program opens when it starts without tokens: `bench_richstore <songs> <data home>`, then
-// `LORVANE_DEMO_LIBRARY_SONGS=<songs> lorvane --data-root <data home>`, whose launch imports a
-// library of that size from the demo account. The benchmarks build the same stores themselves;
-// this is for measuring the program from outside.
+// `LORVANE_DEMO_LIBRARY_SONGS=<songs> lorvane --data-root <data home>`, whose launch imports the
+// same songs back from the demo account of that size. The benchmarks build the same stores
+// themselves; this is for measuring the program from outside.
 #include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
 
-#include "../storage/RichStore.h"
+#include "../app/DemoRichAccount.h"
 #include "Lorvane/app/ContainerBootstrap.h"
 #include "Lorvane/app/DataHome.h"
 #include "Lorvane/storage/LocalStore.h"
@@ -27,7 +27,9 @@ int main(int argc, char** argv) {
             identifier, lorvane::DataHome::demo(std::filesystem::path(argv[2]), identifier));
         lorvane::LocalStore store(lorvane::LocalStore::Location::inContainer(container));
         store.load();
-        store.save(lorvane::bench::richSnapshot(songs));
+        // The demo account's own songs, checked lately: the launch imports them back as they are.
+        const lorvane::bench::RichAccount account = lorvane::bench::demoRichAccount(songs);
+        store.save(lorvane::bench::richSnapshot(songs, &account));
         std::cout << "wrote " << songs << " songs into " << container.applicationSupport.string() << '\n';
     } catch (const std::exception& error) {
         std::cerr << "could not write the store: " << error.what() << '\n';
