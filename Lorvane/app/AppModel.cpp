@@ -63,11 +63,10 @@ AppModel::Music AppModel::makeMusic(const platform::MusicTokens& tokens, QNetwor
     }
     music.catalog = std::make_unique<platform::DemoCatalog>();
     // A bench measures the launch of a large library: the demo account then holds that many songs,
-    // so the launch imports a library of the stored one's size. They are made beside the main
-    // loop, which builds this model in one turn; the first read of the library waits for them.
+    // so the launch imports a library of the stored one's size.
     bool counted = false;
     const qulonglong demoSongs = process.value(QStringLiteral("LORVANE_DEMO_LIBRARY_SONGS")).toULongLong(&counted);
-    if (counted && demoSongs > 0) music.catalog->growLibraryAway(static_cast<std::size_t>(std::min<qulonglong>(demoSongs, 1'000'000)));
+    if (counted && demoSongs > 0) music.catalog->growLibrary(static_cast<std::size_t>(std::min<qulonglong>(demoSongs, 1'000'000)));
     auto client = std::make_unique<platform::DemoMusicDataClient>(*music.catalog);
     music.service = std::make_unique<platform::DemoMusicService>(*client);
     music.client = std::move(client);

@@ -137,28 +137,6 @@ TEST(DemoCatalogTest, AGrownLibrarysPagesWalkTheWholeListWithItsTotal) {
     EXPECT_FALSE(beyond.contains("next"));
 }
 
-// A library grown on a thread of its own answers as one grown in place, whichever read comes first:
-// a page of the list or one song by its id (the grown library's last, and one past it).
-TEST(DemoCatalogTest, ALibraryGrownAwayAnswersAsOneGrownInPlaceWhateverReadsItFirst) {
-    DemoCatalog inPlace;
-    inPlace.growLibrary(1234);
-    platform::DemoWebPages inPlacePages(inPlace);
-    const platform::MusicAPIRoot root;
-    for (const std::string path : {"/v1/me/library/songs?offset=1200&limit=100&include=catalog",
-                                   "/v1/me/library/songs/i.001234", "/v1/me/library/songs/i.001235",
-                                   "/v1/me/library/playlists?limit=3&include=tracks"}) {
-        DemoCatalog away;
-        away.growLibraryAway(1234);
-        platform::DemoWebPages awayPages(away);
-        const URL url = *root.resolve(path);
-        const auto expected = inPlacePages.answer("GET", url, std::nullopt);
-        const auto answer = awayPages.answer("GET", url, std::nullopt);
-        EXPECT_EQ(answer.status, expected.status) << path;
-        EXPECT_EQ(answer.body, expected.body) << path;
-        EXPECT_EQ(away.settledLibrarySongs().size(), 1234u) << path;
-    }
-}
-
 class DemoPagesTest : public ::testing::Test, public CatalogFixture {};
 
 TEST_F(DemoPagesTest, UnknownPathsAre404AndUnknownIdsAnEmptyList) {

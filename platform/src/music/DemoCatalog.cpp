@@ -3,8 +3,6 @@
 #include "Platform/music/DemoCatalog.h"
 
 #include <array>
-#include <iterator>
-#include <utility>
 
 namespace lorvane::platform {
 
@@ -277,45 +275,15 @@ DemoCatalog::DemoCatalog(std::uint64_t seed) {
 }
 
 void DemoCatalog::growLibrary(std::size_t count) {
-    settleLibrary();
-    Growth growth = grown(count);
-    librarySongs.insert(librarySongs.end(), std::make_move_iterator(growth.songs.begin()),
-                        std::make_move_iterator(growth.songs.end()));
-    librarySongIndex_ = std::move(growth.index);
-}
-
-void DemoCatalog::growLibraryAway(std::size_t count) {
-    settleLibrary();
-    growing_ = std::async(std::launch::async, [this, count] { return grown(count); });
-}
-
-const std::vector<DemoCatalog::LibrarySongRecord>& DemoCatalog::settledLibrarySongs() const {
-    settleLibrary();
-    return librarySongs;
-}
-
-void DemoCatalog::settleLibrary() const {
-    if (!growing_.valid()) return;
-    Growth growth = growing_.get();
-    // Readers reach the library through const accessors; the catalog itself is never const.
-    DemoCatalog& self = const_cast<DemoCatalog&>(*this);
-    self.librarySongs.insert(self.librarySongs.end(), std::make_move_iterator(growth.songs.begin()),
-                             std::make_move_iterator(growth.songs.end()));
-    self.librarySongIndex_ = std::move(growth.index);
-}
-
-DemoCatalog::Growth DemoCatalog::grown(std::size_t count) const {
     const std::string albumID = libraryAlbums.empty() ? std::string() : libraryAlbums.front().id;
-    Growth growth;
-    const std::size_t held = librarySongs.size();
-    // Built in place in room made once.
-    growth.songs.reserve(count > held ? count - held : 0);
-    for (std::size_t k = 0; held + growth.songs.size() < count; ++k) {
+    // Built in place in room made once: a library of this size is made before the window shows.
+    librarySongs.reserve(count);
+    for (std::size_t k = 0; librarySongs.size() < count; ++k) {
         const SongRecord& song = songs[k % songs.size()];
         if (song.isMusicVideo) continue;
         const ArtistRecord* credited = artist(song.artistID);
-        LibrarySongRecord& record = growth.songs.emplace_back();
-        record.id = numbered("i.", held + growth.songs.size(), 6);
+        LibrarySongRecord& record = librarySongs.emplace_back();
+        record.id = numbered("i.", librarySongs.size(), 6);
         record.catalogID = song.id;
         record.title = song.title;
         record.artistName = credited != nullptr ? credited->name : std::string();
@@ -325,12 +293,7 @@ DemoCatalog::Growth DemoCatalog::grown(std::size_t count) const {
         record.trackNumber = song.trackNumber;
         record.dateAdded = "2024-05-15T10:00:00Z";
     }
-    // The ids are numbered in order, so each goes at the end of the index.
-    growth.index = librarySongIndex_;
-    for (std::size_t i = 0; i < growth.songs.size(); ++i) {
-        growth.index.emplace_hint(growth.index.end(), growth.songs[i].id, held + i);
-    }
-    return growth;
+    buildIndexes();
 }
 
 void DemoCatalog::buildIndexes() {
@@ -378,7 +341,6 @@ const DemoCatalog::CuratorRecord* DemoCatalog::curator(std::string_view id) cons
     return find(curators, curatorIndex_, id);
 }
 const DemoCatalog::LibrarySongRecord* DemoCatalog::librarySong(std::string_view id) const {
-    settleLibrary();
     return find(librarySongs, librarySongIndex_, id);
 }
 const DemoCatalog::LibraryAlbumRecord* DemoCatalog::libraryAlbum(std::string_view id) const {

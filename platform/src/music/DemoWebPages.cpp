@@ -830,9 +830,7 @@ std::optional<Json> DemoWebPages::libraryPage(const std::vector<std::string>& pa
             result["meta"] = Json::object({{"total", records.size()}});
             return result;
         };
-        if (type == "songs") {
-            return listPage(catalog_.settledLibrarySongs(), [&](const auto& r) { return librarySong(r, &query); });
-        }
+        if (type == "songs") return listPage(catalog_.librarySongs, [&](const auto& r) { return librarySong(r, &query); });
         if (type == "albums") return listPage(catalog_.libraryAlbums, [&](const auto& r) { return libraryAlbum(r, &query); });
         if (type == "artists") return listPage(catalog_.libraryArtists, [&](const auto& r) { return libraryArtist(r, &query); });
         if (type == "playlists") {

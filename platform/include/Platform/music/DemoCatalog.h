@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <future>
 #include <map>
 #include <optional>
 #include <string>
@@ -147,12 +146,6 @@ public:
     // Adds saved copies of catalog songs until the library holds count songs, for measuring reads
     // of a large library; the songs are the catalog's own, in order, repeated as needed.
     void growLibrary(std::size_t count);
-    // The same growth on a thread of its own, for a library of a size that would hold up the
-    // caller (the program's model is built in one turn of the main loop). The catalog's own
-    // readers of the library songs (librarySong, settledLibrarySongs) wait for it to end.
-    void growLibraryAway(std::size_t count);
-    // The library songs, once a growth under way has ended.
-    const std::vector<LibrarySongRecord>& settledLibrarySongs() const;
 
     std::vector<ArtistRecord> artists;
     std::vector<AlbumRecord> albums;
@@ -194,15 +187,6 @@ private:
     static const Record* find(const std::vector<Record>& records, const std::map<std::string, std::size_t, std::less<>>& index,
                               std::string_view id);
     void buildIndexes();
-    // The songs that grow the library from its current size to count, and the library songs'
-    // index with them; reads only what no one changes while a growth is under way.
-    struct Growth {
-        std::vector<LibrarySongRecord> songs;
-        std::map<std::string, std::size_t, std::less<>> index;
-    };
-    Growth grown(std::size_t count) const;
-    // Takes in the songs of a growth under way, once it has ended.
-    void settleLibrary() const;
 
     std::map<std::string, std::size_t, std::less<>> songIndex_;
     std::map<std::string, std::size_t, std::less<>> albumIndex_;
@@ -216,9 +200,6 @@ private:
     std::map<std::string, std::size_t, std::less<>> libraryAlbumIndex_;
     std::map<std::string, std::size_t, std::less<>> libraryArtistIndex_;
     std::map<std::string, std::size_t, std::less<>> libraryPlaylistIndex_;
-    // A growth under way; last, so that a catalog that goes waits for its thread before anything
-    // the thread reads is gone.
-    mutable std::future<Growth> growing_;
 };
 
 }  // namespace lorvane::platform
