@@ -1,8 +1,8 @@
 // Writes the rich store of a given number of songs into a data home's demo container, which the
 // program opens when it starts without tokens: `bench_richstore <songs> <data home>`, then
-// `LORVANE_DEMO_LIBRARY_SONGS=<songs> lorvane --data-root <data home>`, whose launch imports a
-// library of that size from the demo account. The benchmarks build the same stores themselves;
-// this is for measuring the program from outside.
+// `LORVANE_DEMO_LIBRARY_SONGS=<songs> lorvane --data-root <data home>`, whose launch imports the
+// same songs back from the demo account of that size. The benchmarks build the same stores
+// themselves; this is for measuring the program from outside.
 #include <charconv>
 #include <filesystem>
 #include <iostream>
