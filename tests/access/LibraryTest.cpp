@@ -189,6 +189,32 @@ TEST_F(LibraryTest, HowAnImportThatStopsEndsAndThatItsLateResultChangesNothing) 
     }
 }
 
+// A large library's pages arrive many times a second and every change the window hears of redraws
+// it: within a stage it hears at most every tenth of a second (here the wall clock stands still),
+// yet each new stage reaches it at once, carrying the counts the quiet updates raised.
+TEST_F(LibraryTest, WithinAStageTheWindowHearsOfProgressAtMostEveryTenthOfASecond) {
+    service->webSongImport = AppleLibraryPageGateway::makeSongImport(client, account, traffic);
+    std::vector<LibraryImportRun> told;
+    QObject::connect(&library, &Library::importStatusChanged, [&] {
+        // The run's start, before any count, is told apart from its progress.
+        const auto run = library.importStatus().run();
+        if (run && !run->counts.empty()) told.push_back(*run);
+    });
+    auto handle = startSync();
+    drive(handle);
+
+    ASSERT_TRUE(library.importStatus().is<LibraryImportStatus::Completed>());
+    ASSERT_GE(told.size(), 2u);
+    for (std::size_t i = 1; i < told.size(); ++i) {
+        EXPECT_GT(told[i].stage, told[i - 1].stage) << "told twice within one stage at " << i;
+    }
+    const auto afterSongs = std::find_if(told.begin(), told.end(), [](const LibraryImportRun& run) {
+        return run.stage > LibraryImportStage::songs;
+    });
+    ASSERT_NE(afterSongs, told.end());
+    EXPECT_EQ(afterSongs->count(LibraryImportStage::songs), std::int64_t(demo.librarySongs.size()));
+}
+
 TEST_F(LibraryTest, AccountPlaylistsReplaceTheStoredLibraryPlaylistsOnlyWhenAllCameFromTheWeb) {
     UserSnapshot snapshot = userData.snapshot();
     snapshot.libraryResources = {playlist("p.old", false)};
