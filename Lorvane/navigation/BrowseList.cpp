@@ -144,11 +144,6 @@ BrowseResourceList BrowseList::resources() {
     const auto& revisions = browseCache_.revisions;
     const auto collection = page_.browseCollection();
     const BrowseCategory category = page_.selectedCategory();
-    // As for the songs: a source whose length moved under an equal key is derived again.
-    if (collection != BrowseCollection::pins &&
-        resourceSource(collection, category).size() != browseCache_.resourceSourceLength) {
-        browseCache_.resources.forget();
-    }
     std::vector<std::uint64_t> keyRevisions;
     if (!collection) {
         keyRevisions = {revisions.catalogResources};
@@ -170,12 +165,13 @@ BrowseResourceList BrowseList::resources() {
             browseCache_.builtResources = std::move(pinned);
         }
         const std::vector<MusicResource>& source = resourceSource(collection, category);
-        auto positions = BrowseDerivation::resourcePositions(source, category, browseFilter_, collectionSort_);
-        browseCache_.resourceSourceLength = source.size();
-        return std::pair(std::move(positions), distantFuture);
+        return std::pair(BrowseDerivation::resourcePositions(source, category, browseFilter_, collectionSort_),
+                         distantFuture);
     };
-    const auto& positions =
-        browseCache_.resources.cachedValues(key(std::move(keyRevisions)), wallClock_.now(), build);
+    BrowseDerivationKey derivationKey = key(std::move(keyRevisions));
+    // The pins are put together by the derivation itself, so their length is known only after it.
+    if (collection != BrowseCollection::pins) derivationKey.sourceLength = resourceSource(collection, category).size();
+    const auto& positions = browseCache_.resources.cachedValues(derivationKey, wallClock_.now(), build);
     return BrowseResourceList(resourceSource(collection, category), positions);
 }
 

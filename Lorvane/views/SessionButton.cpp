@@ -9,6 +9,7 @@
 #include "TamselUI/SymbolPainter.h"
 #include "TamselUI/TextStyle.h"
 
+#include <QEvent>
 #include <QPainter>
 
 namespace lorvane {
@@ -44,7 +45,16 @@ void SessionButton::setTrailingSymbol(const QString& symbol) {
 
 int SessionButton::trailingSide() const {
     if (options_.trailingSymbol.isEmpty()) return 0;
-    return QFontMetrics(tamsel::textStyleFont(tamsel::TextStyle::callout, QFont::Normal)).height();
+    if (!calloutHeight_) {
+        calloutHeight_ = QFontMetrics(tamsel::textStyleFont(tamsel::TextStyle::callout, QFont::Normal)).height();
+    }
+    return *calloutHeight_;
+}
+
+void SessionButton::changeEvent(QEvent* event) {
+    // The callout size is taken in the application's font family.
+    if (event->type() == QEvent::ApplicationFontChange) calloutHeight_.reset();
+    tamsel::KitButton::changeEvent(event);
 }
 
 void SessionButton::setSelected(bool selected) {

@@ -59,6 +59,9 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void paintStyle(QPainter& painter) const;
     int horizontalInset() const;
@@ -75,6 +78,9 @@ private:
         int width = 0;
     };
     mutable std::optional<Measured> measured_{};
+    // The height of the trailing symbol, measured at the first need and again after the
+    // application's font changed (the title's font does not decide it).
+    mutable std::optional<int> calloutHeight_{};
 };
 
 }  // namespace lorvane

@@ -130,6 +130,44 @@ TEST_F(BrowseListTest, ALibraryThatChangedLengthWithoutItsRevisionIsDerivedAgain
     EXPECT_EQ(rawIDs(list.tracks()), std::vector<std::string>{"z"});
 }
 
+TEST_F(BrowseListTest, GoingBackToAnUnchangedResourceListTakesItsKeptPositions) {
+    userData.snapshotValue.libraryResources = {resource("b", ResourceKind::album, "B"),
+                                               resource("a", ResourceKind::album, "A")};
+    page.setResources({resource("home", ResourceKind::album)});
+    list.setCollectionSort(BrowseSort::title);
+    auto& cache = navigation.browseCache().resources;
+    const auto albums = [&] {
+        page.setBrowse(BrowseCollection::library, BrowseCategory::albums);
+        return rawIDs(list.resources());
+    };
+    const auto home = [&] {
+        page.setBrowse(std::nullopt, BrowseCategory::all);
+        return rawIDs(list.resources());
+    };
+    EXPECT_EQ(albums(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(home(), std::vector<std::string>{"home"});
+    const auto builds = cache.buildCount();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(albums(), (std::vector<std::string>{"a", "b"}));
+        EXPECT_EQ(home(), std::vector<std::string>{"home"});
+    }
+    EXPECT_EQ(cache.buildCount(), builds);
+
+    // A new revision while away is derived again on the way back.
+    const UserSnapshot before = userData.snapshotValue;
+    userData.snapshotValue.libraryResources = {resource("c", ResourceKind::album, "C"),
+                                               resource("a", ResourceKind::album, "A")};
+    navigation.browseCache().advanceRevisions(before, userData.snapshotValue);
+    EXPECT_EQ(albums(), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(cache.buildCount(), builds + 1);
+
+    // So is a list whose length moved although its revision did not.
+    EXPECT_EQ(home(), std::vector<std::string>{"home"});
+    userData.snapshotValue.libraryResources = {resource("z", ResourceKind::album, "Z")};
+    EXPECT_EQ(albums(), std::vector<std::string>{"z"});
+    EXPECT_EQ(cache.buildCount(), builds + 2);
+}
+
 TEST_F(BrowseListTest, TheUnidentifiedSongsFollowCreditsSwappedInAfterTheirLibrary) {
     userData.snapshotValue.library = {song("b", "B"), song("a", "A"), song("c", "C")};
     library.credits = LibraryArtistCredits(userData.snapshotValue.library);

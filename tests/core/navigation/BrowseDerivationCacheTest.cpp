@@ -76,6 +76,48 @@ TEST(BrowseArrayCacheTest, Windows) {
     EXPECT_EQ(cache.limitedWindow(50), std::vector<int>{9});  // a rebuild forgets the window
 }
 
+TEST(BrowseArrayCacheTest, KeepsAFewListsAndTakesThemBackUntilTheyExpire) {
+    BrowseArrayCache<int> cache(2);
+    Builder builder;
+    const BrowseDerivationKey home{.revisions = {1}};
+    const BrowseDerivationKey albums{.category = BrowseCategory::albums, .revisions = {1}};
+    const BrowseDerivationKey artists{.category = BrowseCategory::artists, .revisions = {1}};
+    const auto ask = [&](const BrowseDerivationKey& key, std::vector<int> list, Date now = Date(0)) {
+        builder.list = std::move(list);
+        return cache.cachedValues(key, now, std::ref(builder));
+    };
+    ask(home, {1});
+    ask(albums, {2});
+    cache.limitedWindow(5);
+    const auto changes = cache.changeCount();
+    EXPECT_EQ(ask(home, {9}), std::vector<int>{1});  // taken back, not built
+    EXPECT_EQ(builder.calls, 2);
+    EXPECT_EQ(cache.changeCount(), changes + 1);  // what is given out changed all the same
+    EXPECT_EQ(cache.limitedWindow(5), std::vector<int>{1});  // the window follows the list taken back
+    EXPECT_EQ(cache.key(), home);
+
+    ask(artists, {3});  // the least recently used (albums) makes room
+    EXPECT_EQ(ask(home, {9}), std::vector<int>{1});
+    EXPECT_EQ(ask(albums, {4}), std::vector<int>{4});
+    EXPECT_EQ(builder.calls, 4);
+
+    BrowseDerivationKey newer = albums;
+    newer.revisions = {2};
+    EXPECT_EQ(ask(newer, {5}), std::vector<int>{5});
+    EXPECT_EQ(builder.calls, 5);
+
+    builder.expiry = Date(10);
+    ask(artists, {7});
+    EXPECT_EQ(ask(artists, {8}, Date(5)), std::vector<int>{7});
+    EXPECT_EQ(ask(newer, {8}, Date(20)), std::vector<int>{5});  // it does not expire
+    EXPECT_EQ(ask(artists, {8}, Date(20)), std::vector<int>{8});  // it did: built again
+    EXPECT_EQ(builder.calls, 7);
+
+    cache.forget();
+    EXPECT_EQ(ask(newer, {9}), std::vector<int>{9});
+    EXPECT_EQ(builder.calls, 8);
+}
+
 TEST(BrowseDerivationCacheTest, OnlyThePartsThatChangedAdvance) {
     BrowseDerivationCache cache;
     UserSnapshot before;

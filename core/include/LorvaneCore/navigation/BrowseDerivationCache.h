@@ -22,6 +22,8 @@ namespace lorvane {
 
 class BrowseDerivationCache {
 public:
+    static constexpr std::size_t resourceListsKept = 4;
+
     // Counters only move forward by one (wrapping); keys compare them for equality only.
     struct Revisions {
         std::uint64_t library = 0;
@@ -57,11 +59,10 @@ public:
     BrowseTrackOccurrenceCache occurrences;
     // The derived resources as positions into the list they were taken from (the open page's or
     // recent resources, the library's, or `builtResources`), so opening a category copies none.
-    BrowseArrayCache<std::uint32_t> resources;
+    // A few lists are kept, so switching between the home and a category derives neither again.
+    BrowseArrayCache<std::uint32_t> resources{resourceListsKept};
     // Resources a derivation put together itself (the pins); `resources` then holds positions in it.
     std::vector<MusicResource> builtResources;
-    // Length of the list `resources` was taken from, guarding positions as `songSourceLength` does.
-    std::size_t resourceSourceLength = 0;
     BrowseArrayCache<LocalPlaylist> localPlaylists;
     // Keys of the texts songs were sorted by, kept across rebuilds.
     CollationKeyMemo collationKeys;

@@ -2,6 +2,7 @@
 // revision counters of the sources the list is built from (never the source lists themselves).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,10 @@ struct BrowseDerivationKey {
     BrowseSort sort = BrowseSort::original;
     std::vector<std::uint64_t> revisions{};
     std::optional<ResourceKind> resourceKind{};
+    // The length of the list the positions are taken from, where it is known before deriving:
+    // equal revisions promise an unchanged source, and a source that grew or shrank anyway is
+    // derived again rather than read at positions it may no longer have.
+    std::optional<std::size_t> sourceLength{};
 
     bool operator==(const BrowseDerivationKey&) const = default;
 };
