@@ -45,6 +45,7 @@ DiscoveryController::DiscoveryController(DiscoveryCatalogGateway& gateway, Disco
 DiscoveryController::~DiscoveryController() {
     task_.cancel();
     timeout_.cancel();
+    redraw_.cancel();
 }
 
 void DiscoveryController::setPhase(Phase phase) { assign(phase_, phase, this, &DiscoveryController::phaseChanged); }
@@ -140,6 +141,10 @@ void DiscoveryController::reset(bool full) {
         timeout_ = {};
     }
     if (!full) return;
+    if (redraw_) {
+        redraw_.cancel();
+        redraw_ = {};
+    }
     contextVerified_ = false;
     pendingPublication_ = false;
     appliedSignals_.clear();

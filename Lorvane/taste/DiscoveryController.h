@@ -169,6 +169,9 @@ private:
     // until they follow the snapshot published when a draw ends: one published meanwhile
     // supersedes the draw under way, whose signals are never kept.
     static async::Task<void> drawListening(Self self);
+    // Publishes the suggestions once the listening signals of the snapshot have been drawn off
+    // the main loop, for a recompute that came before them.
+    static async::Task<void> recomputeWhenDrawn(Self self);
 
     Phase phase_ = Phase::idle;
     std::vector<DiscoveryRoot> roots_;
@@ -195,6 +198,7 @@ private:
     UUID generation_;
     async::TaskHandle<void> task_;
     async::TaskHandle<void> timeout_;
+    async::TaskHandle<void> redraw_;
     Date retryAfter_;
     std::set<std::string> presented_;
     bool contextVerified_ = false;

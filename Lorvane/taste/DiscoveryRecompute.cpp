@@ -2,6 +2,7 @@
 // the cached bundles, one engine run and its publication, and the record of what was shown.
 #include <algorithm>
 
+#include "LorvaneAsync/Spawn.h"
 #include "LorvaneCore/taste/DiscoveryEngine.h"
 #include "LorvaneCore/taste/DiscoveryListeningSignals.h"
 #include "Lorvane/taste/DiscoveryController.h"
@@ -68,6 +69,13 @@ async::Task<void> DiscoveryController::drawListening(Self self) {
     }
 }
 
+async::Task<void> DiscoveryController::recomputeWhenDrawn(Self self) {
+    co_await drawListening(self);
+    if (!self) co_return;
+    self->redraw_ = {};
+    self->recompute();
+}
+
 std::vector<DiscoverySignal> DiscoveryController::learningSignals() const {
     if (!listeningFollowsSnapshot()) listened_ = DiscoveryListeningSignals::listeningSignals(*snapshot_);
     listenedFrom_ = snapshot_;
@@ -98,6 +106,13 @@ void DiscoveryController::recompute() {
     if (!contextVerified_ || !cache_) return;
     const DiscoveryCache& cache = *cache_;
     setRoots(buildRoots(cache));
+    // A pin or a choice that comes with a changed library or history (the import's end, say) would
+    // otherwise draw the signals of the whole library in this turn: the roots show at once, the
+    // suggestions once the signals are drawn off the main loop.
+    if (&work_ != &inPlace_ && !listeningFollowsSnapshot()) {
+        if (!redraw_) redraw_ = async::spawn(executor_, recomputeWhenDrawn(Self(this)));
+        return;
+    }
 
     std::map<std::string, MusicResource> resources;
     std::map<std::string, MusicResource> artists;

@@ -223,6 +223,43 @@ TEST(DemoDiscovery, ListeningDrawnOffTheMainLoopIsPublishedOnlyForTheSnapshotSti
     }
 }
 
+// A pin that comes with new likes (an import's end) shows its root at once; the suggestions wait
+// for the likes' signals, drawn off the main loop, and then weigh them.
+TEST(DemoDiscovery, APinWithNewLikesDrawsTheirSignalsOffTheMainLoopBeforeTheSuggestions) {
+    async::ManualBackgroundWork work;
+    DemoDiscovery demo(&work);
+    demo.controller.updateSnapshot(UserSnapshot{}, true);
+    demo.controller.load();
+    demo.settle();
+    ASSERT_EQ(demo.controller.phase(), Phase::ready);
+    const auto before = demo.controller.suggestions();
+
+    // A favourite, so the cache already holds what it suggests.
+    std::string pinned;
+    for (const auto& artist : demo.client.catalog().libraryArtists) {
+        if (artist.inFavorites && artist.catalogID) pinned = *artist.catalogID;
+    }
+    ASSERT_FALSE(pinned.empty());
+    UserSnapshot snapshot = demoLikes(demo, {pinned});
+    snapshot.pins = DiscoveryHarness::pinning({pinned}).pins;
+    demo.controller.updateSnapshot(snapshot, true);
+
+    const auto& roots = demo.controller.roots();
+    EXPECT_EQ(std::count_if(roots.begin(), roots.end(),
+                            [&](const DiscoveryRoot& root) {
+                                return root.artist.id == pinned && root.origin == DiscoveryRoot::Origin::pinned;
+                            }),
+              1);
+    demo.executor.runUntilIdle();
+    EXPECT_EQ(work.waitingCount(), 1u);
+    EXPECT_TRUE(demo.controller.suggestions() == before) << "suggestions weighed signals drawn in this turn";
+
+    demo.settle();
+    bool pinnedWeighs = false;
+    for (const auto& s : demo.controller.suggestions()) pinnedWeighs = pinnedWeighs || (s.root.artist.id == pinned && s.affinity > 0);
+    EXPECT_TRUE(pinnedWeighs);
+}
+
 TEST(DemoDiscovery, WithoutTheImportSettingOnlyPinnedArtistsAreRoots) {
     DemoDiscovery demo;
     const std::string pinned = demo.client.catalog().artists[3].id;
