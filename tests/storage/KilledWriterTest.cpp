@@ -44,6 +44,21 @@ void report(int fd, char what, int index) {
     if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) ::_exit(5);
 }
 
+// Tells the test why a sync pass did not end synchronized, as the writer's last line, and ends.
+[[noreturn]] void failed(int fd, UserCloudSyncState state, const std::exception_ptr& failure) {
+    std::string why = "no failure";
+    try {
+        if (failure) std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        why = error.what();
+    } catch (...) {
+        why = "a failure that is not an exception";
+    }
+    const std::string line = "F " + std::to_string(static_cast<int>(state)) + " " + why + "\n";
+    [[maybe_unused]] const auto written = ::write(fd, line.data(), line.size());
+    ::_exit(4);
+}
+
 // The writer: settings, then a like in the store, then a sync; each reported once it returned,
 // the like once its commit's outcome said durable (and, before that, once it was queued).
 [[noreturn]] void writer(const Folders& folders, int firstIndex, int fd) {
@@ -81,7 +96,7 @@ void report(int fd, char what, int index) {
             coordinator->schedule();
             clock.advance(1s);
             executor.runUntilIdle();
-            if (state != UserCloudSyncState::synchronized) ::_exit(4);
+            if (state != UserCloudSyncState::synchronized) failed(fd, state, coordinator->lastFailure());
             report(fd, 'C', index);
         }
     } catch (...) {
@@ -91,6 +106,8 @@ void report(int fd, char what, int index) {
 
 struct Reported {
     int settings = 0;
+    // Why the writer ended on its own, when it did.
+    std::string failure;
     std::set<int> liked;
     std::set<int> synced;
 };
@@ -124,15 +141,17 @@ void runWriterUntil(const Folders& folders, int firstIndex, int wanted, Reported
     ::close(fds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended on its own: " << status;
     std::istringstream in(buffer);
     char what;
     int index;
     while (in >> what >> index) {
+        if (what == 'F') std::getline(in, reported.failure);
         if (what == 'S') reported.settings = index;
         if (what == 'L') reported.liked.insert(index);
         if (what == 'C') reported.synced.insert(index);
     }
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the writer ended on its own: " << status << " (sync state, why: " << reported.failure << ")";
 }
 
 bool holdsPreference(const std::vector<TrackPreference>& preferences, int index) {
