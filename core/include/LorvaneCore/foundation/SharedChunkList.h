@@ -2,6 +2,7 @@
 // pointer, and changing one item or adding one at the end copies one chunk, never the whole list.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
@@ -167,6 +168,9 @@ private:
             chunks_ = std::make_shared<Table>();
         } else if (chunks_.use_count() > 1) {
             chunks_ = std::make_shared<Table>(*chunks_);
+        } else {
+            // The count is read relaxed: ordered after the reads of a thread that let go of it.
+            std::atomic_thread_fence(std::memory_order_acquire);
         }
         return *chunks_;
     }
@@ -179,6 +183,8 @@ private:
             copy->reserve(chunkSize);
             copy->assign(held->begin(), held->end());
             held = std::move(copy);
+        } else {
+            std::atomic_thread_fence(std::memory_order_acquire);
         }
         return *held;
     }

@@ -2,6 +2,7 @@
 // copy of a whole snapshot costs a pointer per list and two copies are told equal by identity.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
@@ -40,6 +41,10 @@ public:
             items_ = std::make_shared<std::vector<T>>();
         } else if (items_.use_count() > 1) {
             items_ = std::make_shared<std::vector<T>>(*items_);
+        } else {
+            // The count is read relaxed: a thread that last shared the items released them when it
+            // let go, and this orders the change after its reads.
+            std::atomic_thread_fence(std::memory_order_acquire);
         }
         // Owned alone from here, so changing it changes no other list.
         return *items_;
