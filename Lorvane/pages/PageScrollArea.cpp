@@ -52,26 +52,31 @@ int PageScrollArea::blockHeight(QWidget* widget, int width) const {
     return widget->sizeHint().height();
 }
 
-int PageScrollArea::pageHeight() const {
-    const int width = std::max(0, viewport()->width() - trailingMargin);
-    const int header = blockHeight(header_, width);
-    const int body = body_ ? body_->contentHeight(width) : 0;
-    const int footer = blockHeight(footer_, width);
+PageScrollArea::Heights PageScrollArea::heights(int width) const {
+    return {blockHeight(header_, width), body_ ? body_->contentHeight(width) : 0, blockHeight(footer_, width)};
+}
+
+int PageScrollArea::Heights::total() const {
     int total = header;
     if (body > 0) total += (total > 0 ? spacing : 0) + body;
     if (footer > 0) total += (total > 0 ? spacing : 0) + footer;
     return total + bottomPadding;
 }
 
+int PageScrollArea::pageHeight() const { return heights(std::max(0, viewport()->width() - trailingMargin)).total(); }
+
 void PageScrollArea::relayout() {
     if (laying_) return;
     laying_ = true;
     const int width = std::max(0, viewport()->width() - trailingMargin);
     const int viewHeight = viewport()->height();
-    const int headerHeight = blockHeight(header_, width);
-    const int bodyHeight = body_ ? body_->contentHeight(width) : 0;
-    const int footerHeight = blockHeight(footer_, width);
-    const int total = pageHeight();
+    // Measured once for the range and the places: a header's height for its width lays its
+    // wrapped titles out again whenever a change of the page invalidated its layout.
+    const Heights measured = heights(width);
+    const int headerHeight = measured.header;
+    const int bodyHeight = measured.body;
+    const int footerHeight = measured.footer;
+    const int total = measured.total();
     QScrollBar* bar = verticalScrollBar();
     bar->setRange(0, std::max(0, total - viewHeight));
     bar->setPageStep(viewHeight);

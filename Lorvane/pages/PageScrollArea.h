@@ -38,6 +38,13 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    struct Heights {
+        int header = 0;
+        int body = 0;
+        int footer = 0;
+        int total() const;
+    };
+    Heights heights(int width) const;
     int blockHeight(QWidget* widget, int width) const;
 
     QPointer<QWidget> header_{};

@@ -7,6 +7,7 @@
 #include "TamselUI/RoundedFill.h"
 
 #include <QPainter>
+#include <QStyleOptionFrame>
 
 namespace lorvane {
 
@@ -28,11 +29,16 @@ SessionBorder SessionField::outline() const {
 }
 
 void SessionField::paintEvent(QPaintEvent* event) {
+    bool drawn = false;
     {
         QPainter painter(this);
         tamsel::fillRounded(painter, rect(), tamsel::capsule, SessionColors::white(0.07));
+        // Empty and waiting, the field shows its placeholder alone: drawn from the kept shaping.
+        QStyleOptionFrame panel;
+        initStyleOption(&panel);
+        drawn = placeholder_.paint(*this, painter, panel);
     }
-    QLineEdit::paintEvent(event);
+    if (!drawn) QLineEdit::paintEvent(event);
     QPainter painter(this);
     const SessionBorder edge = outline();
     tamsel::strokeRoundedInside(painter, rect(), tamsel::capsule, edge.color, edge.width);

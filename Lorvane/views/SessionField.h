@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Lorvane/views/SessionStyles.h"
+#include "Lorvane/views/ShapedPlaceholder.h"
 
 #include <QLineEdit>
 
@@ -25,6 +26,7 @@ protected:
 
 private:
     bool hovered_ = false;
+    ShapedPlaceholder placeholder_{};
 };
 
 }  // namespace lorvane

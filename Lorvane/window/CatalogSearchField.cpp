@@ -8,6 +8,7 @@
 #include "Lorvane/views/SessionStyles.h"
 #include "Lorvane/views/SessionSpinner.h"
 #include "Lorvane/views/SessionTheme.h"
+#include "Lorvane/views/ShapedLineEdit.h"
 #include "Lorvane/window/SearchDismissMonitor.h"
 #include "Lorvane/window/SearchSuggestionDropdown.h"
 
@@ -66,7 +67,7 @@ CatalogSearchField::CatalogSearchField(Parts parts, QWidget* dropdownHost, QWidg
     connect(search, &QAbstractButton::clicked, this, [this] { submit(); });
     layout->addWidget(search);
 
-    edit_ = new QLineEdit(this);
+    edit_ = new ShapedLineEdit(this);
     edit_->setFrame(false);
     edit_->setPlaceholderText(tr("Search songs, artists and albums"));
     edit_->setAccessibleName(tr("Search Apple Music"));

@@ -92,10 +92,20 @@ void ShapedLines::draw(QPainter& painter, const QRectF& rect, Qt::Alignment alig
         if (scaledOnly && transform.m11() != 0) boundsLeft = qRound(boundsLeft * transform.m11()) / transform.m11();
         left = (rect.width() - line->advance) / 2;
     }
-    // A line that reaches past its rectangle is clipped, and drawText places it otherwise: the
-    // painter draws it.
+    // A line that reaches past its rectangle is clipped to it, as drawText clips it (a title a
+    // fraction wider than the button measured for it); drawText then leaves its vertical place
+    // unrounded.
     if (!rect.contains(QRectF(rect.x() + boundsLeft, rect.y() + top, line->width, line->height))) {
-        painter.drawText(rect, int(alignment), text);
+        double clippedTop = 0;
+        if (alignment & Qt::AlignBottom) {
+            clippedTop = rect.height() - line->height;
+        } else if (alignment & Qt::AlignVCenter) {
+            clippedTop = (rect.height() - line->height) / 2;
+        }
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
+        line->layout->lineAt(0).draw(&painter, QPointF(rect.x() + left, rect.y() + clippedTop));
+        painter.restore();
         return;
     }
     line->layout->lineAt(0).draw(&painter, QPointF(rect.x() + left, rect.y() + top));

@@ -25,9 +25,10 @@ public:
     ShapedLines& operator=(const ShapedLines&) = delete;
 
     // Draws `text` as painter.drawText(rect, alignment, text) does, in the painter's font, pen and
-    // layout direction, from the line shaped on first use. Text to the left or centred across, at
-    // the top, bottom or vertical centre; any other alignment, and text that is not one plain line
-    // (a line break, a tab, a decorated font), is drawn by the painter as ever.
+    // layout direction, from the line shaped on first use, clipped to `rect` where it reaches past
+    // it. Text to the left or centred across, at the top, bottom or vertical centre; any other
+    // alignment, and text that is not one plain line (a line break, a tab, a decorated font), is
+    // drawn by the painter as ever.
     void draw(QPainter& painter, const QRectF& rect, Qt::Alignment alignment, const QString& text);
 
     std::size_t size() const { return lines_.size(); }
