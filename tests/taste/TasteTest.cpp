@@ -289,7 +289,8 @@ TEST_F(TasteTest, PreparedIndexesServeTheFirstLikeUnlessTheLibraryChanged) {
         if (libraryChanged) work.afterJob = [&] { userData.current = std::make_shared<const UserSnapshot>(replaced); };
         auto prepared = async::spawn(executor, fresh->prepare(work));
         executor.runUntilIdle();
-        EXPECT_EQ(work.jobs, libraryChanged ? 2 : 1);
+        // Each round a build and the release of what its adoption replaced.
+        EXPECT_EQ(work.jobs, libraryChanged ? 4 : 2);
         EXPECT_FALSE(fresh->isPreparing());
         const auto& source = fresh->recordings().source();
         ASSERT_TRUE(source);
