@@ -123,7 +123,8 @@ private:
     void endRunningImport();
     // The save of the account playlists, when one was asked for; their artwork is learnt once it
     // is durable.
-    std::optional<SaveResult> applyAccountPlaylists(const std::vector<MusicResource>& resources);
+    static async::Task<std::optional<SaveResult>> applyAccountPlaylists(QPointer<Library> self,
+                                                                        std::vector<MusicResource> resources);
     // Whether the artist refresh may run now (and go on after a wait).
     bool refreshesArtists() const;
     // The stored snapshot `base` with the imported library in place of its own, synced at

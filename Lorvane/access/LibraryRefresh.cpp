@@ -76,7 +76,9 @@ async::Task<void> Library::accountPlaylistsRefresh(QPointer<Library> self) {
     }
     if (!self) co_return;
     if (self->access_.authorizationGeneration() != generation || !self->access_.isAuthorized() || !self->importsLibrary()) co_return;
-    if (const std::optional<SaveResult> saved = self->applyAccountPlaylists(resources)) {
+    const std::optional<SaveResult> saved = co_await applyAccountPlaylists(self, resources);
+    if (!self) co_return;
+    if (saved) {
         const bool durable = co_await saved->durable();
         if (!self) co_return;
         if (durable) self->learnPlaylistArtwork(resources);
@@ -87,13 +89,23 @@ async::Task<void> Library::accountPlaylistsRefresh(QPointer<Library> self) {
                                      static_cast<long>(resources.size()), static_cast<long>(images));
 }
 
-std::optional<SaveResult> Library::applyAccountPlaylists(const std::vector<MusicResource>& resources) {
-    if (!importsLibrary() || access_.isSampleMode()) return std::nullopt;
-    if (!std::all_of(resources.begin(), resources.end(), isWebPlaylist)) return std::nullopt;
-    UserSnapshot snapshot = userData_.snapshot();
-    std::erase_if(snapshot.libraryResources.edit(), isLibraryPlaylist);
-    snapshot.libraryResources.insert(snapshot.libraryResources.end(), resources.begin(), resources.end());
-    return userData_.saveSnapshot(std::move(snapshot), true);
+async::Task<std::optional<SaveResult>> Library::applyAccountPlaylists(QPointer<Library> self,
+                                                                     std::vector<MusicResource> resources) {
+    if (!self || !self->importsLibrary() || self->access_.isSampleMode()) co_return std::nullopt;
+    if (!std::all_of(resources.begin(), resources.end(), isWebPlaylist)) co_return std::nullopt;
+    const UUID generation = self->access_.authorizationGeneration();
+    // The library's resources are copied to be changed: off the main loop, a library's worth.
+    SnapshotChange replacing = [resources = std::move(resources)](const UserSnapshot& base) {
+        UserSnapshot snapshot = base;
+        std::erase_if(snapshot.libraryResources.edit(), isLibraryPlaylist);
+        snapshot.libraryResources.insert(snapshot.libraryResources.end(), resources.begin(), resources.end());
+        return std::optional(std::move(snapshot));
+    };
+    std::optional<UserSnapshot> replaced = co_await fromCurrentSnapshot(self, std::move(replacing));
+    if (!self || !replaced || self->access_.authorizationGeneration() != generation || !self->importsLibrary()) {
+        co_return std::nullopt;
+    }
+    co_return self->userData_.saveSnapshot(std::move(*replaced), true);
 }
 
 void Library::learnPlaylistArtwork(const std::vector<MusicResource>& resources) {

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <unordered_set>
 
 #include "Lorvane/catalog/NativeLibraryArtistCredits.h"
@@ -34,15 +35,18 @@ LibraryImportArrival arrivalOf(const platform::Playlist& playlist) { return {pla
 // Every MusicKit library item of one type, page by page, each id once, reported per page, each
 // taken as its page arrives (take(item) moves it into what the read answers) so no turn handles
 // more than a page of them. The answer keeps the pages apart: joining a library's worth of them
-// is left to whoever can do it off the main loop.
+// is left to whoever can do it off the main loop. `expected`: about how many items the read will
+// find, so the ids seen are not rehashed, each time in one turn, as a large library's pages come.
 template <class Item, class FirstPage, class Take>
 async::Task<std::vector<std::vector<std::invoke_result_t<Take&, Item&&>>>> readLibraryPages(
-    FirstPage firstPage, LibraryImportStage stage, MusicCatalogService::ImportProgress progress, Take take) {
+    FirstPage firstPage, LibraryImportStage stage, MusicCatalogService::ImportProgress progress, Take take,
+    std::size_t expected = 0) {
     progress(update(stage, 0));
     std::optional<platform::MusicItemCollection<Item>> page = co_await firstPage();
     std::vector<std::vector<std::invoke_result_t<Take&, Item&&>>> pages;
     std::int64_t count = 0;
     std::unordered_set<std::string> seen;
+    seen.reserve(expected);
     while (page) {
         async::checkCancellation();
         std::vector<Item*> fresh;
@@ -131,7 +135,9 @@ async::Task<CatalogResults> MusicCatalogService::importLibrary(SharedList<Track>
 
     // Each page's songs become tracks, completed from the previous library and counted, as the
     // page arrives; the previous library's lookup is built off the main loop first.
+    // A repeat import finds about the library it replaces: room for that many ids from the start.
     LibrarySongTally tally;
+    tally.known.reserve(previousLibrary.size());
     std::shared_ptr<const TrackEnrichment> enrichment;
     auto nativePages = co_await stage(log, "songs.native", [&]() -> async::Task<std::vector<std::vector<Track>>> {
         auto lookup = [previous = previousLibrary] { return std::make_shared<const TrackEnrichment>(previous.items()); };
@@ -143,7 +149,8 @@ async::Task<CatalogResults> MusicCatalogService::importLibrary(SharedList<Track>
             tally.insert(taken);
             return taken;
         };
-        co_return co_await readLibraryPages<platform::Song>(first, LibraryImportStage::songs, progress, take);
+        co_return co_await readLibraryPages<platform::Song>(first, LibraryImportStage::songs, progress, take,
+                                                            previousLibrary.size());
     });
     progress(update(LibraryImportStage::songs, tally.count));
 
@@ -156,14 +163,19 @@ async::Task<CatalogResults> MusicCatalogService::importLibrary(SharedList<Track>
     });
 
     auto identified = co_await stage(log, "identifyingArtists", [&]() -> async::Task<std::vector<Track>> {
-        // A whole library's merge, off the main loop: the job owns both reads.
+        // A whole library's merge and the look over it for songs to identify, off the main loop:
+        // the job owns both reads.
         auto merge = [nativePages = std::move(nativePages), web = std::move(web), trust = artworkTrust_,
-                      enrichment = std::move(enrichment)]() mutable {
-            // The previous library's lookup is let go here too: a library's worth of it.
+                      enrichment = std::move(enrichment), known = std::move(tally.known),
+                      now = clock().now()]() mutable {
+            // The previous library's lookup and the ids counted are let go here too: a library's
+            // worth of each.
             enrichment.reset();
-            return LibrarySongImport::mergeTracks(joined(std::move(nativePages)), web, trust);
+            known = {};
+            return NativeLibraryArtistCredits::candidates(
+                LibrarySongImport::mergeTracks(joined(std::move(nativePages)), web, trust), now);
         };
-        std::vector<Track> merged = co_await async::compute(work_, std::move(merge));
+        NativeLibraryArtistCredits::Candidates merged = co_await async::compute(work_, std::move(merge));
         async::checkCancellation();
         NativeLibraryArtistCredits::Report report = [&progress](std::int64_t done, std::int64_t total) {
             progress(update(LibraryImportStage::identifyingArtists, done, total));
@@ -178,12 +190,22 @@ async::Task<CatalogResults> MusicCatalogService::importLibrary(SharedList<Track>
     });
     progress(update(LibraryImportStage::songs, static_cast<std::int64_t>(identified.size())));
 
+    // The artist list is drawn from the whole library, off the main loop; the job has the songs
+    // to itself and hands them back.
+    auto artistIndex = [tracks = std::move(identified)]() mutable {
+        std::vector<MusicResource> artists = LibraryArtistIndex::artists(tracks);
+        return std::pair(std::move(tracks), std::move(artists));
+    };
+    std::pair<std::vector<Track>, std::vector<MusicResource>> indexed =
+        co_await async::compute(work_, std::move(artistIndex));
+    async::checkCancellation();
+    const std::vector<MusicResource>& artists = indexed.second;
+
     const auto albums = co_await stage(log, "albums", [&]() -> async::Task<std::vector<platform::Album>> {
         auto first = [this] { return music_.libraryAlbums(std::nullopt, importPageLimit); };
         co_return co_await readLibraryItems<platform::Album>(first, LibraryImportStage::albums, progress);
     });
 
-    std::vector<MusicResource> artists = LibraryArtistIndex::artists(identified);
     progress(update(LibraryImportStage::artists, static_cast<std::int64_t>(artists.size())));
     progress(update(LibraryImportStage::playlists, 0));
 
@@ -194,7 +216,7 @@ async::Task<CatalogResults> MusicCatalogService::importLibrary(SharedList<Track>
     async::checkCancellation();
 
     CatalogResults results;
-    results.tracks = std::move(identified);
+    results.tracks = std::move(indexed.first);
     results.resources.reserve(albums.size() + artists.size() + playlists.size());
     for (const auto& album : albums) results.resources.push_back(albumResource(album, ResourceOrigin::library));
     results.resources.insert(results.resources.end(), artists.begin(), artists.end());

@@ -90,6 +90,8 @@ public:
 
     std::vector<DiscoveryRoot> buildRoots(const DiscoveryCache& cache) const;
     std::vector<DiscoverySignal> learningSignals() const;
+    // The listening signals of the snapshot, drawn here when those held are of another.
+    const std::vector<DiscoverySignal>& listening() const;
     std::unordered_set<std::string> blockedTrackIDs() const;
     bool signalsChanged() const;
     // Roots, candidates from the cached bundles, one engine run, and their publication.

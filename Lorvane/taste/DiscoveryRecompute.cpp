@@ -1,6 +1,7 @@
 // The discovery controller's synchronous half: roots from pins and favourites, candidates from
 // the cached bundles, one engine run and its publication, and the record of what was shown.
 #include <algorithm>
+#include <iterator>
 
 #include "LorvaneAsync/Spawn.h"
 #include "LorvaneCore/taste/DiscoveryEngine.h"
@@ -76,14 +77,20 @@ async::Task<void> DiscoveryController::recomputeWhenDrawn(Self self) {
     self->recompute();
 }
 
-std::vector<DiscoverySignal> DiscoveryController::learningSignals() const {
+const std::vector<DiscoverySignal>& DiscoveryController::listening() const {
     if (!listeningFollowsSnapshot()) listened_ = DiscoveryListeningSignals::listeningSignals(*snapshot_);
     listenedFrom_ = snapshot_;
-    auto learnt = listened_;
-    if (configuration_.since) {
-        const Date since = *configuration_.since;
-        std::erase_if(learnt, [&](const DiscoverySignal& signal) { return signal.date < since; });
-    }
+    return listened_;
+}
+
+std::vector<DiscoverySignal> DiscoveryController::learningSignals() const {
+    if (!configuration_.since) return listening();
+    // Only the signals since the reset are copied: a large library's listening is many thousands.
+    const Date since = *configuration_.since;
+    const std::vector<DiscoverySignal>& listened = listening();
+    std::vector<DiscoverySignal> learnt;
+    std::copy_if(listened.begin(), listened.end(), std::back_inserter(learnt),
+                 [&](const DiscoverySignal& signal) { return !(signal.date < since); });
     return learnt;
 }
 
@@ -99,7 +106,10 @@ std::unordered_set<std::string> DiscoveryController::blockedTrackIDs() const {
 bool DiscoveryController::signalsChanged() const {
     if (!configuration_.learns) return false;
     const Date now = now_.now();
-    return DiscoveryEngine::artistAffinity(learningSignals(), now) != DiscoveryEngine::artistAffinity(appliedSignals_, now);
+    // Without a reset the signals learnt are the listening itself, read where it is kept.
+    const auto learnt = configuration_.since ? DiscoveryEngine::artistAffinity(learningSignals(), now)
+                                             : DiscoveryEngine::artistAffinity(listening(), now);
+    return learnt != DiscoveryEngine::artistAffinity(appliedSignals_, now);
 }
 
 void DiscoveryController::recompute() {
@@ -154,19 +164,22 @@ void DiscoveryController::recompute() {
         }
     }
 
-    auto learnt = learningSignals();
     auto blocked = blockedTrackIDs();
     DiscoveryInput input;
     input.roots = roots_;
     input.candidates = std::move(candidates);
-    input.tasteSignals = learnt;
+    // The signals learnt lead the engine's list and are kept as applied afterwards: a large
+    // library's listening is copied once, not twice, in this turn.
+    input.tasteSignals = learningSignals();
+    const auto learntCount = static_cast<std::ptrdiff_t>(input.tasteSignals.size());
     input.tasteSignals.insert(input.tasteSignals.end(), configuration_.directions.begin(), configuration_.directions.end());
     input.seen = cache.exposures;
     input.blockedTracks = blocked;
     input.learningEnabled = configuration_.learns;
     input.learningSince = configuration_.since;
     setSuggestions(DiscoveryEngine::suggest(input, now_.now(), DiscoveryPolicy{}));
-    appliedSignals_ = std::move(learnt);
+    input.tasteSignals.erase(input.tasteSignals.begin() + learntCount, input.tasteSignals.end());
+    appliedSignals_ = std::move(input.tasteSignals);
     appliedBlocked_ = std::move(blocked);
     setResources(std::move(resources));
     setArtists(std::move(artists));

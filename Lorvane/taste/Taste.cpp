@@ -3,6 +3,8 @@
 #include "Lorvane/taste/Taste.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "LorvaneAsync/Cancellation.h"
 #include "LorvaneAsync/CancellationError.h"
@@ -63,7 +65,12 @@ async::Task<void> Taste::prepareFor(QPointer<Taste> taste, async::BackgroundWork
             };
             co_await work.run(std::move(job));
             if (!taste) co_return;
+            // What adopt replaces comes back in prepared: a library's worth of lookups, let go
+            // off the main loop.
             taste->adopt(*prepared);
+            std::function<void()> release = [spent = std::move(prepared)]() mutable { spent.reset(); };
+            co_await work.run(std::move(release));
+            if (!taste) co_return;
             const auto current = taste->userData_.snapshot();
             if (!current || current->library.sharesItemsWith(snapshot->library)) break;
             snapshot = current;
@@ -98,13 +105,13 @@ void Taste::adopt(Prepared& prepared) {
     // A part built since for these lists, or kept for a library that is still the published one,
     // is as good and may know more.
     if (sameLibrary(prepared.recordings.source()) && (!recordings_.index() || !recordingsFollowLibrary(current))) {
-        recordings_ = std::move(prepared.recordings);
+        std::swap(recordings_, prepared.recordings);
     }
     if (prepared.librarySongs.indexes(current->library) && !librarySongs_.indexes(current->library)) {
-        librarySongs_ = std::move(prepared.librarySongs);
+        std::swap(librarySongs_, prepared.librarySongs);
     }
     if (prepared.preferenceList.holds(current->preferences) && !preferenceList_.holds(current->preferences)) {
-        preferenceList_ = std::move(prepared.preferenceList);
+        std::swap(preferenceList_, prepared.preferenceList);
     }
 }
 

@@ -107,6 +107,7 @@ private:
         TrackPreferenceList preferenceList;
     };
     static async::Task<void> prepareFor(QPointer<Taste> taste, async::BackgroundWork& work);
+    // Takes the parts of prepared that are better than those held; those replaced go to prepared.
     void adopt(Prepared& prepared);
     // Whether the lookup is built for the published library (or a list sharing its songs).
     bool recordingsFollowLibrary(const RecordingLookup::Snapshot& current) const;

@@ -307,6 +307,32 @@ TEST_F(LibraryBackgroundMergeTest, ALikeSavedWhileTheImportMergesIsKeptAndTheLib
     EXPECT_EQ(userData.snapshot(), mergedAway);
 }
 
+// The account playlists replace the stored ones in a copy of the library's resources made off the
+// main loop: a like saved meanwhile is kept, the change running again from the snapshot holding it.
+TEST_F(LibraryBackgroundMergeTest, ALikeSavedWhileTheAccountPlaylistsAreAppliedIsKept) {
+    UserSnapshot snapshot = userData.snapshot();
+    snapshot.libraryResources = {playlist("p.old", false)};
+    ASSERT_FALSE(userData.saveSnapshot(snapshot, false).hasFailed());
+    working.accountPlaylists = []() -> async::Task<std::vector<MusicResource>> {
+        co_return std::vector<MusicResource>{playlist("p.web", true)};
+    };
+
+    auto refresh = start(working.refreshAccountPlaylists());
+    driveUntilWorking(refresh);
+    like("i.liked.during.playlists");
+    EXPECT_EQ(work.runWaiting(), 1u);
+    settle();
+    ASSERT_EQ(work.waitingCount(), 1u);
+    EXPECT_FALSE(refresh.isFinished());
+    EXPECT_EQ(work.runWaiting(), 1u);
+    settle();
+
+    ASSERT_TRUE(refresh.isFinished());
+    EXPECT_TRUE(holdsLike("i.liked.during.playlists"));
+    ASSERT_EQ(userData.snapshot().libraryResources.size(), 1u);
+    EXPECT_EQ(userData.snapshot().libraryResources[0].id.rawValue, "p.web");
+}
+
 TEST_F(LibraryBackgroundMergeTest, ALikeSavedWhileTheArtistRefreshWorksIsKeptAndTheLibraryIsTheRefreshInPlace) {
     UserSnapshot stale;
     ASSERT_NO_FATAL_FAILURE(importWithUncheckedCredits(stale));

@@ -193,17 +193,20 @@ TEST_F(ImportReadTest, EveryPagesSongsAreCompletedFromThePreviousLibrary) {
     EXPECT_EQ(find(last).libraryArtistCreditsCheckedAt, wallClock.now());
 }
 
-// The previous library's lookup and the merge of the two song reads are background work: the
-// import waits for each and answers what the work in place answers; a quit while the merge runs
-// ends the import there, asking nothing more.
-TEST_F(ImportReadTest, TheMergeOfBothReadsIsBackgroundWorkThatAQuitOutlives) {
+// The previous library's lookup, the merge of the two song reads (with the look for songs to
+// identify) and the artist list are background work, in that order: the import waits for each
+// and answers what the work in place answers; a quit while the merge or the artist list runs ends
+// the import there, asking nothing more.
+TEST_F(ImportReadTest, TheWholeLibraryStepsAreBackgroundWorkThatAQuitOutlives) {
     service->webSongImport = AppleLibraryPageGateway::makeSongImport(client, account, traffic);
     auto inPlace = startImport();
     drive(inPlace);
     ASSERT_EQ(failureOf(inPlace), "none");
 
     async::ManualBackgroundWork work;
-    for (const bool quits : {false, true}) {
+    // 0: no quit; n: a quit while the n-th job (2: the merge, 3: the artist list) waits.
+    for (const int quitAt : {0, 2, 3}) {
+        SCOPED_TRACE(quitAt);
         service = std::make_unique<MusicCatalogService>(music, account, traffic, wallClock, executor, cachesDirectory,
                                                         [this] { return locale; }, artworkTrust, &work);
         service->webSongImport = AppleLibraryPageGateway::makeSongImport(client, account, traffic);
@@ -216,22 +219,28 @@ TEST_F(ImportReadTest, TheMergeOfBothReadsIsBackgroundWorkThatAQuitOutlives) {
             }
             return work.waitingCount();
         };
-        // First the previous library's lookup, before any page is asked for; then the merge.
+        // First the previous library's lookup, before any page is asked for.
         ASSERT_EQ(nextJob(), 1u);
         EXPECT_EQ(requestCount(), before);
         EXPECT_EQ(work.runWaiting(), 1u);
-        ASSERT_EQ(nextJob(), 1u) << quits;
-        EXPECT_FALSE(handle.isFinished());
-        const std::size_t asked = requestCount();
-        if (quits) handle.cancel();
-        EXPECT_EQ(work.runWaiting(), 1u);
+        std::size_t asked = 0;
+        for (int job = 2; job <= 3; ++job) {
+            ASSERT_EQ(nextJob(), 1u) << job;
+            EXPECT_FALSE(handle.isFinished());
+            asked = requestCount();
+            if (quitAt == job) handle.cancel();
+            EXPECT_EQ(work.runWaiting(), 1u);
+            if (quitAt == job) break;
+        }
         drive(handle);
-        if (quits) {
+        EXPECT_EQ(work.waitingCount(), 0u);
+        if (quitAt != 0) {
             EXPECT_EQ(failureOf(handle), "cancelled");
             EXPECT_EQ(requestCount(), asked);
         } else {
             ASSERT_EQ(failureOf(handle), "none");
             EXPECT_EQ(handle.get().tracks, inPlace.get().tracks);
+            EXPECT_EQ(handle.get().resources, inPlace.get().resources);
         }
     }
 }

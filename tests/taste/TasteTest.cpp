@@ -289,7 +289,8 @@ TEST_F(TasteTest, PreparedIndexesServeTheFirstLikeUnlessTheLibraryChanged) {
         if (libraryChanged) work.afterJob = [&] { userData.current = std::make_shared<const UserSnapshot>(replaced); };
         auto prepared = async::spawn(executor, fresh->prepare(work));
         executor.runUntilIdle();
-        EXPECT_EQ(work.jobs, libraryChanged ? 2 : 1);
+        // Each round a build and the release of what its adoption replaced.
+        EXPECT_EQ(work.jobs, libraryChanged ? 4 : 2);
         EXPECT_FALSE(fresh->isPreparing());
         const auto& source = fresh->recordings().source();
         ASSERT_TRUE(source);
@@ -306,7 +307,8 @@ TEST_F(TasteTest, PreparedIndexesServeTheFirstLikeUnlessTheLibraryChanged) {
 
 // While a new library's lookup is built off the main thread the rows are answered from the
 // lookup as it stands, without a rebuild; a library published meanwhile is built next, and the
-// rows are told once the built lookup is taken. A preparation outliving its Taste touches nothing.
+// rows are told once the built lookup is taken and what it replaced let go off the main thread.
+// A preparation outliving its Taste touches nothing.
 TEST_F(TasteTest, RowsWaitForThePreparedLookupOfANewLibraryInsteadOfRebuildingIt) {
     auto copy = song("i.1", ResourceOrigin::library);
     copy.catalogID = ResourceID{"100", ResourceKind::song, ResourceOrigin::catalog};
@@ -344,9 +346,18 @@ TEST_F(TasteTest, RowsWaitForThePreparedLookupOfANewLibraryInsteadOfRebuildingIt
     EXPECT_EQ(told, 0);
     EXPECT_EQ(taste->shownPreference(row), nullptr);
     EXPECT_EQ(taste->recordings().rebuilds(), rebuilds);
+    // What each adoption replaced is let go by a job of its own, then the newer library is built.
+    EXPECT_EQ(work.runWaiting(), 1u);
+    executor.runUntilIdle();
+    ASSERT_EQ(work.waitingCount(), 1u);
+    EXPECT_EQ(told, 0);
 
     work.runWaiting();
     executor.runUntilIdle();
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(work.runWaiting(), 1u);
+    executor.runUntilIdle();
+    EXPECT_EQ(work.waitingCount(), 0u);
     EXPECT_EQ(told, 1);
     EXPECT_FALSE(taste->isPreparing());
     EXPECT_EQ(taste->recordings().source(), userData.current);

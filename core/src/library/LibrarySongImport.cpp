@@ -40,7 +40,11 @@ async::Task<std::vector<Track>> readSongsOf(LibrarySongImport import, LibrarySon
         const LibrarySongPage page = LibrarySongPage::decode(data);
         // Room for the whole library at the first page: growing a library-sized list would move
         // every track read so far within one page's turn.
-        if (tracks.empty() && page.total) tracks.reserve(std::min<std::uint64_t>(*page.total, reservedTracksLimit));
+        // The ids known likewise: rehashing a library's worth of them would take one page's turn.
+        if (tracks.empty() && page.total) {
+            tracks.reserve(std::min<std::uint64_t>(*page.total, reservedTracksLimit));
+            known.reserve(std::min<std::uint64_t>(*page.total, reservedTracksLimit));
+        }
         std::vector<Track> fresh;
         for (const auto& entry : page.data) {
             Track track = entry.track(import.artworkTrust);

@@ -2,6 +2,7 @@
 // stream (its outputs are fixed, unlike the standard library's distributions).
 #include "Platform/music/DemoCatalog.h"
 
+#include <algorithm>
 #include <array>
 
 namespace lorvane::platform {
@@ -297,11 +298,16 @@ void DemoCatalog::growLibrary(std::size_t count) {
 }
 
 void DemoCatalog::buildIndexes() {
-    const auto build = [](auto& index, const auto& records) {
+    const auto build = [](Index& index, const auto& records) {
         index.clear();
-        // The library's ids are numbered in order, so each goes at the end: a grown library's
-        // index costs a step per song rather than a search (an id out of order is searched for).
-        for (std::size_t i = 0; i < records.size(); ++i) index.emplace_hint(index.end(), records[i].id, i);
+        index.reserve(records.size());
+        for (std::size_t i = 0; i < records.size(); ++i) index.emplace_back(records[i].id, i);
+        // The library's ids are numbered in order and need no sort; any other list is sorted,
+        // each id keeping its first record.
+        const auto byID = [](const Index::value_type& a, const Index::value_type& b) { return a.first < b.first; };
+        if (!std::is_sorted(index.begin(), index.end(), byID)) std::stable_sort(index.begin(), index.end(), byID);
+        const auto sameID = [](const Index::value_type& a, const Index::value_type& b) { return a.first == b.first; };
+        index.erase(std::unique(index.begin(), index.end(), sameID), index.end());
     };
     build(songIndex_, songs);
     build(albumIndex_, albums);
@@ -318,10 +324,10 @@ void DemoCatalog::buildIndexes() {
 }
 
 template <class Record>
-const Record* DemoCatalog::find(const std::vector<Record>& records,
-                                const std::map<std::string, std::size_t, std::less<>>& index, std::string_view id) {
-    const auto found = index.find(id);
-    return found == index.end() ? nullptr : &records[found->second];
+const Record* DemoCatalog::find(const std::vector<Record>& records, const Index& index, std::string_view id) {
+    const auto found = std::lower_bound(index.begin(), index.end(), id,
+                                        [](const Index::value_type& entry, std::string_view key) { return entry.first < key; });
+    return found == index.end() || found->first != id ? nullptr : &records[found->second];
 }
 
 const DemoCatalog::SongRecord* DemoCatalog::song(std::string_view id) const { return find(songs, songIndex_, id); }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lorvane::platform {
@@ -183,23 +184,26 @@ public:
     static std::string artworkTemplate(std::string_view kind, std::string_view id);
 
 private:
+    // Each id with the position of its first record, sorted by id: built in one piece, as a grown
+    // library of many thousands of songs is, before the window shows.
+    using Index = std::vector<std::pair<std::string, std::size_t>>;
+
     template <class Record>
-    static const Record* find(const std::vector<Record>& records, const std::map<std::string, std::size_t, std::less<>>& index,
-                              std::string_view id);
+    static const Record* find(const std::vector<Record>& records, const Index& index, std::string_view id);
     void buildIndexes();
 
-    std::map<std::string, std::size_t, std::less<>> songIndex_;
-    std::map<std::string, std::size_t, std::less<>> albumIndex_;
-    std::map<std::string, std::size_t, std::less<>> artistIndex_;
-    std::map<std::string, std::size_t, std::less<>> playlistIndex_;
-    std::map<std::string, std::size_t, std::less<>> stationIndex_;
-    std::map<std::string, std::size_t, std::less<>> genreIndex_;
-    std::map<std::string, std::size_t, std::less<>> stationGenreIndex_;
-    std::map<std::string, std::size_t, std::less<>> curatorIndex_;
-    std::map<std::string, std::size_t, std::less<>> librarySongIndex_;
-    std::map<std::string, std::size_t, std::less<>> libraryAlbumIndex_;
-    std::map<std::string, std::size_t, std::less<>> libraryArtistIndex_;
-    std::map<std::string, std::size_t, std::less<>> libraryPlaylistIndex_;
+    Index songIndex_;
+    Index albumIndex_;
+    Index artistIndex_;
+    Index playlistIndex_;
+    Index stationIndex_;
+    Index genreIndex_;
+    Index stationGenreIndex_;
+    Index curatorIndex_;
+    Index librarySongIndex_;
+    Index libraryAlbumIndex_;
+    Index libraryArtistIndex_;
+    Index libraryPlaylistIndex_;
 };
 
 }  // namespace lorvane::platform
