@@ -171,11 +171,14 @@ async::Task<void> Library::runImport(QPointer<Library> self) {
     if (library.access_.authorizationGeneration() != generation) co_return;
 
     if (results && library.importsLibrary()) {
-        const auto imported = std::make_shared<const CatalogResults>(std::move(*results));
+        const LibraryImportTotals totals(results->tracks, results->resources);
+        // The imported lists are wrapped once, not copied: each snapshot built from them shares them.
+        ImportedLibrary imported{std::move(results->tracks), std::move(results->resources)};
+        results.reset();
         const Date syncedAt = library.clock_.now();
         // Built in its own statement: GCC 12 destroys a temporary written inside a co_await twice.
-        SnapshotChange replacing = [imported, syncedAt](const UserSnapshot& base) {
-            return std::optional(importedSnapshot(base, *imported, syncedAt));
+        SnapshotChange replacing = [imported = std::move(imported), syncedAt](const UserSnapshot& base) {
+            return std::optional(importedSnapshot(base, imported, syncedAt));
         };
         std::optional<UserSnapshot> replaced = co_await fromCurrentSnapshot(self, std::move(replacing));
         if (!self || library.access_.authorizationGeneration() != generation) co_return;
@@ -185,7 +188,6 @@ async::Task<void> Library::runImport(QPointer<Library> self) {
         if (!self || library.access_.authorizationGeneration() != generation) co_return;
         if (durable) {
             if (library.artworkBroker_) library.artworkBroker_->updateIdentities(library.userData_.snapshot());
-            const LibraryImportTotals totals(imported->tracks, imported->resources);
             library.status_.setStatusMessage(LibraryText::libraryUpdated(totals));
             emit library.libraryReplaced();
             library.importLog_.notice(
@@ -218,10 +220,13 @@ async::Task<void> Library::runImport(QPointer<Library> self) {
     library.finishImport(generation);
 }
 
-UserSnapshot Library::importedSnapshot(const UserSnapshot& base, const CatalogResults& imported, Date syncedAt) {
+UserSnapshot Library::importedSnapshot(const UserSnapshot& base, const ImportedLibrary& imported, Date syncedAt) {
     UserSnapshot snapshot = base;
-    snapshot.library = imported.tracks;
-    snapshot.libraryResources = imported.resources;
+    // An import that brings back the very songs stored keeps the stored list: the library before
+    // and after are then one list in memory, and whatever follows the library (the store's
+    // writer, the credits, the indexes) sees it unchanged without looking at its songs.
+    if (!(snapshot.library == imported.tracks)) snapshot.library = imported.tracks;
+    if (!(snapshot.libraryResources == imported.resources)) snapshot.libraryResources = imported.resources;
     snapshot.librarySyncedAt = syncedAt;
     return TrackIdentityReconcile::reconcile(snapshot);
 }

@@ -127,9 +127,14 @@ private:
                                                                         std::vector<MusicResource> resources);
     // Whether the artist refresh may run now (and go on after a wait).
     bool refreshesArtists() const;
+    // What an import read, held as the snapshot's own lists so that snapshots share them.
+    struct ImportedLibrary {
+        SharedList<Track> tracks;
+        SharedList<MusicResource> resources;
+    };
     // The stored snapshot `base` with the imported library in place of its own, synced at
     // `syncedAt`, and every track's identity reconciled.
-    static UserSnapshot importedSnapshot(const UserSnapshot& base, const CatalogResults& imported, Date syncedAt);
+    static UserSnapshot importedSnapshot(const UserSnapshot& base, const ImportedLibrary& imported, Date syncedAt);
     // `base` with the identified credits merged in and the artist index rebuilt from them (told
     // to log); nothing when that changes nothing.
     static std::optional<UserSnapshot> creditedSnapshot(const UserSnapshot& base, const std::vector<Track>& identified,

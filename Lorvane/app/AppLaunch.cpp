@@ -18,6 +18,7 @@
 #include "Lorvane/app/ProcessLogSink.h"
 #include "LorvaneAsync/Spawn.h"
 #include "LorvaneCore/foundation/Log.h"
+#include "Platform/HeapRelease.h"
 #include "TamselUI/TextStyle.h"
 
 namespace lorvane {
@@ -74,6 +75,8 @@ std::optional<tamsel::UpdateSite> AppLaunch::configuredUpdateSite(std::string_vi
 }
 
 void AppLaunch::configure(QApplication& application) {
+    // Before the model's workers start: a launch that imports a large library peaks lower.
+    platform::HeapRelease::shareArenas();
     application.setApplicationName(QStringLiteral("Lorvane"));
     application.setApplicationVersion(QStringLiteral(LORVANE_VERSION));
     // The desktop entry the window, the media keys and the login item all name.

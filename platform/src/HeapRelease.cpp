@@ -15,4 +15,11 @@ void returnFreedPages() noexcept {
 #endif
 }
 
+void shareArenas() noexcept {
+#if defined(__GLIBC__)
+    // A glibc that refused it would run as before, only with more memory resident.
+    mallopt(M_ARENA_MAX, 2);
+#endif
+}
+
 }  // namespace lorvane::platform::HeapRelease

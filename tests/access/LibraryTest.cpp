@@ -305,6 +305,8 @@ TEST_F(LibraryBackgroundMergeTest, ALikeSavedWhileTheImportMergesIsKeptAndTheLib
     drive(again);
     ASSERT_TRUE(library.importStatus().is<LibraryImportStatus::Completed>());
     EXPECT_EQ(userData.snapshot(), mergedAway);
+    // The songs it brought back are those stored: the stored list stays, not a copy of it.
+    EXPECT_TRUE(userData.snapshot().library.sharesItemsWith(mergedAway.library));
 }
 
 // The account playlists replace the stored ones in a copy of the library's resources made off the

@@ -87,13 +87,19 @@ URL LibrarySongImport::songsPageURL(std::string_view reference) const {
                                                    {{"include", "catalog"}, {"include[songs]", "artists"}});
 }
 
-std::vector<Track> LibrarySongImport::mergeTracks(const std::vector<Track>& known, const std::vector<Track>& fetched,
+std::vector<Track> LibrarySongImport::mergeTracks(std::vector<Track> known, const std::vector<Track>& fetched,
                                                   const ArtworkTrust& artworkTrust) {
     std::unordered_set<ResourceID> seen;
-    std::vector<Track> kept;
-    for (const Track& track : known) {
-        if (seen.insert(track.id).second) kept.push_back(track);
+    seen.reserve(known.size());
+    // The first song of each identifier, moved up in place.
+    std::vector<Track> kept = std::move(known);
+    std::size_t keptCount = 0;
+    for (Track& track : kept) {
+        if (!seen.insert(track.id).second) continue;
+        if (&kept[keptCount] != &track) kept[keptCount] = std::move(track);
+        ++keptCount;
     }
+    kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(keptCount), kept.end());
     // Credits reach a known song solely from the fetched library song of its identifier, below.
     kept = TrackIdentity::enriched(std::move(kept), fetched, TrackIdentity::Enrichment::identityOnly);
 
@@ -108,8 +114,7 @@ std::vector<Track> LibrarySongImport::mergeTracks(const std::vector<Track>& know
         }
     }
 
-    std::vector<Track> result;
-    result.reserve(kept.size() + fetched.size());
+    // The known songs are completed where they lie, and the fetched songs of new identifiers follow them.
     for (Track& track : kept) {
         const bool keepsArtwork = track.artworkURL && artworkTrust.isTrusted(*track.artworkURL);
         if (!keepsArtwork) {
@@ -120,12 +125,11 @@ std::vector<Track> LibrarySongImport::mergeTracks(const std::vector<Track>& know
         if (const auto found = fetchedLibrarySongs.find(track.id); found != fetchedLibrarySongs.end()) {
             takeCredits(track, *found->second);
         }
-        result.push_back(std::move(track));
     }
     for (const Track& track : fetched) {
-        if (seen.insert(track.id).second) result.push_back(track);
+        if (seen.insert(track.id).second) kept.push_back(track);
     }
-    return result;
+    return kept;
 }
 
 }  // namespace lorvane

@@ -94,6 +94,26 @@ TEST(LibraryArtistCreditsTest, StoredCreditsAnswerFirstWithoutValidityTests) {
     EXPECT_TRUE(LibraryArtistCredits().byTrack.empty());
 }
 
+TEST(LibraryArtistCreditsTest, CreditsAreEqualWhenEverySongAnswersTheSame) {
+    const std::vector<Track> library{credited("i.1", std::vector{credit("1", "One")}), credited("i.2", std::nullopt)};
+    // Songs that differ in anything but their credits give equal credits; other credits do not.
+    Track retitled = library[0];
+    retitled.title = "Retitled";
+    struct Case {
+        const char* name;
+        std::vector<Track> other;
+        bool equal;
+    } cases[] = {
+        {"the same songs", library, true},
+        {"a song retitled", {retitled, library[1]}, true},
+        {"other credits", {credited("i.1", std::vector{credit("1", "Other")}), library[1]}, false},
+        {"a song credited that was not", {library[0], credited("i.2", std::vector{credit("2")})}, false},
+        {"a song without credits gone", {library[0]}, false},
+    };
+    const LibraryArtistCredits credits(library);
+    for (const Case& row : cases) EXPECT_EQ(credits == LibraryArtistCredits(row.other), row.equal) << row.name;
+}
+
 }  // namespace
 }  // namespace library_artist_index_test
 }  // namespace lorvane

@@ -47,6 +47,9 @@ TEST(LibrarySongMergeTest, KnownSongsKeepTheirPlacesAndNewFetchedSongsFollow) {
 
     EXPECT_EQ(LibrarySongImport::mergeTracks({}, fetched), (std::vector<Track>{fetched[0], fetched[1], fetched[2]}));
     EXPECT_EQ(LibrarySongImport::mergeTracks(known, {}), (std::vector<Track>{known[0], known[1]}));
+    // A repeat ahead of other songs: those behind it move up into its place.
+    EXPECT_EQ(ids(LibrarySongImport::mergeTracks({known[0], known[0], known[1], known[0], fetched[0]}, {})),
+              (std::vector<std::string>{"i.1", "i.2", "i.3"}));
 }
 
 TEST(LibrarySongMergeTest, FetchedSongsCompleteTheIdentityOfKnownOnes) {

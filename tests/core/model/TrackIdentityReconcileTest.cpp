@@ -69,6 +69,23 @@ TEST(TrackIdentityReconcile, LibraryFactsComeBeforeThoseOfLaterLists) {
     EXPECT_EQ(result.history[0].track.isrc, "GBAYE0601498");
 }
 
+TEST(TrackIdentityReconcile, OnlyTheListsWithADisagreeingTrackAreRewritten) {
+    // The history's copy lacks the library's ISRC; the library and the preferences agree already.
+    UserSnapshot snapshot;
+    snapshot.library = {track(librarySong("i.1"), "library", "USRC17607839"), track(librarySong("i.2"), "other")};
+    snapshot.preferences = {TrackPreference{track(librarySong("i.2"), "liked"), TrackAffinity::liked, Date(1),
+                                            std::nullopt, std::nullopt}};
+    snapshot.history = {ListeningSession{UUID(), track(librarySong("i.1"), "history copy"), Date(3), std::nullopt, 10}};
+
+    const UserSnapshot result = TrackIdentityReconcile::reconcile(snapshot);
+    EXPECT_TRUE(result.library.sharesItemsWith(snapshot.library));
+    EXPECT_TRUE(result.preferences.sharesItemsWith(snapshot.preferences));
+    EXPECT_FALSE(result.history.sharesItemsWith(snapshot.history));
+    EXPECT_EQ(result.history[0].track.isrc, "USRC17607839");
+    // The list read still holds what it held.
+    EXPECT_EQ(snapshot.history[0].track.isrc, std::nullopt);
+}
+
 }  // namespace
 }  // namespace track_identity_reconcile_test
 }  // namespace lorvane

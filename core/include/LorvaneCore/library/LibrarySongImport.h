@@ -57,7 +57,8 @@ struct LibrarySongImport {
     // identifier. Credits come only from the first fetched library song of its identifier: its
     // credit list when present (even empty) with its check date, else its check date when it
     // has one.
-    static std::vector<Track> mergeTracks(const std::vector<Track>& known, const std::vector<Track>& fetched,
+    // Known is taken by value: a caller done with it moves it in, and its songs are not copied.
+    static std::vector<Track> mergeTracks(std::vector<Track> known, const std::vector<Track>& fetched,
                                           const ArtworkTrust& artworkTrust = ArtworkTrust());
 };
 
