@@ -24,8 +24,11 @@ protected:
         store->load();
         gateway = std::make_shared<MemoryGateway>(cloud);
         // The test writes the store itself; the coordinator reaches it through an idle writer.
+        // Idle only once its thread has read ahead for the first save, which touches the store.
+        auto writer = std::make_shared<StoreWriter>(store);
+        writer->waitForQueue();
         coordinator = std::make_shared<UserCloudCoordinator>(
-            std::make_shared<StoreWriter>(store), gateway, [this](const UserSnapshot& snapshot) { restored.push_back(snapshot); },
+            writer, gateway, [this](const UserSnapshot& snapshot) { restored.push_back(snapshot); },
             [this](State state) { states.push_back(state); }, executor, clock);
     }
 
