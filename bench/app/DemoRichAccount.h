@@ -17,9 +17,9 @@ inline RichAccount demoRichAccount(int songs) {
     platform::DemoCatalog catalog;
     catalog.growLibrary(static_cast<std::size_t>(songs));
     RichAccount account;
-    const std::size_t count = std::min(catalog.librarySongs.size(), static_cast<std::size_t>(songs));
+    const std::size_t count = std::min(catalog.librarySongCount(), static_cast<std::size_t>(songs));
     account.songIDs.reserve(count);
-    for (std::size_t n = 0; n < count; ++n) account.songIDs.push_back(catalog.librarySongs[n].id);
+    for (std::size_t n = 0; n < count; ++n) account.songIDs.push_back(catalog.librarySongAt(n).id);
     account.lastCheck = platform::SystemWallClock().now().addingTimeInterval(-3600);
     return account;
 }

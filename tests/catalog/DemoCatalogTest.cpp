@@ -105,9 +105,15 @@ TEST(DemoCatalogTest, AGrownLibrarysPagesWalkTheWholeListWithItsTotal) {
         std::vector<std::string> expected;
         bool hasTotal;
     };
+    // The library's songs are numbered in order, the grown ones after the library's own.
+    std::vector<std::string> grownIDs;
+    for (std::size_t n = 1; n <= 1234; ++n) {
+        const std::string number = std::to_string(n);
+        grownIDs.push_back("i." + std::string(6 - number.size(), '0') + number);
+    }
     const auto& playlist = demo.libraryPlaylists.front();
     const std::vector<Case> cases{
-        {"/v1/me/library/songs?limit=100&include=catalog", idsOf(demo.librarySongs), true},
+        {"/v1/me/library/songs?limit=100&include=catalog", grownIDs, true},
         {"/v1/me/library/albums?limit=3", idsOf(demo.libraryAlbums), true},
         {"/v1/me/library/artists?limit=2&extend=inFavorites", idsOf(demo.libraryArtists), true},
         {"/v1/me/library/playlists?limit=3&include=tracks", idsOf(demo.libraryPlaylists), true},
@@ -135,6 +141,38 @@ TEST(DemoCatalogTest, AGrownLibrarysPagesWalkTheWholeListWithItsTotal) {
     EXPECT_TRUE(beyond.at("data").empty());
     EXPECT_EQ(beyond.at("meta").at("total").get<std::size_t>(), 1234u);
     EXPECT_FALSE(beyond.contains("next"));
+}
+
+// A grown song is a saved copy of the catalog's songs taken in turn (music videos left out), the
+// same whether it is reached by its position or by its id; ids the library does not hold are
+// not found, however close to one they are written.
+TEST(DemoCatalogTest, AGrownSongIsTheSameByPositionAndByIdAndCopiesTheCatalogInTurn) {
+    DemoCatalog demo;
+    const std::size_t own = demo.librarySongs.size();
+    demo.growLibrary(own + 2000);
+    ASSERT_EQ(demo.librarySongCount(), own + 2000);
+    std::vector<const DemoCatalog::SongRecord*> sources;
+    for (const auto& song : demo.songs) {
+        if (!song.isMusicVideo) sources.push_back(&song);
+    }
+    for (const std::size_t position : {std::size_t(0), own - 1, own, own + sources.size(), own + 1999}) {
+        const DemoCatalog::LibrarySongRecord record = demo.librarySongAt(position);
+        const auto byID = demo.librarySong(record.id);
+        ASSERT_TRUE(byID) << record.id;
+        EXPECT_EQ(byID->title, record.title) << record.id;
+        EXPECT_EQ(byID->catalogID, record.catalogID) << record.id;
+        if (position < own) continue;
+        const DemoCatalog::SongRecord& source = *sources[(position - own) % sources.size()];
+        EXPECT_EQ(record.catalogID, source.id) << position;
+        EXPECT_EQ(record.title, source.title) << position;
+        EXPECT_EQ(record.libraryAlbumID, demo.libraryAlbums.front().id) << position;
+    }
+    const std::string last = demo.librarySongAt(own + 1999).id;
+    const std::string past = "i." + std::to_string(own + 2001).insert(0, 6 - std::to_string(own + 2001).size(), '0');
+    for (const std::string& id : {past, "i.0" + last.substr(2), "i." + last.substr(3), std::string("i.00x100"),
+                                  std::string("i."), std::string("i.000000"), "l." + last.substr(2)}) {
+        EXPECT_FALSE(demo.librarySong(id)) << id;
+    }
 }
 
 class DemoPagesTest : public ::testing::Test, public CatalogFixture {};

@@ -83,8 +83,8 @@ TEST_F(ImportReadTest, TheDemoLibraryArrivesWholeWithCreditedArtists) {
 
     ASSERT_EQ(result.tracks.size(), demo.librarySongs.size());
     for (const auto& track : result.tracks) {
-        const auto* record = demo.librarySong(track.id.rawValue);
-        ASSERT_NE(record, nullptr) << track.id.rawValue;
+        const auto record = demo.librarySong(track.id.rawValue);
+        ASSERT_TRUE(record) << track.id.rawValue;
         ASSERT_TRUE(track.libraryArtistCreditsCheckedAt) << track.id.rawValue;
         if (!record->catalogID) continue;
         ASSERT_TRUE(track.creditedArtists && !track.creditedArtists->empty()) << track.id.rawValue;
@@ -176,7 +176,7 @@ TEST_F(ImportReadTest, EveryPagesSongsAreCompletedFromThePreviousLibrary) {
         return track;
     };
     // One song on each page: the first, the second and the last.
-    const std::string first = demo.librarySongs[0].id, second = demo.librarySongs[150].id, last = demo.librarySongs[249].id;
+    const std::string first = demo.librarySongAt(0).id, second = demo.librarySongAt(150).id, last = demo.librarySongAt(249).id;
     auto handle = startImport({withCatalogID(librarySong(first, stored, checked), "123"), librarySong(second),
                                withCatalogID(librarySong(second), "456"), librarySong(last, stored, checked)});
     drive(handle);

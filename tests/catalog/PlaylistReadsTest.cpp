@@ -127,7 +127,7 @@ TEST_F(PlaylistReadsTest, AWebPlaylistGivesItsSongsInOrderAndADetailOfThem) {
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         EXPECT_EQ(tracks[i].id.rawValue, record.songIDs[i]);
         EXPECT_EQ(tracks[i].id.origin, ResourceOrigin::library);
-        const auto* song = demo.librarySong(record.songIDs[i]);
+        const auto song = demo.librarySong(record.songIDs[i]);
         EXPECT_EQ(tracks[i].title, song->title);
         EXPECT_EQ(tracks[i].catalogID.has_value(), song->catalogID.has_value()) << i;
     }

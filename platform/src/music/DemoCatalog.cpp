@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 namespace lorvane::platform {
 
@@ -276,25 +277,32 @@ DemoCatalog::DemoCatalog(std::uint64_t seed) {
 }
 
 void DemoCatalog::growLibrary(std::size_t count) {
-    const std::string albumID = libraryAlbums.empty() ? std::string() : libraryAlbums.front().id;
-    // Built in place in room made once: a library of this size is made before the window shows.
-    librarySongs.reserve(count);
-    for (std::size_t k = 0; librarySongs.size() < count; ++k) {
-        const SongRecord& song = songs[k % songs.size()];
-        if (song.isMusicVideo) continue;
-        const ArtistRecord* credited = artist(song.artistID);
-        LibrarySongRecord& record = librarySongs.emplace_back();
-        record.id = numbered("i.", librarySongs.size(), 6);
-        record.catalogID = song.id;
-        record.title = song.title;
-        record.artistName = credited != nullptr ? credited->name : std::string();
-        record.albumName = song.albumName.value_or("");
-        record.libraryAlbumID = albumID;
-        record.durationMillis = song.durationMillis;
-        record.trackNumber = song.trackNumber;
-        record.dateAdded = "2024-05-15T10:00:00Z";
+    grownCount_ = std::max(count, librarySongs.size());
+    grownAlbumID_ = libraryAlbums.empty() ? std::string() : libraryAlbums.front().id;
+    grownSources_.clear();
+    for (std::size_t k = 0; k < songs.size(); ++k) {
+        if (!songs[k].isMusicVideo) grownSources_.push_back(k);
     }
-    buildIndexes();
+    if (grownSources_.empty()) grownCount_ = librarySongs.size();
+}
+
+std::size_t DemoCatalog::librarySongCount() const { return std::max(grownCount_, librarySongs.size()); }
+
+DemoCatalog::LibrarySongRecord DemoCatalog::librarySongAt(std::size_t position) const {
+    if (position < librarySongs.size()) return librarySongs[position];
+    const SongRecord& song = songs[grownSources_[(position - librarySongs.size()) % grownSources_.size()]];
+    const ArtistRecord* credited = artist(song.artistID);
+    LibrarySongRecord record;
+    record.id = numbered("i.", position + 1, 6);
+    record.catalogID = song.id;
+    record.title = song.title;
+    record.artistName = credited != nullptr ? credited->name : std::string();
+    record.albumName = song.albumName.value_or("");
+    record.libraryAlbumID = grownAlbumID_;
+    record.durationMillis = song.durationMillis;
+    record.trackNumber = song.trackNumber;
+    record.dateAdded = "2024-05-15T10:00:00Z";
+    return record;
 }
 
 void DemoCatalog::buildIndexes() {
@@ -346,8 +354,17 @@ const DemoCatalog::StationGenreRecord* DemoCatalog::stationGenre(std::string_vie
 const DemoCatalog::CuratorRecord* DemoCatalog::curator(std::string_view id) const {
     return find(curators, curatorIndex_, id);
 }
-const DemoCatalog::LibrarySongRecord* DemoCatalog::librarySong(std::string_view id) const {
-    return find(librarySongs, librarySongIndex_, id);
+std::optional<DemoCatalog::LibrarySongRecord> DemoCatalog::librarySong(std::string_view id) const {
+    if (const LibrarySongRecord* own = find(librarySongs, librarySongIndex_, id)) return *own;
+    // A grown song's id is its number in the library, written as the library writes it.
+    constexpr std::string_view prefix = "i.";
+    if (!id.starts_with(prefix)) return std::nullopt;
+    std::size_t number = 0;
+    const std::string_view digits = id.substr(prefix.size());
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    if (number <= librarySongs.size() || number > librarySongCount() || numbered(prefix, number, 6) != id) return std::nullopt;
+    return librarySongAt(number - 1);
 }
 const DemoCatalog::LibraryAlbumRecord* DemoCatalog::libraryAlbum(std::string_view id) const {
     return find(libraryAlbums, libraryAlbumIndex_, id);

@@ -586,12 +586,12 @@ std::optional<Json> DemoWebPages::libraryRelationshipPage(const std::string& typ
     std::vector<Json> items;
     // A container's songs are looked up whole (the page needs their count) but only the page's own
     // are built, each with what the query includes.
-    std::optional<std::vector<const Catalog::LibrarySongRecord*>> songs;
+    std::optional<std::vector<Catalog::LibrarySongRecord>> songs;
     const auto librarySongsOf = [&](const std::vector<std::string>& ids) {
         songs.emplace();
         songs->reserve(ids.size());
         for (const auto& songID : ids) {
-            if (const auto* record = catalog_.librarySong(songID)) songs->push_back(record);
+            if (auto record = catalog_.librarySong(songID)) songs->push_back(std::move(*record));
         }
     };
     const auto catalogTwin = [&](const std::optional<std::string>& catalogID, auto lookup, auto render) {
@@ -599,8 +599,8 @@ std::optional<Json> DemoWebPages::libraryRelationshipPage(const std::string& typ
         if (const auto* record = lookup(*catalogID)) items.push_back(render(*record));
     };
     if (type == "songs") {
-        const auto* record = catalog_.librarySong(id);
-        if (record == nullptr) return std::nullopt;
+        const auto record = catalog_.librarySong(id);
+        if (!record) return std::nullopt;
         if (name == "catalog") {
             catalogTwin(record->catalogID, [&](const std::string& i) { return catalog_.song(i); },
                         [&](const auto& r) { return song(r, nullptr); });
@@ -651,7 +651,7 @@ std::optional<Json> DemoWebPages::libraryRelationshipPage(const std::string& typ
         return std::nullopt;
     }
     const std::string href = "/v1/me/library/" + type + "/" + id + "/" + name;
-    if (songs) return pageOf(songs->size(), offset, limit, href, [&](std::size_t i) { return librarySong(*(*songs)[i], query); });
+    if (songs) return pageOf(songs->size(), offset, limit, href, [&](std::size_t i) { return librarySong((*songs)[i], query); });
     return page(std::move(items), offset, limit, href);
 }
 
@@ -825,16 +825,22 @@ std::optional<Json> DemoWebPages::libraryPage(const std::vector<std::string>& pa
         }
         href += kept;
         // Only the page's own items are built: a grown library would make every page cost the whole list.
-        const auto listPage = [&](const auto& records, auto render) {
-            Json result = pageOf(records.size(), offset, limit, href, [&](std::size_t i) { return render(records[i]); });
-            result["meta"] = Json::object({{"total", records.size()}});
+        const auto listPage = [&](std::size_t total, auto item) {
+            Json result = pageOf(total, offset, limit, href, item);
+            result["meta"] = Json::object({{"total", total}});
             return result;
         };
-        if (type == "songs") return listPage(catalog_.librarySongs, [&](const auto& r) { return librarySong(r, &query); });
-        if (type == "albums") return listPage(catalog_.libraryAlbums, [&](const auto& r) { return libraryAlbum(r, &query); });
-        if (type == "artists") return listPage(catalog_.libraryArtists, [&](const auto& r) { return libraryArtist(r, &query); });
+        const auto recordsPage = [&](const auto& records, auto render) {
+            return listPage(records.size(), [&](std::size_t i) { return render(records[i]); });
+        };
+        if (type == "songs") {
+            return listPage(catalog_.librarySongCount(),
+                            [&](std::size_t i) { return librarySong(catalog_.librarySongAt(i), &query); });
+        }
+        if (type == "albums") return recordsPage(catalog_.libraryAlbums, [&](const auto& r) { return libraryAlbum(r, &query); });
+        if (type == "artists") return recordsPage(catalog_.libraryArtists, [&](const auto& r) { return libraryArtist(r, &query); });
         if (type == "playlists") {
-            return listPage(catalog_.libraryPlaylists, [&](const auto& r) { return libraryPlaylist(r, &query); });
+            return recordsPage(catalog_.libraryPlaylists, [&](const auto& r) { return libraryPlaylist(r, &query); });
         }
         return std::nullopt;
     }
@@ -842,7 +848,7 @@ std::optional<Json> DemoWebPages::libraryPage(const std::vector<std::string>& pa
         const std::string& id = path[4];
         std::optional<Json> resource;
         if (type == "songs") {
-            if (const auto* r = catalog_.librarySong(id)) resource = librarySong(*r, &query);
+            if (const auto r = catalog_.librarySong(id)) resource = librarySong(*r, &query);
         } else if (type == "albums") {
             if (const auto* r = catalog_.libraryAlbum(id)) resource = libraryAlbum(*r, &query);
         } else if (type == "artists") {

@@ -144,9 +144,14 @@ public:
 
     explicit DemoCatalog(std::uint64_t seed = defaultSeed);
 
-    // Adds saved copies of catalog songs until the library holds count songs, for measuring reads
-    // of a large library; the songs are the catalog's own, in order, repeated as needed.
+    // Grows the library to count songs, for measuring reads of a large library: saved copies of
+    // the catalog's own songs, in order, repeated as needed. They are made from their position
+    // each time they are read and never kept, as a remote library costs the reader nothing until
+    // its pages come: growing costs nothing, whatever the count.
     void growLibrary(std::size_t count);
+    // The library's songs, grown ones included, and the song at a position below that count.
+    std::size_t librarySongCount() const;
+    LibrarySongRecord librarySongAt(std::size_t position) const;
 
     std::vector<ArtistRecord> artists;
     std::vector<AlbumRecord> albums;
@@ -156,6 +161,7 @@ public:
     std::vector<GenreRecord> genres;
     std::vector<StationGenreRecord> stationGenres;
     std::vector<CuratorRecord> curators;
+    // The library's own songs; a grown library's further songs are read through librarySongAt.
     std::vector<LibrarySongRecord> librarySongs;
     std::vector<LibraryAlbumRecord> libraryAlbums;
     std::vector<LibraryArtistRecord> libraryArtists;
@@ -172,7 +178,8 @@ public:
     const GenreRecord* genre(std::string_view id) const;
     const StationGenreRecord* stationGenre(std::string_view id) const;
     const CuratorRecord* curator(std::string_view id) const;
-    const LibrarySongRecord* librarySong(std::string_view id) const;
+    // By value: a grown library's song is made as it is asked for.
+    std::optional<LibrarySongRecord> librarySong(std::string_view id) const;
     const LibraryAlbumRecord* libraryAlbum(std::string_view id) const;
     const LibraryArtistRecord* libraryArtist(std::string_view id) const;
     const LibraryPlaylistRecord* libraryPlaylist(std::string_view id) const;
@@ -184,8 +191,7 @@ public:
     static std::string artworkTemplate(std::string_view kind, std::string_view id);
 
 private:
-    // Each id with the position of its first record, sorted by id: built in one piece, as a grown
-    // library of many thousands of songs is, before the window shows.
+    // Each id with the position of its first record, sorted by id.
     using Index = std::vector<std::pair<std::string, std::size_t>>;
 
     template <class Record>
@@ -204,6 +210,11 @@ private:
     Index libraryAlbumIndex_;
     Index libraryArtistIndex_;
     Index libraryPlaylistIndex_;
+    // A grown library: its count, the catalog songs its grown songs copy in turn (no music
+    // videos), and the library album they are filed under.
+    std::size_t grownCount_ = 0;
+    std::vector<std::size_t> grownSources_;
+    std::string grownAlbumID_;
 };
 
 }  // namespace lorvane::platform
