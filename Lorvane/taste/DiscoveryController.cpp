@@ -147,7 +147,8 @@ void DiscoveryController::reset(bool full) {
     }
     contextVerified_ = false;
     pendingPublication_ = false;
-    appliedSignals_.clear();
+    appliedListening_.reset();
+    appliedSince_.reset();
     appliedBlocked_.clear();
     cache_.reset();
     setSuggestions({});

@@ -205,11 +205,15 @@ private:
     std::set<std::string> presented_;
     bool contextVerified_ = false;
     bool pendingPublication_ = false;
-    std::vector<DiscoverySignal> appliedSignals_;
+    // The listening signals the suggestions on show learnt from (shared with the kept ones, never
+    // copied) and the reset date they were read after.
+    std::shared_ptr<const std::vector<DiscoverySignal>> appliedListening_;
+    std::optional<Date> appliedSince_;
     // The listening signals last drawn, with the snapshot whose library, preferences and history
     // they were drawn from: a run's checks and recomputes over the same lists draw them once.
     mutable std::shared_ptr<const UserSnapshot> listenedFrom_;
-    mutable std::vector<DiscoverySignal> listened_;
+    mutable std::shared_ptr<const std::vector<DiscoverySignal>> listened_ =
+        std::make_shared<const std::vector<DiscoverySignal>>();
     std::unordered_set<std::string> appliedBlocked_;
 };
 

@@ -18,6 +18,14 @@ bool isValidArtist(const ResourceID& id) { return DiscoveryChoice::artist(id, tr
 
 DiscoveryArtist engineArtist(const MusicResource& artist) { return DiscoveryArtist{artist.id.rawValue, artist.title}; }
 
+// The signals of `listened` from `since` on: only these are copied.
+std::vector<DiscoverySignal> signalsSince(const std::vector<DiscoverySignal>& listened, Date since) {
+    std::vector<DiscoverySignal> learnt;
+    std::copy_if(listened.begin(), listened.end(), std::back_inserter(learnt),
+                 [&](const DiscoverySignal& signal) { return !(signal.date < since); });
+    return learnt;
+}
+
 // Whether listening signals drawn from one snapshot hold for the other: the lists they are drawn
 // from are the very same.
 bool sameListening(const UserSnapshot& a, const UserSnapshot& b) {
@@ -65,7 +73,7 @@ async::Task<void> DiscoveryController::drawListening(Self self) {
         std::vector<DiscoverySignal> drawn = co_await async::compute(self->work_, std::move(job));
         if (!self) co_return;
         if (!sameListening(*snapshot, *self->snapshot_)) continue;
-        self->listened_ = std::move(drawn);
+        self->listened_ = std::make_shared<const std::vector<DiscoverySignal>>(std::move(drawn));
         self->listenedFrom_ = snapshot;
     }
 }
@@ -78,20 +86,15 @@ async::Task<void> DiscoveryController::recomputeWhenDrawn(Self self) {
 }
 
 const std::vector<DiscoverySignal>& DiscoveryController::listening() const {
-    if (!listeningFollowsSnapshot()) listened_ = DiscoveryListeningSignals::listeningSignals(*snapshot_);
+    if (!listeningFollowsSnapshot()) {
+        listened_ = std::make_shared<const std::vector<DiscoverySignal>>(DiscoveryListeningSignals::listeningSignals(*snapshot_));
+    }
     listenedFrom_ = snapshot_;
-    return listened_;
+    return *listened_;
 }
 
 std::vector<DiscoverySignal> DiscoveryController::learningSignals() const {
-    if (!configuration_.since) return listening();
-    // Only the signals since the reset are copied: a large library's listening is many thousands.
-    const Date since = *configuration_.since;
-    const std::vector<DiscoverySignal>& listened = listening();
-    std::vector<DiscoverySignal> learnt;
-    std::copy_if(listened.begin(), listened.end(), std::back_inserter(learnt),
-                 [&](const DiscoverySignal& signal) { return !(signal.date < since); });
-    return learnt;
+    return configuration_.since ? signalsSince(listening(), *configuration_.since) : listening();
 }
 
 std::unordered_set<std::string> DiscoveryController::blockedTrackIDs() const {
@@ -107,9 +110,12 @@ bool DiscoveryController::signalsChanged() const {
     if (!configuration_.learns) return false;
     const Date now = now_.now();
     // Without a reset the signals learnt are the listening itself, read where it is kept.
-    const auto learnt = configuration_.since ? DiscoveryEngine::artistAffinity(learningSignals(), now)
-                                             : DiscoveryEngine::artistAffinity(listening(), now);
-    return learnt != DiscoveryEngine::artistAffinity(appliedSignals_, now);
+    const auto learnt = [&](const std::vector<DiscoverySignal>& listened, const std::optional<Date>& since) {
+        return since ? DiscoveryEngine::artistAffinity(signalsSince(listened, *since), now)
+                     : DiscoveryEngine::artistAffinity(listened, now);
+    };
+    const std::vector<DiscoverySignal> none;
+    return learnt(listening(), configuration_.since) != learnt(appliedListening_ ? *appliedListening_ : none, appliedSince_);
 }
 
 void DiscoveryController::recompute() {
@@ -168,18 +174,18 @@ void DiscoveryController::recompute() {
     DiscoveryInput input;
     input.roots = roots_;
     input.candidates = std::move(candidates);
-    // The signals learnt lead the engine's list and are kept as applied afterwards: a large
-    // library's listening is copied once, not twice, in this turn.
-    input.tasteSignals = learningSignals();
-    const auto learntCount = static_cast<std::ptrdiff_t>(input.tasteSignals.size());
-    input.tasteSignals.insert(input.tasteSignals.end(), configuration_.directions.begin(), configuration_.directions.end());
+    // The listening is read where it is kept (the engine leaves out what came before a reset) and
+    // kept as applied without a copy: a large library's is many thousands of signals.
+    input.keptSignals = listening();
+    const std::shared_ptr<const std::vector<DiscoverySignal>> learnt = listened_;
+    input.tasteSignals = configuration_.directions;
     input.seen = cache.exposures;
     input.blockedTracks = blocked;
     input.learningEnabled = configuration_.learns;
     input.learningSince = configuration_.since;
     setSuggestions(DiscoveryEngine::suggest(input, now_.now(), DiscoveryPolicy{}));
-    input.tasteSignals.erase(input.tasteSignals.begin() + learntCount, input.tasteSignals.end());
-    appliedSignals_ = std::move(input.tasteSignals);
+    appliedListening_ = learnt;
+    appliedSince_ = configuration_.since;
     appliedBlocked_ = std::move(blocked);
     setResources(std::move(resources));
     setArtists(std::move(artists));

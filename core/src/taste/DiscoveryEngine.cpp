@@ -181,13 +181,15 @@ std::unordered_map<std::string, DiscoveryRoot> canonicalRoots(const std::vector<
 
 std::unordered_map<std::string, double> learntAffinity(const DiscoveryInput& input, Date now) {
     std::vector<const DiscoverySignal*> kept;
-    kept.reserve(input.tasteSignals.size());
-    for (const auto& signal : input.tasteSignals) {
-        if (input.learningSince && signal.date < *input.learningSince) continue;
+    kept.reserve(input.keptSignals.size() + input.tasteSignals.size());
+    const auto keep = [&](const DiscoverySignal& signal) {
+        if (input.learningSince && signal.date < *input.learningSince) return;
         const bool direction = signal.kind == DiscoverySignal::Kind::more || signal.kind == DiscoverySignal::Kind::less;
-        if (!input.learningEnabled && !direction) continue;
+        if (!input.learningEnabled && !direction) return;
         kept.push_back(&signal);
-    }
+    };
+    for (const auto& signal : input.keptSignals) keep(signal);
+    for (const auto& signal : input.tasteSignals) keep(signal);
     return affinityOf(std::move(kept), now);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -326,6 +327,39 @@ TEST(DiscoverySuggest, LearningSwitchedOffKeepsOnlyDirections) {
     input.seen.clear();
     input.learningSince = now.addingTimeInterval(1);
     EXPECT_NEAR(suggest(input).at(0).score, 20, 1e-9);
+}
+
+
+// Listening read where its owner keeps it counts as the same signals given in the list, ahead of
+// the directions, under the same switch and reset date.
+TEST(DiscoverySuggest, SignalsReadInPlaceCountAsTheSameSignalsGiven) {
+    const std::vector<DiscoverySignal> listened{
+        {"like:a:1", "1", DiscoverySignal::Kind::liked, now.addingTimeInterval(-2 * day), 0, std::nullopt},
+        {"like:b:1", "1", DiscoverySignal::Kind::liked, now, 0, std::nullopt},
+        {"like:c:2", "2", DiscoverySignal::Kind::liked, now, 0, std::nullopt}};
+    struct Case {
+        bool learns;
+        std::optional<Date> since;
+    };
+    for (const Case c : {Case{true, std::nullopt}, Case{true, now.addingTimeInterval(-day)}, Case{false, std::nullopt}}) {
+        DiscoveryInput given;
+        given.roots = {root("1")};
+        given.candidates = {related("10", "1", "2"), direct("11", "1")};
+        given.learningEnabled = c.learns;
+        given.learningSince = c.since;
+        DiscoveryInput inPlace = given;
+        given.tasteSignals = listened;
+        given.tasteSignals.push_back(more("2"));
+        inPlace.keptSignals = listened;
+        inPlace.tasteSignals = {more("2")};
+        const auto expected = suggest(given);
+        const auto answered = suggest(inPlace);
+        ASSERT_EQ(identities(answered), identities(expected)) << c.learns;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_DOUBLE_EQ(answered[i].affinity, expected[i].affinity) << c.learns << i;
+            EXPECT_DOUBLE_EQ(answered[i].score, expected[i].score) << c.learns << i;
+        }
+    }
 }
 
 }  // namespace

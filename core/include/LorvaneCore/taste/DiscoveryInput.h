@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -19,8 +20,11 @@ struct DiscoveryInput {
     std::vector<DiscoveryRoot> roots;
     // Every candidate of every root.
     std::vector<DiscoveryCandidate> candidates;
-    // Listening and like signals, followed by the user's directions ("signals"; the name would
-    // clash with the Qt keyword in the application's translation units).
+    // Listening and like signals read where their owner keeps them: a large library's are many
+    // thousands, not worth a copy per run. They come before tasteSignals.
+    std::span<const DiscoverySignal> keptSignals;
+    // Further listening and like signals, followed by the user's directions ("signals"; the name
+    // would clash with the Qt keyword in the application's translation units).
     std::vector<DiscoverySignal> tasteSignals;
     // The exposures kept in the discovery cache.
     std::vector<DiscoveryExposure> seen;
