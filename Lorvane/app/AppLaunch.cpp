@@ -111,9 +111,11 @@ bool AppLaunch::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void AppLaunch::buildModel() {
-    const std::string bundleIdentifier =
+    bundleIdentifier_ =
         environment_.model.bundleIdentifier.value_or(std::string(ContainerBootstrap::releaseBundleIdentifier));
-    const std::shared_ptr<LogSink> logSink = environment_.model.logSink;
+    logSink_ = environment_.model.logSink;
+    const std::string& bundleIdentifier = bundleIdentifier_;
+    const std::shared_ptr<LogSink>& logSink = logSink_;
     model_ = std::make_unique<AppModel>(std::move(environment_.model));
     const AppState& state = model_->state();
     connect(&state, &AppState::errorMessageChanged, this, [this, &state] {
@@ -135,6 +137,14 @@ void AppLaunch::buildModel() {
         // What an earlier launch learned may be on offer already.
         printOffer();
     }
+    // The window's content in a turn of its own: a key press or a repaint waits for the longer
+    // of the two, not for both.
+    QTimer::singleShot(0, this, &AppLaunch::buildContent);
+}
+
+void AppLaunch::buildContent() {
+    const std::string& bundleIdentifier = bundleIdentifier_;
+    const std::shared_ptr<LogSink>& logSink = logSink_;
     lifecycle_ = std::make_unique<AppLifecycle>(*model_, updateChecker());
     preferences_ = std::make_unique<AppPreferences>(*model_);
     // The window's "Settings…" command, its gear and its "Sync library" open the one preferences

@@ -89,9 +89,14 @@ protected:
 
 private:
     void buildModel();
+    // The window's content, the remote control and the launch steps, a turn after the model.
+    void buildContent();
     void printOffer();
 
     Environment environment_;
+    // What the model's environment named, kept past the model's move for the content's turn.
+    std::string bundleIdentifier_;
+    std::shared_ptr<LogSink> logSink_;
     MainWindow window_;
     bool drawn_ = false;
     // Declared so that the lifecycle and the checker go before the model they use.
