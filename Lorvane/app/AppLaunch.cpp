@@ -75,8 +75,8 @@ std::optional<tamsel::UpdateSite> AppLaunch::configuredUpdateSite(std::string_vi
 }
 
 void AppLaunch::configure(QApplication& application) {
-    // Before the model's workers start: a launch that imports a large library peaks lower.
-    platform::HeapRelease::shareArenas();
+    // Before the model's workers start: a launch that imports a large library peaks and settles lower.
+    platform::HeapRelease::configure();
     application.setApplicationName(QStringLiteral("Lorvane"));
     application.setApplicationVersion(QStringLiteral(LORVANE_VERSION));
     // The desktop entry the window, the media keys and the login item all name.

@@ -410,9 +410,6 @@ void AppModel::wireLibrary() {
     });
     connect(&library, &Library::libraryReplaced, navigation_.get(), &Navigation::libraryReplaced);
     connect(&library, &Library::importEnded, this, &AppModel::refreshDiscoveries);
-    connect(&library, &Library::importEnded, this, &AppModel::releaseFreedMemory);
-    // The credits swapped in let go of the library they were built from, which outlives the import.
-    connect(&library, &Library::artistCreditsChanged, this, &AppModel::releaseFreedMemory);
     connect(&library, &Library::didLearnPlaylistArtwork, this, &AppModel::applyLearnedPlaylistArtwork);
     library.accountPlaylists = [self]() -> async::Task<std::vector<MusicResource>> {
         if (!self) throw async::CancellationError();

@@ -219,8 +219,6 @@ private:
     static async::Task<void> accessRefresh(QPointer<AppModel> self);
     static async::Task<void> authorizationRequest(QPointer<AppModel> self);
     static async::Task<void> accessReload(QPointer<AppModel> self);
-    // Once whole-library work has ended: returns the heap's freed pages to the system, off the main loop.
-    void releaseFreedMemory();
     // Keeps the index of the published preferences that the home songs and the favorites read:
     // an equal list keeps the one built, another list has its index built off the main loop.
     void followPreferenceIndex(const UserSnapshot& current);

@@ -127,7 +127,6 @@ async::Task<void> AppModel::accessReload(QPointer<AppModel> self) {
     co_await library->refreshAccountPlaylists();
     if (!self) co_return;
     co_await library->refreshArtistRelationships();
-    if (self) self->releaseFreedMemory();
 }
 
 void AppModel::applySubscriptionUpdate(bool canPlayCatalogContent) {

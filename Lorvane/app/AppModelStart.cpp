@@ -11,7 +11,6 @@
 #include "LorvaneAsync/Spawn.h"
 #include "LorvaneAsyncQt/OffMain.h"
 #include "LorvaneCore/model/KeptPreferenceIndex.h"
-#include "Platform/HeapRelease.h"
 #include "Platform/cloud/CloudFolder.h"
 
 namespace lorvane {
@@ -113,15 +112,6 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
         Navigation* navigation = self->navigation_.get();
         co_await navigation->loadHome();
     }
-    if (self) self->releaseFreedMemory();
-}
-
-void AppModel::releaseFreedMemory() {
-    // Under a test's executor nothing runs off the main loop, and there is nothing large to give back.
-    if (!readsStoreOffMain_) return;
-    tasks_.spawn([pool = &offMainPool_]() -> async::Task<void> {
-        co_await async::offMain(pool, &platform::HeapRelease::returnFreedPages);
-    });
 }
 
 void AppModel::startCloudSync(std::shared_ptr<UserCloudGateway> gateway) {
