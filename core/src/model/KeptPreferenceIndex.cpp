@@ -4,7 +4,7 @@
 namespace lorvane {
 
 std::shared_ptr<const TrackPreferenceIndex> KeptPreferenceIndex::build(const List& preferences) {
-    return std::make_shared<const TrackPreferenceIndex>(preferences.toVector());
+    return std::make_shared<const TrackPreferenceIndex>(preferences);
 }
 
 const TrackPreferenceIndex& KeptPreferenceIndex::of(const List& preferences) {

@@ -266,13 +266,19 @@ TrackPreference RecordingLookup::completed(TrackPreference preference) const {
 
 void RecordingLookup::rebuildIndex() {
     const SharedChunkList<TrackPreference>& preferences = orEmpty(source_).preferences;
-    std::vector<TrackPreference> completedPreferences;
-    completedPreferences.reserve(preferences.size());
-    for (const TrackPreference& preference : preferences) completedPreferences.push_back(completed(preference));
+    // The stored list with only the preferences completion changes replaced: the index shares
+    // every chunk of the snapshot's list that holds none of them.
+    SharedChunkList<TrackPreference> completedPreferences = preferences;
+    for (std::size_t position = 0; position < preferences.size(); ++position) {
+        TrackPreference completion = completed(preferences[position]);
+        if (!(completion == preferences[position])) completedPreferences.set(position, std::move(completion));
+    }
     index_.emplace(std::move(completedPreferences));
 }
 
 bool RecordingLookup::followChange(const SharedChunkList<TrackPreference>& before, const Snapshot& snapshot) {
+    // `before` lies in the snapshot followed so far, which the index is handed after source_ moves on.
+    const Snapshot followed = source_;
     const SharedChunkList<TrackPreference>& after = orEmpty(snapshot).preferences;
     constexpr std::size_t chunk = SharedChunkList<TrackPreference>::chunkSize;
     const std::size_t common = std::min(before.size(), after.size());
@@ -291,7 +297,7 @@ bool RecordingLookup::followChange(const SharedChunkList<TrackPreference>& befor
         // A change of affinity or rest: the same track registers the same facts at the same place.
         if (!changed || !(before[*changed].track == after[*changed].track)) return false;
         source_ = snapshot;
-        if (!index_->replacing(*changed, completed(after[*changed]))) rebuildIndex();
+        if (!index_->replacing(*changed, completed(after[*changed]), {&before, &after})) rebuildIndex();
         return true;
     }
     if (changed) return false;
@@ -316,7 +322,7 @@ bool RecordingLookup::followChange(const SharedChunkList<TrackPreference>& befor
     const auto named = preferenceTrack | static_cast<std::uint32_t>(position);
     Registry(metadata_.known_, nullptr, false).add(track.id, Facts::of(keys, track, named), true);
     layOverLibrary(touched);
-    if (!index_->appending(completed(after[position]))) rebuildIndex();
+    if (!index_->appending(completed(after[position]), {&before, &after})) rebuildIndex();
     return true;
 }
 

@@ -87,7 +87,7 @@ UserSnapshot reconcile(const UserSnapshot& snapshot) {
     rewrite(result.history, facts, [](auto& session) -> auto& { return session.track; });
 
     // Preferences already one per recording stay the very list they were.
-    TrackPreferenceIndex merged(result.preferences.toVector());
+    TrackPreferenceIndex merged(result.preferences);
     if (!merged.readsAsBuiltFrom()) result.preferences = std::move(merged).takePreferences();
     return result;
 }

@@ -87,8 +87,8 @@ std::vector<IdentityKey> indexKeys(const TrackIdentity::Keys& keys) {
 
 bool sameKey(const IdentityKey& a, const IdentityKey& b) { return a.space == b.space && a.text == b.text; }
 
-TrackPreference mergedGroup(const std::vector<TrackPreference*>& members, bool owned) {
-    TrackPreference merged = owned && members.size() == 1 ? std::move(*members.front()) : *members.front();
+TrackPreference mergedGroup(const std::vector<const TrackPreference*>& members) {
+    TrackPreference merged = *members.front();
     if (members.size() == 1) {
         merged.track.isrc = TrackIdentity::normalizedISRC(merged.track.isrc);
         merged.track.catalogID = TrackIdentity::catalogSongID(merged.track);
@@ -123,14 +123,9 @@ TrackPreference mergedGroup(const std::vector<TrackPreference*>& members, bool o
 
 }  // namespace
 
-TrackPreferenceIndex::TrackPreferenceIndex(const std::vector<TrackPreference>& preferences) {
-    build(const_cast<std::vector<TrackPreference>&>(preferences), false);
-}
+TrackPreferenceIndex::TrackPreferenceIndex(List preferences) { build(preferences); }
 
-TrackPreferenceIndex::TrackPreferenceIndex(std::vector<TrackPreference>&& preferences) { build(preferences, true); }
-
-// Reads the list, and takes members out of it only when `owned`.
-void TrackPreferenceIndex::build(std::vector<TrackPreference>& preferences, bool owned) {
+void TrackPreferenceIndex::build(const List& preferences) {
     const std::size_t count = preferences.size();
     Groups groups(count);
     // Each key to the last position carrying it while grouping, then to its group's position.
@@ -145,7 +140,7 @@ void TrackPreferenceIndex::build(std::vector<TrackPreference>& preferences, bool
 
     // Members by root, in position order; roots are first members, so groups come out in order.
     std::vector<std::uint32_t> groupOfRoot(count, 0);
-    std::vector<std::vector<TrackPreference*>> members;
+    std::vector<std::vector<const TrackPreference*>> members;
     std::vector<std::uint32_t> groupOfPosition(count, 0);
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t root = groups.root(i);
@@ -157,19 +152,35 @@ void TrackPreferenceIndex::build(std::vector<TrackPreference>& preferences, bool
         members[groupOfPosition[i]].push_back(&preferences[i]);
     }
 
-    readsAsBuiltFrom_ = members.size() == count;
     groupSizes_.reserve(members.size());
     for (const auto& group : members) groupSizes_.push_back(static_cast<std::uint32_t>(group.size()));
-    if (readsAsBuiltFrom_) {
-        for (const TrackPreference& preference : preferences) readsAsBuiltFrom_ = readsAsBuiltFrom_ && isMergedForm(preference);
+    if (members.size() == count) {
+        // Every group one member, at its member's position: the list itself, with only the items
+        // not yet in merged form replaced, so every chunk without one stays shared.
+        preferences_ = preferences;
+        readsAsBuiltFrom_ = true;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (isMergedForm(preferences[i])) continue;
+            readsAsBuiltFrom_ = false;
+            preferences_.set(i, mergedGroup({&preferences[i]}));
+        }
+    } else {
+        readsAsBuiltFrom_ = false;
+        std::vector<TrackPreference> merged;
+        merged.reserve(members.size());
+        for (const auto& group : members) merged.push_back(mergedGroup(group));
+        preferences_ = std::move(merged);
     }
-    preferences_.reserve(members.size());
-    for (const auto& group : members) preferences_.push_back(mergedGroup(group, owned));
     groups_.forEachPayload([&](std::uint32_t& position) { position = groupOfPosition[position]; });
     groupOfPosition_ = std::move(groupOfPosition);
 }
 
-bool TrackPreferenceIndex::replacing(std::size_t position, const TrackPreference& member) {
+bool TrackPreferenceIndex::takes(const Lists& lists, std::size_t position, const TrackPreference& member) const {
+    return readsAsBuiltFrom_ && lists.before && lists.after && preferences_.sharesItemsWith(*lists.before) &&
+           position < lists.after->size() && (*lists.after)[position] == member;
+}
+
+bool TrackPreferenceIndex::replacing(std::size_t position, const TrackPreference& member, Lists lists) {
     if (position >= groupOfPosition_.size()) return false;
     const std::uint32_t group = groupOfPosition_[position];
     if (groupSizes_[group] != 1) return false;
@@ -187,12 +198,17 @@ bool TrackPreferenceIndex::replacing(std::size_t position, const TrackPreference
         if (filed && *filed != group) return false;
     }
     for (const IdentityKey& key : keys) groups_.tryEmplace(key, group);
-    preferences_[group] = mergedGroup({const_cast<TrackPreference*>(&member)}, false);
     readsAsBuiltFrom_ = readsAsBuiltFrom_ && isMergedForm(member);
+    // Reading as built from, the group is the position and the merged form the member itself.
+    if (takes(lists, position, member) && lists.after->size() == preferences_.size()) {
+        preferences_ = *lists.after;
+        return true;
+    }
+    preferences_.set(group, mergedGroup({&member}));
     return true;
 }
 
-bool TrackPreferenceIndex::appending(const TrackPreference& member) {
+bool TrackPreferenceIndex::appending(const TrackPreference& member, Lists lists) {
     const TrackIdentity::Keys memberKeys = TrackIdentity::keys(member.track);
     const std::vector<IdentityKey> keys = indexKeys(memberKeys);
     for (const IdentityKey& key : keys) {
@@ -200,10 +216,14 @@ bool TrackPreferenceIndex::appending(const TrackPreference& member) {
     }
     const auto group = static_cast<std::uint32_t>(preferences_.size());
     for (const IdentityKey& key : keys) groups_.tryEmplace(key, group);
-    preferences_.push_back(mergedGroup({const_cast<TrackPreference*>(&member)}, false));
     groupOfPosition_.push_back(group);
     groupSizes_.push_back(1);
     readsAsBuiltFrom_ = readsAsBuiltFrom_ && isMergedForm(member);
+    if (takes(lists, group, member) && lists.after->size() == preferences_.size() + 1) {
+        preferences_ = *lists.after;
+        return true;
+    }
+    preferences_.push_back(mergedGroup({&member}));
     return true;
 }
 

@@ -15,7 +15,7 @@ bool TrackPreferenceList::completesStoredCopy(const Track& track) const {
 }
 
 void TrackPreferenceList::adopt(const List& current) {
-    index_.emplace(current.toVector());
+    index_.emplace(current);
     list_ = current;
 }
 
@@ -31,13 +31,14 @@ TrackPreferenceList::List TrackPreferenceList::storing(const TrackPreference& pr
         } else {
             next.push_back(preference);
         }
-        const bool inPlace = group ? index_->replacing(*group, preference) : index_->appending(preference);
-        if (!inPlace) index_.emplace(next.toVector());
+        const TrackPreferenceIndex::Lists lists{&current, &next};
+        const bool inPlace = group ? index_->replacing(*group, preference, lists) : index_->appending(preference, lists);
+        if (!inPlace) index_.emplace(next);
         list_ = next;
         return next;
     }
     List next = TrackPreferences::storing(preference, track, current.toVector());
-    index_.emplace(next.toVector());
+    index_.emplace(next);
     list_ = next;
     return next;
 }

@@ -25,7 +25,7 @@ std::vector<TrackPreference> storing(const TrackPreference& preference, const Tr
                                      const std::vector<TrackPreference>& preferences) {
     TrackPreferenceIndex built = index(track, preferences);
     const auto group = built.groupOf(track);
-    std::vector<TrackPreference> result = std::move(built).takePreferences();
+    std::vector<TrackPreference> result = std::move(built).takePreferences().toVector();
     if (group) {
         result[*group] = preference;
     } else {
@@ -35,7 +35,7 @@ std::vector<TrackPreference> storing(const TrackPreference& preference, const Tr
 }
 
 std::vector<TrackPreference> merged(const std::vector<TrackPreference>& preferences) {
-    return TrackPreferenceIndex(preferences).preferences();
+    return TrackPreferenceIndex(preferences).preferences().toVector();
 }
 
 }  // namespace lorvane::TrackPreferences

@@ -95,7 +95,7 @@ private:
 
 HomeSelection::HomeSelection(const UserSnapshot& snapshot, const std::vector<MusicResource>& recentResources,
                              Date now)
-    : HomeSelection(snapshot, TrackPreferenceIndex(snapshot.preferences.toVector()), recentResources, now) {}
+    : HomeSelection(snapshot, TrackPreferenceIndex(snapshot.preferences), recentResources, now) {}
 
 HomeSelection::HomeSelection(const UserSnapshot& snapshot, const TrackPreferenceIndex& index,
                              const std::vector<MusicResource>& recentResources, Date now) {
@@ -112,7 +112,7 @@ HomeSelection::HomeSelection(const UserSnapshot& snapshot, const TrackPreference
 
 std::vector<Track> HomeSelection::tracksFor(const UserSnapshot& snapshot, Date now, std::int64_t limit) {
     if (limit < 1) return {};
-    return tracksFor(snapshot, TrackPreferenceIndex(snapshot.preferences.toVector()), now, limit);
+    return tracksFor(snapshot, TrackPreferenceIndex(snapshot.preferences), now, limit);
 }
 
 std::vector<Track> HomeSelection::tracksFor(const UserSnapshot& snapshot, const TrackPreferenceIndex& index, Date now,

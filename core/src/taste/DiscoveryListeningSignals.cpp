@@ -82,7 +82,7 @@ private:
 }  // namespace
 
 std::vector<DiscoverySignal> listeningSignals(const UserSnapshot& snapshot) {
-    const TrackPreferenceIndex index(snapshot.preferences.toVector());
+    const TrackPreferenceIndex index(snapshot.preferences);
     ArtistMap map;
     for (const auto& preference : index.preferences()) {
         if (preference.affinity == TrackAffinity::liked && preference.affinityUpdatedAt) map.want(preference.track);

@@ -273,6 +273,89 @@ TEST(TrackPreferenceIndex, AListStoredOneEntryPerRecordingReadsAsItsIndex) {
     EXPECT_FALSE(TrackPreferenceIndex({preference(song, liked), preference(track(catalogSong("1")), disliked)}).readsAsBuiltFrom());
 }
 
+// An index holding the caller's list, chunks shared, and taking the caller's changed list in place
+// of copying a chunk: it answers what an index over a copy answers, shares only a list that reads
+// as its own, and never changes the list it was built from.
+TEST(TrackPreferenceIndex, AnIndexHoldingTheCallersListAnswersAsACopyWould) {
+    // Songs in merged form past one chunk's end, the one at `lowerCase` with its ISRC in lower case.
+    const auto songs = [](std::size_t count, std::optional<std::size_t> lowerCase = std::nullopt) {
+        std::vector<TrackPreference> result;
+        for (std::size_t index = 0; index < count; ++index) {
+            std::string isrc = "USRC1760" + std::string(4 - std::to_string(index).size(), '0') + std::to_string(index);
+            if (index == lowerCase) isrc = "usrc" + isrc.substr(4);
+            const Track song = track(librarySong("i." + std::to_string(index)), "song", isrc, catalogSong(std::to_string(1000 + index)));
+            result.push_back(preference(song, liked, Date(double(index))));
+        }
+        return result;
+    };
+    const auto song = [](std::size_t index, const char* isrc = nullptr) {
+        const std::string code = isrc ? isrc : "USRC1760" + std::string(4 - std::to_string(index).size(), '0') + std::to_string(index);
+        return track(librarySong("i." + std::to_string(index)), "song", code, catalogSong(std::to_string(1000 + index)));
+    };
+    TrackPreference rested = preference(song(65), liked, Date(1));
+    rested.rest(Date(50));
+    struct Step {
+        const char* name;
+        // The position replaced, or none for an addition.
+        std::optional<std::size_t> position;
+        TrackPreference member;
+        // What the caller's own list holds there, when not the member itself (a completed copy).
+        std::optional<TrackPreference> callers;
+        // Whether the index then holds the caller's list.
+        bool shares;
+    };
+    struct Case {
+        const char* name;
+        std::vector<TrackPreference> list;
+        std::vector<Step> steps;
+    };
+    const TrackPreference added = preference(track(catalogSong("5000"), "new", "GBAYE0601498", catalogSong("5000")), liked, Date(9));
+    const std::vector<Case> cases = {
+        {"a list in merged form",
+         songs(70),
+         {{"a like", 3, preference(song(3), neutral, Date(9)), std::nullopt, true},
+          {"a rest in the second chunk", 65, rested, std::nullopt, true},
+          {"a new song", std::nullopt, added, std::nullopt, true},
+          {"the new song disliked", 70, preference(added.track, disliked, Date(10)), std::nullopt, true},
+          {"the caller's item differs", 4, preference(song(4), disliked, Date(11)), preference(song(4), liked, Date(11)), false},
+          {"a like after", 5, preference(song(5), neutral, Date(12)), std::nullopt, false}}},
+        {"an item not in merged form", songs(70, 3),
+         {{"a like elsewhere", 10, preference(song(10), disliked, Date(9)), std::nullopt, false},
+          {"a new song", std::nullopt, added, std::nullopt, false}}},
+        {"a member not in merged form", songs(70),
+         {{"an ISRC in lower case", 6, preference(song(6, "usrc17600006"), disliked, Date(9)), std::nullopt, false},
+          {"a like after", 7, preference(song(7), neutral, Date(10)), std::nullopt, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TrackPreferenceIndex::List built = c.list;
+        TrackPreferenceIndex::List held = built;
+        TrackPreferenceIndex index(held);
+        std::vector<TrackPreference> members = c.list;
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(step.name);
+            TrackPreferenceIndex::List after = held;
+            const TrackPreference& item = step.callers ? *step.callers : step.member;
+            if (step.position) {
+                after.set(*step.position, item);
+                members[*step.position] = step.member;
+            } else {
+                after.push_back(item);
+                members.push_back(step.member);
+            }
+            const TrackPreferenceIndex::Lists lists{&held, &after};
+            ASSERT_TRUE(step.position ? index.replacing(*step.position, step.member, lists) : index.appending(step.member, lists));
+            const TrackPreferenceIndex copied(members);
+            EXPECT_EQ(index.preferences(), copied.preferences());
+            EXPECT_EQ(index.readsAsBuiltFrom(), copied.readsAsBuiltFrom());
+            EXPECT_EQ(index.find(step.member.track), &index.preferences()[step.position.value_or(members.size() - 1)]);
+            EXPECT_EQ(index.preferences().sharesItemsWith(after), step.shares);
+            held = after;
+        }
+        EXPECT_EQ(built.toVector(), c.list);
+    }
+}
+
 }  // namespace
 }  // namespace track_preference_index_test
 }  // namespace lorvane

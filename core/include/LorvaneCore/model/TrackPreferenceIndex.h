@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "LorvaneCore/foundation/SharedChunkList.h"
 #include "LorvaneCore/model/IdentityKeyTable.h"
 #include "LorvaneCore/model/ResourceID.h"
 #include "LorvaneCore/model/Track.h"
@@ -19,14 +20,17 @@ namespace lorvane {
 
 class TrackPreferenceIndex {
 public:
-    explicit TrackPreferenceIndex(const std::vector<TrackPreference>& preferences = {});
-    // The same over a list it may take apart: a preference alone in its group is moved, not copied.
-    explicit TrackPreferenceIndex(std::vector<TrackPreference>&& preferences);
+    using List = SharedChunkList<TrackPreference>;
+
+    // Where the list already reads as its merged form, the index holds that very list, its chunks
+    // shared with the caller's: an index beside the user's list costs its keys, not a second copy.
+    // A vector given is moved or copied into chunks first.
+    explicit TrackPreferenceIndex(List preferences = {});
 
     // One merged preference per group, groups in the order of their first member.
-    const std::vector<TrackPreference>& preferences() const { return preferences_; }
+    const List& preferences() const { return preferences_; }
     // The merged list taken out of an index that is no longer asked.
-    std::vector<TrackPreference> takePreferences() && { return std::move(preferences_); }
+    List takePreferences() && { return std::move(preferences_); }
 
     // By id, then catalog song identifier, then (songs only) normalised ISRC. The lookup costs
     // a few probes of one flat table whatever the size of the index.
@@ -48,20 +52,31 @@ public:
     // member, stored as its merged form. Then a group's position is its member's.
     bool readsAsBuiltFrom() const { return readsAsBuiltFrom_; }
 
+    // The caller's own copy of the change: `after` is `before` with only that item changed or
+    // added. When the index holds `before` itself, it takes `after` in its place instead of
+    // copying the changed item's chunk a second time.
+    struct Lists {
+        const List* before;
+        const List* after;
+    };
+
     // One change of the list the index was built from, taken in place at the cost of the item's
     // keys instead of a rebuild; false, with the index unchanged, where a rebuild is needed.
     // Item `position` became `member`: in place when the item is alone in its group and `member`
     // keeps its keys (it may add keys no other item has).
-    bool replacing(std::size_t position, const TrackPreference& member);
+    bool replacing(std::size_t position, const TrackPreference& member, Lists lists = {nullptr, nullptr});
     // `member` joined after the last item: in place when no item has any of its keys.
-    bool appending(const TrackPreference& member);
+    bool appending(const TrackPreference& member, Lists lists = {nullptr, nullptr});
 
 private:
-    // `owned` says whether the members may be moved out of the list.
-    void build(std::vector<TrackPreference>& preferences, bool owned);
+    void build(const List& preferences);
     const TrackPreference* at(const std::uint32_t* group) const;
+    // Whether `lists.after` reads as the index after `member` took `position`: the index holds
+    // `lists.before` itself, reads as built from it, and the caller's item is `member`.
+    bool takes(const Lists& lists, std::size_t position, const TrackPreference& member) const;
 
-    std::vector<TrackPreference> preferences_;
+    // Shares chunks with the list built from wherever the merged form is that list's item.
+    List preferences_;
     // The group of each item of the list built from, and the number of members of each group.
     std::vector<std::uint32_t> groupOfPosition_;
     std::vector<std::uint32_t> groupSizes_;
