@@ -114,8 +114,6 @@ void AppLaunch::buildModel() {
     bundleIdentifier_ =
         environment_.model.bundleIdentifier.value_or(std::string(ContainerBootstrap::releaseBundleIdentifier));
     logSink_ = environment_.model.logSink;
-    const std::string& bundleIdentifier = bundleIdentifier_;
-    const std::shared_ptr<LogSink>& logSink = logSink_;
     model_ = std::make_unique<AppModel>(std::move(environment_.model));
     const AppState& state = model_->state();
     connect(&state, &AppState::errorMessageChanged, this, [this, &state] {
@@ -128,8 +126,8 @@ void AppLaunch::buildModel() {
         updates_ = AppUpdateChecker::make(environment_.arguments, *model_,
                                           AppUpdateChecker::Parts{.version = environment_.version,
                                                                   .site = *environment_.updateSite,
-                                                                  .bundleIdentifier = bundleIdentifier,
-                                                                  .logSink = logSink});
+                                                                  .bundleIdentifier = bundleIdentifier_,
+                                                                  .logSink = logSink_});
     }
     if (updates_) {
         connect(&updates_->checker(), &tamsel::UpdateChecker::availableChanged, this, &AppLaunch::printOffer);
@@ -143,8 +141,6 @@ void AppLaunch::buildModel() {
 }
 
 void AppLaunch::buildContent() {
-    const std::string& bundleIdentifier = bundleIdentifier_;
-    const std::shared_ptr<LogSink>& logSink = logSink_;
     lifecycle_ = std::make_unique<AppLifecycle>(*model_, updateChecker());
     preferences_ = std::make_unique<AppPreferences>(*model_);
     // The window's "Settings…" command, its gear and its "Sync library" open the one preferences
@@ -155,8 +151,8 @@ void AppLaunch::buildContent() {
     if (environment_.offersRemoteControl) {
         remote_ = std::make_unique<AppRemoteService>(
             *model_, QDBusConnection::sessionBus(),
-            AppRemoteService::Parts{.bundleIdentifier = bundleIdentifier,
-                                    .logSink = logSink,
+            AppRemoteService::Parts{.bundleIdentifier = bundleIdentifier_,
+                                    .logSink = logSink_,
                                     .raise =
                                         [this] {
                                             window_.show();

@@ -18,11 +18,12 @@ bool isValidArtist(const ResourceID& id) { return DiscoveryChoice::artist(id, tr
 
 DiscoveryArtist engineArtist(const MusicResource& artist) { return DiscoveryArtist{artist.id.rawValue, artist.title}; }
 
-// The signals of `listened` from `since` on: only these are copied.
-std::vector<DiscoverySignal> signalsSince(const std::vector<DiscoverySignal>& listened, Date since) {
+// The signals learnt from `listened` after a reset at `since`: only those after it are copied.
+std::vector<DiscoverySignal> signalsSince(const std::vector<DiscoverySignal>& listened, const std::optional<Date>& since) {
+    if (!since) return listened;
     std::vector<DiscoverySignal> learnt;
     std::copy_if(listened.begin(), listened.end(), std::back_inserter(learnt),
-                 [&](const DiscoverySignal& signal) { return !(signal.date < since); });
+                 [&](const DiscoverySignal& signal) { return !(signal.date < *since); });
     return learnt;
 }
 
@@ -94,7 +95,7 @@ const std::vector<DiscoverySignal>& DiscoveryController::listening() const {
 }
 
 std::vector<DiscoverySignal> DiscoveryController::learningSignals() const {
-    return configuration_.since ? signalsSince(listening(), *configuration_.since) : listening();
+    return signalsSince(listening(), configuration_.since);
 }
 
 std::unordered_set<std::string> DiscoveryController::blockedTrackIDs() const {
@@ -111,7 +112,7 @@ bool DiscoveryController::signalsChanged() const {
     const Date now = now_.now();
     // Without a reset the signals learnt are the listening itself, read where it is kept.
     const auto learnt = [&](const std::vector<DiscoverySignal>& listened, const std::optional<Date>& since) {
-        return since ? DiscoveryEngine::artistAffinity(signalsSince(listened, *since), now)
+        return since ? DiscoveryEngine::artistAffinity(signalsSince(listened, since), now)
                      : DiscoveryEngine::artistAffinity(listened, now);
     };
     const std::vector<DiscoverySignal> none;

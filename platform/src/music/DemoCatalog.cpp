@@ -79,6 +79,9 @@ std::string numbered(std::string_view prefix, std::size_t index, std::size_t wid
     return std::string(prefix) + digits;
 }
 
+// A library song's id: its number in the library, as the library writes it.
+std::string librarySongID(std::size_t number) { return numbered("i.", number, 6); }
+
 }  // namespace
 
 std::string DemoCatalog::artistStationID(std::string_view artistID) { return "ra." + std::string(artistID); }
@@ -227,7 +230,7 @@ DemoCatalog::DemoCatalog(std::uint64_t seed) {
         for (const auto& songID : album.trackIDs) {
             const SongRecord& song = *this->song(songID);
             if (song.isMusicVideo) continue;
-            LibrarySongRecord librarySong{numbered("i.", librarySongs.size() + 1, 6), song.id, song.title, artist.name,
+            LibrarySongRecord librarySong{librarySongID(librarySongs.size() + 1), song.id, song.title, artist.name,
                                           album.title, saved.id, song.durationMillis, song.trackNumber,
                                           "2024-0" + std::to_string(1 + librarySongs.size() % 9) + "-15T10:00:00Z"};
             saved.songIDs.push_back(librarySong.id);
@@ -244,7 +247,7 @@ DemoCatalog::DemoCatalog(std::uint64_t seed) {
         LibraryAlbumRecord uploads{numbered("l.", libraryAlbums.size() + 1, 6), std::nullopt, "Home Recordings",
                                    uploader.name, artistID, {}};
         for (std::size_t k = 0; k < 5; ++k) {
-            LibrarySongRecord song{numbered("i.", librarySongs.size() + 1, 6), std::nullopt, title(stream), uploader.name,
+            LibrarySongRecord song{librarySongID(librarySongs.size() + 1), std::nullopt, title(stream), uploader.name,
                                    uploads.title, uploads.id, stream.between(120, 300) * 1000, std::int64_t(k + 1),
                                    "2023-11-02T08:00:00Z"};
             uploads.songIDs.push_back(song.id);
@@ -293,7 +296,7 @@ DemoCatalog::LibrarySongRecord DemoCatalog::librarySongAt(std::size_t position) 
     const SongRecord& song = songs[grownSources_[(position - librarySongs.size()) % grownSources_.size()]];
     const ArtistRecord* credited = artist(song.artistID);
     LibrarySongRecord record;
-    record.id = numbered("i.", position + 1, 6);
+    record.id = librarySongID(position + 1);
     record.catalogID = song.id;
     record.title = song.title;
     record.artistName = credited != nullptr ? credited->name : std::string();
@@ -363,7 +366,7 @@ std::optional<DemoCatalog::LibrarySongRecord> DemoCatalog::librarySong(std::stri
     const std::string_view digits = id.substr(prefix.size());
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
     if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    if (number <= librarySongs.size() || number > librarySongCount() || numbered(prefix, number, 6) != id) return std::nullopt;
+    if (number <= librarySongs.size() || number > librarySongCount() || librarySongID(number) != id) return std::nullopt;
     return librarySongAt(number - 1);
 }
 const DemoCatalog::LibraryAlbumRecord* DemoCatalog::libraryAlbum(std::string_view id) const {
