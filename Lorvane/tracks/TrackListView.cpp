@@ -439,6 +439,21 @@ void TrackListView::hideEvent(QHideEvent* event) {
 }
 
 bool TrackListView::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Paint:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::ContextMenu:
+        case QEvent::ToolTip:
+            // The list may have changed since the refresh that follows its change was scheduled
+            // (a page opened, a like re-derived it): rows are read only as the list now stands.
+            model_.refresh();
+            break;
+        default: break;
+    }
     if (event->type() == QEvent::ShortcutOverride) {
         // A focused song list keeps Space and Return from the window's play/pause action.
         auto* key = static_cast<QKeyEvent*>(event);

@@ -34,6 +34,9 @@ int RevisionListModel::rowCount(const QModelIndex& parent) const { return parent
 
 QVariant RevisionListModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
+    // Asked between a change of the list and the refresh that follows it (a screen reader, a tool
+    // tip), a row past the list's new end is read as none.
+    if (index.row() >= readShape_().count) return {};
     return readData_(index.row(), role);
 }
 

@@ -183,6 +183,55 @@ TEST(TrackListView, AGrownListKeepsItsRowsAndAnotherListResets) {
     EXPECT_EQ(reset.size(), 1);
 }
 
+// A list that fails the test when a row past its end is read: between a change of the list and
+// the refresh scheduled for it, the view must read the list as it now stands.
+class ShrinkingSource final : public TrackListSource {
+public:
+    explicit ShrinkingSource(std::vector<Track> tracks) : tracks_(std::move(tracks)) {}
+    void replace(std::vector<Track> tracks) {
+        tracks_ = std::move(tracks);
+        ++derivation_;
+    }
+    RevisionListModel::Shape shape() override { return {derivation_, int(tracks_.size())}; }
+    const Track& track(int row) override {
+        if (row < int(tracks_.size())) return tracks_[std::size_t(row)];
+        ADD_FAILURE() << "row " << row << " read from a list of " << tracks_.size();
+        return fallback_;
+    }
+    std::optional<UUID> occurrence(int) override { return std::nullopt; }
+
+private:
+    std::vector<Track> tracks_;
+    std::uint64_t derivation_ = 1;
+    Track fallback_ = test::songs(1).front();
+};
+
+TEST(TrackListView, RowsAreReadAsTheListNowStandsBeforeItsRefreshArrives) {
+    ShrinkingSource source(test::songs(30));
+    RecordedRowModels models;
+    TrackListView view(TrackListView::Parts{.source = source, .models = models}, TrackListView::Options{});
+    test::layOut(view, {900, 600});
+    const QPoint lastShown(450, 5 * view.rowHeight() + view.rowHeight() / 2);
+    QTest::mouseMove(&view, lastShown);
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_Down);
+
+    // A page opened: its list is shorter and no refresh has run yet.
+    source.replace(test::songs(2));
+    const QModelIndex stale = view.model().index(9);
+    EXPECT_FALSE(view.model().data(stale, Qt::DisplayRole).isValid());
+    test::render(view, {900, 600});
+    QTest::mouseMove(&view, lastShown + QPoint(0, 1));
+    QTest::keyClick(&view, Qt::Key_Down);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, lastShown);
+    EXPECT_EQ(view.model().rowCount(), 2);
+    EXPECT_LE(view.lastPaintedRows(), 2);
+
+    source.replace({});
+    test::render(view, {900, 600});
+    EXPECT_EQ(view.lastPaintedRows(), 0);
+}
+
 TEST(TrackListView, MarkupAndAmpersandsShowAsWritten) {
     const QString title = QStringLiteral("<b>x</b> & y");
     ListFixture list({test::song("s1", title.toStdString())});
