@@ -71,6 +71,8 @@ void Continuation::updateUpcoming(const QueueState& queue, bool isLastEntry) {
         seed = QueueContinuation::seedTrack(queue, [this](const Track& track) {
             return playback_.allowsAutomaticPlayback(track);
         });
+        // The station is looked up by the catalog song the library knows the seed as.
+        if (seed) seed = playback_.withKnownIdentity(*seed);
     }
     if (seed) {
         if (upcoming_ && upcoming_->song.id == seed->id) return;
@@ -114,8 +116,10 @@ async::Task<bool> Continuation::continueAtEnd() {
     Track song = upcoming_->song;
     MusicResource station = *upcoming_->station;
     isStarting_ = true;
+    // The run compares tracks alone: each heard song carries the identity the library knows, so
+    // a station's catalog copy of a library song just played is still recognised.
     std::vector<Track> heard;
-    for (const QueueEntry& entry : playback_.queue().entries) heard.push_back(entry.track);
+    for (const QueueEntry& entry : playback_.queue().entries) heard.push_back(playback_.withKnownIdentity(entry.track));
     run_ = ContinuationRun(song, std::move(heard));
     runStation_ = station.id;
     lastStationSong_.reset();
@@ -210,7 +214,10 @@ void Continuation::stationWillStart() {
 }
 
 void Continuation::choose(const std::vector<Track>& songs) {
-    if (run_) run_->choose(songs);
+    if (!run_) return;
+    std::vector<Track> known;
+    for (const Track& song : songs) known.push_back(playback_.withKnownIdentity(song));
+    run_->choose(known);
 }
 
 void Continuation::rewind() {

@@ -92,6 +92,9 @@ public:
 
     // Play operations, queue edits and exclusion.
     bool allowsAutomaticPlayback(const Track& song) const;
+    // The song with the identity the user's library knows for it, for comparisons that see only
+    // tracks: a library album's songs are read without their catalog twins' ids.
+    Track withKnownIdentity(const Track& song) const;
     async::Task<void> playQueue(QueueState queue);
     async::Task<void> playShuffled(QueueState queue);
     async::Task<void> playEntry(UUID entryID);

@@ -15,6 +15,10 @@ bool Playback::allowsAutomaticPlayback(const Track& song) const {
     return preference->isAvailable(wallClock_.now());
 }
 
+Track Playback::withKnownIdentity(const Track& song) const {
+    return taste_.recordings().withKnownIdentity(song, userData_.snapshot());
+}
+
 async::Task<void> Playback::playQueue(QueueState queue) {
     Operation operation = [this, queue]() { return playQueueCommand(queue, false); };
     return playWhenAllowed(std::move(operation));

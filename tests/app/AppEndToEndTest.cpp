@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "AppFixture.h"
 #include "Lorvane/app/ContainerBootstrap.h"
@@ -97,6 +98,64 @@ TEST_F(AppEndToEndTest, AnAlbumPlaysToItsEndThenTheLastSongsStationContinuesAndT
 
     AppLifecycle(*model).terminate();
     EXPECT_FALSE(storedSnapshot(container).history.empty());
+}
+
+TEST_F(AppEndToEndTest, ContinuationLeavesOutTheCatalogCopiesOfTheLibrarySongsJustHeard) {
+    auto model = makeModel();
+    launch(*model);
+    // A library album opened as its page reads it: the songs come without their catalog twins' ids.
+    const auto& resources = model->userData().snapshot().libraryResources.items();
+    const auto album = std::find_if(resources.begin(), resources.end(), [](const MusicResource& resource) {
+        return resource.id.kind == ResourceKind::album && resource.id.origin == ResourceOrigin::library;
+    });
+    ASSERT_NE(album, resources.end());
+    // The album's songs as the catalog service reads a library album: they name no catalog twin.
+    auto reading = async::spawn(executor, model->catalog().detail(*album));
+    driveUntil([&] { return reading.isFinished(); });
+    const std::vector<Track> songs = reading.get().tracks;
+    ASSERT_GE(songs.size(), 2u);
+    ASSERT_FALSE(songs.front().catalogID);
+
+    // Each heard song's catalog twin, as the library knows it.
+    std::set<std::string> heardTwins;
+    for (const Track& song : songs) {
+        for (const Track& stored : model->userData().snapshot().library) {
+            if (stored.id == song.id && stored.catalogID) heardTwins.insert(stored.catalogID->rawValue);
+        }
+    }
+    ASSERT_EQ(heardTwins.size(), songs.size()) << "every song of a saved catalog album has its twin";
+
+    std::vector<std::string> statuses;
+    QObject::connect(&model->continuation(), &Continuation::statusShown,
+                     [&](const std::string& text) { statuses.push_back(text); });
+    std::vector<QueueEntry> entries;
+    for (const Track& song : songs) entries.push_back(QueueEntry{UUID::random(), song});
+    run(model->playback().playQueue(QueueState::playingFrom(entries, 0, [](const Track&) { return true; })));
+    driveUntil([&] { return model->player().isStation(); }, 7200);
+
+    const auto isHeard = [&](const Track& track) {
+        return track.id.origin == ResourceOrigin::catalog && heardTwins.count(track.id.rawValue) > 0;
+    };
+    const std::vector<Track> upcoming = model->continuation().stationUpcoming();
+    EXPECT_TRUE(std::none_of(upcoming.begin(), upcoming.end(), isHeard)) << "the station's list leaves them out";
+
+    // Half an hour of the station: the songs it plays for a second or more, and those it skipped.
+    std::vector<Track> played;
+    for (int second = 0; second < 1800 && model->player().isStation(); ++second) {
+        settle([] { return false; });
+        const std::optional<Track>& now = model->player().nowPlaying();
+        if (now && (played.empty() || played.back().id != now->id)) played.push_back(*now);
+        clock.advance(std::chrono::seconds(1));
+        wallClock.advance(1);
+    }
+    ASSERT_GE(played.size(), 3u);
+    // The album is shorter than the three skips after which a heard song would play anyway.
+    ASSERT_LE(songs.size(), std::size_t(ContinuationRun::maximumConsecutiveSkips));
+    for (const Track& track : played) EXPECT_FALSE(isHeard(track)) << track.title << " played again";
+    const auto justPlayed = std::count_if(statuses.begin(), statuses.end(), [](const std::string& text) {
+        return text.ends_with("”: it just played.");
+    });
+    EXPECT_GE(justPlayed, 1) << "the station reached a song of the album and skipped it";
 }
 
 TEST_F(AppEndToEndTest, ASecondStartFindsTheLibraryTheUsersDataTheSettingsAndTheQueueAgain) {

@@ -369,4 +369,15 @@ bool RecordingLookup::isSameRecording(const ResourceID& id, const Track& track, 
     return TrackIdentity::isSameRecording(resolved(TrackIdentity::keys(other)), resolved(TrackIdentity::keys(track)));
 }
 
+Track RecordingLookup::withKnownIdentity(Track track, const Snapshot& snapshot) {
+    refresh(snapshot);
+    const TrackIdentity::Keys own = TrackIdentity::keys(track);
+    const TrackIdentity::Keys known = resolved(own);
+    if (!own.isrc && known.isrc) track.isrc = std::string(known.isrc->data(), known.isrc->size());
+    if (!own.catalogSongID && known.catalogSongID && track.id.kind == ResourceKind::song) {
+        track.catalogID = ResourceID{std::string(*known.catalogSongID), ResourceKind::song, ResourceOrigin::catalog};
+    }
+    return track;
+}
+
 }  // namespace lorvane

@@ -315,6 +315,30 @@ TEST(RecordingLookup, LongIdentifiersKeepTheirFactsAsTheCacheGrows) {
     EXPECT_TRUE(lookup.isSameRecording(catalogSong(longCatalogID), track(catalogSong("Q"), "x", isrc), snapshot));
 }
 
+TEST(RecordingLookup, ATrackTakesTheIdentityTheLibraryKnowsForItsIdAndKeepsItsOwn) {
+    const Track stored = track(librarySong("i.1"), "library", isrc, catalogSong("C"));
+    const auto snapshot = snapshotWith({stored}, {});
+    struct Case {
+        const char* name;
+        Track asked;
+        std::optional<ResourceID> catalogID;
+        std::optional<std::string> isrc;
+    };
+    const Case cases[] = {
+        {"a library song read without its twin", track(librarySong("i.1"), "bare"), catalogSong("C"), isrc},
+        {"its own twin and code stay", track(librarySong("i.1"), "own", "GBAYE0601498", catalogSong("D")), catalogSong("D"),
+         "GBAYE0601498"},
+        {"an id the library does not hold", track(librarySong("i.9"), "unknown"), std::nullopt, std::nullopt},
+    };
+    RecordingLookup lookup;
+    for (const Case& c : cases) {
+        const Track known = lookup.withKnownIdentity(c.asked, snapshot);
+        EXPECT_EQ(known.catalogID, c.catalogID) << c.name;
+        EXPECT_EQ(known.isrc, c.isrc) << c.name;
+        EXPECT_EQ(known.title, c.asked.title) << c.name;
+    }
+}
+
 TEST(RecordingLookup, ANullSnapshotCountsAsEmpty) {
     RecordingLookup lookup;
     EXPECT_FALSE(lookup.preference(track(catalogSong("1")), nullptr));

@@ -43,6 +43,10 @@ public:
     // The merged preference in place: valid until the next question to this lookup.
     const TrackPreference* preference(const Track& track, const Snapshot& snapshot);
     bool isSameRecording(const ResourceID& id, const Track& track, const Snapshot& snapshot);
+    // The track with the ISRC and catalog song id it lacks taken from what is known of its id: a
+    // library song read without its catalog twin's id then meets that twin in a same-recording
+    // test that sees only the two tracks.
+    Track withKnownIdentity(Track track, const Snapshot& snapshot);
 
     // What is known of one id: the best-known track's identity facts, and which track lends the
     // credits it lacks. Nothing else of a track is ever read from here, so nothing else is kept.
