@@ -45,7 +45,11 @@ SampleApplication::SampleApplication(std::vector<std::string> arguments, Clocks 
                            .executor = model_->executor(),
                            .clock = model_->clock(),
                            .wallClock = model_->wallClock(),
-                           .setAuthorized = [model = model_.get()](bool authorized) { model->access().setIsAuthorized(authorized); },
+                           .setAuthorized = [model = model_.get()](bool authorized) {
+                               // Access that was asked for and refused, as the start leaves it.
+                               if (!authorized) model->access().setMusicAccess(MusicAccessState::authorizationRequired);
+                               model->access().setIsAuthorized(authorized);
+                           },
                            .setCanPlay = [model = model_.get()](bool canPlay) { model->access().setCanPlay(canPlay); },
                            .setPreferenceMetrics = [model = model_.get()](CacheMetrics metrics) {
                                model->state().setPreferenceMetrics(std::move(metrics));

@@ -79,7 +79,9 @@ QLabel* HomeContent::countLabel(int index) const { return index < counts_.size()
 HomePageState::Inputs HomeContent::inputs() {
     BrowseList& list = parts_.navigation.list();
     const HomeSelection& home = list.home();
-    return {.showsListeningHistoryNotice = list.showsListeningHistoryNotice(),
+    const bool accessAsked = parts_.access.isAuthorized() || parts_.access.musicAccess() != MusicAccessState::checking;
+    return {.isSettled = parts_.userData.store() != nullptr && accessAsked,
+            .showsListeningHistoryNotice = list.showsListeningHistoryNotice(),
             .importPrompt = parts_.actions.drawnPrompt(list.importPrompt()),
             .isLibraryStart = list.isLibraryStart(),
             .hasImportedLibrary = parts_.library.hasImportedLibrary(),

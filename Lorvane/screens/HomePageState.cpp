@@ -7,6 +7,10 @@ namespace lorvane {
 
 HomePageState HomePageState::of(const Inputs& in) {
     HomePageState state;
+    if (!in.isSettled) {
+        state.discovery = false;
+        return state;
+    }
     const PageLoad::Case load = in.load.kind();
     state.listeningHistoryNotice = in.showsListeningHistoryNotice;
     state.importCard = in.importPrompt.has_value();

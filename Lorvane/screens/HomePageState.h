@@ -16,6 +16,9 @@ namespace lorvane {
 
 struct HomePageState {
     struct Inputs {
+        // Whether the stored data has been read and access asked for: until then nothing is known
+        // to be missing, and home shows no block rather than an empty library or no access.
+        bool isSettled = true;
         bool showsListeningHistoryNotice = false;
         std::optional<LibraryImportCard> importPrompt{};
         bool isLibraryStart = false;

@@ -229,6 +229,21 @@ TEST(HomePage, BlocksHeaderAndEmptyState) {
               "Open your library, pin an album or create a playlist to make this space yours.");
 }
 
+TEST(HomePage, ShowsNoBlockBeforeTheStoredDataIsReadAndAccessAsked) {
+    // What a start shows until then would read as an empty library or no access.
+    const HomeIn unsettled[] = {
+        {.isSettled = false},
+        {.isSettled = false, .importPrompt = LibraryImportCard::firstAccess, .isLibraryStart = true},
+        {.isSettled = false, .showsListeningHistoryNotice = true, .hasImportedLibrary = true, .pins = 2, .recent = 3},
+    };
+    for (const HomeIn& in : unsettled) {
+        const auto s = HomePageState::of(in);
+        EXPECT_FALSE(s.listeningHistoryNotice || s.importCard || s.header || s.pinned || s.discovery || s.playlists ||
+                     s.recent || s.recentNotice || s.favorites || s.emptyState);
+        EXPECT_EQ(s.action, HomePageState::HeaderAction::none);
+    }
+}
+
 TEST(HomePage, CountsLibraryResourcesByKind) {
     UserSnapshot snapshot;
     snapshot.library = {Track(Track::Parts{.id = ResourceID{"s1"}}), Track(Track::Parts{.id = ResourceID{"s2"}})};
