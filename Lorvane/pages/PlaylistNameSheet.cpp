@@ -1,0 +1,104 @@
+// The playlist name sheet's layout, live check and submit.
+#include "Lorvane/pages/PlaylistNameSheet.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "Lorvane/views/Localized.h"
+#include "Lorvane/views/SessionButton.h"
+#include "Lorvane/views/SessionField.h"
+#include "LorvaneCore/model/PlaylistName.h"
+#include "TamselUI/Labels.h"
+#include "TamselUI/TextStyle.h"
+
+namespace lorvane {
+namespace {
+
+const QColor nameSheetBackground(28, 29, 32);
+const QColor nameSheetText(244, 244, 245);
+const QColor nameSheetSecondary(185, 187, 193);
+
+}  // namespace
+
+PlaylistNameSheet::Validity PlaylistNameSheet::validity(const QString& name) {
+    if (name.isEmpty()) return Validity::empty;
+    return PlaylistName::validated(name.toStdString()) ? Validity::valid : Validity::invalid;
+}
+
+PlaylistNameSheet::PlaylistNameSheet(Action action, const QString& name, std::function<bool(const std::string&)> save,
+                                     QWidget* parent)
+    : QDialog(parent), action_(action), save_(std::move(save)) {
+    setWindowModality(Qt::WindowModal);
+    setWindowTitle(action == Action::create ? tr("New playlist") : tr("Rename playlist"));
+    setFixedWidth(width);
+    const QFont body = tamsel::textStyleFont(tamsel::TextStyle::body);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(32, 32, 32, 32);
+    column->setSpacing(16);
+
+    title_ = tamsel::makeLabel(windowTitle(), tamsel::textStyleFont(tamsel::TextStyle::title2, QFont::DemiBold), this);
+    tamsel::setLabelColor(title_, nameSheetText);
+    column->addWidget(title_);
+    field_ = new SessionField(12, this);
+    field_->setPlaceholderText(tr("Playlist name"));
+    field_->setAccessibleName(tr("Playlist name"));
+    field_->setText(name);
+    column->addWidget(field_);
+    message_ = tamsel::makeLabel(tr("Use a playlist name with 1 to 100 characters."), body, this);
+    message_->setWordWrap(true);
+    message_->setFixedWidth(width - 64);
+    tamsel::setLabelColor(message_, nameSheetSecondary);
+    column->addWidget(message_);
+
+    SessionButton::Options options;
+    options.contentInset = 12;
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    cancel_ = new SessionButton(tr("Cancel"), SessionButton::Style::action, options, this);
+    cancel_->setShortcut(QKeySequence(Qt::Key_Escape));
+    buttons->addWidget(cancel_);
+    SessionButton::Options primary = options;
+    primary.emphasis = SessionStyles::Emphasis::primary;
+    primary_ = new SessionButton(action == Action::create ? tr("Create") : tr("Rename"), SessionButton::Style::action,
+                                 primary, this);
+    buttons->addWidget(primary_);
+    column->addLayout(buttons);
+
+    connect(cancel_, &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(primary_, &QAbstractButton::clicked, this, &PlaylistNameSheet::submit);
+    connect(field_, &QLineEdit::returnPressed, this, &PlaylistNameSheet::submit);
+    connect(field_, &QLineEdit::textChanged, this, &PlaylistNameSheet::refresh);
+    refresh();
+}
+
+void PlaylistNameSheet::refresh() {
+    const Validity state = validity(field_->text());
+    const bool message = state == Validity::invalid;
+    primary_->setEnabled(state == Validity::valid);
+    if (message_->isVisibleTo(this) == message) return;
+    // The message takes room only while it shows: the sheet's height follows its content.
+    message_->setVisible(message);
+    adjustSize();
+}
+
+void PlaylistNameSheet::submit() {
+    // An invalid or empty name saves nothing and leaves the text as typed.
+    if (validity(field_->text()) != Validity::valid) return;
+    // The save trims and stores; the sheet hands over the text exactly as typed.
+    if (save_(field_->text().toStdString())) accept();
+}
+
+void PlaylistNameSheet::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), nameSheetBackground);
+}
+
+void PlaylistNameSheet::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    field_->setFocus();
+}
+
+}  // namespace lorvane
