@@ -163,10 +163,12 @@ std::string BrowseContent::structureKey(const BrowsePageState& s) {
     if (s.playlistList) key += "|" + std::to_string(parts_.navigation.browseCache().revisions.playlists);
     if (s.page == BrowsePageState::Page::localPlaylist && page.currentPlaylistID()) {
         // An emptied or first-filled playlist swaps its notice and its list.
-        const LocalPlaylist* shown = playlist_ && playlist_->playlistID() == *page.currentPlaylistID()
-                                         ? &playlist_->playlist()
-                                         : nullptr;
-        key += "|pl" + page.currentPlaylistID()->uuidString() + (shown && shown->entries.empty() ? "0" : "1");
+        const std::vector<LocalPlaylist>& stored = parts_.userData.snapshot().playlists;
+        const auto shown = std::find_if(stored.begin(), stored.end(), [&page](const LocalPlaylist& playlist) {
+            return playlist.id == *page.currentPlaylistID();
+        });
+        key += "|pl" + page.currentPlaylistID()->uuidString() +
+               (shown != stored.end() && shown->entries.empty() ? "0" : "1");
     }
     return key;
 }

@@ -91,6 +91,8 @@ void LocalPlaylistContent::resync() {
 }
 
 QWidget* LocalPlaylistContent::makeHeader(QWidget* parent) {
+    empty_ = nullptr;
+    songsHeader_ = nullptr;
     auto* header = new QWidget(parent);
     QVBoxLayout* layout = playlistColumn(header, PageScrollArea::spacing);
 
@@ -138,6 +140,7 @@ QWidget* LocalPlaylistContent::makeHeader(QWidget* parent) {
 
 ScrollBody* LocalPlaylistContent::body() {
     body_.reset();
+    list_ = nullptr;
     if (playlist_->entries.empty()) return nullptr;
     list_ = new TrackListView(
         TrackListView::Parts{.source = source_,
@@ -147,10 +150,11 @@ ScrollBody* LocalPlaylistContent::body() {
                              .rowActions = [this](QMenu& menu, int row) { rowActions(menu, row); }},
         {.showsTrackNumber = false, .drawsSelectionSurface = true, .isEmbedded = true});
     if (parts_.drops) {
-        new DropRowWatch(*list_, [this](int row) { dropBefore_ = dropTarget(row); });
         new MusicDropTarget(*list_, MusicDropTarget::Feedback::insertion,
                             {.receive = [this](const MusicDrag& drag) { return receiveDrop(drag, dropBefore_); },
                              .showError = [this](const QString& message) { showError(message); }});
+        // Installed after the target, so it sees the drop first (the target takes it).
+        new DropRowWatch(*list_, [this](int row) { dropBefore_ = dropTarget(row); });
     }
     body_ = std::make_unique<TrackListBody>(*list_);
     return body_.get();

@@ -4,18 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QApplication>
+#include <QDropEvent>
 #include <QTest>
 
 #include "app/AppFixture.h"
 #include "support/WidgetRender.h"
 #include "tracks/TrackDoubles.h"
 
+#include "Lorvane/app/AppMusicDropModels.h"
 #include "Lorvane/pages/CollectionFilterBar.h"
 #include "Lorvane/pages/ContentUnavailable.h"
 #include "Lorvane/pages/ResourceCollectionBar.h"
 #include "Lorvane/pages/ResourceDetailActions.h"
 #include "Lorvane/screens/BrowseContent.h"
 #include "Lorvane/screens/LocalPlaylistContent.h"
+#include "Lorvane/tracks/MusicDragMimeData.h"
 #include "Lorvane/tracks/TrackListView.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionField.h"
@@ -40,9 +44,11 @@ protected:
     void SetUp() override {
         model = makeModel();
         launch(*model);
+        drops = std::make_unique<AppMusicDropModels>(model->playback(), model->userData(), model->collections());
     }
     void TearDown() override {
         pane.reset();
+        drops.reset();
         model.reset();
     }
     // A stored playlist of `count` songs, opened.
@@ -69,6 +75,7 @@ protected:
                                                                         .actions = actions,
                                                                         .executor = executor,
                                                                         .clock = clock,
+                                                                        .drops = drops.get(),
                                                                         .state = &model->state()});
             test::layOut(*pane, QSize(1100, 800));
         }
@@ -120,6 +127,7 @@ protected:
     }
 
     std::unique_ptr<AppModel> model;
+    std::unique_ptr<AppMusicDropModels> drops;
     test::RecordedRowModels rows;
     NoPaneActions actions;
     std::unique_ptr<BrowseContent> pane;
@@ -171,8 +179,33 @@ TEST_F(LocalPlaylistPageTest, MovesAndRemovalUnderAFilterActOnTheWholePlaylist) 
     EXPECT_EQ(page().countLabel()->text(), QStringLiteral("Local playlist · 4 songs"));
 }
 
-TEST_F(LocalPlaylistPageTest, AnEmptyPlaylistShowsItsNoticeAndAPlainTextName) {
-    openPlaylist(0, "<b>B</b> & Co");
+TEST_F(LocalPlaylistPageTest, ADropOnARowGoesBeforeItsEntryAndOnAddToPlaylistToTheEnd) {
+    const UUID id = openPlaylist(3);
+    TrackListView* list = page().songList();
+    ASSERT_NE(list, nullptr);
+    const auto dropAt = [&](QWidget* target, QPoint position, MusicDrag drag) {
+        MusicDragMimeData data(std::move(drag), Log{"DragDrop", nullptr});
+        // A drop goes to the widget the drag entered.
+        QDragEnterEvent enter(position, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDropEvent event(QPointF(position), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+        settle();
+    };
+    // The last entry dropped on the first row moves before it.
+    const UUID last = page().playlist().entries[2].id;
+    dropAt(list, list->rowRect(0).center(), MusicDrag::playlistEntries({last}, id));
+    EXPECT_EQ(order(id), (std::vector<std::string>{"Song 2", "Song 0", "Song 1"}));
+    // A song from elsewhere goes in before the row it was dropped on.
+    dropAt(list, list->rowRect(1).center(), MusicDrag::track(test::song("x", "Song X")));
+    EXPECT_EQ(order(id), (std::vector<std::string>{"Song 2", "Song X", "Song 0", "Song 1"}));
+    dropAt(page().addButton(), page().addButton()->rect().center(), MusicDrag::track(test::song("y", "Song Y")));
+    EXPECT_EQ(order(id), (std::vector<std::string>{"Song 2", "Song X", "Song 0", "Song 1", "Song Y"}));
+    EXPECT_FALSE(model->state().errorMessage().has_value());
+}
+
+TEST_F(LocalPlaylistPageTest, AnEmptyPlaylistShowsItsNoticeUntilItHasSongsAndAPlainTextName) {
+    const UUID id = openPlaylist(0, "<b>B</b> & Co");
     EXPECT_EQ(page().nameLabel()->text(), QStringLiteral("<b>B</b> & Co"));
     EXPECT_EQ(page().nameLabel()->textFormat(), Qt::PlainText);
     EXPECT_EQ(page().countLabel()->text(), QStringLiteral("Local playlist · 0 songs"));
@@ -182,6 +215,16 @@ TEST_F(LocalPlaylistPageTest, AnEmptyPlaylistShowsItsNoticeAndAPlainTextName) {
     EXPECT_FALSE(page().bar()->actions().play()->isEnabled());
     EXPECT_FALSE(page().bar()->actions().shuffle()->isEnabled());
     EXPECT_TRUE(page().addButton()->isVisibleTo(pane.get()));
+    // Its first songs swap the notice for the list, and removing the last one swaps them back.
+    refill(id, 2);
+    EXPECT_EQ(page().emptyNotice(), nullptr);
+    ASSERT_NE(page().songsHeader(), nullptr);
+    EXPECT_EQ(rowCount(), 2);
+    page().remove(0);
+    page().remove(0);
+    settle();
+    EXPECT_NE(page().emptyNotice(), nullptr);
+    EXPECT_EQ(page().songList(), nullptr);
 }
 
 TEST_F(LocalPlaylistPageTest, HoldsTheSameWidgetsForAHundredOrFiveThousandEntries) {
