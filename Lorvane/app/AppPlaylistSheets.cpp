@@ -1,6 +1,8 @@
 // Presenting the playlist name sheets, one at a time.
 #include "Lorvane/app/AppPlaylistSheets.h"
 
+#include <QApplication>
+
 namespace lorvane {
 
 void AppPlaylistSheets::create(QWidget* over) {
@@ -22,8 +24,15 @@ void AppPlaylistSheets::rename(const LocalPlaylist& playlist, QWidget* over) {
 
 void AppPlaylistSheets::present(PlaylistNameSheet* sheet) {
     sheet_ = sheet;
-    QObject::connect(sheet, &QDialog::finished, sheet, [this, sheet] {
+    // Focus goes back where it was, so the window's commands answer again at once, also where
+    // no window manager activates the window again.
+    QPointer<QWidget> returnFocus = QApplication::focusWidget();
+    QObject::connect(sheet, &QDialog::finished, sheet, [this, sheet, returnFocus] {
         sheet->deleteLater();
+        if (returnFocus) {
+            returnFocus->activateWindow();
+            returnFocus->setFocus(Qt::OtherFocusReason);
+        }
         changed_();
     });
     sheet->open();
