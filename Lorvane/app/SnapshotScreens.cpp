@@ -13,6 +13,7 @@
 #include "Lorvane/pages/PlaylistNameSheet.h"
 #include "Lorvane/pages/PlaylistSongPickerSheet.h"
 #include "Lorvane/preferences/PreferencesView.h"
+#include "Lorvane/views/SessionSheet.h"
 
 namespace lorvane {
 
@@ -61,7 +62,7 @@ std::unique_ptr<QWidget> sheetScene(QDialog* sheet) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(sheet, 0, Qt::AlignTop | Qt::AlignHCenter);
     QPalette palette = frame->palette();
-    palette.setColor(QPalette::Window, QColor(28, 29, 32));
+    palette.setColor(QPalette::Window, SessionSheet::ground());
     frame->setPalette(palette);
     frame->setAutoFillBackground(true);
     return frame;

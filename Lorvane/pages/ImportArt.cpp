@@ -81,6 +81,16 @@ void ImportArtView::updateMotion() {
     update();
 }
 
+void ImportArtView::paintGround(QPainter& painter) const {
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 8, 8);
+    painter.setClipPath(shape);
+    QColor back = accent();
+    back.setAlphaF(0.1f);
+    painter.fillPath(shape, back);
+}
+
 double ImportArtView::motionTime() const { return timer_.isActive() ? double(clock_.elapsed()) / 1000.0 : 0.0; }
 
 QColor ImportArtView::accent() const { return SessionTheme::paletteOf(this).color(); }
@@ -114,13 +124,7 @@ ImportMiniHero::ImportMiniHero(ImportArtState state, QSize size, QWidget* parent
 
 void ImportMiniHero::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 8, 8);
-    painter.setClipPath(shape);
-    QColor back = accent();
-    back.setAlphaF(0.1f);
-    painter.fillPath(shape, back);
+    paintGround(painter);
     const int count = barCount();
     const double span = count * 4.0 + (count - 1) * 4.0;
     paintBars(painter, QRectF((width() - span) / 2, 0, span, height()), count, height() / 112.0 * 0.8, false);
@@ -143,13 +147,7 @@ void ImportHero::environmentChanged() {
 
 void ImportHero::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 8, 8);
-    painter.setClipPath(shape);
-    QColor back = accent();
-    back.setAlphaF(0.1f);
-    painter.fillPath(shape, back);
+    paintGround(painter);
     paintBars(painter, QRectF(16, 0, width() - 16, height()), 34, 1.0, true);
 
     // The record, against the right edge and partly beyond it, turning once every 24 s.

@@ -34,6 +34,8 @@ protected:
     ImportArtView(ImportArtState state, QWidget* parent);
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // The accent's tenth behind the art, in a rounded rectangle that clips what follows.
+    void paintGround(QPainter& painter) const;
     // Bars centred vertically in `area` from its left edge.
     void paintBars(QPainter& painter, const QRectF& area, int count, double scale, bool fades) const;
     // Seconds since the motion started; 0 while standing still.

@@ -3,7 +3,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include "Lorvane/views/Localized.h"
@@ -14,14 +13,6 @@
 #include "TamselUI/TextStyle.h"
 
 namespace lorvane {
-namespace {
-
-const QColor nameSheetBackground(28, 29, 32);
-const QColor nameSheetText(244, 244, 245);
-const QColor nameSheetSecondary(185, 187, 193);
-
-}  // namespace
-
 PlaylistNameSheet::Validity PlaylistNameSheet::validity(const QString& name) {
     if (name.isEmpty()) return Validity::empty;
     return PlaylistName::validated(name.toStdString()) ? Validity::valid : Validity::invalid;
@@ -29,8 +20,7 @@ PlaylistNameSheet::Validity PlaylistNameSheet::validity(const QString& name) {
 
 PlaylistNameSheet::PlaylistNameSheet(Action action, const QString& name, std::function<bool(const std::string&)> save,
                                      QWidget* parent)
-    : QDialog(parent), action_(action), save_(std::move(save)) {
-    setWindowModality(Qt::WindowModal);
+    : SessionSheet(parent), action_(action), save_(std::move(save)) {
     setWindowTitle(action == Action::create ? tr("New playlist") : tr("Rename playlist"));
     setFixedWidth(width);
     const QFont body = tamsel::textStyleFont(tamsel::TextStyle::body);
@@ -39,7 +29,7 @@ PlaylistNameSheet::PlaylistNameSheet(Action action, const QString& name, std::fu
     column->setSpacing(16);
 
     title_ = tamsel::makeLabel(windowTitle(), tamsel::textStyleFont(tamsel::TextStyle::title2, QFont::DemiBold), this);
-    tamsel::setLabelColor(title_, nameSheetText);
+    tamsel::setLabelColor(title_, text());
     column->addWidget(title_);
     field_ = new SessionField(12, this);
     field_->setPlaceholderText(tr("Playlist name"));
@@ -49,7 +39,7 @@ PlaylistNameSheet::PlaylistNameSheet(Action action, const QString& name, std::fu
     message_ = tamsel::makeLabel(tr("Use a playlist name with 1 to 100 characters."), body, this);
     message_->setWordWrap(true);
     message_->setFixedWidth(width - 64);
-    tamsel::setLabelColor(message_, nameSheetSecondary);
+    tamsel::setLabelColor(message_, secondaryText());
     column->addWidget(message_);
 
     SessionButton::Options options;
@@ -89,11 +79,6 @@ void PlaylistNameSheet::submit() {
     if (validity(field_->text()) != Validity::valid) return;
     // The save trims and stores; the sheet hands over the text exactly as typed.
     if (save_(field_->text().toStdString())) accept();
-}
-
-void PlaylistNameSheet::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), nameSheetBackground);
 }
 
 void PlaylistNameSheet::showEvent(QShowEvent* event) {

@@ -3,7 +3,7 @@
 // when that save reports success.
 #pragma once
 
-#include <QDialog>
+#include "Lorvane/views/SessionSheet.h"
 
 #include <functional>
 #include <string>
@@ -15,7 +15,7 @@ namespace lorvane {
 class SessionButton;
 class SessionField;
 
-class PlaylistNameSheet final : public QDialog {
+class PlaylistNameSheet final : public SessionSheet {
     Q_OBJECT
 public:
     enum class Action { create, rename };
@@ -39,7 +39,6 @@ public:
     void submit();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

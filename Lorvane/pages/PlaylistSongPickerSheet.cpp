@@ -27,9 +27,9 @@ namespace lorvane {
 
 namespace {
 
-const QColor pickerBackground(28, 29, 32);
-const QColor pickerText(244, 244, 245);
-const QColor pickerSecondary(185, 187, 193);
+const QColor pickerBackground = SessionSheet::ground();
+const QColor pickerText = SessionSheet::text();
+const QColor pickerSecondary = SessionSheet::secondaryText();
 constexpr int pickerRowHeight = 56;
 
 enum PickerRole { selectedRole = Qt::UserRole + 1, artistRole, durationRole };
@@ -182,8 +182,7 @@ QLabel* pickerLabel(const QString& text, tamsel::TextStyle style, QFont::Weight 
 }  // namespace
 
 PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
-    : QDialog(parent), parts_(std::move(parts)) {
-    setWindowModality(Qt::WindowModal);
+    : SessionSheet(parent), parts_(std::move(parts)) {
     setWindowTitle(tr("Add to playlist"));
     setFixedSize(side, side);
     auto* column = new QVBoxLayout(this);
@@ -347,11 +346,6 @@ void PlaylistSongPickerSheet::apply() {
     saveError_->setText(saveErrorText_.value_or(QString()));
     count_->setText(tr("Selected songs: ") + QLocale().toString(qlonglong(picker.selectedTracks().size())));
     add_->setEnabled(!picker.selectedTracks().empty());
-}
-
-void PlaylistSongPickerSheet::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), pickerBackground);
 }
 
 void PlaylistSongPickerSheet::showEvent(QShowEvent* event) {

@@ -3,7 +3,7 @@
 // selected songs", which adds them at the playlist's end or shows why it could not.
 #pragma once
 
-#include <QDialog>
+#include "Lorvane/views/SessionSheet.h"
 #include <QPointer>
 
 #include <functional>
@@ -25,7 +25,7 @@ class SessionButton;
 class SessionField;
 class PlaylistPickerResults;
 
-class PlaylistSongPickerSheet final : public QDialog {
+class PlaylistSongPickerSheet final : public SessionSheet {
     Q_OBJECT
 public:
     struct Parts {
@@ -70,7 +70,6 @@ public:
     void addSelected();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
 

@@ -10,20 +10,17 @@
 #include "TamselUI/TextStyle.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace lorvane {
 namespace {
 
-const QColor sheetBackground(28, 29, 32);
-const QColor sheetText(244, 244, 245);
-const QColor sheetSecondary(185, 187, 193);
+const QColor sheetText = SessionSheet::text();
+const QColor sheetSecondary = SessionSheet::secondaryText();
 
 }  // namespace
 
-ResetDataSheet::ResetDataSheet(Actions actions, QWidget* parent) : QDialog(parent), actions_(std::move(actions)) {
-    setWindowModality(Qt::WindowModal);
+ResetDataSheet::ResetDataSheet(Actions actions, QWidget* parent) : SessionSheet(parent), actions_(std::move(actions)) {
     setFixedWidth(520);
     const QFont body = tamsel::textStyleFont(tamsel::TextStyle::body);
     auto* column = new QVBoxLayout(this);
@@ -85,11 +82,6 @@ ResetDataSheet::ResetDataSheet(Actions actions, QWidget* parent) : QDialog(paren
 
 void ResetDataSheet::refresh() {
     delete_->setEnabled(canResetAllData(field_->text(), actions_.isMaintainingData(), actions_.isSyncing()));
-}
-
-void ResetDataSheet::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), sheetBackground);
 }
 
 void ResetDataSheet::showEvent(QShowEvent* event) {

@@ -166,22 +166,27 @@ QWidget* ImportCardView::buildRunning() {
     return card;
 }
 
+void ImportCardView::addHeading(ImportCardSurface& card, ImportArtState art, const ImportTexts::Face& face) {
+    QVBoxLayout* column = card.column();
+    const QRgb accent = SessionTheme::paletteOf(parentWidget() ? parentWidget() : this).color().rgb();
+    column->addWidget(new ImportHero(art, &card));
+    column->addSpacing(16);
+    kicker_ = cardText(face.kicker, tamsel::TextStyle::callout, QFont::Medium, accent, &card);
+    column->addWidget(kicker_);
+    column->addSpacing(4);
+    title_ = cardText(face.title, tamsel::TextStyle::largeTitle, QFont::DemiBold, SessionColors::brightText, &card);
+    column->addWidget(title_);
+    column->addSpacing(8);
+    body_ = cardText(face.body, tamsel::TextStyle::body, QFont::Normal, SessionColors::mutedText, &card);
+    column->addWidget(body_);
+    column->addSpacing(24);
+}
+
 QWidget* ImportCardView::buildOutcome() {
     auto* card = new ImportCardSurface(this);
     QVBoxLayout* column = card->column();
-    const QRgb accent = SessionTheme::paletteOf(parentWidget() ? parentWidget() : this).color().rgb();
     const ImportTexts::Face face = ImportTexts::face(card_, parts_.library.importStatus());
-    column->addWidget(new ImportHero(outcomeArt(card_), card));
-    column->addSpacing(16);
-    kicker_ = cardText(face.kicker, tamsel::TextStyle::callout, QFont::Medium, accent, card);
-    column->addWidget(kicker_);
-    column->addSpacing(4);
-    title_ = cardText(face.title, tamsel::TextStyle::largeTitle, QFont::DemiBold, SessionColors::brightText, card);
-    column->addWidget(title_);
-    column->addSpacing(8);
-    body_ = cardText(face.body, tamsel::TextStyle::body, QFont::Normal, SessionColors::mutedText, card);
-    column->addWidget(body_);
-    column->addSpacing(24);
+    addHeading(*card, outcomeArt(card_), face);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(16);
     if (card_ == LibraryImportCard::emptyResult) {
@@ -217,19 +222,8 @@ QWidget* ImportCardView::buildOutcome() {
 QWidget* ImportCardView::buildCompleted() {
     auto* card = new ImportCardSurface(this);
     QVBoxLayout* column = card->column();
-    const QRgb accent = SessionTheme::paletteOf(parentWidget() ? parentWidget() : this).color().rgb();
     const ImportTexts::Face face = ImportTexts::face(card_, parts_.library.importStatus());
-    column->addWidget(new ImportHero(ImportArtState::finished, card));
-    column->addSpacing(16);
-    kicker_ = cardText(face.kicker, tamsel::TextStyle::callout, QFont::Medium, accent, card);
-    column->addWidget(kicker_);
-    column->addSpacing(4);
-    title_ = cardText(face.title, tamsel::TextStyle::largeTitle, QFont::DemiBold, SessionColors::brightText, card);
-    column->addWidget(title_);
-    column->addSpacing(8);
-    body_ = cardText(face.body, tamsel::TextStyle::body, QFont::Normal, SessionColors::mutedText, card);
-    column->addWidget(body_);
-    column->addSpacing(24);
+    addHeading(*card, ImportArtState::finished, face);
     const auto* completed = std::get_if<LibraryImportStatus::Completed>(&parts_.library.importStatus().value());
     column->addWidget(new ImportTotalsRow(completed ? completed->totals : LibraryImportTotals{}, card));
     column->addSpacing(24);

@@ -13,7 +13,10 @@
 #include "Lorvane/access/AccessState.h"
 #include "Lorvane/access/Library.h"
 #include "Lorvane/explore/Explore.h"
+#include "Lorvane/pages/ImportArt.h"
+#include "Lorvane/pages/ImportCardSurface.h"
 #include "Lorvane/pages/ImportProgressLists.h"
+#include "Lorvane/pages/ImportTexts.h"
 #include "Lorvane/pages/ImportRunPieces.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/pages/PageClock.h"
@@ -62,6 +65,8 @@ private:
     QWidget* buildRunning();
     QWidget* buildOutcome();
     QWidget* buildCompleted();
+    // The hero, kicker, title and body of an outcome or the completed face.
+    void addHeading(ImportCardSurface& card, ImportArtState art, const ImportTexts::Face& face);
     QWidget* accessNoteBlock(QWidget* parent);
     void primaryPressed();
     std::string shapeKey() const;

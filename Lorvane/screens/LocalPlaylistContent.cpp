@@ -230,19 +230,14 @@ void LocalPlaylistContent::rowActions(QMenu& menu, int row) {
     menu.addAction(tr("Remove from playlist"), this, [this, row] { remove(row); });
 }
 
-void LocalPlaylistContent::moveUp(int row) {
-    if (row < 0 || std::size_t(row) >= filtered_.size()) return;
-    const std::size_t offset = source_.offset(row);
-    const auto target = LocalPlaylistPageState::moveUpTarget(*playlist_, offset);
-    if (!target) return;
-    const UUID entry = playlist_->entries[offset].id;
-    parts_.collections.moveEntry(entry, playlistID_, *target);
-}
+void LocalPlaylistContent::moveUp(int row) { move(row, &LocalPlaylistPageState::moveUpTarget); }
 
-void LocalPlaylistContent::moveDown(int row) {
+void LocalPlaylistContent::moveDown(int row) { move(row, &LocalPlaylistPageState::moveDownTarget); }
+
+void LocalPlaylistContent::move(int row, MoveRule rule) {
     if (row < 0 || std::size_t(row) >= filtered_.size()) return;
     const std::size_t offset = source_.offset(row);
-    const auto target = LocalPlaylistPageState::moveDownTarget(*playlist_, offset);
+    const auto target = rule(*playlist_, offset);
     if (!target) return;
     const UUID entry = playlist_->entries[offset].id;
     parts_.collections.moveEntry(entry, playlistID_, *target);

@@ -103,6 +103,8 @@ public:
     std::optional<UUID> dropTarget(int row) const;
 
 private:
+    using MoveRule = LocalPlaylistPageState::MoveTarget (*)(const LocalPlaylist&, std::size_t);
+    void move(int row, MoveRule rule);
     void resync();
     void rowActions(QMenu& menu, int row);
     bool receiveDrop(const MusicDrag& drag, const std::optional<UUID>& before);
