@@ -28,8 +28,6 @@ double eased(double t) { return 0.5 - 0.5 * std::cos(std::numbers::pi * t); }
 ImportArtView::ImportArtView(ImportArtState state, QWidget* parent) : tamsel::KitWidget(parent), state_(state) {
     setAccessibleName({});
     setFocusPolicy(Qt::NoFocus);
-    timer_.setInterval(33);
-    connect(&timer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 }
 
 QColor ImportArtView::tone(ImportArtState state, const QColor& accent) {
@@ -66,19 +64,11 @@ void ImportArtView::showEvent(QShowEvent* event) {
 
 void ImportArtView::hideEvent(QHideEvent* event) {
     tamsel::KitWidget::hideEvent(event);
-    timer_.stop();
+    motion_.setRunning(false);
 }
 
 void ImportArtView::updateMotion() {
-    const bool moves = state_ == ImportArtState::running && !environment().reduceMotion && isVisible();
-    if (moves == timer_.isActive()) return;
-    if (moves) {
-        clock_.start();
-        timer_.start();
-    } else {
-        timer_.stop();
-    }
-    update();
+    motion_.setRunning(state_ == ImportArtState::running && !environment().reduceMotion && isVisible());
 }
 
 void ImportArtView::paintGround(QPainter& painter) const {
@@ -91,13 +81,13 @@ void ImportArtView::paintGround(QPainter& painter) const {
     painter.fillPath(shape, back);
 }
 
-double ImportArtView::motionTime() const { return timer_.isActive() ? double(clock_.elapsed()) / 1000.0 : 0.0; }
+double ImportArtView::motionTime() const { return motion_.seconds(); }
 
 QColor ImportArtView::accent() const { return SessionTheme::paletteOf(this).color(); }
 
 void ImportArtView::paintBars(QPainter& painter, const QRectF& area, int count, double scale, bool fades) const {
     const QColor color = tone(state_, accent());
-    const bool moving = timer_.isActive();
+    const bool moving = motion_.isRunning();
     const double time = motionTime();
     painter.setPen(Qt::NoPen);
     for (int i = 0; i < count; ++i) {

@@ -5,8 +5,7 @@
 #pragma once
 
 #include <QColor>
-#include <QElapsedTimer>
-#include <QTimer>
+#include "Lorvane/pages/MotionClock.h"
 
 #include "TamselUI/Environment.h"
 
@@ -27,7 +26,7 @@ public:
     ImportArtState state() const { return state_; }
     void setState(ImportArtState state);
     // Whether the bars breathe (and the record turns) now.
-    bool isMoving() const { return timer_.isActive(); }
+    bool isMoving() const { return motion_.isRunning(); }
     void environmentChanged() override;
 
 protected:
@@ -46,8 +45,7 @@ private:
     void updateMotion();
 
     ImportArtState state_;
-    QTimer timer_;
-    QElapsedTimer clock_;
+    MotionClock motion_{*this};
 };
 
 class ImportMiniHero final : public ImportArtView {

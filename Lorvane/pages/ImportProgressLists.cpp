@@ -37,8 +37,6 @@ ImportStepRow::ImportStepRow(LibraryImportStage stage, QWidget* parent) : tamsel
     count_ = PageText::label({}, tamsel::TextStyle::body, QFont::Normal, SessionColors::brightText, this);
     count_->setMinimumHeight(lineHeight);
     row->addWidget(count_, 0, Qt::AlignTop);
-    timer_.setInterval(33);
-    connect(&timer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 }
 
 void ImportStepRow::setRun(const LibraryImportRun& run) {
@@ -47,7 +45,7 @@ void ImportStepRow::setRun(const LibraryImportRun& run) {
     tamsel::setLabelColor(title_, QColor(waiting ? SessionColors::mutedText : SessionColors::brightText));
     if (waiting) {
         count_->setFont(tamsel::textStyleFont(tamsel::TextStyle::callout));
-        count_->setText(tr("Waiting"));
+        count_->setText(lorvane::tr("Waiting"));
         tamsel::setLabelColor(count_, QColor(SessionColors::mutedText));
     } else {
         count_->setFont(tamsel::textStyleFont(tamsel::TextStyle::body));
@@ -75,19 +73,11 @@ void ImportStepRow::showEvent(QShowEvent* event) {
 
 void ImportStepRow::hideEvent(QHideEvent* event) {
     tamsel::KitWidget::hideEvent(event);
-    timer_.stop();
+    motion_.setRunning(false);
 }
 
 void ImportStepRow::updateTurning() {
-    const bool turns = status_ == LibraryImportStageStatus::running && !environment().reduceMotion && isVisible();
-    if (turns == timer_.isActive()) return;
-    if (turns) {
-        clock_.start();
-        timer_.start();
-    } else {
-        timer_.stop();
-    }
-    update();
+    motion_.setRunning(status_ == LibraryImportStageStatus::running && !environment().reduceMotion && isVisible());
 }
 
 void ImportStepRow::paintEvent(QPaintEvent*) {
@@ -112,7 +102,7 @@ void ImportStepRow::paintEvent(QPaintEvent*) {
             const QRectF ring(cell.center().x() - 7, cell.center().y() - 7, 14, 14);
             painter.setPen(QPen(QColor(stepGlyphGrey), 2, Qt::SolidLine, Qt::FlatCap));
             painter.drawEllipse(ring);
-            const double turn = timer_.isActive() ? std::fmod(double(clock_.elapsed()) / 1000.0, 1.0) : 0.0;
+            const double turn = std::fmod(motion_.seconds(), 1.0);
             painter.setPen(QPen(accent, 2, Qt::SolidLine, Qt::RoundCap));
             // 30 % of the circle, turning once a second.
             painter.drawArc(ring, int(-turn * 360 * 16), int(-0.3 * 360 * 16));
@@ -155,7 +145,7 @@ ImportArrivalList::ImportArrivalList(QWidget* parent) : QWidget(parent) {
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(4);
-    auto* heading = PageText::label(tr("Arriving now"), tamsel::TextStyle::callout, QFont::Normal,
+    auto* heading = PageText::label(lorvane::tr("Arriving now"), tamsel::TextStyle::callout, QFont::Normal,
                                     SessionColors::mutedText, this);
     column_->addWidget(heading);
     column_->addSpacing(4);

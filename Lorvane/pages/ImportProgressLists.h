@@ -3,13 +3,12 @@
 // total, a progress bar; and beside them the items that have just arrived, newest first.
 #pragma once
 
-#include <QElapsedTimer>
-#include <QTimer>
 #include <QWidget>
 
 #include <array>
 #include <vector>
 
+#include "Lorvane/pages/MotionClock.h"
 #include "LorvaneCore/library/LibraryImportRun.h"
 #include "TamselUI/Environment.h"
 
@@ -31,7 +30,7 @@ public:
     QLabel* countLabel() const { return count_; }
     // The share of the identification done, while its bar shows.
     std::optional<double> progress() const { return progress_; }
-    bool isTurning() const { return timer_.isActive(); }
+    bool isTurning() const { return motion_.isRunning(); }
     void environmentChanged() override;
 
 protected:
@@ -47,8 +46,7 @@ private:
     std::optional<double> progress_{};
     QLabel* title_;
     QLabel* count_;
-    QTimer timer_;
-    QElapsedTimer clock_;
+    MotionClock motion_{*this};
 };
 
 class ImportStepList final : public QWidget {

@@ -29,8 +29,8 @@ constexpr double elapsedStep = 2.0;
 SessionButton* ImportStopButton::make(std::function<void()> stop, QWidget* parent) {
     SessionButton::Options options;
     options.contentInset = 12;
-    auto* button = new SessionButton(tr("Stop"), SessionButton::Style::action, options, parent);
-    button->setAccessibleName(tr("Stop import"));
+    auto* button = new SessionButton(lorvane::tr("Stop"), SessionButton::Style::action, options, parent);
+    button->setAccessibleName(lorvane::tr("Stop import"));
     QObject::connect(button, &QAbstractButton::clicked, button, [stop = std::move(stop)] { stop(); });
     return button;
 }
@@ -94,10 +94,10 @@ void ImportElapsed::hideEvent(QHideEvent* event) {
 }
 
 ImportTotalsRow::ImportTotalsRow(const LibraryImportTotals& totals, QWidget* parent) : QWidget(parent) {
-    const std::pair<std::int64_t, QString> counts[] = {{totals.songs, tr("Songs")},
-                                                       {totals.albums, tr("Albums")},
-                                                       {totals.artists, tr("Artists")},
-                                                       {totals.playlists, tr("Playlists")}};
+    const std::pair<std::int64_t, QString> counts[] = {{totals.songs, lorvane::tr("Songs")},
+                                                       {totals.albums, lorvane::tr("Albums")},
+                                                       {totals.artists, lorvane::tr("Artists")},
+                                                       {totals.playlists, lorvane::tr("Playlists")}};
     for (const auto& [count, title] : counts) {
         auto* item = new QWidget(this);
         auto* row = new QHBoxLayout(item);

@@ -21,7 +21,7 @@ PlaylistNameSheet::Validity PlaylistNameSheet::validity(const QString& name) {
 PlaylistNameSheet::PlaylistNameSheet(Action action, const QString& name, std::function<bool(const std::string&)> save,
                                      QWidget* parent)
     : SessionSheet(parent), action_(action), save_(std::move(save)) {
-    setWindowTitle(action == Action::create ? tr("New playlist") : tr("Rename playlist"));
+    setWindowTitle(action == Action::create ? lorvane::tr("New playlist") : lorvane::tr("Rename playlist"));
     setFixedWidth(width);
     const QFont body = tamsel::textStyleFont(tamsel::TextStyle::body);
     auto* column = new QVBoxLayout(this);
@@ -32,11 +32,11 @@ PlaylistNameSheet::PlaylistNameSheet(Action action, const QString& name, std::fu
     tamsel::setLabelColor(title_, text());
     column->addWidget(title_);
     field_ = new SessionField(12, this);
-    field_->setPlaceholderText(tr("Playlist name"));
-    field_->setAccessibleName(tr("Playlist name"));
+    field_->setPlaceholderText(lorvane::tr("Playlist name"));
+    field_->setAccessibleName(lorvane::tr("Playlist name"));
     field_->setText(name);
     column->addWidget(field_);
-    message_ = tamsel::makeLabel(tr("Use a playlist name with 1 to 100 characters."), body, this);
+    message_ = tamsel::makeLabel(lorvane::tr("Use a playlist name with 1 to 100 characters."), body, this);
     message_->setWordWrap(true);
     message_->setFixedWidth(width - 64);
     tamsel::setLabelColor(message_, secondaryText());
@@ -47,17 +47,15 @@ PlaylistNameSheet::PlaylistNameSheet(Action action, const QString& name, std::fu
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addStretch(1);
-    cancel_ = new SessionButton(tr("Cancel"), SessionButton::Style::action, options, this);
-    cancel_->setShortcut(QKeySequence(Qt::Key_Escape));
+    cancel_ = makeCancelButton(options);
     buttons->addWidget(cancel_);
     SessionButton::Options primary = options;
     primary.emphasis = SessionStyles::Emphasis::primary;
-    primary_ = new SessionButton(action == Action::create ? tr("Create") : tr("Rename"), SessionButton::Style::action,
+    primary_ = new SessionButton(action == Action::create ? lorvane::tr("Create") : lorvane::tr("Rename"), SessionButton::Style::action,
                                  primary, this);
     buttons->addWidget(primary_);
     column->addLayout(buttons);
 
-    connect(cancel_, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(primary_, &QAbstractButton::clicked, this, &PlaylistNameSheet::submit);
     connect(field_, &QLineEdit::returnPressed, this, &PlaylistNameSheet::submit);
     connect(field_, &QLineEdit::textChanged, this, &PlaylistNameSheet::refresh);

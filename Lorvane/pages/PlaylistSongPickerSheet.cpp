@@ -183,7 +183,7 @@ QLabel* pickerLabel(const QString& text, tamsel::TextStyle style, QFont::Weight 
 
 PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
     : SessionSheet(parent), parts_(std::move(parts)) {
-    setWindowTitle(tr("Add to playlist"));
+    setWindowTitle(lorvane::tr("Add to playlist"));
     setFixedSize(side, side);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(32, 32, 32, 32);
@@ -191,16 +191,16 @@ PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
 
     auto* heading = new QVBoxLayout;
     heading->setSpacing(4);
-    heading->addWidget(pickerLabel(tr("Add to playlist"), tamsel::TextStyle::title2, QFont::DemiBold, pickerText, this));
+    heading->addWidget(pickerLabel(lorvane::tr("Add to playlist"), tamsel::TextStyle::title2, QFont::DemiBold, pickerText, this));
     heading->addWidget(pickerLabel(parts_.title, tamsel::TextStyle::body, QFont::Normal, pickerSecondary, this));
     column->addLayout(heading);
 
     auto* sources = new QHBoxLayout;
     sources->setSpacing(4);
-    library_ = new SessionButton(tr("Your library"), SessionButton::Style::category, {}, this);
-    appleMusic_ = new SessionButton(tr("Apple Music"), SessionButton::Style::category, {}, this);
+    library_ = new SessionButton(lorvane::tr("Your library"), SessionButton::Style::category, {}, this);
+    appleMusic_ = new SessionButton(lorvane::tr("Apple Music"), SessionButton::Style::category, {}, this);
     for (SessionButton* button : {library_, appleMusic_}) {
-        button->setAccessibleDescription(tr("Music source"));
+        button->setAccessibleDescription(lorvane::tr("Music source"));
         sources->addWidget(button);
     }
     sources->addStretch(1);
@@ -211,12 +211,12 @@ PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
             [this] { setSource(PlaylistSongPickerModel::Source::appleMusic); });
 
     search_ = new SessionField(12, this);
-    search_->setPlaceholderText(tr("Search songs"));
-    search_->setAccessibleName(tr("Search songs"));
+    search_->setPlaceholderText(lorvane::tr("Search songs"));
+    search_->setAccessibleName(lorvane::tr("Search songs"));
     column->addWidget(search_);
     connect(search_, &QLineEdit::textChanged, this, [this] { search(); });
 
-    loading_ = pickerLabel(tr("Loading"), tamsel::TextStyle::body, QFont::Normal, pickerSecondary, this);
+    loading_ = pickerLabel(lorvane::tr("Loading"), tamsel::TextStyle::body, QFont::Normal, pickerSecondary, this);
     column->addWidget(loading_);
 
     SessionButton::Options secondary;
@@ -227,7 +227,7 @@ PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
     errorLayout->setSpacing(8);
     errorText_ = pickerLabel({}, tamsel::TextStyle::body, QFont::Normal, pickerSecondary, errorRow_);
     errorLayout->addWidget(errorText_, 1);
-    auto* retry = new SessionButton(tr("Retry"), SessionButton::Style::action, secondary, errorRow_);
+    auto* retry = new SessionButton(lorvane::tr("Retry"), SessionButton::Style::action, secondary, errorRow_);
     errorLayout->addWidget(retry);
     column->addWidget(errorRow_);
     connect(retry, &QAbstractButton::clicked, this, [this] { search(); });
@@ -242,7 +242,7 @@ PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
     list_->setMinimumHeight(260);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    list_->setAccessibleName(tr("Search songs"));
+    list_->setAccessibleName(lorvane::tr("Search songs"));
     QPalette listPalette = list_->palette();
     listPalette.setColor(QPalette::Base, pickerBackground);
     list_->setPalette(listPalette);
@@ -253,7 +253,7 @@ PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
         const Track track = parts_.picker->results()[std::size_t(index.row())];
         parts_.picker->toggle(track);
     });
-    loadMore_ = new SessionButton(tr("Load more"), SessionButton::Style::action, secondary, this);
+    loadMore_ = new SessionButton(lorvane::tr("Load more"), SessionButton::Style::action, secondary, this);
     column->addWidget(loadMore_, 0, Qt::AlignHCenter);
     connect(loadMore_, &QAbstractButton::clicked, this, [this] { parts_.picker->loadMore(); });
     empty_ = pickerLabel({}, tamsel::TextStyle::body, QFont::Normal, pickerSecondary, this);
@@ -268,15 +268,13 @@ PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
     count_ = pickerLabel({}, tamsel::TextStyle::body, QFont::Normal, pickerSecondary, this);
     footer->addWidget(count_);
     footer->addStretch(1);
-    cancel_ = new SessionButton(tr("Cancel"), SessionButton::Style::action, secondary, this);
-    cancel_->setShortcut(QKeySequence(Qt::Key_Escape));
+    cancel_ = makeCancelButton(secondary);
     footer->addWidget(cancel_);
     SessionButton::Options primary = secondary;
     primary.emphasis = SessionStyles::Emphasis::primary;
-    add_ = new SessionButton(tr("Add selected songs"), SessionButton::Style::action, primary, this);
+    add_ = new SessionButton(lorvane::tr("Add selected songs"), SessionButton::Style::action, primary, this);
     footer->addWidget(add_);
     column->addLayout(footer);
-    connect(cancel_, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(add_, &QAbstractButton::clicked, this, &PlaylistSongPickerSheet::addSelected);
     // Return in the search field has no action of its own, and never adds.
     connect(search_, &QLineEdit::returnPressed, this, [] {});
@@ -298,9 +296,9 @@ SessionButton* PlaylistSongPickerSheet::sourceButton(PlaylistSongPickerModel::So
 QString PlaylistSongPickerSheet::emptyTextOf(PlaylistSongPickerModel::Source source, const QString& query) {
     if (source == PlaylistSongPickerModel::Source::appleMusic &&
         text::trimmingWhitespaceAndNewlines(query.toStdString()).empty()) {
-        return tr("Search songs");
+        return lorvane::tr("Search songs");
     }
-    return tr("No results in this category");
+    return lorvane::tr("No results in this category");
 }
 
 void PlaylistSongPickerSheet::setSource(PlaylistSongPickerModel::Source source) {
@@ -323,7 +321,7 @@ void PlaylistSongPickerSheet::addSelected() {
     }
     // The failure shows here, not as the window's alert.
     const std::optional<std::string> message = parts_.errorMessage();
-    saveErrorText_ = message ? QString::fromStdString(*message) : tr("Something went wrong");
+    saveErrorText_ = message ? QString::fromStdString(*message) : lorvane::tr("Something went wrong");
     parts_.clearErrorMessage();
     apply();
 }
@@ -344,7 +342,7 @@ void PlaylistSongPickerSheet::apply() {
     list_->setVisible(!empty);
     saveError_->setVisible(saveErrorText_.has_value());
     saveError_->setText(saveErrorText_.value_or(QString()));
-    count_->setText(tr("Selected songs: ") + QLocale().toString(qlonglong(picker.selectedTracks().size())));
+    count_->setText(lorvane::tr("Selected songs: ") + QLocale().toString(qlonglong(picker.selectedTracks().size())));
     add_->setEnabled(!picker.selectedTracks().empty());
 }
 

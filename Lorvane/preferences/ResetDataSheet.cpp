@@ -59,8 +59,7 @@ ResetDataSheet::ResetDataSheet(Actions actions, QWidget* parent) : SessionSheet(
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addStretch(1);
-    cancel_ = new SessionButton(tr("Cancel"), SessionButton::Style::action, options, this);
-    cancel_->setShortcut(QKeySequence(Qt::Key_Escape));
+    cancel_ = makeCancelButton(options);
     buttons->addWidget(cancel_);
     SessionButton::Options destructive = options;
     destructive.destructive = true;
@@ -68,7 +67,6 @@ ResetDataSheet::ResetDataSheet(Actions actions, QWidget* parent) : SessionSheet(
     buttons->addWidget(delete_);
     column->addLayout(buttons);
 
-    connect(cancel_, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(delete_, &QAbstractButton::clicked, this, [this] {
         refresh();
         if (!delete_->isEnabled()) return;

@@ -18,7 +18,7 @@
 namespace lorvane {
 
 ImportBar::ImportBar(Parts parts, QWidget* parent) : QWidget(parent), parts_(parts) {
-    setAccessibleName(tr("Import"));
+    setAccessibleName(lorvane::tr("Import"));
     auto* row = new QHBoxLayout(this);
     // The hairline on top, then the 48-point row.
     row->setContentsMargins(24, 1, 24, 0);
@@ -30,8 +30,8 @@ ImportBar::ImportBar(Parts parts, QWidget* parent) : QWidget(parent), parts_(par
     row->addWidget(text_, 1);
     SessionButton::Options options;
     options.contentInset = 12;
-    view_ = new SessionButton(tr("View"), SessionButton::Style::action, options, this);
-    view_->setAccessibleName(tr("View import progress"));
+    view_ = new SessionButton(lorvane::tr("View"), SessionButton::Style::action, options, this);
+    view_->setAccessibleName(lorvane::tr("View import progress"));
     connect(view_, &QAbstractButton::clicked, this, &ImportBar::view);
     row->addWidget(view_);
     Library& library = parts_.library;

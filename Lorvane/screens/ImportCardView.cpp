@@ -105,10 +105,10 @@ QWidget* ImportCardView::accessNoteBlock(QWidget* parent) {
     auto* column = new QVBoxLayout(note);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(cardText(tr("Allow access to browse your library and play music. Playback requires an active "
+    column->addWidget(cardText(lorvane::tr("Allow access to browse your library and play music. Playback requires an active "
                                   "Apple Music subscription."),
                                tamsel::TextStyle::callout, QFont::Normal, SessionColors::mutedText, note));
-    column->addWidget(cardText(tr("Lorvane is independent of Apple."), tamsel::TextStyle::callout, QFont::Normal,
+    column->addWidget(cardText(lorvane::tr("Lorvane is independent of Apple."), tamsel::TextStyle::callout, QFont::Normal,
                                SessionColors::mutedText, note));
     return note;
 }
@@ -126,7 +126,7 @@ QWidget* ImportCardView::buildRunning() {
     heading->setSpacing(4);
     kicker_ = cardText({}, tamsel::TextStyle::callout, QFont::Medium, accent, card);
     heading->addWidget(kicker_);
-    title_ = cardText(tr("Importing your library"), tamsel::TextStyle::title2, QFont::DemiBold,
+    title_ = cardText(lorvane::tr("Importing your library"), tamsel::TextStyle::title2, QFont::DemiBold,
                       SessionColors::brightText, card);
     heading->addWidget(title_);
     top->addLayout(heading, 1);
@@ -148,7 +148,7 @@ QWidget* ImportCardView::buildRunning() {
     meanwhile_ = new QWidget(card);
     auto* meanwhile = new QVBoxLayout(meanwhile_);
     meanwhile->setContentsMargins(0, 16, 0, 0);
-    meanwhile->addWidget(cardText(tr("Meanwhile: search, play and explore the catalog. Your library appears at the end."),
+    meanwhile->addWidget(cardText(lorvane::tr("Meanwhile: search, play and explore the catalog. Your library appears at the end."),
                                   tamsel::TextStyle::callout, QFont::Normal, SessionColors::mutedText, meanwhile_));
     column->addWidget(meanwhile_);
     column->addSpacing(24);
@@ -190,11 +190,11 @@ QWidget* ImportCardView::buildOutcome() {
     auto* actions = new QHBoxLayout;
     actions->setSpacing(16);
     if (card_ == LibraryImportCard::emptyResult) {
-        primary_ = cardButton(tr("Search songs"), SessionStyles::Emphasis::primary, card);
+        primary_ = cardButton(lorvane::tr("Search songs"), SessionStyles::Emphasis::primary, card);
         connect(primary_, &QAbstractButton::clicked, this, [this] {
             if (parts_.focusSearch) parts_.focusSearch();
         });
-        auto* explore = cardButton(tr("Explore"), SessionStyles::Emphasis::secondary, card);
+        auto* explore = cardButton(lorvane::tr("Explore"), SessionStyles::Emphasis::secondary, card);
         connect(explore, &QAbstractButton::clicked, this,
                 [this] { async::spawn(parts_.clock.executor, parts_.explore.open()); });
         actions->addWidget(primary_);
@@ -208,7 +208,7 @@ QWidget* ImportCardView::buildOutcome() {
         primary_ = cardButton(ImportTexts::primaryLabel(face, parts_.access.isAuthorized()),
                               SessionStyles::Emphasis::primary, card);
         connect(primary_, &QAbstractButton::clicked, this, &ImportCardView::primaryPressed);
-        notNow_ = new SessionButton(tr("Not now"), SessionButton::Style::quiet, {}, card);
+        notNow_ = new SessionButton(lorvane::tr("Not now"), SessionButton::Style::quiet, {}, card);
         notNow_->setMinimumHeight(32);
         connect(notNow_, &QAbstractButton::clicked, this, [this] { parts_.library.dismissImportCard(); });
         actions->addWidget(primary_);

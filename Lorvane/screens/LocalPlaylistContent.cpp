@@ -108,7 +108,7 @@ QWidget* LocalPlaylistContent::makeHeader(QWidget* parent) {
     QFont tracked = eyebrow->font();
     tracked.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
     eyebrow->setFont(tracked);
-    eyebrow->setText(QLocale().toUpper(tr("Local playlist")));
+    eyebrow->setText(QLocale().toUpper(lorvane::tr("Local playlist")));
     eyebrow->setObjectName(QStringLiteral("eyebrow"));
     texts->addWidget(eyebrow);
     name_ = PageText::label({}, tamsel::TextStyle::largeTitle, QFont::DemiBold, SessionColors::brightText, top, true);
@@ -128,11 +128,11 @@ QWidget* LocalPlaylistContent::makeHeader(QWidget* parent) {
     layout->addWidget(bar_);
 
     if (playlist_->entries.empty()) {
-        empty_ = new ContentUnavailable(tr("Your playlist is ready"), QStringLiteral("music.note.list"),
-                                        tr("Use a song’s menu to add it to this playlist."), {}, header);
+        empty_ = new ContentUnavailable(lorvane::tr("Your playlist is ready"), QStringLiteral("music.note.list"),
+                                        lorvane::tr("Use a song’s menu to add it to this playlist."), {}, header);
         layout->addWidget(empty_);
     } else {
-        songsHeader_ = new SessionContentSectionHeader(tr("Songs"), std::nullopt, {}, header);
+        songsHeader_ = new SessionContentSectionHeader(lorvane::tr("Songs"), std::nullopt, {}, header);
         layout->addWidget(songsHeader_);
     }
     return header;
@@ -165,12 +165,12 @@ QWidget* LocalPlaylistContent::makeFooter() {
     QVBoxLayout* layout = playlistColumn(footer, 16);
     SessionButton::Options options;
     options.contentInset = 12;
-    loadMore_ = new SessionButton(tr("Load more"), SessionButton::Style::action, options, footer);
+    loadMore_ = new SessionButton(lorvane::tr("Load more"), SessionButton::Style::action, options, footer);
     connect(loadMore_, &QAbstractButton::clicked, this, [this] { parts_.navigation.loadMore(); });
     layout->addWidget(loadMore_, 0, Qt::AlignLeft);
     SessionButton::Options plus = options;
     plus.symbol = QStringLiteral("plus");
-    add_ = new SessionButton(tr("Add to playlist"), SessionButton::Style::action, plus, footer);
+    add_ = new SessionButton(lorvane::tr("Add to playlist"), SessionButton::Style::action, plus, footer);
     connect(add_, &QAbstractButton::clicked, this, [this] { openSongPicker(add_->window()); });
     if (parts_.drops) {
         new MusicDropTarget(*add_, MusicDropTarget::Feedback::addition,
@@ -223,11 +223,11 @@ void LocalPlaylistContent::setFilter(const QString& text) {
 
 void LocalPlaylistContent::rowActions(QMenu& menu, int row) {
     const std::size_t offset = source_.offset(row);
-    QAction* up = menu.addAction(tr("Move up"), this, [this, row] { moveUp(row); });
+    QAction* up = menu.addAction(lorvane::tr("Move up"), this, [this, row] { moveUp(row); });
     up->setEnabled(LocalPlaylistPageState::moveUpTarget(*playlist_, offset).has_value());
-    QAction* down = menu.addAction(tr("Move down"), this, [this, row] { moveDown(row); });
+    QAction* down = menu.addAction(lorvane::tr("Move down"), this, [this, row] { moveDown(row); });
     down->setEnabled(LocalPlaylistPageState::moveDownTarget(*playlist_, offset).has_value());
-    menu.addAction(tr("Remove from playlist"), this, [this, row] { remove(row); });
+    menu.addAction(lorvane::tr("Remove from playlist"), this, [this, row] { remove(row); });
 }
 
 void LocalPlaylistContent::moveUp(int row) { move(row, &LocalPlaylistPageState::moveUpTarget); }

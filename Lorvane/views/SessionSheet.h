@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QDialog>
 
+#include "Lorvane/views/SessionButton.h"
+
 namespace lorvane {
 
 class SessionSheet : public QDialog {
@@ -17,6 +19,9 @@ public:
     explicit SessionSheet(QWidget* parent);
 
 protected:
+    // "Cancel", also on Escape: closes the sheet and saves nothing.
+    SessionButton* makeCancelButton(const SessionButtonOptions& options);
+
     void paintEvent(QPaintEvent* event) override;
 };
 
