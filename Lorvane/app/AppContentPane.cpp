@@ -1,7 +1,7 @@
 // The content pane's actions as tasks of the application model.
 #include "Lorvane/app/AppContentPane.h"
 
-#include "Lorvane/pages/ImportInvitationCard.h"
+#include "Lorvane/screens/ImportCardView.h"
 #include "Lorvane/preferences/ListeningHistoryNotices.h"
 #include "Lorvane/state/SettingsActions.h"
 #include "LorvaneAsync/Spawn.h"
@@ -19,24 +19,19 @@ void AppContentPane::retryPage(const PageLoad& load) { async::spawn(model_.execu
 
 void AppContentPane::refreshAccess() { async::spawn(model_.executor(), model_.refreshAccess()); }
 
-// The import's progress and outcome cards come with the import screens.
-bool AppContentPane::drawsImportCard(LibraryImportCard card) const { return card == LibraryImportCard::firstAccess; }
+bool AppContentPane::drawsImportCard(LibraryImportCard) const { return true; }
 
 QWidget* AppContentPane::importCard(LibraryImportCard card, QWidget* parent) {
-    if (!drawsImportCard(card)) return nullptr;
-    auto* invitation = new ImportInvitationCard(model_.access().isAuthorized(), parent);
-    // Starting from the invitation also counts as having seen the listening-history note.
-    QObject::connect(invitation, &ImportInvitationCard::primaryRequested, invitation, [this] {
-        model_.settings().dismissListeningHistoryNotice();
-        if (model_.access().isAuthorized()) {
-            model_.library().startImport();
-        } else {
-            requestAuthorization();
-        }
-    });
-    QObject::connect(invitation, &ImportInvitationCard::notNowRequested, invitation,
-                     [this] { model_.library().dismissImportCard(); });
-    return invitation;
+    return new ImportCardView(
+        ImportCardView::Parts{.library = model_.library(),
+                              .access = model_.access(),
+                              .explore = model_.explore(),
+                              .wallClock = model_.wallClock(),
+                              .clock = PageClock{model_.clock(), model_.executor()},
+                              .requestAuthorization = [this] { requestAuthorization(); },
+                              .dismissListeningHistoryNotice = [this] { model_.settings().dismissListeningHistoryNotice(); },
+                              .focusSearch = focusSearch_},
+        card, parent);
 }
 
 QWidget* AppContentPane::listeningHistoryNotice(QWidget* parent) {

@@ -1,6 +1,5 @@
 // What the content pane asks of the application model: access, a page's retry, the access check,
-// the Apple Music settings, the import invitation and the listening-history notice; the import's
-// other cards come with the import screens, so for them there is none yet.
+// the Apple Music settings, the import card over the library and the listening-history notice.
 #pragma once
 
 #include <functional>
@@ -22,12 +21,15 @@ public:
     bool drawsImportCard(LibraryImportCard card) const override;
     QWidget* importCard(LibraryImportCard card, QWidget* parent) override;
     QWidget* listeningHistoryNotice(QWidget* parent) override;
+    // The window's search focus, for the empty library's "Search songs".
+    void setFocusSearch(std::function<void()> focusSearch) { focusSearch_ = std::move(focusSearch); }
 
 private:
     AppModel& model_;
     std::function<void(bool musicPane)> openSettings_;
     // The notice's side of the settings: its "Got it" dismisses it for good.
     AppPreferencesHost host_;
+    std::function<void()> focusSearch_{};
 };
 
 }  // namespace lorvane

@@ -2,6 +2,7 @@
 #include "Lorvane/app/AppWindow.h"
 
 #include "Lorvane/screens/BrowseContent.h"
+#include "Lorvane/screens/ImportBar.h"
 #include "Lorvane/sidebar/SessionSidebar.h"
 #include "Lorvane/tracks/NowPlayingBar.h"
 #include "Lorvane/views/SessionMenuPalette.h"
@@ -63,7 +64,11 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
                                              .state = model.state(),
                                              .executor = model.executor(),
                                              .clock = model.wallClock()}),
-      contentPane_(model, openSettings ? openSettings : std::function<void(bool)>([](bool) {})) {
+      contentPane_(model, openSettings ? openSettings : std::function<void(bool)>([](bool) {})),
+      drops_(model.playback(), model.userData(), model.collections()),
+      playlistSheets_(model.collections(), [this] {
+          if (session_) session_->refresh();
+      }) {
     QObject::connect(&model.access(), &AccessState::canPlayChanged, &songRows_, &TrackRowModels::changed);
     std::function<void(bool)> settings = openSettings;
     if (!settings) settings = [](bool) {};
@@ -81,11 +86,21 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
                                                               parent);
                                                       },
                                                       .sidebar = [this](QWidget* parent) -> QWidget* {
-                                                          return new SessionSidebar(
+                                                          auto* sidebar = new SessionSidebar(
                                                               SessionSidebar::Parts{.models = sidebarModels_,
                                                                                     .rows = songRows_,
                                                                                     .artwork = &artwork_},
                                                               parent);
+                                                          QObject::connect(sidebar, &SessionSidebar::newPlaylistRequested,
+                                                                           sidebar, [this, sidebar] {
+                                                                               playlistSheets_.create(sidebar->window());
+                                                                           });
+                                                          QObject::connect(
+                                                              sidebar, &SessionSidebar::renameRequested, sidebar,
+                                                              [this, sidebar](const LocalPlaylist& playlist) {
+                                                                  playlistSheets_.rename(playlist, sidebar->window());
+                                                              });
+                                                          return sidebar;
                                                       },
                                                       .page = [this, &model](QWidget* parent) -> QWidget* {
                                                           return new BrowseContent(
@@ -101,10 +116,24 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
                                                                                    .actions = contentPane_,
                                                                                    .executor = model.executor(),
                                                                                    .clock = model.clock(),
-                                                                                   .artwork = &artwork_},
+                                                                                   .artwork = &artwork_,
+                                                                                   .drops = &drops_,
+                                                                                   .state = &model.state()},
                                                               parent);
                                                       },
-                                                      .openSettings = settings});
+                                                      .importBar = [&model](QWidget* parent) -> QWidget* {
+                                                          return new ImportBar(ImportBar::Parts{.library = model.library(),
+                                                                                                .navigation = model.navigation(),
+                                                                                                .userData = model.userData(),
+                                                                                                .executor = model.executor()},
+                                                                               parent);
+                                                      },
+                                                      .openSettings = settings,
+                                                      .renamePlaylist =
+                                                          [this](const LocalPlaylist& playlist) {
+                                                              playlistSheets_.rename(playlist, session_->window());
+                                                          }});
+    contentPane_.setFocusSearch([this] { session_->focusSearch(); });
     // An offered update above the session window, inset 16 points; nothing offered takes no room.
     content_ = new QWidget;
     auto* column = new QVBoxLayout(content_);

@@ -6,6 +6,8 @@
 
 #include "Lorvane/app/AppContentPane.h"
 #include "Lorvane/app/AppModel.h"
+#include "Lorvane/app/AppMusicDropModels.h"
+#include "Lorvane/app/AppPlaylistSheets.h"
 #include "Lorvane/app/AppSidebarModels.h"
 #include "Lorvane/app/AppWindowModel.h"
 #include "Lorvane/app/MainWindow.h"
@@ -37,6 +39,7 @@ public:
     ~AppWindow();
 
     SessionWindow& session() { return *session_; }
+    AppPlaylistSheets& playlistSheets() { return playlistSheets_; }
     // The host of the update card; null without updates.
     tamsel::UpdateNotifierView* updateView() const { return updateView_; }
     WindowMenus& menus() { return *menus_; }
@@ -51,6 +54,9 @@ private:
     PipelineArtworkLoader artwork_;
     AppSidebarModels sidebarModels_;
     AppContentPane contentPane_;
+    // What drops on a local playlist's page change.
+    AppMusicDropModels drops_;
+    AppPlaylistSheets playlistSheets_;
     // Owned by the main window as its content; deleted with this composition, before the model.
     QPointer<QWidget> content_;
     QPointer<SessionWindow> session_;

@@ -1,14 +1,19 @@
 // Each screen's root view for its snapshot scenes. A screen that has no line here shows the main
-// window in its scenes; a new screen adds its builder, for example
-//   .songPicker = [&model](const SnapshotRootView& view) { return makeSongPicker(model, view.playlist); },
+// window in its scenes; a new screen adds its builder.
 #include "Lorvane/app/SnapshotScreens.h"
 
+#include <QDialog>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "Lorvane/app/AppPreferences.h"
 #include "Lorvane/app/AppWindow.h"
 #include "Lorvane/app/MainWindow.h"
+#include "Lorvane/pages/PlaylistNameSheet.h"
+#include "Lorvane/pages/PlaylistSongPickerSheet.h"
 #include "Lorvane/preferences/PreferencesView.h"
+#include "Lorvane/views/SessionSheet.h"
 
 namespace lorvane {
 
@@ -49,11 +54,61 @@ std::unique_ptr<QWidget> samplePreferences(AppModel& model, const SnapshotRootVi
     return frame;
 }
 
+// A sheet drawn as the scene itself: a plain widget in the frame instead of a window of its own.
+std::unique_ptr<QWidget> sheetScene(QDialog* sheet) {
+    sheet->setWindowFlags(Qt::Widget);
+    auto frame = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(frame.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(sheet, 0, Qt::AlignTop | Qt::AlignHCenter);
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::Window, SessionSheet::ground());
+    frame->setPalette(palette);
+    frame->setAutoFillBackground(true);
+    return frame;
+}
+
+std::unique_ptr<QWidget> sampleNameSheet(AppModel& model, const SnapshotRootView& view) {
+    Collections& collections = model.collections();
+    auto* sheet = new PlaylistNameSheet(
+        view.renames ? PlaylistNameSheet::Action::rename : PlaylistNameSheet::Action::create,
+        QString::fromStdString(view.renames && view.initialName.empty() ? std::string("Road trip") : view.initialName),
+        [&collections](const std::string& name) { return collections.createPlaylist(name); }, nullptr);
+    return sheetScene(sheet);
+}
+
+std::unique_ptr<QWidget> sampleSongPicker(AppModel& model, const SnapshotRootView& view) {
+    if (!view.playlist || !model.collections().catalog()) return sampleMainWindow(model);
+    UserData& userData = model.userData();
+    Collections& collections = model.collections();
+    AppState& state = model.state();
+    auto* sheet = new PlaylistSongPickerSheet(
+        PlaylistSongPickerSheet::Parts{
+            .playlistID = view.playlist->id,
+            .title = QString::fromStdString(view.playlist->name),
+            .picker = std::make_unique<PlaylistSongPickerModel>(*collections.catalog(), model.executor(), model.clock()),
+            .librarySongs = [&userData]() -> const std::vector<Track>& { return userData.snapshot().library.items(); },
+            .addTracks = [&collections](const std::vector<Track>& tracks,
+                                        const UUID& id) { return collections.addTracks(tracks, id); },
+            .errorMessage = [&state] { return state.errorMessage(); },
+            .clearErrorMessage = [&state] { state.clearErrorMessage(); }},
+        nullptr);
+    // Two songs ticked, so the count and the button read as they do in use.
+    const auto& results = sheet->picker().results();
+    for (std::size_t i = 0; i < std::min<std::size_t>(2, results.size()); ++i) {
+        const Track track = results[i];
+        sheet->picker().toggle(track);
+    }
+    return sheetScene(sheet);
+}
+
 }  // namespace
 
 SnapshotRootViews snapshotRootViews(AppModel& model) {
     return SnapshotRootViews{
         .mainWindow = [&model] { return sampleMainWindow(model); },
+        .songPicker = [&model](const SnapshotRootView& view) { return sampleSongPicker(model, view); },
+        .nameSheet = [&model](const SnapshotRootView& view) { return sampleNameSheet(model, view); },
         .preferences = [&model](const SnapshotRootView& view) { return samplePreferences(model, view); },
     };
 }

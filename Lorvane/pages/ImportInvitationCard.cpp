@@ -2,9 +2,9 @@
 #include "Lorvane/pages/ImportInvitationCard.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
+#include "Lorvane/pages/ImportArt.h"
 #include "Lorvane/pages/PageText.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionButton.h"
@@ -31,12 +31,11 @@ QLayout* benefit(const QString& symbol, const QString& title, const QString& det
 
 }  // namespace
 
-ImportInvitationCard::ImportInvitationCard(bool isAuthorized, QWidget* parent) : QWidget(parent) {
-    setMaximumWidth(560);
+ImportInvitationCard::ImportInvitationCard(bool isAuthorized, QWidget* parent) : ImportCardSurface(parent) {
     const QRgb accent = SessionTheme::paletteOf(parent).color().rgb();
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->setSpacing(0);
+    QVBoxLayout* layout = column();
+    layout->addWidget(new ImportHero(ImportArtState::invitation, this));
+    layout->addSpacing(16);
 
     auto* heading = new QVBoxLayout;
     heading->setSpacing(4);
@@ -89,22 +88,6 @@ ImportInvitationCard::ImportInvitationCard(bool isAuthorized, QWidget* parent) :
                                         QFont::Normal, SessionColors::mutedText, this, true));
         layout->addLayout(note);
     }
-}
-
-void ImportInvitationCard::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(19, 19, 22));
-    painter.drawRoundedRect(QRectF(rect()), 16, 16);
-}
-
-// Wrapped texts ask for their height at the width the card gets; the page's column does not ask,
-// so the card holds that height itself and no line is cut.
-void ImportInvitationCard::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    const int needed = layout()->heightForWidth(width());
-    if (needed > 0 && needed != minimumHeight()) setMinimumHeight(needed);
 }
 
 }  // namespace lorvane

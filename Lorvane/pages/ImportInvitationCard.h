@@ -2,13 +2,15 @@
 // leaves alone, and "Import library" (or "Connect Apple Music" without access) beside "Not now".
 #pragma once
 
+#include "Lorvane/pages/ImportCardSurface.h"
+
 #include <QWidget>
 
 namespace lorvane {
 
 class SessionButton;
 
-class ImportInvitationCard final : public QWidget {
+class ImportInvitationCard final : public ImportCardSurface {
     Q_OBJECT
 public:
     explicit ImportInvitationCard(bool isAuthorized, QWidget* parent = nullptr);
@@ -18,10 +20,6 @@ public:
 signals:
     void primaryRequested();
     void notNowRequested();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     SessionButton* primary_{};

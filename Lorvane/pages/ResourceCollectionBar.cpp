@@ -9,11 +9,11 @@
 
 namespace lorvane {
 
-ResourceCollectionBar::ResourceCollectionBar(QWidget* parent) : QWidget(parent) {
+ResourceCollectionBar::ResourceCollectionBar(QWidget* parent, bool sorts) : QWidget(parent) {
     layout_ = new CollectionBarLayout(this);
     actions_ = new ResourceDetailActions(this);
     actions_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    filters_ = new CollectionFilterBar(true, this);
+    filters_ = new CollectionFilterBar(sorts, this);
     layout_->addWidget(actions_);
     layout_->addWidget(filters_);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);

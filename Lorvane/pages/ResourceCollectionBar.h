@@ -16,7 +16,8 @@ class ResourceDetailActions;
 class ResourceCollectionBar final : public QWidget {
     Q_OBJECT
 public:
-    explicit ResourceCollectionBar(QWidget* parent = nullptr);
+    // Without `sorts` the filter bar has no sort menu (a playlist keeps its own order).
+    explicit ResourceCollectionBar(QWidget* parent = nullptr, bool sorts = true);
 
     ResourceDetailActions& actions() const { return *actions_; }
     CollectionFilterBar& filters() const { return *filters_; }

@@ -35,7 +35,8 @@ void ResourceDetailActions::apply(const DetailActionsState& state) {
     shuffle_->setEnabled(state.shuffle.enabled);
     station_->setVisible(state.station.shown);
     station_->setEnabled(state.station.enabled);
-    pin_->setEnabled(true);
+    pin_->setVisible(state.pin.shown);
+    pin_->setEnabled(state.pin.enabled);
     pin_->setSymbol(state.pinSymbol.isEmpty() ? QStringLiteral("pin") : state.pinSymbol);
     applyLabels();
 }

@@ -10,20 +10,17 @@
 #include "TamselUI/TextStyle.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace lorvane {
 namespace {
 
-const QColor sheetBackground(28, 29, 32);
-const QColor sheetText(244, 244, 245);
-const QColor sheetSecondary(185, 187, 193);
+const QColor sheetText = SessionSheet::text();
+const QColor sheetSecondary = SessionSheet::secondaryText();
 
 }  // namespace
 
-ResetDataSheet::ResetDataSheet(Actions actions, QWidget* parent) : QDialog(parent), actions_(std::move(actions)) {
-    setWindowModality(Qt::WindowModal);
+ResetDataSheet::ResetDataSheet(Actions actions, QWidget* parent) : SessionSheet(parent), actions_(std::move(actions)) {
     setFixedWidth(520);
     const QFont body = tamsel::textStyleFont(tamsel::TextStyle::body);
     auto* column = new QVBoxLayout(this);
@@ -62,8 +59,7 @@ ResetDataSheet::ResetDataSheet(Actions actions, QWidget* parent) : QDialog(paren
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addStretch(1);
-    cancel_ = new SessionButton(tr("Cancel"), SessionButton::Style::action, options, this);
-    cancel_->setShortcut(QKeySequence(Qt::Key_Escape));
+    cancel_ = makeCancelButton(options);
     buttons->addWidget(cancel_);
     SessionButton::Options destructive = options;
     destructive.destructive = true;
@@ -71,7 +67,6 @@ ResetDataSheet::ResetDataSheet(Actions actions, QWidget* parent) : QDialog(paren
     buttons->addWidget(delete_);
     column->addLayout(buttons);
 
-    connect(cancel_, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(delete_, &QAbstractButton::clicked, this, [this] {
         refresh();
         if (!delete_->isEnabled()) return;
@@ -85,11 +80,6 @@ ResetDataSheet::ResetDataSheet(Actions actions, QWidget* parent) : QDialog(paren
 
 void ResetDataSheet::refresh() {
     delete_->setEnabled(canResetAllData(field_->text(), actions_.isMaintainingData(), actions_.isSyncing()));
-}
-
-void ResetDataSheet::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), sheetBackground);
 }
 
 void ResetDataSheet::showEvent(QShowEvent* event) {

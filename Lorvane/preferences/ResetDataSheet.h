@@ -2,6 +2,8 @@
 // types "RESET"; the delete button asks the host to delete and closes the sheet only on success.
 #pragma once
 
+#include "Lorvane/views/SessionSheet.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -11,7 +13,7 @@ namespace lorvane {
 class SessionButton;
 class SessionField;
 
-class ResetDataSheet final : public QDialog {
+class ResetDataSheet final : public SessionSheet {
     Q_OBJECT
 public:
     struct Actions {
@@ -29,7 +31,6 @@ public:
     SessionButton* deleteButton() const { return delete_; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
 

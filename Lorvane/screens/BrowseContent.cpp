@@ -161,6 +161,15 @@ std::string BrowseContent::structureKey(const BrowsePageState& s) {
         for (const MusicResource& artist : page.resourceDetail()->relatedArtists) key += "|" + artist.id.rawValue;
     }
     if (s.playlistList) key += "|" + std::to_string(parts_.navigation.browseCache().revisions.playlists);
+    if (s.page == BrowsePageState::Page::localPlaylist && page.currentPlaylistID()) {
+        // An emptied or first-filled playlist swaps its notice and its list.
+        const std::vector<LocalPlaylist>& stored = parts_.userData.snapshot().playlists;
+        const auto shown = std::find_if(stored.begin(), stored.end(), [&page](const LocalPlaylist& playlist) {
+            return playlist.id == *page.currentPlaylistID();
+        });
+        key += "|pl" + page.currentPlaylistID()->uuidString() +
+               (shown != stored.end() && shown->entries.empty() ? "0" : "1");
+    }
     return key;
 }
 
@@ -371,9 +380,13 @@ QWidget* BrowseContent::buildHeader() {
         layout->addWidget(home_);
         return header;
     }
+    if (state_.page == Page::localPlaylist && playlist_) {
+        layout->addWidget(playlist_->makeHeader(header));
+        return header;
+    }
     if (state_.page != Page::browse) {
-        // Explore and the local playlist pages are screens of their own, not built here yet.
-        layout->addWidget(PageText::pageTitle(state_.page == Page::explore ? tr("Explore") : tr("Playlist"), header));
+        // Explore is a screen of its own, not built here yet.
+        layout->addWidget(PageText::pageTitle(tr("Explore"), header));
         return header;
     }
 
@@ -449,6 +462,10 @@ QWidget* BrowseContent::buildFooter() {
     QVBoxLayout* layout = browseColumn(footer, PageScrollArea::spacing);
     bool any = false;
     OpenPage& page = parts_.navigation.page();
+    if (state_.page == BrowsePageState::Page::localPlaylist && playlist_) {
+        delete footer;
+        return playlist_->makeFooter();
+    }
     if (state_.page == BrowsePageState::Page::browse) {
         if (state_.similarArtists && page.resourceDetail()) {
             layout->addWidget(ResourceShelf::make(tr("Similar artists"), page.resourceDetail()->relatedArtists,
@@ -498,8 +515,29 @@ void BrowseContent::build() {
     songList_ = nullptr;
     grid_ = nullptr;
 
+    const auto& playlistID = parts_.navigation.page().currentPlaylistID();
+    if (state_.page != BrowsePageState::Page::localPlaylist || !playlistID) {
+        playlist_.reset();
+    } else if (!playlist_ || playlist_->playlistID() != *playlistID) {
+        playlist_.reset();
+        playlist_ = std::make_unique<LocalPlaylistContent>(
+            LocalPlaylistContent::Parts{.navigation = parts_.navigation,
+                                        .userData = parts_.userData,
+                                        .collections = parts_.collections,
+                                        .access = parts_.access,
+                                        .player = parts_.player,
+                                        .songs = parts_.songs,
+                                        .executor = parts_.executor,
+                                        .clock = parts_.clock,
+                                        .drops = parts_.drops,
+                                        .state = parts_.state,
+                                        .artwork = parts_.artwork,
+                                        .marquee = parts_.marquee},
+            *playlistID);
+    }
+
     QWidget* header = buildHeader();
-    ScrollBody* body = nullptr;
+    ScrollBody* body = playlist_ ? playlist_->body() : nullptr;
     const auto& resource = parts_.navigation.page().currentResource();
     const bool album = resource && resource->id.kind == ResourceKind::album;
     if (state_.page == BrowsePageState::Page::browse && state_.songs && !album) {
@@ -574,6 +612,7 @@ void BrowseContent::applyState() {
     if (grid_) grid_->refresh();
     if (albumRows_) albumRows_->setSections(list.discSections(), list.hasMultipleDiscs());
     if (home_) home_->refresh();
+    if (playlist_) playlist_->apply();
     scroll_->relayout();
 }
 

@@ -35,6 +35,7 @@
 #include "Lorvane/screens/BrowsePageState.h"
 #include "Lorvane/screens/BrowseResourceSource.h"
 #include "Lorvane/screens/HomeContent.h"
+#include "Lorvane/screens/LocalPlaylistContent.h"
 #include "Lorvane/tracks/BrowseTrackSource.h"
 #include "Lorvane/tracks/TrackListView.h"
 #include "Lorvane/screens/ContentPaneActions.h"
@@ -68,6 +69,10 @@ public:
         async::ContinuousClock& clock;
         ArtworkLoader* artwork = nullptr;
         MarqueeSelectionTarget* marquee = nullptr;
+        // Drops on a local playlist's rows; none: its page takes no drops.
+        MusicDropModels* drops = nullptr;
+        // The error line, for drop failures and the song picker.
+        AppState* state = nullptr;
     };
 
     explicit BrowseContent(Parts parts, QWidget* parent = nullptr);
@@ -93,6 +98,8 @@ public:
     LoadMoreControl* loadMore() const { return loadMore_; }
     AlbumTrackRows* albumRows() const { return albumRows_; }
     HomeContent* home() const { return home_; }
+    // The open local playlist's page.
+    LocalPlaylistContent* playlist() const { return playlist_.get(); }
 
 private:
     std::string structureKey(const BrowsePageState& state);
@@ -120,6 +127,8 @@ private:
     CoalescedRefresh coalesced_{this, [this] { refresh(); }};
 
     std::unique_ptr<BrowseTrackSource> trackSource_{};
+    // Kept while the same playlist stays open, so its filter survives the rebuilds.
+    std::unique_ptr<LocalPlaylistContent> playlist_{};
     std::unique_ptr<BrowseResourceSource> resourceSource_{};
     std::unique_ptr<ScrollBody> trackBody_{};
     QPointer<TrackListView> songList_{};

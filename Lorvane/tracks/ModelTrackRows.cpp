@@ -34,10 +34,20 @@ MusicDrag ModelTrackRows::dragPayload(const Track& track, const std::optional<UU
     return parts_.selection.dragPayload(track, occurrence, order);
 }
 
-void ModelTrackRows::play(const Track& track, const std::optional<UUID>&) {
+void ModelTrackRows::play(const Track& track, const std::optional<UUID>& occurrence) {
     if (!canPlay()) {
         parts_.playback.explainAccess();
         return;
+    }
+    // An entry of a stored playlist plays that playlist from the entry, whatever the page's filter.
+    if (occurrence) {
+        for (const LocalPlaylist& playlist : parts_.userData.snapshot().playlists) {
+            for (const QueueEntry& entry : playlist.entries) {
+                if (entry.id != *occurrence) continue;
+                async::spawn(parts_.executor, parts_.playback.playLocalPlaylist(entry.id, playlist.id));
+                return;
+            }
+        }
     }
     async::spawn(parts_.executor, parts_.playback.playQueue(parts_.pagePlayback.queue(track)));
 }

@@ -59,6 +59,7 @@ TrackListView::TrackListView(Parts parts, Options options, QWidget* parent)
       marqueeTarget_(parts.marquee),
       artwork_(parts.artwork),
       dragLog_(std::move(parts.dragLog)),
+      rowActions_(std::move(parts.rowActions)),
       options_(options),
       model_([this] { return source_.shape(); },
              [this](int row, int role) -> QVariant {
@@ -382,6 +383,10 @@ void TrackListView::activate(int row, TrackRowLayout::Part part, Qt::KeyboardMod
 
 void TrackListView::openMenu(int row, const QPoint& globalPosition) {
     auto* menu = new TrackActionsMenu(source_.track(row), models_, this);
+    if (rowActions_) {
+        menu->addSeparator();
+        rowActions_(*menu, row);
+    }
     menu->popup(globalPosition);
 }
 

@@ -11,7 +11,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
+
+class QMenu;
 
 #include "Lorvane/tracks/ArtworkLoader.h"
 #include "Lorvane/tracks/PaintedArtwork.h"
@@ -39,6 +42,8 @@ public:
         ArtworkLoader* artwork = nullptr;
         // The "DragDrop" category.
         Log dragLog{"DragDrop", nullptr};
+        // Items a list of entries adds to a row's menu (a playlist's moves and removal).
+        std::function<void(QMenu& menu, int row)> rowActions{};
     };
     struct Options {
         bool showsTrackNumber = false;
@@ -107,6 +112,7 @@ private:
     MarqueeSelectionTarget* marqueeTarget_;
     ArtworkLoader* artwork_;
     Log dragLog_;
+    std::function<void(QMenu&, int)> rowActions_;
     Options options_;
     RevisionListModel model_;
     TrackRowMetrics metrics_;

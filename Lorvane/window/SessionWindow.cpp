@@ -104,6 +104,16 @@ SessionWindow::SessionWindow(Parts parts, QWidget* parent) : QWidget(parent), pa
         connect(&page, signal, this, [this] { coalesced_.schedule(); });
     }
     wasHome_ = page.isHome();
+    Announcer* announcer = parts_.announcer;
+    if (!announcer) {
+        // A widget of its own carries each announcement's text to assistive technologies.
+        auto* source = new QWidget(this);
+        source->setObjectName(QStringLiteral("announcements"));
+        source->setFixedSize(0, 0);
+        ownAnnouncer_ = std::make_unique<AccessibleAnnouncer>(source);
+        announcer = ownAnnouncer_.get();
+    }
+    importAnnouncer_ = std::make_unique<ImportStageAnnouncer>(*announcer, parts_.model.importStatus());
     refresh();
 }
 
@@ -132,6 +142,7 @@ void SessionWindow::refresh() {
         SessionWindowState::leavingHomeRetiresImport(isHome, parts_.model.importStatus())) {
         parts_.model.setImportStatus(LibraryImportStatus::idle());
     }
+    importAnnouncer_->observe(parts_.model.importStatus());
     publishRename();
     applyAlert();
     update();

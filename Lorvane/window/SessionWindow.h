@@ -8,7 +8,9 @@
 #include "Lorvane/views/CoalescedRefresh.h"
 #include "Lorvane/navigation/Navigation.h"
 #include "Lorvane/navigation/Search.h"
+#include "Lorvane/views/Announcer.h"
 #include "Lorvane/views/FocusedValues.h"
+#include "Lorvane/screens/ImportStageAnnouncer.h"
 #include "Lorvane/window/CategoryRow.h"
 #include "Lorvane/window/HeaderRow.h"
 #include "Lorvane/window/SessionWindowModel.h"
@@ -22,6 +24,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace lorvane {
 
@@ -50,6 +53,9 @@ public:
         std::function<void(bool musicPane)> openSettings = [](bool) {};
         // Opens the rename sheet for a playlist; empty while there is no sheet to open.
         std::function<void(const LocalPlaylist&)> renamePlaylist{};
+        // Where the import's stages and outcome are spoken; none: an accessibility alert raised
+        // by the window itself.
+        Announcer* announcer = nullptr;
     };
 
     explicit SessionWindow(Parts parts, QWidget* parent = nullptr);
@@ -95,6 +101,8 @@ private:
     bool watchingWindow_ = false;
     CoalescedRefresh coalesced_{this, [this] { refresh(); }};
     bool renamePublished_ = false;
+    std::unique_ptr<AccessibleAnnouncer> ownAnnouncer_{};
+    std::unique_ptr<ImportStageAnnouncer> importAnnouncer_{};
 };
 
 }  // namespace lorvane

@@ -1,0 +1,87 @@
+// The playlist name sheet's layout, live check and submit.
+#include "Lorvane/pages/PlaylistNameSheet.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "Lorvane/views/Localized.h"
+#include "Lorvane/views/SessionButton.h"
+#include "Lorvane/views/SessionField.h"
+#include "LorvaneCore/model/PlaylistName.h"
+#include "TamselUI/Labels.h"
+#include "TamselUI/TextStyle.h"
+
+namespace lorvane {
+PlaylistNameSheet::Validity PlaylistNameSheet::validity(const QString& name) {
+    if (name.isEmpty()) return Validity::empty;
+    return PlaylistName::validated(name.toStdString()) ? Validity::valid : Validity::invalid;
+}
+
+PlaylistNameSheet::PlaylistNameSheet(Action action, const QString& name, std::function<bool(const std::string&)> save,
+                                     QWidget* parent)
+    : SessionSheet(parent), action_(action), save_(std::move(save)) {
+    setWindowTitle(action == Action::create ? lorvane::tr("New playlist") : lorvane::tr("Rename playlist"));
+    setFixedWidth(width);
+    const QFont body = tamsel::textStyleFont(tamsel::TextStyle::body);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(32, 32, 32, 32);
+    column->setSpacing(16);
+
+    title_ = tamsel::makeLabel(windowTitle(), tamsel::textStyleFont(tamsel::TextStyle::title2, QFont::DemiBold), this);
+    tamsel::setLabelColor(title_, text());
+    column->addWidget(title_);
+    field_ = new SessionField(12, this);
+    field_->setPlaceholderText(lorvane::tr("Playlist name"));
+    field_->setAccessibleName(lorvane::tr("Playlist name"));
+    field_->setText(name);
+    column->addWidget(field_);
+    message_ = tamsel::makeLabel(lorvane::tr("Use a playlist name with 1 to 100 characters."), body, this);
+    message_->setWordWrap(true);
+    message_->setFixedWidth(width - 64);
+    tamsel::setLabelColor(message_, secondaryText());
+    column->addWidget(message_);
+
+    SessionButton::Options options;
+    options.contentInset = 12;
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    cancel_ = makeCancelButton(options);
+    buttons->addWidget(cancel_);
+    SessionButton::Options primary = options;
+    primary.emphasis = SessionStyles::Emphasis::primary;
+    primary_ = new SessionButton(action == Action::create ? lorvane::tr("Create") : lorvane::tr("Rename"), SessionButton::Style::action,
+                                 primary, this);
+    buttons->addWidget(primary_);
+    column->addLayout(buttons);
+
+    connect(primary_, &QAbstractButton::clicked, this, &PlaylistNameSheet::submit);
+    connect(field_, &QLineEdit::returnPressed, this, &PlaylistNameSheet::submit);
+    connect(field_, &QLineEdit::textChanged, this, &PlaylistNameSheet::refresh);
+    refresh();
+}
+
+void PlaylistNameSheet::refresh() {
+    const Validity state = validity(field_->text());
+    const bool message = state == Validity::invalid;
+    primary_->setEnabled(state == Validity::valid);
+    if (message_->isVisibleTo(this) == message) return;
+    // The message takes room only while it shows: the sheet's height follows its content.
+    message_->setVisible(message);
+    adjustSize();
+}
+
+void PlaylistNameSheet::submit() {
+    // An invalid or empty name saves nothing and leaves the text as typed.
+    if (validity(field_->text()) != Validity::valid) return;
+    // The save trims and stores; the sheet hands over the text exactly as typed.
+    if (save_(field_->text().toStdString())) accept();
+}
+
+void PlaylistNameSheet::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    field_->setFocus();
+}
+
+}  // namespace lorvane

@@ -1,0 +1,360 @@
+// The song picker sheet: its layout, the results as a virtual list with a painted row, and the
+// refresh and add steps over the picker model.
+#include "Lorvane/pages/PlaylistSongPickerSheet.h"
+
+#include <QAbstractListModel>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include "Lorvane/tracks/TrackDuration.h"
+#include "Lorvane/views/Localized.h"
+#include "Lorvane/views/SessionButton.h"
+#include "Lorvane/views/SessionField.h"
+#include "Lorvane/views/SessionStyles.h"
+#include "Lorvane/views/SessionTheme.h"
+#include "LorvaneCore/foundation/Text.h"
+#include "TamselUI/Labels.h"
+#include "TamselUI/TabularDigits.h"
+#include "TamselUI/TextStyle.h"
+
+namespace lorvane {
+
+namespace {
+
+const QColor pickerBackground = SessionSheet::ground();
+const QColor pickerText = SessionSheet::text();
+const QColor pickerSecondary = SessionSheet::secondaryText();
+constexpr int pickerRowHeight = 56;
+
+enum PickerRole { selectedRole = Qt::UserRole + 1, artistRole, durationRole };
+
+}  // namespace
+
+// The picker's results as an item model: it reads the model's list and keeps no copy; a list
+// grown at its end (a further page) inserts rows, anything else resets.
+class PlaylistPickerResults final : public QAbstractListModel {
+public:
+    explicit PlaylistPickerResults(PlaylistSongPickerModel& picker, QObject* parent)
+        : QAbstractListModel(parent), picker_(picker) {}
+
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : shown_;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= shown_) return {};
+        const Track& track = picker_.results()[std::size_t(index.row())];
+        switch (role) {
+            case Qt::DisplayRole: return QString::fromStdString(track.title);
+            case Qt::AccessibleTextRole: return QString::fromStdString(track.title + ", " + track.artist);
+            case artistRole: return QString::fromStdString(track.artist);
+            case durationRole: return track.duration ? formatTrackDuration(*track.duration) : QString();
+            case selectedRole: return picker_.selectedIDs().contains(track.id);
+            default: return {};
+        }
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid() || index.row() >= shown_) return Qt::NoItemFlags;
+        const Track& track = picker_.results()[std::size_t(index.row())];
+        const bool selected = picker_.selectedIDs().contains(track.id);
+        // A full selection takes no more songs: every unselected row is disabled.
+        if (!selected && picker_.selectedTracks().size() >= PlaylistSongPickerModel::maximumSelection) {
+            return Qt::ItemNeverHasChildren;
+        }
+        return Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    }
+
+    void sync() {
+        const auto& results = picker_.results();
+        const int count = int(results.size());
+        const std::optional<ResourceID> first = results.empty() ? std::nullopt : std::optional(results.front().id);
+        if (count > shown_ && shown_ > 0 && first == first_) {
+            beginInsertRows({}, shown_, count - 1);
+            shown_ = count;
+            endInsertRows();
+        } else if (count != shown_ || first != first_) {
+            beginResetModel();
+            shown_ = count;
+            first_ = first;
+            endResetModel();
+        } else if (count > 0) {
+            emit dataChanged(index(0), index(count - 1));
+        }
+    }
+
+private:
+    PlaylistSongPickerModel& picker_;
+    int shown_ = 0;
+    std::optional<ResourceID> first_{};
+};
+
+namespace {
+
+class PickerRowDelegate final : public QStyledItemDelegate {
+public:
+    explicit PickerRowDelegate(QWidget* sheet) : QStyledItemDelegate(sheet), sheet_(sheet) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+        const QFontMetrics title(tamsel::textStyleFont(tamsel::TextStyle::title3));
+        const QFontMetrics body(tamsel::textStyleFont(tamsel::TextStyle::body));
+        return {option.rect.width(), std::max(pickerRowHeight, title.height() + body.height() + 16)};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QRect row = option.rect;
+        const bool selected = index.data(selectedRole).toBool();
+        const bool enabled = index.flags() & Qt::ItemIsEnabled;
+        if (selected || (option.state & QStyle::State_MouseOver && enabled)) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(QColor(selected ? SessionColors::selectionGrey : SessionColors::hoverGrey));
+            painter->drawRoundedRect(row.adjusted(0, 1, 0, -1), 8, 8);
+        }
+        painter->setOpacity(enabled ? 1.0 : 0.4);
+        // The tick: a ring, or a filled accent disc with a check mark.
+        const QColor accent = SessionTheme::paletteOf(sheet_).color();
+        const QRectF mark(row.left() + 8, row.center().y() - 9, 18, 18);
+        if (selected) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(accent);
+            painter->drawEllipse(mark);
+            QPainterPath check;
+            check.moveTo(mark.left() + 5, mark.center().y());
+            check.lineTo(mark.left() + 8, mark.center().y() + 3.5);
+            check.lineTo(mark.right() - 4.5, mark.top() + 5.5);
+            painter->setPen(QPen(pickerBackground, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawPath(check);
+        } else {
+            painter->setPen(QPen(pickerSecondary, 1.5));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawEllipse(mark);
+        }
+        const QFont titleFont = tamsel::textStyleFont(tamsel::TextStyle::title3);
+        const QFont bodyFont = tamsel::textStyleFont(tamsel::TextStyle::body);
+        const QString duration = index.data(durationRole).toString();
+        const QFontMetrics bodyMetrics(bodyFont);
+        int right = row.right() - 8;
+        if (!duration.isEmpty()) {
+            painter->setFont(bodyFont);
+            painter->setPen(pickerSecondary);
+            const int width = tamsel::TabularDigits::width(bodyFont, duration);
+            tamsel::TabularDigits::draw(*painter, QRect(right - width, row.top(), width, row.height()), duration);
+            right -= width + 16;
+        }
+        const int left = int(mark.right()) + 16;
+        const QFontMetrics titleMetrics(titleFont);
+        const int textHeight = titleMetrics.height() + bodyMetrics.height();
+        const int top = row.top() + (row.height() - textHeight) / 2;
+        painter->setFont(titleFont);
+        painter->setPen(pickerText);
+        painter->drawText(QRect(left, top, right - left, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                          titleMetrics.elidedText(index.data().toString(), Qt::ElideRight, right - left));
+        painter->setFont(bodyFont);
+        painter->setPen(pickerSecondary);
+        painter->drawText(
+            QRect(left, top + titleMetrics.height(), right - left, bodyMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+            bodyMetrics.elidedText(index.data(artistRole).toString(), Qt::ElideRight, right - left));
+        painter->setOpacity(1.0);
+        painter->setPen(QColor(SessionColors::separatorGrey));
+        painter->drawLine(QPointF(row.left(), row.bottom() + 0.5), QPointF(row.right(), row.bottom() + 0.5));
+        painter->restore();
+    }
+
+private:
+    QWidget* sheet_;
+};
+
+QLabel* pickerLabel(const QString& text, tamsel::TextStyle style, QFont::Weight weight, const QColor& color,
+                    QWidget* parent) {
+    auto* label = tamsel::makeLabel(text, tamsel::textStyleFont(style, weight), parent);
+    label->setTextFormat(Qt::PlainText);
+    tamsel::setLabelColor(label, color);
+    return label;
+}
+
+}  // namespace
+
+PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
+    : SessionSheet(parent), parts_(std::move(parts)) {
+    setWindowTitle(lorvane::tr("Add to playlist"));
+    setFixedSize(side, side);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(32, 32, 32, 32);
+    column->setSpacing(16);
+
+    auto* heading = new QVBoxLayout;
+    heading->setSpacing(4);
+    heading->addWidget(pickerLabel(lorvane::tr("Add to playlist"), tamsel::TextStyle::title2, QFont::DemiBold, pickerText, this));
+    heading->addWidget(pickerLabel(parts_.title, tamsel::TextStyle::body, QFont::Normal, pickerSecondary, this));
+    column->addLayout(heading);
+
+    auto* sources = new QHBoxLayout;
+    sources->setSpacing(4);
+    library_ = new SessionButton(lorvane::tr("Your library"), SessionButton::Style::category, {}, this);
+    appleMusic_ = new SessionButton(lorvane::tr("Apple Music"), SessionButton::Style::category, {}, this);
+    for (SessionButton* button : {library_, appleMusic_}) {
+        button->setAccessibleDescription(lorvane::tr("Music source"));
+        sources->addWidget(button);
+    }
+    sources->addStretch(1);
+    column->addLayout(sources);
+    connect(library_, &QAbstractButton::clicked, this,
+            [this] { setSource(PlaylistSongPickerModel::Source::library); });
+    connect(appleMusic_, &QAbstractButton::clicked, this,
+            [this] { setSource(PlaylistSongPickerModel::Source::appleMusic); });
+
+    search_ = new SessionField(12, this);
+    search_->setPlaceholderText(lorvane::tr("Search songs"));
+    search_->setAccessibleName(lorvane::tr("Search songs"));
+    column->addWidget(search_);
+    connect(search_, &QLineEdit::textChanged, this, [this] { search(); });
+
+    loading_ = pickerLabel(lorvane::tr("Loading"), tamsel::TextStyle::body, QFont::Normal, pickerSecondary, this);
+    column->addWidget(loading_);
+
+    SessionButton::Options secondary;
+    secondary.contentInset = 12;
+    errorRow_ = new QWidget(this);
+    auto* errorLayout = new QHBoxLayout(errorRow_);
+    errorLayout->setContentsMargins(0, 0, 0, 0);
+    errorLayout->setSpacing(8);
+    errorText_ = pickerLabel({}, tamsel::TextStyle::body, QFont::Normal, pickerSecondary, errorRow_);
+    errorLayout->addWidget(errorText_, 1);
+    auto* retry = new SessionButton(lorvane::tr("Retry"), SessionButton::Style::action, secondary, errorRow_);
+    errorLayout->addWidget(retry);
+    column->addWidget(errorRow_);
+    connect(retry, &QAbstractButton::clicked, this, [this] { search(); });
+
+    model_ = new PlaylistPickerResults(*parts_.picker, this);
+    list_ = new QListView(this);
+    list_->setModel(model_);
+    list_->setItemDelegate(new PickerRowDelegate(this));
+    list_->setUniformItemSizes(true);
+    list_->setMouseTracking(true);
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setMinimumHeight(260);
+    list_->setSelectionMode(QAbstractItemView::NoSelection);
+    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list_->setAccessibleName(lorvane::tr("Search songs"));
+    QPalette listPalette = list_->palette();
+    listPalette.setColor(QPalette::Base, pickerBackground);
+    list_->setPalette(listPalette);
+    list_->viewport()->setAutoFillBackground(false);
+    column->addWidget(list_, 1);
+    connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (!(index.flags() & Qt::ItemIsEnabled)) return;
+        const Track track = parts_.picker->results()[std::size_t(index.row())];
+        parts_.picker->toggle(track);
+    });
+    loadMore_ = new SessionButton(lorvane::tr("Load more"), SessionButton::Style::action, secondary, this);
+    column->addWidget(loadMore_, 0, Qt::AlignHCenter);
+    connect(loadMore_, &QAbstractButton::clicked, this, [this] { parts_.picker->loadMore(); });
+    empty_ = pickerLabel({}, tamsel::TextStyle::body, QFont::Normal, pickerSecondary, this);
+    empty_->setAlignment(Qt::AlignCenter);
+    empty_->setContentsMargins(32, 32, 32, 32);
+    column->addWidget(empty_);
+    saveError_ = pickerLabel({}, tamsel::TextStyle::body, QFont::Normal, pickerSecondary, this);
+    column->addWidget(saveError_);
+
+    auto* footer = new QHBoxLayout;
+    footer->setSpacing(8);
+    count_ = pickerLabel({}, tamsel::TextStyle::body, QFont::Normal, pickerSecondary, this);
+    footer->addWidget(count_);
+    footer->addStretch(1);
+    cancel_ = makeCancelButton(secondary);
+    footer->addWidget(cancel_);
+    SessionButton::Options primary = secondary;
+    primary.emphasis = SessionStyles::Emphasis::primary;
+    add_ = new SessionButton(lorvane::tr("Add selected songs"), SessionButton::Style::action, primary, this);
+    footer->addWidget(add_);
+    column->addLayout(footer);
+    connect(add_, &QAbstractButton::clicked, this, &PlaylistSongPickerSheet::addSelected);
+    // Return in the search field has no action of its own, and never adds.
+    connect(search_, &QLineEdit::returnPressed, this, [] {});
+
+    connect(parts_.picker.get(), &PlaylistSongPickerModel::changed, this, &PlaylistSongPickerSheet::apply);
+    search();
+    apply();
+}
+
+PlaylistSongPickerSheet::~PlaylistSongPickerSheet() {
+    // The view reads the model's list while it goes.
+    list_->setModel(nullptr);
+}
+
+SessionButton* PlaylistSongPickerSheet::sourceButton(PlaylistSongPickerModel::Source source) const {
+    return source == PlaylistSongPickerModel::Source::library ? library_ : appleMusic_;
+}
+
+QString PlaylistSongPickerSheet::emptyTextOf(PlaylistSongPickerModel::Source source, const QString& query) {
+    if (source == PlaylistSongPickerModel::Source::appleMusic &&
+        text::trimmingWhitespaceAndNewlines(query.toStdString()).empty()) {
+        return lorvane::tr("Search songs");
+    }
+    return lorvane::tr("No results in this category");
+}
+
+void PlaylistSongPickerSheet::setSource(PlaylistSongPickerModel::Source source) {
+    if (source_ == source) return;
+    source_ = source;
+    search();
+}
+
+void PlaylistSongPickerSheet::search() {
+    parts_.picker->search(search_->text().toStdString(), source_, parts_.librarySongs());
+    apply();
+}
+
+void PlaylistSongPickerSheet::addSelected() {
+    const std::vector<Track> chosen = parts_.picker->selectedTracks();
+    if (chosen.empty()) return;
+    if (parts_.addTracks(chosen, parts_.playlistID)) {
+        accept();
+        return;
+    }
+    // The failure shows here, not as the window's alert.
+    const std::optional<std::string> message = parts_.errorMessage();
+    saveErrorText_ = message ? QString::fromStdString(*message) : lorvane::tr("Something went wrong");
+    parts_.clearErrorMessage();
+    apply();
+}
+
+void PlaylistSongPickerSheet::apply() {
+    const PlaylistSongPickerModel& picker = *parts_.picker;
+    library_->setSelected(source_ == PlaylistSongPickerModel::Source::library);
+    appleMusic_->setSelected(source_ == PlaylistSongPickerModel::Source::appleMusic);
+    loading_->setVisible(picker.isLoading());
+    errorRow_->setVisible(picker.errorMessage().has_value());
+    errorText_->setText(QString::fromStdString(picker.errorMessage().value_or(std::string())));
+    model_->sync();
+    loadMore_->setVisible(picker.hasMore());
+    loadMore_->setEnabled(!picker.isLoading());
+    const bool empty = picker.results().empty() && !picker.isLoading() && !picker.errorMessage();
+    empty_->setVisible(empty);
+    empty_->setText(emptyTextOf(source_, search_->text()));
+    list_->setVisible(!empty);
+    saveError_->setVisible(saveErrorText_.has_value());
+    saveError_->setText(saveErrorText_.value_or(QString()));
+    count_->setText(lorvane::tr("Selected songs: ") + QLocale().toString(qlonglong(picker.selectedTracks().size())));
+    add_->setEnabled(!picker.selectedTracks().empty());
+}
+
+void PlaylistSongPickerSheet::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    search_->setFocus();
+}
+
+void PlaylistSongPickerSheet::done(int result) {
+    // A pending catalog read ends with the sheet and shows nothing afterwards.
+    parts_.picker->cancel();
+    QDialog::done(result);
+}
+
+}  // namespace lorvane

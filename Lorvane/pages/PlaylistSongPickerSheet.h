@@ -1,0 +1,98 @@
+// The sheet in which the user adds songs to one local playlist: a source (the library or Apple
+// Music), a search, a virtual list of results to tick (in tick order, at most 500), and "Add
+// selected songs", which adds them at the playlist's end or shows why it could not.
+#pragma once
+
+#include "Lorvane/views/SessionSheet.h"
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Lorvane/storage/PlaylistSongPickerModel.h"
+#include "LorvaneCore/foundation/UUID.h"
+#include "LorvaneCore/model/Track.h"
+
+class QLabel;
+class QListView;
+
+namespace lorvane {
+
+class SessionButton;
+class SessionField;
+class PlaylistPickerResults;
+
+class PlaylistSongPickerSheet final : public SessionSheet {
+    Q_OBJECT
+public:
+    struct Parts {
+        UUID playlistID;
+        // The playlist's name when the sheet was opened.
+        QString title;
+        // A new model for each presentation, so nothing carries over.
+        std::unique_ptr<PlaylistSongPickerModel> picker;
+        // The library songs of the user's snapshot.
+        std::function<const std::vector<Track>&()> librarySongs;
+        // Collections.addTracks: true when the songs were added and kept.
+        std::function<bool(const std::vector<Track>&, const UUID&)> addTracks;
+        // The application's error message, read and then cleared after a failed add.
+        std::function<std::optional<std::string>()> errorMessage;
+        std::function<void()> clearErrorMessage;
+    };
+    static constexpr int side = 620;
+
+    explicit PlaylistSongPickerSheet(Parts parts, QWidget* parent);
+    ~PlaylistSongPickerSheet() override;
+
+    PlaylistSongPickerModel& picker() const { return *parts_.picker; }
+    SessionField* searchField() const { return search_; }
+    SessionButton* sourceButton(PlaylistSongPickerModel::Source source) const;
+    QListView* results() const { return list_; }
+    QLabel* emptyText() const { return empty_; }
+    QLabel* loadingLine() const { return loading_; }
+    QLabel* errorText() const { return errorText_; }
+    QLabel* saveErrorLine() const { return saveError_; }
+    QLabel* countLabel() const { return count_; }
+    SessionButton* loadMoreButton() const { return loadMore_; }
+    SessionButton* addButton() const { return add_; }
+    SessionButton* cancelButton() const { return cancel_; }
+
+    // The empty text for a source and query.
+    static QString emptyTextOf(PlaylistSongPickerModel::Source source, const QString& query);
+
+    void setSource(PlaylistSongPickerModel::Source source);
+    // The refresh step: the search again with the current query, source and library.
+    void search();
+    // The add step.
+    void addSelected();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    void apply();
+
+    Parts parts_;
+    PlaylistSongPickerModel::Source source_ = PlaylistSongPickerModel::Source::library;
+    std::optional<QString> saveErrorText_{};
+    SessionButton* library_;
+    SessionButton* appleMusic_;
+    SessionField* search_;
+    QLabel* loading_;
+    QWidget* errorRow_;
+    QLabel* errorText_;
+    QListView* list_;
+    PlaylistPickerResults* model_;
+    SessionButton* loadMore_;
+    QLabel* empty_;
+    QLabel* saveError_;
+    QLabel* count_;
+    SessionButton* cancel_;
+    SessionButton* add_;
+};
+
+}  // namespace lorvane

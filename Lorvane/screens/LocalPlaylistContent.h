@@ -1,0 +1,135 @@
+// The page of one of the user's own playlists: header (artwork, "Local playlist", name, count),
+// Play, Shuffle and the filter, the empty notice or the songs as a virtual list with their moves
+// and removal, "Load more", and "Add to playlist" with its song picker. Edits go through
+// Collections by the playlist's id; the page reads the stored playlist again after each change
+// and keeps only its filter and its sheet.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QLabel>
+
+#include "Lorvane/access/AccessState.h"
+#include "Lorvane/pages/CollectionFilterBar.h"
+#include "Lorvane/pages/ContentUnavailable.h"
+#include "Lorvane/pages/PlaylistSongPickerSheet.h"
+#include "Lorvane/pages/ResourceCollectionBar.h"
+#include "Lorvane/tracks/ArtworkView.h"
+#include "Lorvane/tracks/TrackListView.h"
+#include "Lorvane/views/SessionButton.h"
+#include "Lorvane/views/SessionContentSection.h"
+#include "Lorvane/navigation/Navigation.h"
+#include "Lorvane/pages/LocalPlaylistPageState.h"
+#include "Lorvane/pages/PlaylistEntrySource.h"
+#include "Lorvane/pages/ScrollBody.h"
+#include "Lorvane/playback/MusicPlaybackController.h"
+#include "Lorvane/state/AppState.h"
+#include "Lorvane/storage/Collections.h"
+#include "Lorvane/storage/UserData.h"
+#include "Lorvane/tracks/ArtworkLoader.h"
+#include "Lorvane/tracks/MarqueeSelectionTarget.h"
+#include "Lorvane/tracks/MusicDropModels.h"
+#include "Lorvane/tracks/TrackRowModels.h"
+#include "LorvaneAsync/ContinuousClock.h"
+#include "LorvaneAsync/Executor.h"
+
+class QMenu;
+
+namespace lorvane {
+
+class LocalPlaylistContent final : public QObject {
+    Q_OBJECT
+public:
+    struct Parts {
+        Navigation& navigation;
+        UserData& userData;
+        Collections& collections;
+        const AccessState& access;
+        MusicPlaybackController& player;
+        TrackRowModels& songs;
+        async::Executor& executor;
+        async::ContinuousClock& clock;
+        // Drops on the rows and on "Add to playlist"; none: the page takes no drops.
+        MusicDropModels* drops = nullptr;
+        // The error line the window shows as an alert, and where the picker takes a failed add's
+        // message from.
+        AppState* state = nullptr;
+        ArtworkLoader* artwork = nullptr;
+        MarqueeSelectionTarget* marquee = nullptr;
+    };
+
+    LocalPlaylistContent(Parts parts, UUID playlistID, QObject* parent = nullptr);
+    ~LocalPlaylistContent() override;
+
+    const UUID& playlistID() const { return playlistID_; }
+    // The stored playlist, or an empty one once it is gone.
+    const LocalPlaylist& playlist() const { return *playlist_; }
+    const LocalPlaylistPageState& state() const { return state_; }
+    const std::string& filter() const { return filter_; }
+
+    // New blocks for the scroll area; the area owns them. Blocks built before go with their page.
+    QWidget* makeHeader(QWidget* parent);
+    ScrollBody* body();
+    QWidget* makeFooter();
+    // Takes the models' values into the blocks.
+    void apply();
+
+    // The blocks on screen.
+    QLabel* nameLabel() const { return name_; }
+    QLabel* countLabel() const { return count_; }
+    ResourceCollectionBar* bar() const { return bar_; }
+    CollectionFilterBar* filterBar() const;
+    ContentUnavailable* emptyNotice() const { return empty_; }
+    SessionContentSectionHeader* songsHeader() const { return songsHeader_; }
+    TrackListView* songList() const { return list_; }
+    SessionButton* loadMoreButton() const { return loadMore_; }
+    SessionButton* addButton() const { return add_; }
+    PlaylistSongPickerSheet* picker() const { return picker_; }
+
+    // The row menu's actions, by row of the list.
+    void moveUp(int row);
+    void moveDown(int row);
+    void remove(int row);
+    void setFilter(const QString& text);
+    // "Add to playlist": opens the song picker, window-modal.
+    void openSongPicker(QWidget* over);
+    // The entry a drop at this row goes before: the row's entry, or none below the rows.
+    std::optional<UUID> dropTarget(int row) const;
+
+private:
+    using MoveRule = LocalPlaylistPageState::MoveTarget (*)(const LocalPlaylist&, std::size_t);
+    void move(int row, MoveRule rule);
+    void resync();
+    void rowActions(QMenu& menu, int row);
+    bool receiveDrop(const MusicDrag& drag, const std::optional<UUID>& before);
+    void showError(const QString& message);
+
+    Parts parts_;
+    UUID playlistID_;
+    const LocalPlaylist* playlist_;
+    std::string filter_{};
+    std::vector<std::size_t> filtered_{};
+    LocalPlaylistPageState state_{};
+    PlaylistEntrySource source_;
+    std::unique_ptr<ScrollBody> body_{};
+
+    QPointer<ArtworkView> artworkView_{};
+    QPointer<QLabel> name_{};
+    QPointer<QLabel> count_{};
+    QPointer<ResourceCollectionBar> bar_{};
+    QPointer<ContentUnavailable> empty_{};
+    QPointer<SessionContentSectionHeader> songsHeader_{};
+    QPointer<TrackListView> list_{};
+    QPointer<SessionButton> loadMore_{};
+    QPointer<SessionButton> add_{};
+    QPointer<PlaylistSongPickerSheet> picker_{};
+    std::optional<UUID> dropBefore_{};
+};
+
+}  // namespace lorvane

@@ -1,0 +1,24 @@
+// The sheet's modality and ground.
+#include "Lorvane/views/SessionSheet.h"
+
+#include <QPainter>
+
+#include "Lorvane/views/Localized.h"
+
+namespace lorvane {
+
+SessionSheet::SessionSheet(QWidget* parent) : QDialog(parent) { setWindowModality(Qt::WindowModal); }
+
+SessionButton* SessionSheet::makeCancelButton(const SessionButtonOptions& options) {
+    auto* cancel = new SessionButton(lorvane::tr("Cancel"), SessionButton::Style::action, options, this);
+    cancel->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
+    return cancel;
+}
+
+void SessionSheet::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), ground());
+}
+
+}  // namespace lorvane

@@ -1,0 +1,298 @@
+// The local playlist page's rules (filter, window, counts, move targets), the playlist name
+// sheet's live check and submit, and the song picker's cap, tick order and failed add.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QListView>
+#include <QTest>
+
+#include "support/WidgetRender.h"
+#include "tracks/TrackDoubles.h"
+
+#include "Lorvane/pages/LocalPlaylistPageState.h"
+#include "Lorvane/pages/PlaylistNameSheet.h"
+#include "Lorvane/pages/PlaylistSongPickerSheet.h"
+#include "Lorvane/views/SessionButton.h"
+#include "Lorvane/views/SessionField.h"
+#include "LorvaneAsync/ManualClock.h"
+#include "LorvaneAsync/ManualExecutor.h"
+
+namespace lorvane {
+namespace playlist_sheets_test {
+namespace {
+
+LocalPlaylist playlistOf(std::vector<Track> tracks) {
+    std::vector<QueueEntry> entries;
+    for (Track& track : tracks) entries.push_back(QueueEntry{UUID::random(), std::move(track)});
+    return test::playlist("Mix", std::move(entries));
+}
+
+Track credited(const std::string& id, const std::string& title, const std::string& artist, const std::string& album) {
+    return Track(Track::Parts{.id = ResourceID{id}, .title = title, .artist = artist, .album = album});
+}
+
+TEST(LocalPlaylistPage, FiltersByTitleOrArtistIgnoringCaseAndAccentsButNotByAlbum) {
+    const LocalPlaylist playlist = playlistOf({credited("a", "CAFÉ DEL MAR", "x", "y"),
+                                               credited("b", "Other", "Beyoncé", "y"),
+                                               credited("c", "Other", "x", "cafe album"),
+                                               credited("d", "Morning", "x", "y")});
+    const struct {
+        std::string filter;
+        std::vector<std::size_t> kept;
+    } cases[] = {
+        {"", {0, 1, 2, 3}},
+        {"cafe", {0}},
+        {"beyonce", {1}},
+        {"album", {}},
+        // Used as typed: a space is part of the text.
+        {" morning", {}},
+        {"morn", {3}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LocalPlaylistPageState::filteredOffsets(playlist, c.filter), c.kept) << c.filter;
+    }
+}
+
+TEST(LocalPlaylistPage, ShowsFiftyRowsAndLoadMoreFromFiftyOneAndCountsTheWholePlaylist) {
+    const struct {
+        int entries;
+        std::int64_t limit;
+        std::size_t window;
+        bool loadMore;
+    } cases[] = {{0, 50, 0, false}, {50, 50, 50, false}, {51, 50, 50, true}, {51, 100, 51, false}, {2500, 50, 50, true}};
+    for (const auto& c : cases) {
+        const LocalPlaylist playlist = playlistOf(test::songs(c.entries));
+        const std::string filter;
+        const auto state = LocalPlaylistPageState::of({.playlist = playlist, .filter = filter, .limit = c.limit,
+                                                       .canPlay = true, .isPreparing = false});
+        EXPECT_EQ(state.windowCount, c.window) << c.entries;
+        EXPECT_EQ(state.showsLoadMore, c.loadMore) << c.entries;
+        EXPECT_EQ(state.showsEmptyState, c.entries == 0);
+        EXPECT_EQ(state.showsSongs, c.entries > 0);
+        EXPECT_EQ(state.playEnabled, c.entries > 0);
+    }
+    const LocalPlaylist large = playlistOf(test::songs(2500));
+    const std::string filter = "Song 1";
+    const auto state = LocalPlaylistPageState::of({.playlist = large, .filter = filter, .limit = 50});
+    EXPECT_EQ(state.countLine, QStringLiteral("Local playlist · 2,500 songs"));
+    EXPECT_LT(state.filtered.size(), 2500u);
+}
+
+TEST(LocalPlaylistPage, PlayAndShuffleWaitForEntriesPlaybackAndAnIdlePlayer) {
+    const LocalPlaylist playlist = playlistOf(test::songs(3));
+    const std::string filter = "nothing matches";
+    const struct {
+        bool canPlay, isPreparing, enabled;
+    } cases[] = {{true, false, true}, {false, false, false}, {true, true, false}};
+    for (const auto& c : cases) {
+        // A filter that hides every row still plays the whole playlist.
+        EXPECT_EQ(LocalPlaylistPageState::of({.playlist = playlist, .filter = filter, .limit = 50,
+                                              .canPlay = c.canPlay, .isPreparing = c.isPreparing})
+                      .playEnabled,
+                  c.enabled);
+    }
+}
+
+TEST(LocalPlaylistPage, MovesAddressTheWholePlaylist) {
+    const LocalPlaylist playlist = playlistOf(test::songs(4));
+    const auto& e = playlist.entries;
+    using Target = LocalPlaylistPageState::MoveTarget;
+    EXPECT_EQ(LocalPlaylistPageState::moveUpTarget(playlist, 0), Target());
+    EXPECT_EQ(LocalPlaylistPageState::moveUpTarget(playlist, 2), Target(e[1].id));
+    EXPECT_EQ(LocalPlaylistPageState::moveDownTarget(playlist, 0), Target(e[2].id));
+    // The second-to-last goes to the end; the last cannot move down.
+    EXPECT_EQ(LocalPlaylistPageState::moveDownTarget(playlist, 2), Target(std::optional<UUID>()));
+    EXPECT_EQ(LocalPlaylistPageState::moveDownTarget(playlist, 3), Target());
+    const LocalPlaylist single = playlistOf(test::songs(1));
+    EXPECT_EQ(LocalPlaylistPageState::moveUpTarget(single, 0), Target());
+    EXPECT_EQ(LocalPlaylistPageState::moveDownTarget(single, 0), Target());
+}
+
+struct NameSheetRun {
+    std::vector<std::string> saved;
+    bool answer = true;
+    std::unique_ptr<PlaylistNameSheet> sheet;
+
+    NameSheetRun(PlaylistNameSheet::Action action, const QString& name) {
+        sheet = std::make_unique<PlaylistNameSheet>(
+            action, name,
+            [this](const std::string& text) {
+                saved.push_back(text);
+                return answer;
+            },
+            nullptr);
+        sheet->open();
+        test::settle();
+    }
+};
+
+TEST(PlaylistNameSheet, ChecksTheNameLiveWithTheMessageOnlyForANonEmptyInvalidText) {
+    const QString hundred(100, QLatin1Char('a'));
+    const struct {
+        QString text;
+        PlaylistNameSheet::Validity validity;
+    } cases[] = {
+        {QString(), PlaylistNameSheet::Validity::empty},
+        {QStringLiteral("   "), PlaylistNameSheet::Validity::invalid},
+        {QStringLiteral("\n"), PlaylistNameSheet::Validity::invalid},
+        {hundred, PlaylistNameSheet::Validity::valid},
+        {QStringLiteral("  ") + hundred + QStringLiteral("  "), PlaylistNameSheet::Validity::valid},
+        {hundred + QLatin1Char('b'), PlaylistNameSheet::Validity::invalid},
+        // One hundred characters as the user sees them, each of two code points.
+        {QString(QStringLiteral("e\u0301")).repeated(100), PlaylistNameSheet::Validity::valid},
+        {QString(QStringLiteral("e\u0301")).repeated(101), PlaylistNameSheet::Validity::invalid},
+    };
+    NameSheetRun run(PlaylistNameSheet::Action::create, {});
+    EXPECT_EQ(run.sheet->title()->text(), QStringLiteral("New playlist"));
+    EXPECT_EQ(run.sheet->primaryButton()->text(), QStringLiteral("Create"));
+    for (const auto& c : cases) {
+        run.sheet->field()->setText(c.text);
+        EXPECT_EQ(PlaylistNameSheet::validity(c.text), c.validity) << c.text.toStdString();
+        EXPECT_EQ(run.sheet->message()->isVisibleTo(run.sheet.get()),
+                  c.validity == PlaylistNameSheet::Validity::invalid);
+        EXPECT_EQ(run.sheet->primaryButton()->isEnabled(), c.validity == PlaylistNameSheet::Validity::valid);
+        // Return with a name that cannot be saved does nothing.
+        if (c.validity != PlaylistNameSheet::Validity::valid) QTest::keyClick(run.sheet->field(), Qt::Key_Return);
+    }
+    EXPECT_TRUE(run.saved.empty());
+    EXPECT_TRUE(run.sheet->isVisible());
+    // A valid name goes to the save untrimmed, and a save that answers true closes the sheet.
+    run.sheet->field()->setText(QStringLiteral(" Road trip "));
+    QTest::keyClick(run.sheet->field(), Qt::Key_Return);
+    EXPECT_EQ(run.saved, std::vector<std::string>{" Road trip "});
+    EXPECT_FALSE(run.sheet->isVisible());
+}
+
+TEST(PlaylistNameSheet, RenameSavesTheTextAsTypedAndStaysOpenWhenTheSaveFails) {
+    NameSheetRun run(PlaylistNameSheet::Action::rename, QStringLiteral("Road trip"));
+    EXPECT_EQ(run.sheet->title()->text(), QStringLiteral("Rename playlist"));
+    EXPECT_EQ(run.sheet->primaryButton()->text(), QStringLiteral("Rename"));
+    EXPECT_EQ(run.sheet->field()->text(), QStringLiteral("Road trip"));
+    EXPECT_TRUE(run.sheet->primaryButton()->isEnabled());
+    run.answer = false;
+    run.sheet->field()->setText(QStringLiteral("  Night drive "));
+    run.sheet->primaryButton()->click();
+    EXPECT_EQ(run.saved, std::vector<std::string>{"  Night drive "});
+    EXPECT_TRUE(run.sheet->isVisible());
+    EXPECT_EQ(run.sheet->field()->text(), QStringLiteral("  Night drive "));
+    EXPECT_FALSE(run.sheet->message()->isVisibleTo(run.sheet.get()));
+    run.sheet->cancelButton()->click();
+    EXPECT_FALSE(run.sheet->isVisible());
+    EXPECT_EQ(run.saved.size(), 1u);
+}
+
+class NoCatalogSongs final : public SongSearchCatalog {
+public:
+    async::Task<CatalogResults> searchSongs(std::string, int) override { co_return CatalogResults{}; }
+    void cancelSongSearches() override {}
+};
+
+struct PickerRun {
+    async::ManualExecutor executor;
+    async::ManualClock clock{};
+    NoCatalogSongs catalog;
+    std::vector<Track> library = test::songs(600);
+    std::vector<std::vector<Track>> added;
+    bool answer = true;
+    std::optional<std::string> error;
+    int cleared = 0;
+    UUID playlistID = UUID::random();
+    std::unique_ptr<PlaylistSongPickerSheet> sheet;
+
+    PickerRun() {
+        sheet = std::make_unique<PlaylistSongPickerSheet>(
+            PlaylistSongPickerSheet::Parts{
+                .playlistID = playlistID,
+                .title = QStringLiteral("Mix"),
+                .picker = std::make_unique<PlaylistSongPickerModel>(catalog, executor, clock),
+                .librarySongs = [this]() -> const std::vector<Track>& { return library; },
+                .addTracks =
+                    [this](const std::vector<Track>& tracks, const UUID& id) {
+                        EXPECT_EQ(id, playlistID);
+                        added.push_back(tracks);
+                        return answer;
+                    },
+                .errorMessage = [this] { return error; },
+                .clearErrorMessage = [this] {
+                    ++cleared;
+                    error.reset();
+                }},
+            nullptr);
+        sheet->open();
+        test::settle();
+    }
+    void tick(int row) {
+        QListView* list = sheet->results();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+    }
+};
+
+TEST(PlaylistSongPicker, AddsTheTickedSongsInTickOrder) {
+    PickerRun run;
+    EXPECT_EQ(run.sheet->results()->model()->rowCount(), 50);
+    EXPECT_EQ(run.sheet->countLabel()->text(), QStringLiteral("Selected songs: 0"));
+    EXPECT_FALSE(run.sheet->addButton()->isEnabled());
+    run.tick(2);
+    run.tick(0);
+    // Ticked under another search, it stays ticked.
+    run.sheet->searchField()->setText(QStringLiteral("Song 7"));
+    run.tick(0);
+    EXPECT_EQ(run.sheet->countLabel()->text(), QStringLiteral("Selected songs: 3"));
+    run.sheet->addButton()->click();
+    ASSERT_EQ(run.added.size(), 1u);
+    std::vector<std::string> ids;
+    for (const Track& track : run.added[0]) ids.push_back(track.id.rawValue);
+    EXPECT_EQ(ids, (std::vector<std::string>{"s2", "s0", "s7"}));
+    EXPECT_FALSE(run.sheet->isVisible());
+}
+
+TEST(PlaylistSongPicker, AFailedAddShowsTheErrorInTheSheetAndKeepsTheSelection) {
+    for (const std::optional<std::string>& error : {std::optional<std::string>("The playlist is gone."),
+                                                    std::optional<std::string>()}) {
+        PickerRun run;
+        run.answer = false;
+        run.error = error;
+        run.tick(1);
+        run.sheet->addButton()->click();
+        EXPECT_TRUE(run.sheet->isVisible());
+        EXPECT_TRUE(run.sheet->saveErrorLine()->isVisibleTo(run.sheet.get()));
+        EXPECT_EQ(run.sheet->saveErrorLine()->text().toStdString(), error.value_or("Something went wrong"));
+        EXPECT_EQ(run.cleared, 1);
+        EXPECT_EQ(run.sheet->picker().selectedTracks().size(), 1u);
+    }
+}
+
+TEST(PlaylistSongPicker, TakesNoMoreThanFiveHundredSongs) {
+    PickerRun run;
+    for (const Track& track : std::vector<Track>(run.library.begin(), run.library.begin() + 500)) {
+        run.sheet->picker().toggle(track);
+    }
+    test::settle();
+    // Page 11 lists songs 500 on, none of them ticked.
+    while (run.sheet->picker().hasMore() && run.sheet->picker().results().size() < 510) run.sheet->loadMoreButton()->click();
+    QAbstractItemModel* model = run.sheet->results()->model();
+    EXPECT_TRUE(model->index(0, 0).flags() & Qt::ItemIsEnabled);
+    EXPECT_FALSE(model->index(505, 0).flags() & Qt::ItemIsEnabled);
+    run.sheet->results()->scrollTo(model->index(505, 0));
+    run.tick(505);
+    EXPECT_EQ(run.sheet->picker().selectedTracks().size(), 500u);
+    run.tick(0);
+    EXPECT_EQ(run.sheet->picker().selectedTracks().size(), 499u);
+    EXPECT_TRUE(model->index(505, 0).flags() & Qt::ItemIsEnabled);
+}
+
+TEST(PlaylistSongPicker, SaysSearchSongsForABlankAppleMusicQueryAndNoResultsOtherwise) {
+    PickerRun run;
+    run.sheet->sourceButton(PlaylistSongPickerModel::Source::appleMusic)->click();
+    test::settle();
+    EXPECT_TRUE(run.sheet->emptyText()->isVisibleTo(run.sheet.get()));
+    EXPECT_EQ(run.sheet->emptyText()->text(), QStringLiteral("Search songs"));
+    run.sheet->sourceButton(PlaylistSongPickerModel::Source::library)->click();
+    run.sheet->searchField()->setText(QStringLiteral("no such song"));
+    EXPECT_EQ(run.sheet->emptyText()->text(), QStringLiteral("No results in this category"));
+    EXPECT_FALSE(run.sheet->results()->isVisibleTo(run.sheet.get()));
+}
+
+}  // namespace
+}  // namespace playlist_sheets_test
+}  // namespace lorvane

@@ -1,0 +1,243 @@
+// The local playlist page in the content pane over the application model: the window of rows and
+// "Load more", a filter that brings the limit back to 50, moves and removal under a filter that
+// act on the whole playlist, the empty playlist, and the same widgets for 100 or 5,000 entries.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QApplication>
+#include <QDropEvent>
+#include <QTest>
+
+#include "app/AppFixture.h"
+#include "support/WidgetRender.h"
+#include "tracks/TrackDoubles.h"
+
+#include "Lorvane/app/AppMusicDropModels.h"
+#include "Lorvane/pages/CollectionFilterBar.h"
+#include "Lorvane/pages/ContentUnavailable.h"
+#include "Lorvane/pages/ResourceCollectionBar.h"
+#include "Lorvane/pages/ResourceDetailActions.h"
+#include "Lorvane/screens/BrowseContent.h"
+#include "Lorvane/screens/LocalPlaylistContent.h"
+#include "Lorvane/tracks/MusicDragMimeData.h"
+#include "Lorvane/tracks/TrackListView.h"
+#include "Lorvane/views/SessionButton.h"
+#include "Lorvane/views/SessionField.h"
+
+namespace lorvane::testing {
+namespace local_playlist_page_test {
+namespace {
+
+class NoPaneActions final : public ContentPaneActions {
+public:
+    void requestAuthorization() override {}
+    void retryPage(const PageLoad&) override {}
+    void refreshAccess() override {}
+    void openMusicSettings() override {}
+    bool drawsImportCard(LibraryImportCard) const override { return false; }
+    QWidget* importCard(LibraryImportCard, QWidget*) override { return nullptr; }
+    QWidget* listeningHistoryNotice(QWidget*) override { return nullptr; }
+};
+
+class LocalPlaylistPageTest : public AppFixture {
+protected:
+    void SetUp() override {
+        model = makeModel();
+        launch(*model);
+        drops = std::make_unique<AppMusicDropModels>(model->playback(), model->userData(), model->collections());
+    }
+    void TearDown() override {
+        pane.reset();
+        drops.reset();
+        model.reset();
+    }
+    // A stored playlist of `count` songs, opened.
+    UUID openPlaylist(int count, const std::string& name = "Mix") {
+        UserSnapshot snapshot = model->userData().snapshot();
+        std::vector<QueueEntry> entries;
+        for (Track& track : test::songs(count)) entries.push_back(QueueEntry{UUID::random(), std::move(track)});
+        LocalPlaylist playlist = test::playlist(name, std::move(entries));
+        std::vector<LocalPlaylist> playlists = snapshot.playlists;
+        playlists.push_back(playlist);
+        snapshot.playlists = playlists;
+        model->userData().assignSnapshot(std::move(snapshot));
+        model->navigation().openPlaylist(playlist.id);
+        if (!pane) {
+            pane = std::make_unique<BrowseContent>(BrowseContent::Parts{.navigation = model->navigation(),
+                                                                        .search = model->search(),
+                                                                        .library = model->library(),
+                                                                        .userData = model->userData(),
+                                                                        .collections = model->collections(),
+                                                                        .access = model->access(),
+                                                                        .explore = model->explore(),
+                                                                        .player = model->player(),
+                                                                        .songs = rows,
+                                                                        .actions = actions,
+                                                                        .executor = executor,
+                                                                        .clock = clock,
+                                                                        .drops = drops.get(),
+                                                                        .state = &model->state()});
+            test::layOut(*pane, QSize(1100, 800));
+        }
+        settle();
+        return playlist.id;
+    }
+    void settle() {
+        flushWrites();
+        executor.runUntilIdle();
+        test::settle();
+        pane->refresh();
+        test::settle();
+    }
+    LocalPlaylistContent& page() {
+        testing::require(pane->playlist() != nullptr, "no playlist page");
+        return *pane->playlist();
+    }
+    int rowCount() { return page().songList() ? page().songList()->model().rowCount() : 0; }
+    std::vector<std::string> order(const UUID& id) {
+        std::vector<std::string> titles;
+        for (const LocalPlaylist& playlist : model->userData().snapshot().playlists) {
+            if (playlist.id != id) continue;
+            for (const QueueEntry& entry : playlist.entries) titles.push_back(entry.track.title);
+        }
+        return titles;
+    }
+    void type(const QString& text) {
+        SessionField* field = page().filterBar()->field();
+        field->selectAll();
+        if (text.isEmpty()) {
+            QTest::keyClick(field, Qt::Key_Backspace);
+        } else {
+            QTest::keyClicks(field, text);
+        }
+        settle();
+    }
+    // The stored playlist with `count` songs in place of its entries.
+    void refill(const UUID& id, int count) {
+        UserSnapshot snapshot = model->userData().snapshot();
+        std::vector<LocalPlaylist> playlists = snapshot.playlists;
+        for (LocalPlaylist& playlist : playlists) {
+            if (playlist.id != id) continue;
+            playlist.entries.clear();
+            for (Track& track : test::songs(count)) playlist.entries.push_back(QueueEntry{UUID::random(), std::move(track)});
+        }
+        snapshot.playlists = playlists;
+        model->userData().assignSnapshot(std::move(snapshot));
+        settle();
+    }
+
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<AppMusicDropModels> drops;
+    test::RecordedRowModels rows;
+    NoPaneActions actions;
+    std::unique_ptr<BrowseContent> pane;
+};
+
+TEST_F(LocalPlaylistPageTest, ShowsFiftyRowsThenLoadMoreAndAFilterBringsTheLimitBackToFifty) {
+    openPlaylist(51);
+    EXPECT_EQ(page().nameLabel()->text(), QStringLiteral("Mix"));
+    EXPECT_EQ(page().countLabel()->text(), QStringLiteral("Local playlist · 51 songs"));
+    EXPECT_EQ(rowCount(), 50);
+    ASSERT_NE(page().loadMoreButton(), nullptr);
+    EXPECT_TRUE(page().loadMoreButton()->isVisibleTo(pane.get()));
+    page().loadMoreButton()->click();
+    settle();
+    EXPECT_EQ(rowCount(), 51);
+    EXPECT_FALSE(page().loadMoreButton()->isVisibleTo(pane.get()));
+
+    type(QStringLiteral("Song"));
+    EXPECT_EQ(model->navigation().list().browseLimit(), 50);
+    EXPECT_EQ(rowCount(), 50);
+    EXPECT_EQ(page().filterBar()->countLabel()->text().contains(QStringLiteral("51")), true);
+    type(QStringLiteral("song 5"));
+    // "Song 5" and "Song 50": the filter bar counts the filtered entries, the header the playlist.
+    EXPECT_EQ(rowCount(), 2);
+    EXPECT_EQ(page().countLabel()->text(), QStringLiteral("Local playlist · 51 songs"));
+}
+
+TEST_F(LocalPlaylistPageTest, MovesAndRemovalUnderAFilterActOnTheWholePlaylist) {
+    const UUID id = openPlaylist(5);
+    type(QStringLiteral("Song 2"));
+    ASSERT_EQ(rowCount(), 1);
+    // The only row shown is the third entry: its move up steps over the hidden second one.
+    page().moveUp(0);
+    settle();
+    EXPECT_EQ(order(id), (std::vector<std::string>{"Song 0", "Song 2", "Song 1", "Song 3", "Song 4"}));
+    // Down it steps over the hidden second entry again: before the entry two places on.
+    page().moveDown(0);
+    settle();
+    EXPECT_EQ(order(id), (std::vector<std::string>{"Song 0", "Song 1", "Song 2", "Song 3", "Song 4"}));
+    // A drop on the row goes before its entry in the whole playlist.
+    const auto before = page().dropTarget(0);
+    ASSERT_TRUE(before.has_value());
+    EXPECT_EQ(page().playlist().entries[2].id, *before);
+    EXPECT_EQ(page().dropTarget(1), std::nullopt);
+    page().remove(0);
+    settle();
+    EXPECT_EQ(order(id), (std::vector<std::string>{"Song 0", "Song 1", "Song 3", "Song 4"}));
+    EXPECT_EQ(rowCount(), 0);
+    EXPECT_EQ(page().countLabel()->text(), QStringLiteral("Local playlist · 4 songs"));
+}
+
+TEST_F(LocalPlaylistPageTest, ADropOnARowGoesBeforeItsEntryAndOnAddToPlaylistToTheEnd) {
+    const UUID id = openPlaylist(3);
+    TrackListView* list = page().songList();
+    ASSERT_NE(list, nullptr);
+    const auto dropAt = [&](QWidget* target, QPoint position, MusicDrag drag) {
+        MusicDragMimeData data(std::move(drag), Log{"DragDrop", nullptr});
+        // A drop goes to the widget the drag entered.
+        QDragEnterEvent enter(position, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDropEvent event(QPointF(position), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+        settle();
+    };
+    // The last entry dropped on the first row moves before it.
+    const UUID last = page().playlist().entries[2].id;
+    dropAt(list, list->rowRect(0).center(), MusicDrag::playlistEntries({last}, id));
+    EXPECT_EQ(order(id), (std::vector<std::string>{"Song 2", "Song 0", "Song 1"}));
+    // A song from elsewhere goes in before the row it was dropped on.
+    dropAt(list, list->rowRect(1).center(), MusicDrag::track(test::song("x", "Song X")));
+    EXPECT_EQ(order(id), (std::vector<std::string>{"Song 2", "Song X", "Song 0", "Song 1"}));
+    dropAt(page().addButton(), page().addButton()->rect().center(), MusicDrag::track(test::song("y", "Song Y")));
+    EXPECT_EQ(order(id), (std::vector<std::string>{"Song 2", "Song X", "Song 0", "Song 1", "Song Y"}));
+    EXPECT_FALSE(model->state().errorMessage().has_value());
+}
+
+TEST_F(LocalPlaylistPageTest, AnEmptyPlaylistShowsItsNoticeUntilItHasSongsAndAPlainTextName) {
+    const UUID id = openPlaylist(0, "<b>B</b> & Co");
+    EXPECT_EQ(page().nameLabel()->text(), QStringLiteral("<b>B</b> & Co"));
+    EXPECT_EQ(page().nameLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(page().countLabel()->text(), QStringLiteral("Local playlist · 0 songs"));
+    ASSERT_NE(page().emptyNotice(), nullptr);
+    EXPECT_EQ(page().songsHeader(), nullptr);
+    EXPECT_EQ(page().songList(), nullptr);
+    EXPECT_FALSE(page().bar()->actions().play()->isEnabled());
+    EXPECT_FALSE(page().bar()->actions().shuffle()->isEnabled());
+    EXPECT_TRUE(page().addButton()->isVisibleTo(pane.get()));
+    // Its first songs swap the notice for the list, and removing the last one swaps them back.
+    refill(id, 2);
+    EXPECT_EQ(page().emptyNotice(), nullptr);
+    ASSERT_NE(page().songsHeader(), nullptr);
+    EXPECT_EQ(rowCount(), 2);
+    page().remove(0);
+    page().remove(0);
+    settle();
+    EXPECT_NE(page().emptyNotice(), nullptr);
+    EXPECT_EQ(page().songList(), nullptr);
+}
+
+TEST_F(LocalPlaylistPageTest, HoldsTheSameWidgetsForAHundredOrFiveThousandEntries) {
+    const UUID id = openPlaylist(100);
+    model->navigation().list().setBrowseLimit(1'000'000);
+    settle();
+    EXPECT_EQ(rowCount(), 100);
+    const auto small = pane->findChildren<QWidget*>().size();
+    refill(id, 5'000);
+    EXPECT_EQ(rowCount(), 5'000);
+    EXPECT_EQ(pane->findChildren<QWidget*>().size(), small);
+}
+
+}  // namespace
+}  // namespace local_playlist_page_test
+}  // namespace lorvane::testing
