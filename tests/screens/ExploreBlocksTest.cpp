@@ -1,0 +1,166 @@
+// The Explore page's curator albums block over a scripted catalog: it owns its discovery's task,
+// a new catalog generation cancels the old read before the next starts, its end cancels the
+// discovery only while it is this curator's, and its status follows the discovery page by page.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include "navigation/NavigationDoubles.h"
+#include "support/WidgetRender.h"
+
+#include "Lorvane/explore/Explore.h"
+#include "Lorvane/screens/CuratorAlbumsSection.h"
+#include "Lorvane/views/SessionButton.h"
+#include "LorvaneAsync/CancellationError.h"
+
+namespace lorvane::testing {
+namespace explore_blocks_test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class AlbumPagesCatalog final : public ExploreCatalog {
+public:
+    explicit AlbumPagesCatalog(async::ContinuousClock& clock) : clock_(clock) {}
+
+    std::optional<SavedAnswer<CatalogExplorePage>> savedExplore(CatalogExploreSection,
+                                                                const std::optional<CatalogExploreItem>&,
+                                                                const std::string&) override {
+        return std::nullopt;
+    }
+    async::Task<CatalogExplorePage> explore(CatalogExploreSection, std::optional<CatalogExploreItem>, std::string,
+                                            std::int64_t, std::optional<std::string>) override {
+        co_return CatalogExplorePage{};
+    }
+    async::Task<CuratorAlbumDiscoveryPage> curatorAlbumPage(CatalogExploreItem curator,
+                                                            std::optional<CuratorAlbumCursor> cursor) override {
+        const std::string read = curator.id + (cursor ? "+" : "") + "@" + generationValue.uuidString().substr(0, 4);
+        log.push_back("read " + read);
+        try {
+            co_await clock_.sleep(1s);
+        } catch (const async::CancellationError&) {
+            log.push_back("cancelled " + read);
+            throw;
+        }
+        CuratorAlbumDiscoveryPage page;
+        for (int i = 0; i < 25; ++i) {
+            page.albums.push_back(MusicResource{
+                .id = ResourceID{curator.id + (cursor ? "b" : "a") + std::to_string(i), ResourceKind::album},
+                .title = "Album " + std::to_string(i)});
+        }
+        if (!cursor) {
+            CuratorAlbumCursor next;
+            next.curatorID = curator.id;
+            page.cursor = next;
+        }
+        co_return page;
+    }
+    UUID generation() const override { return generationValue; }
+    std::string localeIdentifier() const override { return "en_US"; }
+
+    UUID generationValue = UUID::random();
+    std::vector<std::string> log;
+
+private:
+    async::ContinuousClock& clock_;
+};
+
+class NoCards final : public ResourceCardActions {
+public:
+    void open(const MusicResource&) override {}
+    void togglePin(const MusicResource&) override {}
+    bool isPinned(const ResourceID&) const override { return false; }
+};
+
+CatalogExploreItem curator(const std::string& id) {
+    CatalogExploreItem item;
+    item.id = id;
+    item.kind = CatalogExploreItem::Kind::curator;
+    item.title = "Curator " + id;
+    return item;
+}
+
+class CuratorAlbumsSectionTest : public NavigationTest {
+protected:
+    std::unique_ptr<CuratorAlbumsSection> open(const std::string& id) {
+        auto section = std::make_unique<CuratorAlbumsSection>(
+            curator(id), CuratorAlbumsSection::Parts{.explore = explore,
+                                                     .cards = cards,
+                                                     .executor = executor,
+                                                     .clock = PageClock{clock, executor}});
+        test::layOut(*section, QSize(900, 700));
+        executor.runUntilIdle();
+        return section;
+    }
+    void settle(CuratorAlbumsSection& section) {
+        executor.runUntilIdle();
+        section.refresh();
+    }
+
+    AlbumPagesCatalog catalog{clock};
+    Explore explore{catalog, navigation, executor, clock};
+    NoCards cards;
+};
+
+TEST_F(CuratorAlbumsSectionTest, LoadsTwentyFiveAtATimeAndShowsEachStatus) {
+    auto section = open("c1");
+    settle(*section);
+    EXPECT_EQ(section->statusText(), QStringLiteral("Finding albums in these playlists…"));
+    EXPECT_FALSE(section->grid()->isVisibleTo(section.get()));
+    advance(1s);
+    settle(*section);
+    EXPECT_EQ(explore.albumDiscovery().albums().size(), 25u);
+    EXPECT_EQ(section->grid()->model().rowCount(), 25);
+    EXPECT_TRUE(section->loadMoreButton()->isVisibleTo(section.get()));
+
+    section->loadMoreButton()->click();
+    executor.runUntilIdle();
+    advance(1s);
+    settle(*section);
+    EXPECT_EQ(section->grid()->model().rowCount(), 50);
+    // Fifty albums is the limit: the limit line takes the button's place.
+    EXPECT_FALSE(section->loadMoreButton()->isVisibleTo(section.get()));
+    EXPECT_EQ(section->statusText(), QStringLiteral("Discovery limit reached for this curator."));
+    EXPECT_EQ(catalog.log, (std::vector<std::string>{"read c1@" + catalog.generationValue.uuidString().substr(0, 4),
+                                                     "read c1+@" + catalog.generationValue.uuidString().substr(0, 4)}));
+}
+
+TEST_F(CuratorAlbumsSectionTest, ANewCatalogGenerationCancelsTheOldReadBeforeTheNewOneStarts) {
+    auto section = open("c1");
+    const std::string first = "c1@" + catalog.generationValue.uuidString().substr(0, 4);
+    const std::string oldKey = section->taskKey();
+    catalog.generationValue = UUID::random();
+    emit explore.catalogGenerationChanged();
+    executor.runUntilIdle();
+    const std::string second = "c1@" + catalog.generationValue.uuidString().substr(0, 4);
+    EXPECT_NE(section->taskKey(), oldKey);
+    EXPECT_EQ(catalog.log, (std::vector<std::string>{"read " + first, "cancelled " + first, "read " + second}));
+    advance(1s);
+    EXPECT_EQ(explore.albumDiscovery().albums().size(), 25u);
+}
+
+TEST_F(CuratorAlbumsSectionTest, ItsEndCancelsOnlyItsOwnCuratorsDiscovery) {
+    auto section = open("c1");
+    const std::string read = "c1@" + catalog.generationValue.uuidString().substr(0, 4);
+    section.reset();
+    executor.runUntilIdle();
+    EXPECT_FALSE(explore.albumDiscovery().isLoading());
+    EXPECT_EQ(catalog.log.back(), "cancelled " + read);
+
+    // Shown again for the same curator: the cancelled first page is read again.
+    section = open("c1");
+    EXPECT_TRUE(explore.albumDiscovery().isLoading());
+    // Another curator's block takes the discovery over; the first block's end leaves it running.
+    auto other = open("c2");
+    catalog.log.clear();
+    section.reset();
+    executor.runUntilIdle();
+    EXPECT_TRUE(explore.albumDiscovery().isLoading());
+    EXPECT_TRUE(catalog.log.empty());
+    advance(1s);
+    EXPECT_EQ(explore.albumDiscovery().albums().front().id.rawValue, "c2a0");
+}
+
+}  // namespace
+}  // namespace explore_blocks_test
+}  // namespace lorvane::testing
