@@ -1,6 +1,8 @@
 // The composition of the main window: what each slot and command is given.
 #include "Lorvane/app/AppWindow.h"
 
+#include "Lorvane/app/AppDiscoveryParts.h"
+
 #include "Lorvane/screens/BrowseContent.h"
 #include "Lorvane/sidebar/SessionSidebar.h"
 #include "Lorvane/tracks/NowPlayingBar.h"
@@ -63,7 +65,8 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
                                              .state = model.state(),
                                              .executor = model.executor(),
                                              .clock = model.wallClock()}),
-      contentPane_(model, openSettings ? openSettings : std::function<void(bool)>([](bool) {})) {
+      contentPane_(model, openSettings ? openSettings : std::function<void(bool)>([](bool) {})),
+      discovery_(appDiscoveryParts(model)) {
     QObject::connect(&model.access(), &AccessState::canPlayChanged, &songRows_, &TrackRowModels::changed);
     std::function<void(bool)> settings = openSettings;
     if (!settings) settings = [](bool) {};
@@ -101,7 +104,8 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
                                                                                    .actions = contentPane_,
                                                                                    .executor = model.executor(),
                                                                                    .clock = model.clock(),
-                                                                                   .artwork = &artwork_},
+                                                                                   .artwork = &artwork_,
+                                                                                   .discovery = &discovery_},
                                                               parent);
                                                       },
                                                       .openSettings = settings});

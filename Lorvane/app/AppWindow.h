@@ -9,6 +9,7 @@
 #include "Lorvane/app/AppSidebarModels.h"
 #include "Lorvane/app/AppWindowModel.h"
 #include "Lorvane/app/MainWindow.h"
+#include "Lorvane/screens/DiscoveryParts.h"
 #include "Lorvane/tracks/ModelTrackRows.h"
 #include "Lorvane/tracks/PipelineArtworkLoader.h"
 #include "Lorvane/tracks/PlaybackNowPlaying.h"
@@ -51,6 +52,8 @@ private:
     PipelineArtworkLoader artwork_;
     AppSidebarModels sidebarModels_;
     AppContentPane contentPane_;
+    // What the home page's discovery block and its sheets are given.
+    DiscoveryParts discovery_;
     // Owned by the main window as its content; deleted with this composition, before the model.
     QPointer<QWidget> content_;
     QPointer<SessionWindow> session_;

@@ -5,10 +5,13 @@
 
 #include <QVBoxLayout>
 
+#include "Lorvane/app/AppDiscoveryParts.h"
 #include "Lorvane/app/AppPreferences.h"
 #include "Lorvane/app/AppWindow.h"
 #include "Lorvane/app/MainWindow.h"
 #include "Lorvane/preferences/PreferencesView.h"
+#include "Lorvane/screens/DiscoveryConnection.h"
+#include "Lorvane/screens/DiscoveryUniverseSheet.h"
 
 namespace lorvane {
 
@@ -49,11 +52,27 @@ std::unique_ptr<QWidget> samplePreferences(AppModel& model, const SnapshotRootVi
     return frame;
 }
 
+std::unique_ptr<QWidget> sampleUniverseSheet(AppModel& model) {
+    auto parts = std::make_unique<DiscoveryParts>(appDiscoveryParts(model));
+    auto* sheet = new DiscoveryUniverseSheet(*parts, nullptr);
+    auto frame = std::make_unique<ComposedFrame<DiscoveryParts>>(sheet);
+    frame->composition = std::move(parts);
+    return frame;
+}
+
+std::unique_ptr<QWidget> sampleConnectionDetails(const SnapshotRootView& view) {
+    if (!view.suggestion) return nullptr;
+    return std::make_unique<DiscoveryConnectionDetails>(*view.suggestion, view.artist,
+                                                        [](const MusicResource&) {});
+}
+
 }  // namespace
 
 SnapshotRootViews snapshotRootViews(AppModel& model) {
     return SnapshotRootViews{
         .mainWindow = [&model] { return sampleMainWindow(model); },
+        .connectionDetails = [](const SnapshotRootView& view) { return sampleConnectionDetails(view); },
+        .universeSheet = [&model](const SnapshotRootView&) { return sampleUniverseSheet(model); },
         .preferences = [&model](const SnapshotRootView& view) { return samplePreferences(model, view); },
     };
 }

@@ -270,7 +270,8 @@ HomeContent* BrowseContent::adoptHome(QWidget* parent) {
                                                        .actions = parts_.actions,
                                                        .executor = parts_.executor,
                                                        .clock = parts_.clock,
-                                                       .artwork = parts_.artwork},
+                                                       .artwork = parts_.artwork,
+                                                       .discovery = parts_.discovery},
                                     parent);
     } else {
         keptHome_->setParent(parent);

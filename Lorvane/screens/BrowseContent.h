@@ -70,6 +70,7 @@ public:
         async::ContinuousClock& clock;
         ArtworkLoader* artwork = nullptr;
         MarqueeSelectionTarget* marquee = nullptr;
+        DiscoveryParts* discovery = nullptr;
     };
 
     explicit BrowseContent(Parts parts, QWidget* parent = nullptr);

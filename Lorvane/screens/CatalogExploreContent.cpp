@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "Lorvane/pages/ContentUnavailable.h"
+#include "Lorvane/pages/PageColumn.h"
 #include "Lorvane/pages/PageText.h"
 #include "Lorvane/tracks/TrackListSource.h"
 #include "Lorvane/views/Localized.h"
@@ -23,13 +24,6 @@
 namespace lorvane {
 
 namespace {
-
-QVBoxLayout* exploreColumn(QWidget* widget, int spacing) {
-    auto* layout = new QVBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
 
 // An entry drawn as a card: genres and curators round like artists, station genres square.
 MusicResource entryCard(const CatalogExploreItem& item) {
@@ -113,17 +107,17 @@ CatalogExploreContent::CatalogExploreContent(Parts parts, QWidget* parent)
       entrySource_([this]() -> const std::vector<MusicResource>& { return entryCards_; }),
       resourceSource_([&explore = parts.explore]() -> const std::vector<MusicResource>& { return explore.resources(); }) {
     setAccessibleName(tr("Explore Apple Music"));
-    QVBoxLayout* column = exploreColumn(this, 24);
+    QVBoxLayout* column = PageColumn::on(this, 24);
 
     auto* header = new QWidget(this);
-    QVBoxLayout* headerColumn = exploreColumn(header, 8);
+    QVBoxLayout* headerColumn = PageColumn::on(header, 8);
     headerColumn->addWidget(PageText::pageTitle(tr("Explore Apple Music"), header));
     headerColumn->addWidget(PageText::status(tr("Charts, genres, curators and radio from your Apple Music catalog."), header));
     column->addWidget(header);
     column->addWidget(buildPicker());
 
     entryHeader_ = new QWidget(this);
-    QVBoxLayout* entryColumn = exploreColumn(entryHeader_, 16);
+    QVBoxLayout* entryColumn = PageColumn::on(entryHeader_, 16);
     back_ = new SessionButton({}, SessionButton::Style::textLink, {.symbol = QStringLiteral("chevron.left")}, entryHeader_);
     back_->setMinimumHeight(32);
     connect(back_, &QAbstractButton::clicked, this, [this] { openEntry(std::nullopt); });
@@ -138,7 +132,7 @@ CatalogExploreContent::CatalogExploreContent(Parts parts, QWidget* parent)
     column->addWidget(notice_);
 
     entries_ = new QWidget(this);
-    QVBoxLayout* entriesColumn = exploreColumn(entries_, 16);
+    QVBoxLayout* entriesColumn = PageColumn::on(entries_, 16);
     genreStations_ = new SessionContentSectionHeader(tr("Genre stations"), std::nullopt, {}, entries_);
     entriesColumn->addWidget(genreStations_);
     entryGrid_ = new ResourceGridView(
@@ -154,7 +148,7 @@ CatalogExploreContent::CatalogExploreContent(Parts parts, QWidget* parent)
     column->addWidget(resourceSection_);
 
     auto* albumsBox = new QWidget(this);
-    albumsSlot_ = exploreColumn(albumsBox, 0);
+    albumsSlot_ = PageColumn::on(albumsBox, 0);
     column->addWidget(albumsBox);
 
     songList_ = new TrackListView(TrackListView::Parts{.source = *songSource_, .models = parts_.songs,
@@ -187,14 +181,7 @@ CatalogExploreContent::~CatalogExploreContent() {
 }
 
 QWidget* CatalogExploreContent::buildPicker() {
-    auto* area = new QScrollArea(this);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setWidgetResizable(true);
-    area->viewport()->setAutoFillBackground(false);
     auto* row = new QWidget;
-    row->setAutoFillBackground(false);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
@@ -205,18 +192,14 @@ QWidget* CatalogExploreContent::buildPicker() {
         layout->addWidget(button);
         sectionButtons_.emplace_back(section, button);
     }
-    layout->addStretch(1);
-    area->setWidget(row);
-    // Set after setWidget, which fills the widget: the row stands on the page's background.
-    row->setAutoFillBackground(false);
-    area->setFixedHeight(row->sizeHint().height());
+    QScrollArea* area = PageColumn::sideways(row, this);
     area->setAccessibleName(tr("Explore"));
     return area;
 }
 
 QWidget* CatalogExploreContent::buildSearchRow() {
     searchBlock_ = new QWidget(this);
-    QVBoxLayout* column = exploreColumn(searchBlock_, 8);
+    QVBoxLayout* column = PageColumn::on(searchBlock_, 8);
     auto* row = new QWidget(searchBlock_);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
