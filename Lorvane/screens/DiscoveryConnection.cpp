@@ -74,11 +74,11 @@ QSize DiscoveryConnectionDetails::sizeHint() const {
 }
 
 void DiscoveryConnectionDetails::paintEvent(QPaintEvent*) {
+    // A popup window is opaque: square corners, so nothing unpainted shows at them.
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), QColor(0x1C, 0x1D, 0x20));
     painter.setPen(QColor(SessionColors::separatorGrey));
-    painter.setBrush(QColor(0x1C, 0x1D, 0x20));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 DiscoveryConnectionLabel::DiscoveryConnectionLabel(DiscoveryParts& parts, DiscoverySuggestion suggestion,

@@ -2,6 +2,8 @@
 #include "Lorvane/screens/DiscoverySuggestionRows.h"
 
 #include <QContextMenuEvent>
+
+#include <algorithm>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -182,8 +184,18 @@ QWidget* DiscoverySuggestionRows::albums(DiscoveryParts& parts, ResourceCardActi
         row->addWidget(item, 0, Qt::AlignTop);
     }
     row->addStretch(1);
+    // A wrapped connection label is taller than its hint says: the row is as tall as its
+    // tallest item at the card's width.
+    int height = 0;
+    for (QWidget* item : strip->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const int itemHeight = item->hasHeightForWidth() ? item->heightForWidth(ResourceCardLayout::cardWidth)
+                                                         : item->sizeHint().height();
+        height = std::max(height, itemHeight);
+    }
+    strip->setFixedHeight(std::max(height, strip->sizeHint().height()));
     strip->adjustSize();
     QScrollArea* area = PageColumn::sideways(strip, box);
+    area->setFixedHeight(strip->height());
     area->setAccessibleName(discoveryString(DiscoveryTextKey::albumsForYou));
     layout->addWidget(area);
     return box;
