@@ -27,6 +27,8 @@ DiscoveryArtistPicker::DiscoveryArtistPicker(DiscoveryParts& parts, ArtworkLoade
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(24);
+    // As tall as its content: the spinner and the failure line come and go without spreading it.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(PageText::label(discoveryString(DiscoveryTextKey::chooseArtists), tamsel::TextStyle::largeTitle,
                                       QFont::DemiBold, SessionColors::brightText, this));
     layout->addWidget(PageText::label(discoveryString(DiscoveryTextKey::pinArtistsHint), tamsel::TextStyle::body,

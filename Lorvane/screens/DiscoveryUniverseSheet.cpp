@@ -85,7 +85,8 @@ QWidget* DiscoveryUniverseSheet::rootRow(const DiscoveryRoot& root, QWidget* par
     auto* texts = new QWidget(row);
     auto* lines = sheetColumn(texts, 4);
     const QString name = QString::fromStdString(root.artist.name);
-    lines->addWidget(PageText::label(name, tamsel::TextStyle::title3, QFont::Medium, SessionColors::brightText, texts));
+    lines->addWidget(
+        PageText::label(name, tamsel::TextStyle::title3, QFont::Medium, SessionColors::brightText, texts, true));
     lines->addWidget(grey(root.origin == DiscoveryRoot::Origin::importedFavorite ? DiscoveryTextKey::favoriteRoot
                                                                                  : DiscoveryTextKey::pinnedRoot,
                           tamsel::TextStyle::callout, texts));
@@ -101,7 +102,8 @@ QWidget* DiscoveryUniverseSheet::rootRow(const DiscoveryRoot& root, QWidget* par
             [this, artistID, enabled] { record(DiscoveryChoice::artist(artistID, !enabled)); });
     rootSwitches_.push_back(toggle);
     layout->addWidget(toggle);
-    row->setFixedHeight(40);
+    // 40 points at the default text size; larger text makes the row taller, never cut.
+    row->setMinimumHeight(40);
     return row;
 }
 
@@ -109,7 +111,8 @@ QWidget* DiscoveryUniverseSheet::rootsSection(QWidget* parent) {
     auto* section = new QWidget(parent);
     auto* layout = sheetColumn(section, 16);
     layout->addWidget(PageText::label(discoveryString(DiscoveryTextKey::artistsThatOpenPaths),
-                                      tamsel::TextStyle::title3, QFont::Medium, SessionColors::brightText, section));
+                                      tamsel::TextStyle::title3, QFont::Medium, SessionColors::brightText, section,
+                                      true));
     const auto& roots = parts_.discoveries.roots();
     rootList_ = nullptr;
     if (!roots.empty()) {
@@ -125,7 +128,11 @@ QWidget* DiscoveryUniverseSheet::rootsSection(QWidget* parent) {
         rowsLayout->addStretch(1);
         rootList_->setWidget(rows);
         rows->setAutoFillBackground(false);
-        rootList_->setFixedHeight(rootListHeight(roots.size()));
+        // Rows taller than 40 points (larger text) lengthen a short list up to where it scrolls.
+        const int rowsHeight = rowsLayout->hasHeightForWidth() ? rowsLayout->heightForWidth(width - 48)
+                                                               : rowsLayout->sizeHint().height();
+        const int listHeight = rootListHeight(roots.size());
+        rootList_->setFixedHeight(listHeight == 240 ? listHeight : std::max(listHeight, rowsHeight));
         rootList_->setAccessibleName(discoveryString(DiscoveryTextKey::artistsThatOpenPaths));
         layout->addWidget(rootList_);
     }
@@ -146,7 +153,7 @@ void DiscoveryUniverseSheet::refresh() {
     content_->setAutoFillBackground(false);
     auto* layout = sheetColumn(content_, 24, 24);
     layout->addWidget(PageText::label(discoveryString(DiscoveryTextKey::yourUniverse), tamsel::TextStyle::largeTitle,
-                                      QFont::DemiBold, SessionColors::brightText, content_));
+                                      QFont::DemiBold, SessionColors::brightText, content_, true));
     layout->addWidget(rootsSection(content_));
 
     auto* learningBox = new QWidget(content_);

@@ -1,6 +1,8 @@
 // The Explore page's curator albums block over a scripted catalog: it owns its discovery's task,
 // a new catalog generation cancels the old read before the next starts, its end cancels the
 // discovery only while it is this curator's, and its status follows the discovery page by page.
+// And an artist's catalog: a shelf per section with resources, each "Load more" with its own
+// load, and a section refused for want of access asks for access instead of reading.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -9,6 +11,7 @@
 #include "support/WidgetRender.h"
 
 #include "Lorvane/explore/Explore.h"
+#include "Lorvane/screens/ArtistCatalogContent.h"
 #include "Lorvane/screens/CuratorAlbumsSection.h"
 #include "Lorvane/views/SessionButton.h"
 #include "LorvaneAsync/CancellationError.h"
@@ -159,6 +162,75 @@ TEST_F(CuratorAlbumsSectionTest, ItsEndCancelsOnlyItsOwnCuratorsDiscovery) {
     EXPECT_TRUE(catalog.log.empty());
     advance(1s);
     EXPECT_EQ(explore.albumDiscovery().albums().front().id.rawValue, "c2a0");
+}
+
+class RecordedActions final : public ContentPaneActions {
+public:
+    void requestAuthorization() override { log.push_back("authorize"); }
+    void retryPage(const PageLoad&) override { log.push_back("retry"); }
+    void refreshAccess() override {}
+    void openMusicSettings() override {}
+    bool drawsImportCard(LibraryImportCard) const override { return false; }
+    QWidget* importCard(LibraryImportCard, QWidget*) override { return nullptr; }
+    QWidget* listeningHistoryNotice(QWidget*) override { return nullptr; }
+    std::vector<std::string> log;
+};
+
+class ArtistCatalogContentTest : public NavigationTest {
+protected:
+    static ArtistCatalogSection section(ArtistCatalogSectionKind kind, int count, bool hasMore) {
+        ArtistCatalogSection section{.kind = kind, .hasMore = hasMore, .loadedCount = count};
+        for (int i = 0; i < count; ++i) {
+            section.resources.push_back(MusicResource{
+                .id = ResourceID{std::string(rawValue(kind)) + std::to_string(i), ResourceKind::album},
+                .title = "Release " + std::to_string(i)});
+        }
+        return section;
+    }
+    void show(std::vector<ArtistCatalogSection> sections) {
+        const MusicResource artist{.id = ResourceID{"77", ResourceKind::artist}, .title = "An Artist"};
+        navigation.page().setCurrentResource(artist);
+        navigation.page().setResourceDetail(CatalogDetail{.resource = artist, .artistSections = std::move(sections)});
+        catalog = std::make_unique<ArtistCatalogContent>(ArtistCatalogContent::Parts{
+            .page = navigation.page(), .actions = actions, .cards = cards, .executor = executor,
+            .clock = PageClock{clock, executor}});
+        test::layOut(*catalog, QSize(900, 1400));
+    }
+
+    RecordedActions actions;
+    NoCards cards;
+    std::unique_ptr<ArtistCatalogContent> catalog;
+};
+
+TEST_F(ArtistCatalogContentTest, AShelfPerSectionWithResourcesAndLoadMoreOnlyWhereThereIsMore) {
+    using Kind = ArtistCatalogSectionKind;
+    show({section(Kind::albums, 3, true), section(Kind::singles, 0, true), section(Kind::appearsOn, 2, false)});
+    EXPECT_EQ(catalog->state().shelves.size(), 2u);
+    EXPECT_EQ(catalog->shelf(Kind::singles), nullptr);
+    EXPECT_EQ(catalog->shelf(Kind::albums)->header()->titleLabel()->text(), QStringLiteral("Albums"));
+    EXPECT_TRUE(catalog->loadMore(Kind::albums)->isVisibleTo(catalog.get()));
+    EXPECT_FALSE(catalog->loadMore(Kind::appearsOn)->isVisibleTo(catalog.get()));
+
+    // Nothing but empty sections: the block shows nothing.
+    show({section(Kind::albums, 0, true), section(Kind::playlists, 0, false)});
+    EXPECT_EQ(catalog->shelf(Kind::albums), nullptr);
+    EXPECT_TRUE(catalog->state().shelves.empty());
+}
+
+TEST_F(ArtistCatalogContentTest, AFailedSectionShowsItsReasonAndARefusedOneAsksForAccess) {
+    using Kind = ArtistCatalogSectionKind;
+    show({section(Kind::albums, 3, true), section(Kind::appearsOn, 2, true)});
+    navigation.page().setArtistSectionFailuresValue({{Kind::appearsOn, PageLoad::Reason::noPermission}});
+    catalog->refresh();
+    EXPECT_FALSE(catalog->loadMore(Kind::albums)->state().message.has_value());
+    const LoadMoreState refused = catalog->loadMore(Kind::appearsOn)->state();
+    EXPECT_TRUE(refused.message.has_value());
+    EXPECT_EQ(refused.title, QStringLiteral("Connect"));
+
+    catalog->loadMore(Kind::appearsOn)->button()->click();
+    executor.runUntilIdle();
+    EXPECT_EQ(actions.log, (std::vector<std::string>{"authorize"}));
+    EXPECT_FALSE(navigation.page().loadingArtistSections().contains(Kind::appearsOn));
 }
 
 }  // namespace
