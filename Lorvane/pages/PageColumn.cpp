@@ -26,4 +26,13 @@ QScrollArea* PageColumn::sideways(QWidget* strip, QWidget* parent) {
     return area;
 }
 
+QScrollArea* PageColumn::downwards(QWidget* parent) {
+    auto* area = new QScrollArea(parent);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->viewport()->setAutoFillBackground(false);
+    return area;
+}
+
 }  // namespace lorvane

@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "Lorvane/pages/PageColumn.h"
 #include "Lorvane/pages/PageLoadIndicator.h"
 #include "Lorvane/pages/PageText.h"
 #include "Lorvane/screens/DiscoverySheetFrame.h"
@@ -43,11 +44,7 @@ DiscoveryArtistPicker::DiscoveryArtistPicker(DiscoveryParts& parts, ArtworkLoade
     failure_ = PageText::label(discoveryString(DiscoveryTextKey::loadFailed), tamsel::TextStyle::body, QFont::Normal,
                                SessionColors::brightText, this, true);
     layout->addWidget(failure_);
-    results_ = new QScrollArea(this);
-    results_->setFrameShape(QFrame::NoFrame);
-    results_->setWidgetResizable(true);
-    results_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    results_->viewport()->setAutoFillBackground(false);
+    results_ = PageColumn::downwards(this);
     results_->setFixedHeight(listHeight);
     layout->addWidget(results_);
     auto* doneRow = new QHBoxLayout;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "Lorvane/pages/PageColumn.h"
 #include "Lorvane/pages/PageText.h"
 #include "Lorvane/screens/DiscoverySheetFrame.h"
 #include "Lorvane/screens/DiscoveryTexts.h"
@@ -47,11 +48,7 @@ DiscoveryUniverseSheet::DiscoveryUniverseSheet(DiscoveryParts& parts, ArtworkLoa
     : QDialog(parent), parts_(parts), artwork_(artwork) {
     frameDiscoverySheet(*this, discoveryString(DiscoveryTextKey::yourUniverse), width);
     auto* layout = sheetColumn(this, 0);
-    scroll_ = new QScrollArea(this);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
+    scroll_ = PageColumn::downwards(this);
     layout->addWidget(scroll_);
     DiscoveryController& discoveries = parts_.discoveries;
     auto schedule = [this] { coalesced_.schedule(); };
@@ -116,11 +113,7 @@ QWidget* DiscoveryUniverseSheet::rootsSection(QWidget* parent) {
     const auto& roots = parts_.discoveries.roots();
     rootList_ = nullptr;
     if (!roots.empty()) {
-        rootList_ = new QScrollArea(section);
-        rootList_->setFrameShape(QFrame::NoFrame);
-        rootList_->setWidgetResizable(true);
-        rootList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        rootList_->viewport()->setAutoFillBackground(false);
+        rootList_ = PageColumn::downwards(section);
         auto* rows = new QWidget;
         rows->setAutoFillBackground(false);
         auto* rowsLayout = sheetColumn(rows, 16);
