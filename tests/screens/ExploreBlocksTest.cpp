@@ -1,17 +1,25 @@
 // The Explore page's curator albums block over a scripted catalog: it owns its discovery's task,
 // a new catalog generation cancels the old read before the next starts, its end cancels the
 // discovery only while it is this curator's, and its status follows the discovery page by page.
+// The Explore page's wiring: a section button, typing that reads nothing until Return, an entry
+// card that opens the entry with its curator's albums, and a back button that keeps the text.
 // And an artist's catalog: a shelf per section with resources, each "Load more" with its own
 // load, and a section refused for want of access asks for access instead of reading.
 #include <gtest/gtest.h>
 
 #include <QLabel>
 
+#include <set>
+#include <QLineEdit>
+#include <QTest>
+
 #include "navigation/NavigationDoubles.h"
 #include "support/WidgetRender.h"
+#include "tracks/TrackDoubles.h"
 
 #include "Lorvane/explore/Explore.h"
 #include "Lorvane/screens/ArtistCatalogContent.h"
+#include "Lorvane/screens/CatalogExploreContent.h"
 #include "Lorvane/screens/CuratorAlbumsSection.h"
 #include "Lorvane/views/SessionButton.h"
 #include "LorvaneAsync/CancellationError.h"
@@ -31,9 +39,16 @@ public:
                                                                 const std::string&) override {
         return std::nullopt;
     }
-    async::Task<CatalogExplorePage> explore(CatalogExploreSection, std::optional<CatalogExploreItem>, std::string,
-                                            std::int64_t, std::optional<std::string>) override {
-        co_return CatalogExplorePage{};
+    async::Task<CatalogExplorePage> explore(CatalogExploreSection section, std::optional<CatalogExploreItem> selected,
+                                            std::string query, std::int64_t, std::optional<std::string>) override {
+        log.push_back("explore " + std::string(rawValue(section)) + "/" + (selected ? selected->id : "") + "/" + query);
+        CatalogExplorePage page;
+        if (selected) {
+            page.resources.push_back(MusicResource{.id = ResourceID{"pl1", ResourceKind::playlist}, .title = "A list"});
+        } else if (section == CatalogExploreSection::curators) {
+            page.items = explorePageCurators;
+        }
+        co_return page;
     }
     async::Task<CuratorAlbumDiscoveryPage> curatorAlbumPage(CatalogExploreItem curator,
                                                             std::optional<CuratorAlbumCursor> cursor) override {
@@ -63,6 +78,7 @@ public:
 
     UUID generationValue = UUID::random();
     std::vector<std::string> log;
+    std::vector<CatalogExploreItem> explorePageCurators;
 
 private:
     async::ContinuousClock& clock_;
@@ -231,6 +247,70 @@ TEST_F(ArtistCatalogContentTest, AFailedSectionShowsItsReasonAndARefusedOneAsksF
     executor.runUntilIdle();
     EXPECT_EQ(actions.log, (std::vector<std::string>{"authorize"}));
     EXPECT_FALSE(navigation.page().loadingArtistSections().contains(Kind::appearsOn));
+}
+
+class CatalogExploreContentTest : public NavigationTest {
+protected:
+    CatalogExploreContentTest() {
+        catalog.explorePageCurators = {curator("c1"), curator("c2")};
+        page = std::make_unique<CatalogExploreContent>(CatalogExploreContent::Parts{
+            .explore = explore, .actions = actions, .cards = cards, .songs = rows, .executor = executor,
+            .clock = PageClock{clock, executor}});
+        test::layOut(*page, QSize(1000, 1600));
+    }
+    void settle() {
+        executor.runUntilIdle();
+        page->refresh();
+        test::layOut(*page, QSize(1000, 1600));
+    }
+
+    AlbumPagesCatalog catalog{clock};
+    Explore explore{catalog, navigation, executor, clock};
+    RecordedActions actions;
+    NoCards cards;
+    test::RecordedRowModels rows;
+    std::unique_ptr<CatalogExploreContent> page;
+};
+
+TEST_F(CatalogExploreContentTest, ASectionItsSearchAnEntryAndBack) {
+    page->sectionButton(CatalogExploreSection::curators)->click();
+    settle();
+    EXPECT_EQ(catalog.log, (std::vector<std::string>{"explore curators//"}));
+    EXPECT_TRUE(page->sectionButton(CatalogExploreSection::curators)->isSelected());
+    EXPECT_EQ(page->entryGrid()->model().rowCount(), 2);
+    EXPECT_EQ(page->searchField()->placeholderText(), QStringLiteral("Search curators"));
+
+    // Typing only keeps the text; Return reads with it.
+    QTest::keyClicks(page->searchField(), "ed");
+    settle();
+    EXPECT_EQ(explore.query(), "ed");
+    EXPECT_EQ(catalog.log.size(), 1u);
+    QTest::keyClick(page->searchField(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(catalog.log.back(), "explore curators//ed");
+
+    // A click on the first card opens that curator; its albums come in once the read is done.
+    QTest::mouseClick(page->entryGrid(), Qt::LeftButton, {}, page->entryGrid()->cardRect(0).center());
+    settle();
+    executor.runUntilIdle();
+    ASSERT_TRUE(explore.selected().has_value());
+    EXPECT_EQ(explore.selected()->id, "c1");
+    EXPECT_EQ(page->state().resourceTitle, QStringLiteral("Playlists"));
+    ASSERT_NE(page->curatorAlbums(), nullptr);
+    EXPECT_EQ(catalog.log.back(), "read c1@" + catalog.generationValue.uuidString().substr(0, 4));
+
+    // Back keeps the text: the next read uses it; leaving the curator cancels its discovery.
+    catalog.log.clear();
+    page->backButton()->click();
+    settle();
+    executor.runUntilIdle();
+    EXPECT_FALSE(explore.selected().has_value());
+    EXPECT_EQ(page->curatorAlbums(), nullptr);
+    EXPECT_FALSE(explore.albumDiscovery().isLoading());
+    const std::string read = "c1@" + catalog.generationValue.uuidString().substr(0, 4);
+    EXPECT_EQ(std::set<std::string>(catalog.log.begin(), catalog.log.end()),
+              (std::set<std::string>{"explore curators//ed", "cancelled " + read}));
+    EXPECT_EQ(page->searchField()->text(), QStringLiteral("ed"));
 }
 
 }  // namespace
