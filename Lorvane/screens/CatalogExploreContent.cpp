@@ -118,7 +118,7 @@ CatalogExploreContent::CatalogExploreContent(Parts parts, QWidget* parent)
 
     entryHeader_ = new QWidget(this);
     QVBoxLayout* entryColumn = PageColumn::on(entryHeader_, 16);
-    back_ = new SessionButton({}, SessionButton::Style::textLink, {.symbol = QStringLiteral("chevron.left")}, entryHeader_);
+    back_ = new SessionButton({}, SessionButton::Style::textLink, {.accentText = true, .symbol = QStringLiteral("chevron.left")}, entryHeader_);
     back_->setMinimumHeight(32);
     connect(back_, &QAbstractButton::clicked, this, [this] { openEntry(std::nullopt); });
     entryColumn->addWidget(back_, 0, Qt::AlignLeading);
