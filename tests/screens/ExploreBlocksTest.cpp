@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-
-#include <set>
 #include <QLineEdit>
 #include <QTest>
+
+#include <set>
 
 #include "navigation/NavigationDoubles.h"
 #include "support/WidgetRender.h"
