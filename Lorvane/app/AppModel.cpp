@@ -369,6 +369,8 @@ void AppModel::wireNavigation() {
 
 void AppModel::wireSearchAndExplore() {
     connect(explore_.get(), &Explore::opening, search_.get(), &Search::clearForExplore);
+    connect(catalog_.get(), &MusicCatalogService::generationChanged, explore_.get(),
+            &Explore::catalogGenerationChanged);
 }
 
 void AppModel::wireCollections() {

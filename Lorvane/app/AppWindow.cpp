@@ -1,6 +1,8 @@
 // The composition of the main window: what each slot and command is given.
 #include "Lorvane/app/AppWindow.h"
 
+#include "Lorvane/app/AppDiscoveryParts.h"
+
 #include "Lorvane/screens/BrowseContent.h"
 #include "Lorvane/screens/ImportBar.h"
 #include "Lorvane/sidebar/SessionSidebar.h"
@@ -68,7 +70,8 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
       drops_(model.playback(), model.userData(), model.collections()),
       playlistSheets_(model.collections(), [this] {
           if (session_) session_->refresh();
-      }) {
+      }),
+      discovery_(appDiscoveryParts(model)) {
     QObject::connect(&model.access(), &AccessState::canPlayChanged, &songRows_, &TrackRowModels::changed);
     std::function<void(bool)> settings = openSettings;
     if (!settings) settings = [](bool) {};
@@ -118,7 +121,8 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
                                                                                    .clock = model.clock(),
                                                                                    .artwork = &artwork_,
                                                                                    .drops = &drops_,
-                                                                                   .state = &model.state()},
+                                                                                   .state = &model.state(),
+                                                                                   .discovery = &discovery_},
                                                               parent);
                                                       },
                                                       .importBar = [&model](QWidget* parent) -> QWidget* {

@@ -11,6 +11,7 @@
 #include "Lorvane/app/AppSidebarModels.h"
 #include "Lorvane/app/AppWindowModel.h"
 #include "Lorvane/app/MainWindow.h"
+#include "Lorvane/screens/DiscoveryParts.h"
 #include "Lorvane/tracks/ModelTrackRows.h"
 #include "Lorvane/tracks/PipelineArtworkLoader.h"
 #include "Lorvane/tracks/PlaybackNowPlaying.h"
@@ -57,6 +58,8 @@ private:
     // What drops on a local playlist's page change.
     AppMusicDropModels drops_;
     AppPlaylistSheets playlistSheets_;
+    // What the home page's discovery block and its sheets are given.
+    DiscoveryParts discovery_;
     // Owned by the main window as its content; deleted with this composition, before the model.
     QPointer<QWidget> content_;
     QPointer<SessionWindow> session_;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "Lorvane/app/AppDiscoveryParts.h"
 #include "Lorvane/app/AppPreferences.h"
 #include "Lorvane/app/AppWindow.h"
 #include "Lorvane/app/MainWindow.h"
@@ -14,6 +15,8 @@
 #include "Lorvane/pages/PlaylistSongPickerSheet.h"
 #include "Lorvane/preferences/PreferencesView.h"
 #include "Lorvane/views/SessionSheet.h"
+#include "Lorvane/screens/DiscoveryConnection.h"
+#include "Lorvane/screens/DiscoveryUniverseSheet.h"
 
 namespace lorvane {
 
@@ -102,11 +105,27 @@ std::unique_ptr<QWidget> sampleSongPicker(AppModel& model, const SnapshotRootVie
     return sheetScene(sheet);
 }
 
+std::unique_ptr<QWidget> sampleUniverseSheet(AppModel& model) {
+    auto parts = std::make_unique<DiscoveryParts>(appDiscoveryParts(model));
+    auto* sheet = new DiscoveryUniverseSheet(*parts, nullptr);
+    auto frame = std::make_unique<ComposedFrame<DiscoveryParts>>(sheet);
+    frame->composition = std::move(parts);
+    return frame;
+}
+
+std::unique_ptr<QWidget> sampleConnectionDetails(const SnapshotRootView& view) {
+    if (!view.suggestion) return nullptr;
+    return std::make_unique<DiscoveryConnectionDetails>(*view.suggestion, view.artist,
+                                                        [](const MusicResource&) {});
+}
+
 }  // namespace
 
 SnapshotRootViews snapshotRootViews(AppModel& model) {
     return SnapshotRootViews{
         .mainWindow = [&model] { return sampleMainWindow(model); },
+        .connectionDetails = [](const SnapshotRootView& view) { return sampleConnectionDetails(view); },
+        .universeSheet = [&model](const SnapshotRootView&) { return sampleUniverseSheet(model); },
         .songPicker = [&model](const SnapshotRootView& view) { return sampleSongPicker(model, view); },
         .nameSheet = [&model](const SnapshotRootView& view) { return sampleNameSheet(model, view); },
         .preferences = [&model](const SnapshotRootView& view) { return samplePreferences(model, view); },

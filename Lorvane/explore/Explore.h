@@ -91,6 +91,8 @@ signals:
     void generationChanged();
     // Explore is about to open (the search gives way to it).
     void opening();
+    // The catalog dropped its caches: every reloadKey and context key built before is stale.
+    void catalogGenerationChanged();
 
 private:
     void setOffset(std::int64_t offset);

@@ -32,6 +32,20 @@ QWidget* ResourceShelf::row(const std::vector<MusicResource>& resources, Resourc
     return area;
 }
 
+void ResourceShelf::extend(QWidget* row, const std::vector<MusicResource>& resources, ResourceCardActions& actions,
+                           ArtworkLoader* artwork) {
+    auto* area = qobject_cast<QScrollArea*>(row);
+    QWidget* strip = area ? area->widget() : nullptr;
+    if (!strip) return;
+    auto* layout = static_cast<QHBoxLayout*>(strip->layout());
+    for (std::size_t i = std::size_t(layout->count()); i < resources.size(); ++i) {
+        auto* card = new ResourceCard(resources[i], actions, artwork, strip);
+        layout->addWidget(card);
+        card->show();
+    }
+    strip->adjustSize();
+}
+
 SessionContentSection* ResourceShelf::make(const QString& title, const std::vector<MusicResource>& resources,
                                            std::optional<std::int64_t> loadedCount, ResourceCardActions& actions,
                                            ArtworkLoader* artwork, QWidget* parent) {

@@ -15,6 +15,10 @@ struct ResourceShelf {
     // The row alone: a sideways scroll area of cards, 16 points apart.
     static QWidget* row(const std::vector<MusicResource>& resources, ResourceCardActions& actions,
                         ArtworkLoader* artwork, bool showsScrollBar, QWidget* parent = nullptr);
+    // Adds the cards of `resources` past those the row already shows (a section that read its
+    // next page), keeping the row and its scroll position.
+    static void extend(QWidget* row, const std::vector<MusicResource>& resources, ResourceCardActions& actions,
+                       ArtworkLoader* artwork);
     static SessionContentSection* make(const QString& title, const std::vector<MusicResource>& resources,
                                        std::optional<std::int64_t> loadedCount, ResourceCardActions& actions,
                                        ArtworkLoader* artwork, QWidget* parent = nullptr);

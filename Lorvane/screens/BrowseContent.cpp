@@ -64,7 +64,8 @@ BrowseContent::BrowseContent(Parts parts, QWidget* parent)
     for (auto signal : {&OpenPage::currentResourceChanged, &OpenPage::currentPlaylistIDChanged,
                         &OpenPage::browseCollectionChanged, &OpenPage::selectedCategoryChanged,
                         &OpenPage::resourceDetailChanged, &OpenPage::tracksChanged, &OpenPage::resourcesChanged,
-                        &OpenPage::recentResourcesChanged, &OpenPage::loadChanged}) {
+                        &OpenPage::recentResourcesChanged, &OpenPage::loadChanged,
+                        &OpenPage::loadingArtistSectionsChanged, &OpenPage::artistSectionFailuresChanged}) {
         connect(&page, signal, this, schedule);
     }
     for (auto signal : {&BrowseList::browseFilterChanged, &BrowseList::browseLimitChanged,
@@ -98,6 +99,7 @@ BrowseContent::~BrowseContent() {
     delete scroll_;
     // The kept blocks read the pane's card actions, which go before the pane's children.
     delete keptHome_.data();
+    delete keptExplore_.data();
     delete heading_.data();
 }
 
@@ -151,7 +153,9 @@ std::string BrowseContent::structureKey(const BrowsePageState& s) {
                       s.unidentifiedArtistsButton, s.songsHeading}) {
         add(flag);
     }
-    key += std::to_string(int(s.bar)) + std::to_string(int(s.empty)) + "|" + page.scope();
+    // The Explore page is one block over its model, whatever section or entry it shows.
+    const bool explore = s.page == BrowsePageState::Page::explore;
+    key += std::to_string(int(s.bar)) + std::to_string(int(s.empty)) + "|" + (explore ? "explore" : page.scope());
     if (s.empty == BrowsePageState::Empty::importCard) {
         // The card's button speaks of access while it is missing, so a grant builds it again.
         if (auto prompt = parts_.actions.drawnPrompt(parts_.navigation.list().importPrompt())) key += "|card" + std::to_string(int(*prompt));
@@ -275,13 +279,34 @@ HomeContent* BrowseContent::adoptHome(QWidget* parent) {
                                                        .actions = parts_.actions,
                                                        .executor = parts_.executor,
                                                        .clock = parts_.clock,
-                                                       .artwork = parts_.artwork},
+                                                       .artwork = parts_.artwork,
+                                                       .discovery = parts_.discovery},
                                     parent);
     } else {
         keptHome_->setParent(parent);
         keptHome_->show();
     }
     return keptHome_;
+}
+
+CatalogExploreContent* BrowseContent::adoptExplore(QWidget* parent) {
+    if (!keptExplore_) {
+        keptExplore_ = new CatalogExploreContent(
+            CatalogExploreContent::Parts{.explore = parts_.explore,
+                                         .actions = parts_.actions,
+                                         .cards = cards_,
+                                         .songs = parts_.songs,
+                                         .executor = parts_.executor,
+                                         .clock = PageClock{parts_.clock, parts_.executor},
+                                         .artwork = parts_.artwork,
+                                         .marquee = parts_.marquee},
+            parent);
+    } else {
+        keptExplore_->setParent(parent);
+        keptExplore_->show();
+        keptExplore_->refresh();
+    }
+    return keptExplore_;
 }
 
 void BrowseContent::parkKeptBlocks() {
@@ -291,9 +316,11 @@ void BrowseContent::parkKeptBlocks() {
         heading_->hide();
         heading_->setParent(this);
     }
-    if (keptHome_ && keptHome_->parentWidget() != this) {
-        keptHome_->hide();
-        keptHome_->setParent(this);
+    for (QWidget* kept : {static_cast<QWidget*>(keptHome_.data()), static_cast<QWidget*>(keptExplore_.data())}) {
+        if (kept && kept->parentWidget() != this) {
+            kept->hide();
+            kept->setParent(this);
+        }
     }
 }
 
@@ -384,9 +411,14 @@ QWidget* BrowseContent::buildHeader() {
         layout->addWidget(playlist_->makeHeader(header));
         return header;
     }
+    if (state_.page == Page::explore) {
+        explore_ = adoptExplore(header);
+        layout->addWidget(explore_);
+        return header;
+    }
     if (state_.page != Page::browse) {
-        // Explore is a screen of its own, not built here yet.
-        layout->addWidget(PageText::pageTitle(tr("Explore"), header));
+        // A local playlist the store no longer holds shows its title only.
+        layout->addWidget(PageText::pageTitle(tr("Playlist"), header));
         return header;
     }
 
@@ -467,6 +499,18 @@ QWidget* BrowseContent::buildFooter() {
         return playlist_->makeFooter();
     }
     if (state_.page == BrowsePageState::Page::browse) {
+        if (state_.artistCatalog) {
+            artistCatalog_ = new ArtistCatalogContent(
+                ArtistCatalogContent::Parts{.page = page,
+                                            .actions = parts_.actions,
+                                            .cards = cards_,
+                                            .executor = parts_.executor,
+                                            .clock = PageClock{parts_.clock, parts_.executor},
+                                            .artwork = parts_.artwork},
+                footer);
+            layout->addWidget(artistCatalog_);
+            any = true;
+        }
         if (state_.similarArtists && page.resourceDetail()) {
             layout->addWidget(ResourceShelf::make(tr("Similar artists"), page.resourceDetail()->relatedArtists,
                                                   std::nullopt, cards_, parts_.artwork, footer));
@@ -502,6 +546,8 @@ void BrowseContent::build() {
     loadMore_ = nullptr;
     albumRows_ = nullptr;
     home_ = nullptr;
+    explore_ = nullptr;
+    artistCatalog_ = nullptr;
     searchStatus_ = nullptr;
     parkKeptBlocks();
     std::unique_ptr<ScrollBody> oldBody = std::move(trackBody_);
@@ -613,6 +659,7 @@ void BrowseContent::applyState() {
     if (albumRows_) albumRows_->setSections(list.discSections(), list.hasMultipleDiscs());
     if (home_) home_->refresh();
     if (playlist_) playlist_->apply();
+    if (artistCatalog_) artistCatalog_->refresh();
     scroll_->relayout();
 }
 

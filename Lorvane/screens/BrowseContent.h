@@ -32,7 +32,9 @@
 #include "Lorvane/pages/ResourceCardCaptions.h"
 #include "Lorvane/pages/ResourceGridView.h"
 #include "Lorvane/pages/ScrollBody.h"
+#include "Lorvane/screens/ArtistCatalogContent.h"
 #include "Lorvane/screens/BrowsePageState.h"
+#include "Lorvane/screens/CatalogExploreContent.h"
 #include "Lorvane/screens/BrowseResourceSource.h"
 #include "Lorvane/screens/HomeContent.h"
 #include "Lorvane/screens/LocalPlaylistContent.h"
@@ -73,6 +75,7 @@ public:
         MusicDropModels* drops = nullptr;
         // The error line, for drop failures and the song picker.
         AppState* state = nullptr;
+        DiscoveryParts* discovery = nullptr;
     };
 
     explicit BrowseContent(Parts parts, QWidget* parent = nullptr);
@@ -100,6 +103,8 @@ public:
     HomeContent* home() const { return home_; }
     // The open local playlist's page.
     LocalPlaylistContent* playlist() const { return playlist_.get(); }
+    CatalogExploreContent* explorePage() const { return explore_; }
+    ArtistCatalogContent* artistCatalog() const { return artistCatalog_; }
 
 private:
     std::string structureKey(const BrowsePageState& state);
@@ -111,6 +116,7 @@ private:
     QWidget* searchHeading(QWidget* parent);
     QWidget* adoptHeading(QWidget* parent);
     HomeContent* adoptHome(QWidget* parent);
+    CatalogExploreContent* adoptExplore(QWidget* parent);
     void parkKeptBlocks();
     QWidget* playlistList(QWidget* parent);
     QWidget* emptyState(QWidget* parent);
@@ -142,6 +148,10 @@ private:
     QPointer<HomeContent> home_{};
     // Kept while other pages show, so leaving home and coming back neither deletes nor builds it.
     QPointer<HomeContent> keptHome_{};
+    // The Explore page, kept the same way: its blocks follow the model across sections and reads.
+    QPointer<CatalogExploreContent> explore_{};
+    QPointer<CatalogExploreContent> keptExplore_{};
+    QPointer<ArtistCatalogContent> artistCatalog_{};
     QPointer<QWidget> searchStatus_{};
     // Kept across pages: a switch between collections gives it the new values.
     QPointer<CollectionHeading> heading_{};

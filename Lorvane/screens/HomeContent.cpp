@@ -69,6 +69,11 @@ QVBoxLayout* homeColumn(QWidget* widget, int spacing) {
 
 HomeContent::HomeContent(Parts parts, QWidget* parent) : QWidget(parent), parts_(parts) {
     homeColumn(this, 24);
+    if (parts_.discovery) {
+        discovery_ = new DiscoveryHomeSection(
+            DiscoveryHomeSection::Parts{.discovery = *parts_.discovery, .cards = parts_.cards, .artwork = parts_.artwork},
+            this);
+    }
     refresh();
 }
 
@@ -122,6 +127,7 @@ void HomeContent::refresh() {
         build();
     }
     if (recentNotice_) recentNotice_->setLoad(parts_.navigation.page().load());
+    if (discovery_) discovery_->refresh();
     if (songs_) songs_->refresh();
 }
 
@@ -290,7 +296,7 @@ void HomeContent::build() {
     // The song list goes before the source it reads.
     delete songs_.data();
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) delete widget;
+        if (QWidget* widget = item->widget(); widget && widget != discovery_) delete widget;
         delete item;
     }
     trackSource_.reset();
@@ -307,6 +313,7 @@ void HomeContent::build() {
     }
     if (state_.header) layout->addWidget(header());
     if (state_.pinned) layout->addWidget(pinned());
+    if (discovery_) layout->addWidget(discovery_);
     if (state_.playlists) layout->addWidget(playlists());
     if (state_.recent) layout->addWidget(recent());
     if (state_.favorites) layout->addWidget(favorites());

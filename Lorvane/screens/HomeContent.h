@@ -18,6 +18,7 @@
 #include "Lorvane/tracks/TrackListView.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/screens/ContentPaneActions.h"
+#include "Lorvane/screens/DiscoveryHomeSection.h"
 #include "Lorvane/screens/HomePageState.h"
 #include "Lorvane/storage/Collections.h"
 #include "Lorvane/storage/UserData.h"
@@ -45,6 +46,8 @@ public:
         async::Executor& executor;
         async::ContinuousClock& clock;
         ArtworkLoader* artwork = nullptr;
+        // The discovery block's models; without them home has no discovery block.
+        DiscoveryParts* discovery = nullptr;
     };
 
     explicit HomeContent(Parts parts, QWidget* parent = nullptr);
@@ -55,6 +58,7 @@ public:
     const HomePageState& state() const { return state_; }
     SessionButton* headerAction() const { return headerAction_; }
     QLabel* countLabel(int index) const;
+    DiscoveryHomeSection* discovery() const { return discovery_; }
 
 private:
     class HomeTrackSource;
@@ -77,6 +81,8 @@ private:
     QPointer<SessionButton> headerAction_{};
     QPointer<PageLoadNotice> recentNotice_{};
     QList<QLabel*> counts_{};
+    // Kept across rebuilds of the other blocks: it holds its settled height and its sheets.
+    QPointer<DiscoveryHomeSection> discovery_{};
 };
 
 }  // namespace lorvane

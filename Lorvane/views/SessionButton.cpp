@@ -87,7 +87,8 @@ QColor SessionButton::foreground() const {
     case Style::category: return SessionStyles::categoryForeground(options_.selected);
     case Style::action:
         return SessionStyles::actionForeground(options_.emphasis, options_.destructive);
-    case Style::textLink: return SessionColors::opaque(SessionColors::mutedText);
+    case Style::textLink:
+        return options_.accentText ? accentPalette().color() : SessionColors::opaque(SessionColors::mutedText);
     default: return SessionColors::opaque(SessionColors::brightText);
     }
 }

@@ -23,6 +23,7 @@ struct SessionButtonOptions {
     std::optional<int> minHeight{};// action: instead of 32
     int contentInset = 12;         // action
     bool destructive = false;      // action
+    bool accentText = false;       // textLink: the window's accent colour instead of the grey
     QString symbol{};              // drawn before the title, 8 points apart
     // Drawn after the title, 8 points apart, at the callout size in the status grey: a menu's
     // chevron behind the choice it shows.

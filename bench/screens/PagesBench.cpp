@@ -3,7 +3,10 @@
 // first paint against a bare QListView over a QStringListModel of the same titles; the Albums grid
 // against a bare QListView in icon mode over the album titles; a character typed into the page's
 // filter to the list's repaint against a bare substring scan of the titles; and the resident memory
-// the open Songs page adds to the same program showing home.
+// the open Songs page adds to the same program showing home. Explore and a catalog artist's page
+// opened from home are timed as the Albums page is, against the Albums page's switch; and the
+// discovery controller's recompute over the same library, with the home block's redraw after it,
+// is timed as one turn of the main loop.
 //
 // A page switch changes the content pane, and in the header the chosen category and the back and
 // forward buttons; the sidebar and the now-playing bar stay as they are, and Qt repaints only what
@@ -20,6 +23,7 @@
 #include <QListView>
 #include <QStringListModel>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -30,6 +34,8 @@
 #include "../SampleWindow.h"
 #include "../Timing.h"
 #include "Lorvane/screens/BrowseContent.h"
+#include "Lorvane/snapshot/SnapshotRenderer.h"
+#include "LorvaneAsync/Spawn.h"
 #include "Lorvane/views/SessionField.h"
 #include "Lorvane/window/SessionWindow.h"
 
@@ -112,6 +118,22 @@ struct Window : bench::SampleWindow {
         navigation.list().setBrowseLimit(1'000'000);
         turn();
     }
+    // As the header's Explore button does.
+    void showExplore() {
+        async::spawn(executor, model().explore().open());
+        turn();
+    }
+    // A catalog artist's page with its detail and catalog sections, as a finished read leaves it.
+    void showArtist() {
+        Navigation& navigation = model().navigation();
+        navigation.remember(true);
+        navigation.leaveSearch();
+        const MusicResource artist{.id = ResourceID{"900", ResourceKind::artist}, .title = "Catalog Artist"};
+        navigation.page().setCurrentResource(artist);
+        navigation.page().setResourceDetail(
+            CatalogDetail{.resource = artist, .artistSections = SnapshotRenderer::sampleArtistSections()});
+        turn();
+    }
     // What a page switch repaints: the content pane and the header's rows.
     void paintPage() {
         paint(*pane);
@@ -161,6 +183,8 @@ void BM_LibraryPages(benchmark::State& state) {
     const double homeMegabytes = residentMegabytes();
     double songsMegabytes = 0;
     std::vector<double> songsPage, songsWindow, songsFloor, albumsPage, albumsWindow, albumsFloor, typed, scan;
+    std::vector<double> explorePage, artistPage, discoveryTurn;
+    std::size_t suggestions = 0;
     for (auto _ : state) {
         window.showHome();
         songsWindow.push_back(seconds([&] {
@@ -228,6 +252,40 @@ void BM_LibraryPages(benchmark::State& state) {
             return;
         }
         albumsFloor.push_back(listFirstPaint(albumTitles, true));
+
+        window.showHome();
+        explorePage.push_back(seconds([&] {
+            window.showExplore();
+            window.paintPage();
+        }));
+        if (window.pane->explorePage() == nullptr) {
+            state.SkipWithError("the Explore page did not open");
+            return;
+        }
+        window.showHome();
+        artistPage.push_back(seconds([&] {
+            window.showArtist();
+            window.paintPage();
+        }));
+        if (window.pane->artistCatalog() == nullptr) {
+            state.SkipWithError("the artist page has no catalog");
+            return;
+        }
+        // A discovery run over the library to its end, one main-loop turn at a time: the longest
+        // turn is how long the main loop was held.
+        window.showHome();
+        window.model().discoveries().reset(true);
+        // As the model's refresh does; the sample mode's refresh itself reads nothing.
+        window.model().discoveries().updateSnapshot(window.model().userData().sharedSnapshot(), true);
+        window.model().discoveries().load();
+        double longest = 0;
+        for (int step = 0; step < 100 && window.model().discoveries().isRunning(); ++step) {
+            longest = std::max(longest, seconds([&] { window.turn(); }));
+            window.clock.advance(100ms);
+        }
+        longest = std::max(longest, seconds([&] { window.turn(); }));
+        discoveryTurn.push_back(longest);
+        suggestions = window.model().discoveries().suggestions().size();
     }
     state.counters["songs_page_ms"] = median(songsPage) * 1e3;
     state.counters["songs_floor_ms"] = median(songsFloor) * 1e3;
@@ -239,6 +297,12 @@ void BM_LibraryPages(benchmark::State& state) {
     state.counters["albums_ratio"] = median(albumsPage) / median(albumsFloor);
     state.counters["albums_window_ms"] = median(albumsWindow) * 1e3;
     state.counters["albums_window_ratio"] = median(albumsWindow) / median(albumsFloor);
+    state.counters["explore_page_ms"] = median(explorePage) * 1e3;
+    state.counters["explore_vs_albums"] = median(explorePage) / median(albumsPage);
+    state.counters["artist_page_ms"] = median(artistPage) * 1e3;
+    state.counters["artist_vs_albums"] = median(artistPage) / median(albumsPage);
+    state.counters["discovery_longest_turn_ms"] = *std::max_element(discoveryTurn.begin(), discoveryTurn.end()) * 1e3;
+    state.counters["discovery_suggestions"] = double(suggestions);
     state.counters["filter_ms"] = median(typed) * 1e3;
     state.counters["scan_ms"] = median(scan) * 1e3;
     state.counters["filter_ratio"] = median(typed) / median(scan);

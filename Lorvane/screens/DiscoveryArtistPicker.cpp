@@ -1,0 +1,117 @@
+// The artist picker sheet over its debounced search.
+#include "Lorvane/screens/DiscoveryArtistPicker.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "Lorvane/pages/PageColumn.h"
+#include "Lorvane/pages/PageLoadIndicator.h"
+#include "Lorvane/pages/PageText.h"
+#include "Lorvane/screens/DiscoverySheetFrame.h"
+#include "Lorvane/screens/DiscoveryTexts.h"
+#include "Lorvane/tracks/ArtworkView.h"
+#include "Lorvane/views/Localized.h"
+#include "Lorvane/views/SessionButton.h"
+#include "Lorvane/views/SessionField.h"
+#include "Lorvane/views/SessionStyles.h"
+#include "LorvaneCore/model/PinList.h"
+#include "TamselUI/TextStyle.h"
+
+namespace lorvane {
+
+DiscoveryArtistPicker::DiscoveryArtistPicker(DiscoveryParts& parts, ArtworkLoader* artwork, QWidget* parent)
+    : QDialog(parent), parts_(parts), artwork_(artwork), search_(parts.searchArtists, parts.executor, parts.clock, this) {
+    frameDiscoverySheet(*this, discoveryString(DiscoveryTextKey::chooseArtists), width);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(24);
+    // As tall as its content: the spinner and the failure line come and go without spreading it.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(PageText::label(discoveryString(DiscoveryTextKey::chooseArtists), tamsel::TextStyle::largeTitle,
+                                      QFont::DemiBold, SessionColors::brightText, this));
+    layout->addWidget(PageText::label(discoveryString(DiscoveryTextKey::pinArtistsHint), tamsel::TextStyle::body,
+                                      QFont::Normal, SessionColors::mutedText, this, true));
+    auto* field = new SessionField(12, this);
+    field->setPlaceholderText(tr("Search"));
+    field->setAccessibleName(tr("Search"));
+    field_ = field;
+    layout->addWidget(field);
+    spinner_ = new PageLoadIndicator(PageClock{parts.clock, parts.executor}, this);
+    layout->addWidget(spinner_, 0, Qt::AlignLeading);
+    failure_ = PageText::label(discoveryString(DiscoveryTextKey::loadFailed), tamsel::TextStyle::body, QFont::Normal,
+                               SessionColors::brightText, this, true);
+    layout->addWidget(failure_);
+    results_ = PageColumn::downwards(this);
+    results_->setFixedHeight(listHeight);
+    layout->addWidget(results_);
+    auto* doneRow = new QHBoxLayout;
+    doneRow->addStretch(1);
+    done_ = new SessionButton(discoveryString(DiscoveryTextKey::doneButton), SessionButton::Style::action, {}, this);
+    connect(done_, &QAbstractButton::clicked, this, &QDialog::accept);
+    doneRow->addWidget(done_);
+    layout->addLayout(doneRow);
+
+    connect(field, &QLineEdit::textEdited, this, [this](const QString& text) { search_.setQuery(text.toStdString()); });
+    connect(&search_, &DiscoveryArtistSearch::changed, this, &DiscoveryArtistPicker::refresh);
+    connect(&parts_.userData, &UserData::snapshotChanged, this, &DiscoveryArtistPicker::refreshPins);
+    refresh();
+}
+
+SessionButton* DiscoveryArtistPicker::pinButton(int index) const {
+    return index >= 0 && std::size_t(index) < rows_.size() ? rows_[std::size_t(index)].second : nullptr;
+}
+
+void DiscoveryArtistPicker::keyPressEvent(QKeyEvent* event) {
+    // Return is "Done"; Escape closes the picker the same way.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
+        done_->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void DiscoveryArtistPicker::refresh() {
+    spinner_->setVisible(search_.isLoading());
+    failure_->setVisible(search_.failed());
+    rows_.clear();
+    auto* list = new QWidget;
+    list->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    for (const MusicResource& artist : search_.artists()) {
+        auto* row = new QWidget(list);
+        auto* rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->setSpacing(16);
+        auto* art = new ArtworkView(artwork_, 40, {.circular = true}, row);
+        art->setArtwork(artist.artworkURL, QString::fromStdString(artist.title));
+        rowLayout->addWidget(art);
+        rowLayout->addWidget(PageText::label(QString::fromStdString(artist.title), tamsel::TextStyle::title3,
+                                             QFont::Normal, SessionColors::brightText, row),
+                             1);
+        auto* pin = new SessionButton({}, SessionButton::Style::action, {}, row);
+        connect(pin, &QAbstractButton::clicked, this, [this, artist] { parts_.collections.togglePin(artist); });
+        rowLayout->addWidget(pin);
+        column->addWidget(row);
+        rows_.emplace_back(artist, pin);
+    }
+    column->addStretch(1);
+    results_->setWidget(list);
+    list->setAutoFillBackground(false);
+    refreshPins();
+}
+
+void DiscoveryArtistPicker::refreshPins() {
+    const auto& pins = parts_.userData.snapshot().pins;
+    for (const auto& [artist, button] : rows_) {
+        const QString title = PinList::isPinned(artist.id, pins) ? tr("Unpin") : tr("Pin");
+        button->setText(title);
+        button->setAccessibleName(title + QStringLiteral(": ") + QString::fromStdString(artist.title));
+    }
+}
+
+}  // namespace lorvane

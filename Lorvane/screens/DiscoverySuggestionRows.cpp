@@ -1,0 +1,217 @@
+// The discovery block's album and playlist rows.
+#include "Lorvane/screens/DiscoverySuggestionRows.h"
+
+#include <QContextMenuEvent>
+
+#include <algorithm>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "Lorvane/pages/PageColumn.h"
+#include "Lorvane/pages/PageText.h"
+#include "Lorvane/pages/ResourceCard.h"
+#include "Lorvane/pages/ResourceCardLayout.h"
+#include "Lorvane/screens/DiscoveryConnection.h"
+#include "Lorvane/screens/SuggestionExposure.h"
+#include "Lorvane/screens/DiscoveryTexts.h"
+#include "Lorvane/tracks/ArtworkView.h"
+#include "Lorvane/views/Localized.h"
+#include "Lorvane/views/SessionButton.h"
+#include "Lorvane/views/SessionPointingCursor.h"
+#include "Lorvane/views/SessionStyles.h"
+#include "LorvaneCore/model/PinList.h"
+#include "TamselUI/TextStyle.h"
+
+namespace lorvane {
+
+namespace {
+
+const MusicResource* resourceOf(const DiscoveryController& discoveries, const DiscoverySuggestion& suggestion) {
+    const auto found = discoveries.resources().find(suggestion.candidate.identity());
+    return found == discoveries.resources().end() ? nullptr : &found->second;
+}
+
+std::optional<MusicResource> artistOf(const DiscoveryController& discoveries, const DiscoverySuggestion& suggestion) {
+    const auto found = discoveries.artists().find(suggestion.candidate.artist.id);
+    if (found == discoveries.artists().end()) return std::nullopt;
+    return found->second;
+}
+
+QLabel* heading(DiscoveryTextKey key, QWidget* parent) {
+    QLabel* label = PageText::label(discoveryString(key), tamsel::TextStyle::title3, QFont::Medium,
+                                    SessionColors::brightText, parent);
+    label->setAccessibleDescription(QStringLiteral("heading"));
+    return label;
+}
+
+// Opens the discovery menu instead of the card's own.
+class SuggestionMenuFilter final : public QObject {
+public:
+    SuggestionMenuFilter(DiscoveryParts& parts, DiscoverySuggestion suggestion, MusicResource resource, QWidget& target)
+        : QObject(&target), parts_(parts), suggestion_(std::move(suggestion)), resource_(std::move(resource)) {
+        target.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ContextMenu) return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        DiscoverySuggestionRows::menu(parts_, suggestion_, resource_, widget)
+            ->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+
+private:
+    DiscoveryParts& parts_;
+    DiscoverySuggestion suggestion_;
+    MusicResource resource_;
+};
+
+void watchExposure(DiscoveryParts& parts, const DiscoverySuggestion& suggestion, QWidget& widget) {
+    DiscoveryController* discoveries = &parts.discoveries;
+    new SuggestionExposure(widget, [discoveries, identity = suggestion.candidate.identity()] {
+        discoveries->recordExposure(identity);
+    });
+}
+
+QString modified(const Date& date, const QLocale& locale) {
+    const QDate day = QDateTime::fromSecsSinceEpoch(qint64(date.timeIntervalSince1970()), Qt::UTC).date();
+    return format(tr("Modified %@"), {locale.toString(day, QStringLiteral("MMM d, yyyy"))});
+}
+
+QWidget* playlistEntry(DiscoveryParts& parts, ArtworkLoader* artwork, const DiscoverySuggestion& suggestion,
+                       const MusicResource& resource, QWidget* parent) {
+    auto* entry = new QWidget(parent);
+    QVBoxLayout* layout = PageColumn::on(entry, 4);
+    auto* button = new SessionButton({}, SessionButton::Style::quiet, {.row = true}, entry);
+    button->setAccessibleName(QString::fromStdString(resource.title));
+    SessionPointingCursor::install(button);
+    auto* row = new QHBoxLayout(button);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    auto* art = new ArtworkView(artwork, 64, {}, button);
+    art->setArtwork(resource.artworkURL, QString::fromStdString(resource.title));
+    art->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(art);
+    auto* texts = new QWidget(button);
+    texts->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QVBoxLayout* lines = PageColumn::on(texts, 4);
+    QLabel* title = PageText::label(QString::fromStdString(resource.title), tamsel::TextStyle::title3, QFont::Medium,
+                                    SessionColors::brightText, texts, true);
+    title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
+    lines->addWidget(title);
+    QLabel* subtitle = PageText::label(QString::fromStdString(resource.subtitle), tamsel::TextStyle::body,
+                                       QFont::Normal, SessionColors::mutedText, texts);
+    subtitle->setMinimumWidth(0);
+    subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lines->addWidget(subtitle);
+    if (suggestion.candidate.contentDate) {
+        lines->addWidget(PageText::label(modified(*suggestion.candidate.contentDate, entry->locale()),
+                                         tamsel::TextStyle::callout, QFont::Normal, SessionColors::mutedText, texts));
+    }
+    row->addWidget(texts, 1);
+    // The entry's whole row takes clicks, as wide as the row it stands in.
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setMinimumWidth(0);
+    button->setFixedHeight(std::max(64, texts->sizeHint().height()));
+    QObject::connect(button, &QAbstractButton::clicked, button, [&parts, resource] { openResourcePage(parts, resource); });
+    new SuggestionMenuFilter(parts, suggestion, resource, *button);
+    watchExposure(parts, suggestion, *button);
+    layout->addWidget(button);
+    if (suggestion.candidate.relatedTo) {
+        auto* indent = new QHBoxLayout;
+        indent->setContentsMargins(80, 0, 0, 0);
+        indent->addWidget(new DiscoveryConnectionLabel(parts, suggestion, artistOf(parts.discoveries, suggestion), entry));
+        indent->addStretch(1);
+        layout->addLayout(indent);
+    }
+    return entry;
+}
+
+}  // namespace
+
+bool DiscoverySuggestionRows::saveDirection(DiscoveryParts& parts, const DiscoverySuggestion& suggestion, bool more) {
+    const DiscoveryChoice choice = DiscoveryChoice::direction(
+        ResourceID{suggestion.candidate.artist.id, ResourceKind::artist, ResourceOrigin::catalog}, more, parts.now.now());
+    if (!choice.isValid() || !parts.discoveries.saveChoice) return false;
+    parts.discoveries.saveChoice(choice);
+    return true;
+}
+
+QMenu* DiscoverySuggestionRows::menu(DiscoveryParts& parts, const DiscoverySuggestion& suggestion,
+                                     const MusicResource& resource, QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const bool pinned = PinList::isPinned(resource.id, parts.userData.snapshot().pins);
+    QAction* pin = menu->addAction(pinned ? tr("Unpin") : tr("Pin"));
+    QObject::connect(pin, &QAction::triggered, menu, [&parts, resource] { parts.collections.togglePin(resource); });
+    menu->addSeparator();
+    QAction* more = menu->addAction(discoveryString(DiscoveryTextKey::moreFromArtist));
+    QObject::connect(more, &QAction::triggered, menu, [&parts, suggestion] { saveDirection(parts, suggestion, true); });
+    QAction* less = menu->addAction(discoveryString(DiscoveryTextKey::lessFromArtist));
+    QObject::connect(less, &QAction::triggered, menu, [&parts, suggestion] { saveDirection(parts, suggestion, false); });
+    return menu;
+}
+
+QWidget* DiscoverySuggestionRows::albums(DiscoveryParts& parts, ResourceCardActions& cards, ArtworkLoader* artwork,
+                                         const std::vector<DiscoverySuggestion>& suggestions, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    QVBoxLayout* layout = PageColumn::on(box, 16);
+    layout->addWidget(heading(DiscoveryTextKey::albumsForYou, box));
+    auto* strip = new QWidget;
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    for (const DiscoverySuggestion& suggestion : suggestions) {
+        const MusicResource* resource = resourceOf(parts.discoveries, suggestion);
+        if (!resource) continue;
+        auto* item = new QWidget(strip);
+        item->setFixedWidth(ResourceCardLayout::cardWidth);
+        QVBoxLayout* itemColumn = PageColumn::on(item, 8);
+        auto* card = new ResourceCard(*resource, cards, artwork, item);
+        new SuggestionMenuFilter(parts, suggestion, *resource, *card);
+        watchExposure(parts, suggestion, *card);
+        itemColumn->addWidget(card);
+        if (suggestion.candidate.relatedTo) {
+            itemColumn->addWidget(
+                new DiscoveryConnectionLabel(parts, suggestion, artistOf(parts.discoveries, suggestion), item));
+        }
+        itemColumn->addStretch(1);
+        row->addWidget(item, 0, Qt::AlignTop);
+    }
+    row->addStretch(1);
+    // A wrapped connection label is taller than its hint says: the row is as tall as its
+    // tallest item at the card's width.
+    int height = 0;
+    for (QWidget* item : strip->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const int itemHeight = item->hasHeightForWidth() ? item->heightForWidth(ResourceCardLayout::cardWidth)
+                                                         : item->sizeHint().height();
+        height = std::max(height, itemHeight);
+    }
+    strip->setFixedHeight(std::max(height, strip->sizeHint().height()));
+    strip->adjustSize();
+    QScrollArea* area = PageColumn::sideways(strip, box);
+    area->setFixedHeight(strip->height());
+    area->setAccessibleName(discoveryString(DiscoveryTextKey::albumsForYou));
+    layout->addWidget(area);
+    return box;
+}
+
+QWidget* DiscoverySuggestionRows::playlists(DiscoveryParts& parts, ArtworkLoader* artwork,
+                                            const std::vector<DiscoverySuggestion>& suggestions, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    QVBoxLayout* layout = PageColumn::on(box, 16);
+    layout->addWidget(heading(DiscoveryTextKey::playlistsInMotion, box));
+    for (const DiscoverySuggestion& suggestion : suggestions) {
+        if (const MusicResource* resource = resourceOf(parts.discoveries, suggestion)) {
+            layout->addWidget(playlistEntry(parts, artwork, suggestion, *resource, box));
+        }
+    }
+    return box;
+}
+
+}  // namespace lorvane

@@ -1,0 +1,318 @@
+// The Explore page's curator albums block over a scripted catalog: it owns its discovery's task,
+// a new catalog generation cancels the old read before the next starts, its end cancels the
+// discovery only while it is this curator's, and its status follows the discovery page by page.
+// The Explore page's wiring: a section button, typing that reads nothing until Return, an entry
+// card that opens the entry with its curator's albums, and a back button that keeps the text.
+// And an artist's catalog: a shelf per section with resources, each "Load more" with its own
+// load, and a section refused for want of access asks for access instead of reading.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <set>
+
+#include "navigation/NavigationDoubles.h"
+#include "support/WidgetRender.h"
+#include "tracks/TrackDoubles.h"
+
+#include "Lorvane/explore/Explore.h"
+#include "Lorvane/screens/ArtistCatalogContent.h"
+#include "Lorvane/screens/CatalogExploreContent.h"
+#include "Lorvane/screens/CuratorAlbumsSection.h"
+#include "Lorvane/views/SessionButton.h"
+#include "LorvaneAsync/CancellationError.h"
+
+namespace lorvane::testing {
+namespace explore_blocks_test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class AlbumPagesCatalog final : public ExploreCatalog {
+public:
+    explicit AlbumPagesCatalog(async::ContinuousClock& clock) : clock_(clock) {}
+
+    std::optional<SavedAnswer<CatalogExplorePage>> savedExplore(CatalogExploreSection,
+                                                                const std::optional<CatalogExploreItem>&,
+                                                                const std::string&) override {
+        return std::nullopt;
+    }
+    async::Task<CatalogExplorePage> explore(CatalogExploreSection section, std::optional<CatalogExploreItem> selected,
+                                            std::string query, std::int64_t, std::optional<std::string>) override {
+        log.push_back("explore " + std::string(rawValue(section)) + "/" + (selected ? selected->id : "") + "/" + query);
+        CatalogExplorePage page;
+        if (selected) {
+            page.resources.push_back(MusicResource{.id = ResourceID{"pl1", ResourceKind::playlist}, .title = "A list"});
+        } else if (section == CatalogExploreSection::curators) {
+            page.items = explorePageCurators;
+        }
+        co_return page;
+    }
+    async::Task<CuratorAlbumDiscoveryPage> curatorAlbumPage(CatalogExploreItem curator,
+                                                            std::optional<CuratorAlbumCursor> cursor) override {
+        const std::string read = curator.id + (cursor ? "+" : "") + "@" + generationValue.uuidString().substr(0, 4);
+        log.push_back("read " + read);
+        try {
+            co_await clock_.sleep(1s);
+        } catch (const async::CancellationError&) {
+            log.push_back("cancelled " + read);
+            throw;
+        }
+        CuratorAlbumDiscoveryPage page;
+        for (int i = 0; i < 25; ++i) {
+            page.albums.push_back(MusicResource{
+                .id = ResourceID{curator.id + (cursor ? "b" : "a") + std::to_string(i), ResourceKind::album},
+                .title = "Album " + std::to_string(i)});
+        }
+        if (!cursor) {
+            CuratorAlbumCursor next;
+            next.curatorID = curator.id;
+            page.cursor = next;
+        }
+        co_return page;
+    }
+    UUID generation() const override { return generationValue; }
+    std::string localeIdentifier() const override { return "en_US"; }
+
+    UUID generationValue = UUID::random();
+    std::vector<std::string> log;
+    std::vector<CatalogExploreItem> explorePageCurators;
+
+private:
+    async::ContinuousClock& clock_;
+};
+
+class NoCards final : public ResourceCardActions {
+public:
+    void open(const MusicResource&) override {}
+    void togglePin(const MusicResource&) override {}
+    bool isPinned(const ResourceID&) const override { return false; }
+};
+
+CatalogExploreItem curator(const std::string& id) {
+    CatalogExploreItem item;
+    item.id = id;
+    item.kind = CatalogExploreItem::Kind::curator;
+    item.title = "Curator " + id;
+    return item;
+}
+
+class CuratorAlbumsSectionTest : public NavigationTest {
+protected:
+    std::unique_ptr<CuratorAlbumsSection> open(const std::string& id) {
+        auto section = std::make_unique<CuratorAlbumsSection>(
+            curator(id), CuratorAlbumsSection::Parts{.explore = explore,
+                                                     .cards = cards,
+                                                     .executor = executor,
+                                                     .clock = PageClock{clock, executor}});
+        test::layOut(*section, QSize(900, 700));
+        executor.runUntilIdle();
+        return section;
+    }
+    void settle(CuratorAlbumsSection& section) {
+        executor.runUntilIdle();
+        section.refresh();
+    }
+
+    AlbumPagesCatalog catalog{clock};
+    Explore explore{catalog, navigation, executor, clock};
+    NoCards cards;
+};
+
+TEST_F(CuratorAlbumsSectionTest, LoadsTwentyFiveAtATimeAndShowsEachStatus) {
+    auto section = open("c1");
+    settle(*section);
+    EXPECT_EQ(section->statusText(), QStringLiteral("Finding albums in these playlists…"));
+    EXPECT_FALSE(section->grid()->isVisibleTo(section.get()));
+    advance(1s);
+    settle(*section);
+    EXPECT_EQ(explore.albumDiscovery().albums().size(), 25u);
+    EXPECT_EQ(section->grid()->model().rowCount(), 25);
+    EXPECT_TRUE(section->loadMoreButton()->isVisibleTo(section.get()));
+
+    section->loadMoreButton()->click();
+    executor.runUntilIdle();
+    advance(1s);
+    settle(*section);
+    EXPECT_EQ(section->grid()->model().rowCount(), 50);
+    // Fifty albums is the limit: the limit line takes the button's place.
+    EXPECT_FALSE(section->loadMoreButton()->isVisibleTo(section.get()));
+    EXPECT_EQ(section->statusText(), QStringLiteral("Discovery limit reached for this curator."));
+    EXPECT_EQ(catalog.log, (std::vector<std::string>{"read c1@" + catalog.generationValue.uuidString().substr(0, 4),
+                                                     "read c1+@" + catalog.generationValue.uuidString().substr(0, 4)}));
+}
+
+TEST_F(CuratorAlbumsSectionTest, ANewCatalogGenerationCancelsTheOldReadBeforeTheNewOneStarts) {
+    auto section = open("c1");
+    const std::string first = "c1@" + catalog.generationValue.uuidString().substr(0, 4);
+    const std::string oldKey = section->taskKey();
+    catalog.generationValue = UUID::random();
+    emit explore.catalogGenerationChanged();
+    executor.runUntilIdle();
+    const std::string second = "c1@" + catalog.generationValue.uuidString().substr(0, 4);
+    EXPECT_NE(section->taskKey(), oldKey);
+    EXPECT_EQ(catalog.log, (std::vector<std::string>{"read " + first, "cancelled " + first, "read " + second}));
+    advance(1s);
+    EXPECT_EQ(explore.albumDiscovery().albums().size(), 25u);
+}
+
+TEST_F(CuratorAlbumsSectionTest, ItsEndCancelsOnlyItsOwnCuratorsDiscovery) {
+    auto section = open("c1");
+    const std::string read = "c1@" + catalog.generationValue.uuidString().substr(0, 4);
+    section.reset();
+    executor.runUntilIdle();
+    EXPECT_FALSE(explore.albumDiscovery().isLoading());
+    EXPECT_EQ(catalog.log.back(), "cancelled " + read);
+
+    // Shown again for the same curator: the cancelled first page is read again.
+    section = open("c1");
+    EXPECT_TRUE(explore.albumDiscovery().isLoading());
+    // Another curator's block takes the discovery over; the first block's end leaves it running.
+    auto other = open("c2");
+    catalog.log.clear();
+    section.reset();
+    executor.runUntilIdle();
+    EXPECT_TRUE(explore.albumDiscovery().isLoading());
+    EXPECT_TRUE(catalog.log.empty());
+    advance(1s);
+    EXPECT_EQ(explore.albumDiscovery().albums().front().id.rawValue, "c2a0");
+}
+
+class RecordedActions final : public ContentPaneActions {
+public:
+    void requestAuthorization() override { log.push_back("authorize"); }
+    void retryPage(const PageLoad&) override { log.push_back("retry"); }
+    void refreshAccess() override {}
+    void openMusicSettings() override {}
+    bool drawsImportCard(LibraryImportCard) const override { return false; }
+    QWidget* importCard(LibraryImportCard, QWidget*) override { return nullptr; }
+    QWidget* listeningHistoryNotice(QWidget*) override { return nullptr; }
+    std::vector<std::string> log;
+};
+
+class ArtistCatalogContentTest : public NavigationTest {
+protected:
+    static ArtistCatalogSection section(ArtistCatalogSectionKind kind, int count, bool hasMore) {
+        ArtistCatalogSection section{.kind = kind, .hasMore = hasMore, .loadedCount = count};
+        for (int i = 0; i < count; ++i) {
+            section.resources.push_back(MusicResource{
+                .id = ResourceID{std::string(rawValue(kind)) + std::to_string(i), ResourceKind::album},
+                .title = "Release " + std::to_string(i)});
+        }
+        return section;
+    }
+    void show(std::vector<ArtistCatalogSection> sections) {
+        const MusicResource artist{.id = ResourceID{"77", ResourceKind::artist}, .title = "An Artist"};
+        navigation.page().setCurrentResource(artist);
+        navigation.page().setResourceDetail(CatalogDetail{.resource = artist, .artistSections = std::move(sections)});
+        catalog = std::make_unique<ArtistCatalogContent>(ArtistCatalogContent::Parts{
+            .page = navigation.page(), .actions = actions, .cards = cards, .executor = executor,
+            .clock = PageClock{clock, executor}});
+        test::layOut(*catalog, QSize(900, 1400));
+    }
+
+    RecordedActions actions;
+    NoCards cards;
+    std::unique_ptr<ArtistCatalogContent> catalog;
+};
+
+TEST_F(ArtistCatalogContentTest, AShelfPerSectionWithResourcesAndLoadMoreOnlyWhereThereIsMore) {
+    using Kind = ArtistCatalogSectionKind;
+    show({section(Kind::albums, 3, true), section(Kind::singles, 0, true), section(Kind::appearsOn, 2, false)});
+    EXPECT_EQ(catalog->state().shelves.size(), 2u);
+    EXPECT_EQ(catalog->shelf(Kind::singles), nullptr);
+    EXPECT_EQ(catalog->shelf(Kind::albums)->header()->titleLabel()->text(), QStringLiteral("Albums"));
+    EXPECT_TRUE(catalog->loadMore(Kind::albums)->isVisibleTo(catalog.get()));
+    EXPECT_FALSE(catalog->loadMore(Kind::appearsOn)->isVisibleTo(catalog.get()));
+
+    // Nothing but empty sections: the block shows nothing.
+    show({section(Kind::albums, 0, true), section(Kind::playlists, 0, false)});
+    EXPECT_EQ(catalog->shelf(Kind::albums), nullptr);
+    EXPECT_TRUE(catalog->state().shelves.empty());
+}
+
+TEST_F(ArtistCatalogContentTest, AFailedSectionShowsItsReasonAndARefusedOneAsksForAccess) {
+    using Kind = ArtistCatalogSectionKind;
+    show({section(Kind::albums, 3, true), section(Kind::appearsOn, 2, true)});
+    navigation.page().setArtistSectionFailuresValue({{Kind::appearsOn, PageLoad::Reason::noPermission}});
+    catalog->refresh();
+    EXPECT_FALSE(catalog->loadMore(Kind::albums)->state().message.has_value());
+    const LoadMoreState refused = catalog->loadMore(Kind::appearsOn)->state();
+    EXPECT_TRUE(refused.message.has_value());
+    EXPECT_EQ(refused.title, QStringLiteral("Connect"));
+
+    catalog->loadMore(Kind::appearsOn)->button()->click();
+    executor.runUntilIdle();
+    EXPECT_EQ(actions.log, (std::vector<std::string>{"authorize"}));
+    EXPECT_FALSE(navigation.page().loadingArtistSections().contains(Kind::appearsOn));
+}
+
+class CatalogExploreContentTest : public NavigationTest {
+protected:
+    CatalogExploreContentTest() {
+        catalog.explorePageCurators = {curator("c1"), curator("c2")};
+        page = std::make_unique<CatalogExploreContent>(CatalogExploreContent::Parts{
+            .explore = explore, .actions = actions, .cards = cards, .songs = rows, .executor = executor,
+            .clock = PageClock{clock, executor}});
+        test::layOut(*page, QSize(1000, 1600));
+    }
+    void settle() {
+        executor.runUntilIdle();
+        page->refresh();
+        test::layOut(*page, QSize(1000, 1600));
+    }
+
+    AlbumPagesCatalog catalog{clock};
+    Explore explore{catalog, navigation, executor, clock};
+    RecordedActions actions;
+    NoCards cards;
+    test::RecordedRowModels rows;
+    std::unique_ptr<CatalogExploreContent> page;
+};
+
+TEST_F(CatalogExploreContentTest, ASectionItsSearchAnEntryAndBack) {
+    page->sectionButton(CatalogExploreSection::curators)->click();
+    settle();
+    EXPECT_EQ(catalog.log, (std::vector<std::string>{"explore curators//"}));
+    EXPECT_TRUE(page->sectionButton(CatalogExploreSection::curators)->isSelected());
+    EXPECT_EQ(page->entryGrid()->model().rowCount(), 2);
+    EXPECT_EQ(page->searchField()->placeholderText(), QStringLiteral("Search curators"));
+
+    // Typing only keeps the text; Return reads with it.
+    QTest::keyClicks(page->searchField(), "ed");
+    settle();
+    EXPECT_EQ(explore.query(), "ed");
+    EXPECT_EQ(catalog.log.size(), 1u);
+    QTest::keyClick(page->searchField(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(catalog.log.back(), "explore curators//ed");
+
+    // A click on the first card opens that curator; its albums come in once the read is done.
+    QTest::mouseClick(page->entryGrid(), Qt::LeftButton, {}, page->entryGrid()->cardRect(0).center());
+    settle();
+    executor.runUntilIdle();
+    ASSERT_TRUE(explore.selected().has_value());
+    EXPECT_EQ(explore.selected()->id, "c1");
+    EXPECT_EQ(page->state().resourceTitle, QStringLiteral("Playlists"));
+    ASSERT_NE(page->curatorAlbums(), nullptr);
+    EXPECT_EQ(catalog.log.back(), "read c1@" + catalog.generationValue.uuidString().substr(0, 4));
+
+    // Back keeps the text: the next read uses it; leaving the curator cancels its discovery.
+    catalog.log.clear();
+    page->backButton()->click();
+    settle();
+    executor.runUntilIdle();
+    EXPECT_FALSE(explore.selected().has_value());
+    EXPECT_EQ(page->curatorAlbums(), nullptr);
+    EXPECT_FALSE(explore.albumDiscovery().isLoading());
+    const std::string read = "c1@" + catalog.generationValue.uuidString().substr(0, 4);
+    EXPECT_EQ(std::set<std::string>(catalog.log.begin(), catalog.log.end()),
+              (std::set<std::string>{"explore curators//ed", "cancelled " + read}));
+    EXPECT_EQ(page->searchField()->text(), QStringLiteral("ed"));
+}
+
+}  // namespace
+}  // namespace explore_blocks_test
+}  // namespace lorvane::testing
