@@ -174,6 +174,8 @@ void SessionWindow::applyAlert() {
         alert_ = new QMessageBox(QMessageBox::Warning, tr("Something went wrong"), tr("Something went wrong"),
                                  QMessageBox::Ok, this);
         alert_->setPalette(SessionMenuPalette::over(alert_->palette()));
+        // Its own backdrop: the window's translucent surfaces must not show through it.
+        alert_->setAutoFillBackground(true);
         alert_->setTextFormat(Qt::PlainText);
         alert_->setDefaultButton(QMessageBox::Ok);
         alert_->setEscapeButton(QMessageBox::Ok);

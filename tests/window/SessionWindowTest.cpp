@@ -351,6 +351,7 @@ TEST_F(SessionWindowTest, StatusImportBarAlertAndLeavingHome) {
     EXPECT_EQ(window.alert()->informativeText(), QStringLiteral("The store could not be opened."));
     EXPECT_EQ(window.alert()->defaultButton(), window.alert()->button(QMessageBox::Ok));
     EXPECT_LT(window.alert()->palette().color(QPalette::Window).lightness(), 64);
+    EXPECT_TRUE(window.alert()->autoFillBackground());
     EXPECT_GT(window.alert()->palette().color(QPalette::WindowText).lightness(), 200);
     QTest::keyClick(window.alert(), Qt::Key_Return);
     turn();
