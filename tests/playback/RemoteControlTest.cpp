@@ -193,14 +193,19 @@ public slots:
     }
 };
 
+// Subscribes `heard` to the player's seeks and property changes.
+bool listen(QDBusConnection& client, const QString& service, BusSignals& heard) {
+    const QString path = "/org/mpris/MediaPlayer2";
+    return client.connect(service, path, "org.mpris.MediaPlayer2.Player", "Seeked", &heard, SLOT(seeked(qlonglong))) &&
+           client.connect(service, path, "org.freedesktop.DBus.Properties", "PropertiesChanged", &heard,
+                          SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+}
+
 TEST_F(RemoteBusTest, ClientsHearChangesAndSeeksAndReadThePositionFromThePlayer) {
     ASSERT_TRUE(bus.started) << "dbus-daemon did not start";
     ASSERT_TRUE(bridge.start());
     BusSignals heard;
-    const QString path = "/org/mpris/MediaPlayer2";
-    ASSERT_TRUE(client.connect(service, path, "org.mpris.MediaPlayer2.Player", "Seeked", &heard, SLOT(seeked(qlonglong))));
-    ASSERT_TRUE(client.connect(service, path, "org.freedesktop.DBus.Properties", "PropertiesChanged", &heard,
-                               SLOT(propertiesChanged(QString, QVariantMap, QStringList))));
+    ASSERT_TRUE(listen(client, service, heard));
     QObject::connect(&controller, &MusicPlaybackController::playbackTimeJumped, &heard, [&] { bridge.positionDidJump(); });
     bridge.installRemoteControl(remote);
     remote.markReady();
@@ -236,10 +241,7 @@ TEST_F(RemoteBusTest, ANewSongsPositionGoesOutBeforeItsTitle) {
     ASSERT_TRUE(bus.started) << "dbus-daemon did not start";
     ASSERT_TRUE(bridge.start());
     BusSignals heard;
-    const QString path = "/org/mpris/MediaPlayer2";
-    ASSERT_TRUE(client.connect(service, path, "org.mpris.MediaPlayer2.Player", "Seeked", &heard, SLOT(seeked(qlonglong))));
-    ASSERT_TRUE(client.connect(service, path, "org.freedesktop.DBus.Properties", "PropertiesChanged", &heard,
-                               SLOT(propertiesChanged(QString, QVariantMap, QStringList))));
+    ASSERT_TRUE(listen(client, service, heard));
     bridge.installRemoteControl(remote);
     remote.markReady();
     QObject::connect(&controller, &MusicPlaybackController::nowPlayingChanged, &heard, [&] { bridge.stateDidChange(); });
