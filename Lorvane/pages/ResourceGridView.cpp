@@ -17,6 +17,7 @@
 #include "Lorvane/tracks/AlbumCaseOverlay.h"
 #include "Lorvane/tracks/ArtworkGeometry.h"
 #include "Lorvane/views/Localized.h"
+#include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/ScrollReveal.h"
 #include "Lorvane/views/SessionTheme.h"
 #include "TamselUI/PaintCache.h"
@@ -55,6 +56,7 @@ ResourceGridView::ResourceGridView(Parts parts, QWidget* parent)
         if (current_ >= readableCount()) current_ = readableCount() - 1;
         updateGeometry();
         update();
+        PaintedItemsAccessible::itemsChanged(this);
     };
     connect(&model_, &QAbstractItemModel::modelReset, this, [this, changed] {
         pictures_.clear();

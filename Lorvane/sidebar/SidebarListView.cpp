@@ -26,6 +26,7 @@
 #include "Lorvane/tracks/MusicDrop.h"
 #include "Lorvane/tracks/TrackActionsMenu.h"
 #include "Lorvane/views/Localized.h"
+#include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/SessionStyles.h"
 #include "Lorvane/views/SessionTheme.h"
 #include "LorvaneCore/navigation/PlaylistListDrag.h"
@@ -94,6 +95,7 @@ void SidebarListView::setItems(std::vector<SidebarItem> items, std::size_t upcom
     if (pressed_ >= int(items_.size())) pressed_ = -1;
     relayout();
     viewport()->update();
+    PaintedItemsAccessible::itemsChanged(this);
 }
 
 ContinuationFooterState SidebarListView::footerOf(const SidebarItem& item) const {

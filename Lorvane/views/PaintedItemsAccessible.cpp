@@ -124,6 +124,12 @@ PaintedItemsAccessible::~PaintedItemsAccessible() {
 
 void PaintedItemsAccessible::install() { QAccessible::installFactory(&PaintedItemsAccessible::make); }
 
+void PaintedItemsAccessible::itemsChanged(QWidget* widget) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent event(widget, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&event);
+}
+
 QAccessibleInterface* PaintedItemsAccessible::make(const QString&, QObject* object) {
     if (object == nullptr || !object->isWidgetType()) return nullptr;
     auto* items = dynamic_cast<PaintedItems*>(object);

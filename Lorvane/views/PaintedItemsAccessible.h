@@ -20,6 +20,8 @@ public:
     // Lets Qt find this interface for every widget that implements PaintedItems. Installing again
     // changes nothing.
     static void install();
+    // Tells screen readers that the items of `widget` changed, when one listens.
+    static void itemsChanged(QWidget* widget);
 
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
