@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "Lorvane/app/ContainerBootstrap.h"
+#include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/app/DataHome.h"
 #include "Lorvane/app/LaunchOptions.h"
 #include "Lorvane/app/ProcessLogSink.h"
@@ -83,6 +84,8 @@ void AppLaunch::configure(QApplication& application) {
     QGuiApplication::setDesktopFileName(QString::fromUtf8(ContainerBootstrap::releaseBundleIdentifier.data(),
                                                           ContainerBootstrap::releaseBundleIdentifier.size()));
     QApplication::setFont(tamsel::interfaceFont());
+    // Screen readers see the rows and cards that the lists and grids paint themselves.
+    PaintedItemsAccessible::install();
 }
 
 AppLaunch::AppLaunch(Environment environment, QObject* parent)
@@ -117,7 +120,8 @@ void AppLaunch::buildModel() {
     model_ = std::make_unique<AppModel>(std::move(environment_.model));
     const AppState& state = model_->state();
     connect(&state, &AppState::errorMessageChanged, this, [this, &state] {
-        if (state.errorMessage()) environment_.printAlert(*state.errorMessage());
+        // Only while the window cannot show it yet: once built, its alert says it.
+        if (state.errorMessage() && !content_) environment_.printAlert(*state.errorMessage());
     });
     connect(&state, &AppState::statusMessageChanged, this, [this, &state] {
         if (state.statusMessage()) environment_.printStatus(*state.statusMessage());

@@ -118,6 +118,7 @@ public:
 
     // ---- Composition
     const Container& container() const { return container_; }
+    const QProcessEnvironment& processEnvironment() const { return process_; }
     async::Executor& executor() { return *executor_; }
     async::ContinuousClock& clock() { return *clock_; }
     const WallClock& wallClock() const { return *wallClock_; }

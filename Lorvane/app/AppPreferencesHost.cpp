@@ -4,8 +4,18 @@
 #include "Lorvane/app/AppModel.h"
 
 #include "LorvaneAsync/LorvaneAsync.h"
+#include "Platform/cloud/CloudFolder.h"
 
 namespace lorvane {
+
+namespace {
+
+std::optional<std::string> syncFolderOf(const AppModel& model) {
+    const auto folder = platform::CloudFolder::configured(model.container().preferences, model.processEnvironment());
+    return folder ? std::optional(folder->string()) : std::nullopt;
+}
+
+}  // namespace
 
 AppPreferencesHost::Parts AppPreferencesHost::partsOf(AppModel& model) {
     return Parts{.state = model.state(),
@@ -13,7 +23,9 @@ AppPreferencesHost::Parts AppPreferencesHost::partsOf(AppModel& model) {
                  .maintenance = model.maintenance(),
                  .library = model.library(),
                  .executor = model.executor(),
-                 .sandboxValidation = model.executionProfile() == LorvaneExecutionProfile::sandboxValidation};
+                 .sandboxValidation = model.executionProfile() == LorvaneExecutionProfile::sandboxValidation,
+                 .demo = model.isDemo(),
+                 .syncFolder = syncFolderOf(model)};
 }
 
 AppPreferencesHost::AppPreferencesHost(Parts parts, QObject* parent) : PreferencesHost(parent), parts_(parts) {
@@ -28,6 +40,8 @@ bool AppPreferencesHost::isAuthorized() const { return parts_.state.access().isA
 bool AppPreferencesHost::isMaintainingData() const { return parts_.state.isMaintainingData(); }
 bool AppPreferencesHost::isSampleMode() const { return parts_.state.access().isSampleMode(); }
 bool AppPreferencesHost::isSandboxValidation() const { return parts_.sandboxValidation; }
+bool AppPreferencesHost::isDemo() const { return parts_.demo; }
+std::optional<std::string> AppPreferencesHost::syncFolder() const { return parts_.syncFolder; }
 std::optional<std::string> AppPreferencesHost::errorMessage() const { return parts_.state.errorMessage(); }
 std::optional<std::string> AppPreferencesHost::statusMessage() const { return parts_.state.statusMessage(); }
 CacheMetrics AppPreferencesHost::preferenceMetrics() const { return parts_.state.preferenceMetrics(); }

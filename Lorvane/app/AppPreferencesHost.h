@@ -25,6 +25,8 @@ public:
         Library& library;
         async::Executor& executor;
         bool sandboxValidation = false;
+        bool demo = false;
+        std::optional<std::string> syncFolder{};
     };
 
     // The parts as the application's model holds them, for every view that hosts preferences.
@@ -35,6 +37,8 @@ public:
     bool isAuthorized() const override;
     bool isMaintainingData() const override;
     bool isSampleMode() const override;
+    bool isDemo() const override;
+    std::optional<std::string> syncFolder() const override;
     bool isSandboxValidation() const override;
     std::optional<std::string> errorMessage() const override;
     std::optional<std::string> statusMessage() const override;

@@ -2,6 +2,8 @@
 #include "Lorvane/pages/ResourceCard.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,6 +13,9 @@
 #include "Lorvane/pages/ResourceCardPainter.h"
 #include "Lorvane/tracks/ArtworkGeometry.h"
 #include "Lorvane/views/Localized.h"
+#include "Lorvane/views/PaintedItems.h"
+#include "Lorvane/views/ScrollReveal.h"
+#include "Lorvane/views/SessionTheme.h"
 #include "TamselUI/PaintCache.h"
 
 namespace lorvane {
@@ -20,7 +25,10 @@ ResourceCard::ResourceCard(MusicResource resource, ResourceCardActions& actions,
     : QWidget(parent), resource_(std::move(resource)), actions_(actions), artwork_(artwork) {
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setProperty(ownsArrowKeysProperty, true);
     setAccessibleName(QString::fromStdString(resource_.title));
+    setAccessibleDescription(QString::fromStdString(resource_.subtitle));
     setToolTip(QString::fromStdString(resource_.title).toHtmlEscaped());
 }
 
@@ -44,6 +52,67 @@ void ResourceCard::paintEvent(QPaintEvent*) {
     ResourceCardPainter::paint(painter, tamsel::PaintCache::of(this),
                                QRect(0, 0, ResourceCardLayout::cardWidth, height()), resource_, *caption_,
                                picture_ ? &*picture_ : nullptr, hovered_);
+    if (hasFocus()) {
+        ResourceCardPainter::paintFocus(painter, QRect(0, 0, ResourceCardLayout::cardWidth, height()),
+                                        SessionTheme::paletteOf(this).color(),
+                                        resource_.id.kind == ResourceKind::artist);
+    }
+}
+
+bool ResourceCard::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // A focused card keeps Space and Return from the window's play/pause action.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers() == Qt::NoModifier) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+ResourceCard* ResourceCard::neighbour(int step) const {
+    QLayout* row = parentWidget() != nullptr ? parentWidget()->layout() : nullptr;
+    if (row == nullptr) return nullptr;
+    const int at = row->indexOf(this);
+    QLayoutItem* item = at >= 0 ? row->itemAt(at + step) : nullptr;
+    return item != nullptr ? qobject_cast<ResourceCard*>(item->widget()) : nullptr;
+}
+
+void ResourceCard::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space: actions_.open(resource_); return;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down: {
+            const bool back = event->key() == Qt::Key_Left || event->key() == Qt::Key_Up;
+            if (ResourceCard* next = neighbour(back ? -1 : 1)) {
+                next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+                ScrollReveal::reveal(*next, next->rect());
+            }
+            return;
+        }
+        default: QWidget::keyPressEvent(event); return;
+    }
+}
+
+void ResourceCard::focusInEvent(QFocusEvent* event) {
+    ScrollReveal::reveal(*this, rect());
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void ResourceCard::focusOutEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void ResourceCard::enterEvent(QEnterEvent* event) {
@@ -68,7 +137,7 @@ void ResourceCard::contextMenuEvent(QContextMenuEvent* event) {
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QAction* action = menu->addAction(actions_.isPinned(resource_.id) ? lorvane::tr("Unpin") : lorvane::tr("Pin"));
     connect(action, &QAction::triggered, this, [this] { actions_.togglePin(resource_); });
-    menu->popup(event->globalPos());
+    menu->popup(event->reason() == QContextMenuEvent::Mouse ? event->globalPos() : mapToGlobal(rect().center()));
 }
 
 }  // namespace lorvane

@@ -1,6 +1,7 @@
 // One resource card as a widget, for the short bounded rows (shelves of at most a few dozen): the
 // same drawing as the grid's cards, its arrow badge under the pointer, a click that opens the
-// resource and a context menu that pins or unpins it.
+// resource and a context menu that pins or unpins it. Each card takes the keyboard focus: Return
+// or Space opens it, the arrows move to the card beside it and the menu key opens its menu.
 #pragma once
 
 #include <QImage>
@@ -25,6 +26,10 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -33,6 +38,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The card `step` places along in its row; none at either end.
+    ResourceCard* neighbour(int step) const;
+
     MusicResource resource_{};
     ResourceCardActions& actions_;
     ArtworkLoader* artwork_{};

@@ -30,4 +30,18 @@ void ResourceCardPainter::paint(QPainter& painter, tamsel::PaintCache* symbols, 
     caption.paint(painter, QPoint(card.left(), card.top() + size + ResourceCardLayout::captionGap));
 }
 
+void ResourceCardPainter::paintFocus(QPainter& painter, const QRect& card, const QColor& accent, bool circular) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(accent, 2));
+    painter.setBrush(Qt::NoBrush);
+    const QRectF ring = QRectF(card.left(), card.top(), card.width(), card.width()).adjusted(1, 1, -1, -1);
+    if (circular) {
+        painter.drawEllipse(ring);
+    } else {
+        painter.drawRoundedRect(ring, 8, 8);
+    }
+    painter.restore();
+}
+
 }  // namespace lorvane

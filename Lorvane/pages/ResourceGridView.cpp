@@ -1,7 +1,9 @@
 // Painting, hit-testing and the actions of the card grid.
 #include "Lorvane/pages/ResourceGridView.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,6 +17,9 @@
 #include "Lorvane/tracks/AlbumCaseOverlay.h"
 #include "Lorvane/tracks/ArtworkGeometry.h"
 #include "Lorvane/views/Localized.h"
+#include "Lorvane/views/PaintedItemsAccessible.h"
+#include "Lorvane/views/ScrollReveal.h"
+#include "Lorvane/views/SessionTheme.h"
 #include "TamselUI/PaintCache.h"
 
 namespace lorvane {
@@ -38,6 +43,8 @@ ResourceGridView::ResourceGridView(Parts parts, QWidget* parent)
       cardHeight_(ResourceCardLayout::cardHeight()) {
     if (parts.captions != nullptr) captions_ = parts.captions;
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setProperty(ownsArrowKeysProperty, true);
     setAccessibleName(lorvane::tr("Cards"));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -46,8 +53,10 @@ ResourceGridView::ResourceGridView(Parts parts, QWidget* parent)
     auto changed = [this] {
         // The kept captions stay: each is checked against its card's resource when drawn.
         hovered_ = pressed_ = -1;
+        if (current_ >= readableCount()) current_ = readableCount() - 1;
         updateGeometry();
         update();
+        PaintedItemsAccessible::itemsChanged(this);
     };
     connect(&model_, &QAbstractItemModel::modelReset, this, [this, changed] {
         pictures_.clear();
@@ -143,6 +152,10 @@ void ResourceGridView::paintEvent(QPaintEvent* event) {
             ResourceCardPainter::paint(painter, symbols, cardRect(index), resource,
                                        captions_->of(resource, locale, ResourceCardLayout::cardWidth),
                                        artworkFor(resource), index == hovered_, caseImage);
+            if (index == current_ && hasFocus()) {
+                ResourceCardPainter::paintFocus(painter, cardRect(index), SessionTheme::paletteOf(this).color(),
+                                                resource.id.kind == ResourceKind::artist);
+            }
             ++lastPainted_;
         }
     }
@@ -177,21 +190,140 @@ void ResourceGridView::mouseReleaseEvent(QMouseEvent* event) {
     const int index = pressed_;
     pressed_ = -1;
     if (index < 0 || event->button() != Qt::LeftButton || indexAt(event->position().toPoint()) != index) return;
+    setCurrentIndex(index);
+    open(index);
+}
+
+void ResourceGridView::open(int index) {
+    if (index < 0 || index >= readableCount()) return;
     // Copied: opening changes the list the card is read from.
     const MusicResource resource = source_.resource(index);
     actions_.open(resource);
 }
 
 void ResourceGridView::contextMenuEvent(QContextMenuEvent* event) {
-    const int index = indexAt(event->pos());
-    if (index < 0 || !actions_.pins()) return;
+    if (event->reason() != QContextMenuEvent::Mouse) {
+        if (current_ < 0 || current_ >= readableCount()) return;
+        showMenu(current_, mapToGlobal(cardRect(current_).center()));
+        return;
+    }
+    showMenu(indexAt(event->pos()), event->globalPos());
+}
+
+void ResourceGridView::showMenu(int index, const QPoint& globalPosition) {
+    if (index < 0 || index >= readableCount() || !actions_.pins()) return;
     const MusicResource resource = source_.resource(index);
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const bool pinned = actions_.isPinned(resource.id);
     QAction* action = menu->addAction(pinned ? lorvane::tr("Unpin") : lorvane::tr("Pin"));
     connect(action, &QAction::triggered, this, [this, resource] { actions_.togglePin(resource); });
-    menu->popup(event->globalPos());
+    menu->popup(globalPosition);
+}
+
+void ResourceGridView::setCurrentIndex(int index) {
+    index = std::clamp(index, -1, readableCount() - 1);
+    if (index == current_) return;
+    if (current_ >= 0) update(cardRect(current_));
+    current_ = index;
+    if (current_ < 0) return;
+    update(cardRect(current_));
+    ScrollReveal::reveal(*this, cardRect(current_));
+    if (QAccessible::isActive() && hasFocus()) {
+        const std::vector<int> shown = itemsInView();
+        const auto at = std::find(shown.begin(), shown.end(), current_);
+        if (at != shown.end()) {
+            QAccessibleEvent focus(this, QAccessible::Focus);
+            focus.setChild(int(at - shown.begin()));
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
+}
+
+bool ResourceGridView::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // A focused grid keeps Space and Return from the window's play/pause action.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers() == Qt::NoModifier && current_ >= 0) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void ResourceGridView::keyPressEvent(QKeyEvent* event) {
+    const int count = readableCount();
+    const bool plain = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier |
+                                              Qt::ShiftModifier)) == 0;
+    if (count == 0 || !plain) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const int perRow = ResourceCardLayout::columns(width());
+    const int from = std::max(current_, 0);
+    int to = -1;
+    switch (event->key()) {
+        case Qt::Key_Left: to = from - 1; break;
+        case Qt::Key_Right: to = from + 1; break;
+        case Qt::Key_Up: to = from - perRow; break;
+        case Qt::Key_Down: to = from + perRow; break;
+        case Qt::Key_Home: to = 0; break;
+        case Qt::Key_End: to = count - 1; break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            open(current_);
+            return;
+        default: QWidget::keyPressEvent(event); return;
+    }
+    // No card there: the current card stays, and the key goes no further.
+    if (current_ < 0) to = 0;
+    if (to >= 0 && to < count) setCurrentIndex(to);
+}
+
+void ResourceGridView::focusInEvent(QFocusEvent* event) {
+    if (current_ < 0 && readableCount() > 0) setCurrentIndex(0);
+    if (current_ >= 0) update(cardRect(current_));
+    QWidget::focusInEvent(event);
+}
+
+void ResourceGridView::focusOutEvent(QFocusEvent* event) {
+    if (current_ >= 0) update(cardRect(current_));
+    QWidget::focusOutEvent(event);
+}
+
+std::vector<int> ResourceGridView::itemsInView() const {
+    std::vector<int> shown;
+    const QRect visible = visibleRegion().boundingRect();
+    const int count = readableCount();
+    if (visible.isEmpty() || count == 0) return shown;
+    const int step = cardHeight_ + ResourceCardLayout::gap;
+    const int perRow = ResourceCardLayout::columns(width());
+    const int firstRow = std::max(0, (visible.top() + offset_) / step);
+    const int lastRow = (visible.bottom() + offset_) / step;
+    for (int index = firstRow * perRow; index < std::min(count, (lastRow + 1) * perRow); ++index) {
+        if (cardRect(index).intersects(visible)) shown.push_back(index);
+    }
+    return shown;
+}
+
+std::optional<PaintedItem> ResourceGridView::paintedItem(int index) const {
+    if (index < 0 || index >= readableCount()) return std::nullopt;
+    const MusicResource& resource = source_.resource(index);
+    const QString title = QString::fromStdString(resource.title);
+    return PaintedItem{.name = title,
+                       .value = QString::fromStdString(resource.subtitle),
+                       .help = title,
+                       .rect = cardRect(index),
+                       .role = QAccessible::Button,
+                       .focused = index == current_ && hasFocus()};
+}
+
+void ResourceGridView::pressItem(int index, int) {
+    setCurrentIndex(index);
+    open(index);
 }
 
 }  // namespace lorvane

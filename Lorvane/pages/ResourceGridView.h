@@ -2,7 +2,9 @@
 // over an item model of the model's list. Its columns follow its width; it paints only the cards
 // on screen, so 5,000 cards cost what 100 do. It stands in a page either at its full height or,
 // windowed, as the page's long list drawn from a scroll offset. A click opens the card's resource,
-// the context menu pins or unpins it, and a hovered card shows its arrow badge.
+// the context menu pins or unpins it, and a hovered card shows its arrow badge. From the keyboard
+// it keeps a current card (arrows move it, Return opens it, the menu key opens its menu), and
+// screen readers see each card in view as a child named after its resource.
 #pragma once
 
 #include <QWidget>
@@ -16,11 +18,12 @@
 #include "Lorvane/pages/ResourceCardCaptions.h"
 #include "Lorvane/tracks/PaintedArtwork.h"
 #include "Lorvane/views/CoalescedRefresh.h"
+#include "Lorvane/views/PaintedItems.h"
 #include "Lorvane/views/RevisionListModel.h"
 
 namespace lorvane {
 
-class ResourceGridView final : public QWidget, public ScrollBody {
+class ResourceGridView final : public QWidget, public ScrollBody, public PaintedItems {
     Q_OBJECT
 public:
     struct Parts {
@@ -45,6 +48,9 @@ public:
     int indexAt(const QPoint& point) const;
     QRect cardRect(int index) const;
     int hoveredIndex() const { return hovered_; }
+    // The card the keyboard acts on; -1 for none.
+    int currentIndex() const { return current_; }
+    void setCurrentIndex(int index);
     int lastPaintedCards() const { return lastPainted_; }
 
     // ScrollBody
@@ -56,7 +62,17 @@ public:
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
 
+    // PaintedItems
+    QWidget& itemSurface() override { return *this; }
+    std::vector<int> itemsInView() const override;
+    std::optional<PaintedItem> paintedItem(int index) const override;
+    void pressItem(int index, int part) override;
+
 protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -68,6 +84,8 @@ private:
     const QImage* artworkFor(const MusicResource& resource);
     int readableCount() const;
     void setHovered(int index);
+    void showMenu(int index, const QPoint& globalPosition);
+    void open(int index);
 
     ResourceListSource& source_;
     ResourceCardActions& actions_;
@@ -79,6 +97,7 @@ private:
     int offset_ = 0;
     int hovered_ = -1;
     int pressed_ = -1;
+    int current_ = -1;
     int lastPainted_ = 0;
     PaintedArtwork pictures_{artwork_, *this, 256};
     // Measured once: the text styles' fonts do not change while the grid stands.

@@ -1,6 +1,7 @@
 // The Data pane's widgets.
 #include "Lorvane/preferences/DataPane.h"
 
+#include "Lorvane/preferences/PreferencesHost.h"
 #include "Lorvane/storage/UserCloudCoordinator.h"
 #include "Lorvane/storage/UserData.h"
 #include "Lorvane/views/Localized.h"
@@ -16,14 +17,23 @@ DataPane::DataPane(PreferencesParts parts, QWidget* parent) : QWidget(parent), p
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(32);
-    auto* sync = new tamsel::PreferencesGroup(tr("iCloud sync"), this);
+    // On Linux the sync is a folder the user's own file-sync tool carries between machines.
+    auto* sync = new tamsel::PreferencesGroup(tr("Sync folder"), this);
     auto* holder = new QWidget;
     statusSlot_ = new QVBoxLayout(holder);
     statusSlot_->setContentsMargins(0, 0, 0, 0);
     sync->add(holder);
+    const DataPaneFolder folder = dataPaneFolder(parts_.host.syncFolder(), parts_.host.isDemo());
+    if (folder.path) {
+        auto* row = new tamsel::PreferencesValueRow(tr("Folder"), *folder.path);
+        row->setToolTip(folder.path->toHtmlEscaped());
+        sync->add(row);
+    } else {
+        sync->add(new tamsel::PreferencesNote(folder.note));
+    }
     sync->add(new tamsel::PreferencesNote(
-        tr("Lorvane organization and listening history use your private iCloud. Imported Apple Music metadata and "
-           "caches stay on this computer. Recovery requires a completed sync and the same Apple Account.")));
+        tr("Lorvane organization and listening history use your sync folder. Imported Apple Music metadata and "
+           "caches stay on this computer. Recovery requires a completed sync and the same sync folder.")));
     column->addWidget(sync);
 
     auto* data = new tamsel::PreferencesGroup(tr("Your Lorvane data"), this);
@@ -55,7 +65,7 @@ void DataPane::rebuildStatus() {
     }
     QWidget* retry = nullptr;
     if (shown_.offersRetry) {
-        auto* button = tamsel::makePreferencesButton(tr("Try iCloud sync again"));
+        auto* button = tamsel::makePreferencesButton(tr("Try folder sync again"));
         connect(button, &QAbstractButton::clicked, this, [this] {
             if (UserCloudCoordinator* cloud = parts_.userData.cloud()) cloud->schedule();
         });

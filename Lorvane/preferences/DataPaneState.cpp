@@ -11,14 +11,22 @@ DataPaneStatus dataPaneStatus(UserCloudSyncState state) {
     switch (state) {
     case UserCloudSyncState::notConfigured:
         return {PreferencesStatus::info, tr("Cloud sync is not enabled in this build."), false};
-    case UserCloudSyncState::waiting: return {PreferencesStatus::waiting, tr("Waiting to sync with iCloud"), false};
-    case UserCloudSyncState::synchronized: return {PreferencesStatus::good, tr("Last iCloud sync completed"), false};
+    case UserCloudSyncState::waiting: return {PreferencesStatus::waiting, tr("Waiting to sync with the sync folder"), false};
+    case UserCloudSyncState::synchronized: return {PreferencesStatus::good, tr("Last folder sync completed"), false};
     case UserCloudSyncState::failed:
         return {PreferencesStatus::warning, tr("Not synced. Your data remains on this computer."), true};
     case UserCloudSyncState::accountChanged:
-        return {PreferencesStatus::warning, tr("Apple Account changed. Sync is paused to protect your data."), false};
+        return {PreferencesStatus::warning, tr("Sync folder changed. Sync is paused to protect your data."), false};
     }
     return {};
+}
+
+DataPaneFolder dataPaneFolder(const std::optional<std::string>& folder, bool demo) {
+    if (demo) return {std::nullopt, tr("The demo keeps its data on this computer and never syncs.")};
+    if (folder) return {QString::fromStdString(*folder), {}};
+    return {std::nullopt, tr("No sync folder is set. To sync, start Lorvane with LORVANE_CLOUD_FOLDER=/absolute/path, or "
+                             "write {\"path\": \"/absolute/path\"} to cloud-folder.json in Lorvane’s "
+                             "Library/Preferences folder.")};
 }
 
 DataPaneCounts dataPaneCounts(const UserDataCounts& counts, const QLocale& locale) {

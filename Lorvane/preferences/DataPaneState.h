@@ -10,6 +10,8 @@
 #include <QString>
 
 #include <array>
+#include <optional>
+#include <string>
 
 namespace lorvane {
 
@@ -31,7 +33,17 @@ struct DataPaneCount {
 // Five grid rows of two cells.
 using DataPaneCounts = std::array<std::array<DataPaneCount, 2>, 5>;
 
+// Which folder the sync uses: its path, or a note that the demo never syncs, or that none is chosen
+// and how to choose one.
+struct DataPaneFolder {
+    std::optional<QString> path;
+    QString note;
+
+    bool operator==(const DataPaneFolder&) const = default;
+};
+
 DataPaneStatus dataPaneStatus(UserCloudSyncState state);
+DataPaneFolder dataPaneFolder(const std::optional<std::string>& folder, bool demo);
 DataPaneCounts dataPaneCounts(const UserDataCounts& counts, const QLocale& locale);
 
 }  // namespace lorvane

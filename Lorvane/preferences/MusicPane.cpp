@@ -110,6 +110,7 @@ MusicPaneInput MusicPane::input(const PreferencesParts& parts, const QLocale& lo
     input.isAuthorized = parts.host.isAuthorized();
     input.isMaintainingData = parts.host.isMaintainingData();
     input.isSandboxValidation = parts.host.isSandboxValidation();
+    input.isDemo = parts.host.isDemo();
     input.countryCode = parts.host.preferenceMetrics().countryCode;
     input.settings = parts.userData.settings();
     input.librarySyncedAt = parts.userData.snapshot().librarySyncedAt;

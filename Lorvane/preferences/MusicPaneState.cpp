@@ -40,7 +40,7 @@ std::optional<ImportStatusRow> importStatusRow(const LibraryImportStatus& status
 
 MusicPaneState musicPaneState(const MusicPaneInput& input) {
     MusicPaneState state;
-    state.connection = input.isAuthorized ? tr("Connected") : tr("Not connected");
+    state.connection = input.isDemo ? tr("Demo catalog, no account") : input.isAuthorized ? tr("Connected") : tr("Not connected");
     state.country = input.countryCode && !input.countryCode->empty()
                         ? QString::fromStdString(*input.countryCode).toUpper()
                         : QStringLiteral("—");

@@ -18,6 +18,8 @@ struct MusicPaneInput {
     bool isAuthorized = false;
     bool isMaintainingData = false;
     bool isSandboxValidation = false;
+    // The built-in demo catalog runs: no account is connected, whatever the access says.
+    bool isDemo = false;
     std::optional<std::string> countryCode;
     AppSettings settings;
     std::optional<Date> librarySyncedAt;

@@ -23,6 +23,10 @@ public:
     virtual bool isAuthorized() const = 0;
     virtual bool isMaintainingData() const = 0;
     virtual bool isSampleMode() const = 0;
+    // The built-in demo catalog runs in place of an Apple Music account.
+    virtual bool isDemo() const = 0;
+    // The folder the user's file-sync tool carries between machines; none when none is chosen.
+    virtual std::optional<std::string> syncFolder() const = 0;
     // The sandbox-validation profile, where sharing with Apple Music is blocked.
     virtual bool isSandboxValidation() const = 0;
     virtual std::optional<std::string> errorMessage() const = 0;

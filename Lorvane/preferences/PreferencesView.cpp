@@ -24,6 +24,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace lorvane {
 
 tamsel::TamselBrand PreferencesView::brand(AppBackground background) {
@@ -87,8 +89,13 @@ void PreferencesView::fitHeight() {
 }
 
 QSize PreferencesView::sizeHint() const {
-    return {tamsel::PreferencesPaneLayout::width, tamsel::PreferencesChrome::topInset +
-                                                      tamsel::PreferencesChrome::bottomInset + layout_->naturalHeight()};
+    const int natural =
+        tamsel::PreferencesChrome::topInset + tamsel::PreferencesChrome::bottomInset + layout_->naturalHeight();
+    return {tamsel::PreferencesPaneLayout::width, std::min(natural, tallestHeight)};
+}
+
+int PreferencesView::heightForWidth(int width) const {
+    return std::min(QWidget::heightForWidth(width), tallestHeight);
 }
 
 QWidget* PreferencesView::buildPane(const QString& id) {

@@ -77,9 +77,16 @@ private:
     void fitHeight();
 
 public:
-    // The fixed width, and the height that shows the pane list and the whole pane; a shorter
-    // window scrolls the pane alone.
+    // The tallest the window grows: a pane taller than this (the Apple Music pane with its import
+    // and rating rows) scrolls in a window that still fits a screen 768 pixels high.
+    static constexpr int tallestHeight = 680;
+
+    // The fixed width, and the height that shows the pane list and the whole pane, up to
+    // `tallestHeight`; a shorter window scrolls the pane alone.
     QSize sizeHint() const override;
+    // Up to `tallestHeight` as well: a scroll area around the view never makes it taller, so the
+    // pane scrolls beside the list.
+    int heightForWidth(int width) const override;
 
 private:
 

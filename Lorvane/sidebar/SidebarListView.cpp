@@ -2,6 +2,8 @@
 #include "Lorvane/sidebar/SidebarListView.h"
 
 #include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QDrag>
 #include <QKeyEvent>
 #include <QLineF>
@@ -23,6 +25,8 @@
 #include "Lorvane/tracks/MusicDragMimeData.h"
 #include "Lorvane/tracks/MusicDrop.h"
 #include "Lorvane/tracks/TrackActionsMenu.h"
+#include "Lorvane/views/Localized.h"
+#include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/SessionStyles.h"
 #include "Lorvane/views/SessionTheme.h"
 #include "LorvaneCore/navigation/PlaylistListDrag.h"
@@ -91,6 +95,7 @@ void SidebarListView::setItems(std::vector<SidebarItem> items, std::size_t upcom
     if (pressed_ >= int(items_.size())) pressed_ = -1;
     relayout();
     viewport()->update();
+    PaintedItemsAccessible::itemsChanged(this);
 }
 
 ContinuationFooterState SidebarListView::footerOf(const SidebarItem& item) const {
@@ -548,7 +553,9 @@ void SidebarListView::resizeEvent(QResizeEvent* event) {
 
 void SidebarListView::mousePressEvent(QMouseEvent* event) {
     pressed_ = itemAt(event->position().toPoint());
-    pressPosition_ = event->position().toPoint();
+    // Kept unrounded: under fractional scaling a rounded press and move could pass the drag
+    // distance a tenth of a point early.
+    pressPosition_ = event->position();
     dragging_ = false;
     if (event->button() != Qt::LeftButton) pressed_ = -1;
     setFocus(Qt::MouseFocusReason);
@@ -558,7 +565,7 @@ void SidebarListView::mousePressEvent(QMouseEvent* event) {
 void SidebarListView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     if (pressed_ >= 0 && !dragging_ && (event->buttons() & Qt::LeftButton) &&
-        QLineF(point, pressPosition_).length() >= dragDistance) {
+        QLineF(event->position(), pressPosition_).length() >= dragDistance) {
         const SidebarItem& item = items_[std::size_t(pressed_)];
         const bool draggable = item.kind == Kind::localPlaylist ||
                                (item.kind == Kind::track && item.source == SidebarItem::Source::queue);
@@ -767,6 +774,182 @@ void SidebarListView::keyPressEvent(QKeyEvent* event) {
 bool SidebarListView::focusNextPrevChild(bool next) {
     if (focusedPlaylist_ && hasFocus() && moveFocus(!next)) return true;
     return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+// --- tool tips and accessibility ---------------------------------------------------------------
+
+std::optional<Track> SidebarListView::shownTrack(const SidebarItem& item) const {
+    if (item.kind != Kind::track) return std::nullopt;
+    if (item.source == SidebarItem::Source::station) {
+        const std::vector<Track> upcoming = parts_.models.stationUpcoming();
+        if (item.index < upcoming.size()) return upcoming[item.index];
+        return std::nullopt;
+    }
+    if (const Track* track = trackOf(item)) return *track;
+    return std::nullopt;
+}
+
+QString SidebarListView::playlistTitle(const SidebarItem& item) const {
+    const UserSnapshot& snapshot = parts_.models.snapshot();
+    if (item.kind == Kind::localPlaylist && item.index < snapshot.playlists.size()) {
+        return plain(snapshot.playlists[item.index].name);
+    }
+    if (item.kind == Kind::importedPlaylist && item.index < snapshot.libraryResources.size()) {
+        return plain(snapshot.libraryResources[item.index].title);
+    }
+    return {};
+}
+
+QString SidebarListView::toolTipAt(const QPoint& point) const {
+    const int index = itemAt(point);
+    if (index < 0) return {};
+    const SidebarItem& item = items_[std::size_t(index)];
+    const SidebarRowLayout layout = layoutOf(index);
+    const Part part = layout.partAt(item, point);
+    if (part == Part::toggle) return ContinuationFooterState::toggleLabel();
+    if (item.kind == Kind::localPlaylist || item.kind == Kind::importedPlaylist) return playlistTitle(item);
+    if (item.kind == Kind::stationHeader) {
+        const auto station = parts_.models.playingStation();
+        return station ? plain(station->title) : QString();
+    }
+    const std::optional<Track> track = shownTrack(item);
+    if (!track) return {};
+    if (part == Part::more) return format(tr("Actions for %@"), {plain(track->title)});
+    // The lines as painted: the title, the credit, then the note 8 points further down.
+    const double titleHeight = QFontMetricsF(SidebarRowLayout::bodyFont()).height();
+    const double calloutHeight = QFontMetricsF(SidebarRowLayout::calloutFont()).height();
+    const double y = point.y() - layout.text.top();
+    if (!item.metadata.isEmpty() && y >= titleHeight + 4 + calloutHeight + 4) return item.metadata;
+    if (y >= titleHeight + 4 && y < titleHeight + 4 + calloutHeight) return plain(track->artist);
+    return plain(track->title);
+}
+
+bool SidebarListView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString text = toolTipAt(help->pos());
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            // Shown as written: a title is never markup.
+            QToolTip::showText(help->globalPos(), text.toHtmlEscaped(), viewport(), itemRect(itemAt(help->pos())));
+        }
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+std::vector<int> SidebarListView::itemsInView() const {
+    std::vector<int> shown;
+    if (items_.empty()) return shown;
+    const int height = viewport()->height();
+    for (int i = std::max(0, itemAt(QPoint(0, 0))); i < int(items_.size()); ++i) {
+        if (itemRect(i).top() >= height) break;
+        shown.push_back(i);
+    }
+    return shown;
+}
+
+std::optional<PaintedItem> SidebarListView::paintedItem(int index) const {
+    if (index < 0 || index >= int(items_.size())) return std::nullopt;
+    const SidebarItem& item = items_[std::size_t(index)];
+    PaintedItem shown{.rect = itemRect(index), .role = QAccessible::StaticText, .pressable = false};
+    switch (item.kind) {
+    case Kind::groupHeading:
+        shown.role = QAccessible::Heading;
+        shown.name = item.text;
+        shown.value = locale().toString(qlonglong(item.count));
+        return shown;
+    case Kind::dayHeader:
+        shown.role = QAccessible::Heading;
+        shown.name = item.text;
+        return shown;
+    case Kind::note:
+    case Kind::moveToEnd: shown.name = item.text; return shown;
+    case Kind::loadMore:
+        shown.role = QAccessible::Button;
+        shown.name = item.text;
+        shown.pressable = true;
+        return shown;
+    case Kind::localPlaylist:
+    case Kind::importedPlaylist: {
+        const UserSnapshot& snapshot = parts_.models.snapshot();
+        shown.role = QAccessible::Button;
+        shown.name = playlistTitle(item);
+        shown.help = shown.name;
+        if (item.kind == Kind::localPlaylist && item.index < snapshot.playlists.size()) {
+            shown.value = format(tr("%lld songs"), {locale().toString(qlonglong(snapshot.playlists[item.index].entries.size()))});
+        }
+        shown.selected = isSelected(item);
+        shown.focused = isFocusedPlaylist(item);
+        shown.pressable = true;
+        return shown;
+    }
+    case Kind::track: {
+        const std::optional<Track> track = shownTrack(item);
+        if (!track) return std::nullopt;
+        shown.role = QAccessible::ListItem;
+        shown.name = plain(track->title);
+        shown.value = item.metadata.isEmpty() ? plain(track->artist) : plain(track->artist) + QStringLiteral(", ") + item.metadata;
+        shown.help = shown.name;
+        shown.selected = isSelected(item);
+        shown.focused = shown.selected && hasFocus();
+        shown.pressable = true;
+        return shown;
+    }
+    case Kind::stationHeader: {
+        const auto station = parts_.models.playingStation();
+        if (!station) return std::nullopt;
+        shown.name = plain(station->title);
+        shown.value = tr("Chosen by Apple");
+        shown.help = shown.name;
+        return shown;
+    }
+    case Kind::footer:
+    case Kind::stationTail: {
+        const ContinuationFooterState footer = footerOf(item);
+        shown.name = footer.title;
+        shown.value = footer.subtitle.value_or(QString());
+        return shown;
+    }
+    }
+    return std::nullopt;
+}
+
+int SidebarListView::partCount(int index) const {
+    if (index < 0 || index >= int(items_.size())) return 0;
+    const Kind kind = items_[std::size_t(index)].kind;
+    return kind == Kind::track || kind == Kind::footer ? 1 : 0;
+}
+
+std::optional<PaintedItem> SidebarListView::paintedPart(int index, int part) const {
+    if (part != 0 || partCount(index) == 0) return std::nullopt;
+    const SidebarItem& item = items_[std::size_t(index)];
+    const SidebarRowLayout layout = layoutOf(index);
+    if (item.kind == Kind::footer) {
+        const QString label = ContinuationFooterState::toggleLabel();
+        return PaintedItem{.name = label, .help = label, .rect = layout.toggle.toAlignedRect(),
+                           .role = QAccessible::Button, .checkable = true, .checked = footer_.isOn};
+    }
+    const std::optional<Track> track = shownTrack(item);
+    if (!track) return std::nullopt;
+    const QString label = format(tr("Actions for %@"), {plain(track->title)});
+    return PaintedItem{.name = label, .help = label, .rect = layout.more.toAlignedRect(), .role = QAccessible::ButtonMenu};
+}
+
+void SidebarListView::pressItem(int index, int part) {
+    if (index < 0 || index >= int(items_.size())) return;
+    const SidebarItem& item = items_[std::size_t(index)];
+    if (part == 0 && item.kind == Kind::footer) {
+        parts_.models.setContinuesWithStation(!footer_.isOn);
+    } else if (part == 0) {
+        showMenu(index, viewport()->mapToGlobal(layoutOf(index).more.bottomLeft().toPoint()));
+    } else if (item.kind == Kind::loadMore) {
+        emit loadMoreRequested();
+    } else {
+        activate(index);
+    }
 }
 
 // --- drag and drop ----------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 // The sidebar's one scrolling list, virtual: it holds plain row values (kinds and positions in the
 // models' own lists) and paints only the rows in view, so a queue of any length costs the same
 // widgets. It hit-tests with the layout it paints with, opens the rows' menus, starts playlist
-// and queue drags, and takes playlist and music drops after checking them.
+// and queue drags, and takes playlist and music drops after checking them. Its rows show tool tips
+// (the full title, what "…" and the switch do) and are accessible children with their names.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -19,12 +20,13 @@
 #include "Lorvane/tracks/ArtworkLoader.h"
 #include "Lorvane/tracks/PaintedArtwork.h"
 #include "Lorvane/tracks/TrackRowModels.h"
+#include "Lorvane/views/PaintedItems.h"
 #include "LorvaneCore/foundation/Log.h"
 #include "LorvaneCore/navigation/SidebarPlaylistFocus.h"
 
 namespace lorvane {
 
-class SidebarListView final : public QAbstractScrollArea {
+class SidebarListView final : public QAbstractScrollArea, public PaintedItems {
     Q_OBJECT
 
 public:
@@ -72,6 +74,17 @@ public:
     bool dropOn(int index, const QMimeData* data);
     bool acceptsDrop(int index, const QMimeData* data) const;
 
+    // What the row's part under a point shows as its tool tip; empty for none.
+    QString toolTipAt(const QPoint& point) const;
+
+    // PaintedItems
+    QWidget& itemSurface() override { return *viewport(); }
+    std::vector<int> itemsInView() const override;
+    std::optional<PaintedItem> paintedItem(int index) const override;
+    int partCount(int index) const override;
+    std::optional<PaintedItem> paintedPart(int index, int part) const override;
+    void pressItem(int index, int part) override;
+
 signals:
     void loadMoreRequested();
     void renameRequested(const LocalPlaylist& playlist);
@@ -86,6 +99,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -107,6 +121,9 @@ private:
     bool isSelected(const SidebarItem& item) const;
     bool isFocusedPlaylist(const SidebarItem& item) const;
     std::optional<int> selectedIndex() const;
+    // The song a song row shows, the station's included.
+    std::optional<Track> shownTrack(const SidebarItem& item) const;
+    QString playlistTitle(const SidebarItem& item) const;
 
     Parts parts_;
     std::vector<SidebarItem> items_;
@@ -119,7 +136,7 @@ private:
     int hovered_ = -1;
     SidebarRowLayout::Part hoveredPart_ = SidebarRowLayout::Part::none;
     int pressed_ = -1;
-    QPoint pressPosition_;
+    QPointF pressPosition_;
     bool dragging_ = false;
     int dropTarget_ = -1;
     DropKind dropTargetKind_ = DropKind::none;

@@ -12,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "Lorvane/views/PaintedItems.h"
+
 namespace lorvane {
 
 ArrowFocusNavigation::ArrowFocusNavigation(QWidget* window, FocusedValues& focusedValues,
@@ -30,7 +32,9 @@ ArrowFocusRule::Focus ArrowFocusNavigation::focusKind(const QWidget* focus) {
         (qobject_cast<const QComboBox*>(focus) && static_cast<const QComboBox*>(focus)->isEditable())) {
         return Focus::textInput;
     }
-    if (qobject_cast<const QAbstractItemView*>(focus)) return Focus::itemView;
+    if (qobject_cast<const QAbstractItemView*>(focus) || focus->property(ownsArrowKeysProperty).toBool()) {
+        return Focus::itemView;
+    }
     if (qobject_cast<const QAbstractSlider*>(focus)) return Focus::slider;
     // Other text inputs announce themselves to input methods.
     if (focus->testAttribute(Qt::WA_InputMethodEnabled)) return Focus::textInput;

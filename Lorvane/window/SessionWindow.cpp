@@ -3,6 +3,7 @@
 // time the window is active.
 #include "Lorvane/window/SessionWindow.h"
 
+#include "Lorvane/views/SessionMenuPalette.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionBackground.h"
 #include "Lorvane/views/SessionContentMetrics.h"
@@ -179,8 +180,16 @@ void SessionWindow::applyAlert() {
         return;
     }
     if (alert_ == nullptr) {
-        alert_ = new QMessageBox(QMessageBox::Warning, tr("Something went wrong"), QString(), QMessageBox::Ok, this);
+        // The window's own alert: dark as the window is, its title in its body (a window manager
+        // may show no title bar), and "OK" the default button, so Return closes it.
+        alert_ = new QMessageBox(QMessageBox::Warning, tr("Something went wrong"), tr("Something went wrong"),
+                                 QMessageBox::Ok, this);
+        alert_->setPalette(SessionMenuPalette::over(alert_->palette()));
+        // Its own backdrop: the window's translucent surfaces must not show through it.
+        alert_->setAutoFillBackground(true);
         alert_->setTextFormat(Qt::PlainText);
+        alert_->setDefaultButton(QMessageBox::Ok);
+        alert_->setEscapeButton(QMessageBox::Ok);
         alert_->setWindowModality(Qt::WindowModal);
         // "OK" and a close by the system both clear the message; the refresh then drops the alert.
         connect(alert_.data(), &QDialog::finished, this, [this] {
@@ -190,10 +199,12 @@ void SessionWindow::applyAlert() {
             }
             parts_.model.clearErrorMessage();
         });
-        alert_->setText(*state_.alertMessage);
+        alert_->setInformativeText(*state_.alertMessage);
         alert_->open();
+        alert_->activateWindow();
+        alert_->button(QMessageBox::Ok)->setFocus(Qt::ActiveWindowFocusReason);
     } else {
-        alert_->setText(*state_.alertMessage);
+        alert_->setInformativeText(*state_.alertMessage);
     }
 }
 

@@ -37,6 +37,7 @@ protected:
         environment.version = "1.2";
         environment.updateSite = server.site();
         environment.printStatus = [this](const std::string& line) { printed.push_back(line); };
+        environment.printAlert = [this](const std::string& line) { alerts.push_back(line); };
         return environment;
     }
     // Shows the window and runs the launch steps the drawn window starts to their end.
@@ -56,6 +57,7 @@ protected:
 
     UpdateSiteServer server;
     std::vector<std::string> printed;
+    std::vector<std::string> alerts;
     std::vector<std::string> events;
 };
 
@@ -71,6 +73,10 @@ TEST_F(AppLaunchTest, TheWindowIsDrawnBeforeTheModelIsBuiltAndAnOfferIsPrinted) 
     const std::string offer = "Version 1.3 is here: " + server.site().downloadPage().absoluteString();
     EXPECT_EQ(std::count(printed.begin(), printed.end(), offer), 1);
     EXPECT_EQ(server.requests().size(), 1u);
+
+    // Once the window can show an alert, the alert is not printed as well.
+    launch.model()->state().setErrorMessage("Disliked and resting songs do not play automatically.");
+    EXPECT_TRUE(alerts.empty());
 }
 
 TEST_F(AppLaunchTest, ABuildThatNamesNoUpdateSiteHasNoCheckerAndAsksNoOne) {

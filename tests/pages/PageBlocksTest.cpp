@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QAccessible>
+#include <QContextMenuEvent>
+#include <QScrollArea>
+#include <QKeySequence>
+#include <QTest>
 
 #include "support/ItemModelTesting.h"
 #include "support/WidgetRender.h"
@@ -29,6 +35,9 @@
 #include "Lorvane/pages/ResourceDetailHeader.h"
 #include "Lorvane/pages/ResourceCardCaptions.h"
 #include "Lorvane/pages/ResourceGridView.h"
+#include "Lorvane/pages/ResourceShelf.h"
+#include "Lorvane/pages/ResourceCard.h"
+#include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/pages/TextLink.h"
 #include "Lorvane/pages/TrackListBody.h"
 #include "Lorvane/tracks/AlbumCaseOverlay.h"
@@ -255,6 +264,91 @@ TEST(ResourceGridViewWidget, PaintsOnlyTheCardsOnScreenAndOpensTheOneClicked) {
     test::render(grid, QSize(4 * 156 + 3 * 16, 600));
     EXPECT_EQ(grid.lastPaintedCards(), 0);
     EXPECT_EQ(grid.indexAt(grid.cardRect(0).center()), -1);
+}
+
+// The grid is as usable from the keyboard as a list of buttons: a current card that the arrows
+// move by cards and rows, Return that opens it and the menu key that opens its menu.
+TEST(ResourceGridViewWidget, TheKeyboardMovesTheCurrentCardOpensItAndOpensItsMenu) {
+    VectorResources source(10);
+    NoCards cards;
+    ResourceGridView grid(ResourceGridView::Parts{.source = source, .actions = cards});
+    grid.refresh();
+    grid.resize(4 * 156 + 3 * 16, grid.heightForWidth(4 * 156 + 3 * 16));
+    EXPECT_EQ(grid.focusPolicy(), Qt::StrongFocus);
+    EXPECT_TRUE(grid.property(ownsArrowKeysProperty).toBool()) << "the arrows are the grid's, not Tab's";
+    const struct {
+        Qt::Key key;
+        int current;
+    } steps[] = {
+        {Qt::Key_Right, 0},  // the first key makes the first card current
+        {Qt::Key_Right, 1}, {Qt::Key_Down, 5},  {Qt::Key_Down, 9}, {Qt::Key_Down, 9},  // no card below
+        {Qt::Key_Left, 8},  {Qt::Key_Up, 4},    {Qt::Key_End, 9},  {Qt::Key_Home, 0}, {Qt::Key_Left, 0},
+        {Qt::Key_Right, 1},
+    };
+    for (const auto& step : steps) {
+        QTest::keyClick(&grid, step.key);
+        EXPECT_EQ(grid.currentIndex(), step.current) << QKeySequence(step.key).toString().toStdString();
+    }
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_EQ(cards.opened, std::vector<std::string>{"a1"});
+
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(0, 0), grid.mapToGlobal(QPoint(0, 0)));
+    QCoreApplication::sendEvent(&grid, &menuKey);
+    QMenu* menu = grid.findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr) << "the menu key opens the current card's menu";
+    ASSERT_EQ(menu->actions().size(), 1);
+    menu->actions().front()->trigger();
+    EXPECT_EQ(cards.toggled, std::vector<std::string>{"a1"});
+    menu->close();
+}
+
+// Screen readers see each card in view as a button named after its resource, which opens it.
+TEST(ResourceGridViewWidget, EachCardInViewIsAnAccessibleButtonNamedAfterItsResource) {
+    PaintedItemsAccessible::install();
+    VectorResources source(40);
+    NoCards cards;
+    ResourceGridView grid(ResourceGridView::Parts{.source = source, .actions = cards});
+    grid.refresh();
+    grid.setWindowed(true);
+    grid.resize(4 * 156 + 3 * 16, grid.cardRect(0).height() + 40);
+    grid.show();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&grid);
+    ASSERT_NE(face, nullptr);
+    // Two rows are in view, the second in part.
+    ASSERT_EQ(face->childCount(), 8);
+    QAccessibleInterface* card = face->child(5);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->text(QAccessible::Name), QStringLiteral("Album 5"));
+    EXPECT_EQ(card->text(QAccessible::Value), QStringLiteral("Artist"));
+    EXPECT_EQ(card->role(), QAccessible::Button);
+    EXPECT_EQ(face->indexOfChild(card), 5);
+    EXPECT_EQ(card->rect().topLeft(), grid.mapToGlobal(grid.cardRect(5).topLeft()));
+    card->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(cards.opened, std::vector<std::string>{"a5"});
+    EXPECT_EQ(grid.currentIndex(), 5);
+}
+
+// A shelf's cards take the focus one by one: the arrows go to the card beside, scrolled into view,
+// and Return opens the focused one; each card is named after its resource.
+TEST(ResourceShelfWidget, TheArrowsWalkTheCardsAndReturnOpensTheFocusedOne) {
+    VectorResources source(12);
+    NoCards cards;
+    std::unique_ptr<QWidget> row(ResourceShelf::row(source.resources, cards, nullptr, false));
+    row->resize(2 * 156 + 16, row->height());
+    row->show();
+    const QList<ResourceCard*> shown = row->findChildren<ResourceCard*>();
+    ASSERT_EQ(shown.size(), 12);
+    EXPECT_EQ(shown[3]->accessibleName(), QStringLiteral("Album 3"));
+    EXPECT_EQ(shown[3]->focusPolicy(), Qt::StrongFocus);
+    shown[0]->setFocus();
+    for (int i = 0; i < 4; ++i) QTest::keyClick(row->focusWidget(), Qt::Key_Right);
+    ASSERT_EQ(row->focusWidget(), shown[4]);
+    auto* area = qobject_cast<QScrollArea*>(row.get());
+    ASSERT_NE(area, nullptr);
+    EXPECT_GT(area->horizontalScrollBar()->value(), 0) << "the focused card is scrolled into view";
+    QTest::keyClick(row->focusWidget(), Qt::Key_Left);
+    QTest::keyClick(row->focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(cards.opened, std::vector<std::string>{"a3"});
 }
 
 // The grid keeps each card's laid-out caption between paints; an album renamed in place, with no

@@ -178,20 +178,34 @@ class BusSignals final : public QObject {
 public:
     std::vector<qlonglong> seeks;
     std::vector<QVariantMap> changes;
+    // Both in the order they were heard: "seek <microseconds>" or "title <title>".
+    std::vector<std::string> heard;
 
 public slots:
-    void seeked(qlonglong position) { seeks.push_back(position); }
-    void propertiesChanged(const QString&, const QVariantMap& changed, const QStringList&) { changes.push_back(changed); }
+    void seeked(qlonglong position) {
+        seeks.push_back(position);
+        heard.push_back("seek " + std::to_string(position));
+    }
+    void propertiesChanged(const QString&, const QVariantMap& changed, const QStringList&) {
+        changes.push_back(changed);
+        const QString title = qdbus_cast<QVariantMap>(changed.value("Metadata")).value("xesam:title").toString();
+        if (!title.isEmpty()) heard.push_back("title " + title.toStdString());
+    }
 };
+
+// Subscribes `heard` to the player's seeks and property changes.
+bool listen(QDBusConnection& client, const QString& service, BusSignals& heard) {
+    const QString path = "/org/mpris/MediaPlayer2";
+    return client.connect(service, path, "org.mpris.MediaPlayer2.Player", "Seeked", &heard, SLOT(seeked(qlonglong))) &&
+           client.connect(service, path, "org.freedesktop.DBus.Properties", "PropertiesChanged", &heard,
+                          SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+}
 
 TEST_F(RemoteBusTest, ClientsHearChangesAndSeeksAndReadThePositionFromThePlayer) {
     ASSERT_TRUE(bus.started) << "dbus-daemon did not start";
     ASSERT_TRUE(bridge.start());
     BusSignals heard;
-    const QString path = "/org/mpris/MediaPlayer2";
-    ASSERT_TRUE(client.connect(service, path, "org.mpris.MediaPlayer2.Player", "Seeked", &heard, SLOT(seeked(qlonglong))));
-    ASSERT_TRUE(client.connect(service, path, "org.freedesktop.DBus.Properties", "PropertiesChanged", &heard,
-                               SLOT(propertiesChanged(QString, QVariantMap, QStringList))));
+    ASSERT_TRUE(listen(client, service, heard));
     QObject::connect(&controller, &MusicPlaybackController::playbackTimeJumped, &heard, [&] { bridge.positionDidJump(); });
     bridge.installRemoteControl(remote);
     remote.markReady();
@@ -205,19 +219,47 @@ TEST_F(RemoteBusTest, ClientsHearChangesAndSeeksAndReadThePositionFromThePlayer)
     EXPECT_EQ(changed.value("CanGoNext").toBool(), true);
     EXPECT_EQ(changed.value("CanPause").toBool(), true);
     EXPECT_EQ(qdbus_cast<QVariantMap>(changed.value("Metadata")).value("xesam:title").toString(), "Title s1");
-    EXPECT_TRUE(heard.seeks.empty()) << "a song that starts at 0 is no seek";
+    EXPECT_EQ(heard.seeks, std::vector<qlonglong>{0}) << "a new song's own position, 0, before its title";
 
     advance(10);
     EXPECT_EQ(property("org.mpris.MediaPlayer2.Player", "Position").toLongLong(), 10'000'000);
     playback.seek(30);
     executor.runUntilIdle();
-    ASSERT_TRUE(spinUntil([&] { return !heard.seeks.empty(); }, realIOLimit));
-    EXPECT_EQ(heard.seeks, std::vector<qlonglong>{30'000'000});
+    ASSERT_TRUE(spinUntil([&] { return heard.seeks.size() > 1; }, realIOLimit));
+    EXPECT_EQ(heard.seeks, (std::vector<qlonglong>{0, 30'000'000}));
     EXPECT_EQ(property("org.mpris.MediaPlayer2.Player", "Position").toLongLong(), 30'000'000);
     const std::size_t changesBefore = heard.changes.size();
     bridge.stateDidChange();
     EXPECT_FALSE(spinUntil([&] { return heard.changes.size() > changesBefore; }, std::chrono::milliseconds(50)))
         << "nothing changed, nothing announced";
+}
+
+// A client keeps counting from the position it last heard. A new song reaches it with its own
+// position before its title, also when that position is 0 and nothing would seem to have moved: a
+// paused song 40 s in, then Next.
+TEST_F(RemoteBusTest, ANewSongsPositionGoesOutBeforeItsTitle) {
+    ASSERT_TRUE(bus.started) << "dbus-daemon did not start";
+    ASSERT_TRUE(bridge.start());
+    BusSignals heard;
+    ASSERT_TRUE(listen(client, service, heard));
+    bridge.installRemoteControl(remote);
+    remote.markReady();
+    QObject::connect(&controller, &MusicPlaybackController::nowPlayingChanged, &heard, [&] { bridge.stateDidChange(); });
+    play(queueOf(songs(3), 0));
+    bridge.stateDidChange();
+    advance(40);
+    EXPECT_EQ(call(method("org.mpris.MediaPlayer2.Player", "Pause")).type(), QDBusMessage::ReplyMessage);
+    ASSERT_EQ(property("org.mpris.MediaPlayer2.Player", "Position").toLongLong(), 40'000'000);
+    ASSERT_TRUE(spinUntil([&] { return !heard.heard.empty(); }, realIOLimit));
+    heard.heard.clear();
+    EXPECT_EQ(call(method("org.mpris.MediaPlayer2.Player", "Next")).type(), QDBusMessage::ReplyMessage);
+    executor.runUntilIdle();
+    ASSERT_TRUE(spinUntil([&] {
+        return std::find(heard.heard.begin(), heard.heard.end(), "title Title s2") != heard.heard.end();
+    }, realIOLimit));
+    const auto title = std::find(heard.heard.begin(), heard.heard.end(), "title Title s2");
+    EXPECT_NE(std::find(heard.heard.begin(), title, "seek 0"), title) << "no seek to 0 before the new title";
+    EXPECT_EQ(property("org.mpris.MediaPlayer2.Player", "Position").toLongLong(), 0);
 }
 
 TEST_F(RemoteBusTest, ClientsMoveThePositionAsTheScrubberDoesAndHearWhereItLanded) {
@@ -268,8 +310,9 @@ TEST_F(RemoteBusTest, ClientsMoveThePositionAsTheScrubberDoesAndHearWhereItLande
         executor.runUntilIdle();
         EXPECT_EQ(position(), step.position);
     }
-    ASSERT_TRUE(spinUntil([&] { return heard.seeks.size() >= 3; }, realIOLimit));
-    EXPECT_EQ(heard.seeks, (std::vector<qlonglong>{30'000'000, 0, 90'000'000})) << "each move that landed, once";
+    // The first song's own position when it was announced, then each move that landed, once.
+    ASSERT_TRUE(spinUntil([&] { return heard.seeks.size() >= 4; }, realIOLimit));
+    EXPECT_EQ(heard.seeks, (std::vector<qlonglong>{0, 30'000'000, 0, 90'000'000}));
 
     EXPECT_EQ(seek(100'000'000), QDBusMessage::ReplyMessage);
     executor.runUntilIdle();

@@ -106,15 +106,18 @@ TEST(MusicPaneState, ConnectionAndCountry) {
         std::optional<std::string> country;
         const char* connection;
         const char* shown;
+        bool demo = false;
     } cases[] = {
         {true, "us", "Connected", "US"},
         {true, "Gb", "Connected", "GB"},
         {false, std::nullopt, "Not connected", "—"},
         {false, "", "Not connected", "—"},
+        {true, "us", "Demo catalog, no account", "US", true},
     };
     for (const auto& c : cases) {
         MusicPaneInput input;
         input.isAuthorized = c.authorized;
+        input.isDemo = c.demo;
         input.countryCode = c.country;
         const MusicPaneState state = musicPaneState(input);
         EXPECT_EQ(state.connection, QString::fromUtf8(c.connection));
@@ -202,13 +205,26 @@ TEST(DataPaneState, StatusRowPerCloudState) {
         DataPaneStatus row;
     } cases[] = {
         {UserCloudSyncState::notConfigured, {PreferencesStatus::info, "Cloud sync is not enabled in this build.", false}},
-        {UserCloudSyncState::waiting, {PreferencesStatus::waiting, "Waiting to sync with iCloud", false}},
-        {UserCloudSyncState::synchronized, {PreferencesStatus::good, "Last iCloud sync completed", false}},
+        {UserCloudSyncState::waiting, {PreferencesStatus::waiting, "Waiting to sync with the sync folder", false}},
+        {UserCloudSyncState::synchronized, {PreferencesStatus::good, "Last folder sync completed", false}},
         {UserCloudSyncState::failed, {PreferencesStatus::warning, "Not synced. Your data remains on this computer.", true}},
         {UserCloudSyncState::accountChanged,
-         {PreferencesStatus::warning, "Apple Account changed. Sync is paused to protect your data.", false}},
+         {PreferencesStatus::warning, "Sync folder changed. Sync is paused to protect your data.", false}},
     };
     for (const auto& c : cases) EXPECT_EQ(dataPaneStatus(c.state), c.row) << c.row.title.toStdString();
+}
+
+TEST(DataPaneState, TheFolderInUseOrHowToChooseOne) {
+    const std::optional<std::string> chosen = "/home/ada/Sync/Lorvane";
+    EXPECT_EQ(dataPaneFolder(chosen, false).path, QStringLiteral("/home/ada/Sync/Lorvane"));
+    EXPECT_TRUE(dataPaneFolder(chosen, false).note.isEmpty());
+    const DataPaneFolder none = dataPaneFolder(std::nullopt, false);
+    EXPECT_FALSE(none.path);
+    EXPECT_TRUE(none.note.contains(QStringLiteral("LORVANE_CLOUD_FOLDER"))) << none.note.toStdString();
+    EXPECT_TRUE(none.note.contains(QStringLiteral("cloud-folder.json"))) << none.note.toStdString();
+    // The demo never syncs, whatever folder is chosen.
+    EXPECT_FALSE(dataPaneFolder(chosen, true).path);
+    EXPECT_EQ(dataPaneFolder(chosen, true).note, QStringLiteral("The demo keeps its data on this computer and never syncs."));
 }
 
 TEST(DataPaneState, CountsInGridOrderWithGrouping) {

@@ -154,11 +154,21 @@ TEST_F(PreferencesViewTest, EveryPaneFitsItsWindowExactlyAndScrollsOnAShortScree
             test::layOut(view);
             if (details) view.storagePane()->disclosure()->click();
             deliver();
+            test::layOut(view);
+            const int natural = tamsel::PreferencesChrome::topInset + tamsel::PreferencesChrome::bottomInset +
+                                view.layout()->naturalHeight();
+            // No pane grows the window past what a screen 768 pixels high shows.
+            EXPECT_LE(view.sizeHint().height(), PreferencesView::tallestHeight) << name;
+            expectNoSqueeze(view, name + " in its window");
+            if (natural > PreferencesView::tallestHeight) {
+                // A pane taller than the window grows: the window keeps its height, the pane scrolls.
+                EXPECT_EQ(view.height(), PreferencesView::tallestHeight) << name;
+                EXPECT_GT(view.layout()->contentScroll()->verticalScrollBar()->maximum(), 0) << name;
+                continue;
+            }
             // At the height the window takes: the whole pane, no scroll bar, and no room left
             // under its last group beyond the window's own margin.
-            test::layOut(view);
             EXPECT_EQ(view.layout()->contentScroll()->verticalScrollBar()->maximum(), 0) << name;
-            expectNoSqueeze(view, name + " in its window");
             QList<tamsel::PreferencesGroup*> groups = view.findChildren<tamsel::PreferencesGroup*>();
             ASSERT_FALSE(groups.empty()) << name;
             int bottom = 0;
@@ -306,7 +316,7 @@ TEST_F(PreferencesViewTest, NoTextNamesTheOtherDesktop) {
         for (const QLabel* label : view.findChildren<QLabel*>()) texts << label->text();
         for (const QAbstractButton* button : view.findChildren<QAbstractButton*>()) texts << button->text();
         for (const QString& text : texts) {
-            for (const char* word : {"Mac", "Finder", "System Settings", "Command", "Option"}) {
+            for (const char* word : {"Mac", "Finder", "System Settings", "Command", "Option", "iCloud"}) {
                 EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QLatin1String(word)))))
                     << rawValue(pane).toStdString() << ": " << text.toStdString();
             }

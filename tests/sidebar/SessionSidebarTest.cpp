@@ -2,7 +2,10 @@
 // timer, plain-text names, playlist drags and drops, and a virtual list whatever the queue's length.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QMouseEvent>
+#include <QSignalSpy>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -10,6 +13,7 @@
 
 #include "Lorvane/sidebar/SessionSidebar.h"
 #include "Lorvane/tracks/MusicDragEnvelope.h"
+#include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/SessionTheme.h"
 #include "LorvaneCore/foundation/FixedOffsetTimeZone.h"
 #include "LorvaneCore/navigation/PlaylistListDrag.h"
@@ -227,6 +231,82 @@ TEST(SessionSidebar, PlaylistRowMenuStepsAndDeletes) {
     ASSERT_NE(remove, nullptr);
     remove->click();
     EXPECT_EQ(f.models.log, std::vector<std::string>{"delete " + p[0].id.uuidString()});
+}
+
+// A playlist drag starts at the drag distance measured between the unrounded positions: under
+// fractional scaling 4.9 points is no drag, whatever the rounding makes of it.
+TEST(SessionSidebar, APlaylistDragStartsAtFivePointsUnrounded) {
+    Fixture f;
+    f.models.user.playlists = {test::playlist("A"), test::playlist("B")};
+    f.show();
+    QSignalSpy began(&f.sidebar->dragSession(), &PlaylistDragSession::playlistIDChanged);
+    const QRect row = f.list().itemRect(f.first(Kind::localPlaylist));
+    const QPointF press(row.left() + 40.4, row.center().y());
+    auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, f.list().viewport()->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(f.list().viewport(), &event);
+    };
+    send(QEvent::MouseButtonPress, press, Qt::LeftButton);
+    send(QEvent::MouseMove, press + QPointF(4.9, 0), Qt::LeftButton);
+    EXPECT_EQ(began.count(), 0) << "4.9 points, rounded to 5 before";
+    send(QEvent::MouseMove, press + QPointF(5.0, 0), Qt::LeftButton);
+    EXPECT_GT(began.count(), 0) << "5 points starts the drag";
+    send(QEvent::MouseButtonRelease, press + QPointF(5.0, 0), Qt::NoButton);
+}
+
+// The painted rows tell tool tips and screen readers what a sighted user reads: full titles, what
+// "…" and the station switch do, a playlist's name and its song count.
+TEST(SessionSidebar, RowsGiveToolTipsAndAccessibleNamesValuesAndButtons) {
+    PaintedItemsAccessible::install();
+    Fixture f;
+    const auto songs = test::songs(6);
+    std::vector<QueueEntry> entries;
+    for (const Track& song : songs) entries.push_back({UUID::random(), song});
+    f.models.user.playlists = {test::playlist("Road trip <b>mix</b> & more", entries)};
+    f.show();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&f.list());
+    ASSERT_NE(face, nullptr);
+    const int playlistRow = f.first(Kind::localPlaylist);
+    QAccessibleInterface* playlist = nullptr;
+    for (int i = 0; i < face->childCount(); ++i) {
+        if (face->child(i)->text(QAccessible::Name) == QStringLiteral("Road trip <b>mix</b> & more")) playlist = face->child(i);
+    }
+    ASSERT_NE(playlist, nullptr) << "one child per row in view, named after the playlist";
+    EXPECT_EQ(playlist->text(QAccessible::Value), QStringLiteral("6 songs"));
+    EXPECT_EQ(playlist->role(), QAccessible::Button);
+    EXPECT_EQ(f.list().toolTipAt(f.list().itemRect(playlistRow).center()), QStringLiteral("Road trip <b>mix</b> & more"));
+    playlist->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(f.models.log, std::vector<std::string>{"openPlaylist " + f.models.user.playlists[0].id.uuidString()});
+
+    f.models.queueState.entries = entries;
+    f.models.queueState.currentEntryID = entries[0].id;
+    f.models.setSection(SidebarSection::queue);
+    QCoreApplication::processEvents();
+    const int song = f.first(Kind::track);
+    ASSERT_GE(song, 0);
+    const SidebarRowLayout layout = f.list().layoutOf(song);
+    const QString actions = QStringLiteral("Actions for ") + QString::fromStdString(songs[1].title);
+    EXPECT_EQ(f.list().toolTipAt(layout.more.center().toPoint()), actions);
+    EXPECT_EQ(f.list().toolTipAt(QPoint(int(layout.text.left()) + 2, int(layout.text.top()) + 4)),
+              QString::fromStdString(songs[1].title));
+    const std::optional<PaintedItem> row = f.list().paintedItem(song);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->name, QString::fromStdString(songs[1].title));
+    ASSERT_EQ(f.list().partCount(song), 1);
+    EXPECT_EQ(f.list().paintedPart(song, 0)->name, actions);
+    QAccessibleInterface* songChild = face->child(song - f.list().itemsInView().front());
+    ASSERT_NE(songChild, nullptr);
+    ASSERT_EQ(songChild->childCount(), 1);
+    EXPECT_EQ(songChild->child(0)->text(QAccessible::Name), actions);
+
+    const int footer = f.first(Kind::footer);
+    ASSERT_GE(footer, 0);
+    const SidebarRowLayout footerLayout = f.list().layoutOf(footer);
+    EXPECT_EQ(f.list().toolTipAt(footerLayout.toggle.center().toPoint()), QStringLiteral("Keep going with a station"));
+    const std::optional<PaintedItem> toggle = f.list().paintedPart(footer, 0);
+    ASSERT_TRUE(toggle);
+    EXPECT_EQ(toggle->name, QStringLiteral("Keep going with a station"));
+    EXPECT_TRUE(toggle->checkable);
 }
 
 TEST(SessionSidebar, APlaylistDropMovesOnlyDuringItsOwnLiveDrag) {

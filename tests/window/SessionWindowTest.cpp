@@ -9,6 +9,7 @@
 
 #include "Lorvane/navigation/Search.h"
 #include "Lorvane/views/FocusedValues.h"
+#include "Lorvane/views/PaintedItems.h"
 #include "Lorvane/views/SessionBackground.h"
 #include "Lorvane/window/SearchSuggestionDropdown.h"
 #include "Lorvane/window/SessionWindow.h"
@@ -313,6 +314,11 @@ TEST_F(SessionWindowTest, ArrowsMoveTheFocusLikeTabOutsideTextInput) {
     label.setFocus();
     QTest::keyClick(&label, Qt::Key_Right, Qt::ShiftModifier);
     EXPECT_TRUE(label.hasFocus());
+    // So are the arrows of a widget that moves its own current item with them (a card grid).
+    label.setProperty(ownsArrowKeysProperty, true);
+    QTest::keyClick(&label, Qt::Key_Right);
+    EXPECT_TRUE(label.hasFocus());
+    label.setProperty(ownsArrowKeysProperty, false);
 
     window.searchField().focusField();
     window.searchField().edit().setText(QStringLiteral("abc"));
@@ -340,8 +346,14 @@ TEST_F(SessionWindowTest, StatusImportBarAlertAndLeavingHome) {
     turn();
     ASSERT_NE(window.alert(), nullptr);
     EXPECT_EQ(window.alert()->windowTitle(), QStringLiteral("Something went wrong"));
-    EXPECT_EQ(window.alert()->text(), QStringLiteral("The store could not be opened."));
-    window.alert()->button(QMessageBox::Ok)->click();
+    // The title stands in the body too, the alert is as dark as the window, and Return closes it.
+    EXPECT_EQ(window.alert()->text(), QStringLiteral("Something went wrong"));
+    EXPECT_EQ(window.alert()->informativeText(), QStringLiteral("The store could not be opened."));
+    EXPECT_EQ(window.alert()->defaultButton(), window.alert()->button(QMessageBox::Ok));
+    EXPECT_LT(window.alert()->palette().color(QPalette::Window).lightness(), 64);
+    EXPECT_TRUE(window.alert()->autoFillBackground());
+    EXPECT_GT(window.alert()->palette().color(QPalette::WindowText).lightness(), 200);
+    QTest::keyClick(window.alert(), Qt::Key_Return);
     turn();
     EXPECT_FALSE(model.error);
     EXPECT_EQ(window.alert(), nullptr);
@@ -376,8 +388,8 @@ TEST_F(SessionWindowTest, SyncOpensThePreferencesWhenTheImportIsOff) {
 }
 
 TEST_F(SessionWindowTest, RendersLightAndDarkWithTheDropDownOpen) {
-    // The window keeps its own dark look whatever the desktop's scheme, its menu bar included; the
-    // alerts follow the desktop.
+    // The window keeps its own dark look whatever the desktop's scheme, its menu bar and its
+    // alerts included.
     model.status = "Importing your library…";
     model.theme = AppBackground::aurora;
     const QPalette light = QApplication::palette();

@@ -230,7 +230,7 @@ std::map<QString, bool> ScriptingBridge::abilities() const {
 
 void ScriptingBridge::stateDidChange() {
     if (!registered_) return;
-    // Clients assume a new song starts at 0 and track the position from there.
+    // Clients that assume a new song starts at 0 hear again where one that does not stands.
     if (announce() && position() > 0) sendSeeked();
 }
 
@@ -260,6 +260,9 @@ bool ScriptingBridge::announce() {
         announced_.abilities[name] = able;
         changed.insert(name, able);
     }
+    // A client keeps counting from the position it last heard: the new song's own position goes
+    // out before its title, so no client shows the new title with the old song's position.
+    if (newSong) sendSeeked();
     if (!changed.isEmpty()) {
         QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(objectPath),
                                                          QStringLiteral("org.freedesktop.DBus.Properties"),

@@ -51,7 +51,8 @@ public:
     // Commands that arrived before the remote control was handed over.
     std::size_t waitingCount() const { return waiting_.size(); }
     // Announces to the bus what changed of the playback status, the song and what the transport
-    // commands can do; a new song that does not start at its beginning also counts as a seek.
+    // commands can do; a new song's position goes out as a seek before its title, and once more
+    // after it when the song does not start at its beginning.
     void stateDidChange();
     // The position was set rather than played on to.
     void positionDidJump();

@@ -1,0 +1,173 @@
+// Accessible children for painted items: made on demand, registered with Qt's cache so assistive
+// technologies can address them, and removed with the view.
+#include "Lorvane/views/PaintedItemsAccessible.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace lorvane {
+
+namespace {
+
+class PaintedItemChild final : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    PaintedItemChild(QWidget* view, const PaintedItemsAccessible* owner, int index, int part)
+        : view_(view), owner_(owner), index_(index), part_(part) {}
+
+    int index() const { return index_; }
+    int part() const { return part_; }
+
+    std::optional<PaintedItem> item() const {
+        if (!view_) return std::nullopt;
+        return part_ < 0 ? owner_->items().paintedItem(index_) : owner_->items().paintedPart(index_, part_);
+    }
+
+    bool isValid() const override { return view_ && item().has_value(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (int i = 0; i < childCount(); ++i) {
+            QAccessibleInterface* candidate = child(i);
+            if (candidate && candidate->rect().contains(x, y)) return candidate;
+        }
+        return nullptr;
+    }
+    QAccessibleInterface* parent() const override {
+        if (!view_) return nullptr;
+        return part_ < 0 ? const_cast<PaintedItemsAccessible*>(owner_) : owner_->interfaceFor(index_, -1);
+    }
+    QAccessibleInterface* child(int index) const override {
+        if (part_ >= 0 || index < 0 || index >= childCount()) return nullptr;
+        return owner_->interfaceFor(index_, index);
+    }
+    int childCount() const override { return view_ && part_ < 0 ? owner_->items().partCount(index_) : 0; }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const auto* painted = dynamic_cast<const PaintedItemChild*>(child);
+        if (!painted || painted->index_ != index_ || part_ >= 0) return -1;
+        return painted->part_ < childCount() ? painted->part_ : -1;
+    }
+
+    QString text(QAccessible::Text kind) const override {
+        const std::optional<PaintedItem> shown = item();
+        if (!shown) return {};
+        switch (kind) {
+            case QAccessible::Name: return shown->name;
+            case QAccessible::Value: return shown->value;
+            case QAccessible::Help:
+            case QAccessible::Description: return shown->help;
+            default: return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QRect rect() const override {
+        const std::optional<PaintedItem> shown = item();
+        if (!shown || !view_) return {};
+        QWidget& surface = owner_->items().itemSurface();
+        return QRect(surface.mapToGlobal(shown->rect.topLeft()), shown->rect.size());
+    }
+    QAccessible::Role role() const override {
+        const std::optional<PaintedItem> shown = item();
+        return shown ? shown->role : QAccessible::NoRole;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        const std::optional<PaintedItem> shown = item();
+        if (!shown) {
+            state.invalid = true;
+            return state;
+        }
+        state.selectable = part_ < 0;
+        state.selected = shown->selected;
+        state.focusable = part_ < 0;
+        state.focused = shown->focused;
+        state.checkable = shown->checkable;
+        state.checked = shown->checked;
+        return state;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override {
+        const std::optional<PaintedItem> shown = item();
+        if (!shown || !shown->pressable) return {};
+        return {shown->checkable ? toggleAction() : pressAction()};
+    }
+    void doAction(const QString& name) override {
+        if (!view_ || (name != pressAction() && name != toggleAction())) return;
+        const std::optional<PaintedItem> shown = item();
+        if (shown && shown->pressable) owner_->items().pressItem(index_, part_);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<QWidget> view_;
+    const PaintedItemsAccessible* owner_;
+    int index_;
+    int part_;
+};
+
+}  // namespace
+
+PaintedItemsAccessible::PaintedItemsAccessible(QWidget* widget, PaintedItems& items)
+    : QAccessibleWidget(widget, QAccessible::List), items_(items) {}
+
+PaintedItemsAccessible::~PaintedItemsAccessible() {
+    for (const auto& [key, id] : children_) QAccessible::deleteAccessibleInterface(id);
+}
+
+void PaintedItemsAccessible::install() { QAccessible::installFactory(&PaintedItemsAccessible::make); }
+
+void PaintedItemsAccessible::itemsChanged(QWidget* widget) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent event(widget, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&event);
+}
+
+QAccessibleInterface* PaintedItemsAccessible::make(const QString&, QObject* object) {
+    if (object == nullptr || !object->isWidgetType()) return nullptr;
+    auto* items = dynamic_cast<PaintedItems*>(object);
+    return items ? new PaintedItemsAccessible(static_cast<QWidget*>(object), *items) : nullptr;
+}
+
+QAccessibleInterface* PaintedItemsAccessible::interfaceFor(int index, int part) const {
+    const auto key = std::make_pair(index, part);
+    if (const auto found = children_.find(key); found != children_.end()) {
+        if (QAccessibleInterface* known = QAccessible::accessibleInterface(found->second)) return known;
+    }
+    auto* made = new PaintedItemChild(widget(), this, index, part);
+    children_[key] = QAccessible::registerAccessibleInterface(made);
+    return made;
+}
+
+int PaintedItemsAccessible::childCount() const { return int(items_.itemsInView().size()); }
+
+QAccessibleInterface* PaintedItemsAccessible::child(int index) const {
+    const std::vector<int> shown = items_.itemsInView();
+    if (index < 0 || index >= int(shown.size())) return nullptr;
+    return interfaceFor(shown[std::size_t(index)], -1);
+}
+
+int PaintedItemsAccessible::indexOfChild(const QAccessibleInterface* child) const {
+    const auto* painted = dynamic_cast<const PaintedItemChild*>(child);
+    if (!painted || painted->part() >= 0) return -1;
+    const std::vector<int> shown = items_.itemsInView();
+    const auto at = std::find(shown.begin(), shown.end(), painted->index());
+    return at == shown.end() ? -1 : int(at - shown.begin());
+}
+
+QAccessibleInterface* PaintedItemsAccessible::childAt(int x, int y) const {
+    for (int i = 0; i < childCount(); ++i) {
+        QAccessibleInterface* candidate = child(i);
+        if (candidate && candidate->rect().contains(x, y)) return candidate;
+    }
+    return nullptr;
+}
+
+}  // namespace lorvane

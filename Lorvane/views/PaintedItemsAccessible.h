@@ -1,0 +1,42 @@
+// The accessible face of a view that paints its own items: each item in view is an accessible
+// child with the name, value and help its view gives, and each button drawn in it a child of that
+// item, so a screen reader sees the rows and cards a sighted user sees.
+#pragma once
+
+#include <QAccessibleWidget>
+
+#include <map>
+#include <utility>
+
+#include "Lorvane/views/PaintedItems.h"
+
+namespace lorvane {
+
+class PaintedItemsAccessible final : public QAccessibleWidget {
+public:
+    PaintedItemsAccessible(QWidget* widget, PaintedItems& items);
+    ~PaintedItemsAccessible() override;
+
+    // Lets Qt find this interface for every widget that implements PaintedItems. Installing again
+    // changes nothing.
+    static void install();
+    // Tells screen readers that the items of `widget` changed, when one listens.
+    static void itemsChanged(QWidget* widget);
+
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QAccessibleInterface* childAt(int x, int y) const override;
+
+    PaintedItems& items() const { return items_; }
+    // The interface of an item (part -1) or of a button in it, made once and kept.
+    QAccessibleInterface* interfaceFor(int index, int part) const;
+
+private:
+    static QAccessibleInterface* make(const QString& className, QObject* object);
+
+    PaintedItems& items_;
+    mutable std::map<std::pair<int, int>, QAccessible::Id> children_;
+};
+
+}  // namespace lorvane

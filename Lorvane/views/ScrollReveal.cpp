@@ -1,0 +1,36 @@
+// Each scroll area from the widget outwards moves by the least that shows the rectangle.
+#include "Lorvane/views/ScrollReveal.h"
+
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace lorvane {
+
+namespace {
+
+int shift(int low, int high, int size) {
+    if (low < 0) return low;
+    if (high > size) return std::min(high - size, low);
+    return 0;
+}
+
+}  // namespace
+
+void ScrollReveal::reveal(QWidget& widget, const QRect& rect) {
+    for (QWidget* at = widget.parentWidget(); at != nullptr; at = at->parentWidget()) {
+        auto* area = qobject_cast<QAbstractScrollArea*>(at);
+        if (area == nullptr || !area->viewport()->isAncestorOf(&widget)) continue;
+        const QRect shown(widget.mapTo(area->viewport(), rect.topLeft()), rect.size());
+        const QSize size = area->viewport()->size();
+        if (const int dy = shift(shown.top(), shown.bottom() + 1, size.height())) {
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() + dy);
+        }
+        if (const int dx = shift(shown.left(), shown.right() + 1, size.width())) {
+            area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->value() + dx);
+        }
+    }
+}
+
+}  // namespace lorvane
