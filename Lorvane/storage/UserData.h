@@ -83,8 +83,10 @@ public:
     void adoptStore(OpenedStore opened);
     // The one write path. Publishes `snapshot` at once and queues its commit; the result settles
     // true once the commit is durable. A failed commit is reported to the error sink, settles
-    // false, and puts back the last durable snapshot unless another one was published since.
-    // Without a store the result is false at once, with the error reported, and nothing changes.
+    // false, and puts back the last durable snapshot unless another one was published since. A
+    // failed commit followed by a newer queued save settles with that save instead: the newer one
+    // holds its change. Without a store the result is refused at once, with the error reported,
+    // and nothing changes.
     // Taken by value so a caller that hands over its copy saves no second one.
     SaveResult saveSnapshot(UserSnapshot snapshot, bool syncToCloud);
     // Blocks until every queued save has been committed, then settles their results. At quit, so
@@ -138,6 +140,9 @@ private:
     void startWriting(std::shared_ptr<LocalStore> store, std::shared_ptr<const UserSnapshot> durable);
     // The writer's report on one queued save, in queue order.
     void settleSave(quint64 ticket, std::exception_ptr error);
+    // Settles the save's result and those of the failed saves it carries.
+    struct PendingSave;
+    static void settleAll(const PendingSave& pending, bool durable);
     // Delivers the outcomes of commits that already ended, so `durable_` is current.
     void catchUpWithWriter();
 
@@ -148,6 +153,8 @@ private:
         SaveResult result;
         // The publication that showed it; a later one means a newer snapshot replaced it.
         std::uint64_t publication;
+        // Results of older saves that failed while this one, holding their change, was queued.
+        std::vector<SaveResult> carried;
     };
 
     std::filesystem::path applicationSupport_;

@@ -98,8 +98,13 @@ class RecordingNavigation final : public CollectionsNavigation {
 public:
     void openPlaylist(const UUID& id) override { log.push_back("open " + id.uuidString()); }
     void forgetPlaylist(const UUID& id) override { log.push_back("forget " + id.uuidString()); }
-    void refreshPlaylist(const LocalPlaylist& playlist) override { log.push_back("refresh " + playlist.id.uuidString()); }
+    void refreshPlaylist(const LocalPlaylist& playlist) override {
+        log.push_back("refresh " + playlist.id.uuidString());
+        shown.push_back(playlist);
+    }
     std::vector<std::string> log;
+    // The playlists the open page was told to show, in order.
+    std::vector<LocalPlaylist> shown;
 };
 
 inline UserData::Environment environmentIn(const std::filesystem::path& folder, ErrorSink* errors = nullptr) {
