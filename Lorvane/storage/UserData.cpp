@@ -172,9 +172,14 @@ void UserData::catchUpWithWriter() {
 
 void UserData::resetStore() {
     if (!writer_) throw UserDataError::storageUnavailable();
-    writer_->withStore([](LocalStore& store) { store.reset(); });
+    // Held on the calling thread: the user confirmed the reset and waits for it.
+    std::shared_ptr<const UserSnapshot> emptied = writer_->lendStore([](LocalStore& store) {
+        store.reset();
+        return store.lastSnapshot();
+    });
+    // The saves committed before the reset are told first; what the rows hold now is the empty store.
     catchUpWithWriter();
-    durable_ = writer_->withStore([](LocalStore& store) { return store.lastSnapshot(); });
+    durable_ = std::move(emptied);
 }
 
 void UserData::openStore(std::optional<std::filesystem::path> directory) { adoptStore(storeReader(std::move(directory))()); }
@@ -271,27 +276,25 @@ void UserData::resetSettings() {
 
 void UserData::resetSnapshot() { assignSnapshot(UserSnapshot()); }
 
-void UserData::restoreFromCloud(const UserSnapshot& snapshot) {
-    // The saves committed before the coordinator's own are told first, so that none of them
-    // counts as newer than what it restores.
+void UserData::restoreFromCloud(std::shared_ptr<const UserSnapshot> stored) {
+    // The saves committed before the merge are told first, so that none of them counts as newer
+    // than what it restores.
     catchUpWithWriter();
-    // The coordinator restores what it just saved: the store's own object, shared rather than copied.
-    std::shared_ptr<const UserSnapshot> stored =
-        writer_ ? writer_->withStore([](LocalStore& store) { return store.lastSnapshot(); }) : nullptr;
-    if (stored && stored.get() == &snapshot) {
+    if (pending_.empty()) {
+        // Nothing was queued after the merge: the store holds this very object, shared, not copied.
         const bool changed = !(*stored == *snapshot_);
         publish(stored, changed);
-        durable_ = std::move(stored);
+        durable_ = stored;
     } else {
-        assignSnapshot(snapshot);
+        assignSnapshot(*stored);
     }
-    emit restoredFromCloud(snapshot);
+    emit restoredFromCloud(*stored);
 }
 
-std::function<void(const UserSnapshot&)> UserData::applyCloudRestore() {
+std::function<void(std::shared_ptr<const UserSnapshot>)> UserData::applyCloudRestore() {
     QPointer<UserData> weak(this);
-    return [weak](const UserSnapshot& snapshot) {
-        if (weak) weak->restoreFromCloud(snapshot);
+    return [weak](std::shared_ptr<const UserSnapshot> snapshot) {
+        if (weak) weak->restoreFromCloud(std::move(snapshot));
     };
 }
 

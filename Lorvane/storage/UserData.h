@@ -59,7 +59,7 @@ public:
     bool settingsLoaded() const { return settingsLoaded_; }
     UserCloudSyncState cloudState() const { return cloudState_; }
     // The opened store. Its writer thread writes it: read it only after waitForWrites, or
-    // through the writer's withStore.
+    // through the writer.
     LocalStore* store() const { return store_.get(); }
     StoreWriter* writer() const { return writer_.get(); }
     SettingsStore& settingsStore() { return *settingsStore_; }
@@ -102,9 +102,10 @@ public:
     void applySyncedBackground(AppBackground background);
     void resetSettings();
     void resetSnapshot();
-    void restoreFromCloud(const UserSnapshot& snapshot);
+    // Publishes what the cloud sync's merge stored (the store's own object).
+    void restoreFromCloud(std::shared_ptr<const UserSnapshot> stored);
     // Handlers for the coordinator that hold this object weakly.
-    std::function<void(const UserSnapshot&)> applyCloudRestore();
+    std::function<void(std::shared_ptr<const UserSnapshot>)> applyCloudRestore();
     std::function<void(UserCloudSyncState)> applyCloudState();
     // Publishes without saving; a snapshot equal to the published one keeps the published object.
     void assignSnapshot(UserSnapshot snapshot);

@@ -56,9 +56,9 @@ protected:
     }
     void settle() {
         data.waitForWrites();
-        executor.runUntilIdle();
+        runWithWriters(executor, {data.writer()});
         clock.advance(1s);
-        executor.runUntilIdle();
+        runWithWriters(executor, {data.writer()});
     }
 
     ScratchFolder scratch;
@@ -140,7 +140,7 @@ std::vector<SaveResult> saveAsOneBurst(UserData& data, const std::vector<std::fu
     std::promise<void> holding;
     std::promise<void> queued;
     std::thread holder([&, writer = data.writer()] {
-        writer->withStore([&](LocalStore&) {
+        writer->lendStore([&](LocalStore&) {
             holding.set_value();
             queued.get_future().wait();
         });
@@ -416,7 +416,7 @@ TEST_F(UserDataTest, ARestoreFromTheCloudPublishesBeforeItTellsAndSavesNothing) 
     std::vector<std::string> order;
     QObject::connect(&data, &UserData::snapshotReplaced, [&] { order.push_back("replaced"); });
     QObject::connect(&data, &UserData::restoredFromCloud, [&] { order.push_back("restored"); });
-    data.applyCloudRestore()(sampleSnapshot());
+    data.applyCloudRestore()(std::make_shared<const UserSnapshot>(sampleSnapshot()));
     EXPECT_EQ(order, (std::vector<std::string>{"replaced", "restored"}));
     EXPECT_EQ(data.snapshot(), sampleSnapshot());
     EXPECT_FALSE(std::filesystem::exists(scratch.path() / "store"));
