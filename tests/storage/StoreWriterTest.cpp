@@ -2,7 +2,7 @@
 // before it and before those queued after it, with its result or its error back on the main loop.
 #include <gtest/gtest.h>
 
-#include <future>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -27,8 +27,9 @@ TEST(StoreWriter, AWorkRunsOnTheWriterBetweenTheSavesAroundIt) {
     store->load();
     StoreWriter writer(store);
     async::ManualExecutor executor;
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
+    // Held by the test until the save after the work is queued; the work waits for it.
+    std::mutex gate;
+    std::unique_lock<std::mutex> held(gate);
 
     writer.enqueue(pinned(1));
     struct Seen {
@@ -37,16 +38,16 @@ TEST(StoreWriter, AWorkRunsOnTheWriterBetweenTheSavesAroundIt) {
     };
     std::optional<Seen> seen;
     auto handle = async::spawn(executor, [&]() -> async::Task<void> {
-        seen = co_await writer.withStore([released](LocalStore& held) {
-            released.wait();
-            return Seen{std::this_thread::get_id(), held.lastSnapshot()};
+        seen = co_await writer.withStore([&gate](LocalStore& lent) {
+            const std::lock_guard<std::mutex> opened(gate);
+            return Seen{std::this_thread::get_id(), lent.lastSnapshot()};
         });
     });
     executor.runUntilIdle();
     // Queued while the work holds the store: committed after it.
     writer.enqueue(pinned(2));
     EXPECT_EQ(writer.worksOut(), 1);
-    release.set_value();
+    held.unlock();
     runWithWriters(executor, {&writer});
     writer.waitForQueue();
 
