@@ -422,11 +422,11 @@ void AppModel::wireLibrary() {
 void AppModel::wireDiscoveries() {
     const QPointer<AppModel> self(this);
     discoveries_->saveChoice = [self](const DiscoveryChoice& choice) {
-        if (!self) return false;
+        if (!self) return SaveResult::refused();
         UserSnapshot snapshot = self->userData_->snapshot();
         snapshot.discoveryChoices = DiscoveryChoice::appending(choice, snapshot.discoveryChoices);
         // Published at once; a commit that fails later takes the choice back and reports itself.
-        return !self->userData_->saveSnapshot(std::move(snapshot), true).hasFailed();
+        return self->userData_->saveSnapshot(std::move(snapshot), true);
     };
     discoveries_->foregroundBusy = [self, library = library_.get(), discoveries = discoveries_.get()] {
         if (!self) return true;
@@ -473,10 +473,16 @@ async::Task<void> AppModel::preferenceIndexRounds(QPointer<AppModel> self) {
 
 void AppModel::applyLearnedPlaylistArtwork(const PlaylistArtworkIndex& index) {
     UserSnapshot updated = index.applyToSnapshot(userData_->snapshot());
-    // A save that failed leaves the pages as they were: they show what is stored.
-    if (updated == userData_->snapshot() || !userData_->saveSnapshot(std::move(updated), true).hasFailed()) {
+    if (updated == userData_->snapshot()) {
         navigation_->applyPlaylistArtwork(index);
+        return;
     }
+    // The pages learn the artwork once the store keeps it: a refused save leaves them showing
+    // what is stored.
+    const SaveResult saved = userData_->saveSnapshot(std::move(updated), true);
+    saved.whenSettled([self = QPointer<AppModel>(this), index](bool durable) {
+        if (durable && self) self->navigation_->applyPlaylistArtwork(index);
+    });
 }
 
 void AppModel::refreshDiscoveries() {

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include "LorvaneCore/access/AccessFailure.h"
+#include "LorvaneCore/access/ClassifiedError.h"
 #include "LorvaneCore/access/AccessFailureLog.h"
 #include "LorvaneCore/foundation/AssignChanged.h"
 #include "LorvaneCore/foundation/Error.h"
@@ -38,8 +39,7 @@ void AppState::presentError(const std::exception& error) {
         setErrorMessage(stateText(appleRefusalMessage));
         return;
     }
-    const auto* described = dynamic_cast<const Error*>(&error);
-    const std::string description = described ? described->description() : std::string();
+    const std::string description = ClassifiedError(error).description();
     setErrorMessage(description.empty() ? stateText(genericFailureMessage) : description);
 }
 

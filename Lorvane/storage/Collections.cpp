@@ -27,6 +27,23 @@ Collections::Collections(UserData& userData, CollectionsNavigation& navigation, 
                          const WallClock& clock, ErrorSink& errors)
     : userData_(userData), navigation_(navigation), catalog_(catalog), clock_(clock), errors_(errors) {}
 
+bool Collections::save(UserSnapshot snapshot, std::function<void()> undo) {
+    const SaveResult saved = userData_.saveSnapshot(std::move(snapshot), true);
+    if (saved.wasRefused()) return false;
+    saved.whenSettled([alive = std::weak_ptr<bool>(alive_), undo = std::move(undo)](bool durable) {
+        if (!durable && !alive.expired() && undo) undo();
+    });
+    return true;
+}
+
+void Collections::showStoredPlaylist(const UUID& playlistID) {
+    if (const auto index = indexOf(playlistID)) {
+        navigation_.refreshPlaylist(userData_.snapshot().playlists[*index]);
+    } else {
+        navigation_.forgetPlaylist(playlistID);
+    }
+}
+
 std::optional<std::size_t> Collections::indexOf(const UUID& playlistID) const {
     const auto& playlists = userData_.snapshot().playlists;
     const auto found = std::find_if(playlists.begin(), playlists.end(),
@@ -45,7 +62,7 @@ bool Collections::createPlaylist(const std::string& name) {
     LocalPlaylist playlist{UUID::random(), *validated, {}, now, now};
     UserSnapshot snapshot = userData_.snapshot();
     snapshot.playlists.push_back(playlist);
-    if (!save(std::move(snapshot))) return false;
+    if (!save(std::move(snapshot), [this, id = playlist.id] { showStoredPlaylist(id); })) return false;
     navigation_.openPlaylist(playlist.id);
     return true;
 }
@@ -62,7 +79,7 @@ bool Collections::renamePlaylist(const UUID& playlistID, const std::string& name
     LocalPlaylist& renamed = snapshot.playlists.edit()[*index];
     renamed.name = *validated;
     renamed.updatedAt = clock_.now();
-    return save(std::move(snapshot));
+    return save(std::move(snapshot), [this, playlistID] { showStoredPlaylist(playlistID); });
 }
 
 bool Collections::movePlaylist(const UUID& playlistID, const std::optional<UUID>& before) {
@@ -72,14 +89,16 @@ bool Collections::movePlaylist(const UUID& playlistID, const std::optional<UUID>
     if (*moved == playlists) return true;
     UserSnapshot snapshot = userData_.snapshot();
     snapshot.playlists = std::move(*moved);
-    return save(std::move(snapshot));
+    // The sidebar lists the published playlists: the order put back needs no page of its own.
+    return save(std::move(snapshot), nullptr);
 }
 
 void Collections::deletePlaylist(const UUID& playlistID) {
     if (!indexOf(playlistID)) return;
     UserSnapshot snapshot = userData_.snapshot();
     std::erase_if(snapshot.playlists.edit(), [&](const LocalPlaylist& playlist) { return playlist.id == playlistID; });
-    if (save(std::move(snapshot))) navigation_.forgetPlaylist(playlistID);
+    // A refused delete brings the playlist back to the sidebar; its page, already left, stays left.
+    if (save(std::move(snapshot), nullptr)) navigation_.forgetPlaylist(playlistID);
 }
 
 bool Collections::updatePlaylist(const UUID& playlistID, const std::function<void(LocalPlaylist&)>& transform) {
@@ -89,7 +108,7 @@ bool Collections::updatePlaylist(const UUID& playlistID, const std::function<voi
     LocalPlaylist& playlist = snapshot.playlists.edit()[*index];
     transform(playlist);
     playlist.updatedAt = clock_.now();
-    if (!save(std::move(snapshot))) return false;
+    if (!save(std::move(snapshot), [this, playlistID] { showStoredPlaylist(playlistID); })) return false;
     navigation_.refreshPlaylist(userData_.snapshot().playlists[*index]);
     return true;
 }
@@ -121,7 +140,8 @@ bool Collections::replaceEntries(std::vector<QueueEntry> entries, std::size_t in
     LocalPlaylist& playlist = snapshot.playlists.edit()[index];
     playlist.entries = std::move(entries);
     playlist.updatedAt = clock_.now();
-    if (!save(std::move(snapshot))) return false;
+    const UUID playlistID = playlist.id;
+    if (!save(std::move(snapshot), [this, playlistID] { showStoredPlaylist(playlistID); })) return false;
     navigation_.refreshPlaylist(userData_.snapshot().playlists[index]);
     return true;
 }
@@ -167,7 +187,12 @@ void Collections::togglePin(const MusicResource& resource) {
     if (const auto choice = DiscoveryChoice::artist(resource.id, pinned); choice.isValid()) {
         snapshot.discoveryChoices = DiscoveryChoice::appending(choice, snapshot.discoveryChoices);
     }
-    if (save(std::move(snapshot)) && resource.id.kind == ResourceKind::artist) didChangeArtistPin();
+    const bool artist = resource.id.kind == ResourceKind::artist;
+    // The discoveries follow the stored pins: a refused pin is taken back and they look again.
+    const auto retell = [this, artist] {
+        if (artist) didChangeArtistPin();
+    };
+    if (save(std::move(snapshot), retell)) retell();
 }
 
 }  // namespace lorvane

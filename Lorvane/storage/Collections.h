@@ -1,10 +1,12 @@
 // Collections: edits of what the user arranges by hand, local playlists and pinned cards. Each
-// edit copies the snapshot of UserData, changes the copy and saves it with sync on; after a
-// successful save it tells navigation what the open page must show.
+// edit copies the snapshot of UserData, changes the copy and saves it with sync on; once the save
+// is taken it tells navigation what the open page must show, and tells it again what the page
+// shows when the store refuses the commit and the change is taken back.
 #pragma once
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,6 +32,8 @@ public:
     Collections(UserData& userData, CollectionsNavigation& navigation, SongSearchCatalog* catalog, const WallClock& clock,
                 ErrorSink& errors);
 
+    // The answers say whether the edit was taken: published and queued for the store. A commit
+    // that fails later takes it back, reports itself once and the open page follows.
     bool createPlaylist(const std::string& name);
     bool renamePlaylist(const UUID& playlistID, const std::string& name);
     bool movePlaylist(const UUID& playlistID, const std::optional<UUID>& before);
@@ -49,14 +53,19 @@ public:
 private:
     std::optional<std::size_t> indexOf(const UUID& playlistID) const;
     bool replaceEntries(std::vector<QueueEntry> entries, std::size_t index);
-    // Published at once; a commit that fails later takes the change back and reports itself.
-    bool save(UserSnapshot snapshot) { return !userData_.saveSnapshot(std::move(snapshot), true).hasFailed(); }
+    // Published at once; false when refused before it was queued. `undo` runs when the commit
+    // fails later, after the user data put the stored snapshot back.
+    bool save(UserSnapshot snapshot, std::function<void()> undo);
+    // Shows the playlist as the published snapshot now holds it, or leaves its page when it is gone.
+    void showStoredPlaylist(const UUID& playlistID);
 
     UserData& userData_;
     CollectionsNavigation& navigation_;
     SongSearchCatalog* catalog_;
     const WallClock& clock_;
     ErrorSink& errors_;
+    // Lets a commit that ends after this object is gone find nothing to undo.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace lorvane

@@ -10,7 +10,7 @@
 #include "LorvaneAsync/Cancellation.h"
 #include "LorvaneAsync/CancellationError.h"
 #include "LorvaneAsync/Spawn.h"
-#include "LorvaneCore/foundation/Error.h"
+#include "LorvaneCore/access/ClassifiedError.h"
 #include "LorvaneCore/foundation/Text.h"
 #include "LorvaneCore/model/LibraryReconciler.h"
 
@@ -24,8 +24,8 @@ bool matches(const Track& track, const std::string& text) {
 }
 
 std::string describe(const std::exception& error) {
-    if (const auto* known = dynamic_cast<const Error*>(&error)) return known->description();
-    return error.what();
+    const ClassifiedError classified(error);
+    return classified.error() ? classified.description() : std::string(error.what());
 }
 
 }  // namespace

@@ -5,6 +5,12 @@ namespace lorvane {
 
 SaveResult::SaveResult() : state_(std::make_shared<State>()) {}
 
+SaveResult SaveResult::refused() {
+    SaveResult result = settled(false);
+    result.state_->refused = true;
+    return result;
+}
+
 SaveResult SaveResult::settled(bool durable) {
     SaveResult result;
     result.state_->value = durable;
@@ -22,10 +28,20 @@ async::Task<bool> SaveResult::durable() const {
     co_return co_await std::move(waiting);
 }
 
+void SaveResult::whenSettled(std::function<void(bool durable)> reaction) const {
+    if (state_->value) {
+        reaction(*state_->value);
+        return;
+    }
+    state_->reactions.push_back(std::move(reaction));
+}
+
 void SaveResult::settle(bool durable) const {
     if (state_->value) return;
     state_->value = durable;
+    std::vector<std::function<void(bool)>> reactions = std::move(state_->reactions);
     std::vector<async::Continuation<bool>> waiting = std::move(state_->waiting);
+    for (const std::function<void(bool)>& reaction : reactions) reaction(durable);
     for (const async::Continuation<bool>& continuation : waiting) continuation.resume(durable);
 }
 

@@ -1,7 +1,7 @@
 // The writer thread's loop, the merging of a burst of saves, and the way back to the main thread.
 #include "Lorvane/storage/StoreWriter.h"
 
-#include "LorvaneAsyncQt/QueuedCall.h"
+#include <algorithm>
 
 namespace lorvane {
 
@@ -27,10 +27,18 @@ StoreWriter::Ticket StoreWriter::enqueue(std::shared_ptr<const UserSnapshot> sna
     {
         std::lock_guard lock(mutex_);
         ticket = nextTicket_++;
-        queue_.push_back(Queued{ticket, std::move(snapshot)});
+        queue_.push_back(Queued{ticket, std::move(snapshot), nullptr});
     }
     wanted_.notify_one();
     return ticket;
+}
+
+void StoreWriter::enqueueJob(std::function<void(LocalStore&)> job) {
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(Queued{0, nullptr, std::move(job)});
+    }
+    wanted_.notify_one();
 }
 
 void StoreWriter::waitForQueue() {
@@ -78,8 +86,23 @@ void StoreWriter::run() {
     for (;;) {
         wanted_.wait(lock, [this] { return (stopping_ && !busy_) || (!queue_.empty() && !busy_); });
         if (queue_.empty()) return;
-        std::vector<Queued> batch(std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
-        queue_.clear();
+        if (queue_.front().job) {
+            std::function<void(LocalStore&)> job = std::move(queue_.front().job);
+            queue_.pop_front();
+            busy_ = true;
+            lock.unlock();
+            // The work answers the main loop itself; what it held goes here, off the main loop.
+            job(*store_);
+            job = nullptr;
+            lock.lock();
+            busy_ = false;
+            idle_.notify_all();
+            continue;
+        }
+        // The saves up to the next work are one burst: the work sees them committed.
+        const auto end = std::find_if(queue_.begin(), queue_.end(), [](const Queued& queued) { return bool(queued.job); });
+        std::vector<Queued> batch(std::make_move_iterator(queue_.begin()), std::make_move_iterator(end));
+        queue_.erase(queue_.begin(), end);
         busy_ = true;
         lock.unlock();
         std::vector<Outcome> outcomes = commit(batch);

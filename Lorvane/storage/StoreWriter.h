@@ -1,19 +1,25 @@
 // StoreWriter: the one thread that writes the local store. Saves are queued from the main thread
 // and committed in the order given; the outcome of each comes back to the main thread as
-// `committed`, in the same order. Everything else that touches the store waits for the queue.
+// `committed`, in the same order. The other work on the whole store (the cloud sync's merge) is
+// queued the same way and runs on this thread; its result comes back to the main loop.
 #pragma once
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include <QObject>
 
+#include "LorvaneAsync/Continuation.h"
+#include "LorvaneAsync/Task.h"
+#include "LorvaneAsyncQt/QueuedCall.h"
 #include "LorvaneCore/model/UserSnapshot.h"
 #include "Lorvane/storage/LocalStore.h"
 
@@ -41,14 +47,23 @@ public:
     // thread asks for this through the event loop; a caller that waited for the queue may ask at once.
     void deliverOutcomes();
 
-    // Runs `work(store)` on the calling thread once the queue is empty; the thread commits no save
-    // until it returns (saves may still be queued meanwhile). For the few operations that read or
-    // write the store as a whole. Not from the writer thread, nor from inside another `work`.
+    // Runs `work(store)` on the writer thread after the saves queued before it, and hands back its
+    // result (or rethrows its error) on the main loop; saves queued meanwhile are committed after
+    // it, so nothing comes between the reads and writes of one work. The work touches nothing of
+    // the main thread: what it is given to read stays unchanged until the task resumes.
     template <class Work>
-    decltype(auto) withStore(Work&& work) {
+    auto withStore(Work work) -> async::Task<std::invoke_result_t<Work&, LocalStore&>>;
+    // Runs `work(store)` on the calling thread once the queue is empty, holding the writer until it
+    // returns; the main loop waits for it. For tests and for the reset the user confirmed. Not from
+    // the writer thread, nor from inside another work.
+    template <class Work>
+    decltype(auto) lendStore(Work&& work) {
         Turn turn(*this);
         return work(*store_);
     }
+
+    // Works queued whose result has not come back to the main loop yet; main thread only, for tests.
+    int worksOut() const { return worksOut_; }
 
     // How many commits the thread made (a merged burst counts once); for tests and benchmarks.
     std::uint64_t commits() const;
@@ -70,15 +85,21 @@ private:
         StoreWriter& writer_;
     };
 
+    // A save, or (with `job` set) a work on the whole store.
     struct Queued {
         Ticket ticket;
         std::shared_ptr<const UserSnapshot> snapshot;
+        std::function<void(LocalStore&)> job;
     };
     struct Outcome {
         Ticket ticket;
         std::exception_ptr error;
     };
     void run();
+    void enqueueJob(std::function<void(LocalStore&)> job);
+    // On the writer thread: runs the work and posts its outcome to `continuation` on the main loop.
+    template <class Result, class Work>
+    void answer(Work& work, async::Continuation<Result> continuation);
     // Commits one batch; answers the outcome of each of its saves, in order.
     std::vector<Outcome> commit(const std::vector<Queued>& batch);
     std::exception_ptr save(const std::shared_ptr<const UserSnapshot>& snapshot);
@@ -94,7 +115,52 @@ private:
     bool deliveryPosted_ = false;
     Ticket nextTicket_ = 1;
     std::uint64_t commits_ = 0;
+    int worksOut_ = 0;
     std::thread thread_;
 };
+
+template <class Work>
+auto StoreWriter::withStore(Work work) -> async::Task<std::invoke_result_t<Work&, LocalStore&>> {
+    using Result = std::invoke_result_t<Work&, LocalStore&>;
+    // Built in their own statements: GCC 12 destroys a temporary written inside a co_await twice.
+    auto setup = [this, work = std::move(work)](async::Continuation<Result> continuation) mutable {
+        ++worksOut_;
+        enqueueJob([this, work = std::move(work), continuation = std::move(continuation)](LocalStore&) mutable {
+            answer<Result>(work, std::move(continuation));
+        });
+    };
+    async::Task<Result> waiting = async::withContinuation<Result>(std::move(setup));
+    if constexpr (std::is_void_v<Result>) {
+        co_await std::move(waiting);
+    } else {
+        co_return co_await std::move(waiting);
+    }
+}
+
+template <class Result, class Work>
+void StoreWriter::answer(Work& work, async::Continuation<Result> continuation) {
+    std::function<void()> outcome;
+    try {
+        if constexpr (std::is_void_v<Result>) {
+            work(*store_);
+            outcome = [this, continuation = std::move(continuation)] {
+                --worksOut_;
+                continuation.resume();
+            };
+        } else {
+            auto value = std::make_shared<Result>(work(*store_));
+            outcome = [this, continuation = std::move(continuation), value] {
+                --worksOut_;
+                continuation.resume(std::move(*value));
+            };
+        }
+    } catch (...) {
+        outcome = [this, continuation = std::move(continuation), error = std::current_exception()] {
+            --worksOut_;
+            continuation.resumeThrowing(error);
+        };
+    }
+    async::postQueuedCall(this, std::move(outcome));
+}
 
 }  // namespace lorvane

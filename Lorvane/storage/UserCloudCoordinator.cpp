@@ -1,6 +1,7 @@
-// The sync task and its passes. Steps between loading the journal and comparing the stored
-// result run without a suspension, so no local save comes between them; local saves made while
-// a gateway call waits are caught by the merge of the same attempt or by the check after upload.
+// The sync task and its passes. The merge (load the journal, apply the fetched replica, rebuild
+// and save the snapshot) is one work on the store's writer thread, so no local save comes between
+// its steps and the main loop only takes its result; local saves made while a gateway call waits
+// are caught by the merge of the same attempt or by the check after upload.
 #include "Lorvane/storage/UserCloudCoordinator.h"
 
 #include "LorvaneAsync/Cancellation.h"
@@ -13,7 +14,7 @@
 namespace lorvane {
 
 UserCloudCoordinator::UserCloudCoordinator(std::shared_ptr<StoreWriter> writer, std::shared_ptr<UserCloudGateway> gateway,
-                                           std::function<void(const UserSnapshot&)> didRestore,
+                                           std::function<void(std::shared_ptr<const UserSnapshot>)> didRestore,
                                            std::function<void(UserCloudSyncState)> didChangeState,
                                            async::Executor& executor, async::ContinuousClock& clock)
     : writer_(std::move(writer)),
@@ -92,33 +93,31 @@ async::Task<void> UserCloudCoordinator::expectAccount(std::string account) {
 
 async::Task<void> UserCloudCoordinator::synchronize() {
     const std::string account = co_await gateway_->accountIdentity();
-    writer_->withStore([&](LocalStore& store) { store.bindAccount(account); });
+    co_await writer_->withStore([&account](LocalStore& store) { store.bindAccount(account); });
     async::checkCancellation();
     for (int attempt = 1;; ++attempt) {
         const UserCloudGateway::Fetched fetched = co_await gateway_->fetchReplica(account);
         co_await expectAccount(account);
         async::checkCancellation();
 
-        // In one turn of the store, after every queued local save: none comes between the load
-        // and the save of the merge.
-        std::optional<UserCloudJournal> journal;
-        const auto rebuilt = writer_->withStore([&](LocalStore& store) {
-            journal = store.loadJournal();
-            journal->apply(fetched.replica);
+        // One work on the writer thread, after every queued local save: none comes between the
+        // load and the save of the merge, and the main loop only takes the result. The fetched
+        // replica is read there while this task waits, and nothing else touches it.
+        Merged merged = co_await writer_->withStore([&fetched](LocalStore& store) {
+            UserCloudJournal journal = store.loadJournal();
+            journal.apply(fetched.replica);
             // Saved as one shared object, so the restore that follows can keep the store's own.
             auto snapshot =
-                std::make_shared<const UserSnapshot>(rebuildUserSnapshot(*store.loadShared(), journal->replica));
-            store.save(snapshot, *journal);
-            return snapshot;
+                std::make_shared<const UserSnapshot>(rebuildUserSnapshot(*store.loadShared(), journal.replica));
+            store.save(snapshot, journal);
+            return Merged{std::move(snapshot), std::move(journal.replica)};
         });
-        didRestore_(*rebuilt);
-        // The store keeps the journal it was given as it is.
-        const UserCloudReplica& merged = journal->replica;
-        if (merged == fetched.replica) co_return;
+        didRestore_(std::move(merged.snapshot));
+        if (merged.replica == fetched.replica) co_return;
 
         bool conflicted = false;
         try {
-            co_await gateway_->saveReplica(merged, fetched.changeTag, account);
+            co_await gateway_->saveReplica(merged.replica, fetched.changeTag, account);
             co_await expectAccount(account);
             async::checkCancellation();
         } catch (const UserCloudGatewayError& error) {
@@ -126,7 +125,9 @@ async::Task<void> UserCloudCoordinator::synchronize() {
             conflicted = true;
         }
         if (!conflicted) {
-            const bool stale = writer_->withStore([&](LocalStore& store) { return !(store.loadJournal().replica == merged); });
+            const UserCloudReplica& uploaded = merged.replica;
+            const bool stale = co_await writer_->withStore(
+                [&uploaded](LocalStore& store) { return !(store.loadJournal().replica == uploaded); });
             if (stale) pending_ = true;
             co_return;
         }

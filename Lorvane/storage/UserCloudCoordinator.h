@@ -24,9 +24,10 @@ public:
     static constexpr int maximumAttempts = 3;
 
     // Made with std::make_shared: a running task keeps the coordinator, and through it the store's
-    // writer and the gateway, until it ends. The store is reached only once the writer's queue is empty.
+    // writer and the gateway, until it ends. The store is reached only through the writer's thread;
+    // `didRestore` is given the snapshot the merge stored, the store's own object.
     UserCloudCoordinator(std::shared_ptr<StoreWriter> writer, std::shared_ptr<UserCloudGateway> gateway,
-                         std::function<void(const UserSnapshot&)> didRestore,
+                         std::function<void(std::shared_ptr<const UserSnapshot>)> didRestore,
                          std::function<void(UserCloudSyncState)> didChangeState, async::Executor& executor,
                          async::ContinuousClock& clock);
     UserCloudCoordinator(const UserCloudCoordinator&) = delete;
@@ -43,6 +44,11 @@ public:
     const std::exception_ptr& lastFailure() const { return lastFailure_; }
 
 private:
+    // What a merge stored: the rebuilt snapshot, the store's own object, and the merged replica.
+    struct Merged {
+        std::shared_ptr<const UserSnapshot> snapshot;
+        UserCloudReplica replica;
+    };
     async::Task<void> run();
     async::Task<void> runPass();
     async::Task<void> synchronize();
@@ -51,7 +57,7 @@ private:
 
     std::shared_ptr<StoreWriter> writer_;
     std::shared_ptr<UserCloudGateway> gateway_;
-    std::function<void(const UserSnapshot&)> didRestore_;
+    std::function<void(std::shared_ptr<const UserSnapshot>)> didRestore_;
     std::function<void(UserCloudSyncState)> didChangeState_;
     async::Executor& executor_;
     async::ContinuousClock& clock_;

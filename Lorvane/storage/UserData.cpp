@@ -48,8 +48,13 @@ UserData::~UserData() {
 void UserData::setStore(std::shared_ptr<LocalStore> store) { startWriting(std::move(store), snapshot_); }
 
 void UserData::startWriting(std::shared_ptr<LocalStore> store, std::shared_ptr<const UserSnapshot> durable) {
-    // The saves queued on the old writer end with it: it commits them before it goes.
-    for (PendingSave& pending : pending_) pending.result.settle(false);
+    // The saves queued on the old writer are committed to the old store before it goes, and each
+    // is settled with the outcome it got there.
+    if (writer_) {
+        writer_->waitForQueue();
+        writer_->deliverOutcomes();
+    }
+    for (const PendingSave& pending : pending_) settleAll(pending, false);
     pending_.clear();
     writer_.reset();
     store_ = std::move(store);
@@ -107,7 +112,7 @@ void UserData::assignCloudState(UserCloudSyncState state) {
 SaveResult UserData::saveSnapshot(UserSnapshot snapshot, bool syncToCloud) {
     if (!writer_) {
         fail(std::make_exception_ptr(UserDataError::storageUnavailable()));
-        return SaveResult::settled(false);
+        return SaveResult::refused();
     }
     const bool synced = hasSyncedChanges(*snapshot_, snapshot);
     // The same data keeps the published object, which its holders then see unchanged.
@@ -117,10 +122,15 @@ SaveResult UserData::saveSnapshot(UserSnapshot snapshot, bool syncToCloud) {
     const StoreWriter::Ticket ticket = writer_->enqueue(saved);
     SaveResult result;
     publish(saved, changed);
-    pending_.push_back(PendingSave{ticket, std::move(saved), result, publication_});
+    pending_.push_back(PendingSave{ticket, std::move(saved), result, publication_, {}});
     // Asked at once: the sync pass reaches the store only after the queued saves are in.
     if (syncToCloud && synced && cloud_) cloud_->schedule();
     return result;
+}
+
+void UserData::settleAll(const PendingSave& pending, bool durable) {
+    pending.result.settle(durable);
+    for (const SaveResult& carried : pending.carried) carried.settle(durable);
 }
 
 void UserData::settleSave(quint64 ticket, std::exception_ptr error) {
@@ -129,16 +139,25 @@ void UserData::settleSave(quint64 ticket, std::exception_ptr error) {
     pending_.erase(pending_.begin());
     if (!error) {
         durable_ = std::move(pending.snapshot);
-        pending.result.settle(true);
+        settleAll(pending, true);
+        return;
+    }
+    if (!pending_.empty()) {
+        // A newer save is queued: it was made from a published snapshot that held this change, so
+        // the change stands or falls with it. Its outcome answers this save too, and only its
+        // failure reaches the user: a change the store ends up keeping is not reported as lost.
+        PendingSave& newer = pending_.front();
+        newer.carried.push_back(pending.result);
+        newer.carried.insert(newer.carried.end(), pending.carried.begin(), pending.carried.end());
         return;
     }
     fail(error);
-    // Only the unsaved change goes: a snapshot published since (a newer save, a restore) stays.
+    // Only the unsaved change goes: a snapshot published since (a restore) stays.
     if (publication_ == pending.publication && durable_) {
         const bool changed = !(*durable_ == *snapshot_);
         publish(durable_, changed);
     }
-    pending.result.settle(false);
+    settleAll(pending, false);
 }
 
 void UserData::waitForWrites() {
@@ -153,9 +172,14 @@ void UserData::catchUpWithWriter() {
 
 void UserData::resetStore() {
     if (!writer_) throw UserDataError::storageUnavailable();
-    writer_->withStore([](LocalStore& store) { store.reset(); });
+    // Held on the calling thread: the user confirmed the reset and waits for it.
+    std::shared_ptr<const UserSnapshot> emptied = writer_->lendStore([](LocalStore& store) {
+        store.reset();
+        return store.lastSnapshot();
+    });
+    // The saves committed before the reset are told first; what the rows hold now is the empty store.
     catchUpWithWriter();
-    durable_ = writer_->withStore([](LocalStore& store) { return store.lastSnapshot(); });
+    durable_ = std::move(emptied);
 }
 
 void UserData::openStore(std::optional<std::filesystem::path> directory) { adoptStore(storeReader(std::move(directory))()); }
@@ -252,27 +276,25 @@ void UserData::resetSettings() {
 
 void UserData::resetSnapshot() { assignSnapshot(UserSnapshot()); }
 
-void UserData::restoreFromCloud(const UserSnapshot& snapshot) {
-    // The saves committed before the coordinator's own are told first, so that none of them
-    // counts as newer than what it restores.
+void UserData::restoreFromCloud(std::shared_ptr<const UserSnapshot> stored) {
+    // The saves committed before the merge are told first, so that none of them counts as newer
+    // than what it restores.
     catchUpWithWriter();
-    // The coordinator restores what it just saved: the store's own object, shared rather than copied.
-    std::shared_ptr<const UserSnapshot> stored =
-        writer_ ? writer_->withStore([](LocalStore& store) { return store.lastSnapshot(); }) : nullptr;
-    if (stored && stored.get() == &snapshot) {
+    if (pending_.empty()) {
+        // Nothing was queued after the merge: the store holds this very object, shared, not copied.
         const bool changed = !(*stored == *snapshot_);
         publish(stored, changed);
-        durable_ = std::move(stored);
+        durable_ = stored;
     } else {
-        assignSnapshot(snapshot);
+        assignSnapshot(*stored);
     }
-    emit restoredFromCloud(snapshot);
+    emit restoredFromCloud(*stored);
 }
 
-std::function<void(const UserSnapshot&)> UserData::applyCloudRestore() {
+std::function<void(std::shared_ptr<const UserSnapshot>)> UserData::applyCloudRestore() {
     QPointer<UserData> weak(this);
-    return [weak](const UserSnapshot& snapshot) {
-        if (weak) weak->restoreFromCloud(snapshot);
+    return [weak](std::shared_ptr<const UserSnapshot> snapshot) {
+        if (weak) weak->restoreFromCloud(std::move(snapshot));
     };
 }
 

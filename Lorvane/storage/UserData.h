@@ -59,7 +59,7 @@ public:
     bool settingsLoaded() const { return settingsLoaded_; }
     UserCloudSyncState cloudState() const { return cloudState_; }
     // The opened store. Its writer thread writes it: read it only after waitForWrites, or
-    // through the writer's withStore.
+    // through the writer.
     LocalStore* store() const { return store_.get(); }
     StoreWriter* writer() const { return writer_.get(); }
     SettingsStore& settingsStore() { return *settingsStore_; }
@@ -83,8 +83,10 @@ public:
     void adoptStore(OpenedStore opened);
     // The one write path. Publishes `snapshot` at once and queues its commit; the result settles
     // true once the commit is durable. A failed commit is reported to the error sink, settles
-    // false, and puts back the last durable snapshot unless another one was published since.
-    // Without a store the result is false at once, with the error reported, and nothing changes.
+    // false, and puts back the last durable snapshot unless another one was published since. A
+    // failed commit followed by a newer queued save settles with that save instead: the newer one
+    // holds its change. Without a store the result is refused at once, with the error reported,
+    // and nothing changes.
     // Taken by value so a caller that hands over its copy saves no second one.
     SaveResult saveSnapshot(UserSnapshot snapshot, bool syncToCloud);
     // Blocks until every queued save has been committed, then settles their results. At quit, so
@@ -100,9 +102,10 @@ public:
     void applySyncedBackground(AppBackground background);
     void resetSettings();
     void resetSnapshot();
-    void restoreFromCloud(const UserSnapshot& snapshot);
+    // Publishes what the cloud sync's merge stored (the store's own object).
+    void restoreFromCloud(std::shared_ptr<const UserSnapshot> stored);
     // Handlers for the coordinator that hold this object weakly.
-    std::function<void(const UserSnapshot&)> applyCloudRestore();
+    std::function<void(std::shared_ptr<const UserSnapshot>)> applyCloudRestore();
     std::function<void(UserCloudSyncState)> applyCloudState();
     // Publishes without saving; a snapshot equal to the published one keeps the published object.
     void assignSnapshot(UserSnapshot snapshot);
@@ -138,6 +141,9 @@ private:
     void startWriting(std::shared_ptr<LocalStore> store, std::shared_ptr<const UserSnapshot> durable);
     // The writer's report on one queued save, in queue order.
     void settleSave(quint64 ticket, std::exception_ptr error);
+    // Settles the save's result and those of the failed saves it carries.
+    struct PendingSave;
+    static void settleAll(const PendingSave& pending, bool durable);
     // Delivers the outcomes of commits that already ended, so `durable_` is current.
     void catchUpWithWriter();
 
@@ -148,6 +154,8 @@ private:
         SaveResult result;
         // The publication that showed it; a later one means a newer snapshot replaced it.
         std::uint64_t publication;
+        // Results of older saves that failed while this one, holding their change, was queued.
+        std::vector<SaveResult> carried;
     };
 
     std::filesystem::path applicationSupport_;

@@ -34,6 +34,7 @@
 #include "Lorvane/taste/DiscoveryCache.h"
 #include "Lorvane/taste/DiscoveryCacheStore.h"
 #include "Lorvane/taste/DiscoveryCatalogGateway.h"
+#include "Lorvane/storage/SaveResult.h"
 
 namespace lorvane {
 
@@ -70,8 +71,9 @@ public:
                         async::BackgroundWork* work = nullptr, QObject* parent = nullptr);
     ~DiscoveryController() override;
 
-    // Installed by the composition root: records one choice in the user's data.
-    std::function<bool(const DiscoveryChoice&)> saveChoice;
+    // Installed by the composition root: records one choice in the user's data. What follows a
+    // choice outside the user's data waits for the store to keep it.
+    std::function<SaveResult(const DiscoveryChoice&)> saveChoice;
     // True while foreground work should have the catalog to itself.
     std::function<bool()> foregroundBusy = [] { return false; };
 
@@ -142,6 +144,8 @@ signals:
     void pickerAfterDismissChanged();
 
 private:
+    // What a reset of learning clears outside the user's data, once the store kept it.
+    void forgetLearning();
     using Self = QPointer<DiscoveryController>;
 
     void setPhase(Phase phase);

@@ -209,7 +209,15 @@ void DiscoveryController::recordExposure(const std::string& identity) {
 void DiscoveryController::resetLearning() {
     const auto choice = DiscoveryChoice::reset(now_.now());
     if (!choice.isValid() || !saveChoice) return;
-    if (!saveChoice(choice)) return;
+    const SaveResult saved = saveChoice(choice);
+    if (saved.wasRefused()) return;
+    // The exposures file forgets only a reset the store kept: a refused one is taken back.
+    saved.whenSettled([controller = QPointer<DiscoveryController>(this)](bool durable) {
+        if (durable && controller) controller->forgetLearning();
+    });
+}
+
+void DiscoveryController::forgetLearning() {
     if (cache_) cache_->exposures.clear();
     presented_.clear();
     if (cache_) {

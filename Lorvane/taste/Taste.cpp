@@ -123,13 +123,19 @@ void Taste::endRest(const Track& track) { updatePreference(track, Change::endRes
 void Taste::toggle(const Track& track, Change change) {
     const TrackPreference* before = recordings_.preference(track, userData_.snapshot());
     const TrackAffinity previous = before ? before->affinity : TrackAffinity::neutral;
-    updatePreference(track, change);
-    // Read back from what the user data now holds: a failed save leaves the affinity as it was.
+    const SaveResult saved = updatePreference(track, change);
+    if (saved.wasRefused()) return;
     const TrackPreference* after = recordings_.preference(track, userData_.snapshot());
-    if (after && after->affinity != previous) enqueueRating(track, previous, after->affinity);
+    const TrackAffinity next = after ? after->affinity : TrackAffinity::neutral;
+    if (next == previous) return;
+    // Apple Music hears of the change only once the store keeps it: a refused commit takes the
+    // like back, and a rating already queued could not be taken back with it.
+    saved.whenSettled([taste = QPointer<Taste>(this), track, previous, next](bool durable) {
+        if (durable && taste) taste->enqueueRating(track, previous, next);
+    });
 }
 
-void Taste::updatePreference(const Track& track, Change change) {
+SaveResult Taste::updatePreference(const Track& track, Change change) {
     const auto current = userData_.snapshot();
     UserSnapshot snapshot = current ? *current : UserSnapshot{};
     const TrackPreference* stored = recordings_.preference(track, current);
@@ -154,7 +160,15 @@ void Taste::updatePreference(const Track& track, Change change) {
     if (const Track* library = librarySongs_.find(track.id)) matching = TrackIdentity::enriched({track}, {*library}).front();
     snapshot.preferences = preferenceList_.storing(preference, matching, snapshot.preferences);
     // Published at once: the queue and the lists follow now, not when the disk is done.
-    if (!userData_.saveSnapshot(std::move(snapshot), true).hasFailed()) emit preferencesChanged();
+    SaveResult saved = userData_.saveSnapshot(std::move(snapshot), true);
+    if (saved.wasRefused()) return saved;
+    emit preferencesChanged();
+    // A commit that fails later puts the stored preferences back: the queue and the lists follow
+    // them again.
+    saved.whenSettled([taste = QPointer<Taste>(this)](bool durable) {
+        if (!durable && taste) emit taste->preferencesChanged();
+    });
+    return saved;
 }
 
 void Taste::enqueueRating(const Track& track, TrackAffinity previous, TrackAffinity next) {

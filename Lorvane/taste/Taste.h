@@ -91,7 +91,8 @@ signals:
 private:
     enum class Change { like, dislike, rest, endRest };
 
-    void updatePreference(const Track& track, Change change);
+    // Publishes the change and queues its commit.
+    SaveResult updatePreference(const Track& track, Change change);
     void toggle(const Track& track, Change change);
     void enqueueRating(const Track& track, TrackAffinity previous, TrackAffinity next);
     void setSendingRatings(bool sending);

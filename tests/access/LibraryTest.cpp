@@ -218,7 +218,7 @@ TEST_F(LibraryTest, WithinAStageTheWindowHearsOfProgressAtMostEveryTenthOfASecon
 TEST_F(LibraryTest, AccountPlaylistsReplaceTheStoredLibraryPlaylistsOnlyWhenAllCameFromTheWeb) {
     UserSnapshot snapshot = userData.snapshot();
     snapshot.libraryResources = {playlist("p.old", false)};
-    ASSERT_FALSE(userData.saveSnapshot(snapshot, false).hasFailed());
+    ASSERT_FALSE(userData.saveSnapshot(snapshot, false).wasRefused());
     std::vector<MusicResource> answer;
     library.accountPlaylists = [&answer]() -> async::Task<std::vector<MusicResource>> { co_return answer; };
 
@@ -254,7 +254,7 @@ protected:
         UserSnapshot liked = userData.snapshot();
         Track track(Track::Parts{.id = {id, ResourceKind::song, ResourceOrigin::library}, .title = "Liked"});
         liked.preferences.push_back(TrackPreference{track, TrackAffinity::liked, wallClock.now(), std::nullopt, std::nullopt});
-        ASSERT_FALSE(userData.saveSnapshot(liked, true).hasFailed());
+        ASSERT_FALSE(userData.saveSnapshot(liked, true).wasRefused());
     }
     bool holdsLike(const std::string& id) const {
         const auto& preferences = userData.snapshot().preferences;
@@ -271,7 +271,7 @@ protected:
         drive(import);
         stale = userData.snapshot();
         for (Track& track : stale.library.edit()) track.libraryArtistCreditsCheckedAt = Date(0);
-        ASSERT_FALSE(userData.saveSnapshot(stale, false).hasFailed());
+        ASSERT_FALSE(userData.saveSnapshot(stale, false).wasRefused());
     }
 
     async::ManualBackgroundWork work;
@@ -314,7 +314,7 @@ TEST_F(LibraryBackgroundMergeTest, ALikeSavedWhileTheImportMergesIsKeptAndTheLib
 TEST_F(LibraryBackgroundMergeTest, ALikeSavedWhileTheAccountPlaylistsAreAppliedIsKept) {
     UserSnapshot snapshot = userData.snapshot();
     snapshot.libraryResources = {playlist("p.old", false)};
-    ASSERT_FALSE(userData.saveSnapshot(snapshot, false).hasFailed());
+    ASSERT_FALSE(userData.saveSnapshot(snapshot, false).wasRefused());
     working.accountPlaylists = []() -> async::Task<std::vector<MusicResource>> {
         co_return std::vector<MusicResource>{playlist("p.web", true)};
     };
@@ -367,7 +367,7 @@ TEST_F(LibraryBackgroundMergeTest, ALikeSavedWhileTheArtistRefreshWorksIsKeptAnd
     UserSnapshot again = refreshedAway;
     again.library = stale.library;
     again.libraryResources = stale.libraryResources;
-    ASSERT_FALSE(userData.saveSnapshot(again, false).hasFailed());
+    ASSERT_FALSE(userData.saveSnapshot(again, false).wasRefused());
     auto inPlace = start(library.refreshArtistRelationships());
     drive(inPlace);
     ASSERT_TRUE(inPlace.isFinished());

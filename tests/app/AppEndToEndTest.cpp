@@ -167,7 +167,7 @@ TEST_F(AppEndToEndTest, ASecondStartFindsTheLibraryTheUsersDataTheSettingsAndThe
         TrackPreference liked{.track = song("1001"), .affinity = TrackAffinity::liked,
                               .affinityUpdatedAt = wallClock.now(), .restedAt = {}, .restingUntil = {}};
         snapshot.preferences.push_back(liked);
-        ASSERT_FALSE(model->userData().saveSnapshot(snapshot, true).hasFailed());
+        ASSERT_FALSE(model->userData().saveSnapshot(snapshot, true).wasRefused());
         model->settings().setBackground(AppBackground::ocean);
         model->settings().setContinuesWithStation(false);
         std::vector<QueueEntry> entries;

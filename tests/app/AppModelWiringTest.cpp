@@ -10,6 +10,7 @@
 #include "AppFixture.h"
 #include "Lorvane/storage/CollectionsError.h"
 #include "LorvaneCore/model/DiscoveryChoice.h"
+#include "support/RefusedCommit.h"
 
 namespace lorvane::testing {
 namespace app_model_wiring_test {
@@ -43,7 +44,7 @@ TEST_F(AppModelWiringTest, EveryHookGivesItsFixedAnswerOnceTheModelIsGone) {
     rows.push_back({"continuation isEnabled", [hook = model->continuation().isEnabled] { return !hook(); }});
     rows.push_back({"discoveries foregroundBusy", [hook = model->discoveries().foregroundBusy] { return hook(); }});
     rows.push_back({"discoveries saveChoice", [hook = model->discoveries().saveChoice] {
-                        return !hook(DiscoveryChoice::learning(false));
+                        return hook(DiscoveryChoice::learning(false)).wasRefused();
                     }});
     // The actions do nothing: under the sanitizers any touch of the gone model fails.
     auto action = [&rows](const char* hook, std::function<void()> call) {
@@ -83,7 +84,7 @@ TEST_F(AppModelWiringTest, TheBrowseListsFollowEveryChangeOfTheUsersData) {
 
     UserSnapshot snapshot = model->userData().snapshot();
     snapshot.library.pop_back();
-    ASSERT_FALSE(model->userData().saveSnapshot(snapshot, false).hasFailed());
+    ASSERT_FALSE(model->userData().saveSnapshot(snapshot, false).wasRefused());
     EXPECT_EQ(navigation.list().tracks().size(), imported - 1);
 }
 
@@ -105,6 +106,40 @@ TEST_F(AppModelWiringTest, LearnedPlaylistArtworkReachesTheOpenPageAndItsHistory
     ASSERT_FALSE(back.empty());
     ASSERT_EQ(back.back().resources.size(), 1u);
     EXPECT_EQ(back.back().resources.front().artworkURL, covered.artworkURL);
+}
+
+TEST_F(AppModelWiringTest, LearnedPlaylistArtworkTheStoreRefusesNeverReachesThePages) {
+    auto model = makeModel();
+    run(model->start());
+    UserData& data = model->userData();
+    const MusicResource playlist{.id = ResourceID{"p.mix", ResourceKind::playlist, ResourceOrigin::library},
+                                 .title = "A Mix"};
+    UserSnapshot known = data.snapshot();
+    known.libraryResources = {playlist};
+    const SaveResult kept = data.saveSnapshot(known, false);
+    data.waitForWrites();
+    ASSERT_TRUE(kept.isDurable());
+    OpenPage& page = model->navigation().page();
+    page.setResources({playlist});
+
+    MusicResource covered = playlist;
+    covered.artworkURL = URL::make("https://is1-ssl.mzstatic.com/image/thumb/mix/300x300bb.jpg");
+    const UserSnapshot stored = data.snapshot();
+    test::refuseTheNextCommit(data);
+    model->library().didLearnPlaylistArtwork(PlaylistArtworkIndex({covered}, [](const URL&) { return true; }));
+    data.waitForWrites();
+    executor.runUntilIdle();
+    EXPECT_EQ(data.snapshot(), stored);
+    ASSERT_EQ(page.resources().size(), 1u);
+    EXPECT_FALSE(page.resources().front().artworkURL) << "the page shows what is stored";
+    EXPECT_TRUE(model->state().errorMessage());
+
+    // Learned again and kept, it reaches the page.
+    model->state().clearErrorMessage();
+    model->library().didLearnPlaylistArtwork(PlaylistArtworkIndex({covered}, [](const URL&) { return true; }));
+    data.waitForWrites();
+    EXPECT_EQ(page.resources().front().artworkURL, covered.artworkURL);
+    EXPECT_FALSE(model->state().errorMessage());
 }
 
 TEST_F(AppModelWiringTest, PlaylistEditsReachTheOpenPageAndRefusalsTheAlert) {

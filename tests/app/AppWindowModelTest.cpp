@@ -73,7 +73,7 @@ TEST_F(AppWindowModelTest, ALikeReachesTheSidebarButNotTheWindow) {
     const Track song(Track::Parts{.id = ResourceID{"s1"}, .title = "S", .artist = "A", .album = "B"});
     snapshot.preferences.push_back(TrackPreference{.track = song, .affinity = TrackAffinity::liked,
                                                    .affinityUpdatedAt = {}, .restedAt = {}, .restingUntil = {}});
-    ASSERT_FALSE(model->userData().saveSnapshot(snapshot, false).hasFailed());
+    ASSERT_FALSE(model->userData().saveSnapshot(snapshot, false).wasRefused());
     EXPECT_EQ(rowsChanged.count(), 1);
     EXPECT_EQ(windowChanged.count(), 0) << "a like does not rebuild the window";
 

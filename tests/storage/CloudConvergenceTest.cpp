@@ -46,7 +46,7 @@ struct Machine {
 };
 
 std::vector<UserCloudRecord> records(const Machine& machine) {
-    return machine.data->writer()->withStore([](LocalStore& store) { return store.loadJournal().replica.records(); });
+    return machine.data->writer()->lendStore([](LocalStore& store) { return store.loadJournal().replica.records(); });
 }
 
 class Editor {
@@ -186,8 +186,11 @@ TEST(CloudConvergenceTest, TwoMachinesSharingOneRecordEndEqualWithTheNewestOfEve
         Machine& machine = editor.pick(2) == 0 ? first : second;
         editor.edit(machine);
         newest.note(machine);
-        if (editor.pick(3) == 0) clock.advance(std::chrono::milliseconds(editor.pick(700)));
-        executor.runUntilIdle();
+        runWithWriters(executor, {first.data->writer(), second.data->writer()});
+        if (editor.pick(3) == 0) {
+            advanceWithWriters(clock, executor, {first.data->writer(), second.data->writer()},
+                               std::chrono::milliseconds(editor.pick(700)));
+        }
     }
     newest.note(first);
     newest.note(second);
@@ -195,8 +198,7 @@ TEST(CloudConvergenceTest, TwoMachinesSharingOneRecordEndEqualWithTheNewestOfEve
     for (int pass = 0; pass < 3; ++pass) {
         for (Machine* machine : {&first, &second}) {
             machine->data->cloud()->schedule();
-            clock.advance(1s);
-            executor.runUntilIdle();
+            advanceWithWriters(clock, executor, {first.data->writer(), second.data->writer()}, 1s);
         }
     }
 

@@ -5,6 +5,7 @@
 #include "LorvaneCore/model/PinList.h"
 #include "Lorvane/storage/Collections.h"
 #include "support/CallbackErrorSink.h"
+#include "support/RefusedCommit.h"
 #include "StoreTestSupport.h"
 #include "UserDataTestSupport.h"
 
@@ -15,7 +16,8 @@ namespace {
 class CollectionsTest : public ::testing::Test {
 protected:
     CollectionsTest()
-        : data(SettingsStore::Location::inMemory(), environmentIn(scratch.path())), collections(data, navigation, nullptr, clock, errors) {
+        : data(SettingsStore::Location::inMemory(), environmentIn(scratch.path(), &errors)),
+          collections(data, navigation, nullptr, clock, errors) {
         auto store = std::make_shared<LocalStore>(LocalStore::Location::inMemory());
         store->load();
         data.setStore(store);
@@ -136,6 +138,60 @@ TEST_F(CollectionsTest, DeletingAPlaylistWhoseSaveFailsLeavesNavigationAlone) {
     collections.deletePlaylist(id);
     EXPECT_TRUE(navigation.log.empty());
     EXPECT_EQ(data.snapshot().playlists.size(), 1u);
+}
+
+// The edit is taken and shown at once; the store then refuses its commit: the user data puts the
+// stored snapshot back, reports once, and the page is told what it shows again.
+TEST_F(CollectionsTest, AnEditTheStoreRefusesIsTakenBackAndThePageFollows) {
+    const UUID id = created("Mix").id;
+    ASSERT_TRUE(collections.addTracks({song(1), song(2)}, id));
+    data.waitForWrites();
+    const UUID firstEntry = data.snapshot().playlists.front().entries.front().id;
+    const MusicResource artist = resource(77, ResourceKind::artist);
+    struct Case {
+        const char* name;
+        std::function<bool()> edit;
+        // What the page is told last: the stored playlist again, or to leave a page that never was.
+        const char* told;
+        int artistPins;
+    };
+    const Case cases[] = {
+        {"rename", [&] { return collections.renamePlaylist(id, "Other"); }, "refresh", 0},
+        {"add", [&] { return collections.addTracks({song(3)}, id); }, "refresh", 0},
+        {"insert", [&] { return collections.insertTracks({song(4)}, id, firstEntry); }, "refresh", 0},
+        {"remove", [&] {
+             collections.removeEntry(firstEntry, id);
+             return true;
+         }, "refresh", 0},
+        {"create", [&] { return collections.createPlaylist("New"); }, "forget", 0},
+        {"pin an artist", [&] {
+             collections.togglePin(artist);
+             return true;
+         }, nullptr, 2},
+    };
+    for (const Case& c : cases) {
+        const UserSnapshot stored = data.snapshot();
+        refuseTheNextCommit(data);
+        failures.clear();
+        navigation.log.clear();
+        navigation.shown.clear();
+        artistPins = 0;
+        EXPECT_TRUE(c.edit()) << c.name;
+        EXPECT_NE(data.snapshot(), stored) << c.name << ": shown at once";
+        data.waitForWrites();
+        EXPECT_EQ(data.snapshot(), stored) << c.name;
+        EXPECT_EQ(failures.size(), 1u) << c.name;
+        EXPECT_EQ(artistPins, c.artistPins) << c.name;
+        if (!c.told) {
+            EXPECT_TRUE(navigation.log.empty()) << c.name;
+            continue;
+        }
+        ASSERT_FALSE(navigation.log.empty()) << c.name;
+        EXPECT_EQ(navigation.log.back().rfind(c.told, 0), 0u) << c.name << ": " << navigation.log.back();
+        if (std::string(c.told) == "refresh") {
+            EXPECT_EQ(navigation.shown.back(), stored.playlists.front()) << c.name;
+        }
+    }
 }
 
 TEST_F(CollectionsTest, PinsAndTheirDiscoveryChoices) {

@@ -22,6 +22,7 @@
 #include "Lorvane/storage/UserCloudCoordinator.h"
 #include "Platform/cloud/CloudAccount.h"
 #include "StoreTestSupport.h"
+#include "UserDataTestSupport.h"
 
 namespace lorvane::test {
 namespace killed_writer_test {
@@ -77,7 +78,7 @@ void report(int fd, char what, int index) {
         UserCloudSyncState state = UserCloudSyncState::notConfigured;
         auto gateway = std::make_shared<AppleUserCloudGateway>(folders.cloud(), folders.temporary());
         auto coordinator = std::make_shared<UserCloudCoordinator>(
-            storeWriter, gateway, [](const UserSnapshot&) {}, [&state](UserCloudSyncState next) { state = next; }, executor,
+            storeWriter, gateway, [](std::shared_ptr<const UserSnapshot>) {}, [&state](UserCloudSyncState next) { state = next; }, executor,
             clock);
         for (int index = firstIndex;; ++index) {
             SettingsEnvelope envelope;
@@ -85,7 +86,7 @@ void report(int fd, char what, int index) {
             settings.save(envelope, false);
             report(fd, 'S', index);
 
-            snapshot = storeWriter->withStore([](LocalStore& stored) { return stored.load(); });
+            snapshot = storeWriter->lendStore([](LocalStore& stored) { return stored.load(); });
             snapshot.preferences.push_back(preference(index));
             liked = index;
             storeWriter->enqueue(std::make_shared<const UserSnapshot>(snapshot));
@@ -95,7 +96,7 @@ void report(int fd, char what, int index) {
 
             coordinator->schedule();
             clock.advance(1s);
-            executor.runUntilIdle();
+            runWithWriters(executor, {storeWriter.get()});
             if (state != UserCloudSyncState::synchronized) failed(fd, state, coordinator->lastFailure());
             report(fd, 'C', index);
         }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <tuple>
 
 #include "Lorvane/storage/StoredJournalLayout.h"
 #include "StoreTestSupport.h"
@@ -224,6 +226,92 @@ TEST(StoredJournalLayout, StoreWritesSmallChangesInPlace) {
     }
     EXPECT_EQ(folder.open()->loadJournal(), store->loadJournal());
     EXPECT_EQ(folder.open()->load(), snapshot);
+}
+
+// A seeded run of random edits, each captured into the journal and patched into the stored text
+// when it fits (laid out again when it does not): after every step the text reads as exactly the
+// journal a whole rewrite gives. The seed is printed with a failure, so a run can be repeated.
+TEST(StoredJournalLayout, RandomEditsPatchToWhatAWholeRewriteGives) {
+    for (const unsigned seed : {1u, 2u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        const auto pick = [&random](std::size_t bound) { return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random); };
+        UserSnapshot current = withPreferences(60);
+        UserCloudJournal journal(uuid(1));
+        journal.capture(UserSnapshot{}, current);
+        std::string text;
+        StoredJournalLayout layout;
+        std::tie(text, layout) = StoredJournalLayout::layOut(journal);
+        int nextSong = 10'000;
+        int nextSession = 1'000;
+        int nextPlaylist = 0;
+        std::size_t patched = 0;
+        std::size_t laidOut = 0;
+        const std::function<void(UserSnapshot&)> edits[] = {
+            // A like of a new song, or of one already marked.
+            [&](UserSnapshot& s) { s.preferences.push_back(preference(nextSong++)); },
+            [&](UserSnapshot& s) {
+                if (s.preferences.empty()) return;
+                const std::size_t at = pick(s.preferences.size());
+                TrackPreference edited = s.preferences[at];
+                edited.affinity = edited.affinity == TrackAffinity::liked ? TrackAffinity::neutral : TrackAffinity::liked;
+                edited.affinityUpdatedAt = Date(static_cast<double>(nextSong++));
+                s.preferences.set(at, std::move(edited));
+            },
+            // A rest, which grows the record.
+            [&](UserSnapshot& s) {
+                if (s.preferences.empty()) return;
+                const std::size_t at = pick(s.preferences.size());
+                TrackPreference rested = s.preferences[at];
+                rested.rest(Date(static_cast<double>(nextSong++)));
+                s.preferences.set(at, std::move(rested));
+            },
+            // An unmarked song forgotten.
+            [&](UserSnapshot& s) {
+                if (s.preferences.empty()) return;
+                std::vector<TrackPreference> kept = s.preferences.toVector();
+                kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(pick(kept.size())));
+                s.preferences = std::move(kept);
+            },
+            // Playlist edits: a new one, songs added to one (a record growing past its block's room).
+            [&](UserSnapshot& s) { s.playlists.push_back(playlist(nextPlaylist++)); },
+            [&](UserSnapshot& s) {
+                if (s.playlists.empty()) return;
+                const std::size_t at = pick(s.playlists.size());
+                LocalPlaylist& edited = s.playlists.edit()[at];
+                const std::size_t added = 1 + pick(30);
+                for (std::size_t n = 0; n < added; ++n) edited.entries.push_back(QueueEntry{UUID::random(random), song(nextSong++)});
+            },
+            // History appends, one or a burst across blocks.
+            [&](UserSnapshot& s) {
+                const std::size_t added = 1 + pick(40);
+                for (std::size_t n = 0; n < added; ++n) s.history.push_back(session(nextSession++));
+            },
+        };
+        for (int step = 0; step < 60; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            UserSnapshot next = current;
+            const std::size_t steps = 1 + pick(3);
+            for (std::size_t n = 0; n < steps; ++n) edits[pick(std::size(edits))](next);
+            const auto placements = journal.capture(current, next);
+            current = std::move(next);
+            if (auto patch = layout.patch(journal, placements)) {
+                text = applied(std::move(text), patch->first);
+                layout = std::move(patch->second);
+                ++patched;
+            } else {
+                std::tie(text, layout) = StoredJournalLayout::layOut(journal);
+                ++laidOut;
+            }
+            ASSERT_EQ(text.size(), layout.size());
+            const auto rewritten = json::decodeText<UserCloudJournal>(StoredJournalLayout::layOut(journal).first);
+            ASSERT_EQ(json::decodeText<UserCloudJournal>(text), rewritten);
+            ASSERT_EQ(rewritten, journal);
+        }
+        // Both ways were taken: the run patched in place and grew past the spare room.
+        EXPECT_GT(patched, 0u);
+        EXPECT_GT(laidOut, 0u);
+    }
 }
 
 }  // namespace

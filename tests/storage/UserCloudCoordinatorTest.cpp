@@ -25,18 +25,20 @@ protected:
         gateway = std::make_shared<MemoryGateway>(cloud);
         // The test writes the store itself; the coordinator reaches it through an idle writer.
         // Idle only once its thread has read ahead for the first save, which touches the store.
-        auto writer = std::make_shared<StoreWriter>(store);
+        writer = std::make_shared<StoreWriter>(store);
         writer->waitForQueue();
         coordinator = std::make_shared<UserCloudCoordinator>(
-            writer, gateway, [this](const UserSnapshot& snapshot) { restored.push_back(snapshot); },
+            writer, gateway, [this](std::shared_ptr<const UserSnapshot> snapshot) { restored.push_back(*snapshot); },
             [this](State state) { states.push_back(state); }, executor, clock);
     }
 
+    // Runs everything due now, the writer's work on the store included.
+    void run() { runWithWriters(executor, {writer.get()}); }
     // Runs everything due now and after the debounce.
     void settle() {
-        executor.runUntilIdle();
+        run();
         clock.advance(1s);
-        executor.runUntilIdle();
+        run();
     }
 
     void saveLike(int n) {
@@ -53,6 +55,7 @@ protected:
     MemoryCloud cloud;
     std::shared_ptr<LocalStore> store;
     std::shared_ptr<MemoryGateway> gateway;
+    std::shared_ptr<StoreWriter> writer;
     std::shared_ptr<UserCloudCoordinator> coordinator;
     std::vector<UserSnapshot> restored;
     std::vector<State> states;
@@ -61,13 +64,13 @@ protected:
 TEST_F(CoordinatorTest, RequestsWithinTheDebounceMakeOnePass) {
     saveLike(1);
     for (int i = 0; i < 10; ++i) coordinator->schedule();
-    executor.runUntilIdle();
+    run();
     clock.advance(499ms);
-    executor.runUntilIdle();
+    run();
     EXPECT_EQ(cloud.fetches, 0);
     EXPECT_EQ(states.back(), State::waiting);
     clock.advance(1ms);
-    executor.runUntilIdle();
+    run();
     EXPECT_EQ(cloud.fetches, 1);
     EXPECT_EQ(cloud.saves, 1);
     EXPECT_EQ(states.back(), State::synchronized);
@@ -159,10 +162,10 @@ TEST_F(CoordinatorTest, ALocalSaveDuringTheUploadAsksForAnotherPass) {
         saveLike(2);
     };
     coordinator->schedule();
-    executor.runUntilIdle();
+    run();
     clock.advance(500ms);
     // The first pass ends waiting; the second starts at once and uploads the later like.
-    executor.runUntilIdle();
+    run();
     EXPECT_EQ(cloud.saves, 2);
     EXPECT_EQ(remote()->records().size(), 2u);
     EXPECT_EQ(states.back(), State::synchronized);
@@ -171,7 +174,7 @@ TEST_F(CoordinatorTest, ALocalSaveDuringTheUploadAsksForAnotherPass) {
 
 TEST_F(CoordinatorTest, StopWhileWaitingEndsWithoutAPass) {
     coordinator->schedule();
-    executor.runUntilIdle();
+    run();
     const auto before = states;
     coordinator->stop();
     settle();

@@ -15,6 +15,7 @@
 #include "Lorvane/storage/UserData.h"
 #include "Lorvane/storage/UserDataError.h"
 #include "support/CallbackErrorSink.h"
+#include "support/RefusedCommit.h"
 #include "StoreTestSupport.h"
 #include "UserDataTestSupport.h"
 
@@ -55,9 +56,9 @@ protected:
     }
     void settle() {
         data.waitForWrites();
-        executor.runUntilIdle();
+        runWithWriters(executor, {data.writer()});
         clock.advance(1s);
-        executor.runUntilIdle();
+        runWithWriters(executor, {data.writer()});
     }
 
     ScratchFolder scratch;
@@ -73,7 +74,7 @@ protected:
 TEST_F(UserDataTest, SavingWithoutAStoreFailsAndChangesNothing) {
     UserSnapshot snapshot;
     snapshot.pins = {pin(1)};
-    EXPECT_TRUE(data.saveSnapshot(snapshot, true).hasFailed());
+    EXPECT_TRUE(data.saveSnapshot(snapshot, true).wasRefused());
     EXPECT_EQ(failures, std::vector<std::string>{"Local storage is unavailable. Changes were not saved."});
     EXPECT_EQ(data.snapshot(), UserSnapshot());
     EXPECT_TRUE(changes.empty());
@@ -110,11 +111,6 @@ TEST_F(UserDataTest, OnlySavedChangesOfSynchronisedDataAskForASync) {
     EXPECT_EQ(LocalStore(LocalStore::Location::folder(scratch.path() / "store")).load(), data.snapshot());
 }
 
-UserSnapshot refusedByTheStore(UserSnapshot snapshot) {
-    snapshot.discoveryChoices = {DiscoveryChoice::artist({"not-digits", ResourceKind::artist, ResourceOrigin::catalog}, true)};
-    return snapshot;
-}
-
 UserSnapshot withPin(UserSnapshot snapshot, int n) {
     snapshot.pins.push_back(pin(n));
     return snapshot;
@@ -144,7 +140,7 @@ std::vector<SaveResult> saveAsOneBurst(UserData& data, const std::vector<std::fu
     std::promise<void> holding;
     std::promise<void> queued;
     std::thread holder([&, writer = data.writer()] {
-        writer->withStore([&](LocalStore&) {
+        writer->lendStore([&](LocalStore&) {
             holding.set_value();
             queued.get_future().wait();
         });
@@ -158,7 +154,9 @@ std::vector<SaveResult> saveAsOneBurst(UserData& data, const std::vector<std::fu
     return results;
 }
 
-// The store refuses a snapshot whose discovery choices are invalid: a commit that fails.
+// The store refuses a snapshot whose discovery choices are invalid: a commit that fails. A failed
+// save followed by a newer queued one (made from a snapshot that held its change) is answered by
+// the newer one, and only a failure the user is left with is reported.
 TEST_F(UserDataTest, AFailedCommitTakesBackOnlyItsOwnChange) {
     enum class Timing { eachToldAtOnce, eachCommittedAllToldAfter, oneBurst };
     struct Case {
@@ -167,6 +165,7 @@ TEST_F(UserDataTest, AFailedCommitTakesBackOnlyItsOwnChange) {
         Timing timing;
         std::vector<bool> durable;
         std::vector<int> pinsAfter;
+        std::size_t reported;
     };
     const auto refuse = [](const UserSnapshot& s) { return refusedByTheStore(s); };
     const auto pinTwo = [](const UserSnapshot& s) { return withPin(s, 2); };
@@ -175,12 +174,16 @@ TEST_F(UserDataTest, AFailedCommitTakesBackOnlyItsOwnChange) {
         next.discoveryChoices = {};
         return next;
     };
+    const auto refuseAndPinThree = [](const UserSnapshot& s) { return refusedByTheStore(withPin(s, 3)); };
     const Case cases[] = {
-        {"alone: back to the durable snapshot", {refuse}, Timing::eachToldAtOnce, {false}, {1}},
-        {"after a durable save: back to that one", {pinTwo, refuse}, Timing::eachToldAtOnce, {true, false}, {1, 2}},
-        {"a newer save published meanwhile stays", {refuse, mendAndPinThree}, Timing::eachCommittedAllToldAfter,
-         {false, true}, {1, 3}},
-        {"last of a burst: the earlier one holds", {pinTwo, refuse}, Timing::oneBurst, {true, false}, {1, 2}},
+        {"alone: back to the durable snapshot", {refuse}, Timing::eachToldAtOnce, {false}, {1}, 1},
+        {"after a durable save: back to that one", {pinTwo, refuse}, Timing::eachToldAtOnce, {true, false}, {1, 2}, 1},
+        {"a newer durable save answers for it", {refuse, mendAndPinThree}, Timing::eachCommittedAllToldAfter,
+         {true, true}, {1, 3}, 0},
+        {"a newer save that fails too: one report", {refuse, refuseAndPinThree}, Timing::eachCommittedAllToldAfter,
+         {false, false}, {1}, 1},
+        {"carried through a burst", {refuse, mendAndPinThree}, Timing::oneBurst, {true, true}, {1, 3}, 0},
+        {"last of a burst: the earlier one holds", {pinTwo, refuse}, Timing::oneBurst, {true, false}, {1, 2}, 1},
     };
     for (const Case& c : cases) {
         ScratchFolder folder;
@@ -205,7 +208,7 @@ TEST_F(UserDataTest, AFailedCommitTakesBackOnlyItsOwnChange) {
         std::vector<bool> durable;
         for (const SaveResult& result : results) durable.push_back(result.isDurable());
         EXPECT_EQ(durable, c.durable) << c.name;
-        EXPECT_EQ(failures.size(), 1u) << c.name;
+        EXPECT_EQ(failures.size(), c.reported) << c.name;
         std::vector<int> pins;
         for (const PinnedResource& kept : subject.snapshot().pins) {
             for (int n = 1; n <= 3; ++n) {
@@ -215,6 +218,32 @@ TEST_F(UserDataTest, AFailedCommitTakesBackOnlyItsOwnChange) {
         EXPECT_EQ(pins, c.pinsAfter) << c.name;
         EXPECT_TRUE(subject.snapshot().discoveryChoices.empty()) << c.name;
         EXPECT_EQ(LocalStore(LocalStore::Location::folder(folder.path() / "store")).load(), subject.snapshot()) << c.name;
+    }
+}
+
+TEST_F(UserDataTest, OpeningAnotherStoreSettlesTheQueuedSavesWithTheirOutcome) {
+    struct Case {
+        const char* name;
+        std::function<UserSnapshot(const UserSnapshot&)> save;
+        bool durable;
+        std::size_t reported;
+    };
+    const Case cases[] = {
+        {"kept by the store it was queued for", [](const UserSnapshot& s) { return withPin(s, 1); }, true, 0},
+        {"refused by it", [](const UserSnapshot& s) { return refusedByTheStore(s); }, false, 1},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        UserData subject(SettingsStore::Location::folder(folder.path() / "settings"), environmentIn(folder.path(), &errors));
+        subject.openStore(folder.path() / "first");
+        failures.clear();
+        const UserSnapshot saved = c.save(subject.snapshot());
+        const SaveResult result = subject.saveSnapshot(saved, false);
+        subject.openStore(folder.path() / "second");
+        EXPECT_TRUE(result.isSettled()) << c.name;
+        EXPECT_EQ(result.isDurable(), c.durable) << c.name;
+        EXPECT_EQ(failures.size(), c.reported) << c.name;
+        EXPECT_EQ(LocalStore(LocalStore::Location::folder(folder.path() / "first")).load() == saved, c.durable) << c.name;
     }
 }
 
@@ -387,7 +416,7 @@ TEST_F(UserDataTest, ARestoreFromTheCloudPublishesBeforeItTellsAndSavesNothing) 
     std::vector<std::string> order;
     QObject::connect(&data, &UserData::snapshotReplaced, [&] { order.push_back("replaced"); });
     QObject::connect(&data, &UserData::restoredFromCloud, [&] { order.push_back("restored"); });
-    data.applyCloudRestore()(sampleSnapshot());
+    data.applyCloudRestore()(std::make_shared<const UserSnapshot>(sampleSnapshot()));
     EXPECT_EQ(order, (std::vector<std::string>{"replaced", "restored"}));
     EXPECT_EQ(data.snapshot(), sampleSnapshot());
     EXPECT_FALSE(std::filesystem::exists(scratch.path() / "store"));

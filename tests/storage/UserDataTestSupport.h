@@ -3,14 +3,19 @@
 // environment of a UserData whose settings live in a scratch folder.
 #pragma once
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
+
 #include "LorvaneAsync/ManualClock.h"
+#include "LorvaneAsync/ManualExecutor.h"
 #include "LorvaneCore/foundation/Json.h"
 #include "Lorvane/storage/CollectionsNavigation.h"
 #include "Lorvane/storage/UserCloudGateway.h"
@@ -98,9 +103,38 @@ class RecordingNavigation final : public CollectionsNavigation {
 public:
     void openPlaylist(const UUID& id) override { log.push_back("open " + id.uuidString()); }
     void forgetPlaylist(const UUID& id) override { log.push_back("forget " + id.uuidString()); }
-    void refreshPlaylist(const LocalPlaylist& playlist) override { log.push_back("refresh " + playlist.id.uuidString()); }
+    void refreshPlaylist(const LocalPlaylist& playlist) override {
+        log.push_back("refresh " + playlist.id.uuidString());
+        shown.push_back(playlist);
+    }
     std::vector<std::string> log;
+    // The playlists the open page was told to show, in order.
+    std::vector<LocalPlaylist> shown;
 };
+
+// Runs the executor until it is idle with no work out on the store's writer: a sync pass's work
+// on the store runs on the writer thread and answers through the event loop, which runs meanwhile.
+inline void runWithWriters(async::ManualExecutor& executor, std::initializer_list<const StoreWriter*> writers) {
+    const auto idle = [&writers] {
+        return std::all_of(writers.begin(), writers.end(), [](const StoreWriter* writer) { return writer->worksOut() == 0; });
+    };
+    for (;;) {
+        executor.runUntilIdle();
+        if (idle()) return;
+        // Every work out answers: the wait ends with the event that brings its result.
+        while (!idle()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+// Advances the clock a millisecond at a time and runs as above after each step: the sync's gateway
+// waits on the clock, and a wait begun after a merge answered must still fall within `duration`.
+inline void advanceWithWriters(async::ManualClock& clock, async::ManualExecutor& executor,
+                               std::initializer_list<const StoreWriter*> writers, std::chrono::milliseconds duration) {
+    for (auto step = std::chrono::milliseconds(0); step < duration; ++step) {
+        clock.advance(std::chrono::milliseconds(1));
+        runWithWriters(executor, writers);
+    }
+}
 
 inline UserData::Environment environmentIn(const std::filesystem::path& folder, ErrorSink* errors = nullptr) {
     UserData::Environment environment;

@@ -168,7 +168,7 @@ TEST(DiscoveryController, VisibleSuggestionsFollowTheSelectedRoot) {
 
 TEST(DiscoveryController, ExposuresAreRecordedOncePerVisibleIdentity) {
     Verified h({{"1", {}}, {"2", {}}}, {}, DiscoveryHarness::pinning({"1", "2"}), false);
-    h.controller.saveChoice = [](const DiscoveryChoice&) { return true; };
+    h.controller.saveChoice = [](const DiscoveryChoice&) { return SaveResult::settled(true); };
     h.controller.recordExposure("album:11");
     h.controller.recordExposure("album:11");
     EXPECT_EQ(h.store.load(h.gateway.current).exposures.size(), 1u);
@@ -187,10 +187,18 @@ TEST(DiscoveryController, ExposuresAreRecordedOncePerVisibleIdentity) {
     h.controller.recordExposure("album:11");
     EXPECT_EQ(h.controller.cache()->exposures.size(), 1u);
 
-    // Without an installed or a succeeding saveChoice, a reset changes nothing.
-    h.controller.saveChoice = [](const DiscoveryChoice&) { return false; };
+    // Without an installed or a succeeding saveChoice, a reset changes nothing: neither one
+    // refused at once nor one whose commit the store refuses later.
+    h.controller.saveChoice = [](const DiscoveryChoice&) { return SaveResult::refused(); };
     h.controller.resetLearning();
     EXPECT_EQ(h.controller.cache()->exposures.size(), 1u);
+    const SaveResult committing;
+    h.controller.saveChoice = [committing](const DiscoveryChoice&) { return committing; };
+    h.controller.resetLearning();
+    EXPECT_EQ(h.controller.cache()->exposures.size(), 1u) << "not before the store kept it";
+    committing.settle(false);
+    EXPECT_EQ(h.controller.cache()->exposures.size(), 1u);
+    EXPECT_EQ(h.store.load(h.gateway.current).exposures.size(), 1u);
 }
 
 TEST(DiscoveryController, SortsRootsByArtistIDAsText) {

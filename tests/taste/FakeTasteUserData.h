@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "Lorvane/taste/TasteUserData.h"
 
@@ -17,8 +18,10 @@ public:
     RatingEnvelope published;
     // What the settings file holds.
     RatingEnvelope stored;
-    // No local store: snapshot saves fail.
+    // No local store: snapshot saves are refused before they are queued.
     bool storeAvailable = true;
+    // Saves are published and wait for finishCommits, as the store's writer holds them.
+    bool holdCommits = false;
     // Settings saves throw.
     bool settingsSaveFails = false;
     int snapshotSaves = 0;
@@ -27,9 +30,20 @@ public:
     RecordingLookup::Snapshot snapshot() const override { return current; }
     SaveResult saveSnapshot(UserSnapshot snapshot, bool) override {
         ++snapshotSaves;
-        if (!storeAvailable) return SaveResult::settled(false);
+        if (!storeAvailable) return SaveResult::refused();
+        if (held.empty()) durable = current;
         current = std::make_shared<const UserSnapshot>(std::move(snapshot));
-        return SaveResult::settled(true);
+        if (!holdCommits) return SaveResult::settled(true);
+        held.push_back(SaveResult());
+        return held.back();
+    }
+    // Ends the held commits: durable, or refused by the store, which puts the last durable
+    // snapshot back, as the user data does.
+    void finishCommits(bool stored) {
+        if (!stored) current = durable;
+        std::vector<SaveResult> ending = std::move(held);
+        held.clear();
+        for (const SaveResult& result : ending) result.settle(stored);
     }
     AppSettings settings() const override { return currentSettings; }
     bool settingsLoaded() const override { return loaded; }
@@ -40,6 +54,9 @@ public:
         if (settingsSaveFails) throw std::runtime_error("settings file not writable");
         stored = envelope;
     }
+
+    std::vector<SaveResult> held;
+    RecordingLookup::Snapshot durable = current;
 
     // A restart: the published envelope is what the file holds.
     void reload() { published = stored; }

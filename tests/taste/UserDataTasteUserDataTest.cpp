@@ -15,6 +15,7 @@
 #include "Lorvane/storage/LocalStore.h"
 #include "Lorvane/storage/UserData.h"
 #include "support/CallbackErrorSink.h"
+#include "support/RefusedCommit.h"
 #include "Lorvane/access/AccessState.h"
 #include "Lorvane/taste/Taste.h"
 #include "Lorvane/taste/UserDataTasteUserData.h"
@@ -86,7 +87,7 @@ TEST_F(UserDataTasteUserDataTest, TheSnapshotIsSharedUntilUserDataPublishesAnoth
 
     UserSnapshot liked = data.snapshot();
     liked.preferences.push_back(TrackPreference{song("1"), TrackAffinity::liked, Date(5), std::nullopt, std::nullopt});
-    EXPECT_FALSE(adapter.saveSnapshot(liked, true).hasFailed());
+    EXPECT_FALSE(adapter.saveSnapshot(liked, true).wasRefused());
     EXPECT_EQ(data.snapshot(), liked);
     EXPECT_EQ(*adapter.snapshot(), liked);
     // What an earlier caller holds stays as it was.
@@ -95,7 +96,7 @@ TEST_F(UserDataTasteUserDataTest, TheSnapshotIsSharedUntilUserDataPublishesAnoth
     // A change made elsewhere (a restore, another model's save) reaches Taste too.
     UserSnapshot other = liked;
     other.preferences.clear();
-    ASSERT_FALSE(data.saveSnapshot(other, false).hasFailed());
+    ASSERT_FALSE(data.saveSnapshot(other, false).wasRefused());
     EXPECT_EQ(*adapter.snapshot(), other);
 }
 
@@ -103,7 +104,7 @@ TEST_F(UserDataTasteUserDataTest, ASaveWithoutAStoreFailsAndKeepsTheSnapshot) {
     const auto before = adapter.snapshot();
     UserSnapshot liked;
     liked.preferences.push_back(TrackPreference{song("1"), TrackAffinity::liked, Date(5), std::nullopt, std::nullopt});
-    EXPECT_TRUE(adapter.saveSnapshot(liked, true).hasFailed());
+    EXPECT_TRUE(adapter.saveSnapshot(liked, true).wasRefused());
     EXPECT_EQ(failures, 1);
     EXPECT_EQ(*adapter.snapshot(), *before);
 }
@@ -154,6 +155,9 @@ TEST_F(UserDataTasteUserDataTest, ALikeUnderTasteIsSavedQueuedInTheSettingsDocum
                 false, executor, clock, access, unheard);
 
     taste.toggleLike(song("7"));
+    // Apple Music hears of the like once the store kept it.
+    EXPECT_TRUE(gateway.sent.empty());
+    data.waitForWrites();
     executor.runUntilIdle();
     const auto liked = TrackPreferenceIndex(data.snapshot().preferences.toVector()).preference(song("7"));
     ASSERT_TRUE(liked);
@@ -171,6 +175,44 @@ TEST_F(UserDataTasteUserDataTest, ALikeUnderTasteIsSavedQueuedInTheSettingsDocum
     EXPECT_EQ(stored().ratingsSyncedAt, Date(1000));
     EXPECT_TRUE(data.settingsEnvelope().outbox.empty());
     EXPECT_TRUE(stored().importWelcomeDismissed);
+}
+
+TEST_F(UserDataTasteUserDataTest, ALikeTheStoreRefusesIsTakenBackAndNeverLeaves) {
+    openStore();
+    async::ManualExecutor executor;
+    ManualWallClock clock{Date(1000)};
+    AccessState access(false);
+    access.setIsAuthorized(true);
+    auto owned = std::make_unique<QueuedRatingGateway>();
+    QueuedRatingGateway& gateway = *owned;
+    Taste taste(adapter, [](const ResourceID&) { return std::optional<std::vector<MusicResource>>(); }, std::move(owned),
+                false, executor, clock, access, errors);
+    QSignalSpy changed(&taste, &Taste::preferencesChanged);
+    const auto affinity = [&] {
+        const auto kept = TrackPreferenceIndex(data.snapshot().preferences.toVector()).preference(song("7"));
+        return kept ? kept->affinity : TrackAffinity::neutral;
+    };
+
+    test::refuseTheNextCommit(data);
+    taste.toggleLike(song("7"));
+    EXPECT_EQ(affinity(), TrackAffinity::liked) << "shown at once";
+    data.waitForWrites();
+    executor.runUntilIdle();
+
+    EXPECT_EQ(affinity(), TrackAffinity::neutral);
+    EXPECT_EQ(changed.count(), 2) << "the lists follow the like and then its taking back";
+    EXPECT_EQ(failures, 1);
+    EXPECT_TRUE(gateway.sent.empty());
+    EXPECT_TRUE(data.settingsEnvelope().outbox.empty());
+    EXPECT_TRUE(stored().outbox.empty());
+
+    // The next like, kept, goes out as one change from neutral.
+    taste.toggleLike(song("7"));
+    data.waitForWrites();
+    executor.runUntilIdle();
+    EXPECT_EQ(affinity(), TrackAffinity::liked);
+    EXPECT_EQ(gateway.sent, (std::vector<std::string>{"7"}));
+    EXPECT_EQ(failures, 1);
 }
 
 }  // namespace

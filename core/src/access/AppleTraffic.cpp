@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "LorvaneAsync/Spawn.h"
+#include "LorvaneCore/access/ClassifiedError.h"
 #include "LorvaneCore/access/ImportPacing.h"
 #include "LorvaneCore/access/LibraryGatewayHTTPError.h"
 #include "LorvaneCore/foundation/Json.h"
@@ -89,10 +90,11 @@ void AppleTraffic::hold(Duration duration, bool pausesOnly) {
 }
 
 bool AppleTraffic::recordFailure(const std::exception& error) {
-    if (dynamic_cast<const json::DecodingError*>(&error) != nullptr) {
+    const ClassifiedError classified(error);
+    if (classified.as<json::DecodingError>()) {
         return false;
     }
-    const auto refusal = LibraryGatewayHTTPError::from(error);
+    const auto refusal = LibraryGatewayHTTPError::from(classified);
     if (!refusal) {
         return false;
     }

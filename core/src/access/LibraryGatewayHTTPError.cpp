@@ -1,6 +1,7 @@
 // Classifying any thrown error into a web API refusal.
 #include "LorvaneCore/access/LibraryGatewayHTTPError.h"
 
+#include "LorvaneCore/access/ClassifiedError.h"
 #include "LorvaneCore/access/ImportPacing.h"
 #include "LorvaneCore/access/MusicDataRequestError.h"
 #include "LorvaneCore/foundation/Json.h"
@@ -8,13 +9,13 @@
 namespace lorvane {
 
 std::optional<LibraryGatewayHTTPError> LibraryGatewayHTTPError::from(const std::exception& error) {
-    if (const auto* refusal = dynamic_cast<const LibraryGatewayHTTPError*>(&error)) {
-        return *refusal;
-    }
-    if (dynamic_cast<const json::DecodingError*>(&error) != nullptr) {
-        return unreadable();
-    }
-    if (const auto* request = dynamic_cast<const MusicDataRequestError*>(&error)) {
+    return from(ClassifiedError(error));
+}
+
+std::optional<LibraryGatewayHTTPError> LibraryGatewayHTTPError::from(const ClassifiedError& error) {
+    if (const auto* refusal = error.as<LibraryGatewayHTTPError>()) return *refusal;
+    if (error.as<json::DecodingError>()) return unreadable();
+    if (const auto* request = error.as<MusicDataRequestError>()) {
         const auto& header = request->retryAfter();
         const auto seconds =
             ImportPacing::retryAfterSeconds(header ? std::optional<std::string_view>(*header) : std::nullopt);

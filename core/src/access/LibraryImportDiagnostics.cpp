@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "LorvaneCore/access/ClassifiedError.h"
 #include "LorvaneCore/foundation/Json.h"
 #include "LorvaneCore/foundation/Error.h"
 
@@ -61,7 +62,7 @@ std::string LibraryImportDiagnostics::typeName(const std::exception& error) {
 }
 
 std::string LibraryImportDiagnostics::domain(const std::exception& error) {
-    if (const auto* classified = dynamic_cast<const Error*>(&error)) {
+    if (const Error* classified = ClassifiedError(error).error()) {
         return classified->domain();
     }
     std::string name = qualifiedTypeName(error);
@@ -72,12 +73,12 @@ std::string LibraryImportDiagnostics::domain(const std::exception& error) {
 }
 
 long long LibraryImportDiagnostics::code(const std::exception& error) {
-    const auto* classified = dynamic_cast<const Error*>(&error);
+    const Error* classified = ClassifiedError(error).error();
     return classified != nullptr ? classified->code() : 1;
 }
 
 std::string LibraryImportDiagnostics::decodingDetail(const std::exception& error) {
-    const auto* decoding = dynamic_cast<const json::DecodingError*>(&error);
+    const auto* decoding = ClassifiedError(error).as<json::DecodingError>();
     if (decoding == nullptr) {
         return {};
     }

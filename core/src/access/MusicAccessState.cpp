@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "LorvaneCore/access/ClassifiedError.h"
 #include "LorvaneCore/foundation/URLError.h"
 
 namespace lorvane {
@@ -16,7 +17,7 @@ constexpr std::array networkCodes{
 };
 
 MusicAccessState::Value stateFor(const std::exception& error) {
-    const auto* urlError = dynamic_cast<const URLError*>(&error);
+    const auto* urlError = ClassifiedError(error).as<URLError>();
     if (urlError != nullptr &&
         std::find(networkCodes.begin(), networkCodes.end(), urlError->errorCase()) != networkCodes.end()) {
         return MusicAccessState::networkUnavailable;

@@ -11,6 +11,8 @@
 
 namespace lorvane {
 
+class ClassifiedError;
+
 class LibraryGatewayHTTPError final : public Error {
 public:
     LibraryGatewayHTTPError(std::int64_t status, std::optional<std::int64_t> retryAfterSeconds, bool isUnreadable)
@@ -24,6 +26,7 @@ public:
     // cancellation, the catalog's own errors).
     static std::optional<LibraryGatewayHTTPError> from(const std::exception& error);
     static std::optional<LibraryGatewayHTTPError> from(const std::exception_ptr& error);
+    static std::optional<LibraryGatewayHTTPError> from(const ClassifiedError& error);
 
     // 0 when the answer was unreadable.
     std::int64_t status() const { return status_; }
@@ -31,7 +34,9 @@ public:
     bool isUnreadable() const { return isUnreadable_; }
 
     std::string description() const override;
-    std::string domain() const override { return "lorvane.LibraryGatewayHTTPError"; }
+    // The family ClassifiedError reads an error of this type by.
+    static constexpr const char* errorDomain = "lorvane.LibraryGatewayHTTPError";
+    std::string domain() const override { return errorDomain; }
     int code() const override { return 1; }
 
     bool operator==(const LibraryGatewayHTTPError& other) const {

@@ -24,7 +24,9 @@ public:
     const std::optional<std::string>& retryAfter() const { return retryAfter_; }
 
     std::string description() const override;
-    std::string domain() const override { return "lorvane.MusicDataRequestError"; }
+    // The family ClassifiedError reads an error of this type by.
+    static constexpr const char* errorDomain = "lorvane.MusicDataRequestError";
+    std::string domain() const override { return errorDomain; }
     int code() const override { return 1; }
 
 private:

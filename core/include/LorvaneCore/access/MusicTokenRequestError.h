@@ -27,7 +27,9 @@ public:
 
     Case errorCase() const { return case_; }
     std::string description() const override;
-    std::string domain() const override { return "lorvane.MusicTokenRequestError"; }
+    // The family ClassifiedError reads an error of this type by.
+    static constexpr const char* errorDomain = "lorvane.MusicTokenRequestError";
+    std::string domain() const override { return errorDomain; }
     int code() const override { return static_cast<int>(case_); }
 
 private:

@@ -21,7 +21,9 @@ public:
 
     Case errorCase() const { return case_; }
     std::string description() const override;
-    std::string domain() const override { return "lorvane.CatalogError"; }
+    // The family ClassifiedError reads an error of this type by.
+    static constexpr const char* errorDomain = "lorvane.CatalogError";
+    std::string domain() const override { return errorDomain; }
     int code() const override { return static_cast<int>(case_); }
 
     bool operator==(const CatalogError& other) const { return case_ == other.case_; }

@@ -48,7 +48,9 @@ public:
     // The texts the platform's decoder gives users for each kind.
     std::string description() const override;
     // The platform coder's domain and codes: missing values share one code, bad values another.
-    std::string domain() const override { return "NSCocoaErrorDomain"; }
+    // The family ClassifiedError reads an error of this type by.
+    static constexpr const char* errorDomain = "NSCocoaErrorDomain";
+    std::string domain() const override { return errorDomain; }
     int code() const override;
 
     // Called while the error travels out of nested values, so the path reads outermost first.

@@ -37,7 +37,9 @@ public:
     Case errorCase() const { return case_; }
     std::string description() const override;
     // The URL loading domain, and the case's platform code (-1009 for notConnectedToInternet).
-    std::string domain() const override { return "NSURLErrorDomain"; }
+    // The family ClassifiedError reads an error of this type by.
+    static constexpr const char* errorDomain = "NSURLErrorDomain";
+    std::string domain() const override { return errorDomain; }
     int code() const override { return static_cast<int>(case_); }
 
 private:
