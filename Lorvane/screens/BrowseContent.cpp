@@ -196,6 +196,10 @@ void BrowseContent::refresh() {
             bar->field()->setFocus(Qt::OtherFocusReason);
             bar->field()->setCursorPosition(*cursor);
         }
+        if (CollectionFilterBar* bar = filterBar(); bar && focusesFilter_ && state_.page == BrowsePageState::Page::browse) {
+            focusesFilter_ = false;
+            bar->field()->setFocus(Qt::OtherFocusReason);
+        }
         return;
     }
     applyState();
@@ -282,6 +286,7 @@ HomeContent* BrowseContent::adoptHome(QWidget* parent) {
                                                        .artwork = parts_.artwork,
                                                        .discovery = parts_.discovery},
                                     parent);
+        connect(keptHome_, &HomeContent::libraryOpened, this, [this] { focusesFilter_ = true; });
     } else {
         keptHome_->setParent(parent);
         keptHome_->show();

@@ -156,6 +156,8 @@ private:
     // Kept across pages: a switch between collections gives it the new values.
     QPointer<CollectionHeading> heading_{};
     bool headingShown_ = false;
+    // Set when a page was opened for typing into: the next page built with a filter takes the keys.
+    bool focusesFilter_ = false;
     // The album case at the card's width, drawn once for every grid the pane builds.
     QImage caseImage_{};
     // The card captions laid out lately, handed from each grid to the next.

@@ -152,6 +152,7 @@ QWidget* HomeContent::header() {
             parts_.navigation.remember(true);
             parts_.navigation.leaveSearch();
             parts_.navigation.showBrowse(BrowseCollection::library, BrowseCategory::songs);
+            emit libraryOpened();
         });
     } else if (state_.action == HomePageState::HeaderAction::importLibrary) {
         headerAction_ = new SessionButton(tr("Import library"), SessionButton::Style::action,

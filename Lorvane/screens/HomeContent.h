@@ -60,6 +60,10 @@ public:
     QLabel* countLabel(int index) const;
     DiscoveryHomeSection* discovery() const { return discovery_; }
 
+signals:
+    // The header's "Open library" opened the library's songs: the keys go to that page's filter.
+    void libraryOpened();
+
 private:
     class HomeTrackSource;
 

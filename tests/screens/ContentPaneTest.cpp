@@ -3,6 +3,8 @@
 // songs, and the pages a user switches between.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
@@ -248,6 +250,41 @@ TEST_F(ContentPaneTest, HomeAndLibraryPagesAndTheirSwitch) {
 // The pane keeps home and the collection heading while other pages show, instead of deleting and
 // building them on every switch. A kept heading must show the open collection, not the one it was
 // last used for: its title, the filter and order the switch reset, the counts and the artists' button.
+TEST_F(ContentPaneTest, OpenLibraryGivesTheKeysToTheSongsFilter) {
+    ASSERT_TRUE(model->library().hasImportedLibrary());
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* search = new QLineEdit(&window);  // the header's search field, which had the keys
+    layout->addWidget(search);
+    openPane();
+    pane->setParent(&window);
+    layout->addWidget(pane.get());
+    // The pane goes with the fixture, not with this window, whatever the test's end.
+    const std::unique_ptr<QWidget, void (*)(QWidget*)> release(pane.get(), [](QWidget* widget) { widget->setParent(nullptr); });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    search->setFocus();
+    settle();
+    ASSERT_NE(pane->home(), nullptr);
+    ASSERT_NE(pane->home()->headerAction(), nullptr);
+    ASSERT_EQ(pane->home()->headerAction()->text(), "Open library");
+
+    pane->home()->headerAction()->click();
+    settle();
+    ASSERT_NE(pane->filterBar(), nullptr);
+    EXPECT_TRUE(pane->filterBar()->field()->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), "Song 1");
+    settle();
+    EXPECT_EQ(model->navigation().list().browseFilter(), "Song 1");
+    EXPECT_TRUE(search->text().isEmpty());
+
+    // Another page opened later keeps the keys where they are.
+    search->setFocus();
+    showLibrary(BrowseCategory::albums);
+    settle();
+    EXPECT_TRUE(search->hasFocus());
+}
+
 TEST_F(ContentPaneTest, HomeAndTheCollectionHeadingAreKeptAcrossSwitchesAndShowTheOpenPage) {
     setLibrary(120, 60);
     openPane();
