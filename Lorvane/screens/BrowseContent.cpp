@@ -1,5 +1,6 @@
 // The page switch, the browse page's blocks and their wiring to the models.
 #include "Lorvane/screens/BrowseContent.h"
+#include "Lorvane/screens/StartSettled.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -119,6 +120,7 @@ BrowsePageState::Inputs BrowseContent::inputs() {
     const auto& resource = page.currentResource();
     const auto& detail = page.resourceDetail();
     return BrowsePageState::Inputs{
+        .isSettled = startSettled(parts_.userData, parts_.access),
         .isAuthorized = parts_.access.isAuthorized(),
         .canPlay = parts_.access.canPlay(),
         .isExploring = parts_.explore.isExploring(),

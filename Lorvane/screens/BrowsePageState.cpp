@@ -31,8 +31,8 @@ BrowsePageState BrowsePageState::of(const Inputs& in) {
     const bool promptAllowsConnect = !prompt || *prompt == LibraryImportCard::running ||
                                      *prompt == LibraryImportCard::emptyResult ||
                                      *prompt == LibraryImportCard::completed;
-    state.connectCard = !in.isAuthorized && promptAllowsConnect;
-    state.availability = in.isAuthorized && !in.canPlay;
+    state.connectCard = in.isSettled && !in.isAuthorized && promptAllowsConnect;
+    state.availability = in.isSettled && in.isAuthorized && !in.canPlay;
 
     if (in.isExploring) {
         state.page = Page::explore;
@@ -71,7 +71,7 @@ BrowsePageState BrowsePageState::of(const Inputs& in) {
     state.artistCatalog = hasResource && kind == ResourceKind::artist;
     state.similarArtists = in.hasRelatedArtists;
     state.loadMore = in.visibleCount < state.totalRows || in.canLoadMoreSearch;
-    state.emptyState = state.totalRows == 0 && !hasResource && load != PageLoad::Case::failed &&
+    state.emptyState = in.isSettled && state.totalRows == 0 && !hasResource && load != PageLoad::Case::failed &&
                        load != PageLoad::Case::loading && load != PageLoad::Case::slow;
 
     if (state.emptyState) {

@@ -19,6 +19,9 @@ namespace lorvane {
 
 struct BrowsePageState {
     struct Inputs {
+        // Whether the stored data has been read and access asked for: until then no notice or
+        // empty state says what is missing.
+        bool isSettled = true;
         bool isAuthorized = false;
         bool canPlay = false;
         bool isExploring = false;

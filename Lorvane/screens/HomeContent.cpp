@@ -1,5 +1,6 @@
 // The home page's blocks.
 #include "Lorvane/screens/HomeContent.h"
+#include "Lorvane/screens/StartSettled.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -84,8 +85,7 @@ QLabel* HomeContent::countLabel(int index) const { return index < counts_.size()
 HomePageState::Inputs HomeContent::inputs() {
     BrowseList& list = parts_.navigation.list();
     const HomeSelection& home = list.home();
-    const bool accessAsked = parts_.access.isAuthorized() || parts_.access.musicAccess() != MusicAccessState::checking;
-    return {.isSettled = parts_.userData.store() != nullptr && accessAsked,
+    return {.isSettled = startSettled(parts_.userData, parts_.access),
             .showsListeningHistoryNotice = list.showsListeningHistoryNotice(),
             .importPrompt = parts_.actions.drawnPrompt(list.importPrompt()),
             .isLibraryStart = list.isLibraryStart(),

@@ -125,6 +125,27 @@ TEST(BrowsePage, SlotsOfABrowsePage) {
     }
 }
 
+TEST(BrowsePage, NoNoticeOrEmptyStateBeforeTheStoredDataIsReadAndAccessAsked) {
+    In unsettled;
+    unsettled.isSettled = false;
+    unsettled.collection = BrowseCollection::library;
+    unsettled.category = BrowseCategory::songs;
+    unsettled.importPrompt = LibraryImportCard::firstAccess;
+    const auto before = BrowsePageState::of(unsettled);
+    EXPECT_FALSE(before.connectCard);
+    EXPECT_FALSE(before.emptyState);
+    EXPECT_EQ(before.empty, Empty::none);
+    unsettled.isAuthorized = true;  // asked, the answer on playback still out
+    EXPECT_FALSE(BrowsePageState::of(unsettled).availability);
+
+    In settled = unsettled;
+    settled.isSettled = true;
+    settled.isAuthorized = false;
+    settled.importPrompt.reset();
+    EXPECT_TRUE(BrowsePageState::of(settled).connectCard);
+    EXPECT_TRUE(BrowsePageState::of(settled).emptyState);
+}
+
 TEST(BrowsePage, EmptyStatesAndTitles) {
     In noAccess;
     noAccess.collection = BrowseCollection::library;
