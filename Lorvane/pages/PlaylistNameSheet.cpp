@@ -44,17 +44,12 @@ PlaylistNameSheet::PlaylistNameSheet(Action action, const QString& name, std::fu
 
     SessionButton::Options options;
     options.contentInset = 12;
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
     cancel_ = makeCancelButton(options);
-    buttons->addWidget(cancel_);
     SessionButton::Options primary = options;
     primary.emphasis = SessionStyles::Emphasis::primary;
     primary_ = new SessionButton(action == Action::create ? lorvane::tr("Create") : lorvane::tr("Rename"), SessionButton::Style::action,
                                  primary, this);
-    buttons->addWidget(primary_);
-    column->addLayout(buttons);
+    column->addLayout(buttonRow(cancel_, primary_));
 
     connect(primary_, &QAbstractButton::clicked, this, &PlaylistNameSheet::submit);
     connect(field_, &QLineEdit::returnPressed, this, &PlaylistNameSheet::submit);

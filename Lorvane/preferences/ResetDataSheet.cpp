@@ -56,16 +56,11 @@ ResetDataSheet::ResetDataSheet(Actions actions, QWidget* parent) : SessionSheet(
     options.font = body;
     options.minHeight = 0;
     options.contentInset = 12;
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
     cancel_ = makeCancelButton(options);
-    buttons->addWidget(cancel_);
     SessionButton::Options destructive = options;
     destructive.destructive = true;
     delete_ = new SessionButton(tr("Delete Lorvane data"), SessionButton::Style::action, destructive, this);
-    buttons->addWidget(delete_);
-    column->addLayout(buttons);
+    column->addLayout(buttonRow(cancel_, delete_));
 
     connect(delete_, &QAbstractButton::clicked, this, [this] {
         refresh();

@@ -16,6 +16,15 @@ SessionButton* SessionSheet::makeCancelButton(const SessionButtonOptions& option
     return cancel;
 }
 
+QHBoxLayout* SessionSheet::buttonRow(SessionButton* cancel, SessionButton* action) {
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    buttons->addWidget(cancel);
+    buttons->addWidget(action);
+    return buttons;
+}
+
 void SessionSheet::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), ground());

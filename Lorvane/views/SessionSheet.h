@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QHBoxLayout>
 
 #include "Lorvane/views/SessionButton.h"
 
@@ -21,6 +22,8 @@ public:
 protected:
     // "Cancel", also on Escape: closes the sheet and saves nothing.
     SessionButton* makeCancelButton(const SessionButtonOptions& options);
+    // The sheet's buttons in one row, flush right: "Cancel" and then the sheet's action.
+    static QHBoxLayout* buttonRow(SessionButton* cancel, SessionButton* action);
 
     void paintEvent(QPaintEvent* event) override;
 };
