@@ -10,6 +10,7 @@ LORVANE_PACKAGES=(
   nlohmann-json3-dev libicu-dev libsqlite3-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-inter fonts-dejavu-core dbus playerctl
+  xvfb xdotool imagemagick
   desktop-file-utils appstream lld
 )
 

@@ -1,0 +1,213 @@
+#!/usr/bin/env bash
+# The main road driven from a user's seat: the built program on a display server and session bus of
+# its own, worked with xdotool keys and clicks and with playerctl, a screenshot after each step.
+# Usage: road.sh LORVANE_EXECUTABLE WORK_DIR
+set -euo pipefail
+
+LORVANE="${1:?the lorvane executable}"
+WORK="${2:?a folder for the data, the log and the screenshots}"
+
+fail() {
+  echo "desktop road: FAILED: $*" >&2
+  exit 1
+}
+
+# Everything the road needs is installed by the README's commands; a missing tool fails the road
+# instead of skipping it, as a road that did not run proves nothing.
+for tool in Xvfb xdotool playerctl dbus-run-session import; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/test installs it)"
+done
+
+# Its own session bus, so that playerctl sees this Lorvane and no other player, and the single
+# instance lock's hand-over never reaches a Lorvane the user runs.
+if [ -z "${LORVANE_ROAD_ON_OWN_BUS:-}" ]; then
+  LORVANE_ROAD_ON_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+
+rm -rf "$WORK"
+mkdir -p "$WORK/shots" "$WORK/runtime" "$WORK/config" "$WORK/cache"
+chmod 700 "$WORK/runtime"
+export XDG_RUNTIME_DIR="$WORK/runtime" XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache"
+# No Apple Music tokens: the demo, which never touches the network.
+unset LORVANE_DEVELOPER_TOKEN LORVANE_MUSIC_USER_TOKEN LORVANE_CLOUD_FOLDER LORVANE_DEMO_LIBRARY_SONGS
+# The test command runs everything else offscreen; this program is to meet a real display.
+export QT_QPA_PLATFORM=xcb
+# What is still allocated at exit is Qt's (its plugins, fonts and the xcb connection's caches,
+# freed by no one at exit); the road's own faults are use-after-free and the like, which stay on.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+xvfb_pid=""
+lorvane_pid=""
+cleanup() {
+  if [ -n "$lorvane_pid" ] && kill -0 "$lorvane_pid" 2>/dev/null; then kill -KILL "$lorvane_pid"; fi
+  if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then kill "$xvfb_pid"; fi
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and writes its number once it takes connections.
+: >"$WORK/display"
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 100); do
+  [ -s "$WORK/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -s "$WORK/display" ] || fail "no display server could start: $(tr '\n' ' ' <"$WORK/xvfb.log")"
+export DISPLAY=":$(tr -d '\n' <"$WORK/display")"
+echo "desktop road: display $DISPLAY, bus $DBUS_SESSION_BUS_ADDRESS, folder $WORK"
+
+step=0
+shot() {
+  step=$((step + 1))
+  import -window root "$WORK/shots/$(printf '%02d' "$step")-$1.png"
+  echo "desktop road: ${SECONDS}s $1"
+}
+
+# Microseconds on the wall clock, read without starting a process.
+micros() { echo "${EPOCHREALTIME/./}"; }
+
+# wait_for SECONDS WHAT COMMAND...: polls COMMAND until it succeeds.
+wait_for() {
+  local seconds="$1" what="$2"; shift 2
+  local deadline=$(( $(micros) + seconds * 1000000 ))
+  until "$@" >/dev/null 2>&1; do
+    if [ "$(micros)" -ge "$deadline" ]; then
+      shot "failed"
+      fail "$what (not within ${seconds}s)"
+    fi
+    sleep 0.05
+  done
+}
+
+start_lorvane() {
+  "$LORVANE" --data-root "$WORK/data" --log "$WORK/lorvane.log" >>"$WORK/lorvane.out" 2>&1 &
+  lorvane_pid=$!
+}
+
+main_window() { xdotool search --onlyvisible --name '^Lorvane$' | head -n 1; }
+window_maps() { [ -n "$(main_window)" ]; }
+window_gone() { [ -z "$(xdotool search --onlyvisible --name '^(Lorvane|Settings)$')" ]; }
+settings_shows() { [ -n "$(xdotool search --onlyvisible --name '^Settings$')" ]; }
+import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
+player_says() { [ "$(playerctl "$@" 2>/dev/null)" = "$expected" ]; }
+title_is() { expected="$1"; player_says metadata title; }
+status_is() { expected="$1"; player_says status; }
+# Ended once it is gone or only waits to be reaped (kill -0 still reaches it then).
+lorvane_ended() { ! grep -qs '^State:[[:space:]]*[^Z]' "/proc/$lorvane_pid/status"; }
+
+# Places in the window are offsets from its top left corner, read from the window itself.
+window=""
+focus_window() {
+  window="$(main_window)"
+  xdotool windowfocus --sync "$window"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  window_x="$X" window_y="$Y"
+}
+click_at() { xdotool mousemove --sync $((window_x + $1)) $((window_y + $2)) click 1; }
+# Something is drawn at a place when its pixels vary: a cover, a line of text (the empty window
+# is one flat colour, light or dark).
+drawn_at() {
+  local spread
+  spread="$(import -window root -crop "32x16+$((window_x + $1))+$((window_y + $2))" -format '%[fx:standard_deviation]' info:)"
+  awk -v spread="$spread" 'BEGIN { exit !(spread > 0.05) }'
+}
+# region NAME X Y W H: keeps a crop of the window; region_changed NAME X Y W H: the same place
+# differs from it now.
+region() { import -window root -crop "$4x$5+$((window_x + $2))+$((window_y + $3))" "$WORK/$1.png"; }
+region_changed() {
+  import -window root -crop "$4x$5+$((window_x + $2))+$((window_y + $3))" "$WORK/$1-now.png"
+  local differing
+  differing="$(compare -metric AE "$WORK/$1.png" "$WORK/$1-now.png" null: 2>&1)" || true
+  [ "$differing" != "0" ]
+}
+# The page's title line, where home's greeting gives way to the results' heading; the
+# now-playing bar's title (the position beside it moves by itself).
+page_title=(page-title 360 240 640 40)
+bar_title=(bar-title 100 44 300 28)
+
+# A first start on a fresh container: the window maps and the demo library's import ends.
+start_lorvane
+wait_for 30 "the window maps" window_maps
+shot "window"
+wait_for 60 "the demo library's import ends" import_ended
+shot "imported"
+
+# Search from the keys, then open the first result: the album's cover is the first card.
+focus_window
+xdotool key ctrl+f
+xdotool type --delay 20 "copper garden"
+region "${page_title[@]}"
+xdotool key Return
+wait_for 10 "the search's page opens" region_changed "${page_title[@]}"
+# The first card's cover: the page shows "Loading music…" there before the results.
+wait_for 10 "the search shows its first result" drawn_at 420 390
+shot "search"
+click_at 438 400
+# The album's first song row, its title.
+wait_for 10 "the album's songs show" drawn_at 470 562
+shot "album"
+
+# Space on the selected row plays it; MPRIS reports it.
+click_at 700 581
+xdotool key space
+wait_for 10 "playerctl says Playing" status_is Playing
+wait_for 5 "playerctl names the album's first song" title_is "Paper Waves"
+expected="Copper Garden"
+player_says metadata album || fail "the song playing is not from the album opened: $(playerctl metadata album)"
+shot "playing"
+
+playerctl position 30
+position_reached() { awk -v at="$(playerctl position)" 'BEGIN { exit !(at >= 30 && at < 40) }'; }
+wait_for 5 "playerctl position 30 seeks" position_reached
+shot "seeked"
+
+region "${bar_title[@]}"
+playerctl next
+wait_for 5 "playerctl next plays the album's second song" title_is "Ember Rooms"
+wait_for 5 "the now-playing bar shows the new title" region_changed "${bar_title[@]}"
+shot "next"
+
+focus_window
+xdotool key ctrl+comma
+wait_for 10 "Ctrl+, opens Settings" settings_shows
+shot "settings"
+
+# Ctrl+Q closes the window within a second; the process then ends once the session is saved.
+# That takes about half a second more on a quiet machine, and several times longer when the test
+# command runs every core's share of tests beside this one, so only the window has the hard bound.
+# The clock starts once xdotool has sent the keys.
+# Paused first, so that the position kept for the restart holds still.
+playerctl pause
+wait_for 5 "playerctl pauses" status_is Paused
+quit_position="$(playerctl position)"
+focus_window
+xdotool key ctrl+q
+started_quit="$(micros)"
+wait_for 1 "Ctrl+Q closes the window within a second" window_gone
+closed_ms=$(( ($(micros) - started_quit) / 1000 ))
+wait_for 10 "Lorvane ends after Ctrl+Q" lorvane_ended
+ended_ms=$(( ($(micros) - started_quit) / 1000 ))
+status=0
+wait "$lorvane_pid" || status=$?
+[ "$status" -eq 0 ] || fail "Lorvane ended with $status after Ctrl+Q: $(tail -n 20 "$WORK/lorvane.out")"
+echo "desktop road: Ctrl+Q closed the window in $closed_ms ms, the process ended in $ended_ms ms"
+shot "quit"
+
+# A restart on the same container restores the queue where it was.
+start_lorvane
+wait_for 30 "the window maps again" window_maps
+wait_for 20 "the restored queue's song is offered over MPRIS" title_is "Ember Rooms"
+expected="Copper Garden"
+player_says metadata album || fail "the restored song is not the album's: $(playerctl metadata album)"
+restored_position="$(playerctl position)"
+awk -v was="$quit_position" -v now="$restored_position" 'BEGIN { exit !(now >= was - 1 && now <= was + 1) }' ||
+  fail "the restart put the song at ${restored_position}s instead of ${quit_position}s"
+shot "restarted"
+focus_window
+xdotool key ctrl+q
+wait_for 10 "Lorvane ends after the restart" lorvane_ended
+status=0
+wait "$lorvane_pid" || status=$?
+[ "$status" -eq 0 ] || fail "Lorvane ended with $status after its restart: $(tail -n 20 "$WORK/lorvane.out")"
+echo "desktop road: passed; screenshots in $WORK/shots"
