@@ -32,9 +32,6 @@ export XDG_RUNTIME_DIR="$WORK/runtime" XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_
 unset LORVANE_DEVELOPER_TOKEN LORVANE_MUSIC_USER_TOKEN LORVANE_CLOUD_FOLDER LORVANE_DEMO_LIBRARY_SONGS
 # The test command runs everything else offscreen; this program is to meet a real display.
 export QT_QPA_PLATFORM=xcb
-# What is still allocated at exit is Qt's (its plugins, fonts and the xcb connection's caches,
-# freed by no one at exit); the road's own faults are use-after-free and the like, which stay on.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 xvfb_pid=""
 lorvane_pid=""
@@ -188,6 +185,7 @@ wait_for 1 "Ctrl+Q closes the window within a second" window_gone
 closed_ms=$(( ($(micros) - started_quit) / 1000 ))
 wait_for 10 "Lorvane ends after Ctrl+Q" lorvane_ended
 ended_ms=$(( ($(micros) - started_quit) / 1000 ))
+# A sanitizer's report, a leak at exit too, ends the program with a status of its own.
 status=0
 wait "$lorvane_pid" || status=$?
 [ "$status" -eq 0 ] || fail "Lorvane ended with $status after Ctrl+Q: $(tail -n 20 "$WORK/lorvane.out")"
