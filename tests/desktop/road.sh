@@ -170,14 +170,13 @@ xdotool key ctrl+comma
 wait_for 10 "Ctrl+, opens Settings" settings_shows
 shot "settings"
 
-# Ctrl+Q closes the window within a second; the process then ends once the session is saved.
-# That takes about half a second more on a quiet machine, and several times longer when the test
-# command runs every core's share of tests beside this one, so only the window has the hard bound.
-# The clock starts once xdotool has sent the keys.
 # Paused first, so that the position kept for the restart holds still.
 playerctl pause
 wait_for 5 "playerctl pauses" status_is Paused
 quit_position="$(playerctl position)"
+# Ctrl+Q closes the window within a second. The process ends once the session is on disk, a few
+# tenths of a second later here, but seconds later on a machine busy with other builds: it has
+# a looser bound, and both times are printed. The clock starts once xdotool has sent the keys.
 focus_window
 xdotool key ctrl+q
 started_quit="$(micros)"
