@@ -22,7 +22,6 @@
 #include "Lorvane/pages/ResourceDetailHeader.h"
 #include "Lorvane/pages/ResourceGridView.h"
 #include "Lorvane/pages/ResourceShelf.h"
-#include "Lorvane/pages/TrackListBody.h"
 #include "Lorvane/screens/BrowseResourceSource.h"
 #include "Lorvane/screens/HomeContent.h"
 #include "Lorvane/tracks/AlbumCaseOverlay.h"
@@ -104,10 +103,31 @@ BrowseContent::~BrowseContent() {
     delete heading_.data();
 }
 
+// The songs' list without its minimum height while a filter or a load leaves it nothing to show:
+// the page keeps it, and shows it again with the same state, when rows come back.
+class BrowseContent::SongsBody final : public ScrollBody {
+public:
+    explicit SongsBody(TrackListView& list) : list_(list) { list_.setWindowed(true); }
+    QWidget& bodyWidget() override { return list_; }
+    int contentHeight(int) override { return shown ? list_.contentHeight() : 0; }
+    void setScrollOffset(int offset) override { list_.setScrollOffset(offset); }
+    bool shown = true;
+
+private:
+    TrackListView& list_;
+};
+
 CollectionFilterBar* BrowseContent::filterBar() const {
-    if (collectionBar_) return &collectionBar_->filters();
-    return filterBar_;
+    switch (state_.bar) {
+        case BrowsePageState::Bar::collectionBar: return collectionBar_ ? &collectionBar_->filters() : nullptr;
+        case BrowsePageState::Bar::collectionHeading: return heading_ && headingShown_ ? &heading_->filters() : nullptr;
+        case BrowsePageState::Bar::filterBar: return ownFilterBar_;
+        case BrowsePageState::Bar::none: return nullptr;
+    }
+    return nullptr;
 }
+
+bool BrowseContent::showsSongs() const { return songList_ && songsBody_ && songsBody_->shown; }
 
 BrowsePageState::Inputs BrowseContent::inputs() {
     OpenPage& page = parts_.navigation.page();
@@ -145,87 +165,81 @@ BrowsePageState::Inputs BrowseContent::inputs() {
     };
 }
 
-std::string BrowseContent::structureKey(const BrowsePageState& s) {
+BrowseContent::PageKey BrowseContent::pageKey(const BrowsePageState& s) const {
     OpenPage& page = parts_.navigation.page();
-    std::string key;
-    auto add = [&key](bool flag) { key += flag ? '1' : '0'; };
-    key += std::to_string(int(s.page));
-    for (bool flag : {s.connectCard, s.availability, s.searchHeading, s.detailHeader, s.loadNotice, s.playlistList,
-                      s.resourceGrid, s.songs, s.artistCatalog, s.similarArtists, s.loadMore, s.emptyState,
-                      s.unidentifiedArtistsButton, s.songsHeading}) {
-        add(flag);
-    }
     // The Explore page is one block over its model, whatever section or entry it shows.
-    const bool explore = s.page == BrowsePageState::Page::explore;
-    key += std::to_string(int(s.bar)) + std::to_string(int(s.empty)) + "|" + (explore ? "explore" : page.scope());
-    if (s.empty == BrowsePageState::Empty::importCard) {
-        // The card's button speaks of access while it is missing, so a grant builds it again.
-        if (auto prompt = parts_.actions.drawnPrompt(parts_.navigation.list().importPrompt())) key += "|card" + std::to_string(int(*prompt));
-        add(parts_.access.isAuthorized());
-    }
-    if (s.similarArtists && page.resourceDetail()) {
-        for (const MusicResource& artist : page.resourceDetail()->relatedArtists) key += "|" + artist.id.rawValue;
-    }
-    if (s.playlistList) key += "|" + std::to_string(parts_.navigation.browseCache().revisions.playlists);
+    PageKey key{.page = s.page, .scope = s.page == BrowsePageState::Page::explore ? std::string("explore") : page.scope()};
     if (s.page == BrowsePageState::Page::localPlaylist && page.currentPlaylistID()) {
-        // An emptied or first-filled playlist swaps its notice and its list.
         const std::vector<LocalPlaylist>& stored = parts_.userData.snapshot().playlists;
         const auto shown = std::find_if(stored.begin(), stored.end(), [&page](const LocalPlaylist& playlist) {
             return playlist.id == *page.currentPlaylistID();
         });
-        key += "|pl" + page.currentPlaylistID()->uuidString() +
-               (shown != stored.end() && shown->entries.empty() ? "0" : "1");
+        key.playlistFilled = !(shown != stored.end() && shown->entries.empty());
     }
     return key;
 }
 
 void BrowseContent::refresh() {
     state_ = BrowsePageState::of(inputs());
-    const std::string key = structureKey(state_);
-    if (key != key_) {
-        const bool samePage = !key_.empty() && key_.substr(key_.find('|')) == key.substr(key.find('|'));
-        // A filter that hides the "load more" control or empties the list builds the page again
-        // while the user is still typing: the new field takes the keys where the old one left off.
-        const CollectionFilterBar* typedIn = filterBar();
-        const std::optional<int> cursor = typedIn && typedIn->field()->hasFocus()
-                                              ? std::optional(typedIn->field()->cursorPosition())
-                                              : std::nullopt;
-        key_ = key;
-        build();
-        if (!samePage) scroll_->relayout();
+    PageKey key = pageKey(state_);
+    if (key_ == key) {
         applyState();
-        if (CollectionFilterBar* bar = filterBar(); bar && cursor && samePage) {
-            bar->field()->setFocus(Qt::OtherFocusReason);
-            bar->field()->setCursorPosition(*cursor);
-        }
-        if (CollectionFilterBar* bar = filterBar(); bar && focusesFilter_ && state_.page == BrowsePageState::Page::browse) {
-            focusesFilter_ = false;
-            bar->field()->setFocus(Qt::OtherFocusReason);
-        }
         return;
     }
+    key_ = std::move(key);
+    build();
+    scroll_->relayout();
     applyState();
+    if (CollectionFilterBar* bar = filterBar(); bar && focusesFilter_ && state_.page == BrowsePageState::Page::browse) {
+        focusesFilter_ = false;
+        bar->field()->setFocus(Qt::OtherFocusReason);
+    }
 }
 
-QWidget* BrowseContent::notices(QWidget* parent) {
-    if (!state_.connectCard && !state_.availability) return nullptr;
+QWidget* BrowseContent::slotBox(QWidget* parent) {
     auto* box = new QWidget(parent);
-    QVBoxLayout* layout = browseColumn(box, 24);
-    if (state_.connectCard) {
-        auto* card = new ConnectCard(box);
-        connect(card, &ConnectCard::connectRequested, this, [this] { parts_.actions.requestAuthorization(); });
-        layout->addWidget(card);
+    browseColumn(box, 0);
+    // Hidden until the state fills it; hidden blocks take no room and no spacing in the column.
+    box->hide();
+    return box;
+}
+
+void BrowseContent::fill(FilledSlot& slot, bool shown, const std::string& from,
+                         const std::function<QWidget*(QWidget*)>& make) {
+    if (!slot.box) return;
+    if (shown && slot.madeFrom != from) {
+        for (QWidget* child : slot.box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete child;
+        slot.madeFrom = from;
+        if (QWidget* made = make(slot.box)) slot.box->layout()->addWidget(made);
     }
-    if (state_.availability) {
+    const bool filled = !slot.box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty();
+    slot.box->setVisible(shown && filled);
+}
+
+void BrowseContent::applyNotices() {
+    if (!noticesBox_) return;
+    if (state_.connectCard && !connectCard_) {
+        auto* card = new ConnectCard(noticesBox_);
+        connect(card, &ConnectCard::connectRequested, this, [this] { parts_.actions.requestAuthorization(); });
+        static_cast<QVBoxLayout*>(noticesBox_->layout())->insertWidget(0, card);
+        connectCard_ = card;
+    }
+    if (state_.availability && !availability_) {
         const AccessState& access = parts_.access;
         auto* notice = new PlaybackAvailabilityNotice(
             PlaybackAvailabilityNotice::Parts{.musicAccess = [&access] { return access.musicAccess(); },
                                               .refreshAccess = [this] { parts_.actions.refreshAccess(); }},
-            box);
-        notice->refresh();
-        layout->addWidget(notice);
+            noticesBox_);
+        noticesBox_->layout()->addWidget(notice);
+        availability_ = notice;
     }
-    return box;
+    if (connectCard_) connectCard_->setVisible(state_.connectCard);
+    if (availability_) {
+        if (state_.availability) static_cast<PlaybackAvailabilityNotice*>(availability_.data())->refresh();
+        availability_->setVisible(state_.availability);
+    }
+    static_cast<QVBoxLayout*>(noticesBox_->layout())->setSpacing(24);
+    noticesBox_->setVisible(state_.connectCard || state_.availability);
 }
 
 QWidget* BrowseContent::searchHeading(QWidget* parent) {
@@ -269,7 +283,6 @@ QWidget* BrowseContent::adoptHeading(QWidget* parent) {
     // into the filter of the page before.
     heading_->filters().field()->setText(QString::fromStdString(parts_.navigation.list().browseFilter()));
     headingShown_ = true;
-    filterBar_ = &heading_->filters();
     return heading_;
 }
 
@@ -406,7 +419,8 @@ QWidget* BrowseContent::buildHeader() {
     auto* header = new QWidget;
     QVBoxLayout* layout = browseColumn(header, PageScrollArea::spacing);
     OpenPage& page = parts_.navigation.page();
-    if (QWidget* box = notices(header)) layout->addWidget(box);
+    noticesBox_ = slotBox(header);
+    layout->addWidget(noticesBox_);
 
     using Page = BrowsePageState::Page;
     if (state_.page == Page::home) {
@@ -429,6 +443,8 @@ QWidget* BrowseContent::buildHeader() {
         return header;
     }
 
+    // What the scope fixes (a search, a resource, a collection) is built here; what a load or a
+    // filter changes is built too, hidden, or into a slot that applyState fills.
     if (state_.searchHeading) layout->addWidget(searchHeading(header));
     const auto& resource = page.currentResource();
     if (state_.detailHeader && resource) {
@@ -455,100 +471,72 @@ QWidget* BrowseContent::buildHeader() {
         }
         case BrowsePageState::Bar::collectionHeading: layout->addWidget(adoptHeading(header)); break;
         case BrowsePageState::Bar::filterBar:
-            filterBar_ = makeFilterBar(header);
-            layout->addWidget(filterBar_);
+        case BrowsePageState::Bar::none:
+            // A resource without a collection bar shows its filter once it has songs.
+            if (resource) {
+                ownFilterBar_ = makeFilterBar(header);
+                ownFilterBar_->hide();
+                layout->addWidget(ownFilterBar_);
+            }
             break;
-        case BrowsePageState::Bar::none: break;
     }
-    if (state_.loadNotice) {
-        loadNotice_ = new PageLoadNotice(PageClock{parts_.clock, parts_.executor}, header);
-        connect(loadNotice_, &PageLoadNotice::retryRequested, this,
-                [this] { parts_.actions.retryPage(parts_.navigation.page().load()); });
-        layout->addWidget(loadNotice_);
-    }
-    if (state_.playlistList) layout->addWidget(playlistList(header));
-
-    const bool album = resource && resource->id.kind == ResourceKind::album;
-    // The grid is the page's long list unless songs follow it.
-    if (state_.resourceGrid) {
-        resourceSource_ = std::make_unique<BrowseResourceSource>(parts_.navigation.list(), page);
-        if (caseImage_.isNull() || caseImage_.devicePixelRatio() != devicePixelRatioF()) {
-            caseImage_ = AlbumCaseOverlay::rendered(ResourceCardLayout::cardWidth, devicePixelRatioF());
-        }
-        grid_ = new ResourceGridView(ResourceGridView::Parts{.source = *resourceSource_,
-                                                             .actions = cards_,
-                                                             .artwork = parts_.artwork,
-                                                             .caseImage = &caseImage_,
-                                                             .captions = &captions_},
-                                     header);
-        grid_->refresh();
-        if (state_.songs) layout->addWidget(grid_);
-    }
-    if (state_.songs && (state_.songsHeading || album)) {
-        layout->addWidget(new SessionContentSectionHeader(state_.songsTitle, std::nullopt, {}, header));
-    }
-    if (state_.songs && album) {
+    loadNotice_ = new PageLoadNotice(PageClock{parts_.clock, parts_.executor}, header);
+    loadNotice_->hide();
+    connect(loadNotice_, &PageLoadNotice::retryRequested, this,
+            [this] { parts_.actions.retryPage(parts_.navigation.page().load()); });
+    layout->addWidget(loadNotice_);
+    playlistSlot_ = {.box = slotBox(header)};
+    layout->addWidget(playlistSlot_.box);
+    gridSlot_ = slotBox(header);
+    layout->addWidget(gridSlot_);
+    songsHeadingSlot_ = {.box = slotBox(header)};
+    layout->addWidget(songsHeadingSlot_.box);
+    if (resource && resource->id.kind == ResourceKind::album) {
         albumRows_ = new AlbumTrackRows(
             AlbumTrackRows::Parts{.models = parts_.songs, .marquee = parts_.marquee, .artwork = parts_.artwork},
             header);
+        albumRows_->hide();
         layout->addWidget(albumRows_);
     }
     return header;
 }
 
 QWidget* BrowseContent::buildFooter() {
+    if (state_.page == BrowsePageState::Page::localPlaylist && playlist_) return playlist_->makeFooter();
+    if (state_.page != BrowsePageState::Page::browse) return nullptr;
     auto* footer = new QWidget;
     QVBoxLayout* layout = browseColumn(footer, PageScrollArea::spacing);
-    bool any = false;
     OpenPage& page = parts_.navigation.page();
-    if (state_.page == BrowsePageState::Page::localPlaylist && playlist_) {
-        delete footer;
-        return playlist_->makeFooter();
+    if (state_.artistCatalog) {
+        artistCatalog_ = new ArtistCatalogContent(
+            ArtistCatalogContent::Parts{.page = page,
+                                        .actions = parts_.actions,
+                                        .cards = cards_,
+                                        .executor = parts_.executor,
+                                        .clock = PageClock{parts_.clock, parts_.executor},
+                                        .artwork = parts_.artwork},
+            footer);
+        layout->addWidget(artistCatalog_);
     }
-    if (state_.page == BrowsePageState::Page::browse) {
-        if (state_.artistCatalog) {
-            artistCatalog_ = new ArtistCatalogContent(
-                ArtistCatalogContent::Parts{.page = page,
-                                            .actions = parts_.actions,
-                                            .cards = cards_,
-                                            .executor = parts_.executor,
-                                            .clock = PageClock{parts_.clock, parts_.executor},
-                                            .artwork = parts_.artwork},
-                footer);
-            layout->addWidget(artistCatalog_);
-            any = true;
-        }
-        if (state_.similarArtists && page.resourceDetail()) {
-            layout->addWidget(ResourceShelf::make(tr("Similar artists"), page.resourceDetail()->relatedArtists,
-                                                  std::nullopt, cards_, parts_.artwork, footer));
-            any = true;
-        }
-        if (state_.loadMore) {
-            loadMore_ = new LoadMoreControl(tr("Load more"), std::nullopt, Qt::AlignHCenter,
-                                            PageClock{parts_.clock, parts_.executor}, footer);
-            connect(loadMore_, &LoadMoreControl::requested, this, &BrowseContent::loadMoreClicked);
-            layout->addWidget(loadMore_);
-            any = true;
-        }
-        if (state_.emptyState) {
-            if (QWidget* empty = emptyState(footer)) {
-                layout->addWidget(empty);
-                any = true;
-            }
-        }
-    }
-    if (!any) {
-        delete footer;
-        return nullptr;
-    }
+    similarSlot_ = {.box = slotBox(footer)};
+    layout->addWidget(similarSlot_.box);
+    loadMore_ = new LoadMoreControl(tr("Load more"), std::nullopt, Qt::AlignHCenter,
+                                    PageClock{parts_.clock, parts_.executor}, footer);
+    loadMore_->hide();
+    connect(loadMore_, &LoadMoreControl::requested, this, &BrowseContent::loadMoreClicked);
+    layout->addWidget(loadMore_);
+    emptySlot_ = {.box = slotBox(footer)};
+    layout->addWidget(emptySlot_.box);
     return footer;
 }
 
 void BrowseContent::build() {
     // What the old page showed goes with it; the sources go last, after the views that read them.
+    for (QPointer<QWidget>* block : {&noticesBox_, &connectCard_, &availability_, &gridSlot_}) *block = nullptr;
+    for (FilledSlot* slot : {&playlistSlot_, &songsHeadingSlot_, &similarSlot_, &emptySlot_}) *slot = {};
     detailHeader_ = nullptr;
     collectionBar_ = nullptr;
-    filterBar_ = nullptr;
+    ownFilterBar_ = nullptr;
     loadNotice_ = nullptr;
     loadMore_ = nullptr;
     albumRows_ = nullptr;
@@ -557,7 +545,7 @@ void BrowseContent::build() {
     artistCatalog_ = nullptr;
     searchStatus_ = nullptr;
     parkKeptBlocks();
-    std::unique_ptr<ScrollBody> oldBody = std::move(trackBody_);
+    std::unique_ptr<SongsBody> oldBody = std::move(songsBody_);
     QPointer<TrackListView> oldList = songList_;
     QPointer<ResourceGridView> oldGrid = grid_;
     auto oldTracks = std::move(trackSource_);
@@ -567,6 +555,7 @@ void BrowseContent::build() {
     delete oldGrid.data();
     songList_ = nullptr;
     grid_ = nullptr;
+    gridIsBody_ = false;
 
     const auto& playlistID = parts_.navigation.page().currentPlaylistID();
     if (state_.page != BrowsePageState::Page::localPlaylist || !playlistID) {
@@ -591,22 +580,99 @@ void BrowseContent::build() {
 
     QWidget* header = buildHeader();
     ScrollBody* body = playlist_ ? playlist_->body() : nullptr;
-    const auto& resource = parts_.navigation.page().currentResource();
+    scroll_->setPage(header, body, buildFooter(), true);
+}
+
+void BrowseContent::placeBody() {
+    OpenPage& page = parts_.navigation.page();
+    const auto& resource = page.currentResource();
     const bool album = resource && resource->id.kind == ResourceKind::album;
-    if (state_.page == BrowsePageState::Page::browse && state_.songs && !album) {
-        trackSource_ = std::make_unique<BrowseTrackSource>(parts_.navigation.list(), parts_.navigation.page());
+    if (state_.songs && !album && !songList_) {
+        trackSource_ = std::make_unique<BrowseTrackSource>(parts_.navigation.list(), page);
         songList_ = new TrackListView(
             TrackListView::Parts{.source = *trackSource_, .models = parts_.songs, .marquee = parts_.marquee,
                                  .artwork = parts_.artwork},
             {.showsTrackNumber = false, .drawsSelectionSurface = true, .isEmbedded = false});
-        songList_->refresh();
-        trackBody_ = std::make_unique<TrackListBody>(*songList_);
-        body = trackBody_.get();
-    } else if (grid_ && !state_.songs) {
-        grid_->setWindowed(true);
-        body = grid_;
+        songsBody_ = std::make_unique<SongsBody>(*songList_);
+        // The grid was the long list; songs follow it now, so it becomes a block of the header.
+        if (grid_ && gridIsBody_) {
+            QPointer<ResourceGridView> old = grid_;
+            scroll_->setPage(scroll_->header(), songsBody_.get(), scroll_->footer(), false);
+            delete old.data();
+            grid_ = nullptr;
+            gridIsBody_ = false;
+        }
     }
-    scroll_->setPage(header, body, buildFooter(), true);
+    if (songsBody_) songsBody_->shown = state_.songs;
+    if (state_.resourceGrid && !grid_) {
+        if (!resourceSource_) resourceSource_ = std::make_unique<BrowseResourceSource>(parts_.navigation.list(), page);
+        if (caseImage_.isNull() || caseImage_.devicePixelRatio() != devicePixelRatioF()) {
+            caseImage_ = AlbumCaseOverlay::rendered(ResourceCardLayout::cardWidth, devicePixelRatioF());
+        }
+        grid_ = new ResourceGridView(ResourceGridView::Parts{.source = *resourceSource_,
+                                                             .actions = cards_,
+                                                             .artwork = parts_.artwork,
+                                                             .caseImage = &caseImage_,
+                                                             .captions = &captions_},
+                                     gridSlot_);
+        // The grid is the page's long list unless songs may follow it.
+        gridIsBody_ = !songList_ && !state_.songs;
+        if (gridIsBody_) {
+            grid_->setWindowed(true);
+        } else {
+            gridSlot_->layout()->addWidget(grid_);
+        }
+    }
+    if (grid_ && !gridIsBody_) gridSlot_->setVisible(state_.resourceGrid);
+    ScrollBody* body = songsBody_ ? static_cast<ScrollBody*>(songsBody_.get())
+                                  : (grid_ && gridIsBody_ ? static_cast<ScrollBody*>(grid_.data()) : nullptr);
+    if (body && body != scroll_->body()) scroll_->setPage(scroll_->header(), body, scroll_->footer(), false);
+}
+
+std::string BrowseContent::emptyStateKey() const {
+    std::string key = std::to_string(int(state_.empty));
+    if (state_.empty == BrowsePageState::Empty::importCard) {
+        // The card's button speaks of access while it is missing, so a grant makes it again.
+        if (auto prompt = parts_.actions.drawnPrompt(parts_.navigation.list().importPrompt())) {
+            key += "|card" + std::to_string(int(*prompt));
+        }
+        key += parts_.access.isAuthorized() ? "|1" : "|0";
+    }
+    return key;
+}
+
+void BrowseContent::applyBrowseBlocks() {
+    OpenPage& page = parts_.navigation.page();
+    BrowseList& list = parts_.navigation.list();
+    const auto& resource = page.currentResource();
+    const bool album = resource && resource->id.kind == ResourceKind::album;
+    if (ownFilterBar_) ownFilterBar_->setVisible(state_.bar == BrowsePageState::Bar::filterBar);
+    if (loadNotice_) loadNotice_->setVisible(state_.loadNotice);
+    if (loadMore_) loadMore_->setVisible(state_.loadMore);
+
+    const auto limit = std::max<std::int64_t>(list.browseLimit(), 0);
+    const auto shownPlaylists = std::min<std::size_t>(list.localPlaylists().size(), std::size_t(limit));
+    fill(playlistSlot_, state_.playlistList,
+         std::to_string(parts_.navigation.browseCache().revisions.playlists) + "|" + std::to_string(shownPlaylists),
+         [this](QWidget* parent) { return playlistList(parent); });
+    fill(songsHeadingSlot_, state_.songs && (state_.songsHeading || album), state_.songsTitle.toStdString(),
+         [this](QWidget* parent) {
+             return new SessionContentSectionHeader(state_.songsTitle, std::nullopt, {}, parent);
+         });
+    if (albumRows_) albumRows_->setVisible(state_.songs);
+    const auto& detail = page.resourceDetail();
+    std::string related;
+    if (detail) {
+        for (const MusicResource& artist : detail->relatedArtists) related += artist.id.rawValue + "|";
+    }
+    fill(similarSlot_, state_.similarArtists && detail, related, [this](QWidget* parent) -> QWidget* {
+        const auto& shown = parts_.navigation.page().resourceDetail();
+        if (!shown) return nullptr;
+        return ResourceShelf::make(tr("Similar artists"), shown->relatedArtists, std::nullopt, cards_,
+                                   parts_.artwork, parent);
+    });
+    fill(emptySlot_, state_.emptyState, emptyStateKey(), [this](QWidget* parent) { return emptyState(parent); });
+    placeBody();
 }
 
 PageLoad BrowseContent::loadMoreLoad() {
@@ -626,6 +692,8 @@ void BrowseContent::applyState() {
     OpenPage& page = parts_.navigation.page();
     BrowseList& list = parts_.navigation.list();
     const auto& resource = page.currentResource();
+    applyNotices();
+    if (state_.page == BrowsePageState::Page::browse) applyBrowseBlocks();
     if (detailHeader_ && resource) detailHeader_->apply(*resource, page.resourceDetail(), page.load());
     if (resource) {
         const auto& detail = page.resourceDetail();

@@ -2,16 +2,18 @@
 // browser"). Above every page the connect card while access is missing and the availability
 // notice while playback is not possible; then Explore, a local playlist, home, or the browse page
 // that serves library collections, resource pages and search results with one layout. The pane
-// observes the models through one coalesced refresh; the page's blocks are built again only when
-// the page or the set of blocks changed, and otherwise take the new values in place, so a grown
-// limit adds rows under the same scroll position.
+// observes the models through one coalesced refresh; a page's blocks are built once for the page
+// and its scope, and the state only shows, hides and fills them, so a load finishing or a filter
+// typed keeps the header, the field with the keys and the scroll position.
 #pragma once
 
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Lorvane/access/AccessState.h"
@@ -91,14 +93,18 @@ public:
     // The blocks of the page on screen, when it has them.
     TrackListView* songList() const { return songList_; }
     ResourceGridView* grid() const { return grid_; }
+    // Whether the page's song list stands in the page with rows to show (it stays built while a
+    // filter or a load hides it).
+    bool showsSongs() const;
     ResourceDetailHeader* detailHeader() const { return detailHeader_; }
     ResourceCollectionBar* collectionBar() const { return collectionBar_; }
     // The heading of a collection page; kept while other pages show, so null only before the
     // first collection page.
     CollectionHeading* collectionHeading() const { return heading_; }
     CollectionFilterBar* filterBar() const;
-    PageLoadNotice* loadNotice() const { return loadNotice_; }
-    LoadMoreControl* loadMore() const { return loadMore_; }
+    // Built with every browse page; null while the state hides them.
+    PageLoadNotice* loadNotice() const { return state_.loadNotice ? loadNotice_.data() : nullptr; }
+    LoadMoreControl* loadMore() const { return state_.loadMore ? loadMore_.data() : nullptr; }
     AlbumTrackRows* albumRows() const { return albumRows_; }
     HomeContent* home() const { return home_; }
     // The open local playlist's page.
@@ -107,12 +113,32 @@ public:
     ArtistCatalogContent* artistCatalog() const { return artistCatalog_; }
 
 private:
-    std::string structureKey(const BrowsePageState& state);
+    // What a page's blocks are built for. A local playlist's own content lays out an empty and a
+    // filled playlist differently, so its page also says which one it shows.
+    struct PageKey {
+        BrowsePageState::Page page = BrowsePageState::Page::home;
+        std::string scope;
+        std::optional<bool> playlistFilled{};
+        bool operator==(const PageKey&) const = default;
+    };
+    // A block whose content is made from values (the playlists, the similar artists, the empty
+    // state): made again only when the values it was made from change.
+    struct FilledSlot {
+        QPointer<QWidget> box{};
+        std::optional<std::string> madeFrom{};
+    };
+    class SongsBody;
+
+    PageKey pageKey(const BrowsePageState& state) const;
     void build();
     QWidget* buildHeader();
     QWidget* buildFooter();
     void applyState();
-    QWidget* notices(QWidget* parent);
+    void applyNotices();
+    void applyBrowseBlocks();
+    void placeBody();
+    void fill(FilledSlot& slot, bool shown, const std::string& from, const std::function<QWidget*(QWidget*)>& make);
+    QWidget* slotBox(QWidget* parent);
     QWidget* searchHeading(QWidget* parent);
     QWidget* adoptHeading(QWidget* parent);
     HomeContent* adoptHome(QWidget* parent);
@@ -120,6 +146,7 @@ private:
     void parkKeptBlocks();
     QWidget* playlistList(QWidget* parent);
     QWidget* emptyState(QWidget* parent);
+    std::string emptyStateKey() const;
     CollectionFilterBar* makeFilterBar(QWidget* parent);
     void wireActions(ResourceDetailActions& actions);
     void loadMoreClicked();
@@ -129,22 +156,33 @@ private:
     ModelResourceCards cards_;
     PageScrollArea* scroll_{};
     BrowsePageState state_{};
-    std::string key_{};
+    std::optional<PageKey> key_{};
     CoalescedRefresh coalesced_{this, [this] { refresh(); }};
 
     std::unique_ptr<BrowseTrackSource> trackSource_{};
     // Kept while the same playlist stays open, so its filter survives the rebuilds.
     std::unique_ptr<LocalPlaylistContent> playlist_{};
     std::unique_ptr<BrowseResourceSource> resourceSource_{};
-    std::unique_ptr<ScrollBody> trackBody_{};
+    std::unique_ptr<SongsBody> songsBody_{};
     QPointer<TrackListView> songList_{};
     QPointer<ResourceGridView> grid_{};
+    // Whether the grid is the page's long list rather than a block of its header.
+    bool gridIsBody_ = false;
+    QPointer<QWidget> noticesBox_{};
+    QPointer<QWidget> connectCard_{};
+    QPointer<QWidget> availability_{};
     QPointer<ResourceDetailHeader> detailHeader_{};
     QPointer<ResourceCollectionBar> collectionBar_{};
-    QPointer<CollectionFilterBar> filterBar_{};
+    // The plain filter bar of a resource page without a collection bar.
+    QPointer<CollectionFilterBar> ownFilterBar_{};
     QPointer<PageLoadNotice> loadNotice_{};
     QPointer<LoadMoreControl> loadMore_{};
     QPointer<AlbumTrackRows> albumRows_{};
+    QPointer<QWidget> gridSlot_{};
+    FilledSlot playlistSlot_{};
+    FilledSlot songsHeadingSlot_{};
+    FilledSlot similarSlot_{};
+    FilledSlot emptySlot_{};
     QPointer<HomeContent> home_{};
     // Kept while other pages show, so leaving home and coming back neither deletes nor builds it.
     QPointer<HomeContent> keptHome_{};

@@ -221,6 +221,83 @@ TEST_F(ContentPaneTest, AnAlbumPagePlaysItsFilteredSongsAndNothingWhenTheFilterH
     EXPECT_EQ(pane->collectionBar()->actions().pin()->accessibleName(), "Unpin");
 }
 
+// An artist's page is built once for its scope: a load that starts, finishes or refreshes shows
+// and hides the notice, the songs and the similar artists, while the header and the filter field
+// the user is typing into stay the same widgets, with the keys and the text.
+TEST_F(ContentPaneTest, ALoadFinishingKeepsTheHeaderAndTheFilterAndShowsTheBlocksOfItsState) {
+    const MusicResource artist{.id = ResourceID{"ar1", ResourceKind::artist}, .title = "Belda Torthavin"};
+    auto related = [](std::initializer_list<const char*> ids) {
+        CatalogDetail detail;
+        for (const char* id : ids) detail.relatedArtists.push_back({.id = ResourceID{id, ResourceKind::artist}, .title = id});
+        return detail;
+    };
+    OpenPage& page = model->navigation().page();
+    model->navigation().remember(true);
+    model->navigation().leaveSearch();
+    page.setCurrentResource(artist);
+    page.setLoad(PageLoad::loading());
+    openPane();
+    pane->show();
+    QApplication::setActiveWindow(pane.get());
+    ResourceDetailHeader* const header = pane->detailHeader();
+    CollectionFilterBar* const filter = pane->filterBar();
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(filter, nullptr);
+    filter->field()->setFocus();
+    QTest::keyClicks(filter->field(), "Song");
+    settle();
+
+    struct Step {
+        const char* name;
+        PageLoad load;
+        int songs;
+        std::optional<CatalogDetail> detail;
+        bool notice;
+        bool similar;
+    };
+    const std::vector<Step> steps{
+        {"loading", PageLoad::loading(), 0, std::nullopt, true, false},
+        {"finished", PageLoad::ready(), 12, related({"x1", "x2"}), false, true},
+        {"refreshing", PageLoad::refreshing(), 12, related({"x1", "x2"}), true, true},
+        {"others related", PageLoad::ready(), 12, related({"x3"}), false, true},
+        {"no songs left", PageLoad::ready(), 0, std::nullopt, false, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        page.setTracks(test::songs(step.songs));
+        page.setResourceDetail(step.detail);
+        page.setLoad(step.load);
+        settle();
+        EXPECT_EQ(pane->detailHeader(), header);
+        EXPECT_EQ(pane->filterBar(), filter);
+        EXPECT_TRUE(filter->field()->hasFocus());
+        EXPECT_EQ(filter->field()->text(), "Song");
+        EXPECT_EQ(filter->field()->cursorPosition(), 4);
+        EXPECT_EQ(pane->loadNotice() != nullptr, step.notice);
+        if (pane->loadNotice()) {
+            EXPECT_TRUE(pane->loadNotice()->isVisibleTo(pane.get()));
+        }
+        EXPECT_EQ(pane->showsSongs(), step.songs > 0);
+        EXPECT_EQ(pane->state().songs, step.songs > 0);
+        std::vector<QString> shelves;
+        for (const QLabel* label : pane->findChildren<QLabel*>()) {
+            if (label->isVisibleTo(pane.get()) && label->text() == "Similar artists") shelves.push_back(label->text());
+        }
+        EXPECT_EQ(shelves.size(), step.similar ? 1u : 0u);
+        if (step.similar && step.detail) {
+            // The shelf shows the artists of this step, not those of the first one it was made for.
+            for (const MusicResource& shown : step.detail->relatedArtists) {
+                bool found = false;
+                for (const QWidget* widget : pane->findChildren<QWidget*>()) {
+                    found = found || (widget->isVisibleTo(pane.get()) &&
+                                      widget->accessibleName() == QString::fromStdString(shown.title));
+                }
+                EXPECT_TRUE(found) << shown.title;
+            }
+        }
+    }
+}
+
 TEST_F(ContentPaneTest, HomeAndLibraryPagesAndTheirSwitch) {
     // A pin gives home content, so the header stands beside any import card.
     model->collections().togglePin(MusicResource{.id = ResourceID{"al1", ResourceKind::album}, .title = "Pinned"});
