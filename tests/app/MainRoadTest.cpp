@@ -1,0 +1,279 @@
+// The main road from a user's seat, driven through the real window's widget tree on manual clocks:
+// a first start that imports, then browsing, playing, liking, resting and continuing.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
+#include <QLabel>
+#include <QTest>
+
+#include <algorithm>
+#include <set>
+
+#include "AppFixture.h"
+#include "Lorvane/app/AppLaunch.h"
+#include "Lorvane/app/ContainerBootstrap.h"
+#include "Lorvane/pages/ResourceDetailActions.h"
+#include "Lorvane/pages/ResourceGridView.h"
+#include "Lorvane/screens/ImportBar.h"
+#include "Lorvane/screens/ImportCardView.h"
+#include "Lorvane/sidebar/SidebarListView.h"
+#include "Lorvane/tracks/NowPlayingBar.h"
+#include "Lorvane/tracks/TrackListView.h"
+#include "support/PrivateBus.h"
+#include "support/WidgetRender.h"
+
+namespace lorvane::testing {
+namespace main_road_test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class MainRoadTest : public AppFixture {
+protected:
+    ~MainRoadTest() override {
+        remote_.reset();
+        launch_.reset();
+        test::settle();
+    }
+
+    // The program as the executable builds it, on the fixture's data home and clocks; returns once
+    // the window is drawn and its content is in place.
+    void start() {
+        AppLaunch::Environment environment;
+        environment.model.dataHome = scratch.path();
+        environment.model.logSink = sink;
+        environment.model.executor = &executor;
+        environment.model.clock = &clock;
+        environment.model.wallClock = &wallClock;
+        if (configure) configure(environment.model);
+        environment.arguments = {"lorvane"};
+        launch_ = std::make_unique<AppLaunch>(std::move(environment));
+        launch_->window().setAttribute(Qt::WA_DontShowOnScreen);
+        launch_->window().resize(MainWindow::defaultSize);
+        launch_->show();
+        require(spinUntil([&] { return launch_->content() != nullptr; }), "the window's content was never built");
+        writing.emplace_back(&model().userData());
+        networks.emplace_back(&model().network());
+        // The remote control as the process offers it, on the test's own bus.
+        if (bus.started) {
+            remote_ = std::make_unique<AppRemoteService>(
+                model(), bus.connect("lorvane-service"),
+                AppRemoteService::Parts{.bundleIdentifier = std::string(ContainerBootstrap::releaseBundleIdentifier),
+                                        .logSink = sink});
+            remote_->install();
+        }
+    }
+    // A property of the player as a desktop panel reads it over the bus.
+    QVariant mpris(const char* name) {
+        QDBusMessage get = QDBusMessage::createMethodCall(
+            platform::ScriptingBridge::busName(std::string(ContainerBootstrap::releaseBundleIdentifier)),
+            "/org/mpris/MediaPlayer2", "org.freedesktop.DBus.Properties", "Get");
+        get << QString("org.mpris.MediaPlayer2.Player") << QString(name);
+        QDBusPendingCall pending = client.asyncCall(get, realIOLimit.count());
+        require(spinUntil([&] {
+                    executor.runUntilIdle();
+                    return pending.isFinished();
+                }),
+                "the player never answered on the bus");
+        const QDBusMessage reply = pending.reply();
+        if (reply.type() != QDBusMessage::ReplyMessage) return {};
+        return reply.arguments().value(0).value<QDBusVariant>().variant();
+    }
+    AppModel& model() { return *launch_->model(); }
+    MainWindow& window() { return launch_->window(); }
+
+    // One turn of everything a running program does between two ticks: queued events, the
+    // model's tasks, the store's writes, and the window's layout.
+    void turn() {
+        QCoreApplication::processEvents();
+        settle([] { return false; });
+        test::settle();
+    }
+    // Time passing in tenths of a second: a fixed number of turns, so background work that takes
+    // its own time is given the same chances on every run.
+    void pass(std::chrono::milliseconds duration) {
+        for (auto passed = 0ms; passed < duration; passed += 100ms) {
+            turn();
+            clock.advance(100ms);
+            wallClock.advance(0.1);
+        }
+        turn();
+    }
+    // Time passes until what the user waits for shows, at most `limit`. The model's tasks run one
+    // at a time with the window brought up to date between them, as the event loop interleaves
+    // them, so a state that lasts only a few tasks is seen.
+    void waitFor(const std::function<bool()>& shown, const char* what, std::chrono::seconds limit = 30s) {
+        auto passed = 0ms;
+        while (!shown() && passed < limit) {
+            QCoreApplication::processEvents();
+            flushWrites();
+            if (!executor.runOne()) {
+                clock.advance(100ms);
+                wallClock.advance(0.1);
+                passed += 100ms;
+            }
+            test::settle();
+        }
+        require(shown(), what);
+    }
+
+    // The visible widgets of a type in the window, in tree order.
+    template <class W>
+    std::vector<W*> shownWidgets() {
+        std::vector<W*> shown;
+        for (W* widget : window().findChildren<W*>()) {
+            if (widget->isVisible()) shown.push_back(widget);
+        }
+        return shown;
+    }
+    template <class W>
+    W* shownWidget() {
+        const auto shown = shownWidgets<W>();
+        return shown.empty() ? nullptr : shown.front();
+    }
+    // The visible button a user knows by its text or accessible name.
+    QAbstractButton* button(const QString& name) {
+        for (QAbstractButton* candidate : shownWidgets<QAbstractButton>()) {
+            if (candidate->accessibleName() == name || candidate->text() == name) return candidate;
+        }
+        return nullptr;
+    }
+    void click(QWidget* widget, QPoint at = {}) {
+        require(widget != nullptr, "what the test clicks is not shown");
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at.isNull() ? widget->rect().center() : at);
+        test::settle();
+    }
+    void clickButton(const QString& name) {
+        QAbstractButton* found = button(name);
+        if (!found) ADD_FAILURE() << "no button " << name.toStdString();
+        require(found != nullptr && found->isEnabled(), "the button is not there to press");
+        click(found);
+    }
+    // The titles a song list shows, in order.
+    static std::vector<std::string> titles(TrackListView& list) {
+        std::vector<std::string> shown;
+        for (int row = 0; row < list.model().rowCount(); ++row) {
+            shown.push_back(list.model().data(list.model().index(row), Qt::DisplayRole).toString().toStdString());
+        }
+        return shown;
+    }
+    // The song list of the page (not the sidebar's).
+    TrackListView* pageSongs() {
+        for (TrackListView* list : shownWidgets<TrackListView>()) {
+            if (window().isAncestorOf(list) && list->model().rowCount() > 0) return list;
+        }
+        return nullptr;
+    }
+    SidebarListView& sidebar() {
+        auto* list = shownWidget<SidebarListView>();
+        require(list != nullptr, "the sidebar is not shown");
+        return *list;
+    }
+    // The names of the sidebar's rows, as a screen reader reads them.
+    std::vector<std::string> sidebarRows() {
+        SidebarListView& list = sidebar();
+        std::vector<std::string> rows;
+        for (int index = 0; index < list.itemCount(); ++index) {
+            if (auto item = list.paintedItem(index)) rows.push_back(item->name.toStdString());
+        }
+        return rows;
+    }
+    QString nowPlayingTitle() {
+        auto* bar = shownWidget<NowPlayingBar>();
+        return bar ? bar->titleLabel().text() : QString();
+    }
+
+    // A first start: the window shows, the import runs with its card on home and its bar on the
+    // songs page, ends, and the songs page lists the library.
+    void firstStartImports() {
+        start();
+        ASSERT_TRUE(window().isVisible());
+        // The running import's card on home has its own "Stop import".
+        waitFor([&] { return shownWidget<ImportCardView>() && button("Stop import"); },
+                "the running import's card never showed on home");
+        ASSERT_TRUE(model().library().isSyncing());
+        clickButton("Songs");
+        waitFor([&] { return shownWidget<ImportBar>() || !model().library().isSyncing(); }, "the songs page never opened");
+        auto* bar = shownWidget<ImportBar>();
+        ASSERT_TRUE(bar) << "the import bar shows under the songs page while the import runs";
+        EXPECT_FALSE(bar->text()->text().isEmpty());
+        EXPECT_TRUE(button("Stop import")) << "the bar's own";
+        waitFor([&] { return model().library().importStatus().is<LibraryImportStatus::Completed>(); },
+                "the import never ended");
+        pass(1s);
+        EXPECT_EQ(shownWidget<ImportBar>(), nullptr);
+        // The songs come a page at a time; "Load more" brings the rest.
+        for (int page = 0; page < 10 && button("Load more"); ++page) {
+            clickButton("Load more");
+            pass(0ms);
+        }
+        EXPECT_FALSE(button("Load more"));
+        TrackListView* songs = pageSongs();
+        ASSERT_TRUE(songs);
+        std::multiset<std::string> listed;
+        for (const std::string& title : titles(*songs)) listed.insert(title);
+        std::multiset<std::string> library;
+        for (const auto& song : demo.librarySongs) library.insert(song.title);
+        EXPECT_EQ(listed, library);
+    }
+
+    // Albums, open the first album's card, and its Play: the bar, the queue and the desktop's
+    // player all show its first song.
+    void playFirstAlbum() {
+        clickButton("Albums");
+        waitFor([&] {
+            auto* grid = shownWidget<ResourceGridView>();
+            return grid && grid->model().rowCount() > 0;
+        }, "the albums never showed");
+        ResourceGridView* grid = shownWidget<ResourceGridView>();
+        album = grid->paintedItem(0)->name.toStdString();
+        click(grid, grid->cardRect(0).center());
+        waitFor([&] {
+            auto* actions = shownWidget<ResourceDetailActions>();
+            return actions && actions->play()->isEnabled() && pageSongs();
+        }, "the album's page never showed its songs and Play");
+        albumSongs = titles(*pageSongs());
+        ASSERT_GE(albumSongs.size(), 3u) << album;
+        click(shownWidget<ResourceDetailActions>()->play());
+        waitFor([&] { return nowPlayingTitle().toStdString() == albumSongs[0]; }, "the album's first song never played");
+        clickButton("Up next");
+        pass(0ms);
+        const std::vector<std::string> rows = sidebarRows();
+        const auto first = std::find(rows.begin(), rows.end(), albumSongs[1]);
+        ASSERT_NE(first, rows.end()) << "up next lists the album's second song";
+        const std::vector<std::string> upNext(first, first + std::min(rows.end() - first, std::ptrdiff_t(albumSongs.size() - 1)));
+        EXPECT_EQ(upNext, std::vector<std::string>(albumSongs.begin() + 1, albumSongs.end())) << "and the rest of the album after it";
+        ASSERT_TRUE(bus.started) << "dbus-daemon did not start";
+        EXPECT_EQ(mpris("PlaybackStatus").toString(), "Playing");
+        EXPECT_EQ(qdbus_cast<QVariantMap>(mpris("Metadata")).value("xesam:title").toString().toStdString(),
+                  albumSongs[0]);
+    }
+
+    platform::DemoCatalog demo;
+    PrivateBus bus;
+    QDBusConnection client = bus.connect("lorvane-client");
+    std::unique_ptr<AppLaunch> launch_;
+    std::unique_ptr<AppRemoteService> remote_;
+    std::string album;
+    std::vector<std::string> albumSongs;
+};
+
+TEST_F(MainRoadTest, OnTheDemo) {
+    {
+        SCOPED_TRACE("a first start imports the library");
+        firstStartImports();
+    }
+    {
+        SCOPED_TRACE("the first album plays");
+        playFirstAlbum();
+    }
+}
+
+}  // namespace
+}  // namespace main_road_test
+}  // namespace lorvane::testing
