@@ -9,9 +9,11 @@
 #include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 
 #include <algorithm>
+#include <utility>
 #include <set>
 
 #include "AppFixture.h"
@@ -183,6 +185,33 @@ protected:
         }
         return rows;
     }
+    // The sidebar's rows a screen reader reads for a tab: each row's name and value.
+    std::vector<std::pair<std::string, std::string>> sidebarTab(const QString& tab) {
+        clickButton(tab);
+        pass(0ms);
+        SidebarListView& list = sidebar();
+        std::vector<std::pair<std::string, std::string>> rows;
+        for (int index = 0; index < list.itemCount(); ++index) {
+            if (auto item = list.paintedItem(index)) rows.emplace_back(item->name.toStdString(), item->value.toStdString());
+        }
+        return rows;
+    }
+    // The open popup menu's item, as the user picks it.
+    void pickFromMenu(const QString& text) {
+        QMenu* open = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible()) open = menu;
+        }
+        require(open != nullptr, "no menu opened");
+        QAction* picked = nullptr;
+        for (QAction* action : open->actions()) {
+            if (action->text().startsWith(text)) picked = action;
+        }
+        if (!picked) ADD_FAILURE() << "no menu item " << text.toStdString();
+        require(picked != nullptr && picked->isEnabled(), "the menu item is not there to pick");
+        QTest::mouseClick(open, Qt::LeftButton, {}, open->actionGeometry(picked).center());
+        test::settle();
+    }
     QString nowPlayingTitle() {
         auto* bar = shownWidget<NowPlayingBar>();
         return bar ? bar->titleLabel().text() : QString();
@@ -254,6 +283,53 @@ protected:
                   albumSongs[0]);
     }
 
+    // On the album's page: like its second song from the row, rest its third from the row's menu;
+    // the sidebar's tabs list them; the album played again leaves the resting song out, and past
+    // its end the last song's station plays, without the songs just heard.
+    void likeRestAndContinue() {
+        TrackListView* songs = pageSongs();
+        ASSERT_TRUE(songs);
+        click(songs, songs->layoutOf(1).like.center().toPoint());
+        click(songs, songs->layoutOf(2).more.center().toPoint());
+        pickFromMenu("Rest");
+        pass(0ms);
+        EXPECT_TRUE(songs->stateOf(2).resting.startsWith("Resting until ")) << "the row says it rests";
+
+        const auto liked = sidebarTab("Liked");
+        EXPECT_TRUE(std::any_of(liked.begin(), liked.end(), [&](const auto& row) { return row.first == albumSongs[1]; }));
+        const auto resting = sidebarTab("Resting");
+        const auto rest = std::find_if(resting.begin(), resting.end(), [&](const auto& row) { return row.first == albumSongs[2]; });
+        ASSERT_NE(rest, resting.end());
+        EXPECT_NE(rest->second.find("Resting until "), std::string::npos) << rest->second;
+
+        click(shownWidget<ResourceDetailActions>()->play());
+        waitFor([&] { return model().playback().queue().entries.size() == 2; }, "the album never played again");
+        EXPECT_EQ(nowPlayingTitle().toStdString(), albumSongs[0]);
+        const auto upNext = sidebarTab("Up next");
+        EXPECT_TRUE(std::none_of(upNext.begin(), upNext.end(), [&](const auto& row) { return row.first == albumSongs[2]; }))
+            << "the resting song is left out";
+
+        clickButton("Next song");
+        waitFor([&] { return nowPlayingTitle().toStdString() == albumSongs[1]; }, "the queue's last song never played");
+        const std::string footer = "Then, the \u201C" + albumSongs[1] + "\u201D station";
+        waitFor([&] {
+            const auto rows = sidebarTab("Up next");
+            return std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return row.first == footer; });
+        }, "the footer never named the last song's station");
+
+        clickButton("Next song");
+        waitFor([&] { return model().player().isStation(); }, "the station never started");
+        pass(1s);
+        const std::set<std::string> heard(albumSongs.begin(), albumSongs.begin() + 2);
+        EXPECT_FALSE(nowPlayingTitle().isEmpty());
+        EXPECT_FALSE(heard.count(nowPlayingTitle().toStdString())) << nowPlayingTitle().toStdString();
+        const auto station = sidebarTab("Up next");
+        ASSERT_GE(station.size(), 3u);
+        EXPECT_EQ(station.front().second, "Chosen by Apple") << "the station's heading";
+        EXPECT_EQ(station.back(), (std::pair<std::string, std::string>("And so on", "What you just heard stays out")));
+        for (const auto& row : station) EXPECT_FALSE(heard.count(row.first)) << row.first << " is listed again";
+    }
+
     platform::DemoCatalog demo;
     PrivateBus bus;
     QDBusConnection client = bus.connect("lorvane-client");
@@ -271,6 +347,10 @@ TEST_F(MainRoadTest, OnTheDemo) {
     {
         SCOPED_TRACE("the first album plays");
         playFirstAlbum();
+    }
+    {
+        SCOPED_TRACE("a like, a rest and the station after the album");
+        likeRestAndContinue();
     }
 }
 
