@@ -9,6 +9,7 @@
 #include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 
@@ -19,13 +20,16 @@
 #include "AppFixture.h"
 #include "Lorvane/app/AppLaunch.h"
 #include "Lorvane/app/ContainerBootstrap.h"
+#include "Lorvane/pages/ResourceCard.h"
 #include "Lorvane/pages/ResourceDetailActions.h"
 #include "Lorvane/pages/ResourceGridView.h"
+#include "Lorvane/screens/ArtistCatalogContent.h"
 #include "Lorvane/screens/ImportBar.h"
 #include "Lorvane/screens/ImportCardView.h"
 #include "Lorvane/sidebar/SidebarListView.h"
 #include "Lorvane/tracks/NowPlayingBar.h"
 #include "Lorvane/tracks/TrackListView.h"
+#include "Lorvane/window/SearchSuggestionDropdown.h"
 #include "support/PrivateBus.h"
 #include "support/WidgetRender.h"
 
@@ -55,9 +59,9 @@ protected:
         if (configure) configure(environment.model);
         environment.arguments = {"lorvane"};
         launch_ = std::make_unique<AppLaunch>(std::move(environment));
-        launch_->window().setAttribute(Qt::WA_DontShowOnScreen);
         launch_->window().resize(MainWindow::defaultSize);
         launch_->show();
+        activate();
         require(spinUntil([&] { return launch_->content() != nullptr; }), "the window's content was never built");
         writing.emplace_back(&model().userData());
         networks.emplace_back(&model().network());
@@ -85,6 +89,13 @@ protected:
         const QDBusMessage reply = pending.reply();
         if (reply.type() != QDBusMessage::ReplyMessage) return {};
         return reply.arguments().value(0).value<QDBusVariant>().variant();
+    }
+    // Keys reach the focused widget only in the active window of an active application; a popup
+    // menu that closed leaves no window active, where a user's click would activate it again.
+    void activate() {
+        if (QApplication::activeWindow() == &window()) return;
+        window().activateWindow();
+        require(QTest::qWaitForWindowActive(&window()), "the window never became active");
     }
     AppModel& model() { return *launch_->model(); }
     MainWindow& window() { return launch_->window(); }
@@ -330,6 +341,92 @@ protected:
         for (const auto& row : station) EXPECT_FALSE(heard.count(row.first)) << row.first << " is listed again";
     }
 
+    QLineEdit* searchField() {
+        for (QLineEdit* edit : shownWidgets<QLineEdit>()) {
+            if (edit->accessibleName() == "Search Apple Music") return edit;
+        }
+        require(false, "the search field is not shown");
+        return nullptr;
+    }
+    // Types into the search field as a user does, key by key, with the field focused.
+    void typeSearch(const QString& text) {
+        QLineEdit* field = searchField();
+        activate();
+        QTest::mouseClick(field, Qt::LeftButton);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+        test::settle();
+    }
+    // Whether a label shows the text (letter case aside, as a reader would take it).
+    bool shownText(const QString& text) {
+        const auto labels = shownWidgets<QLabel>();
+        return std::any_of(labels.begin(), labels.end(),
+                           [&](QLabel* label) { return label->text().compare(text, Qt::CaseInsensitive) == 0; });
+    }
+    // The cards of the page's grid, by the names a screen reader reads.
+    std::vector<std::string> resultCards() {
+        std::vector<std::string> names;
+        if (auto* grid = shownWidget<ResourceGridView>()) {
+            for (int index = 0; index < grid->model().rowCount(); ++index) {
+                if (auto item = grid->paintedItem(index)) names.push_back(item->name.toStdString());
+            }
+        }
+        return names;
+    }
+    void openCard(int index) {
+        auto* grid = shownWidget<ResourceGridView>();
+        require(grid != nullptr, "no cards are shown");
+        click(grid, grid->cardRect(index).center());
+    }
+
+    // A catalog search typed and sent, its first result (an album) opened with its songs; a
+    // suggestion chosen with the arrow keys; an artist result opened with its catalog.
+    void searchAndOpen() {
+        typeSearch("copper garden");
+        QTest::keyClick(searchField(), Qt::Key_Return);
+        waitFor([&] { return !resultCards().empty(); }, "no result cards showed");
+        EXPECT_EQ(resultCards().front(), "Copper Garden");
+        openCard(0);
+        waitFor([&] { return shownWidget<ResourceDetailActions>() && pageSongs(); }, "the album's songs never showed");
+        EXPECT_EQ(model().navigation().page().currentResource()->id.kind, ResourceKind::album);
+
+        typeSearch("cop");
+        waitFor([&] {
+            auto* dropdown = window().findChild<SearchSuggestionDropdown*>();
+            return dropdown && dropdown->isVisible() && !dropdown->state().rows.empty();
+        }, "no suggestions showed");
+        auto* dropdown = window().findChild<SearchSuggestionDropdown*>();
+        const std::string suggestion = dropdown->state().rows.front().searchTerm;
+        QTest::keyClick(searchField(), Qt::Key_Down);
+        test::settle();
+        EXPECT_TRUE(dropdown->state().rows.front().highlighted);
+        QTest::keyClick(searchField(), Qt::Key_Return);
+        waitFor([&] { return model().search().query() == suggestion && !resultCards().empty(); },
+                "the suggestion's results never showed");
+        EXPECT_FALSE(dropdown->isVisible());
+        const std::string artist = demo.artists.front().name;
+        typeSearch(QString::fromStdString(artist));
+        QTest::keyClick(searchField(), Qt::Key_Return);
+        // The albums picked above still filter the results: the artist is under "Artists".
+        waitFor([&] { return shownText("Results for \u201C" + QString::fromStdString(artist) + "\u201D"); },
+                "the artist's results never showed");
+        clickButton("Artists");
+        waitFor([&] { return !resultCards().empty(); }, "no artist card showed");
+        EXPECT_EQ(resultCards().front(), artist);
+        openCard(0);
+        waitFor([&] { return shownWidget<ArtistCatalogContent>() && !shownWidgets<ResourceCard>().empty(); },
+                "the artist's catalog never showed");
+        EXPECT_TRUE(shownText(QString::fromStdString(artist))) << "the page's heading";
+        EXPECT_TRUE(shownText("Albums"));
+        std::set<std::string> cards;
+        for (ResourceCard* card : shownWidgets<ResourceCard>()) cards.insert(card->resource().title);
+        const auto ownAlbums = std::count_if(demo.albums.begin(), demo.albums.end(), [&](const auto& album) {
+            return album.artistID == demo.artists.front().id && cards.count(album.title) > 0;
+        });
+        EXPECT_GT(ownAlbums, 0) << "the catalog shelves the artist's own albums";
+    }
+
     platform::DemoCatalog demo;
     PrivateBus bus;
     QDBusConnection client = bus.connect("lorvane-client");
@@ -351,6 +448,10 @@ TEST_F(MainRoadTest, OnTheDemo) {
     {
         SCOPED_TRACE("a like, a rest and the station after the album");
         likeRestAndContinue();
+    }
+    {
+        SCOPED_TRACE("a search and its results");
+        searchAndOpen();
     }
 }
 
