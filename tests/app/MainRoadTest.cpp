@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -390,6 +391,9 @@ protected:
         openCard(0);
         waitFor([&] { return shownWidget<ResourceDetailActions>() && pageSongs(); }, "the album's songs never showed");
         EXPECT_EQ(model().navigation().page().currentResource()->id.kind, ResourceKind::album);
+        click(shownWidget<ResourceDetailActions>()->pin());
+        waitFor([&] { return shownWidget<ResourceDetailActions>()->pin()->accessibleName() == "Unpin"; },
+                "the album was never pinned");
 
         typeSearch("cop");
         waitFor([&] {
@@ -427,6 +431,63 @@ protected:
         EXPECT_GT(ownAlbums, 0) << "the catalog shelves the artist's own albums";
     }
 
+    // Ctrl+Q ends the main loop as the running program's does, and the termination steps run.
+    void quitWithCtrlQ() {
+        bool quitting = false;
+        QObject context;
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, &context, [&] { quitting = true; });
+        activate();
+        QTimer::singleShot(0, &context, [&] { QTest::keyClick(&window(), Qt::Key_Q, Qt::ControlModifier); });
+        QTimer::singleShot(realIOLimit, &context, [] { QCoreApplication::exit(1); });
+        EXPECT_EQ(QApplication::exec(), 0) << "Ctrl+Q never quit";
+        EXPECT_TRUE(quitting);
+        flushWrites();
+        remote_.reset();
+        launch_.reset();
+        executor.runUntilIdle();
+    }
+
+    // What the user left is there after a quit and a new start on the same data.
+    void restartKeepsEverything() {
+        // A station's songs are Apple's to choose and are not kept: the artist's popular songs
+        // make a queue that is, played a while into its second song.
+        TrackListView* popular = pageSongs();
+        ASSERT_TRUE(popular);
+        const std::vector<std::string> popularSongs = titles(*popular);
+        ASSERT_GE(popularSongs.size(), 3u);
+        click(popular, popular->layoutOf(0).play.center().toPoint());
+        waitFor([&] { return nowPlayingTitle().toStdString() == popularSongs[0]; }, "the popular songs never played");
+        clickButton("Next song");
+        waitFor([&] { return nowPlayingTitle().toStdString() == popularSongs[1]; }, "the next song never played");
+        pass(20s);
+        const QString playing = nowPlayingTitle();
+        const int position = shownWidget<NowPlayingBar>()->slider().value();
+        ASSERT_GT(position, 0);
+        const auto queue = sidebarTab("Up next");
+        quitWithCtrlQ();
+
+        start();
+        waitFor([&] { return model().library().hasImportedLibrary() && !nowPlayingTitle().isEmpty(); },
+                "the new start never settled");
+        pass(1s);
+        EXPECT_EQ(nowPlayingTitle(), playing);
+        EXPECT_EQ(shownWidget<NowPlayingBar>()->slider().value(), position) << "the position in the song";
+        EXPECT_EQ(sidebarTab("Up next"), queue);
+        const auto liked = sidebarTab("Liked");
+        EXPECT_TRUE(std::any_of(liked.begin(), liked.end(), [&](const auto& row) { return row.first == albumSongs[1]; }));
+        const auto resting = sidebarTab("Resting");
+        EXPECT_TRUE(std::any_of(resting.begin(), resting.end(), [&](const auto& row) {
+            return row.first == albumSongs[2] && row.second.find("Resting until ") != std::string::npos;
+        }));
+
+        clickButton("Home");
+        pass(1s);
+        EXPECT_TRUE(shownText("Pinned"));
+        EXPECT_TRUE(button("Copper Garden")) << "the album pinned before the quit";
+        EXPECT_TRUE(shownText("Recently played on Apple Music"));
+        EXPECT_FALSE(shownWidgets<ResourceCard>().empty()) << "the recent items' cards";
+    }
+
     platform::DemoCatalog demo;
     PrivateBus bus;
     QDBusConnection client = bus.connect("lorvane-client");
@@ -452,6 +513,10 @@ TEST_F(MainRoadTest, OnTheDemo) {
     {
         SCOPED_TRACE("a search and its results");
         searchAndOpen();
+    }
+    {
+        SCOPED_TRACE("a quit and a new start");
+        restartKeepsEverything();
     }
 }
 
