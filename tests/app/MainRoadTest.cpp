@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -25,6 +26,7 @@
 #include "Lorvane/pages/ResourceDetailActions.h"
 #include "Lorvane/pages/ResourceGridView.h"
 #include "Lorvane/screens/ArtistCatalogContent.h"
+#include "Lorvane/screens/CuratorAlbumsSection.h"
 #include "Lorvane/screens/ImportBar.h"
 #include "Lorvane/screens/ImportCardView.h"
 #include "Lorvane/sidebar/SidebarListView.h"
@@ -431,6 +433,48 @@ protected:
         EXPECT_GT(ownAlbums, 0) << "the catalog shelves the artist's own albums";
     }
 
+    // Explore, a curator and its albums; on home, a discovery suggestion's details.
+    void exploreAndDiscover() {
+        clickButton("Explore");
+        waitFor([&] { return button("Curators") != nullptr; }, "Explore never showed its entries");
+        clickButton("Curators");
+        waitFor([&] { return !resultCards().empty(); }, "no curators showed");
+        const std::string curator = resultCards().front();
+        openCard(0);
+        waitFor([&] { return shownText(QString::fromStdString(curator)) && shownWidget<CuratorAlbumsSection>(); },
+                "the curator's page never showed");
+        // The albums are gathered from the curator's playlists after the page shows.
+        const auto curatorAlbums = [&] {
+            for (ResourceGridView* grid : shownWidgets<ResourceGridView>()) {
+                if (grid->accessibleName() == "Albums in these playlists") return grid->model().rowCount();
+            }
+            return 0;
+        };
+        pass(10s);
+        EXPECT_GT(curatorAlbums(), 0) << "the curator's albums";
+
+        clickButton("Home");
+        pass(1s);
+        QAbstractButton* connection = nullptr;
+        for (QAbstractButton* candidate : shownWidgets<QAbstractButton>()) {
+            if (!connection && candidate->accessibleName().startsWith("Show the connection from ")) connection = candidate;
+        }
+        require(connection != nullptr, "home shows no discovery suggestion");
+        click(connection);
+        pass(0ms);
+        QPointer<QWidget> details;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && top->accessibleName() == "A connection from your universe") details = top;
+        }
+        require(details != nullptr, "the suggestion's details never opened");
+        const auto lines = details->findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](QLabel* line) { return line->text().contains("\u2192"); }))
+            << "the details name the two artists it joins";
+        QTest::keyClick(details, Qt::Key_Escape);
+        pass(0ms);
+        EXPECT_TRUE(!details || !details->isVisible()) << "Escape closes the details";
+    }
+
     // Ctrl+Q ends the main loop as the running program's does, and the termination steps run.
     void quitWithCtrlQ() {
         bool quitting = false;
@@ -513,6 +557,10 @@ TEST_F(MainRoadTest, OnTheDemo) {
     {
         SCOPED_TRACE("a search and its results");
         searchAndOpen();
+    }
+    {
+        SCOPED_TRACE("Explore and discovery");
+        exploreAndDiscover();
     }
     {
         SCOPED_TRACE("a quit and a new start");
