@@ -19,6 +19,7 @@
 #include "Lorvane/playback/RemoteControl.h"
 #include "Platform/remote/ScriptingBridge.h"
 #include "PlaybackTestSupport.h"
+#include "support/PrivateBus.h"
 #include "support/RunOnEventLoop.h"
 
 namespace lorvane::testing {
@@ -84,29 +85,6 @@ TEST_F(RemoteControlTest, BackRestartsASongPlayedLongerThanThreeSecondsAndRefusa
     EXPECT_EQ(perform(RemoteCommand::playPause), "") << "pausing needs no access";
     EXPECT_EQ(remote.playerState(), RemotePlayerState::paused);
 }
-
-// A session bus of the test's own: dbus-daemon on a socket in a scratch folder.
-class PrivateBus {
-public:
-    PrivateBus() {
-        QString socket = folder.filePath("bus");
-        address = "unix:path=" + socket;
-        daemon.start("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--address=" + address});
-        started = daemon.waitForStarted(realIOLimit.count()) && spinUntil([&] { return QFile::exists(socket); }, realIOLimit);
-    }
-    ~PrivateBus() {
-        QDBusConnection::disconnectFromBus("lorvane-service");
-        QDBusConnection::disconnectFromBus("lorvane-client");
-        daemon.terminate();
-        daemon.waitForFinished(5000);
-    }
-    QDBusConnection connect(const QString& name) { return QDBusConnection::connectToBus(address, name); }
-
-    QTemporaryDir folder;
-    QString address;
-    QProcess daemon;
-    bool started = false;
-};
 
 class RemoteBusTest : public RemoteControlTest {
 protected:

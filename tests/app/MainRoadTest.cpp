@@ -1,0 +1,573 @@
+// The main road from a user's seat, driven through the real window's widget tree on manual clocks:
+// a first start that imports, then browsing, playing, liking, resting and continuing.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
+#include <set>
+
+#include "AppFixture.h"
+#include "Lorvane/app/AppLaunch.h"
+#include "Lorvane/app/ContainerBootstrap.h"
+#include "Lorvane/pages/ResourceCard.h"
+#include "Lorvane/pages/ResourceDetailActions.h"
+#include "Lorvane/pages/ResourceGridView.h"
+#include "Lorvane/screens/ArtistCatalogContent.h"
+#include "Lorvane/screens/CuratorAlbumsSection.h"
+#include "Lorvane/screens/ImportBar.h"
+#include "Lorvane/screens/ImportCardView.h"
+#include "Lorvane/sidebar/SidebarListView.h"
+#include "Lorvane/tracks/NowPlayingBar.h"
+#include "Lorvane/tracks/TrackListView.h"
+#include "Lorvane/window/SearchSuggestionDropdown.h"
+#include "support/PrivateBus.h"
+#include "support/WidgetRender.h"
+
+namespace lorvane::testing {
+namespace main_road_test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class MainRoadTest : public AppFixture {
+protected:
+    ~MainRoadTest() override {
+        remote_.reset();
+        launch_.reset();
+        test::settle();
+    }
+
+    // The program as the executable builds it, on the fixture's data home and clocks; returns once
+    // the window is drawn and its content is in place.
+    void start() {
+        AppLaunch::Environment environment;
+        environment.model.dataHome = scratch.path();
+        environment.model.logSink = sink;
+        environment.model.executor = &executor;
+        environment.model.clock = &clock;
+        environment.model.wallClock = &wallClock;
+        if (configure) configure(environment.model);
+        environment.arguments = {"lorvane"};
+        launch_ = std::make_unique<AppLaunch>(std::move(environment));
+        launch_->window().resize(MainWindow::defaultSize);
+        launch_->show();
+        activate();
+        require(spinUntil([&] { return launch_->content() != nullptr; }), "the window's content was never built");
+        writing.emplace_back(&model().userData());
+        networks.emplace_back(&model().network());
+        // The remote control as the process offers it, on the test's own bus.
+        if (bus.started) {
+            remote_ = std::make_unique<AppRemoteService>(
+                model(), bus.connect("lorvane-service"),
+                AppRemoteService::Parts{.bundleIdentifier = std::string(ContainerBootstrap::releaseBundleIdentifier),
+                                        .logSink = sink});
+            remote_->install();
+        }
+    }
+    // A property of the player as a desktop panel reads it over the bus.
+    QVariant mpris(const char* name) {
+        QDBusMessage get = QDBusMessage::createMethodCall(
+            platform::ScriptingBridge::busName(std::string(ContainerBootstrap::releaseBundleIdentifier)),
+            "/org/mpris/MediaPlayer2", "org.freedesktop.DBus.Properties", "Get");
+        get << QString("org.mpris.MediaPlayer2.Player") << QString(name);
+        QDBusPendingCall pending = client.asyncCall(get, realIOLimit.count());
+        require(spinUntil([&] {
+                    executor.runUntilIdle();
+                    return pending.isFinished();
+                }),
+                "the player never answered on the bus");
+        const QDBusMessage reply = pending.reply();
+        if (reply.type() != QDBusMessage::ReplyMessage) return {};
+        return reply.arguments().value(0).value<QDBusVariant>().variant();
+    }
+    // Keys reach the focused widget only in the active window of an active application; a popup
+    // menu that closed leaves no window active, where a user's click would activate it again.
+    void activate() {
+        if (QApplication::activeWindow() == &window()) return;
+        window().activateWindow();
+        require(QTest::qWaitForWindowActive(&window()), "the window never became active");
+    }
+    AppModel& model() { return *launch_->model(); }
+    MainWindow& window() { return launch_->window(); }
+
+    // One turn of everything a running program does between two ticks: queued events, the
+    // model's tasks, the store's writes, and the window's layout.
+    void turn() {
+        QCoreApplication::processEvents();
+        settle([] { return false; });
+        test::settle();
+    }
+    // Time passing in tenths of a second: a fixed number of turns, so background work that takes
+    // its own time is given the same chances on every run.
+    void pass(std::chrono::milliseconds duration) {
+        for (auto passed = 0ms; passed < duration; passed += 100ms) {
+            turn();
+            clock.advance(100ms);
+            wallClock.advance(0.1);
+        }
+        turn();
+    }
+    // Time passes until what the user waits for shows, at most `limit`. The model's tasks run one
+    // at a time with the window brought up to date between them, as the event loop interleaves
+    // them, so a state that lasts only a few tasks is seen.
+    void waitFor(const std::function<bool()>& shown, const char* what, std::chrono::seconds limit = 30s) {
+        auto passed = 0ms;
+        while (!shown() && passed < limit) {
+            QCoreApplication::processEvents();
+            flushWrites();
+            if (!executor.runOne()) {
+                clock.advance(100ms);
+                wallClock.advance(0.1);
+                passed += 100ms;
+            }
+            test::settle();
+        }
+        require(shown(), what);
+    }
+
+    // The visible widgets of a type in the window, in tree order.
+    template <class W>
+    std::vector<W*> shownWidgets() {
+        std::vector<W*> shown;
+        for (W* widget : window().findChildren<W*>()) {
+            if (widget->isVisible()) shown.push_back(widget);
+        }
+        return shown;
+    }
+    template <class W>
+    W* shownWidget() {
+        const auto shown = shownWidgets<W>();
+        return shown.empty() ? nullptr : shown.front();
+    }
+    // The visible button a user knows by its text or accessible name.
+    QAbstractButton* button(const QString& name) {
+        for (QAbstractButton* candidate : shownWidgets<QAbstractButton>()) {
+            if (candidate->accessibleName() == name || candidate->text() == name) return candidate;
+        }
+        return nullptr;
+    }
+    void click(QWidget* widget, QPoint at = {}) {
+        require(widget != nullptr, "what the test clicks is not shown");
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at.isNull() ? widget->rect().center() : at);
+        test::settle();
+    }
+    void clickButton(const QString& name) {
+        QAbstractButton* found = button(name);
+        if (!found) ADD_FAILURE() << "no button " << name.toStdString();
+        require(found != nullptr && found->isEnabled(), "the button is not there to press");
+        click(found);
+    }
+    // The titles a song list shows, in order.
+    static std::vector<std::string> titles(TrackListView& list) {
+        std::vector<std::string> shown;
+        for (int row = 0; row < list.model().rowCount(); ++row) {
+            shown.push_back(list.model().data(list.model().index(row), Qt::DisplayRole).toString().toStdString());
+        }
+        return shown;
+    }
+    // The song list of the page (not the sidebar's).
+    TrackListView* pageSongs() {
+        for (TrackListView* list : shownWidgets<TrackListView>()) {
+            if (window().isAncestorOf(list) && list->model().rowCount() > 0) return list;
+        }
+        return nullptr;
+    }
+    SidebarListView& sidebar() {
+        auto* list = shownWidget<SidebarListView>();
+        require(list != nullptr, "the sidebar is not shown");
+        return *list;
+    }
+    // The names of the sidebar's rows, as a screen reader reads them.
+    std::vector<std::string> sidebarRows() {
+        SidebarListView& list = sidebar();
+        std::vector<std::string> rows;
+        for (int index = 0; index < list.itemCount(); ++index) {
+            if (auto item = list.paintedItem(index)) rows.push_back(item->name.toStdString());
+        }
+        return rows;
+    }
+    // The sidebar's rows a screen reader reads for a tab: each row's name and value.
+    std::vector<std::pair<std::string, std::string>> sidebarTab(const QString& tab) {
+        clickButton(tab);
+        pass(0ms);
+        SidebarListView& list = sidebar();
+        std::vector<std::pair<std::string, std::string>> rows;
+        for (int index = 0; index < list.itemCount(); ++index) {
+            if (auto item = list.paintedItem(index)) rows.emplace_back(item->name.toStdString(), item->value.toStdString());
+        }
+        return rows;
+    }
+    // The open popup menu's item, as the user picks it.
+    void pickFromMenu(const QString& text) {
+        QMenu* open = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible()) open = menu;
+        }
+        require(open != nullptr, "no menu opened");
+        QAction* picked = nullptr;
+        for (QAction* action : open->actions()) {
+            if (action->text().startsWith(text)) picked = action;
+        }
+        if (!picked) ADD_FAILURE() << "no menu item " << text.toStdString();
+        require(picked != nullptr && picked->isEnabled(), "the menu item is not there to pick");
+        QTest::mouseClick(open, Qt::LeftButton, {}, open->actionGeometry(picked).center());
+        test::settle();
+    }
+    QString nowPlayingTitle() {
+        auto* bar = shownWidget<NowPlayingBar>();
+        return bar ? bar->titleLabel().text() : QString();
+    }
+
+    // A first start: the window shows, the import runs with its card on home and its bar on the
+    // songs page, ends, and the songs page lists the library.
+    void firstStartImports() {
+        start();
+        ASSERT_TRUE(window().isVisible());
+        // The running import's card on home has its own "Stop import".
+        waitFor([&] { return shownWidget<ImportCardView>() && button("Stop import"); },
+                "the running import's card never showed on home");
+        ASSERT_TRUE(model().library().isSyncing());
+        clickButton("Songs");
+        waitFor([&] { return shownWidget<ImportBar>() || !model().library().isSyncing(); }, "the songs page never opened");
+        auto* bar = shownWidget<ImportBar>();
+        ASSERT_TRUE(bar) << "the import bar shows under the songs page while the import runs";
+        EXPECT_FALSE(bar->text()->text().isEmpty());
+        EXPECT_TRUE(button("Stop import")) << "the bar's own";
+        waitFor([&] { return model().library().importStatus().is<LibraryImportStatus::Completed>(); },
+                "the import never ended");
+        pass(1s);
+        EXPECT_EQ(shownWidget<ImportBar>(), nullptr);
+        // The songs come a page at a time; "Load more" brings the rest.
+        for (int page = 0; page < 10 && button("Load more"); ++page) {
+            clickButton("Load more");
+            pass(0ms);
+        }
+        EXPECT_FALSE(button("Load more"));
+        TrackListView* songs = pageSongs();
+        ASSERT_TRUE(songs);
+        std::multiset<std::string> listed;
+        for (const std::string& title : titles(*songs)) listed.insert(title);
+        std::multiset<std::string> library;
+        for (const auto& song : demo.librarySongs) library.insert(song.title);
+        EXPECT_EQ(listed, library);
+    }
+
+    // Albums, open the first album's card, and its Play: the bar, the queue and the desktop's
+    // player all show its first song.
+    void playFirstAlbum() {
+        clickButton("Albums");
+        waitFor([&] {
+            auto* grid = shownWidget<ResourceGridView>();
+            return grid && grid->model().rowCount() > 0;
+        }, "the albums never showed");
+        ResourceGridView* grid = shownWidget<ResourceGridView>();
+        album = grid->paintedItem(0)->name.toStdString();
+        click(grid, grid->cardRect(0).center());
+        waitFor([&] {
+            auto* actions = shownWidget<ResourceDetailActions>();
+            return actions && actions->play()->isEnabled() && pageSongs();
+        }, "the album's page never showed its songs and Play");
+        albumSongs = titles(*pageSongs());
+        ASSERT_GE(albumSongs.size(), 3u) << album;
+        click(shownWidget<ResourceDetailActions>()->play());
+        waitFor([&] { return nowPlayingTitle().toStdString() == albumSongs[0]; }, "the album's first song never played");
+        clickButton("Up next");
+        pass(0ms);
+        const std::vector<std::string> rows = sidebarRows();
+        const auto first = std::find(rows.begin(), rows.end(), albumSongs[1]);
+        ASSERT_NE(first, rows.end()) << "up next lists the album's second song";
+        const std::vector<std::string> upNext(first, first + std::min(rows.end() - first, std::ptrdiff_t(albumSongs.size() - 1)));
+        EXPECT_EQ(upNext, std::vector<std::string>(albumSongs.begin() + 1, albumSongs.end())) << "and the rest of the album after it";
+        ASSERT_TRUE(bus.started) << "dbus-daemon did not start";
+        EXPECT_EQ(mpris("PlaybackStatus").toString(), "Playing");
+        EXPECT_EQ(qdbus_cast<QVariantMap>(mpris("Metadata")).value("xesam:title").toString().toStdString(),
+                  albumSongs[0]);
+    }
+
+    // On the album's page: like its second song from the row, rest its third from the row's menu;
+    // the sidebar's tabs list them; the album played again leaves the resting song out, and past
+    // its end the last song's station plays, without the songs just heard.
+    void likeRestAndContinue() {
+        TrackListView* songs = pageSongs();
+        ASSERT_TRUE(songs);
+        click(songs, songs->layoutOf(1).like.center().toPoint());
+        click(songs, songs->layoutOf(2).more.center().toPoint());
+        pickFromMenu("Rest");
+        pass(0ms);
+        EXPECT_TRUE(songs->stateOf(2).resting.startsWith("Resting until ")) << "the row says it rests";
+
+        const auto liked = sidebarTab("Liked");
+        EXPECT_TRUE(std::any_of(liked.begin(), liked.end(), [&](const auto& row) { return row.first == albumSongs[1]; }));
+        const auto resting = sidebarTab("Resting");
+        const auto rest = std::find_if(resting.begin(), resting.end(), [&](const auto& row) { return row.first == albumSongs[2]; });
+        ASSERT_NE(rest, resting.end());
+        EXPECT_NE(rest->second.find("Resting until "), std::string::npos) << rest->second;
+
+        click(shownWidget<ResourceDetailActions>()->play());
+        waitFor([&] { return model().playback().queue().entries.size() == 2; }, "the album never played again");
+        EXPECT_EQ(nowPlayingTitle().toStdString(), albumSongs[0]);
+        const auto upNext = sidebarTab("Up next");
+        EXPECT_TRUE(std::none_of(upNext.begin(), upNext.end(), [&](const auto& row) { return row.first == albumSongs[2]; }))
+            << "the resting song is left out";
+
+        clickButton("Next song");
+        waitFor([&] { return nowPlayingTitle().toStdString() == albumSongs[1]; }, "the queue's last song never played");
+        const std::string footer = "Then, the \u201C" + albumSongs[1] + "\u201D station";
+        waitFor([&] {
+            const auto rows = sidebarTab("Up next");
+            return std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return row.first == footer; });
+        }, "the footer never named the last song's station");
+
+        clickButton("Next song");
+        waitFor([&] { return model().player().isStation(); }, "the station never started");
+        pass(1s);
+        const std::set<std::string> heard(albumSongs.begin(), albumSongs.begin() + 2);
+        EXPECT_FALSE(nowPlayingTitle().isEmpty());
+        EXPECT_FALSE(heard.count(nowPlayingTitle().toStdString())) << nowPlayingTitle().toStdString();
+        const auto station = sidebarTab("Up next");
+        ASSERT_GE(station.size(), 3u);
+        EXPECT_EQ(station.front().second, "Chosen by Apple") << "the station's heading";
+        EXPECT_EQ(station.back(), (std::pair<std::string, std::string>("And so on", "What you just heard stays out")));
+        for (const auto& row : station) EXPECT_FALSE(heard.count(row.first)) << row.first << " is listed again";
+    }
+
+    QLineEdit* searchField() {
+        for (QLineEdit* edit : shownWidgets<QLineEdit>()) {
+            if (edit->accessibleName() == "Search Apple Music") return edit;
+        }
+        require(false, "the search field is not shown");
+        return nullptr;
+    }
+    // Types into the search field as a user does, key by key, with the field focused.
+    void typeSearch(const QString& text) {
+        QLineEdit* field = searchField();
+        activate();
+        QTest::mouseClick(field, Qt::LeftButton);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+        test::settle();
+    }
+    // Whether a label shows the text (letter case aside, as a reader would take it).
+    bool shownText(const QString& text) {
+        const auto labels = shownWidgets<QLabel>();
+        return std::any_of(labels.begin(), labels.end(),
+                           [&](QLabel* label) { return label->text().compare(text, Qt::CaseInsensitive) == 0; });
+    }
+    // The cards of the page's grid, by the names a screen reader reads.
+    std::vector<std::string> resultCards() {
+        std::vector<std::string> names;
+        if (auto* grid = shownWidget<ResourceGridView>()) {
+            for (int index = 0; index < grid->model().rowCount(); ++index) {
+                if (auto item = grid->paintedItem(index)) names.push_back(item->name.toStdString());
+            }
+        }
+        return names;
+    }
+    void openCard(int index) {
+        auto* grid = shownWidget<ResourceGridView>();
+        require(grid != nullptr, "no cards are shown");
+        click(grid, grid->cardRect(index).center());
+    }
+
+    // A catalog search typed and sent, its first result (an album) opened with its songs; a
+    // suggestion chosen with the arrow keys; an artist result opened with its catalog.
+    void searchAndOpen() {
+        typeSearch("copper garden");
+        QTest::keyClick(searchField(), Qt::Key_Return);
+        waitFor([&] { return !resultCards().empty(); }, "no result cards showed");
+        EXPECT_EQ(resultCards().front(), "Copper Garden");
+        openCard(0);
+        waitFor([&] { return shownWidget<ResourceDetailActions>() && pageSongs(); }, "the album's songs never showed");
+        EXPECT_EQ(model().navigation().page().currentResource()->id.kind, ResourceKind::album);
+        click(shownWidget<ResourceDetailActions>()->pin());
+        waitFor([&] { return shownWidget<ResourceDetailActions>()->pin()->accessibleName() == "Unpin"; },
+                "the album was never pinned");
+
+        typeSearch("cop");
+        waitFor([&] {
+            auto* dropdown = window().findChild<SearchSuggestionDropdown*>();
+            return dropdown && dropdown->isVisible() && !dropdown->state().rows.empty();
+        }, "no suggestions showed");
+        auto* dropdown = window().findChild<SearchSuggestionDropdown*>();
+        const std::string suggestion = dropdown->state().rows.front().searchTerm;
+        QTest::keyClick(searchField(), Qt::Key_Down);
+        test::settle();
+        EXPECT_TRUE(dropdown->state().rows.front().highlighted);
+        QTest::keyClick(searchField(), Qt::Key_Return);
+        waitFor([&] { return model().search().query() == suggestion && !resultCards().empty(); },
+                "the suggestion's results never showed");
+        EXPECT_FALSE(dropdown->isVisible());
+        const std::string artist = demo.artists.front().name;
+        typeSearch(QString::fromStdString(artist));
+        QTest::keyClick(searchField(), Qt::Key_Return);
+        // The albums picked above still filter the results: the artist is under "Artists".
+        waitFor([&] { return shownText("Results for \u201C" + QString::fromStdString(artist) + "\u201D"); },
+                "the artist's results never showed");
+        clickButton("Artists");
+        waitFor([&] { return !resultCards().empty(); }, "no artist card showed");
+        EXPECT_EQ(resultCards().front(), artist);
+        openCard(0);
+        waitFor([&] { return shownWidget<ArtistCatalogContent>() && !shownWidgets<ResourceCard>().empty(); },
+                "the artist's catalog never showed");
+        EXPECT_TRUE(shownText(QString::fromStdString(artist))) << "the page's heading";
+        EXPECT_TRUE(shownText("Albums"));
+        std::set<std::string> cards;
+        for (ResourceCard* card : shownWidgets<ResourceCard>()) cards.insert(card->resource().title);
+        const auto ownAlbums = std::count_if(demo.albums.begin(), demo.albums.end(), [&](const auto& album) {
+            return album.artistID == demo.artists.front().id && cards.count(album.title) > 0;
+        });
+        EXPECT_GT(ownAlbums, 0) << "the catalog shelves the artist's own albums";
+    }
+
+    // Explore, a curator and its albums; on home, a discovery suggestion's details.
+    void exploreAndDiscover() {
+        clickButton("Explore");
+        waitFor([&] { return button("Curators") != nullptr; }, "Explore never showed its entries");
+        clickButton("Curators");
+        waitFor([&] { return !resultCards().empty(); }, "no curators showed");
+        const std::string curator = resultCards().front();
+        openCard(0);
+        waitFor([&] { return shownText(QString::fromStdString(curator)) && shownWidget<CuratorAlbumsSection>(); },
+                "the curator's page never showed");
+        // The albums are gathered from the curator's playlists after the page shows.
+        const auto curatorAlbums = [&] {
+            for (ResourceGridView* grid : shownWidgets<ResourceGridView>()) {
+                if (grid->accessibleName() == "Albums in these playlists") return grid->model().rowCount();
+            }
+            return 0;
+        };
+        pass(10s);
+        EXPECT_GT(curatorAlbums(), 0) << "the curator's albums";
+
+        clickButton("Home");
+        pass(1s);
+        QAbstractButton* connection = nullptr;
+        for (QAbstractButton* candidate : shownWidgets<QAbstractButton>()) {
+            if (!connection && candidate->accessibleName().startsWith("Show the connection from ")) connection = candidate;
+        }
+        require(connection != nullptr, "home shows no discovery suggestion");
+        click(connection);
+        pass(0ms);
+        QPointer<QWidget> details;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && top->accessibleName() == "A connection from your universe") details = top;
+        }
+        require(details != nullptr, "the suggestion's details never opened");
+        const auto lines = details->findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](QLabel* line) { return line->text().contains("\u2192"); }))
+            << "the details name the two artists it joins";
+        QTest::keyClick(details, Qt::Key_Escape);
+        pass(0ms);
+        EXPECT_TRUE(!details || !details->isVisible()) << "Escape closes the details";
+    }
+
+    // Ctrl+Q ends the main loop as the running program's does, and the termination steps run.
+    void quitWithCtrlQ() {
+        bool quitting = false;
+        QObject context;
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, &context, [&] { quitting = true; });
+        activate();
+        QTimer::singleShot(0, &context, [&] { QTest::keyClick(&window(), Qt::Key_Q, Qt::ControlModifier); });
+        QTimer::singleShot(realIOLimit, &context, [] { QCoreApplication::exit(1); });
+        EXPECT_EQ(QApplication::exec(), 0) << "Ctrl+Q never quit";
+        EXPECT_TRUE(quitting);
+        flushWrites();
+        remote_.reset();
+        launch_.reset();
+        executor.runUntilIdle();
+    }
+
+    // What the user left is there after a quit and a new start on the same data.
+    void restartKeepsEverything() {
+        // A station's songs are Apple's to choose and are not kept: the artist's popular songs
+        // make a queue that is, played a while into its second song.
+        TrackListView* popular = pageSongs();
+        ASSERT_TRUE(popular);
+        const std::vector<std::string> popularSongs = titles(*popular);
+        ASSERT_GE(popularSongs.size(), 3u);
+        click(popular, popular->layoutOf(0).play.center().toPoint());
+        waitFor([&] { return nowPlayingTitle().toStdString() == popularSongs[0]; }, "the popular songs never played");
+        clickButton("Next song");
+        waitFor([&] { return nowPlayingTitle().toStdString() == popularSongs[1]; }, "the next song never played");
+        pass(20s);
+        const QString playing = nowPlayingTitle();
+        const int position = shownWidget<NowPlayingBar>()->slider().value();
+        ASSERT_GT(position, 0);
+        const auto queue = sidebarTab("Up next");
+        quitWithCtrlQ();
+
+        start();
+        waitFor([&] { return model().library().hasImportedLibrary() && !nowPlayingTitle().isEmpty(); },
+                "the new start never settled");
+        pass(1s);
+        EXPECT_EQ(nowPlayingTitle(), playing);
+        EXPECT_EQ(shownWidget<NowPlayingBar>()->slider().value(), position) << "the position in the song";
+        EXPECT_EQ(sidebarTab("Up next"), queue);
+        const auto liked = sidebarTab("Liked");
+        EXPECT_TRUE(std::any_of(liked.begin(), liked.end(), [&](const auto& row) { return row.first == albumSongs[1]; }));
+        const auto resting = sidebarTab("Resting");
+        EXPECT_TRUE(std::any_of(resting.begin(), resting.end(), [&](const auto& row) {
+            return row.first == albumSongs[2] && row.second.find("Resting until ") != std::string::npos;
+        }));
+
+        clickButton("Home");
+        pass(1s);
+        EXPECT_TRUE(shownText("Pinned"));
+        EXPECT_TRUE(button("Copper Garden")) << "the album pinned before the quit";
+        EXPECT_TRUE(shownText("Recently played on Apple Music"));
+        EXPECT_FALSE(shownWidgets<ResourceCard>().empty()) << "the recent items' cards";
+    }
+
+    platform::DemoCatalog demo;
+    PrivateBus bus;
+    QDBusConnection client = bus.connect("lorvane-client");
+    std::unique_ptr<AppLaunch> launch_;
+    std::unique_ptr<AppRemoteService> remote_;
+    std::string album;
+    std::vector<std::string> albumSongs;
+};
+
+TEST_F(MainRoadTest, OnTheDemo) {
+    {
+        SCOPED_TRACE("a first start imports the library");
+        firstStartImports();
+    }
+    {
+        SCOPED_TRACE("the first album plays");
+        playFirstAlbum();
+    }
+    {
+        SCOPED_TRACE("a like, a rest and the station after the album");
+        likeRestAndContinue();
+    }
+    {
+        SCOPED_TRACE("a search and its results");
+        searchAndOpen();
+    }
+    {
+        SCOPED_TRACE("Explore and discovery");
+        exploreAndDiscover();
+    }
+    {
+        SCOPED_TRACE("a quit and a new start");
+        restartKeepsEverything();
+    }
+}
+
+}  // namespace
+}  // namespace main_road_test
+}  // namespace lorvane::testing
