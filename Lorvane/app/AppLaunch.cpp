@@ -2,6 +2,7 @@
 // the model once the window is drawn, and the lines printed for what the window cannot show yet.
 #include "Lorvane/app/AppLaunch.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTextStream>
@@ -92,6 +93,10 @@ AppLaunch::AppLaunch(Environment environment, QObject* parent)
     : QObject(parent), environment_(std::move(environment)) {
     window_.installEventFilter(this);
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        // The windows leave the screen before the last saves are waited for, so a quit shows at
+        // once however long the disk takes.
+        for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
+        QGuiApplication::sync();
         if (lifecycle_) lifecycle_->terminate();
     });
 }

@@ -24,7 +24,11 @@ WindowMenus::WindowMenus(QMenuBar& menuBar, QWidget& scope, FocusedValues& focus
         QAction* action = menus[command.menu]->addAction(command.title);
         action->setShortcut(command.keys);
         action->setShortcutContext(Qt::WindowShortcut);
-        if (command.id == WindowCommand::Id::quit) action->setMenuRole(QAction::QuitRole);
+        if (command.id == WindowCommand::Id::quit) {
+            action->setMenuRole(QAction::QuitRole);
+            // Quitting is the program's, not the window's: Ctrl+Q works from Settings and sheets too.
+            action->setShortcutContext(Qt::ApplicationShortcut);
+        }
         if (command.id == WindowCommand::Id::settings) action->setMenuRole(QAction::PreferencesRole);
         connect(action, &QAction::triggered, this, [this, id = command.id] { perform(id); });
         actions_[command.id] = action;

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QAbstractButton>
 #include <QPushButton>
@@ -288,6 +289,24 @@ TEST_F(SessionWindowTest, SearchAndRenameCommandsFollowTheWindow) {
     QApplication::setActiveWindow(&other);
     menus->refresh();
     EXPECT_FALSE(searchAction->isEnabled());
+}
+
+// Another of the program's windows in front (Settings, a sheet): Ctrl+Q still quits, while the
+// window's own keys stay with the window.
+TEST_F(SessionWindowTest, CtrlQQuitsFromAnyOfTheProgramsWindows) {
+    open();
+    activate();
+    QWidget settings;
+    auto* field = new QLineEdit(&settings);
+    settings.show();
+    settings.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&settings));
+    field->setFocus();
+
+    QTest::keyClick(field, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(nexts, 0) << "the window's next-track key reached another window";
+    QTest::keyClick(field, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quits, 1);
 }
 
 TEST_F(SessionWindowTest, ArrowsMoveTheFocusLikeTabOutsideTextInput) {
