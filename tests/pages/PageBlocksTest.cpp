@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QAccessible>
 #include <QContextMenuEvent>
@@ -23,6 +24,7 @@
 
 #include "Lorvane/pages/AlbumTrackRows.h"
 #include "Lorvane/pages/CollectionFilterBar.h"
+#include "Lorvane/pages/ImportCardSurface.h"
 #include "Lorvane/pages/ImportInvitationCard.h"
 #include "Lorvane/pages/LoadMoreControl.h"
 #include "Lorvane/pages/PageLoadIndicator.h"
@@ -44,6 +46,7 @@
 #include "Lorvane/tracks/VectorTrackSource.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionField.h"
+#include "Lorvane/views/SessionTheme.h"
 #include "LorvaneAsync/ManualClock.h"
 #include "LorvaneAsync/ManualExecutor.h"
 #include "TamselUI/Environment.h"
@@ -569,6 +572,51 @@ TEST(ImportInvitationCardWidget, ThePrimaryButtonSpeaksOfAccessUntilItIsGranted)
         card.notNowButton()->click();
         EXPECT_EQ(primary.size(), 1);
         EXPECT_EQ(notNow.size(), 1);
+    }
+}
+
+
+// Cards, notices and messages at most 560 wide stand in a column that is measured at the page's
+// whole width; each wrapped text still gets every line it needs at the width it is drawn at, at
+// the narrow, default and wide page alike.
+TEST(WidthCappedBlocks, WrappedTextsKeepEveryLineAtTheWidthTheyAreDrawnAt) {
+    async::ManualExecutor executor;
+    async::ManualClock clock(executor);
+    for (const int width : {620, 1020, 1560}) {
+        PageScrollArea area;
+        auto* header = new QWidget;
+        auto* column = new QVBoxLayout(header);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(24);
+        auto* card = new ImportInvitationCard(false, header);
+        column->addWidget(card);
+        auto* kept = new PageLoadNotice(PageClock{clock, executor}, header);
+        kept->setLoad(PageLoad::keptSaved(PageLoad::Reason::offline));
+        column->addWidget(kept);
+        auto* failure = new PageLoadNotice(PageClock{clock, executor}, header);
+        failure->setLoad(PageLoad::failed(PageLoad::Reason::noSubscription));
+        column->addWidget(failure);
+        auto* more = new LoadMoreControl("Load more", std::nullopt, Qt::AlignLeft, PageClock{clock, executor}, header);
+        more->setLoad(PageLoad::moreFailed(PageLoad::Reason::noSubscription));
+        column->addWidget(more);
+        area.setPage(header, nullptr, nullptr, true);
+        test::layOut(area, QSize(width, 2000));
+        test::settle();
+
+        EXPECT_EQ(card->width(), ImportCardSurface::maximumWidth) << width;
+        for (QLabel* label : header->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(header) || !label->wordWrap()) continue;
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                << width << " (" << label->width() << "): " << label->text().toStdString();
+        }
+        // The kept version's link follows its sentence, in the accent colour.
+        auto* link = qobject_cast<SessionButton*>(kept->retryButton());
+        ASSERT_NE(link, nullptr);
+        const QLabel* sentence = kept->textLabel();
+        const int sentenceEnd = sentence->mapTo(kept, QPoint(sentence->width(), 0)).x();
+        EXPECT_LE(link->mapTo(kept, QPoint()).x() - sentenceEnd, 8) << width;
+        EXPECT_EQ(link->foreground(), SessionTheme::paletteOf(link).color()) << width;
+        area.setPage(nullptr, nullptr, nullptr, true);
     }
 }
 
