@@ -37,6 +37,7 @@
 #include "Lorvane/pages/ResourceDetailHeader.h"
 #include "Lorvane/pages/ResourceCardCaptions.h"
 #include "Lorvane/pages/ResourceGridView.h"
+#include "Lorvane/pages/ResourceCardCaption.h"
 #include "Lorvane/pages/ResourceShelf.h"
 #include "Lorvane/pages/ResourceCard.h"
 #include "Lorvane/views/PaintedItemsAccessible.h"
@@ -267,6 +268,68 @@ TEST(ResourceGridViewWidget, PaintsOnlyTheCardsOnScreenAndOpensTheOneClicked) {
     test::render(grid, QSize(4 * 156 + 3 * 16, 600));
     EXPECT_EQ(grid.lastPaintedCards(), 0);
     EXPECT_EQ(grid.indexAt(grid.cardRect(0).center()), -1);
+}
+
+// A card is as tall as its caption: the measure the grid and the shelf take without laying the
+// caption out agrees with the laid-out caption, short and long, with and without a release date.
+TEST(ResourceCardLayoutSizes, ACardIsAsTallAsTheCaptionItDraws) {
+    const std::string longTitle = "An Unreasonably Long Album Title That Wraps And Then Is Cut Short";
+    const struct {
+        ResourceKind kind;
+        std::string title;
+        std::string subtitle;
+        bool dated;
+    } cases[] = {
+        {ResourceKind::artist, "Fennel Radio", "", false},
+        {ResourceKind::album, "Tidal Arithmetic", "Fennel Radio", false},
+        {ResourceKind::album, "Tidal Arithmetic", "Fennel Radio", true},
+        {ResourceKind::album, longTitle, longTitle, true},
+        {ResourceKind::playlist, longTitle, "Local playlist", true},  // only an album shows its date
+    };
+    for (const auto& c : cases) {
+        const MusicResource resource{.id = ResourceID{"r", c.kind}, .title = c.title, .subtitle = c.subtitle,
+                                     .releaseDate = c.dated ? std::optional<Date>(Date(0)) : std::nullopt};
+        const int drawn = ResourceCardCaption::of(resource, QLocale::c(), ResourceCardLayout::cardWidth).height();
+        EXPECT_EQ(ResourceCardLayout::captionHeight(resource), std::max(ResourceCardLayout::minimumCaption, drawn))
+            << c.title << " / " << c.subtitle << " / " << c.dated;
+    }
+}
+
+// Rows of one-line captions leave no band under the cards beyond the grid's own gap; one long
+// caption makes every row as tall as it needs.
+TEST(ResourceGridViewWidget, RowsAreAsTallAsTheirTallestCard) {
+    VectorResources source(8);
+    NoCards cards;
+    ResourceGridView grid(ResourceGridView::Parts{.source = source, .actions = cards});
+    grid.refresh();
+    const int width = 4 * 156 + 3 * 16;
+    const int shortCard = ResourceCardLayout::cardHeight(source.resources[0]);
+    EXPECT_EQ(grid.heightForWidth(width), 2 * shortCard + ResourceCardLayout::gap);
+    EXPECT_LE(shortCard, ResourceCardLayout::cardHeight() - 40) << "a short caption reserves the longest form";
+
+    source.resources[5].title = "An Unreasonably Long Album Title That Wraps And Then Is Cut Short";
+    source.derivation = 2;
+    grid.refresh();
+    const int tallCard = ResourceCardLayout::cardHeight(source.resources[5]);
+    EXPECT_GT(tallCard, shortCard);
+    EXPECT_EQ(grid.heightForWidth(width), 2 * tallCard + ResourceCardLayout::gap);
+}
+
+// A shelf's row is as tall as its tallest card, and grows when a further page brings a taller one.
+TEST(ResourceShelfWidget, TheRowIsAsTallAsItsTallestCard) {
+    VectorResources source(3);
+    NoCards cards;
+    QWidget* row = ResourceShelf::row(source.resources, cards, nullptr, false);
+    const int shortCard = ResourceCardLayout::cardHeight(source.resources[0]);
+    EXPECT_EQ(row->height(), shortCard);
+    source.resources.push_back(MusicResource{.id = ResourceID{"long", ResourceKind::album},
+                                             .title = "An Unreasonably Long Album Title That Wraps",
+                                             .subtitle = "Artist",
+                                             .releaseDate = Date(0)});
+    ResourceShelf::extend(row, source.resources, cards, nullptr);
+    EXPECT_EQ(row->height(), ResourceCardLayout::cardHeight(source.resources.back()));
+    EXPECT_GT(row->height(), shortCard);
+    delete row;
 }
 
 // The grid is as usable from the keyboard as a list of buttons: a current card that the arrows
