@@ -1,13 +1,15 @@
-// The card's ground and its height for wrapped texts.
+// The card's ground and its column.
 #include "Lorvane/pages/ImportCardSurface.h"
 
 #include <QPainter>
+
+#include "Lorvane/views/CappedBoxLayout.h"
 
 namespace lorvane {
 
 ImportCardSurface::ImportCardSurface(QWidget* parent) : QWidget(parent) {
     setMaximumWidth(maximumWidth);
-    column_ = new QVBoxLayout(this);
+    column_ = new CappedBoxLayout(QBoxLayout::TopToBottom, this);
     column_->setContentsMargins(24, 24, 24, 24);
     column_->setSpacing(0);
 }
@@ -18,14 +20,6 @@ void ImportCardSurface::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(19, 19, 22));
     painter.drawRoundedRect(QRectF(rect()), 16, 16);
-}
-
-// Wrapped texts ask for their height at the width the card gets; the page's column does not ask,
-// so the card holds that height itself and no line is cut.
-void ImportCardSurface::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    const int needed = layout()->heightForWidth(width());
-    if (needed > 0 && needed != minimumHeight()) setMinimumHeight(needed);
 }
 
 }  // namespace lorvane

@@ -1,8 +1,8 @@
 // The import card's surface: a column inset 24 on the card's rounded dark ground, at most 560
-// wide, which holds the height its wrapped texts need at the width it gets.
+// wide, whose height is that of its wrapped texts at the width it is drawn at.
 #pragma once
 
-#include <QVBoxLayout>
+#include <QBoxLayout>
 #include <QWidget>
 
 namespace lorvane {
@@ -13,14 +13,13 @@ public:
     static constexpr int maximumWidth = 560;
 
     explicit ImportCardSurface(QWidget* parent = nullptr);
-    QVBoxLayout* column() const { return column_; }
+    QBoxLayout* column() const { return column_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QVBoxLayout* column_;
+    QBoxLayout* column_;
 };
 
 }  // namespace lorvane

@@ -33,7 +33,7 @@ QLayout* benefit(const QString& symbol, const QString& title, const QString& det
 
 ImportInvitationCard::ImportInvitationCard(bool isAuthorized, QWidget* parent) : ImportCardSurface(parent) {
     const QRgb accent = SessionTheme::paletteOf(parent).color().rgb();
-    QVBoxLayout* layout = column();
+    QBoxLayout* layout = column();
     layout->addWidget(new ImportHero(ImportArtState::invitation, this));
     layout->addSpacing(16);
 

@@ -7,6 +7,7 @@
 
 #include "Lorvane/pages/PageLoadIndicator.h"
 #include "Lorvane/pages/PageText.h"
+#include "Lorvane/views/CappedBoxLayout.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionStyles.h"
 
@@ -18,10 +19,16 @@ LoadMoreControl::LoadMoreControl(QString label, std::optional<QString> subject, 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    message_ = PageText::label({}, tamsel::TextStyle::callout, QFont::Normal, SessionColors::mutedText, this, true);
-    message_->setMaximumWidth(560);
+    // The message wraps at the width it is drawn at, never the column's whole width.
+    messageBox_ = new QWidget(this);
+    messageBox_->setMaximumWidth(560);
+    auto* messageLayout = new CappedBoxLayout(QBoxLayout::TopToBottom, messageBox_);
+    messageLayout->setContentsMargins(0, 0, 0, 0);
+    message_ = PageText::label({}, tamsel::TextStyle::callout, QFont::Normal, SessionColors::mutedText, messageBox_,
+                               true);
     message_->setAlignment(alignment);
-    layout->addWidget(message_, 0, alignment);
+    messageLayout->addWidget(message_);
+    layout->addWidget(messageBox_, 0, alignment);
     auto* row = new QWidget(this);
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
@@ -37,7 +44,7 @@ LoadMoreControl::LoadMoreControl(QString label, std::optional<QString> subject, 
 
 void LoadMoreControl::setLoad(const PageLoad& load) {
     state_ = LoadMoreState::of(load, label_, subject_);
-    message_->setVisible(state_.message.has_value());
+    messageBox_->setVisible(state_.message.has_value());
     message_->setText(state_.message.value_or(QString()));
     indicator_->setVisible(state_.busy);
     button_->setText(state_.title);

@@ -7,6 +7,7 @@
 
 #include "Lorvane/pages/PageLoadIndicator.h"
 #include "Lorvane/pages/PageText.h"
+#include "Lorvane/views/CappedBoxLayout.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionStyles.h"
 #include "TamselUI/SymbolView.h"
@@ -42,10 +43,16 @@ void PageLoadNotice::rebuild() {
     const bool failure = state_.form == PageLoadNoticeState::Form::failure;
     auto* row = new QWidget(this);
     row->setMaximumWidth(560);
-    auto* rowLayout = new QHBoxLayout(row);
+    auto* rowLayout = new CappedBoxLayout(QBoxLayout::LeftToRight, row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->setSpacing(8);
-    auto* glyphSlot = new QWidget(row);
+    // The glyph and the text stand on one baseline: both are top-aligned in one group, the glyph
+    // as tall as a line of the text, so the glyph keeps to the first line when the text wraps.
+    auto* lead = new QWidget(row);
+    auto* leadLayout = new QHBoxLayout(lead);
+    leadLayout->setContentsMargins(0, 0, 0, 0);
+    leadLayout->setSpacing(8);
+    auto* glyphSlot = new QWidget(lead);
     glyphSlot->setFixedWidth(24);
     auto* glyphLayout = new QHBoxLayout(glyphSlot);
     glyphLayout->setContentsMargins(0, 0, 0, 0);
@@ -58,20 +65,28 @@ void PageLoadNotice::rebuild() {
         glyphLayout->addWidget(new tamsel::SymbolView(state_.symbol, font, color, glyphSlot), 0,
                                Qt::AlignLeft | Qt::AlignTop);
     }
-    rowLayout->addWidget(glyphSlot, 0, failure ? Qt::AlignTop : Qt::AlignVCenter);
+    leadLayout->addWidget(glyphSlot, 0, state_.busy ? Qt::AlignVCenter : Qt::AlignTop);
     text_ = failure ? PageText::label(state_.text, tamsel::TextStyle::body, QFont::Normal, SessionColors::brightText,
-                                      row, true)
+                                      lead, true)
                     : PageText::label(state_.text, tamsel::TextStyle::callout, QFont::Normal,
-                                      SessionColors::mutedText, row, true);
-    rowLayout->addWidget(text_, 1);
+                                      SessionColors::mutedText, lead, true);
+    text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    leadLayout->addWidget(text_, 1, state_.busy ? Qt::AlignVCenter : Qt::AlignTop);
+    // The line is centred in its least height, the link on the same centre; the failure's text
+    // starts at the top, where its button's indent lines up under it.
+    rowLayout->addWidget(lead, 0, failure ? Qt::AlignTop : Qt::AlignVCenter);
     if (!failure && state_.retryTitle) {
-        auto* link = new SessionButton(*state_.retryTitle, SessionButton::Style::textLink, {}, row);
+        SessionButton::Options options;
+        options.accentText = true;
+        auto* link = new SessionButton(*state_.retryTitle, SessionButton::Style::textLink, options, row);
+        link->setFont(tamsel::textStyleFont(tamsel::TextStyle::callout, QFont::Normal));
         link->setMinimumHeight(28);
         connect(link, &QAbstractButton::clicked, this, &PageLoadNotice::retryRequested);
-        rowLayout->addWidget(link);
+        rowLayout->addWidget(link, 0, Qt::AlignVCenter);
         retry_ = link;
     }
-    row->setMinimumHeight(32);
+    rowLayout->addStretch(1);
+    if (!failure) row->setMinimumHeight(32);
     layout->addWidget(row);
     if (failure && state_.retryTitle) {
         auto* buttonRow = new QWidget(this);

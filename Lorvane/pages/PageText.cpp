@@ -1,13 +1,14 @@
 // Plain-text page labels.
 #include "Lorvane/pages/PageText.h"
 
+#include "Lorvane/views/FlowingLabel.h"
 #include "Lorvane/views/SessionStyles.h"
 
 namespace lorvane {
 
 QLabel* PageText::label(const QString& text, tamsel::TextStyle style, QFont::Weight weight, QRgb color,
                         QWidget* parent, bool wraps) {
-    auto* label = new QLabel(parent);
+    QLabel* label = wraps ? new FlowingLabel(parent) : new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setFont(tamsel::textStyleFont(style, weight));

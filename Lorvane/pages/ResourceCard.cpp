@@ -32,7 +32,7 @@ ResourceCard::ResourceCard(MusicResource resource, ResourceCardActions& actions,
     setToolTip(QString::fromStdString(resource_.title).toHtmlEscaped());
 }
 
-QSize ResourceCard::sizeHint() const { return {ResourceCardLayout::cardWidth, ResourceCardLayout::cardHeight()}; }
+QSize ResourceCard::sizeHint() const { return {ResourceCardLayout::cardWidth, ResourceCardLayout::cardHeight(resource_)}; }
 
 void ResourceCard::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

@@ -54,6 +54,7 @@ ResourceCardCaption ResourceCardCaption::of(const MusicResource& resource, const
             caption.lines_.push_back(Line{prepared, font, color, top + (metrics.lineSpacing() - metrics.height()) / 2});
             top += metrics.lineSpacing();
         }
+        caption.height_ = top;
         top += ResourceCardLayout::lineGap;
     };
     const QColor bright = SessionColors::opaque(SessionColors::brightText);

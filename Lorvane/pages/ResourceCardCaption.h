@@ -21,6 +21,8 @@ public:
 
     // Draws the caption with its top at `origin`.
     void paint(QPainter& painter, QPoint origin) const;
+    // From the first line's top to the last line's bottom.
+    int height() const { return height_; }
     // Whether this is still the caption of `resource`: a card's list can change in place.
     bool describes(const MusicResource& resource) const;
 
@@ -35,6 +37,7 @@ private:
     std::string title_;
     std::string subtitle_;
     std::optional<Date> releaseDate_;
+    int height_ = 0;
 };
 
 }  // namespace lorvane

@@ -22,7 +22,29 @@ int ResourceCardLayout::captionHeight() {
     return std::max(minimumCaption, title + lineGap + subtitle + lineGap + date);
 }
 
+int ResourceCardLayout::captionHeight(const MusicResource& resource) {
+    int height = 0;
+    const auto add = [&height](const std::string& text, const QFont& font, int most) {
+        if (text.empty()) return;
+        const QFontMetrics metrics(font);
+        const int lines = most > 1 && metrics.horizontalAdvance(QString::fromStdString(text)) > cardWidth ? 2 : 1;
+        height += metrics.lineSpacing() * lines + lineGap;
+    };
+    add(resource.title, titleFont(), 2);
+    add(resource.subtitle, subtitleFont(), 2);
+    if (resource.id.kind == ResourceKind::album && resource.releaseDate) height += QFontMetrics(dateFont()).lineSpacing() + lineGap;
+    return std::max(minimumCaption, height - lineGap);
+}
+
 int ResourceCardLayout::cardHeight() { return cardWidth + captionGap + captionHeight(); }
+
+int ResourceCardLayout::cardHeight(const MusicResource& resource) {
+    return cardWidth + captionGap + captionHeight(resource);
+}
+
+int ResourceCardLayout::cardHeight(const std::vector<MusicResource>& resources) {
+    return cardHeight(int(resources.size()), [&resources](int i) -> const MusicResource& { return resources[std::size_t(i)]; });
+}
 
 int ResourceCardLayout::rows(int count, int width) {
     if (count <= 0) return 0;

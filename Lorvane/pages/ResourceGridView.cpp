@@ -40,7 +40,7 @@ ResourceGridView::ResourceGridView(Parts parts, QWidget* parent)
                      default: return {};
                  }
              }),
-      cardHeight_(ResourceCardLayout::cardHeight()) {
+      cardHeight_(ResourceCardLayout::cardWidth + ResourceCardLayout::captionGap + ResourceCardLayout::minimumCaption) {
     if (parts.captions != nullptr) captions_ = parts.captions;
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -54,6 +54,7 @@ ResourceGridView::ResourceGridView(Parts parts, QWidget* parent)
         // The kept captions stay: each is checked against its card's resource when drawn.
         hovered_ = pressed_ = -1;
         if (current_ >= readableCount()) current_ = readableCount() - 1;
+        measureCards();
         updateGeometry();
         update();
         PaintedItemsAccessible::itemsChanged(this);
@@ -64,6 +65,13 @@ ResourceGridView::ResourceGridView(Parts parts, QWidget* parent)
     });
     connect(&model_, &QAbstractItemModel::rowsInserted, this, changed);
     connect(&model_, &QAbstractItemModel::rowsRemoved, this, changed);
+    measureCards();
+}
+
+void ResourceGridView::measureCards() {
+    cardHeight_ = ResourceCardLayout::cardHeight(readableCount(), [this](int row) -> const MusicResource& {
+        return source_.resource(row);
+    });
 }
 
 void ResourceGridView::refresh() {
@@ -127,7 +135,27 @@ const QImage* ResourceGridView::artworkFor(const MusicResource& resource) {
     return pictures_.picture(resource.artworkURL, ResourceCardLayout::cardWidth);
 }
 
+// A card renamed in place, with no new list, can need more lines than the rows were measured
+// for: the rows grow before they are drawn, so no caption runs into the row below.
+void ResourceGridView::growForShownCaptions(const QRect& area) {
+    const int count = readableCount();
+    const int perRow = ResourceCardLayout::columns(width());
+    const int step = cardHeight_ + ResourceCardLayout::gap;
+    const int first = std::max(0, (area.top() + offset_) / step) * perRow;
+    const int last = std::min(count, ((area.bottom() + offset_) / step + 1) * perRow);
+    const QLocale locale = this->locale();
+    int needed = cardHeight_;
+    for (int index = first; index < last; ++index) {
+        const int caption = captions_->of(source_.resource(index), locale, ResourceCardLayout::cardWidth).height();
+        needed = std::max(needed, ResourceCardLayout::cardWidth + ResourceCardLayout::captionGap + caption);
+    }
+    if (needed == cardHeight_) return;
+    cardHeight_ = needed;
+    updateGeometry();
+}
+
 void ResourceGridView::paintEvent(QPaintEvent* event) {
+    growForShownCaptions(event->rect());
     QPainter painter(this);
     painter.setClipRect(event->rect());
     const int count = readableCount();

@@ -81,6 +81,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void measureCards();
+    void growForShownCaptions(const QRect& area);
     const QImage* artworkFor(const MusicResource& resource);
     int readableCount() const;
     void setHovered(int index);
@@ -101,7 +103,8 @@ private:
     int lastPainted_ = 0;
     PaintedArtwork pictures_{artwork_, *this, 256};
     // Measured once: the text styles' fonts do not change while the grid stands.
-    const int cardHeight_;
+    // Every row is as tall as the tallest card: the rows stay a function of the width alone.
+    int cardHeight_;
     ResourceCardCaptions ownCaptions_{};
     ResourceCardCaptions* captions_ = &ownCaptions_;
     // The album case at the card's size, drawn once for the screen's pixel ratio.

@@ -28,8 +28,15 @@ QWidget* ResourceShelf::row(const std::vector<MusicResource>& resources, Resourc
     area->setWidget(strip);
     // The scroll area fills what it is given; the row stands on the page's own background.
     strip->setAutoFillBackground(false);
-    area->setFixedHeight(ResourceCardLayout::cardHeight() + (showsScrollBar ? 14 : 0));
+    area->setProperty(scrollBarSpace, showsScrollBar ? 14 : 0);
+    fitHeight(*area, resources);
     return area;
+}
+
+// The row is as tall as its tallest card, so a shelf of short captions leaves no empty band
+// under its cards.
+void ResourceShelf::fitHeight(QScrollArea& area, const std::vector<MusicResource>& resources) {
+    area.setFixedHeight(ResourceCardLayout::cardHeight(resources) + area.property(scrollBarSpace).toInt());
 }
 
 void ResourceShelf::extend(QWidget* row, const std::vector<MusicResource>& resources, ResourceCardActions& actions,
@@ -44,6 +51,7 @@ void ResourceShelf::extend(QWidget* row, const std::vector<MusicResource>& resou
         card->show();
     }
     strip->adjustSize();
+    fitHeight(*area, resources);
 }
 
 SessionContentSection* ResourceShelf::make(const QString& title, const std::vector<MusicResource>& resources,

@@ -2,6 +2,8 @@
 // artists, what was played recently), with "%lld loaded results" when a count is given.
 #pragma once
 
+#include <QScrollArea>
+
 #include <optional>
 #include <vector>
 
@@ -22,6 +24,10 @@ struct ResourceShelf {
     static SessionContentSection* make(const QString& title, const std::vector<MusicResource>& resources,
                                        std::optional<std::int64_t> loadedCount, ResourceCardActions& actions,
                                        ArtworkLoader* artwork, QWidget* parent = nullptr);
+
+private:
+    static constexpr const char* scrollBarSpace = "lorvaneScrollBarSpace";
+    static void fitHeight(QScrollArea& area, const std::vector<MusicResource>& resources);
 };
 
 }  // namespace lorvane

@@ -4,6 +4,7 @@
 #include "Lorvane/preferences/ListeningHistoryTexts.h"
 #include "Lorvane/preferences/PreferencesHost.h"
 #include "Lorvane/storage/UserData.h"
+#include "Lorvane/views/CappedBoxLayout.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionButton.h"
 #include "TamselUI/Labels.h"
@@ -54,7 +55,7 @@ void ListeningHistoryIntroduction::refresh() {
 ListeningHistoryNotice::ListeningHistoryNotice(ListeningHistoryNoticeParts parts, QWidget* parent) : QWidget(parent) {
     setMaximumWidth(maximumWidth);
     setAccessibleName(tr("Listening history"));
-    auto* column = new QVBoxLayout(this);
+    auto* column = new CappedBoxLayout(QBoxLayout::TopToBottom, this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
     introduction_ = new ListeningHistoryIntroduction(parts, this);

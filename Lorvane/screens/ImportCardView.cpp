@@ -115,7 +115,7 @@ QWidget* ImportCardView::accessNoteBlock(QWidget* parent) {
 
 QWidget* ImportCardView::buildRunning() {
     auto* card = new ImportCardSurface(this);
-    QVBoxLayout* column = card->column();
+    QBoxLayout* column = card->column();
     const QRgb accent = SessionTheme::paletteOf(parentWidget() ? parentWidget() : this).color().rgb();
     const auto run = parts_.library.importStatus().run();
 
@@ -167,7 +167,7 @@ QWidget* ImportCardView::buildRunning() {
 }
 
 void ImportCardView::addHeading(ImportCardSurface& card, ImportArtState art, const ImportTexts::Face& face) {
-    QVBoxLayout* column = card.column();
+    QBoxLayout* column = card.column();
     const QRgb accent = SessionTheme::paletteOf(parentWidget() ? parentWidget() : this).color().rgb();
     column->addWidget(new ImportHero(art, &card));
     column->addSpacing(16);
@@ -184,7 +184,7 @@ void ImportCardView::addHeading(ImportCardSurface& card, ImportArtState art, con
 
 QWidget* ImportCardView::buildOutcome() {
     auto* card = new ImportCardSurface(this);
-    QVBoxLayout* column = card->column();
+    QBoxLayout* column = card->column();
     const ImportTexts::Face face = ImportTexts::face(card_, parts_.library.importStatus());
     addHeading(*card, outcomeArt(card_), face);
     auto* actions = new QHBoxLayout;
@@ -221,7 +221,7 @@ QWidget* ImportCardView::buildOutcome() {
 
 QWidget* ImportCardView::buildCompleted() {
     auto* card = new ImportCardSurface(this);
-    QVBoxLayout* column = card->column();
+    QBoxLayout* column = card->column();
     const ImportTexts::Face face = ImportTexts::face(card_, parts_.library.importStatus());
     addHeading(*card, ImportArtState::finished, face);
     const auto* completed = std::get_if<LibraryImportStatus::Completed>(&parts_.library.importStatus().value());

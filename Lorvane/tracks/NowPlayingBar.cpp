@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "Lorvane/views/Localized.h"
@@ -18,6 +19,7 @@
 #include "Lorvane/views/SessionTheme.h"
 #include "TamselUI/PaintCache.h"
 #include "TamselUI/SymbolPainter.h"
+#include "TamselUI/TabularDigits.h"
 #include "TamselUI/TextStyle.h"
 
 namespace lorvane {
@@ -190,7 +192,8 @@ NowPlayingBar::NowPlayingBar(Parts parts, QWidget* parent)
     duration_ = new tamsel::TabularLabel({}, body, position);
     for (tamsel::TabularLabel* label : {elapsed_, duration_}) {
         label->setColor(secondary);
-        label->setMinimumWidth(34);
+        label->setMinimumWidth(timeWidth(*label));
+        label->installEventFilter(this);
     }
     slider_ = new QSlider(Qt::Horizontal, position);
     slider_->setMaximumWidth(256);
@@ -311,7 +314,16 @@ void NowPlayingBar::openAlbum() {
     if (shownTrack_) playback_.openAlbum(*shownTrack_);
 }
 
+// A time's frame is 34 wide at the default text size; a larger size widens it to hold "0:00".
+int NowPlayingBar::timeWidth(const QWidget& label) {
+    return std::max(34, tamsel::TabularDigits::width(label.font(), QStringLiteral("0:00")));
+}
+
 bool NowPlayingBar::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == elapsed_ || watched == duration_) && event->type() == QEvent::FontChange) {
+        auto* label = static_cast<QWidget*>(watched);
+        label->setMinimumWidth(timeWidth(*label));
+    }
     if (watched == artworkArea_ || watched == titleLabel_) {
         if (event->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {

@@ -57,6 +57,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    static int timeWidth(const QWidget& label);
 
 private:
     void scheduleRefresh();

@@ -139,10 +139,11 @@ QSize SessionButton::sizeHint() const {
     }
     if (const int side = trailingSide()) width += side + (text().isEmpty() ? 0 : 8);
     int height = std::max(28, metrics.height() + 8);
+    // The sizes hold at the default text size; a larger one grows the button around its title.
     if (style_ == Style::category) {
-        height = 32;
+        height = std::max(32, metrics.height() + 8);
     } else if (style_ == Style::action) {
-        height = std::max(options_.minHeight.value_or(32), metrics.height());
+        height = std::max(options_.minHeight.value_or(32), metrics.height() + 8);
     } else if (style_ == Style::textLink) {
         height = std::max(32, metrics.height());
     }

@@ -5,6 +5,7 @@
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionStyles.h"
 
+#include "Lorvane/views/FlowingLabel.h"
 #include "TamselUI/Labels.h"
 
 #include <QHBoxLayout>
@@ -24,7 +25,11 @@ SessionContentSectionHeader::SessionContentSectionHeader(const QString& title,
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    title_ = tamsel::makeLabel(title, SessionContentMetrics::sectionTitleFont(), this);
+    title_ = new FlowingLabel(this);
+    title_->setText(title);
+    title_->setFont(SessionContentMetrics::sectionTitleFont());
+    title_->setTextFormat(Qt::PlainText);
+    title_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     title_->setAccessibleName(title);
     title_->setAccessibleDescription(QStringLiteral("heading"));
     tamsel::setLabelColor(title_, SessionColors::opaque(SessionColors::brightText));

@@ -14,7 +14,9 @@ namespace lorvane {
 SessionField::SessionField(int contentInset, QWidget* parent) : QLineEdit(parent) {
     setFont(SessionContentMetrics::bodyFont());
     setFrame(false);
-    setFixedHeight(32);
+    // At least 32 high; a larger text size grows the field with its line (its height policy
+    // keeps it at its hint).
+    setMinimumHeight(32);
     setTextMargins(contentInset, 0, contentInset, 0);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);

@@ -55,7 +55,8 @@ CatalogSearchField::CatalogSearchField(Parts parts, QWidget* dropdownHost, QWidg
       autocomplete_(suggestionDebounce, std::nullopt, parts.executor, parts.clock),
       host_(dropdownHost),
       wasAuthorized_(parts.model.isAuthorized()) {
-    setFixedHeight(SearchFieldState::fieldHeight);
+    // At least the field's height; the line edit's own hint grows it with a larger text size.
+    setMinimumHeight(SearchFieldState::fieldHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover);
 

@@ -52,7 +52,11 @@ CategoryRow::CategoryRow(Parts parts, QWidget* parent) : QWidget(parent), parts_
     clear.setColor(QPalette::Window, Qt::transparent);
     clear.setColor(QPalette::Base, Qt::transparent);
     scroll->setPalette(clear);
-    scroll->setFixedHeight(32);
+    scroll_ = scroll;
+    strip_ = strip;
+    // The chips grow with their text; the row's height follows whenever the strip lays out again.
+    strip->installEventFilter(this);
+    fitStrip();
     layout->addWidget(scroll, 1);
 
     connect(toggle_, &QAbstractButton::clicked, this,
@@ -62,6 +66,13 @@ CategoryRow::CategoryRow(Parts parts, QWidget* parent) : QWidget(parent), parts_
     connect(&parts_.search, &Search::searchTermChanged, this, [this] { coalesced_.schedule(); });
     connect(&parts_.model, &SessionWindowModel::changed, this, [this] { coalesced_.schedule(); });
     refresh();
+}
+
+void CategoryRow::fitStrip() { scroll_->setFixedHeight(std::max(32, strip_->sizeHint().height())); }
+
+bool CategoryRow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == strip_ && event->type() == QEvent::LayoutRequest) fitStrip();
+    return QWidget::eventFilter(watched, event);
 }
 
 std::vector<SessionButton*> CategoryRow::categoryButtons() const {

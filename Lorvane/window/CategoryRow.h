@@ -13,6 +13,7 @@
 #include "Lorvane/window/SourceNavigationButton.h"
 
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <vector>
@@ -38,7 +39,13 @@ public:
 
     void refresh();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void fitStrip();
+    QScrollArea* scroll_ = nullptr;
+    QWidget* strip_ = nullptr;
     SessionButton* buttonOf(BrowseCategory category) const;
 
     Parts parts_;

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QAccessible>
 #include <QContextMenuEvent>
@@ -23,6 +24,7 @@
 
 #include "Lorvane/pages/AlbumTrackRows.h"
 #include "Lorvane/pages/CollectionFilterBar.h"
+#include "Lorvane/pages/ImportCardSurface.h"
 #include "Lorvane/pages/ImportInvitationCard.h"
 #include "Lorvane/pages/LoadMoreControl.h"
 #include "Lorvane/pages/PageLoadIndicator.h"
@@ -35,6 +37,7 @@
 #include "Lorvane/pages/ResourceDetailHeader.h"
 #include "Lorvane/pages/ResourceCardCaptions.h"
 #include "Lorvane/pages/ResourceGridView.h"
+#include "Lorvane/pages/ResourceCardCaption.h"
 #include "Lorvane/pages/ResourceShelf.h"
 #include "Lorvane/pages/ResourceCard.h"
 #include "Lorvane/views/PaintedItemsAccessible.h"
@@ -44,6 +47,7 @@
 #include "Lorvane/tracks/VectorTrackSource.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionField.h"
+#include "Lorvane/views/SessionTheme.h"
 #include "LorvaneAsync/ManualClock.h"
 #include "LorvaneAsync/ManualExecutor.h"
 #include "TamselUI/Environment.h"
@@ -264,6 +268,68 @@ TEST(ResourceGridViewWidget, PaintsOnlyTheCardsOnScreenAndOpensTheOneClicked) {
     test::render(grid, QSize(4 * 156 + 3 * 16, 600));
     EXPECT_EQ(grid.lastPaintedCards(), 0);
     EXPECT_EQ(grid.indexAt(grid.cardRect(0).center()), -1);
+}
+
+// A card is as tall as its caption: the measure the grid and the shelf take without laying the
+// caption out agrees with the laid-out caption, short and long, with and without a release date.
+TEST(ResourceCardLayoutSizes, ACardIsAsTallAsTheCaptionItDraws) {
+    const std::string longTitle = "An Unreasonably Long Album Title That Wraps And Then Is Cut Short";
+    const struct {
+        ResourceKind kind;
+        std::string title;
+        std::string subtitle;
+        bool dated;
+    } cases[] = {
+        {ResourceKind::artist, "Fennel Radio", "", false},
+        {ResourceKind::album, "Tidal Arithmetic", "Fennel Radio", false},
+        {ResourceKind::album, "Tidal Arithmetic", "Fennel Radio", true},
+        {ResourceKind::album, longTitle, longTitle, true},
+        {ResourceKind::playlist, longTitle, "Local playlist", true},  // only an album shows its date
+    };
+    for (const auto& c : cases) {
+        const MusicResource resource{.id = ResourceID{"r", c.kind}, .title = c.title, .subtitle = c.subtitle,
+                                     .releaseDate = c.dated ? std::optional<Date>(Date(0)) : std::nullopt};
+        const int drawn = ResourceCardCaption::of(resource, QLocale::c(), ResourceCardLayout::cardWidth).height();
+        EXPECT_EQ(ResourceCardLayout::captionHeight(resource), std::max(ResourceCardLayout::minimumCaption, drawn))
+            << c.title << " / " << c.subtitle << " / " << c.dated;
+    }
+}
+
+// Rows of one-line captions leave no band under the cards beyond the grid's own gap; one long
+// caption makes every row as tall as it needs.
+TEST(ResourceGridViewWidget, RowsAreAsTallAsTheirTallestCard) {
+    VectorResources source(8);
+    NoCards cards;
+    ResourceGridView grid(ResourceGridView::Parts{.source = source, .actions = cards});
+    grid.refresh();
+    const int width = 4 * 156 + 3 * 16;
+    const int shortCard = ResourceCardLayout::cardHeight(source.resources[0]);
+    EXPECT_EQ(grid.heightForWidth(width), 2 * shortCard + ResourceCardLayout::gap);
+    EXPECT_LE(shortCard, ResourceCardLayout::cardHeight() - 40) << "a short caption reserves the longest form";
+
+    source.resources[5].title = "An Unreasonably Long Album Title That Wraps And Then Is Cut Short";
+    source.derivation = 2;
+    grid.refresh();
+    const int tallCard = ResourceCardLayout::cardHeight(source.resources[5]);
+    EXPECT_GT(tallCard, shortCard);
+    EXPECT_EQ(grid.heightForWidth(width), 2 * tallCard + ResourceCardLayout::gap);
+}
+
+// A shelf's row is as tall as its tallest card, and grows when a further page brings a taller one.
+TEST(ResourceShelfWidget, TheRowIsAsTallAsItsTallestCard) {
+    VectorResources source(3);
+    NoCards cards;
+    QWidget* row = ResourceShelf::row(source.resources, cards, nullptr, false);
+    const int shortCard = ResourceCardLayout::cardHeight(source.resources[0]);
+    EXPECT_EQ(row->height(), shortCard);
+    source.resources.push_back(MusicResource{.id = ResourceID{"long", ResourceKind::album},
+                                             .title = "An Unreasonably Long Album Title That Wraps",
+                                             .subtitle = "Artist",
+                                             .releaseDate = Date(0)});
+    ResourceShelf::extend(row, source.resources, cards, nullptr);
+    EXPECT_EQ(row->height(), ResourceCardLayout::cardHeight(source.resources.back()));
+    EXPECT_GT(row->height(), shortCard);
+    delete row;
 }
 
 // The grid is as usable from the keyboard as a list of buttons: a current card that the arrows
@@ -569,6 +635,51 @@ TEST(ImportInvitationCardWidget, ThePrimaryButtonSpeaksOfAccessUntilItIsGranted)
         card.notNowButton()->click();
         EXPECT_EQ(primary.size(), 1);
         EXPECT_EQ(notNow.size(), 1);
+    }
+}
+
+
+// Cards, notices and messages at most 560 wide stand in a column that is measured at the page's
+// whole width; each wrapped text still gets every line it needs at the width it is drawn at, at
+// the narrow, default and wide page alike.
+TEST(WidthCappedBlocks, WrappedTextsKeepEveryLineAtTheWidthTheyAreDrawnAt) {
+    async::ManualExecutor executor;
+    async::ManualClock clock(executor);
+    for (const int width : {620, 1020, 1560}) {
+        PageScrollArea area;
+        auto* header = new QWidget;
+        auto* column = new QVBoxLayout(header);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(24);
+        auto* card = new ImportInvitationCard(false, header);
+        column->addWidget(card);
+        auto* kept = new PageLoadNotice(PageClock{clock, executor}, header);
+        kept->setLoad(PageLoad::keptSaved(PageLoad::Reason::offline));
+        column->addWidget(kept);
+        auto* failure = new PageLoadNotice(PageClock{clock, executor}, header);
+        failure->setLoad(PageLoad::failed(PageLoad::Reason::noSubscription));
+        column->addWidget(failure);
+        auto* more = new LoadMoreControl("Load more", std::nullopt, Qt::AlignLeft, PageClock{clock, executor}, header);
+        more->setLoad(PageLoad::moreFailed(PageLoad::Reason::noSubscription));
+        column->addWidget(more);
+        area.setPage(header, nullptr, nullptr, true);
+        test::layOut(area, QSize(width, 2000));
+        test::settle();
+
+        EXPECT_EQ(card->width(), ImportCardSurface::maximumWidth) << width;
+        for (QLabel* label : header->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(header) || !label->wordWrap()) continue;
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                << width << " (" << label->width() << "): " << label->text().toStdString();
+        }
+        // The kept version's link follows its sentence, in the accent colour.
+        auto* link = qobject_cast<SessionButton*>(kept->retryButton());
+        ASSERT_NE(link, nullptr);
+        const QLabel* sentence = kept->textLabel();
+        const int sentenceEnd = sentence->mapTo(kept, QPoint(sentence->width(), 0)).x();
+        EXPECT_LE(link->mapTo(kept, QPoint()).x() - sentenceEnd, 8) << width;
+        EXPECT_EQ(link->foreground(), SessionTheme::paletteOf(link).color()) << width;
+        area.setPage(nullptr, nullptr, nullptr, true);
     }
 }
 

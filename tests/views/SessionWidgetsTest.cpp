@@ -220,6 +220,38 @@ TEST(Announcer, AlertsCarryTheText) {
     EXPECT_EQ(recording.texts, QStringList{QStringLiteral("Done")});
 }
 
+// Sizes hold at the default text size; at three times that size every control grows around its
+// text instead of cutting it, and a wrapping section title asks for its one line.
+TEST(SessionControls, GrowWithTheirText) {
+    const auto enlarged = [](QWidget& widget) {
+        QFont font = widget.font();
+        font.setPixelSize(font.pixelSize() > 0 ? font.pixelSize() * 3 : 39);
+        widget.setFont(font);
+    };
+    SessionButton chip("Playlists", SessionButton::Style::category);
+    SessionButton action("Load more", SessionButton::Style::action);
+    SessionButton link("Try again", SessionButton::Style::textLink);
+    SessionField field(12);
+    field.setPlaceholderText("Filter this collection");
+    const struct {
+        const char* name;
+        QWidget* control;
+    } controls[] = {{"chip", &chip}, {"action", &action}, {"link", &link}, {"field", &field}};
+    for (const auto& c : controls) {
+        test::layOut(*c.control);
+        EXPECT_EQ(c.control->height(), 32) << c.name << " at the default size";
+        enlarged(*c.control);
+        test::layOut(*c.control);
+        EXPECT_GE(c.control->height(), c.control->fontMetrics().height()) << c.name;
+        EXPECT_GT(c.control->height(), 32) << c.name;
+    }
+
+    SessionContentSectionHeader header("From your favorites and history", std::nullopt, [] {});
+    test::layOut(header, QSize(900, 40));
+    EXPECT_EQ(header.titleLabel()->height(), header.titleLabel()->heightForWidth(10000))
+        << "the title stays on one line with room to spare";
+}
+
 }  // namespace
 }  // namespace session_widgets_test
 }  // namespace lorvane
