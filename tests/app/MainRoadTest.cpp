@@ -1,5 +1,6 @@
 // The main road from a user's seat, driven through the real window's widget tree on manual clocks:
-// a first start that imports, then browsing, playing, liking, resting and continuing.
+// a first start that imports, browsing, playing, liking, resting, continuing, searching, Explore
+// and discovery, then a quit and a new start that finds it all again.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
