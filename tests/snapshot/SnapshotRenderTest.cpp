@@ -17,6 +17,7 @@
 #include "Lorvane/snapshot/SnapshotError.h"
 #include "Lorvane/snapshot/SnapshotRenderer.h"
 #include "Lorvane/views/SessionTheme.h"
+#include "Lorvane/views/SessionStyles.h"
 #include "TamselUI/Environment.h"
 #include "TamselUI/PreferencesPaneLayout.h"
 #include "TamselUI/PreferencesRows.h"
@@ -49,6 +50,8 @@ struct Seen {
     int rootHint = 0;
     // The pixel size of each shown text, and the preferences rows side by side and stacked.
     std::map<QString, int> textSizes{};
+    // The colour each shown text is drawn in.
+    std::map<QString, QRgb> textColours{};
     int sideBySideRows = 0;
     int stackedRows = 0;
     // The preferences pane's scroll position and end, and whether its last text is wholly in view.
@@ -84,6 +87,7 @@ protected:
             for (const QLabel* label : view.findChildren<QLabel*>()) {
                 if (label->isVisibleTo(&view) && !label->text().isEmpty()) {
                     seen.textSizes[label->text()] = QFontInfo(label->font()).pixelSize();
+                    seen.textColours[label->text()] = label->palette().color(label->foregroundRole()).rgb() & 0xFFFFFF;
                 }
             }
             for (const auto* row : view.findChildren<tamsel::PreferencesRow*>()) {
@@ -227,6 +231,26 @@ TEST_F(SnapshotRenderTest, LargeTextEnlargesEveryTextAndStacksThePreferencesRows
         }
         if (std::string_view(scene) == "preferences-music") {
             EXPECT_GT(seen.stackedRows, 3) << scene;
+        }
+    }
+}
+
+TEST_F(SnapshotRenderTest, SecondaryTextsKeepTheSecondaryGrey) {
+    const struct {
+        const char* scene;
+        std::vector<QString> texts;
+    } cases[] = {
+        {"album-discs", {"ALBUM", "Album", "Pop · Soul", "Showing 6 of 6 items", "Disc 1"}},
+        {"home", {}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(render(c.scene), nullptr) << c.scene;
+        for (const QString& text : c.texts) {
+            ASSERT_TRUE(seen.textColours.contains(text)) << c.scene << " " << text.toStdString();
+            EXPECT_EQ(seen.textColours[text], SessionColors::mutedText) << c.scene << " " << text.toStdString();
+        }
+        for (const auto& [text, colour] : seen.textColours) {
+            std::printf("%s | %s | %06x\n", c.scene, text.toStdString().c_str(), colour);
         }
     }
 }
