@@ -19,7 +19,6 @@
 #include "Lorvane/tracks/TrackActionsMenu.h"
 #include "Lorvane/views/SessionStyles.h"
 #include "Lorvane/views/SessionTheme.h"
-#include "TamselUI/Environment.h"
 #include "TamselUI/SymbolPainter.h"
 #include "TamselUI/TextStyle.h"
 #include "TamselUI/PaintCache.h"
@@ -235,8 +234,12 @@ void TrackListView::refresh() {
 }
 
 void TrackListView::takeTypeScale() {
-    const double scale = tamsel::EnvironmentHost::of(this).typeScale;
-    if (scale == metrics_.scale) return;
+    // The type size is the list's font against the application's, which is at the default size.
+    const auto size = [](const QFont& font) { return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF(); };
+    const double base = size(QApplication::font());
+    double scale = base > 0 ? size(font()) / base : 1.0;
+    if (std::abs(scale - 1.0) < 0.01 || scale <= 0) scale = 1.0;
+    if (std::abs(scale - metrics_.scale) < 0.01) return;
     metrics_ = TrackRowMetrics::standard(scale);
     rowHeight_ = static_cast<int>(metrics_.rowHeight(false));
     restingExtra_ = static_cast<int>(metrics_.rowHeight(true)) - rowHeight_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QKeySequence>
 #include <QMenu>
 #include <QScrollArea>
@@ -219,6 +220,21 @@ TEST(TrackRowMetrics, RowsGrowWithTheTypeSize) {
     const TrackRowLayout layout = TrackRowLayout::compute(QRectF(0, 0, 3000, large.rowHeight(false)), {}, large, false);
     EXPECT_EQ(layout.play.width(), 3 * TrackRowLayout::playSize);
     EXPECT_EQ(layout.play.left(), 3 * TrackRowLayout::inset);
+}
+
+TEST(TrackListView, RowsGrowWithTheListsFont) {
+    ListFixture list(test::songs(2));
+    QFont larger = QApplication::font();
+    if (larger.pixelSize() > 0) {
+        larger.setPixelSize(larger.pixelSize() * 3);
+    } else {
+        larger.setPointSizeF(larger.pointSizeF() * 3);
+    }
+    list.view->setFont(larger);
+    EXPECT_GE(list.view->rowHeight(), 3 * 64);
+    EXPECT_EQ(list.view->rowRect(1).top(), list.view->rowHeight() + TrackListView::separatorRoom);
+    list.view->setFont(QApplication::font());
+    EXPECT_EQ(list.view->rowHeight(), 64) << "back at the default size";
 }
 
 // A list that fails the test when a row past its end is read: between a change of the list and
