@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QString>
 
 namespace lorvane::LibraryText {
@@ -16,7 +17,8 @@ std::string filled(const char* english, std::initializer_list<std::int64_t> numb
     for (const std::int64_t number : numbers) {
         const qsizetype at = text.indexOf(QStringLiteral("%lld"));
         if (at < 0) break;
-        text.replace(at, 4, QString::number(number));
+        // Counts read in the user's locale, with its grouping ("50,000").
+        text.replace(at, 4, QLocale().toString(qlonglong(number)));
     }
     return text.toStdString();
 }

@@ -1,5 +1,6 @@
 // Painting and motion of the import art.
 #include "Lorvane/pages/ImportArt.h"
+#include "Lorvane/views/SessionStyles.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -15,7 +16,6 @@ namespace lorvane {
 
 namespace {
 
-const QColor artGrey(155, 158, 166);
 constexpr double breathSeconds = 1.7;
 constexpr double breathDelay = 0.07;
 constexpr double turnSeconds = 24;
@@ -34,7 +34,7 @@ QColor ImportArtView::tone(ImportArtState state, const QColor& accent) {
     switch (state) {
         case ImportArtState::stopped:
         case ImportArtState::failed:
-        case ImportArtState::empty: return artGrey;
+        case ImportArtState::empty: return QColor(SessionColors::glyphGrey);
         default: return accent;
     }
 }
@@ -166,7 +166,7 @@ void ImportHero::paintEvent(QPaintEvent*) {
     QString symbol;
     QColor glyph;
     switch (state()) {
-        case ImportArtState::stopped: symbol = QStringLiteral("pause.fill"), glyph = artGrey; break;
+        case ImportArtState::stopped: symbol = QStringLiteral("pause.fill"), glyph = QColor(SessionColors::glyphGrey); break;
         case ImportArtState::failed: symbol = QStringLiteral("exclamationmark"), glyph = QColor(255, 122, 122); break;
         case ImportArtState::finished: symbol = QStringLiteral("checkmark"), glyph = accent(); break;
         default: break;

@@ -19,8 +19,6 @@ namespace lorvane {
 
 namespace {
 
-constexpr QRgb stepGlyphGrey = 0x9B9EA6;
-constexpr QRgb stepTrack = 0x303238;
 constexpr int indicatorWidth = 24;
 constexpr int lineHeight = 32;
 
@@ -87,7 +85,7 @@ void ImportStepRow::paintEvent(QPaintEvent*) {
     // The line down to the next stage, under the indicator's centre.
     if (stage_ != LibraryImportStage::playlists) {
         painter.fillRect(QRectF(11, 24, 2, height() - 24 + 4),
-                         status_ == LibraryImportStageStatus::done ? accent : QColor(stepTrack));
+                         status_ == LibraryImportStageStatus::done ? accent : QColor(SessionColors::separatorGrey));
     }
     const QRectF cell(0, 0, indicatorWidth, lineHeight);
     switch (status_) {
@@ -100,7 +98,7 @@ void ImportStepRow::paintEvent(QPaintEvent*) {
         }
         case LibraryImportStageStatus::running: {
             const QRectF ring(cell.center().x() - 7, cell.center().y() - 7, 14, 14);
-            painter.setPen(QPen(QColor(stepGlyphGrey), 2, Qt::SolidLine, Qt::FlatCap));
+            painter.setPen(QPen(QColor(SessionColors::glyphGrey), 2, Qt::SolidLine, Qt::FlatCap));
             painter.drawEllipse(ring);
             const double turn = std::fmod(motion_.seconds(), 1.0);
             painter.setPen(QPen(accent, 2, Qt::SolidLine, Qt::RoundCap));
@@ -109,7 +107,7 @@ void ImportStepRow::paintEvent(QPaintEvent*) {
             break;
         }
         case LibraryImportStageStatus::waiting: {
-            painter.setPen(QPen(QColor(stepGlyphGrey), 1.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+            painter.setPen(QPen(QColor(SessionColors::glyphGrey), 1.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(QRectF(cell.center().x() - 7.25, cell.center().y() - 7.25, 14.5, 14.5));
             break;
@@ -118,7 +116,7 @@ void ImportStepRow::paintEvent(QPaintEvent*) {
     if (progress_) {
         const QRectF bar(indicatorWidth, height() - 12, width() - indicatorWidth, 8);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(stepTrack));
+        painter.setBrush(QColor(SessionColors::separatorGrey));
         painter.drawRoundedRect(bar, 4, 4);
         painter.setBrush(accent);
         painter.drawRoundedRect(QRectF(bar.left(), bar.top(), bar.width() * *progress_, 8), 4, 4);

@@ -3,6 +3,7 @@
 
 #include "Lorvane/views/FlowingLabel.h"
 #include "Lorvane/views/SessionStyles.h"
+#include "TamselUI/Labels.h"
 
 namespace lorvane {
 
@@ -12,9 +13,8 @@ QLabel* PageText::label(const QString& text, tamsel::TextStyle style, QFont::Wei
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setFont(tamsel::textStyleFont(style, weight));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(color));
-    label->setPalette(palette);
+    // Both text roles: inside a scroll area's viewport a label draws with Text, not WindowText.
+    tamsel::setLabelColor(label, QColor(color));
     label->setWordWrap(wraps);
     return label;
 }

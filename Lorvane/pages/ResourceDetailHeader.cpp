@@ -3,6 +3,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+
+#include "TamselUI/Labels.h"
 #include <QVBoxLayout>
 
 #include "Lorvane/pages/AlbumArtistLinksState.h"
@@ -94,9 +96,7 @@ void ResourceDetailHeader::applyLinks(const MusicResource& resource, const std::
         rowLayout->setSpacing(0);
         auto* label = new TextLink(link.name, row);
         label->setFont(font);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, SessionColors::opaque(SessionColors::mutedText));
-        label->setPalette(palette);
+        tamsel::setLabelColor(label, SessionColors::opaque(SessionColors::mutedText));
         label->setEnabled(link.enabled);
         connect(label, &TextLink::clicked, this,
                 [this, artist = link.artist, name = link.name] { emit artistRequested(artist, name); });

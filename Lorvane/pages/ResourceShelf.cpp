@@ -58,7 +58,10 @@ SessionContentSection* ResourceShelf::make(const QString& title, const std::vect
                                            std::optional<std::int64_t> loadedCount, ResourceCardActions& actions,
                                            ArtworkLoader* artwork, QWidget* parent) {
     std::optional<QString> detail;
-    if (loadedCount) detail = format(tr("%lld loaded results"), {QString::number(*loadedCount)});
+    if (loadedCount) {
+        const QLocale locale = parent ? parent->locale() : QLocale();
+        detail = format(tr("%lld loaded results"), {locale.toString(qlonglong(*loadedCount))});
+    }
     auto* section = new SessionContentSection(title, detail, SessionContentMetrics::ContentKind::cards, {},
                                               row(resources, actions, artwork, false), parent);
     section->header()->titleLabel()->setWordWrap(false);

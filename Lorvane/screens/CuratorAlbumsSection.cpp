@@ -17,7 +17,6 @@ namespace lorvane {
 
 namespace {
 
-constexpr QRgb noteColour = 0x9B9EA6;
 
 }  // namespace
 
@@ -68,7 +67,7 @@ CuratorAlbumsSection::CuratorAlbumsSection(CatalogExploreItem curator, Parts par
     empty_ = muted(tr("No associated albums found in the checked playlists."), false);
     column->addWidget(empty_);
     column->addWidget(PageText::label(tr("Up to 10 playlists, 250 songs and 50 albums per curator."),
-                                      tamsel::TextStyle::callout, QFont::Normal, noteColour, this, true));
+                                      tamsel::TextStyle::callout, QFont::Normal, SessionColors::glyphGrey, this, true));
 
     connect(tryAgain_, &QAbstractButton::clicked, this, &CuratorAlbumsSection::continueDiscovery);
     connect(loadMore_, &QAbstractButton::clicked, this, &CuratorAlbumsSection::continueDiscovery);

@@ -1,5 +1,7 @@
 // The home page's blocks.
 #include "Lorvane/screens/HomeContent.h"
+
+#include "Lorvane/pages/AdaptiveColumnsLayout.h"
 #include "Lorvane/screens/StartSettled.h"
 
 #include <QGridLayout>
@@ -191,12 +193,9 @@ QWidget* HomeContent::header() {
 
 QWidget* HomeContent::pinned() {
     auto* grid = new QWidget;
-    auto* layout = new QGridLayout(grid);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setHorizontalSpacing(16);
-    layout->setVerticalSpacing(16);
+    auto* layout = new AdaptiveColumnsLayout({.minimumColumnWidth = pinnedColumnWidth, .columnSpacing = 16, .rowSpacing = 16},
+                                             grid);
     const auto& pins = parts_.navigation.list().home().pins;
-    constexpr int columns = 3;
     for (std::size_t i = 0; i < pins.size(); ++i) {
         const MusicResource resource = pins[i].resource;
         auto* row = new SessionButton({}, SessionButton::Style::pinned, {}, grid);
@@ -218,7 +217,7 @@ QWidget* HomeContent::pinned() {
                                                     QColor(173, 177, 190), row));
         for (QWidget* child : row->findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->setMinimumHeight(48);
-        row->setMinimumWidth(230);
+        row->setMinimumWidth(pinnedColumnWidth);
         row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         row->setAccessibleName(QString::fromStdString(resource.title));
         row->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -231,15 +230,7 @@ QWidget* HomeContent::pinned() {
             connect(unpin, &QAction::triggered, this, [this, resource] { parts_.collections.togglePin(resource); });
             menu->popup(row->mapToGlobal(at));
         });
-        layout->addWidget(row, int(i) / columns, int(i) % columns);
-    }
-    // The columns share the row evenly however few pins fill it: a single pin keeps a third of the
-    // row instead of stretching across it.
-    for (int column = 0; column < columns; ++column) {
-        layout->setColumnStretch(column, 1);
-        if (std::size_t(column) >= pins.size()) {
-            layout->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, column);
-        }
+        layout->addWidget(row);
     }
     return new SessionHomeSection(tr("Pinned"), SessionContentMetrics::ContentKind::cards,
                                   [this] { showAll(BrowseCollection::pins); }, grid, this);

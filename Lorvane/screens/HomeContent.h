@@ -50,6 +50,9 @@ public:
         DiscoveryParts* discovery = nullptr;
     };
 
+    // Pinned items share the width in as many columns of at least this width as fit.
+    static constexpr int pinnedColumnWidth = 230;
+
     explicit HomeContent(Parts parts, QWidget* parent = nullptr);
     ~HomeContent() override;
 

@@ -1,5 +1,6 @@
 // Painting of the sidebar heading.
 #include "Lorvane/sidebar/SidebarHeading.h"
+#include "Lorvane/views/SessionStyles.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -15,8 +16,6 @@ namespace lorvane {
 
 namespace {
 
-const QColor headingBrightText(0xF4, 0xF4, 0xF5);
-const QColor headingMutedText(0xB9, 0xBB, 0xC1);
 
 }  // namespace
 
@@ -53,17 +52,17 @@ void SidebarHeading::paintEvent(QPaintEvent*) {
     // The count sits on the title's baseline.
     const double baseline = (height() + metrics.ascent() - metrics.descent()) / 2;
     painter.setFont(titleFont);
-    painter.setPen(level_ == Level::section ? headingBrightText : headingMutedText);
+    painter.setPen(level_ == Level::section ? QColor(SessionColors::brightText) : QColor(SessionColors::mutedText));
     painter.drawText(QPointF(0, baseline), shown);
     const double x = titleWidth + 8;
     const QFontMetricsF countMetrics(countFont);
     if (endless_) {
         tamsel::SymbolPainter::paint(painter, QRectF(x, baseline - countMetrics.ascent(), 16, countMetrics.ascent()),
-                                     QStringLiteral("infinity"), headingMutedText, tamsel::PaintCache::of(this));
+                                     QStringLiteral("infinity"), QColor(SessionColors::mutedText), tamsel::PaintCache::of(this));
         return;
     }
     painter.setFont(countFont);
-    painter.setPen(headingMutedText);
+    painter.setPen(QColor(SessionColors::mutedText));
     const double top = baseline - countMetrics.ascent();
     tamsel::TabularDigits::draw(painter, QRectF(x, top, countWidth + 1, countMetrics.height()).toRect(), count);
 }

@@ -42,10 +42,6 @@ namespace {
 using Kind = SidebarItem::Kind;
 using Part = SidebarRowLayout::Part;
 
-const QColor listBrightText(0xF4, 0xF4, 0xF5);
-const QColor listMutedText(0xB9, 0xBB, 0xC1);
-const QColor countText(0x9B, 0x9E, 0xA6);
-const QColor symbolGrey(0xB8, 0xBD, 0xC7);
 
 QString plain(const std::string& text) { return QString::fromStdString(text); }
 
@@ -279,7 +275,7 @@ void SidebarListView::paintFooter(QPainter& painter, const SidebarItem& item, co
     painter.setRenderHint(QPainter::Antialiasing);
     if (!layout.rail.isEmpty()) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(countText);
+        painter.setBrush(QColor(SessionColors::glyphGrey));
         for (double y = layout.rail.top() + 1; y <= layout.rail.bottom() - 1; y += 6) {
             painter.drawEllipse(QPointF(layout.rail.center().x(), y), 1, 1);
         }
@@ -303,13 +299,13 @@ void SidebarListView::paintFooter(QPainter& painter, const SidebarItem& item, co
     }
     double y = layout.text.center().y() - textHeight / 2;
     painter.setFont(body);
-    painter.setPen(listBrightText);
+    painter.setPen(QColor(SessionColors::brightText));
     painter.drawText(QRectF(layout.text.left(), y, layout.text.width(), titleBounds.height()), Qt::TextWordWrap,
                      footer.title);
     if (footer.subtitle) {
         y += titleBounds.height() + 4;
         painter.setFont(callout);
-        painter.setPen(listMutedText);
+        painter.setPen(QColor(SessionColors::mutedText));
         painter.drawText(QRectF(layout.text.left(), y, layout.text.width(), subtitleBounds.height()), Qt::TextWordWrap,
                          *footer.subtitle);
     }
@@ -344,13 +340,13 @@ void SidebarListView::paintItem(QPainter& painter, int index, const QRectF& rect
         const QFont title = SidebarRowLayout::calloutFont(QFont::Medium);
         const QRectF line = layout.text.adjusted(0, 0, 0, -8);
         painter.setFont(title);
-        painter.setPen(listMutedText);
+        painter.setPen(QColor(SessionColors::mutedText));
         const QFontMetricsF metrics(title);
         const double titleWidth = std::min(metrics.horizontalAdvance(item.text), line.width() * 0.8);
-        drawElided(painter, QRectF(line.left(), line.top(), titleWidth + 1, line.height()), item.text, title, listMutedText,
+        drawElided(painter, QRectF(line.left(), line.top(), titleWidth + 1, line.height()), item.text, title, QColor(SessionColors::mutedText),
                    Qt::AlignLeft | Qt::AlignBottom);
         painter.setFont(SidebarRowLayout::calloutFont());
-        painter.setPen(listMutedText);
+        painter.setPen(QColor(SessionColors::mutedText));
         const double lineHeight = QFontMetricsF(title).height();
         tamsel::TabularDigits::draw(painter,
                                     QRectF(line.left() + titleWidth + 8, line.bottom() - lineHeight,
@@ -360,13 +356,13 @@ void SidebarListView::paintItem(QPainter& painter, int index, const QRectF& rect
     }
     case Kind::note:
         painter.setFont(SidebarRowLayout::calloutFont());
-        painter.setPen(listMutedText);
+        painter.setPen(QColor(SessionColors::mutedText));
         painter.drawText(layout.text.adjusted(0, item.verticalPadding, 0, -item.verticalPadding),
                          Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, item.text);
         break;
     case Kind::moveToEnd:
         painter.setFont(SidebarRowLayout::calloutFont());
-        painter.setPen(countText);
+        painter.setPen(QColor(SessionColors::glyphGrey));
         painter.drawText(layout.text, Qt::AlignCenter, item.text);
         break;
     case Kind::loadMore: {
@@ -391,7 +387,7 @@ void SidebarListView::paintItem(QPainter& painter, int index, const QRectF& rect
     }
     case Kind::dayHeader:
         drawElided(painter, layout.text.adjusted(0, 16, 0, -8), item.text, SidebarRowLayout::calloutFont(QFont::Medium),
-                   listMutedText);
+                   QColor(SessionColors::mutedText));
         break;
     case Kind::localPlaylist:
     case Kind::importedPlaylist: {
@@ -420,7 +416,7 @@ void SidebarListView::paintItem(QPainter& painter, int index, const QRectF& rect
             const QString number = locale().toString(qulonglong(*count));
             const double width = tamsel::TabularDigits::width(digits, number);
             painter.setFont(digits);
-            painter.setPen(countText);
+            painter.setPen(QColor(SessionColors::glyphGrey));
             tamsel::TabularDigits::draw(painter, QRectF(text.right() - width, text.top(), width + 1, text.height()).toRect(),
                                         number);
             text.setRight(text.right() - width - 4);
@@ -428,7 +424,7 @@ void SidebarListView::paintItem(QPainter& painter, int index, const QRectF& rect
         // At most two lines, the second cut with an ellipsis.
         const QFont body = SidebarRowLayout::bodyFont();
         painter.setFont(body);
-        painter.setPen(selected ? listBrightText : listMutedText);
+        painter.setPen(selected ? QColor(SessionColors::brightText) : QColor(SessionColors::mutedText));
         const QFontMetricsF metrics(body);
         QString shown = title;
         const QRectF bounds = metrics.boundingRect(QRectF(0, 0, text.width(), 100000), Qt::TextWordWrap, title);
@@ -466,7 +462,7 @@ void SidebarListView::paintItem(QPainter& painter, int index, const QRectF& rect
             painter.setBrush(QColor(0, 0, 0, 140));
             painter.drawRoundedRect(layout.artwork, 6, 6);
             tamsel::SymbolPainter::paint(painter, layout.artwork.adjusted(9, 9, -9, -9), QStringLiteral("play.fill"),
-                                         listBrightText, tamsel::PaintCache::of(this));
+                                         QColor(SessionColors::brightText), tamsel::PaintCache::of(this));
             painter.restore();
         }
         const QFont body = SidebarRowLayout::bodyFont();
@@ -474,14 +470,14 @@ void SidebarListView::paintItem(QPainter& painter, int index, const QRectF& rect
         const double titleHeight = QFontMetricsF(body).height();
         const double calloutHeight = QFontMetricsF(callout).height();
         double y = layout.text.top();
-        drawElided(painter, QRectF(layout.text.left(), y, layout.text.width(), titleHeight), title, body, listBrightText);
+        drawElided(painter, QRectF(layout.text.left(), y, layout.text.width(), titleHeight), title, body, QColor(SessionColors::brightText));
         y += titleHeight + 4;
         drawElided(painter, QRectF(layout.text.left(), y, layout.text.width(), calloutHeight), plain(track->artist),
-                   callout, listMutedText);
+                   callout, QColor(SessionColors::mutedText));
         if (!item.metadata.isEmpty()) {
             y += calloutHeight + 4 + 8;
             drawElided(painter, QRectF(layout.text.left(), y, layout.text.width(), calloutHeight), item.metadata, callout,
-                       countText);
+                       QColor(SessionColors::glyphGrey));
         }
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
@@ -491,7 +487,7 @@ void SidebarListView::paintItem(QPainter& painter, int index, const QRectF& rect
             painter.drawRoundedRect(layout.more, 8, 8);
         }
         tamsel::SymbolPainter::paint(painter, layout.more.adjusted(8, 8, -8, -8), QStringLiteral("ellipsis"),
-                                     symbolGrey, tamsel::PaintCache::of(this));
+                                     QColor(SessionColors::inactiveIconGrey), tamsel::PaintCache::of(this));
         painter.restore();
         break;
     }
@@ -503,11 +499,11 @@ void SidebarListView::paintItem(QPainter& painter, int index, const QRectF& rect
         const QFont body = SidebarRowLayout::bodyFont();
         const double titleHeight = QFontMetricsF(body).height();
         drawElided(painter, QRectF(layout.text.left(), layout.text.top(), layout.text.width(), titleHeight), title, body,
-                   listBrightText);
+                   QColor(SessionColors::brightText));
         drawElided(painter,
                    QRectF(layout.text.left(), layout.text.top() + titleHeight + 4, layout.text.width(),
                           QFontMetricsF(SidebarRowLayout::calloutFont()).height()),
-                   tr("Chosen by Apple"), SidebarRowLayout::calloutFont(), listMutedText);
+                   tr("Chosen by Apple"), SidebarRowLayout::calloutFont(), QColor(SessionColors::mutedText));
         break;
     }
     case Kind::footer:
@@ -978,9 +974,9 @@ void SidebarListView::startDrag(int index) {
             QPainter painter(&image);
             painter.setRenderHint(QPainter::Antialiasing);
             tamsel::SymbolPainter::paint(painter, QRectF(12, (size.height() - 16) / 2, 16, 16),
-                                         QStringLiteral("music.note.list"), listBrightText, nullptr);
+                                         QStringLiteral("music.note.list"), QColor(SessionColors::brightText), nullptr);
             painter.setFont(body);
-            painter.setPen(listBrightText);
+            painter.setPen(QColor(SessionColors::brightText));
             painter.drawText(QRectF(34, 0, size.width() - 46, size.height()), Qt::AlignLeft | Qt::AlignVCenter, name);
         }
         drag->setPixmap(QPixmap::fromImage(image));

@@ -23,7 +23,7 @@ void SidebarTabButton::setSelected(bool selected) {
 }
 
 QColor SidebarTabButton::symbolColor() const {
-    return selected_ ? SessionTheme::paletteOf(this).color() : QColor(0xB8, 0xBD, 0xC7);
+    return selected_ ? SessionTheme::paletteOf(this).color() : QColor(SessionColors::inactiveIconGrey);
 }
 
 void SidebarTabButton::paintEvent(QPaintEvent*) {

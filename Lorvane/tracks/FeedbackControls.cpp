@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 
+#include "Lorvane/views/SessionStyles.h"
 #include "Lorvane/views/SessionTheme.h"
 
 namespace lorvane {
@@ -48,7 +49,7 @@ void FeedbackControls::refresh() {
         {like_, &state_.like}, {rest_, &state_.rest}, {dislike_, &state_.dislike}};
     for (auto [button, shown] : buttons) {
         button->setSymbol(shown->symbol);
-        button->setColor(shown->active ? accent : QColor(0xB8BDC7));
+        button->setColor(shown->active ? accent : QColor(SessionColors::inactiveIconGrey));
         button->setToolTip(shown->help.toHtmlEscaped());
         button->setAccessibleName(shown->accessibleLabel);
         button->setCheckable(true);

@@ -17,6 +17,7 @@
 #include "Lorvane/tracks/ArtworkGeometry.h"
 #include "Lorvane/tracks/MusicDragMimeData.h"
 #include "Lorvane/tracks/TrackActionsMenu.h"
+#include "Lorvane/views/SessionStyles.h"
 #include "Lorvane/views/SessionTheme.h"
 #include "TamselUI/SymbolPainter.h"
 #include "TamselUI/TextStyle.h"
@@ -75,19 +76,22 @@ TrackListView::TrackListView(Parts parts, Options options, QWidget* parent)
                  }
              }),
       metrics_(TrackRowMetrics::standard()),
-      rowHeight_(static_cast<int>(std::ceil(metrics_.rowHeight()))),
+      rowHeight_(static_cast<int>(metrics_.rowHeight(false))),
+      restingExtra_(static_cast<int>(metrics_.rowHeight(true)) - rowHeight_),
       marquee_(marqueeTarget_ ? *marqueeTarget_ : noMarquee_) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAccessibleName(tr("Songs"));
     restTimer_.setSingleShot(true);
-    connect(&restTimer_, &QTimer::timeout, this, [this] { update(); });
+    connect(&restTimer_, &QTimer::timeout, this, [this] {
+        if (placeRestingRows()) fitHeight();
+        update();
+    });
     connect(&models_, &TrackRowModels::changed, this, &TrackListView::scheduleRefresh);
     auto resize = [this] {
-        updateGeometry();
-        if (!windowed_) setFixedHeight(sizeHint().height());
-        update();
+        placeRestingRows();
+        fitHeight();
     };
     connect(&model_, &QAbstractItemModel::modelReset, this, [this, resize] {
         // Another list: the band's rows are gone and the pointer names nothing any more.
@@ -103,11 +107,59 @@ TrackListView::TrackListView(Parts parts, Options options, QWidget* parent)
         if (currentRow_ && *currentRow_ >= model_.rowCount()) currentRow_.reset();
         resize();
     });
+    placeRestingRows();
     setFixedHeight(sizeHint().height());
 }
 
+void TrackListView::fitHeight() {
+    updateGeometry();
+    if (!windowed_) setFixedHeight(sizeHint().height());
+    update();
+}
+
+bool TrackListView::placeRestingRows() {
+    std::vector<int> resting;
+    std::optional<Date> earliestEnd;
+    const Date now = models_.now();
+    // The list may already be shorter than the rows the item model still holds.
+    const int count = std::min(model_.rowCount(), source_.shape().count);
+    for (int row = 0; row < count; ++row) {
+        const auto preference = models_.preference(source_.track(row));
+        if (!preference || !preference->restingUntil || !(now < *preference->restingUntil)) continue;
+        resting.push_back(row);
+        if (!earliestEnd || *preference->restingUntil < *earliestEnd) earliestEnd = preference->restingUntil;
+    }
+    // A row shrinks back when its rest ends, also off screen.
+    if (earliestEnd) armRestTimer(*earliestEnd);
+    if (resting == restingRows_) return false;
+    restingRows_ = std::move(resting);
+    return true;
+}
+
+int TrackListView::rowTop(int row) const {
+    const auto tallerAbove = std::lower_bound(restingRows_.begin(), restingRows_.end(), row) - restingRows_.begin();
+    return row * (rowHeight_ + separatorRoom) + static_cast<int>(tallerAbove) * restingExtra_;
+}
+
+int TrackListView::rowAtOffset(int y) const {
+    const int count = model_.rowCount();
+    if (y < 0 || count == 0) return -1;
+    // The last row whose top is at or above y.
+    int low = 0;
+    int high = count - 1;
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (rowTop(middle) <= y) {
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return low;
+}
+
 int TrackListView::contentHeight() const {
-    return std::max(minimumHeight, model_.rowCount() * rowHeight_ + bottomMargin);
+    return std::max(minimumHeight, rowTop(model_.rowCount()) + bottomMargin);
 }
 
 QSize TrackListView::sizeHint() const { return {640, contentHeight()}; }
@@ -134,13 +186,15 @@ void TrackListView::setScrollOffset(int offset) {
 }
 
 QRect TrackListView::rowRect(int row) const {
-    return {sideMargin, row * rowHeight_ - scrollOffset_, std::max(0, width() - 2 * sideMargin), rowHeight_};
+    const bool resting = std::binary_search(restingRows_.begin(), restingRows_.end(), row);
+    return {0, rowTop(row) - scrollOffset_, width(), rowHeight_ + (resting ? restingExtra_ : 0)};
 }
 
 int TrackListView::rowAt(const QPoint& point) const {
-    if (point.x() < sideMargin || point.x() >= width() - sideMargin || point.y() < 0) return -1;
-    const int row = (point.y() + scrollOffset_) / rowHeight_;
-    return row < model_.rowCount() ? row : -1;
+    if (point.x() < 0 || point.x() >= width()) return -1;
+    const int row = rowAtOffset(point.y() + scrollOffset_);
+    // The separator under a row and the room under the last one belong to no row.
+    return row >= 0 && rowRect(row).contains(point) ? row : -1;
 }
 
 TrackRowLayout TrackListView::layoutOf(int row) {
@@ -173,8 +227,24 @@ void TrackListView::scheduleRefresh() { refreshes_.schedule(); }
 
 void TrackListView::refresh() {
     model_.refresh();
-    // Row contents (a like, a rest, the selection) have no shape: what shows is painted again.
+    // A rest that starts or ends changes its row's height; other row contents (a like, the
+    // selection) have no shape: what shows is painted again.
+    if (placeRestingRows()) fitHeight();
     update();
+}
+
+void TrackListView::takeTypeScale() {
+    // The type size is the list's font against the application's, which is at the default size.
+    const auto size = [](const QFont& font) { return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF(); };
+    const double base = size(QApplication::font());
+    double scale = base > 0 ? size(font()) / base : 1.0;
+    if (std::abs(scale - 1.0) < 0.01 || scale <= 0) scale = 1.0;
+    if (std::abs(scale - metrics_.scale) < 0.01) return;
+    metrics_ = TrackRowMetrics::standard(scale);
+    rowHeight_ = static_cast<int>(metrics_.rowHeight(false));
+    restingExtra_ = static_cast<int>(metrics_.rowHeight(true)) - rowHeight_;
+    pictures_.clear();
+    fitHeight();
 }
 
 void TrackListView::updateRow(int row) {
@@ -182,7 +252,7 @@ void TrackListView::updateRow(int row) {
 }
 
 const QImage* TrackListView::artworkFor(const Track& track) {
-    return pictures_.picture(track.artworkURL, TrackRowLayout::playSize);
+    return pictures_.picture(track.artworkURL, static_cast<int>(std::lround(TrackRowLayout::playSize * metrics_.scale)));
 }
 
 void TrackListView::armRestTimer(Date earliest) {
@@ -199,9 +269,11 @@ void TrackListView::paintEvent(QPaintEvent* event) {
     const SessionAccentPalette accent = SessionTheme::paletteOf(this);
     tamsel::PaintCache* const symbols = tamsel::PaintCache::of(this);
     const int count = model_.rowCount();
-    const int first = std::max(0, (event->rect().top() + scrollOffset_) / rowHeight_);
-    const int last = std::min(count - 1, (event->rect().bottom() + scrollOffset_) / rowHeight_);
+    const int first = std::max(0, rowAtOffset(event->rect().top() + scrollOffset_));
+    const int last = std::min(count - 1, rowAtOffset(event->rect().bottom() + scrollOffset_));
     std::optional<Date> earliestRestEnd;
+    QColor separator(SessionColors::separatorGrey);
+    separator.setAlphaF(0.55f);
     lastPaintedRows_ = 0;
     for (int row = first; row <= last; ++row) {
         const Track& track = source_.track(row);
@@ -219,6 +291,10 @@ void TrackListView::paintEvent(QPaintEvent* event) {
             .drawsSelectionSurface = options_.drawsSelectionSurface,
             .focused = hasFocus() && currentRow_ == row};
         TrackRowPainter::paint(painter, symbols, layout, state, metrics_, pointer, accent, artworkFor(track));
+        // A half-point line in the pixel under the row, every row's, the last included.
+        painter.fillRect(QRectF(layout.row.left(), layout.row.bottom() + (separatorRoom - separatorThickness) / 2,
+                                layout.row.width(), separatorThickness),
+                         separator);
         // A row that comes on screen without artists from the library asks for them; the store
         // gathers the asks into batches and skips songs it already tried.
         if (models_.looksUpCredits() && models_.credits(track).needsLookup) models_.requestAttribution(track);
@@ -413,8 +489,8 @@ TrackMarqueePolicy::RowFrames TrackListView::visibleFrames() {
     const QRect visible = visibleRegion().boundingRect();
     const int count = model_.rowCount();
     if (count == 0 || visible.isEmpty()) return frames;
-    const int first = std::max(0, (visible.top() + scrollOffset_) / rowHeight_);
-    const int last = std::min(count - 1, (visible.bottom() + scrollOffset_) / rowHeight_);
+    const int first = std::max(0, rowAtOffset(visible.top() + scrollOffset_));
+    const int last = std::min(count - 1, rowAtOffset(visible.bottom() + scrollOffset_));
     for (int row = first; row <= last; ++row) {
         const QRect rect = rowRect(row);
         frames.emplace(source_.selectionID(row), TrackMarqueeRect{double(rect.x()), double(rect.y()),
@@ -457,6 +533,9 @@ bool TrackListView::event(QEvent* event) {
             // (a page opened, a like re-derived it): rows are read only as the list now stands.
             model_.refresh();
             break;
+        // The type size comes with the font: the rows' sizes follow it.
+        case QEvent::FontChange:
+        case QEvent::Polish: takeTypeScale(); break;
         default: break;
     }
     if (event->type() == QEvent::ShortcutOverride) {

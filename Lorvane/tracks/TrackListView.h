@@ -50,14 +50,17 @@ public:
         bool drawsSelectionSurface = true;
         bool isEmbedded = false;
     };
-    // Room around the rows in which a band can start: beside them and under the last one.
-    static constexpr int sideMargin = 16;
+    // Room under the last row in which a band can start.
     static constexpr int bottomMargin = 32;
+    // Each row is followed by a hairline separator drawn in a pixel of its own.
+    static constexpr int separatorRoom = 1;
+    static constexpr double separatorThickness = 0.5;
     static constexpr int minimumHeight = 120;
 
     TrackListView(Parts parts, Options options, QWidget* parent = nullptr);
 
     RevisionListModel& model() { return model_; }
+    // The height of a row that is not resting; a resting row is taller by its third line.
     int rowHeight() const { return rowHeight_; }
     QRect rowRect(int row) const;
     // The row under a point, or -1.
@@ -96,6 +99,13 @@ protected:
 
 private:
     void scheduleRefresh();
+    void fitHeight();
+    void takeTypeScale();
+    // Finds the resting rows, which are taller; true when they changed.
+    bool placeRestingRows();
+    int rowTop(int row) const;
+    // The row whose rectangle or separator holds the content offset y, or -1 above the first.
+    int rowAtOffset(int y) const;
     void updateRow(int row);
     void setHover(int row, TrackRowLayout::Part part);
     void activate(int row, TrackRowLayout::Part part, Qt::KeyboardModifiers modifiers);
@@ -117,6 +127,8 @@ private:
     RevisionListModel model_;
     TrackRowMetrics metrics_;
     int rowHeight_;
+    int restingExtra_;
+    std::vector<int> restingRows_;
     CoalescedRefresh refreshes_{this, [this] { refresh(); }};
 
     // Pointer state.

@@ -9,13 +9,14 @@
 
 namespace lorvane {
 
-TrackRowMetrics TrackRowMetrics::standard() {
+TrackRowMetrics TrackRowMetrics::standard(double typeScale) {
     TrackRowMetrics metrics;
-    metrics.numberFont = tamsel::textStyleFont(tamsel::TextStyle::body, QFont::Normal);
-    metrics.titleFont = tamsel::textStyleFont(tamsel::TextStyle::title3, QFont::Normal);
-    metrics.creditsFont = tamsel::textStyleFont(tamsel::TextStyle::body, QFont::Normal);
-    metrics.restingFont = tamsel::textStyleFont(tamsel::TextStyle::callout, QFont::Normal);
-    metrics.durationFont = tamsel::textStyleFont(tamsel::TextStyle::body, QFont::Normal);
+    metrics.scale = typeScale;
+    metrics.numberFont = tamsel::textStyleFont(tamsel::TextStyle::body, QFont::Normal, typeScale);
+    metrics.titleFont = tamsel::textStyleFont(tamsel::TextStyle::title3, QFont::Normal, typeScale);
+    metrics.creditsFont = tamsel::textStyleFont(tamsel::TextStyle::body, QFont::Normal, typeScale);
+    metrics.restingFont = tamsel::textStyleFont(tamsel::TextStyle::callout, QFont::Normal, typeScale);
+    metrics.durationFont = tamsel::textStyleFont(tamsel::TextStyle::body, QFont::Normal, typeScale);
     metrics.titleHeight = QFontMetricsF(metrics.titleFont).height();
     metrics.creditsHeight = QFontMetricsF(metrics.creditsFont).height();
     metrics.restingHeight = QFontMetricsF(metrics.restingFont).height();
@@ -24,18 +25,26 @@ TrackRowMetrics TrackRowMetrics::standard() {
     return metrics;
 }
 
-double TrackRowMetrics::rowHeight() const {
-    const double text = titleHeight + TrackRowLayout::textSpacing + creditsHeight + TrackRowLayout::textSpacing +
-                        restingHeight;
-    return std::max(64.0, std::ceil(text) + 16);
+double TrackRowMetrics::rowHeight(bool resting) const {
+    const double spacing = TrackRowLayout::textSpacing * scale;
+    const double text = titleHeight + spacing + creditsHeight + (resting ? spacing + restingHeight : 0);
+    const double playArea = TrackRowLayout::playSize * scale;
+    return std::ceil(std::max(TrackRowLayout::minimumHeight * scale, std::max(text, playArea) + 2 * TrackRowLayout::inset * scale));
 }
 
 TrackRowLayout TrackRowLayout::compute(const QRectF& row, const Options& options, const TrackRowMetrics& metrics,
                                        bool resting) {
     TrackRowLayout layout;
     layout.row = row;
-    const double side = options.isEmbedded ? 0 : 8;
-    const QRectF content = row.adjusted(side, 8, -side, -8);
+    const double k = metrics.scale;
+    const double buttonSize = TrackRowLayout::buttonSize * k;
+    const double stackSpacing = TrackRowLayout::stackSpacing * k;
+    const double cellSpacing = TrackRowLayout::cellSpacing * k;
+    const double textSpacing = TrackRowLayout::textSpacing * k;
+    const double playSize = TrackRowLayout::playSize * k;
+    const double numberWidth = TrackRowLayout::numberWidth * k;
+    const double side = options.isEmbedded ? 0 : inset * k;
+    const QRectF content = row.adjusted(side, inset * k, -side, -inset * k);
     const double middle = content.center().y();
     auto centred = [middle](double x, double width, double height) {
         return QRectF(x, middle - height / 2, width, height);

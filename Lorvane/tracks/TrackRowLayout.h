@@ -18,12 +18,13 @@ struct TrackRowMetrics {
     double creditsHeight = 0;
     double restingHeight = 0;
     double durationWidth = 0;
+    // Points are given at the default type size; a larger one grows the row's sizes with its text.
+    double scale = 1;
 
-    // The fonts of the window's text styles.
-    static TrackRowMetrics standard();
-    // Every row is as tall as one with a resting line, so rows never change height when a rest
-    // starts or ends, and a list of any length needs no table of heights.
-    double rowHeight() const;
+    // The fonts of the window's text styles at the type scale.
+    static TrackRowMetrics standard(double typeScale = 1.0);
+    // At least 64 points: only a resting row, with its third line, grows past it.
+    double rowHeight(bool resting) const;
 };
 
 struct TrackRowLayout {
@@ -34,6 +35,8 @@ struct TrackRowLayout {
     };
     enum class Part { none, row, play, credits, like, rest, dislike, more };
 
+    static constexpr double minimumHeight = 64;
+    static constexpr double inset = 8;
     static constexpr double playSize = 36;
     static constexpr double numberWidth = 28;
     static constexpr double buttonSize = 32;

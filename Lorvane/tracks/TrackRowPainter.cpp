@@ -101,7 +101,7 @@ void TrackRowPainter::paint(QPainter& painter, tamsel::PaintCache* symbols, cons
     drawLine(painter, layout.resting, metrics.restingFont, accent.color(), state.resting);
     drawDigits(painter, layout.duration, metrics.durationFont, muted, state.duration);
 
-    const double symbol = 16;
+    const double symbol = 16 * metrics.scale;
     const struct {
         const QRectF& rect;
         Part part;

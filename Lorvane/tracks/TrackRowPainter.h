@@ -9,6 +9,7 @@
 #include "Lorvane/tracks/TrackRowLayout.h"
 #include "Lorvane/tracks/TrackRowState.h"
 #include "Lorvane/views/SessionAccentPalette.h"
+#include "Lorvane/views/SessionStyles.h"
 
 namespace tamsel {
 class PaintCache;
@@ -33,7 +34,7 @@ struct TrackRowPainter {
     static void paintIconButton(QPainter& painter, tamsel::PaintCache* symbols, const QRectF& area,
                                 const QString& symbol, const QColor& color, double symbolSize, bool hovered,
                                 bool pressed, bool enabled = true);
-    static QColor inactiveIconColor() { return QColor(0xB8BDC7); }
+    static QColor inactiveIconColor() { return QColor(SessionColors::inactiveIconGrey); }
 };
 
 }  // namespace lorvane

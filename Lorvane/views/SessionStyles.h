@@ -15,6 +15,10 @@ struct SessionColors {
     static constexpr QRgb selectionGrey = 0x2D3138;
     static constexpr QRgb mutedText = 0xB9BBC1;
     static constexpr QRgb brightText = 0xF4F4F5;
+    // Glyphs, counts and notes quieter than the muted text.
+    static constexpr QRgb glyphGrey = 0x9B9EA6;
+    // Icon buttons that are not active.
+    static constexpr QRgb inactiveIconGrey = 0xB8BDC7;
     static constexpr QRgb ink = 0x121315;
     static constexpr QRgb destructiveText = 0xFF7A7A;
 

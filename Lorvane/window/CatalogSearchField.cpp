@@ -27,7 +27,6 @@ namespace lorvane {
 
 namespace {
 
-const QColor fieldMutedGrey(185, 187, 193);
 
 // An icon-only button of the field: a muted symbol in a 24 by 28 frame that is all hit area.
 tamsel::KitButton* symbolButton(const QString& symbol, const QString& title, QWidget* parent) {
@@ -38,7 +37,7 @@ tamsel::KitButton* symbolButton(const QString& symbol, const QString& title, QWi
     button->setAccessibleName(title);
     button->setPainter([symbol](QPainter& painter, const tamsel::KitButton& self) {
         const double side = 16;
-        QColor color = fieldMutedGrey;
+        QColor color = QColor(SessionColors::mutedText);
         if (self.isDown()) color = color.darker(130);
         tamsel::SymbolPainter::paint(painter, QRectF((self.width() - side) / 2, (self.height() - side) / 2, side, side),
                                      symbol, color, tamsel::PaintCache::of(&self));
@@ -76,7 +75,7 @@ CatalogSearchField::CatalogSearchField(Parts parts, QWidget* dropdownHost, QWidg
     QPalette palette = edit_->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
     palette.setColor(QPalette::Text, SessionColors::opaque(SessionColors::brightText));
-    palette.setColor(QPalette::PlaceholderText, fieldMutedGrey);
+    palette.setColor(QPalette::PlaceholderText, QColor(SessionColors::mutedText));
     edit_->setPalette(palette);
     edit_->setAttribute(Qt::WA_MacShowFocusRect, false);
     edit_->installEventFilter(this);
@@ -91,7 +90,7 @@ CatalogSearchField::CatalogSearchField(Parts parts, QWidget* dropdownHost, QWidg
     });
     layout->addWidget(clear);
 
-    busy_ = new SessionSpinner({.arc = fieldMutedGrey, .diameter = 12}, this);
+    busy_ = new SessionSpinner({.arc = QColor(SessionColors::mutedText), .diameter = 12}, this);
     busy_->setFixedSize(16, 16);
     layout->addWidget(busy_);
 

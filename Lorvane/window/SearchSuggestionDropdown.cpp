@@ -19,10 +19,7 @@ namespace lorvane {
 
 namespace {
 
-const QColor dropdownMutedGrey(185, 187, 193);
 const QColor panelFill(42, 44, 49);
-const QColor panelBorder(48, 50, 56);
-const QColor highlightFill(45, 49, 56);
 
 }  // namespace
 
@@ -72,7 +69,7 @@ void SearchSuggestionDropdown::paintEvent(QPaintEvent*) {
                             shadow);
     }
     tamsel::fillRounded(painter, panel, 16, panelFill);
-    tamsel::strokeRoundedInside(painter, panel, 16, panelBorder, 1);
+    tamsel::strokeRoundedInside(painter, panel, 16, QColor(SessionColors::separatorGrey), 1);
 
     const QFontMetrics metrics(font());
     tamsel::PaintCache* const symbols = tamsel::PaintCache::of(this);
@@ -80,7 +77,7 @@ void SearchSuggestionDropdown::paintEvent(QPaintEvent*) {
         const SearchFieldState::Row& row = state_.rows[static_cast<std::size_t>(index)];
         const QRect bounds = rowRect(index);
         if (row.highlighted) {
-            tamsel::fillRounded(painter, bounds, 8, highlightFill);
+            tamsel::fillRounded(painter, bounds, 8, QColor(SessionColors::selectionGrey));
         } else if (index == pressed_) {
             tamsel::fillRounded(painter, bounds, 8, SessionColors::opaque(SessionColors::pressedGrey));
         } else if (index == hovered_) {
@@ -89,13 +86,13 @@ void SearchSuggestionDropdown::paintEvent(QPaintEvent*) {
         const QRect content = bounds.adjusted(12, 0, -12, 0);
         const int side = metrics.height();
         tamsel::SymbolPainter::paint(painter, QRectF(content.left(), bounds.center().y() - side / 2.0, side, side),
-                                     QStringLiteral("magnifyingglass"), dropdownMutedGrey, symbols);
+                                     QStringLiteral("magnifyingglass"), QColor(SessionColors::mutedText), symbols);
         int trailing = content.right();
         if (row.highlighted) {
             const int returnSide = side - 2;
             tamsel::SymbolPainter::paint(
                 painter, QRectF(trailing - returnSide, bounds.center().y() - returnSide / 2.0, returnSide, returnSide),
-                QStringLiteral("return"), dropdownMutedGrey, symbols);
+                QStringLiteral("return"), QColor(SessionColors::mutedText), symbols);
             trailing -= returnSide + 8;
         }
         const QRect textRect(content.left() + side + 12, bounds.top(), trailing - content.left() - side - 12,
@@ -109,20 +106,20 @@ void SearchSuggestionDropdown::paintEvent(QPaintEvent*) {
                            panel.top() + SearchFieldState::inset +
                                static_cast<int>(state_.rows.size()) * SearchFieldState::rowHeight,
                            panel.width() - 2 * SearchFieldState::inset - 24, SearchFieldState::statusRowHeight);
-        painter.setPen(dropdownMutedGrey);
+        painter.setPen(QColor(SessionColors::mutedText));
         QRect textRect = status;
         if (state_.status == SearchFieldState::Status::loading) {
             // A small still spinner: three dots fading, in place of the platform's indicator.
             const int side = 12;
             for (int dot = 0; dot < 3; ++dot) {
-                QColor color = dropdownMutedGrey;
+                QColor color = QColor(SessionColors::mutedText);
                 color.setAlphaF(0.4 + 0.3 * dot);
                 painter.setBrush(color);
                 painter.setPen(Qt::NoPen);
                 painter.drawEllipse(QRectF(status.left() + dot * 5, status.center().y() - 2, 4, 4));
             }
             textRect.setLeft(status.left() + side + 8 + 4);
-            painter.setPen(dropdownMutedGrey);
+            painter.setPen(QColor(SessionColors::mutedText));
             painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, tr("Loading search suggestions…"));
         } else {
             painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, tr("Search suggestions unavailable"));

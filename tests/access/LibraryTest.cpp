@@ -9,6 +9,7 @@
 
 #include "Lorvane/access/AppleLibraryPageGateway.h"
 #include "Lorvane/access/Library.h"
+#include "Lorvane/access/LibraryText.h"
 #include "Lorvane/storage/UserData.h"
 #include "LorvaneAsync/ManualBackgroundWork.h"
 #include "LorvaneCore/access/MusicTokenRequestError.h"
@@ -96,6 +97,27 @@ protected:
     int endedImports = 0;
     int replacedLibraries = 0;
 };
+
+TEST(LibraryText, CountsAreGroupedInTheUsersLocale) {
+    const QLocale before;
+    const struct {
+        const char* locale;
+        std::string updated;
+        std::string identifying;
+    } cases[] = {
+        {"en_US", "Library updated: 50,000 songs · 1 albums · 0 artists · 1,234 playlists.",
+         "Identifying artists: 999 of 50,000 songs…"},
+        {"de_DE", "Library updated: 50.000 songs · 1 albums · 0 artists · 1.234 playlists.",
+         "Identifying artists: 999 of 50.000 songs…"},
+    };
+    for (const auto& c : cases) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        EXPECT_EQ(LibraryText::libraryUpdated(LibraryImportTotals(50'000, 1, 0, 1234)),
+                  c.updated);
+        EXPECT_EQ(LibraryText::identifyingArtists(999, 50'000), c.identifying);
+    }
+    QLocale::setDefault(before);
+}
 
 TEST_F(LibraryTest, AnImportStoresTheDemoLibraryAndReportsItsTotals) {
     service->webSongImport = AppleLibraryPageGateway::makeSongImport(client, account, traffic);

@@ -17,6 +17,7 @@
 #include "Lorvane/snapshot/SnapshotError.h"
 #include "Lorvane/snapshot/SnapshotRenderer.h"
 #include "Lorvane/views/SessionTheme.h"
+#include "Lorvane/views/SessionStyles.h"
 #include "TamselUI/Environment.h"
 #include "TamselUI/PreferencesPaneLayout.h"
 #include "TamselUI/PreferencesRows.h"
@@ -25,6 +26,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <map>
+#include <set>
 #include <optional>
 
 #include <QScrollArea>
@@ -49,6 +51,8 @@ struct Seen {
     int rootHint = 0;
     // The pixel size of each shown text, and the preferences rows side by side and stacked.
     std::map<QString, int> textSizes{};
+    // The colour each shown text is drawn in.
+    std::map<QString, std::set<QRgb>> textColours{};
     int sideBySideRows = 0;
     int stackedRows = 0;
     // The preferences pane's scroll position and end, and whether its last text is wholly in view.
@@ -84,6 +88,7 @@ protected:
             for (const QLabel* label : view.findChildren<QLabel*>()) {
                 if (label->isVisibleTo(&view) && !label->text().isEmpty()) {
                     seen.textSizes[label->text()] = QFontInfo(label->font()).pixelSize();
+                    seen.textColours[label->text()].insert(label->palette().color(label->foregroundRole()).rgb() & 0xFFFFFF);
                 }
             }
             for (const auto* row : view.findChildren<tamsel::PreferencesRow*>()) {
@@ -227,6 +232,27 @@ TEST_F(SnapshotRenderTest, LargeTextEnlargesEveryTextAndStacksThePreferencesRows
         }
         if (std::string_view(scene) == "preferences-music") {
             EXPECT_GT(seen.stackedRows, 3) << scene;
+        }
+    }
+}
+
+// Labels in the page's scroll area draw with the Text role; a label given only WindowText read bright.
+TEST_F(SnapshotRenderTest, SecondaryTextsKeepTheSecondaryGrey) {
+    const struct {
+        const char* scene;
+        std::vector<QString> texts;
+    } cases[] = {
+        {"album-discs", {"ALBUM", "Album", "1987   6 songs   29:00", "Pop · Soul", "Showing 6 of 6 items", "Disc 1"}},
+        {"home", {"A few starting points. Your full library is one step away.", "Albums", "Artists", "Playlists"}},
+        {"load-more-failed",
+         {"10 loaded results   More results are available.", "You’re offline: check your connection and try again."}},
+        {"load-kept", {"Couldn’t update now. You’re seeing the saved version."}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(render(c.scene), nullptr) << c.scene;
+        for (const QString& text : c.texts) {
+            EXPECT_EQ(seen.textColours[text], std::set<QRgb>{SessionColors::mutedText})
+                << c.scene << ": " << text.toStdString();
         }
     }
 }

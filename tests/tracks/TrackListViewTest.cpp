@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QKeySequence>
 #include <QMenu>
 #include <QScrollArea>
@@ -93,7 +94,8 @@ TEST(TrackListView, HoldsTheSameWidgetsForAnyLengthAndPaintsOnlyWhatShows) {
         auto* view = static_cast<TrackListView*>(pane.widget());
         test::render(pane, {900, 600});
         widgets[i] = int(pane.findChildren<QWidget*>().size());
-        EXPECT_EQ(view->height(), counts[i] * view->rowHeight() + TrackListView::bottomMargin);
+        EXPECT_EQ(view->height(),
+                  counts[i] * (view->rowHeight() + TrackListView::separatorRoom) + TrackListView::bottomMargin);
         EXPECT_LE(view->lastPaintedRows(), 600 / view->rowHeight() + 2) << counts[i];
         EXPECT_GT(view->lastPaintedRows(), 0);
     }
@@ -177,10 +179,62 @@ TEST(TrackListView, AGrownListKeepsItsRowsAndAnotherListResets) {
     list.tracks = test::songs(100);  // same songs first, fifty more
     list.view->refresh();
     EXPECT_EQ(inserted.size(), 1);
-    EXPECT_EQ(list.view->height(), 100 * rowHeight + TrackListView::bottomMargin);
+    EXPECT_EQ(list.view->height(), 100 * (rowHeight + TrackListView::separatorRoom) + TrackListView::bottomMargin);
     list.source.replaced();
     list.view->refresh();
     EXPECT_EQ(reset.size(), 1);
+}
+
+TEST(TrackListView, RowsAre64HighAndOnlyARestingRowIsTaller) {
+    ListFixture list(test::songs(4));
+    test::layOut(*list.view, {900, 600});
+    const int pitch = 64 + TrackListView::separatorRoom;
+    EXPECT_EQ(list.view->rowRect(1), QRect(0, pitch, 900, 64)) << "as wide as the list, under the headings' edges";
+    EXPECT_EQ(list.view->rowAt(QPoint(450, pitch - 1)), -1) << "the separator belongs to no row";
+
+    // A rest on the second row: it alone grows, the rows under it move down, the list grows.
+    const Date restEnd = list.models.clock.addingTimeInterval(60);
+    list.models.preferences.emplace("s1", test::preference(list.tracks[1], TrackAffinity::neutral, restEnd));
+    list.view->refresh();
+    const QRect resting = list.view->rowRect(1);
+    EXPECT_GT(resting.height(), 64);
+    EXPECT_EQ(list.view->rowRect(0).height(), 64);
+    EXPECT_EQ(list.view->rowRect(2).top(), resting.bottom() + 1 + TrackListView::separatorRoom);
+    EXPECT_EQ(list.view->rowAt(QPoint(450, resting.bottom() - 2)), 1);
+    EXPECT_EQ(list.view->rowAt(list.view->rowRect(3).center()), 3);
+    EXPECT_EQ(list.view->height(), 4 * pitch + resting.height() - 64 + TrackListView::bottomMargin);
+
+    list.models.clock = restEnd.addingTimeInterval(1);
+    list.view->refresh();
+    EXPECT_EQ(list.view->rowRect(1).height(), 64) << "shorter again once the rest is over";
+    EXPECT_EQ(list.view->height(), 4 * pitch + TrackListView::bottomMargin);
+}
+
+TEST(TrackRowMetrics, RowsGrowWithTheTypeSize) {
+    const TrackRowMetrics standard = TrackRowMetrics::standard();
+    const TrackRowMetrics large = TrackRowMetrics::standard(3);
+    EXPECT_EQ(standard.rowHeight(false), 64);
+    EXPECT_GT(standard.rowHeight(true), 64);
+    EXPECT_GE(large.rowHeight(false), 3 * 64);
+    EXPECT_GE(large.rowHeight(false), large.titleHeight + large.creditsHeight + 3 * 8) << "both lines fit";
+    const TrackRowLayout layout = TrackRowLayout::compute(QRectF(0, 0, 3000, large.rowHeight(false)), {}, large, false);
+    EXPECT_EQ(layout.play.width(), 3 * TrackRowLayout::playSize);
+    EXPECT_EQ(layout.play.left(), 3 * TrackRowLayout::inset);
+}
+
+TEST(TrackListView, RowsGrowWithTheListsFont) {
+    ListFixture list(test::songs(2));
+    QFont larger = QApplication::font();
+    if (larger.pixelSize() > 0) {
+        larger.setPixelSize(larger.pixelSize() * 3);
+    } else {
+        larger.setPointSizeF(larger.pointSizeF() * 3);
+    }
+    list.view->setFont(larger);
+    EXPECT_GE(list.view->rowHeight(), 3 * 64);
+    EXPECT_EQ(list.view->rowRect(1).top(), list.view->rowHeight() + TrackListView::separatorRoom);
+    list.view->setFont(QApplication::font());
+    EXPECT_EQ(list.view->rowHeight(), 64) << "back at the default size";
 }
 
 // A list that fails the test when a row past its end is read: between a change of the list and
