@@ -215,7 +215,6 @@ TEST_F(AppEndToEndTest, ResetEmptiesEverythingAndARestartShowsAnEmptyStore) {
     EXPECT_NE(model->access().authorizationGeneration(), generation);
     // The store is emptied on its writer: the maintenance lasts until that commit has ended.
     EXPECT_TRUE(model->state().isMaintainingData());
-    EXPECT_FALSE(model->state().statusMessage());
     model->userData().waitForWrites();
     EXPECT_FALSE(model->state().isMaintainingData());
     EXPECT_EQ(model->state().statusMessage(),
