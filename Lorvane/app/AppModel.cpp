@@ -131,6 +131,9 @@ AppModel::AppModel(Environment environment, QObject* parent)
     }
     userEnvironment.settings.makePreferenceSync = SyncedPreferences::factory(keyValueStore_.get(), *executor_);
     userEnvironment.errors = &state_;
+    // The rating outbox is written when a like is kept: off the main loop, not inside the click.
+    userEnvironment.settingsWork = backgroundWork_.get();
+    userEnvironment.executor = executor_;
     userEnvironment.repairHistoryArtwork = [](const UserSnapshot& loaded) {
         return ListeningRecorder::repairedHistoryArtwork(loaded);
     };

@@ -86,6 +86,7 @@ bool DataMaintenance::resetAllData(const std::string& confirmation) {
     if (confirmation != "RESET") return false;
     if (parts_.state.isMaintainingData() || parts_.library.isSyncing() || !parts_.userData.store()) return false;
     parts_.state.setIsMaintainingData(true);
+    SaveResult emptied;
     try {
         parts_.catalog.invalidate();
         parts_.catalog.diskCache().clear();
@@ -95,10 +96,13 @@ bool DataMaintenance::resetAllData(const std::string& confirmation) {
         parts_.artworkBroker.reset();
         parts_.discoveries.reset(true);
         parts_.discoveryCache.remove();
-        parts_.userData.resetStore();
-        // The store is empty now: publish that at once, so that no later failure leaves the old
-        // snapshot in memory to be saved and synced again over the reset.
-        parts_.userData.resetSnapshot();
+        // The empty snapshot is published at once, so that no later failure leaves the old one in
+        // memory to be saved and synced again over the reset; the store is emptied on its writer.
+        emptied = parts_.userData.resetStore();
+        if (emptied.wasRefused()) {
+            parts_.state.setIsMaintainingData(false);
+            return false;
+        }
         if (UserCloudCoordinator* cloud = parts_.userData.cloud()) cloud->schedule();
         parts_.taste.cancelRatingDelivery();
         parts_.player.setAffectsListeningHistory(false);
@@ -122,10 +126,17 @@ bool DataMaintenance::resetAllData(const std::string& confirmation) {
         return false;
     }
     refreshPreferenceMetrics();
-    parts_.state.setStatusMessage(maintenanceText(
-        "Lorvane data was reset on this computer. These deletions will sync to iCloud; data not yet downloaded may appear "
-        "later. Your Apple Music account was preserved."));
-    parts_.state.setIsMaintainingData(false);
+    // Said done once the store is empty; a failed commit was reported by the user data, which put
+    // the stored data back.
+    emptied.whenSettled([alive = std::weak_ptr<const bool>(alive_), &state = parts_.state](bool durable) {
+        if (!alive.lock()) return;
+        if (durable) {
+            state.setStatusMessage(maintenanceText(
+                "Lorvane data was reset on this computer. These deletions will sync to iCloud; data not yet downloaded "
+                "may appear later. Your Apple Music account was preserved."));
+        }
+        state.setIsMaintainingData(false);
+    });
     return true;
 }
 

@@ -3,6 +3,7 @@
 // and the application state says when one runs and how it ended.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "LorvaneAsync/Task.h"
@@ -52,7 +53,8 @@ public:
     async::Task<void> clearCaches();
     void clearImageCache();
     async::Task<void> clearCatalogCache();
-    // Only the typed word "RESET" resets; false when it did not (busy, no store, or failed).
+    // Only the typed word "RESET" resets; false when it did not (busy, no store, or failed). The
+    // store is emptied after it returns: the maintenance lasts until its commit has ended.
     bool resetAllData(const std::string& confirmation);
 
 private:
@@ -60,6 +62,8 @@ private:
     bool clearCatalogCaches();
 
     Parts parts_;
+    // Gone with the maintenance: a reset's commit may end after it.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace lorvane

@@ -100,6 +100,11 @@ std::shared_ptr<const UserSnapshot> LocalStore::loadShared() {
 
 UserSnapshot LocalStore::load() { return *loadShared(); }
 
+std::shared_ptr<const UserSnapshot> LocalStore::currentShared() {
+    if (lastSnapshot_ && rowsVersion_ && isUnchangedSince(*rowsVersion_)) return lastSnapshot_;
+    return loadShared();
+}
+
 void LocalStore::save(const UserSnapshot& snapshot, std::optional<UserCloudJournal> journal) {
     writeSnapshot(snapshot, std::move(journal));
     // The copy shares the caller's lists: a like copies no library.

@@ -84,6 +84,9 @@ public:
 
     // A copy of what loadShared answers.
     UserSnapshot load();
+    // What the rows hold: the known snapshot itself while no other connection has committed since
+    // it was loaded or saved (no rows are read then), else loaded again.
+    std::shared_ptr<const UserSnapshot> currentShared();
     // The loaded snapshot as the very object the store keeps as lastSnapshot: a caller that keeps
     // it holds no second copy.
     std::shared_ptr<const UserSnapshot> loadShared();

@@ -59,19 +59,30 @@ SettingsEnvelope SettingsStore::load(bool firstRunImportLibrary) {
 }
 
 void SettingsStore::save(const SettingsEnvelope& envelope, bool publishBackground) {
+    stage(envelope)();
+    if (publishBackground && cloud_ != nullptr) cloud_->set(envelope.settings.background, backgroundKey);
+}
+
+std::function<void()> SettingsStore::stage(const SettingsEnvelope& envelope) {
     if (envelope.version != SettingsEnvelope::currentVersion) throw StoreError::unsupportedVersion();
-    const std::string data = json::encodeText(envelope);
+    std::string data = json::encodeText(envelope);
     bool invalid = data.size() > maximumBytes || envelope.outbox.size() > RatingOutbox::limit;
     for (const auto& mutation : envelope.outbox) invalid = invalid || !RatingMutation::isValidSongID(mutation.songID);
     if (invalid) throw CoderError(CoderError::Case::coderInvalidValue);
-    if (url_) {
-        platform::AtomicFile::write(*url_, data);
-    } else if (defaults_ != nullptr) {
-        defaults_->setData(defaultsKey, data);
-    } else {
-        memory_ = envelope;
+    if (!url_) {
+        if (defaults_ != nullptr) {
+            defaults_->setData(defaultsKey, data);
+        } else {
+            memory_ = envelope;
+        }
+        return [] {};
     }
-    if (publishBackground && cloud_ != nullptr) cloud_->set(envelope.settings.background, backgroundKey);
+    return [order = order_, path = *url_, data = std::move(data), sequence = ++staged_] {
+        std::lock_guard lock(order->mutex);
+        if (order->written > sequence) return;
+        platform::AtomicFile::write(path, data);
+        order->written = sequence;
+    };
 }
 
 std::optional<std::string> SettingsStore::setAsideStoredDocument() {

@@ -4,9 +4,11 @@
 // synced preference "lorvane.background".
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -83,6 +85,11 @@ public:
     // Refuses a document of another version, over the size bound or with an invalid outbox;
     // writes it whole (a file atomically), then publishes the background when asked.
     void save(const SettingsEnvelope& envelope, bool publishBackground);
+    // Checks and encodes the document at once, refusing it as save does, and answers its write.
+    // Only a file's write is left to the answer, which may run on another thread; the defaults and
+    // memory are written here. Writes land in the order they were staged (save stages too): one
+    // that finds a newer document written leaves it, since the newer one was made from this one.
+    std::function<void()> stage(const SettingsEnvelope& envelope);
 
     // Moves a stored document that does not load out of the way, beside it under another name,
     // so the next load starts from the first-run document. Returns where it went.
@@ -92,6 +99,12 @@ public:
     std::function<void(AppBackground)> onBackgroundChange;
 
 private:
+    // Orders the file's writes, which may run on other threads; shared with the staged writes.
+    struct FileOrder {
+        std::mutex mutex;
+        std::uint64_t written = 0;
+    };
+
     SettingsEnvelope applyCloudBackground(SettingsEnvelope envelope) const;
     std::optional<AppBackground> syncedBackground() const;
     void cloudBackgroundChanged();
@@ -103,6 +116,9 @@ private:
     tamsel::PreferenceSync* cloud_ = nullptr;
     std::optional<UUID> observer_;
     std::shared_ptr<SettingsStore*> self_ = std::make_shared<SettingsStore*>(this);
+    std::shared_ptr<FileOrder> order_ = std::make_shared<FileOrder>();
+    // Staged writes so far; main thread only.
+    std::uint64_t staged_ = 0;
 };
 
 }  // namespace lorvane

@@ -54,8 +54,8 @@ public:
     template <class Work>
     auto withStore(Work work) -> async::Task<std::invoke_result_t<Work&, LocalStore&>>;
     // Runs `work(store)` on the calling thread once the queue is empty, holding the writer until it
-    // returns; the main loop waits for it. For tests and for the reset the user confirmed. Not from
-    // the writer thread, nor from inside another work.
+    // returns; the main loop waits for it. For tests. Not from the writer thread, nor from inside
+    // another work.
     template <class Work>
     decltype(auto) lendStore(Work&& work) {
         Turn turn(*this);

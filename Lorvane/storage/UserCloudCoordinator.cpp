@@ -106,9 +106,11 @@ async::Task<void> UserCloudCoordinator::synchronize() {
         Merged merged = co_await writer_->withStore([&fetched](LocalStore& store) {
             UserCloudJournal journal = store.loadJournal();
             journal.apply(fetched.replica);
-            // Saved as one shared object, so the restore that follows can keep the store's own.
+            // Rebuilt over what the rows hold, not a fresh decode of them: the restore's snapshot
+            // then shares its library with the published one, and nobody compares or rebuilds what
+            // was read from it. Saved as one shared object, so the restore can keep the store's own.
             auto snapshot =
-                std::make_shared<const UserSnapshot>(rebuildUserSnapshot(*store.loadShared(), journal.replica));
+                std::make_shared<const UserSnapshot>(rebuildUserSnapshot(*store.currentShared(), journal.replica));
             store.save(snapshot, journal);
             return Merged{std::move(snapshot), std::move(journal.replica)};
         });

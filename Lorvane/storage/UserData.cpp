@@ -2,8 +2,7 @@
 // the handlers the sync coordinator calls back through.
 #include "Lorvane/storage/UserData.h"
 
-#include <QPointer>
-
+#include "LorvaneAsync/Spawn.h"
 #include "LorvaneCore/foundation/Json.h"
 #include "LorvaneCore/storage/SyncedChanges.h"
 #include "Lorvane/storage/CoderError.h"
@@ -39,6 +38,9 @@ UserData::UserData(const SettingsStore::Location& settings, Environment environm
       makeDeviceID_(environment.makeDeviceID ? std::move(environment.makeDeviceID) : [] { return UUID::random(); }),
       errors_(environment.errors),
       settingsEnvelope_(SettingsEnvelope::firstRun(false)),
+      writtenSettings_(settingsEnvelope_),
+      settingsWork_(environment.settingsWork),
+      executor_(environment.executor),
       settingsStore_(std::make_unique<SettingsStore>(settings, nullptr, std::move(environment.settings))) {}
 
 UserData::~UserData() {
@@ -93,6 +95,7 @@ void UserData::assignSettings(const AppSettings& settings) {
 
 void UserData::setSettingsEnvelope(SettingsEnvelope envelope) {
     if (settingsEnvelope_ == envelope) return;
+    ++settingsPublication_;
     settingsEnvelope_ = std::move(envelope);
     emit settingsEnvelopeChanged();
 }
@@ -170,17 +173,7 @@ void UserData::catchUpWithWriter() {
     if (writer_) writer_->deliverOutcomes();
 }
 
-void UserData::resetStore() {
-    if (!writer_) throw UserDataError::storageUnavailable();
-    // Held on the calling thread: the user confirmed the reset and waits for it.
-    std::shared_ptr<const UserSnapshot> emptied = writer_->lendStore([](LocalStore& store) {
-        store.reset();
-        return store.lastSnapshot();
-    });
-    // The saves committed before the reset are told first; what the rows hold now is the empty store.
-    catchUpWithWriter();
-    durable_ = std::move(emptied);
-}
+SaveResult UserData::resetStore() { return saveSnapshot(UserSnapshot(), true); }
 
 void UserData::openStore(std::optional<std::filesystem::path> directory) { adoptStore(storeReader(std::move(directory))()); }
 
@@ -226,6 +219,7 @@ SettingsEnvelope UserData::loadReadableSettings(bool firstRunImportLibrary) {
 void UserData::loadSettings(bool clearRatingSync) {
     const bool importLibrary = snapshot_->librarySyncedAt.has_value();
     setSettingsEnvelope(loadReadableSettings(importLibrary));
+    markSettingsWritten();
     assignSettings(settingsEnvelope_.settings);
     if (clearRatingSync) {
         AppSettings settings = settings_;
@@ -250,7 +244,80 @@ void UserData::loadSettings(bool clearRatingSync) {
 void UserData::saveSettingsEnvelope(const SettingsEnvelope& envelope, bool publishBackground) {
     settingsStore_->save(envelope, publishBackground);
     setSettingsEnvelope(envelope);
+    markSettingsWritten();
     assignSettings(envelope.settings);
+}
+
+void UserData::markSettingsWritten() {
+    writtenSettings_ = settingsEnvelope_;
+    writtenPublication_ = settingsPublication_;
+}
+
+SaveResult UserData::writeSettingsEnvelope(SettingsEnvelope envelope) {
+    std::function<void()> write;
+    try {
+        write = settingsStore_->stage(envelope);
+    } catch (...) {
+        fail(std::current_exception());
+        return SaveResult::refused();
+    }
+    setSettingsEnvelope(envelope);
+    SaveResult result;
+    ++settingsWritesOut_;
+    if (settingsWork_ && executor_) {
+        async::spawn(*executor_, writeSettingsOffMain(QPointer<UserData>(this), *settingsWork_, std::move(write),
+                                                      std::move(envelope), settingsPublication_, result));
+        return result;
+    }
+    std::exception_ptr error;
+    try {
+        write();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    settleSettingsWrite(std::move(envelope), settingsPublication_, error, result);
+    return result;
+}
+
+async::Task<void> UserData::writeSettingsOffMain(QPointer<UserData> self, async::BackgroundWork& work,
+                                                 std::function<void()> write, SettingsEnvelope envelope,
+                                                 std::uint64_t publication, SaveResult result) {
+    std::exception_ptr error;
+    try {
+        co_await work.run(std::move(write));
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (self) {
+        self->settleSettingsWrite(std::move(envelope), publication, error, result);
+    } else {
+        result.settle(!error);
+    }
+}
+
+void UserData::settleSettingsWrite(SettingsEnvelope envelope, std::uint64_t publication, std::exception_ptr error,
+                                   const SaveResult& result) {
+    --settingsWritesOut_;
+    if (!error) {
+        // Writes may end out of order; a document written for an older publication was left
+        // under the newer one and says nothing new of what the file holds.
+        if (publication > writtenPublication_) {
+            writtenSettings_ = std::move(envelope);
+            writtenPublication_ = publication;
+        }
+        result.settle(true);
+        return;
+    }
+    // A newer write still out holds this change and reports its own failure; it answers for both.
+    const bool carried = publication != settingsPublication_ && settingsWritesOut_ > 0;
+    if (!carried) fail(error);
+    if (publication == settingsPublication_) {
+        setSettingsEnvelope(writtenSettings_);
+        // The put-back envelope is the written one again, not a newer publication.
+        writtenPublication_ = settingsPublication_;
+        assignSettings(writtenSettings_.settings);
+    }
+    result.settle(false);
 }
 
 void UserData::applySyncedBackground(AppBackground background) {
@@ -263,6 +330,7 @@ void UserData::applySyncedBackground(AppBackground background) {
         return;
     }
     setSettingsEnvelope(copy);
+    markSettingsWritten();
     assignSettings(copy.settings);
 }
 
@@ -272,9 +340,8 @@ void UserData::resetSettings() {
     setSettingsEnvelope(envelope);
     assignSettings(envelope.settings);
     settingsStore_->save(envelope, false);
+    markSettingsWritten();
 }
-
-void UserData::resetSnapshot() { assignSnapshot(UserSnapshot()); }
 
 void UserData::restoreFromCloud(std::shared_ptr<const UserSnapshot> stored) {
     // The saves committed before the merge are told first, so that none of them counts as newer

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include <QObject>
+#include <QPointer>
 
+#include "LorvaneAsync/BackgroundWork.h"
 #include "LorvaneAsync/ContinuousClock.h"
 #include "LorvaneAsync/Executor.h"
 #include "LorvaneCore/foundation/UUID.h"
@@ -44,6 +46,10 @@ public:
         // Where failures of saves and of the settings document go; outlives the object. Without
         // one they are dropped (models and tests that do not look at them).
         ErrorSink* errors = nullptr;
+        // Where writeSettingsEnvelope writes the settings file, resuming on `executor`; without
+        // both it writes in the call.
+        async::BackgroundWork* settingsWork = nullptr;
+        async::Executor* executor = nullptr;
     };
 
     // `settings` is where the settings document lives; the store is opened later by openStore.
@@ -92,16 +98,24 @@ public:
     // Blocks until every queued save has been committed, then settles their results. At quit, so
     // that what was published is on disk before the process ends.
     void waitForWrites();
-    // Resets the store (every row goes, the journal records the deletions) once the queued saves
-    // are in; throws the store's error. The caller publishes the empty snapshot itself.
-    void resetStore();
+    // Empties the store through the one write path: the empty snapshot is published at once and
+    // its commit (every row goes, the journal records the deletions) runs on the writer's thread
+    // after the queued saves, settling and failing as any save does.
+    SaveResult resetStore();
     // A stored settings document that cannot be read as one is reported to the error sink once,
     // set aside beside itself and replaced by the first-run settings; other failures throw.
     void loadSettings(bool clearRatingSync);
     void saveSettingsEnvelope(const SettingsEnvelope& envelope, bool publishBackground);
+    // Publishes `envelope` at once and writes the settings document off the main loop; the result
+    // settles true once the document is written. A document the settings store refuses is
+    // reported and refused at once, and nothing changes. A write that fails puts back the written
+    // envelope unless another one was published since, and is reported unless a newer write,
+    // which holds its change, is still out.
+    SaveResult writeSettingsEnvelope(SettingsEnvelope envelope);
+    // What the settings document holds as far as this thread knows.
+    const SettingsEnvelope& writtenSettingsEnvelope() const { return writtenSettings_; }
     void applySyncedBackground(AppBackground background);
     void resetSettings();
-    void resetSnapshot();
     // Publishes what the cloud sync's merge stored (the store's own object).
     void restoreFromCloud(std::shared_ptr<const UserSnapshot> stored);
     // Handlers for the coordinator that hold this object weakly.
@@ -130,6 +144,13 @@ signals:
 
 private:
     void fail(std::exception_ptr error) const;
+    static async::Task<void> writeSettingsOffMain(QPointer<UserData> self, async::BackgroundWork& work,
+                                                  std::function<void()> write, SettingsEnvelope envelope,
+                                                  std::uint64_t publication, SaveResult result);
+    void settleSettingsWrite(SettingsEnvelope envelope, std::uint64_t publication, std::exception_ptr error,
+                             const SaveResult& result);
+    // The envelope published now is also what the document holds.
+    void markSettingsWritten();
     void assignSettings(const AppSettings& settings);
     void assignCloudState(UserCloudSyncState state);
     void assignSettingsLoaded(bool loaded);
@@ -166,6 +187,13 @@ private:
     std::shared_ptr<const UserSnapshot> snapshot_ = std::make_shared<const UserSnapshot>();
     AppSettings settings_;
     SettingsEnvelope settingsEnvelope_;
+    // Counts every publication of an envelope; what was written is known for the publication it had.
+    std::uint64_t settingsPublication_ = 0;
+    SettingsEnvelope writtenSettings_;
+    std::uint64_t writtenPublication_ = 0;
+    int settingsWritesOut_ = 0;
+    async::BackgroundWork* settingsWork_;
+    async::Executor* executor_;
     bool settingsLoaded_ = false;
     UserCloudSyncState cloudState_ = UserCloudSyncState::notConfigured;
     std::shared_ptr<LocalStore> store_;

@@ -188,16 +188,16 @@ void Taste::enqueueRating(const Track& track, TrackAffinity previous, TrackAffin
     }
     // A change that queues nothing for Apple Music (sharing off, a song it never hears of) leaves
     // the settings as they are, and the like writes no settings file.
-    if (!(envelope == before)) {
-        try {
-            userData_.saveSettingsEnvelope(envelope);
-        } catch (...) {
-            errors_.presentError(std::current_exception());
-            return;
-        }
-        userData_.setSettingsEnvelope(std::move(envelope));
+    if (envelope == before) {
+        retryPendingRatings();
+        return;
     }
-    retryPendingRatings();
+    // The file is written off the click; the delivery sends only what it holds, so it starts
+    // once the write is in.
+    const SaveResult written = userData_.writeSettingsEnvelope(std::move(envelope));
+    written.whenSettled([taste = QPointer<Taste>(this)](bool durable) {
+        if (durable && taste) taste->retryPendingRatings();
+    });
 }
 
 void Taste::retryPendingRatings() {
@@ -253,25 +253,32 @@ async::Task<void> Taste::deliverPendingRatings(QPointer<Taste> taste, UUID taskI
 
 async::Task<bool> Taste::deliverHead(QPointer<Taste> taste, UUID taskID, UUID epoch) {
     if (!taste) co_return false;
-    const auto outbox = taste->userData_.settingsEnvelope().outbox;
-    if (outbox.empty()) co_return false;
-    const RatingMutation head = outbox.front();
+    // The oldest change the settings file holds that is still queued: one whose write has not
+    // ended waits for it, and one taken back meanwhile is not sent.
+    const auto queued = taste->userData_.settingsEnvelope().outbox;
+    const auto written = taste->userData_.writtenSettingsEnvelope().outbox;
+    const auto head = std::find_if(written.begin(), written.end(), [&](const RatingMutation& mutation) {
+        return std::any_of(queued.begin(), queued.end(), [&](const RatingMutation& pending) { return pending.id == mutation.id; });
+    });
+    if (head == written.end()) co_return false;
+    const RatingMutation sending = *head;
     async::checkCancellation();
     if (!taste->deliveryCurrent(taskID, epoch)) co_return false;
     // A head the user no longer shares stops the delivery and stays queued.
-    if (!taste->userData_.settings().allowsSync(head.consentAffinity)) co_return false;
+    if (!taste->userData_.settings().allowsSync(sending.consentAffinity)) co_return false;
 
-    co_await taste->ratingSync_.send(head);
+    co_await taste->ratingSync_.send(sending);
 
     async::checkCancellation();
     if (!taste || !taste->deliveryCurrent(taskID, epoch)) co_return false;
     // Removed by id, never by position: changes queued during the write survive it.
     auto envelope = taste->userData_.settingsEnvelope();
-    std::erase_if(envelope.outbox, [&](const RatingMutation& pending) { return pending.id == head.id; });
+    std::erase_if(envelope.outbox, [&](const RatingMutation& pending) { return pending.id == sending.id; });
     envelope.ratingsSyncedAt = taste->clock_.now();
-    taste->userData_.saveSettingsEnvelope(envelope);
-    taste->userData_.setSettingsEnvelope(std::move(envelope));
-    co_return true;
+    // The next head waits for this record. One that fails was reported by the user data and puts
+    // the sent change back: it is sent again on the next start, the same rating as before.
+    const SaveResult recorded = taste->userData_.writeSettingsEnvelope(std::move(envelope));
+    co_return co_await recorded.durable();
 }
 
 }  // namespace lorvane

@@ -41,8 +41,11 @@ public:
     // UserData.settingsEnvelope and UserData.setSettingsEnvelope (publishes without saving).
     virtual RatingEnvelope settingsEnvelope() const = 0;
     virtual void setSettingsEnvelope(RatingEnvelope envelope) = 0;
-    // SettingsStore.save of the envelope with the background not published; throws its errors.
-    virtual void saveSettingsEnvelope(const RatingEnvelope& envelope) = 0;
+    // UserData.writeSettingsEnvelope: publishes the envelope at once and writes it off the main
+    // loop, reporting its own failures (refused at once when the document cannot be stored).
+    virtual SaveResult writeSettingsEnvelope(RatingEnvelope envelope) = 0;
+    // UserData.writtenSettingsEnvelope: what the settings document holds.
+    virtual RatingEnvelope writtenSettingsEnvelope() const = 0;
 };
 
 }  // namespace lorvane

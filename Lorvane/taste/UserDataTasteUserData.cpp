@@ -33,11 +33,13 @@ void UserDataTasteUserData::setSettingsEnvelope(RatingEnvelope envelope) {
     userData_.setSettingsEnvelope(merged(envelope));
 }
 
-void UserDataTasteUserData::saveSettingsEnvelope(const RatingEnvelope& envelope) {
-    // Straight to the settings store: UserData's own save would also re-announce the settings,
-    // and a settings change stops the rating delivery that is saving here. Taste publishes the
-    // envelope itself once the save succeeded.
-    userData_.settingsStore().save(merged(envelope), false);
+SaveResult UserDataTasteUserData::writeSettingsEnvelope(RatingEnvelope envelope) {
+    return userData_.writeSettingsEnvelope(merged(envelope));
+}
+
+TasteUserData::RatingEnvelope UserDataTasteUserData::writtenSettingsEnvelope() const {
+    const SettingsEnvelope& envelope = userData_.writtenSettingsEnvelope();
+    return RatingEnvelope{envelope.outbox, envelope.ratingsSyncedAt};
 }
 
 }  // namespace lorvane

@@ -21,7 +21,8 @@ public:
     bool settingsLoaded() const override;
     RatingEnvelope settingsEnvelope() const override;
     void setSettingsEnvelope(RatingEnvelope envelope) override;
-    void saveSettingsEnvelope(const RatingEnvelope& envelope) override;
+    SaveResult writeSettingsEnvelope(RatingEnvelope envelope) override;
+    RatingEnvelope writtenSettingsEnvelope() const override;
 
 private:
     // The current envelope with the rating fields replaced; every other field kept.

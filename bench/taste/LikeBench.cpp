@@ -1,9 +1,11 @@
 // One like on the large user (50,000 library songs, 5,000 preferences) as the user makes it:
 // Taste over the user data and its store on disk. Measured: what the main thread pays until the
 // like returns, how long until the store's writer made it durable, and, beside them, the floor of
-// writing one preference row and one journal row in one SQLite transaction on the same disk.
+// writing one preference row and one journal row in one SQLite transaction on the same disk; and
+// the like with the sharing of likes on, which also queues the rating in the settings file.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "../storage/LargeUser.h"
 #include "LorvaneAsync/BackgroundWork.h"
+#include "LorvaneAsync/ManualBackgroundWork.h"
 #include "LorvaneAsync/ManualExecutor.h"
 #include "LorvaneAsync/Spawn.h"
 #include "Lorvane/access/AccessState.h"
@@ -51,6 +54,11 @@ public:
         if (error) std::rethrow_exception(error);
         co_return;
     }
+};
+
+class SilentRatings final : public RatingGateway {
+public:
+    async::Task<void> send(RatingMutation) override { co_return; }
 };
 
 double milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
@@ -121,6 +129,63 @@ void BM_LikeOnTheLargeUser(benchmark::State& state) {
     state.counters["prepareOffMainMs"] = milliseconds(prepare);
 }
 BENCHMARK(BM_LikeOnTheLargeUser)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// The same like with the sharing of likes on: once the store keeps it, the rating is queued for
+// Apple Music in the settings file. Measured: the main thread's own time over the like's turns
+// (the click, the turn that learns the commit's outcome and queues the rating, the turn that
+// learns the settings file was written), with the writer's and the file's work left to their own
+// threads. Goal: at most 2 ms. Access is not granted, so nothing is sent.
+void BM_LikeWithRatingSyncOnTheLargeUser(benchmark::State& state) {
+    Folder folder;
+    const UserSnapshot large = bench::largeSnapshot();
+    LocalStore(LocalStore::Location::folder(folder.path() / "store")).save(large);
+    SilentErrors errors;
+    async::ManualExecutor executor;
+    async::ManualBackgroundWork fileWork;
+    UserData::Environment environment{folder.path(), {}, {}, {}, &errors};
+    environment.settingsWork = &fileWork;
+    environment.executor = &executor;
+    UserData data(SettingsStore::Location::folder(folder.path() / "settings"), std::move(environment));
+    data.openStore(folder.path() / "store");
+    data.loadSettings(false);
+    SettingsEnvelope sharing = data.settingsEnvelope();
+    sharing.settings.syncLikes = sharing.settings.syncDislikes = true;
+    data.saveSettingsEnvelope(sharing, false);
+    data.waitForWrites();
+    UserDataTasteUserData adapter(data);
+    FixedWallClock wall;
+    AccessState access(false);
+    Taste taste(adapter, {}, std::make_unique<SilentRatings>(), false, executor, wall, access, errors);
+    ThreadWork work;
+    auto prepared = async::spawn(executor, taste.prepare(work));
+    executor.runUntilIdle();
+
+    const Track& song = large.library[1];
+    Clock::duration main{0};
+    Clock::duration longestTurn{0};
+    for (auto _ : state) {
+        auto start = Clock::now();
+        taste.toggleLike(song);
+        Clock::duration spent = Clock::now() - start;
+        Clock::duration turn = spent;
+        data.writer()->waitForQueue();
+        start = Clock::now();
+        data.waitForWrites();
+        executor.runUntilIdle();
+        const Clock::duration settled = Clock::now() - start;
+        fileWork.runWaiting();
+        start = Clock::now();
+        executor.runUntilIdle();
+        const Clock::duration written = Clock::now() - start;
+        main += spent + settled + written;
+        longestTurn = std::max({longestTurn, turn, settled, written});
+    }
+    if (data.writtenSettingsEnvelope().outbox.empty()) state.SkipWithError("no rating was queued");
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["mainMs"] = milliseconds(main) / iterations;
+    state.counters["longestTurnMs"] = milliseconds(longestTurn);
+}
+BENCHMARK(BM_LikeWithRatingSyncOnTheLargeUser)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // The floor: one row of a preference's size and one journal row, in one transaction, with the
 // store's own settings (WAL, every commit synced).

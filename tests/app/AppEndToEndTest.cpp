@@ -213,6 +213,9 @@ TEST_F(AppEndToEndTest, ResetEmptiesEverythingAndARestartShowsAnEmptyStore) {
     EXPECT_EQ(model->userData().settings().background, AppBackground::jade);
     EXPECT_EQ(model->library().importStatus(), LibraryImportStatus::idle());
     EXPECT_NE(model->access().authorizationGeneration(), generation);
+    // The store is emptied on its writer: the maintenance lasts until that commit has ended.
+    EXPECT_TRUE(model->state().isMaintainingData());
+    model->userData().waitForWrites();
     EXPECT_FALSE(model->state().isMaintainingData());
     EXPECT_EQ(model->state().statusMessage(),
               "Lorvane data was reset on this computer. These deletions will sync to iCloud; data not yet downloaded may "
@@ -237,6 +240,7 @@ TEST_F(AppEndToEndTest, AResetThatFailsAfterEmptyingTheStoreStillShowsTheEmptyDa
     EXPECT_FALSE(model->maintenance().resetAllData("RESET"));
     EXPECT_TRUE(model->state().errorMessage());
     EXPECT_FALSE(model->state().isMaintainingData());
+    model->userData().waitForWrites();
     EXPECT_EQ(storedSnapshot(container), UserSnapshot());
     // The old library is no longer in memory, where the next save would have written it back.
     EXPECT_EQ(model->userData().snapshot(), UserSnapshot());

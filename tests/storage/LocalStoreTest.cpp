@@ -221,6 +221,20 @@ TEST_F(LocalStoreTest, TheLastSnapshotIsSharedAndNeverChangedUnderItsHolders) {
     EXPECT_EQ(folder.open()->load(), unliked);
 }
 
+TEST_F(LocalStoreTest, TheCurrentSnapshotIsTheKnownOneUntilAnotherConnectionCommits) {
+    const auto given = std::make_shared<const UserSnapshot>(sampleSnapshot());
+    store->save(given);
+    EXPECT_EQ(store->currentShared(), given) << "no rows read after this connection's own save";
+
+    UserSnapshot elsewhere = sampleSnapshot();
+    elsewhere.pins.clear();
+    folder.open()->save(elsewhere);
+    const auto current = store->currentShared();
+    EXPECT_NE(current, given);
+    EXPECT_EQ(*current, elsewhere);
+    EXPECT_EQ(store->currentShared(), current) << "read once, then known";
+}
+
 TEST_F(LocalStoreTest, NewJournalsAreOnlyKeptOnceSaved) {
     const UUID first = store->loadJournal().deviceID;
     const UUID second = store->loadJournal().deviceID;

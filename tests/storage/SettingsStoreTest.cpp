@@ -1,5 +1,8 @@
 // The settings document in its three places, the documents it refuses to read or write, and the
 // synced background applied on load and published on save.
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "Lorvane/storage/CoderError.h"
@@ -124,6 +127,41 @@ TEST(SettingsStoreTest, DocumentsThatAreNotWritten) {
         EXPECT_EQ(errorOf([&] { store.save(c.envelope, false); }), c.error) << c.name;
         EXPECT_EQ(std::filesystem::exists(scratch.path() / SettingsStore::fileName), c.error == "none") << c.name;
     }
+}
+
+TEST(SettingsStoreTest, StagedWritesNeverPutAnOlderDocumentOverANewerOne) {
+    struct Case {
+        const char* name;
+        // Which staged writes run, in this order: 0 the older, 1 the newer, 2 a save after both.
+        std::vector<int> order;
+        int expected;
+    };
+    const Case cases[] = {
+        {"in order", {0, 1}, 1},
+        {"the newer first", {1, 0}, 1},
+        {"a save lands before both", {2, 0, 1}, 2},
+        {"only the older", {0}, 0},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder scratch;
+        SettingsStore store(SettingsStore::Location::folder(scratch.path()), nullptr, {});
+        const SettingsEnvelope documents[] = {withOutbox(1), withOutbox(2), withOutbox(3)};
+        std::vector<std::function<void()>> writes = {store.stage(documents[0]), store.stage(documents[1])};
+        // Staging writes nothing yet.
+        EXPECT_FALSE(std::filesystem::exists(scratch.path() / SettingsStore::fileName)) << c.name;
+        for (int step : c.order) {
+            if (step == 2) {
+                store.save(documents[2], false);
+            } else {
+                writes[static_cast<std::size_t>(step)]();
+            }
+        }
+        EXPECT_EQ(store.load(false), documents[c.expected]) << c.name;
+    }
+    // A staged document the store refuses throws at once.
+    ScratchFolder scratch;
+    SettingsStore store(SettingsStore::Location::folder(scratch.path()), nullptr, {});
+    EXPECT_EQ(errorOf([&] { store.stage(withOutbox(129)); }), "invalidValue");
 }
 
 class MemorySide final : public tamsel::PreferenceCloudStorage {

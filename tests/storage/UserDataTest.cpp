@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "LorvaneAsync/ManualBackgroundWork.h"
 #include "LorvaneAsync/ManualClock.h"
 #include "LorvaneAsync/ManualExecutor.h"
 #include "LorvaneAsync/Spawn.h"
@@ -410,6 +411,67 @@ TEST_F(UserDataTest, ASyncedBackgroundThatCannotBeSavedChangesNothing) {
     data.applySyncedBackground(AppBackground::ocean);
     EXPECT_EQ(failures.size(), 1u);
     EXPECT_EQ(data.settings().background, AppBackground::none);
+}
+
+TEST_F(UserDataTest, TheSettingsFileIsWrittenOffTheMainLoopAndAFailedWriteIsTakenBack) {
+    struct Case {
+        const char* name;
+        // The file cannot be written: a folder stands where it goes.
+        bool blocked;
+        // A second write is asked while the first is out.
+        bool newerWrite;
+        std::vector<bool> durable;
+        int reported;
+        std::size_t publishedOutbox;
+        std::size_t fileOutbox;
+    };
+    const Case cases[] = {
+        {"one write", false, false, {true}, 0, 1, 1},
+        {"two writes", false, true, {true, true}, 0, 2, 2},
+        {"a failed write", true, false, {false}, 1, 0, 0},
+        {"two failed writes", true, true, {false, false}, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        std::vector<std::string> reported;
+        CallbackErrorSink sink;
+        sink.handler = [&](std::exception_ptr error) { reported.push_back(describe(error)); };
+        async::ManualBackgroundWork work;
+        UserData::Environment environment = environmentIn(folder.path(), &sink);
+        environment.settingsWork = &work;
+        environment.executor = &executor;
+        UserData userData(SettingsStore::Location::folder(folder.path()), std::move(environment));
+        userData.loadSettings(false);
+        const SettingsEnvelope before = userData.settingsEnvelope();
+        const auto file = folder.path() / SettingsStore::fileName;
+        if (c.blocked) ScratchFolder::write(file / "blocker", "");
+
+        std::vector<SaveResult> results;
+        SettingsEnvelope changed = before;
+        changed.outbox = {RatingMutation{uuid(1), songID(1), TrackAffinity::liked, TrackAffinity::liked, Date(1)}};
+        results.push_back(userData.writeSettingsEnvelope(changed));
+        if (c.newerWrite) {
+            changed.outbox.push_back(RatingMutation{uuid(2), songID(2), TrackAffinity::liked, TrackAffinity::liked, Date(2)});
+            results.push_back(userData.writeSettingsEnvelope(changed));
+        }
+        // Published at once; the file is written only when the work runs.
+        EXPECT_EQ(userData.settingsEnvelope(), changed) << c.name;
+        EXPECT_EQ(userData.writtenSettingsEnvelope(), before) << c.name;
+        EXPECT_FALSE(results.front().isSettled()) << c.name;
+        executor.runUntilIdle();
+        work.runWaiting();
+        executor.runUntilIdle();
+
+        std::vector<bool> durable;
+        for (const SaveResult& result : results) durable.push_back(result.isSettled() && result.isDurable());
+        EXPECT_EQ(durable, c.durable) << c.name;
+        EXPECT_EQ(reported.size(), static_cast<std::size_t>(c.reported)) << c.name;
+        EXPECT_EQ(userData.settingsEnvelope().outbox.size(), c.publishedOutbox) << c.name;
+        EXPECT_EQ(userData.writtenSettingsEnvelope(), userData.settingsEnvelope()) << c.name;
+        if (!c.blocked) {
+            EXPECT_EQ(userData.settingsStore().load(false).outbox.size(), c.fileOutbox) << c.name;
+        }
+    }
 }
 
 TEST_F(UserDataTest, ARestoreFromTheCloudPublishesBeforeItTellsAndSavesNothing) {

@@ -2,6 +2,8 @@
 // the last saved envelope (what a restart would read), and switches for failing saves.
 #pragma once
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -22,8 +24,12 @@ public:
     bool storeAvailable = true;
     // Saves are published and wait for finishCommits, as the store's writer holds them.
     bool holdCommits = false;
-    // Settings saves throw.
+    // Settings writes fail: reported through `report`, and the published envelope goes back to
+    // the stored one unless another was published since, as the user data does.
     bool settingsSaveFails = false;
+    // Settings writes are published at once and wait for finishSettingsWrites.
+    bool holdSettingsWrites = false;
+    std::function<void(std::exception_ptr)> report;
     int snapshotSaves = 0;
     int settingsSaves = 0;
 
@@ -49,13 +55,36 @@ public:
     bool settingsLoaded() const override { return loaded; }
     RatingEnvelope settingsEnvelope() const override { return published; }
     void setSettingsEnvelope(RatingEnvelope envelope) override { published = std::move(envelope); }
-    void saveSettingsEnvelope(const RatingEnvelope& envelope) override {
+    SaveResult writeSettingsEnvelope(RatingEnvelope envelope) override {
         ++settingsSaves;
-        if (settingsSaveFails) throw std::runtime_error("settings file not writable");
-        stored = envelope;
+        published = envelope;
+        SaveResult result;
+        writes.push_back(HeldWrite{std::move(envelope), result});
+        if (!holdSettingsWrites) finishSettingsWrites();
+        return result;
+    }
+    RatingEnvelope writtenSettingsEnvelope() const override { return stored; }
+    void finishSettingsWrites() {
+        std::vector<HeldWrite> ending = std::move(writes);
+        writes.clear();
+        for (const HeldWrite& write : ending) {
+            if (settingsSaveFails) {
+                if (report) report(std::make_exception_ptr(std::runtime_error("settings file not writable")));
+                if (published == write.envelope) published = stored;
+                write.result.settle(false);
+                continue;
+            }
+            stored = write.envelope;
+            write.result.settle(true);
+        }
     }
 
     std::vector<SaveResult> held;
+    struct HeldWrite {
+        RatingEnvelope envelope;
+        SaveResult result;
+    };
+    std::vector<HeldWrite> writes;
     RecordingLookup::Snapshot durable = current;
 
     // A restart: the published envelope is what the file holds.

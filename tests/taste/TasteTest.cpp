@@ -92,6 +92,7 @@ protected:
         access.setIsAuthorized(true);
         QObject::connect(taste.get(), &Taste::preferencesChanged, [this] { ++changes; });
         errors.handler = [this](std::exception_ptr error) { failures.push_back(describe(error)); };
+        userData.report = errors.handler;
     }
 
     // Access goes, and comes back under a new generation.
@@ -494,13 +495,18 @@ TEST_F(TasteTest, AFailureKeepsTheHeadAndEveryLaterChangeInOrder) {
     struct Row {
         const char* name;
         std::function<void()> arrange;
+        std::string reported;
     };
+    // A failed recording is the settings file's failure, reported by the user data.
     const Row rows[] = {
-        {"the write fails", [this] { gateway->failures.push_back(std::make_exception_ptr(std::runtime_error("refused"))); }},
-        {"the write succeeds but its recording fails", [this] { userData.settingsSaveFails = true; }},
+        {"the write fails", [this] { gateway->failures.push_back(std::make_exception_ptr(std::runtime_error("refused"))); },
+         "ratingNotDelivered"},
+        {"the write succeeds but its recording fails", [this] { userData.settingsSaveFails = true; },
+         "settings file not writable"},
     };
     for (const auto& row : rows) {
         userData = FakeTasteUserData{};
+        userData.report = errors.handler;
         gateway->sent.clear();
         failures.clear();
         loseAccess();
@@ -510,7 +516,7 @@ TEST_F(TasteTest, AFailureKeepsTheHeadAndEveryLaterChangeInOrder) {
         row.arrange();
         taste->retryPendingRatings();
         executor.runUntilIdle();
-        EXPECT_EQ(failures, (std::vector<std::string>{"ratingNotDelivered"})) << row.name;
+        EXPECT_EQ(failures, (std::vector<std::string>{row.reported})) << row.name;
         EXPECT_EQ(outboxSongs(), (std::vector<std::string>{"1", "2"})) << row.name;
         EXPECT_FALSE(taste->isSendingRatings()) << row.name;
 
@@ -520,6 +526,41 @@ TEST_F(TasteTest, AFailureKeepsTheHeadAndEveryLaterChangeInOrder) {
         executor.runUntilIdle();
         EXPECT_TRUE(userData.published.outbox.empty()) << row.name;
         EXPECT_EQ(sentSongs(), (std::vector<std::string>{"1", "1", "2"})) << row.name;
+    }
+}
+
+TEST_F(TasteTest, ARatingIsSentOnlyOnceTheSettingsFileHoldsIt) {
+    struct Row {
+        const char* name;
+        bool written;
+        std::vector<std::string> sent;
+        std::vector<std::string> reported;
+        std::vector<std::string> queued;
+    };
+    const Row rows[] = {
+        {"the file is written", true, {"1"}, {}, {}},
+        {"the file write fails", false, {}, {"settings file not writable"}, {}},
+    };
+    for (const Row& row : rows) {
+        userData = FakeTasteUserData{};
+        userData.report = errors.handler;
+        userData.holdSettingsWrites = true;
+        gateway->sent.clear();
+        failures.clear();
+        taste->toggleLike(song("1"));
+        executor.runUntilIdle();
+        // Queued at once in memory, sent only after the write.
+        EXPECT_EQ(outboxSongs(), (std::vector<std::string>{"1"})) << row.name;
+        EXPECT_TRUE(gateway->sent.empty()) << row.name;
+        userData.settingsSaveFails = !row.written;
+        userData.finishSettingsWrites();
+        executor.runUntilIdle();
+        userData.finishSettingsWrites();
+        executor.runUntilIdle();
+        EXPECT_EQ(sentSongs(), row.sent) << row.name;
+        EXPECT_EQ(failures, row.reported) << row.name;
+        EXPECT_EQ(outboxSongs(), row.queued) << row.name;
+        EXPECT_FALSE(taste->isSendingRatings()) << row.name;
     }
 }
 

@@ -124,7 +124,8 @@ TEST_F(UserDataTasteUserDataTest, TheRatingFieldsAreWrittenIntoTheWholeEnvelope)
     // Published only: the document still has no outbox.
     EXPECT_TRUE(stored().outbox.empty());
 
-    adapter.saveSettingsEnvelope(ratings);
+    EXPECT_TRUE(adapter.writeSettingsEnvelope(ratings).isDurable());
+    EXPECT_EQ(adapter.writtenSettingsEnvelope(), ratings);
     const SettingsEnvelope file = stored();
     EXPECT_EQ(file.outbox, ratings.outbox);
     EXPECT_EQ(file.ratingsSyncedAt, Date(11));
@@ -134,10 +135,13 @@ TEST_F(UserDataTasteUserDataTest, TheRatingFieldsAreWrittenIntoTheWholeEnvelope)
     // Saving the outbox is no settings change: nothing that stops a delivery is told.
     EXPECT_EQ(settingsAnnouncements, 0);
 
-    // An outbox the settings store refuses throws and leaves the document as it was.
+    // An outbox the settings store refuses is refused at once, reported, and neither published
+    // nor written.
     TasteUserData::RatingEnvelope tooMany;
     for (int i = 0; i < 129; ++i) tooMany.outbox.push_back(mutation(std::to_string(100 + i), Date(20 + i)));
-    EXPECT_ANY_THROW(adapter.saveSettingsEnvelope(tooMany));
+    EXPECT_TRUE(adapter.writeSettingsEnvelope(tooMany).wasRefused());
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(adapter.settingsEnvelope(), ratings);
     EXPECT_EQ(stored().outbox, ratings.outbox);
 }
 
