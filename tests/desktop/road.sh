@@ -182,6 +182,8 @@ xdotool key ctrl+q
 started_quit="$(micros)"
 wait_for 1 "Ctrl+Q closes the window within a second" window_gone
 closed_ms=$(( ($(micros) - started_quit) / 1000 ))
+# One look can itself outlast the second on a busy machine, and then finds the window gone.
+[ "$closed_ms" -le 1000 ] || fail "Ctrl+Q closed the window only after $closed_ms ms"
 wait_for 10 "Lorvane ends after Ctrl+Q" lorvane_ended
 ended_ms=$(( ($(micros) - started_quit) / 1000 ))
 # A sanitizer's report, a leak at exit too, ends the program with a status of its own.
