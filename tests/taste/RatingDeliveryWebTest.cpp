@@ -66,9 +66,13 @@ protected:
         errors.handler = [this](std::exception_ptr) { ++failures; };
     }
 
-    // Queues mutations as Taste's toggles would have, then runs one delivery to its end.
+    // Queues mutations as Taste's toggles would have, written to the settings file, then runs
+    // one delivery to its end.
     void deliver(const std::vector<RatingMutation>& queued = {}) {
-        for (const auto& m : queued) userData.published.outbox.push_back(m);
+        for (const auto& m : queued) {
+            userData.published.outbox.push_back(m);
+            userData.stored.outbox.push_back(m);
+        }
         taste.retryPendingRatings();
         ASSERT_TRUE(spinUntil([&] { return !taste.isSendingRatings(); }));
     }
@@ -147,6 +151,7 @@ TEST_F(RatingDeliveryWebTest, RefusedAnswersKeepTheChangeForTheNextDelivery) {
 TEST_F(RatingDeliveryWebTest, ASilentServerTimesOutAndTheChangeStays) {
     api.route("/v1/me/ratings/songs/5", Answer::json("").holding());
     userData.published.outbox = {mutation(songID("5"), TrackAffinity::liked)};
+    userData.stored = userData.published;
     taste.retryPendingRatings();
     ASSERT_TRUE(spinUntil([&] { return api.heldCount() == 1 && networkClock.sleeperCount() == 1; }));
     // Silence is counted from the last sign of progress (the body's upload included), so the
@@ -163,6 +168,7 @@ TEST_F(RatingDeliveryWebTest, ASilentServerTimesOutAndTheChangeStays) {
 TEST_F(RatingDeliveryWebTest, StoppingDuringAWriteAbandonsItAndKeepsTheChange) {
     api.route("/v1/me/ratings/songs/5", Answer::json("").holding());
     userData.published.outbox = {mutation(songID("5"), TrackAffinity::liked)};
+    userData.stored = userData.published;
     taste.retryPendingRatings();
     ASSERT_TRUE(spinUntil([&] { return api.heldCount() == 1; }));
     taste.cancelRatingDelivery();
