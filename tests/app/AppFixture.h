@@ -32,16 +32,21 @@ protected:
     std::unique_ptr<AppModel> makeModel(LorvaneExecutionProfile profile = LorvaneExecutionProfile::standard) {
         return makeModelIn(scratch.path(), profile);
     }
-    // A model over another data home: another machine of the same user.
-    std::unique_ptr<AppModel> makeModelIn(const std::filesystem::path& dataHome,
-                                          LorvaneExecutionProfile profile = LorvaneExecutionProfile::standard) {
+    // A model's parts on this fixture's log, executor and clocks, over a data home.
+    AppModel::Environment modelEnvironment(const std::filesystem::path& dataHome) {
         AppModel::Environment environment;
         environment.dataHome = dataHome;
         environment.logSink = sink;
-        environment.executionProfile = profile;
         environment.executor = &executor;
         environment.clock = &clock;
         environment.wallClock = &wallClock;
+        return environment;
+    }
+    // A model over another data home: another machine of the same user.
+    std::unique_ptr<AppModel> makeModelIn(const std::filesystem::path& dataHome,
+                                          LorvaneExecutionProfile profile = LorvaneExecutionProfile::standard) {
+        AppModel::Environment environment = modelEnvironment(dataHome);
+        environment.executionProfile = profile;
         if (configure) configure(environment);
         auto model = std::make_unique<AppModel>(std::move(environment));
         writing.emplace_back(&model->userData());

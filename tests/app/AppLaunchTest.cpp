@@ -28,11 +28,7 @@ protected:
 
     AppLaunch::Environment environment(std::vector<std::string> arguments) {
         AppLaunch::Environment environment;
-        environment.model.dataHome = scratch.path();
-        environment.model.logSink = sink;
-        environment.model.executor = &executor;
-        environment.model.clock = &clock;
-        environment.model.wallClock = &wallClock;
+        environment.model = modelEnvironment(scratch.path());
         environment.arguments = std::move(arguments);
         environment.version = "1.2";
         environment.updateSite = server.site();

@@ -55,11 +55,7 @@ protected:
     // the window is drawn and its content is in place.
     void start() {
         AppLaunch::Environment environment;
-        environment.model.dataHome = scratch.path();
-        environment.model.logSink = sink;
-        environment.model.executor = &executor;
-        environment.model.clock = &clock;
-        environment.model.wallClock = &wallClock;
+        environment.model = modelEnvironment(scratch.path());
         if (configure) configure(environment.model);
         environment.arguments = {"lorvane"};
         launch_ = std::make_unique<AppLaunch>(std::move(environment));
