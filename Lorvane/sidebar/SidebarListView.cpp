@@ -1046,7 +1046,15 @@ bool SidebarListView::dropOn(int index, const QMimeData* data) {
         parts_.playlistLog.log(LogLevel::notice, moved ? "playlist.drop.applied" : "playlist.drop.rejected");
         return moved;
     }
-    if (!MusicDrop::negotiate(data->formats(), 1, parts_.dragLog)) return false;
+    // A playlist row is one drop zone with the playlist list: it logs a music drop in the
+    // playlist category, under its own names.
+    const bool ontoPlaylist = kind == DropKind::music;
+    if (ontoPlaylist) {
+        parts_.playlistLog.log(LogLevel::notice, "playlist.drop.received");
+        if (!data->hasFormat(MusicDragEnvelope::mimeType())) return false;
+    } else if (!MusicDrop::negotiate(data->formats(), 1, parts_.dragLog)) {
+        return false;
+    }
     const QByteArray bytes = data->data(MusicDragEnvelope::mimeType());
     std::optional<QByteArray> loaded;
     if (!bytes.isEmpty()) loaded = bytes;
@@ -1070,8 +1078,9 @@ bool SidebarListView::dropOn(int index, const QMimeData* data) {
     SidebarModels& models = parts_.models;
     QMetaObject::invokeMethod(
         this,
-        [loaded, receive, log = parts_.dragLog, &models] {
-            MusicDrop::deliver(loaded, receive, [&models](const QString& message) { models.showError(message); }, log);
+        [loaded, receive, log = ontoPlaylist ? parts_.playlistLog : parts_.dragLog, ontoPlaylist, &models] {
+            MusicDrop::deliver(loaded, receive, [&models](const QString& message) { models.showError(message); }, log,
+                               ontoPlaylist ? MusicDrop::playlistRowEvents : MusicDropEvents{});
         },
         Qt::QueuedConnection);
     return true;

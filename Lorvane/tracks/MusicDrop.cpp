@@ -108,8 +108,8 @@ bool MusicDrop::negotiate(const QStringList& formats, int itemCount, const Log& 
 }
 
 void MusicDrop::deliver(const std::optional<QByteArray>& data, const std::function<bool(const MusicDrag&)>& receive,
-                        const std::function<void(const QString&)>& fail, const Log& log) {
-    log.notice("drag.drop.dataReceived");
+                        const std::function<void(const QString&)>& fail, const Log& log, const MusicDropEvents& events) {
+    log.notice(events.dataReceived);
     std::optional<MusicDrag> drag;
     if (data) {
         try {
@@ -118,14 +118,14 @@ void MusicDrop::deliver(const std::optional<QByteArray>& data, const std::functi
             // Any refusal or JSON error: the data is not a drop we can read.
         }
     }
-    log.notice("drag.drop.mainEntered");
+    log.notice(events.mainEntered);
     if (!drag) {
-        log.notice("drag.drop.decode.failure");
+        log.notice(events.decodeFailure);
     } else if (receive(*drag)) {
-        log.notice("drag.drop.applied");
+        log.notice(events.applied);
         return;
     } else {
-        log.notice("drag.drop.apply.failure");
+        log.notice(events.applyFailure);
     }
     fail(failureMessage());
 }

@@ -15,6 +15,16 @@
 
 namespace lorvane {
 
+// The names a delivery logs: a song drop target's, or a sidebar playlist row's, which has
+// one name for both failures.
+struct MusicDropEvents {
+    const char* dataReceived = "drag.drop.dataReceived";
+    const char* mainEntered = "drag.drop.mainEntered";
+    const char* applied = "drag.drop.applied";
+    const char* decodeFailure = "drag.drop.decode.failure";
+    const char* applyFailure = "drag.drop.apply.failure";
+};
+
 struct MusicDrop {
     // The songs a drop would add; none for an invalid payload or an entry that has gone. A list
     // of playlist entries resolves only while every one of them still exists.
@@ -34,11 +44,17 @@ struct MusicDrop {
     // Refusals are logged; nothing is shown.
     static bool negotiate(const QStringList& formats, int itemCount, const Log& log);
 
-    // A drop's data (none when loading failed) through decoding, the receiver and the logs:
-    // "drag.drop.dataReceived", "drag.drop.mainEntered", then "drag.drop.applied", or
-    // "drag.drop.decode.failure" / "drag.drop.apply.failure" with the failure message to `fail`.
+    static constexpr MusicDropEvents playlistRowEvents{.dataReceived = "music.drop.dataReceived",
+                                              .mainEntered = "music.drop.mainEntered",
+                                              .applied = "music.drop.applied",
+                                              .decodeFailure = "music.drop.rejected",
+                                              .applyFailure = "music.drop.rejected"};
+
+    // A drop's data (none when loading failed) through decoding, the receiver and the logs: data
+    // received, main entered, then applied, or a failure with the failure message to `fail`.
     static void deliver(const std::optional<QByteArray>& data, const std::function<bool(const MusicDrag&)>& receive,
-                        const std::function<void(const QString&)>& fail, const Log& log);
+                        const std::function<void(const QString&)>& fail, const Log& log,
+                        const MusicDropEvents& events = MusicDropEvents{});
 };
 
 }  // namespace lorvane

@@ -16,6 +16,7 @@
 #include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/SessionTheme.h"
 #include "LorvaneCore/foundation/FixedOffsetTimeZone.h"
+#include "LorvaneCore/foundation/RecordingLogSink.h"
 #include "LorvaneCore/navigation/PlaylistListDrag.h"
 #include "sidebar/SidebarDoubles.h"
 #include "tracks/TrackDoubles.h"
@@ -30,11 +31,15 @@ struct Fixture {
     test::RecordedSidebarModels models;
     test::RecordedRowModels rows;
     FixedOffsetTimeZone zone{0};
+    std::shared_ptr<RecordingLogSink> dragLog = std::make_shared<RecordingLogSink>();
+    std::shared_ptr<RecordingLogSink> playlistLog = std::make_shared<RecordingLogSink>();
     std::unique_ptr<SessionSidebar> sidebar;
 
     void show() {
         sidebar = std::make_unique<SessionSidebar>(
-            SessionSidebar::Parts{.models = models, .rows = rows, .artwork = nullptr, .timeZone = &zone});
+            SessionSidebar::Parts{.models = models, .rows = rows, .artwork = nullptr, .timeZone = &zone,
+                                  .dragLog = Log("DragDrop", dragLog),
+                                  .playlistLog = Log("PlaylistDragDrop", playlistLog)});
         sidebar->resize(320, 700);
         sidebar->show();
         QCoreApplication::processEvents();
@@ -353,6 +358,10 @@ TEST(SessionSidebar, MusicDropsGoToPlaylistRowsAndTheQueueButNotTheEndZone) {
     EXPECT_TRUE(f.list().dropOn(f.first(Kind::localPlaylist), &data));
     QCoreApplication::processEvents();
     EXPECT_EQ(f.models.recordedDrops.log, std::vector<std::string>{"insertTracks 1"});
+    EXPECT_EQ(f.playlistLog->messages(), (std::vector<std::string>{"playlist.drop.received", "music.drop.dataReceived",
+                                                                    "music.drop.mainEntered", "music.drop.applied"}))
+        << "a playlist row logs its music drops with the playlist drops";
+    EXPECT_TRUE(f.dragLog->messages().empty());
 
     f.models.setSection(SidebarSection::queue);
     QCoreApplication::processEvents();
@@ -360,6 +369,8 @@ TEST(SessionSidebar, MusicDropsGoToPlaylistRowsAndTheQueueButNotTheEndZone) {
     EXPECT_TRUE(f.list().dropOn(0, &data));
     QCoreApplication::processEvents();
     EXPECT_EQ(f.models.recordedDrops.log.back(), "addToQueue 1");
+    EXPECT_EQ(f.dragLog->messages(),
+              (std::vector<std::string>{"drag.drop.dataReceived", "drag.drop.mainEntered", "drag.drop.applied"}));
 }
 
 TEST(SessionSidebar, TheQueueIsVirtualWhateverItsLength) {

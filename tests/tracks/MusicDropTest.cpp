@@ -140,6 +140,7 @@ TEST_F(MusicDropTest, EachOutcomeWithItsLogSequence) {
         bool receiverAnswer;
         std::vector<std::string> log;
         bool message;
+        MusicDropEvents events = {};
     } cases[] = {
         {"applied", valid, true, {"drag.drop.dataReceived", "drag.drop.mainEntered", "drag.drop.applied"}, false},
         {"refused by the receiver", valid, false,
@@ -150,6 +151,15 @@ TEST_F(MusicDropTest, EachOutcomeWithItsLogSequence) {
          {"drag.drop.dataReceived", "drag.drop.mainEntered", "drag.drop.decode.failure"}, true},
         {"version 2", version2, true,
          {"drag.drop.dataReceived", "drag.drop.mainEntered", "drag.drop.decode.failure"}, true},
+        // A sidebar playlist row names both failures alike.
+        {"onto a playlist row", valid, true, {"music.drop.dataReceived", "music.drop.mainEntered", "music.drop.applied"},
+         false, MusicDrop::playlistRowEvents},
+        {"refused by a playlist row", valid, false,
+         {"music.drop.dataReceived", "music.drop.mainEntered", "music.drop.rejected"}, true,
+         MusicDrop::playlistRowEvents},
+        {"unreadable on a playlist row", std::nullopt, true,
+         {"music.drop.dataReceived", "music.drop.mainEntered", "music.drop.rejected"}, true,
+         MusicDrop::playlistRowEvents},
     };
     for (const auto& c : cases) {
         auto sink = std::make_shared<RecordingLogSink>();
@@ -158,7 +168,7 @@ TEST_F(MusicDropTest, EachOutcomeWithItsLogSequence) {
         QStringList messages;
         MusicDrop::deliver(
             c.data, [&](const MusicDrag&) { return ++received, c.receiverAnswer; },
-            [&](const QString& message) { messages << message; }, log);
+            [&](const QString& message) { messages << message; }, log, c.events);
         EXPECT_EQ(sink->messages(), c.log) << c.name;
         EXPECT_EQ(messages, c.message ? QStringList{"This music item could not be dropped. Try again."} : QStringList())
             << c.name;
