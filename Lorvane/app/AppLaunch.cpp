@@ -15,6 +15,7 @@
 
 #include "Lorvane/app/ContainerBootstrap.h"
 #include "Lorvane/views/PaintedItemsAccessible.h"
+#include "Lorvane/views/ThinScrollBarStyle.h"
 #include "Lorvane/app/DataHome.h"
 #include "Lorvane/app/LaunchOptions.h"
 #include "Lorvane/app/ProcessLogSink.h"
@@ -84,6 +85,7 @@ void AppLaunch::configure(QApplication& application) {
     // The desktop entry the window, the media keys and the login item all name.
     QGuiApplication::setDesktopFileName(QString::fromUtf8(ContainerBootstrap::releaseBundleIdentifier.data(),
                                                           ContainerBootstrap::releaseBundleIdentifier.size()));
+    QApplication::setStyle(new ThinScrollBarStyle);
     QApplication::setFont(tamsel::interfaceFont());
     // Screen readers see the rows and cards that the lists and grids paint themselves.
     PaintedItemsAccessible::install();
