@@ -1,6 +1,8 @@
 // The connect card's texts and its rounded dark background.
 #include "Lorvane/pages/ConnectCard.h"
 
+#include "TamselUI/RoundedFill.h"
+
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -38,10 +40,7 @@ ConnectCard::ConnectCard(QWidget* parent) : QWidget(parent) {
 
 void ConnectCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(19, 19, 22));
-    painter.drawRoundedRect(QRectF(rect()), 16, 16);
+    tamsel::fillRounded(painter, QRectF(rect()), 16, QColor(19, 19, 22));
 }
 
 }  // namespace lorvane

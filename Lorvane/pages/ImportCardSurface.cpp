@@ -1,6 +1,8 @@
 // The card's ground and its column.
 #include "Lorvane/pages/ImportCardSurface.h"
 
+#include "TamselUI/RoundedFill.h"
+
 #include <QPainter>
 
 #include "Lorvane/views/CappedBoxLayout.h"
@@ -16,10 +18,7 @@ ImportCardSurface::ImportCardSurface(QWidget* parent) : QWidget(parent) {
 
 void ImportCardSurface::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(19, 19, 22));
-    painter.drawRoundedRect(QRectF(rect()), 16, 16);
+    tamsel::fillRounded(painter, QRectF(rect()), 16, QColor(19, 19, 22));
 }
 
 }  // namespace lorvane
