@@ -101,7 +101,7 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
     std::shared_ptr<UserCloudGateway> gateway =
         makeUserCloudGateway(model.bundleIdentifier_, noCloud,
                              platform::CloudFolder::configured(model.container_.preferences, model.process_),
-                             model.container_.temporary);
+                             model.container_.temporary, model.backgroundWork_.get());
     if (gateway) model.startCloudSync(std::move(gateway));
 
     co_await accessRefresh(self);

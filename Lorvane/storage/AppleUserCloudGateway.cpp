@@ -45,43 +45,58 @@ bool isUploadFileName(const std::string& name) {
 }  // namespace
 
 AppleUserCloudGateway::AppleUserCloudGateway(std::optional<std::filesystem::path> cloudFolder,
-                                             std::filesystem::path temporaryFolder)
-    : account_(cloudFolder), temporaryFolder_(std::move(temporaryFolder)) {
-    if (cloudFolder) database_.emplace(platform::CloudDatabase::containerFolder(*cloudFolder, containerIdentifier()));
+                                             std::filesystem::path temporaryFolder, async::BackgroundWork* work)
+    : place_{platform::CloudAccount(cloudFolder), std::nullopt, std::move(temporaryFolder)}, work_(work) {
+    if (cloudFolder) place_.database.emplace(platform::CloudDatabase::containerFolder(*cloudFolder, containerIdentifier()));
 }
 
-std::string AppleUserCloudGateway::currentAccount() const {
-    if (account_.status() != platform::CloudAccountStatus::available || !database_) {
+std::string AppleUserCloudGateway::Place::currentAccount() const {
+    if (account.status() != platform::CloudAccountStatus::available || !database) {
         throw UserCloudGatewayError::unavailable();
     }
-    return account_.userRecordName();
+    return account.userRecordName();
 }
 
-void AppleUserCloudGateway::expectAccount(const std::string& expected) const {
+void AppleUserCloudGateway::Place::expectAccount(const std::string& expected) const {
     if (currentAccount() != expected) throw UserCloudError(UserCloudError::Case::accountChanged);
 }
 
-async::Task<std::string> AppleUserCloudGateway::accountIdentity() { co_return currentAccount(); }
-
-async::Task<UserCloudGateway::Fetched> AppleUserCloudGateway::fetchReplica(std::string expectedAccount) {
-    co_return fetchOnce(expectedAccount, readsAfterALostPayload);
+template <class Function>
+async::Task<std::invoke_result_t<Function&>> AppleUserCloudGateway::elsewhere(Function function) {
+    if (!work_) co_return function();
+    // Built in its own statement: GCC 12 destroys a temporary written inside a co_await twice.
+    auto computed = async::compute(*work_, std::move(function));
+    co_return co_await std::move(computed);
 }
 
-UserCloudGateway::Fetched AppleUserCloudGateway::fetchOnce(const std::string& expectedAccount, int readsLeft) {
-    expectAccount(expectedAccount);
+async::Task<std::string> AppleUserCloudGateway::accountIdentity() { co_return place_.currentAccount(); }
+
+async::Task<UserCloudGateway::Fetched> AppleUserCloudGateway::fetchReplica(std::string expectedAccount) {
+    // Built in their own statements: GCC 12 destroys a temporary written inside a co_await twice.
+    auto fetch = [place = place_, expectedAccount]() mutable {
+        return fetchOnce(place, expectedAccount, readsAfterALostPayload);
+    };
+    auto reading = elsewhere(std::move(fetch));
+    Read read = co_await std::move(reading);
+    fetched_ = std::move(read.record);
+    co_return std::move(read.fetched);
+}
+
+AppleUserCloudGateway::Read AppleUserCloudGateway::fetchOnce(Place& place, const std::string& expectedAccount,
+                                                             int readsLeft) {
+    place.expectAccount(expectedAccount);
     platform::CloudRecord record;
     try {
-        record = database_->fetch(std::string(recordName));
+        record = place.database->fetch(std::string(recordName));
     } catch (const CloudDatabaseError& error) {
         if (error.errorCode() == CloudDatabaseError::Code::assetFileNotFound && readsLeft > 0) {
-            return fetchOnce(expectedAccount, readsLeft - 1);
+            return fetchOnce(place, expectedAccount, readsLeft - 1);
         }
         if (error.errorCode() != CloudDatabaseError::Code::unknownItem) throw;
-        expectAccount(expectedAccount);
-        fetched_.reset();
-        return Fetched{UserCloudReplica(UserCloudReplica::currentSchemaVersion, {}), std::nullopt};
+        place.expectAccount(expectedAccount);
+        return Read{Fetched{UserCloudReplica(UserCloudReplica::currentSchemaVersion, {}), std::nullopt}, std::nullopt};
     }
-    expectAccount(expectedAccount);
+    place.expectAccount(expectedAccount);
     // Whatever the folder holds came from another machine: checked before anything is used.
     const auto payload = record.assets.find(std::string(payloadField));
     if (record.recordType != recordType || payload == record.assets.end()) throw UserCloudGatewayError::invalidPayload();
@@ -90,51 +105,64 @@ UserCloudGateway::Fetched AppleUserCloudGateway::fetchOnce(const std::string& ex
     // can miss again while the other saves back to back, so a few reads are allowed before failing.
     std::error_code failed;
     const auto size = std::filesystem::file_size(payload->second, failed);
-    if (failed == std::errc::no_such_file_or_directory && readsLeft > 0) return fetchOnce(expectedAccount, readsLeft - 1);
+    if (failed == std::errc::no_such_file_or_directory && readsLeft > 0) return fetchOnce(place, expectedAccount, readsLeft - 1);
     if (failed) throw platform::FileSystemError(failed, payload->second);
     if (size > maximumPayloadBytes) throw UserCloudGatewayError::invalidPayload();
     const auto contents = platform::AtomicFile::read(payload->second, maximumPayloadBytes);
     if (contents.oversized) throw UserCloudGatewayError::invalidPayload();
     if (!contents.bytes) {
-        if (readsLeft > 0) return fetchOnce(expectedAccount, readsLeft - 1);
+        if (readsLeft > 0) return fetchOnce(place, expectedAccount, readsLeft - 1);
         throw platform::FileSystemError(std::make_error_code(std::errc::no_such_file_or_directory), payload->second);
     }
     UserCloudReplica replica = json::decodeText<UserCloudReplica>(*contents.bytes);
-    fetched_ = record;
-    return Fetched{std::move(replica), record.recordChangeTag};
+    std::optional<std::string> changeTag = record.recordChangeTag;
+    return Read{Fetched{std::move(replica), std::move(changeTag)}, std::move(record)};
 }
 
 async::Task<void> AppleUserCloudGateway::saveReplica(UserCloudReplica replica, std::optional<std::string> changeTag,
                                                      std::string expectedAccount) {
-    saveOver(replica, changeTag, expectedAccount);
-    co_return;
-}
-
-void AppleUserCloudGateway::saveOver(const UserCloudReplica& replica, const std::optional<std::string>& changeTag,
-                                     const std::string& expectedAccount) {
-    expectAccount(expectedAccount);
+    place_.expectAccount(expectedAccount);
     const std::optional<std::string> remembered = fetched_ ? fetched_->recordChangeTag : std::nullopt;
     if (remembered != changeTag) throw UserCloudGatewayError::conflict();
+    auto save = [place = place_, replica = std::move(replica), base = fetched_, expectedAccount]() mutable {
+        return saveOver(place, replica, base, expectedAccount);
+    };
+    auto saving = elsewhere(std::move(save));
+    Saved saved = co_await std::move(saving);
+    fetched_ = std::move(saved.record);
+    if (saved.afterwards) std::rethrow_exception(saved.afterwards);
+}
+
+AppleUserCloudGateway::Saved AppleUserCloudGateway::saveOver(Place& place, const UserCloudReplica& replica,
+                                                      const std::optional<platform::CloudRecord>& base,
+                                                      const std::string& expectedAccount) {
+    place.expectAccount(expectedAccount);
     const std::string bytes = json::encodeText(replica);
     if (bytes.size() > maximumPayloadBytes) throw UserCloudGatewayError::invalidPayload();
 
-    TemporaryPayload payload{temporaryFolder_ / UUID::random().uuidString()};
+    TemporaryPayload payload{place.temporaryFolder / UUID::random().uuidString()};
     platform::AtomicFile::write(payload.file, bytes);
     platform::CloudRecord record;
-    if (fetched_) {
-        record = *fetched_;
+    if (base) {
+        record = *base;
     } else {
         record.recordType = recordType;
         record.recordName = recordName;
     }
     record.assets.insert_or_assign(std::string(payloadField), payload.file);
+    platform::CloudRecord stored;
     try {
-        fetched_ = database_->save(record);
+        stored = place.database->save(record);
     } catch (const CloudDatabaseError& error) {
         if (error.errorCode() == CloudDatabaseError::Code::serverRecordChanged) throw UserCloudGatewayError::conflict();
         throw;
     }
-    expectAccount(expectedAccount);
+    try {
+        place.expectAccount(expectedAccount);
+    } catch (...) {
+        return Saved{std::move(stored), std::current_exception()};
+    }
+    return Saved{std::move(stored), nullptr};
 }
 
 int AppleUserCloudGateway::removeUploadLeftovers(const std::filesystem::path& temporaryFolder, Date startedAt) {
@@ -160,12 +188,13 @@ int AppleUserCloudGateway::removeUploadLeftovers(const std::filesystem::path& te
 std::unique_ptr<AppleUserCloudGateway> makeUserCloudGateway(const std::optional<std::string>& bundleIdentifier,
                                                             bool sampleMode,
                                                             const std::optional<std::filesystem::path>& cloudFolder,
-                                                            const std::filesystem::path& temporaryFolder) {
+                                                            const std::filesystem::path& temporaryFolder,
+                                                            async::BackgroundWork* work) {
     if (!bundleIdentifier || *bundleIdentifier != AppleUserCloudGateway::releaseBundleIdentifier || sampleMode ||
         !cloudFolder) {
         return nullptr;
     }
-    return std::make_unique<AppleUserCloudGateway>(cloudFolder, temporaryFolder);
+    return std::make_unique<AppleUserCloudGateway>(cloudFolder, temporaryFolder, work);
 }
 
 }  // namespace lorvane

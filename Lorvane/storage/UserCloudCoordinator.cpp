@@ -102,7 +102,8 @@ async::Task<void> UserCloudCoordinator::synchronize() {
 
         // One work on the writer thread, after every queued local save: none comes between the
         // load and the save of the merge, and the main loop only takes the result. The fetched
-        // replica is read there while this task waits, and nothing else touches it.
+        // replica is read there while this task waits, and nothing else touches it; the two
+        // replicas are compared there too, as they grow with the user's data.
         Merged merged = co_await writer_->withStore([&fetched](LocalStore& store) {
             UserCloudJournal journal = store.loadJournal();
             journal.apply(fetched.replica);
@@ -112,10 +113,11 @@ async::Task<void> UserCloudCoordinator::synchronize() {
             auto snapshot =
                 std::make_shared<const UserSnapshot>(rebuildUserSnapshot(*store.currentShared(), journal.replica));
             store.save(snapshot, journal);
-            return Merged{std::move(snapshot), std::move(journal.replica)};
+            const bool asFetched = journal.replica == fetched.replica;
+            return Merged{std::move(snapshot), std::move(journal.replica), asFetched};
         });
         didRestore_(std::move(merged.snapshot));
-        if (merged.replica == fetched.replica) co_return;
+        if (merged.asFetched) co_return;
 
         bool conflicted = false;
         try {

@@ -48,6 +48,8 @@ private:
     struct Merged {
         std::shared_ptr<const UserSnapshot> snapshot;
         UserCloudReplica replica;
+        // The merge added nothing to what was fetched: there is nothing to upload.
+        bool asFetched = false;
     };
     async::Task<void> run();
     async::Task<void> runPass();

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "LorvaneAsync/ManualBackgroundWork.h"
 #include "LorvaneAsync/ManualExecutor.h"
 #include "LorvaneAsync/Spawn.h"
 #include "LorvaneCore/storage/UserCloudError.h"
@@ -211,6 +212,54 @@ TEST_F(GatewayTest, FirstSyncThenSaveThenFetch) {
     }
     EXPECT_TRUE(std::filesystem::is_empty(temporary()));
     EXPECT_THROW(await(other.fetchReplica("another account")), UserCloudError);
+}
+
+// The payload grows with the user's data: given work, the gateway reads, decodes, encodes and
+// writes it there, and the calling task only takes the result.
+TEST_F(GatewayTest, GivenWorkThePayloadIsReadAndWrittenOnlyThere) {
+    async::ManualBackgroundWork work;
+    async::ManualExecutor executor;
+    AppleUserCloudGateway gateway(cloud(), temporary(), &work);
+    const auto replica = UserCloudReplica::fromSnapshot(sampleSnapshot(), UserCloudRevision{1, uuid(1)});
+
+    const auto before = stateOf(scratch.path());
+    auto saving = async::spawn(executor, gateway.saveReplica(replica, std::nullopt, account));
+    executor.runUntilIdle();
+    EXPECT_FALSE(saving.isFinished());
+    EXPECT_EQ(stateOf(scratch.path()), before);
+    EXPECT_FALSE(gateway.fetched());
+    ASSERT_EQ(work.runWaiting(), 1u);
+    executor.runUntilIdle();
+    ASSERT_TRUE(saving.isFinished());
+    saving.get();
+    ASSERT_TRUE(gateway.fetched());
+
+    AppleUserCloudGateway other(cloud(), temporary(), &work);
+    auto fetching = async::spawn(executor, other.fetchReplica(account));
+    executor.runUntilIdle();
+    EXPECT_FALSE(fetching.isFinished());
+    EXPECT_FALSE(other.fetched());
+    ASSERT_EQ(work.runWaiting(), 1u);
+    executor.runUntilIdle();
+    ASSERT_TRUE(fetching.isFinished());
+    const auto fetched = fetching.get();
+    EXPECT_EQ(fetched.replica, replica);
+    EXPECT_EQ(fetched.changeTag, gateway.fetched()->recordChangeTag);
+    ASSERT_TRUE(other.fetched());
+
+    // A save refused by the store of records leaves the base it was given: the next save over
+    // the newer record still succeeds.
+    AppleUserCloudGateway inCall(cloud(), temporary());
+    await(inCall.fetchReplica(account));
+    await(inCall.saveReplica(UserCloudReplica(), inCall.fetched()->recordChangeTag, account));
+    auto conflicting = async::spawn(executor, other.saveReplica(replica, fetched.changeTag, account));
+    executor.runUntilIdle();
+    work.runWaiting();
+    executor.runUntilIdle();
+    ASSERT_TRUE(conflicting.isFinished());
+    EXPECT_THROW(conflicting.get(), UserCloudGatewayError);
+    EXPECT_EQ(other.fetched()->recordChangeTag, fetched.changeTag);
+    EXPECT_TRUE(std::filesystem::is_empty(temporary()));
 }
 
 TEST_F(GatewayTest, WhatCannotBeTakenIsRefusedAndLeftAsItWas) {

@@ -1,7 +1,8 @@
 // A writer process killed at random instants while it saves settings, saves the store (through
 // the store's writer thread, killed between a save's publication and its commit as often as
-// after) and syncs through the cloud folder: whatever it reported as done before it died is
-// still there, and every file it left loads. Two hundred real processes each write to disk and are killed, so the
+// after), now and then empties it as the reset does, and syncs through the cloud folder (the
+// merge on the writer's thread): whatever it reported as done before it died is still there, a
+// reported reset is not undone by a later sync, and every file it left loads. Two hundred real processes each write to disk and are killed, so the
 // test takes minutes; nothing in it waits on a timer.
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <set>
@@ -60,18 +62,22 @@ void report(int fd, char what, int index) {
     ::_exit(4);
 }
 
-// The writer: settings, then a like in the store, then a sync; each reported once it returned,
-// the like once its commit's outcome said durable (and, before that, once it was queued).
+// Every so many steps the writer empties the store instead of liking a song.
+bool resetsAt(int index) { return index % 7 == 0; }
+
+// The writer: settings, then a like in the store (or the store emptied), then a sync; each
+// reported once it returned, the like and the reset once their commit's outcome said durable
+// (and, before that, once queued).
 [[noreturn]] void writer(const Folders& folders, int firstIndex, int fd) {
     try {
         SettingsStore settings(SettingsStore::Location::folder(folders.settings()), nullptr, {});
         auto store = std::make_shared<LocalStore>(LocalStore::Location::folder(folders.store()));
         UserSnapshot snapshot = store->load();
         auto storeWriter = std::make_shared<StoreWriter>(store);
-        int liked = 0;
+        int saved = 0;
         QObject::connect(storeWriter.get(), &StoreWriter::committed, [&](quint64, std::exception_ptr error) {
             if (error) ::_exit(6);
-            report(fd, 'L', liked);
+            report(fd, resetsAt(saved) ? 'R' : 'L', saved);
         });
         async::ManualExecutor executor;
         async::ManualClock clock(executor);
@@ -86,9 +92,15 @@ void report(int fd, char what, int index) {
             settings.save(envelope, false);
             report(fd, 'S', index);
 
-            snapshot = storeWriter->lendStore([](LocalStore& stored) { return stored.load(); });
-            snapshot.preferences.push_back(preference(index));
-            liked = index;
+            if (resetsAt(index)) {
+                snapshot = UserSnapshot();
+            } else {
+                snapshot = storeWriter->lendStore([](LocalStore& stored) { return stored.load(); });
+                snapshot.preferences.push_back(preference(index));
+            }
+            saved = index;
+            // Told before it is queued: a reset killed before its report may still have been committed.
+            if (resetsAt(index)) report(fd, 'Q', index);
             storeWriter->enqueue(std::make_shared<const UserSnapshot>(snapshot));
             report(fd, 'P', index);
             storeWriter->waitForQueue();
@@ -111,7 +123,20 @@ struct Reported {
     std::string failure;
     std::set<int> liked;
     std::set<int> synced;
+    // The last reset that may have happened (queued), the last reported durable, and the last
+    // one a reported sync followed.
+    int resetQueued = 0;
+    int reset = 0;
+    int syncedReset = 0;
 };
+
+// Whether `index`'s like must be there (true), must be gone (false), or may be either (none),
+// given the last reset known to be kept there and the last one that may have happened anywhere.
+std::optional<bool> expectedLike(int index, int resetKept, int resetQueued) {
+    if (index < resetKept) return false;
+    if (index > resetQueued) return true;
+    return std::nullopt;
+}
 
 // Reads lines until `wanted` arrived (or the pipe ends), then kills the writer and takes in what
 // it had written before it died.
@@ -149,7 +174,12 @@ void runWriterUntil(const Folders& folders, int firstIndex, int wanted, Reported
         if (what == 'F') std::getline(in, reported.failure);
         if (what == 'S') reported.settings = index;
         if (what == 'L') reported.liked.insert(index);
-        if (what == 'C') reported.synced.insert(index);
+        if (what == 'Q') reported.resetQueued = index;
+        if (what == 'R') reported.reset = index;
+        if (what == 'C') {
+            reported.synced.insert(index);
+            reported.syncedReset = reported.reset;
+        }
     }
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "the writer ended on its own: " << status << " (sync state, why: " << reported.failure << ")";
@@ -189,7 +219,14 @@ TEST(KilledWriterTest, AKilledWriterLosesNothingItReportedAndLeavesFilesThatLoad
             EXPECT_GE(envelope.ratingsSyncedAt->timeIntervalSinceReferenceDate(), reported.settings) << kill;
         }
         const UserSnapshot snapshot = LocalStore(LocalStore::Location::folder(folders.store())).load();
-        for (int index : reported.liked) ASSERT_TRUE(holdsPreference(snapshot.preferences.toVector(), index)) << kill << " " << index;
+        // A like is kept unless a reset since emptied the store: no sync brings it back.
+        for (int index : reported.liked) {
+            const std::optional<bool> expected = expectedLike(index, reported.reset, reported.resetQueued);
+            if (expected) {
+                ASSERT_EQ(holdsPreference(snapshot.preferences.toVector(), index), *expected)
+                    << kill << " " << index << " reset " << reported.reset;
+            }
+        }
         if (!reported.synced.empty()) {
             const UserCloudReplica remote = fetchRemote(folders);
             std::vector<TrackPreference> synced;
@@ -198,7 +235,15 @@ TEST(KilledWriterTest, AKilledWriterLosesNothingItReportedAndLeavesFilesThatLoad
                     synced.push_back(*value);
                 }
             }
-            for (int index : reported.synced) ASSERT_TRUE(holdsPreference(synced, index)) << kill << " " << index;
+            // What a reported sync carried stays in the cloud, and a reset it carried stays too.
+            for (int index : reported.liked) {
+                if (index > *reported.synced.rbegin()) continue;
+                const std::optional<bool> expected = expectedLike(index, reported.syncedReset, reported.resetQueued);
+                if (expected) {
+                    ASSERT_EQ(holdsPreference(synced, index), *expected)
+                        << kill << " " << index << " reset " << reported.syncedReset;
+                }
+            }
         }
     }
 }
