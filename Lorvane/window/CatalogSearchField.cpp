@@ -23,6 +23,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace lorvane {
 
 namespace {
@@ -99,7 +101,9 @@ CatalogSearchField::CatalogSearchField(Parts parts, QWidget* dropdownHost, QWidg
     keyHint_->setTextFormat(Qt::PlainText);
     keyHint_->setFont(SessionContentMetrics::plainCalloutFont());
     keyHint_->setContentsMargins(5, 3, 5, 3);
-    keyHint_->setStyleSheet(QStringLiteral("color: rgb(185, 187, 193);"));
+    QPalette hintPalette = keyHint_->palette();
+    hintPalette.setColor(QPalette::WindowText, QColor(SessionColors::mutedText));
+    keyHint_->setPalette(hintPalette);
     layout->addWidget(keyHint_);
 
     dropdown_ = new SearchSuggestionDropdown(host_);
@@ -137,6 +141,10 @@ CatalogSearchField::CatalogSearchField(Parts parts, QWidget* dropdownHost, QWidg
 CatalogSearchField::~CatalogSearchField() {
     autocomplete_.cancel();
     delete dropdown_.data();
+}
+
+QSize CatalogSearchField::sizeHint() const {
+    return {420, std::max(SearchFieldState::fieldHeight, layout()->sizeHint().height())};
 }
 
 void CatalogSearchField::focusField() { edit_->setFocus(Qt::OtherFocusReason); }
@@ -234,7 +242,7 @@ void CatalogSearchField::placeDropdown() {
     const QPoint origin = mapTo(host_, QPoint(0, 0));
     const int margin = SearchSuggestionDropdown::shadowMargin;
     dropdown_->setGeometry(origin.x() - margin,
-                           origin.y() + SearchFieldState::fieldHeight + SearchFieldState::dropdownGap - margin,
+                           origin.y() + height() + SearchFieldState::dropdownGap - margin,
                            width() + 2 * margin, state_.dropdownHeight + 2 * margin);
     dropdown_->show();
     dropdown_->raise();
