@@ -166,6 +166,10 @@ void CatalogSearchField::endSearchFocus() {
 bool CatalogSearchField::eventFilter(QObject* watched, QEvent* event) {
     if (watched != edit_) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
+        case QEvent::FontChange:
+            // A larger text grows the field around its line instead of cutting it.
+            setMinimumHeight(std::max(SearchFieldState::fieldHeight, edit_->sizeHint().height()));
+            break;
         case QEvent::FocusIn:
             parts_.search.requestSuggestions(autocomplete_, true);
             coalesced_.schedule();

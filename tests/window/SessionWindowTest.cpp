@@ -385,6 +385,20 @@ TEST_F(SessionWindowTest, StatusImportBarAlertAndLeavingHome) {
     EXPECT_TRUE(model.importState.is<LibraryImportStatus::Idle>());
 }
 
+// At a larger text size the header's field grows around its text instead of cutting it.
+TEST_F(SessionWindowTest, TheSearchFieldGrowsWithItsText) {
+    SessionWindow& window = open();
+    CatalogSearchField& field = window.searchField();
+    EXPECT_EQ(field.height(), 32) << "at the default size";
+    QFont font = field.edit().font();
+    font.setPixelSize(font.pixelSize() * 3);
+    field.edit().setFont(font);
+    turn();
+    test::layOut(*host, {1380, 860});
+    EXPECT_GE(field.edit().height(), field.edit().fontMetrics().height());
+    EXPECT_GE(field.height(), field.edit().height());
+}
+
 // The status line has a band of its own under the page and the sidebar, at the smallest window as
 // at the default one: it never stands over the page's last row.
 TEST_F(SessionWindowTest, TheStatusLineStandsUnderThePage) {
