@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+#include "Lorvane/views/TextScale.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,6 +19,16 @@ int AdaptiveColumnsLayout::columns(int width, const Geometry& geometry) {
     return std::max(1, (width + geometry.columnSpacing) / pitch);
 }
 
+AdaptiveColumnsLayout::Geometry AdaptiveColumnsLayout::scaled() const {
+    // The minimum width holds at the default text size: a larger text widens the columns with it,
+    // so what one line holds there still fits.
+    Geometry geometry = geometry_;
+    if (const QWidget* owner = parentWidget()) {
+        geometry.minimumColumnWidth = int(std::lround(geometry.minimumColumnWidth * TextScale::of(*owner)));
+    }
+    return geometry;
+}
+
 QSize AdaptiveColumnsLayout::sizeHint() const {
     const QMargins margins = contentsMargins();
     int height = 0;
@@ -24,13 +36,13 @@ QSize AdaptiveColumnsLayout::sizeHint() const {
         if (!item->isEmpty()) height += item->sizeHint().height() + geometry_.rowSpacing;
     }
     // One column wide; the height is asked for the width given.
-    return {geometry_.minimumColumnWidth + margins.left() + margins.right(),
+    return {scaled().minimumColumnWidth + margins.left() + margins.right(),
             std::max(0, height - geometry_.rowSpacing) + margins.top() + margins.bottom()};
 }
 
 QSize AdaptiveColumnsLayout::minimumSize() const {
     const QMargins margins = contentsMargins();
-    return {geometry_.minimumColumnWidth + margins.left() + margins.right(), 0};
+    return {scaled().minimumColumnWidth + margins.left() + margins.right(), 0};
 }
 
 int AdaptiveColumnsLayout::heightForWidth(int width) const {
@@ -44,7 +56,7 @@ void AdaptiveColumnsLayout::setGeometry(const QRect& rect) {
 }
 
 int AdaptiveColumnsLayout::arrange(const QRect& rect, bool place) const {
-    const int count = columns(rect.width(), geometry_);
+    const int count = columns(rect.width(), scaled());
     const double columnWidth =
         std::max(0.0, double(rect.width() - (count - 1) * geometry_.columnSpacing) / count);
     int y = rect.top();

@@ -27,6 +27,7 @@ public:
     void setGeometry(const QRect& rect) override;
 
 private:
+    Geometry scaled() const;
     // Lays the items out in rect, moving them only when place is set; the height they take.
     int arrange(const QRect& rect, bool place) const;
 

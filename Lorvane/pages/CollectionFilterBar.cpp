@@ -2,18 +2,31 @@
 #include "Lorvane/pages/CollectionFilterBar.h"
 
 #include <QActionGroup>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 
+#include <cmath>
+
 #include "Lorvane/pages/PageText.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionButton.h"
+#include "Lorvane/views/SessionContentMetrics.h"
 #include "Lorvane/views/SessionField.h"
 #include "Lorvane/views/SessionStyles.h"
+#include "Lorvane/views/TextScale.h"
 
 namespace lorvane {
+
+namespace {
+
+// The field's widths at the default text size.
+constexpr double minimumFieldWidth = 120;
+constexpr double maximumFieldWidth = 320;
+
+}  // namespace
 
 QString CollectionFilterBar::sortTitle(BrowseSort sort) {
     switch (sort) {
@@ -32,9 +45,8 @@ CollectionFilterBar::CollectionFilterBar(bool sorts, QWidget* parent) : QWidget(
     field_ = new SessionField(12, this);
     field_->setPlaceholderText(lorvane::tr("Filter this collection"));
     field_->setAccessibleName(lorvane::tr("Filter this collection"));
-    field_->setMinimumWidth(120);
-    field_->setMaximumWidth(320);
     field_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    field_->installEventFilter(this);
     connect(field_, &QLineEdit::textEdited, this, &CollectionFilterBar::filterEdited);
     layout->addWidget(field_, 1);
     count_ = PageText::label({}, tamsel::TextStyle::body, QFont::Normal, SessionColors::mutedText, this);
@@ -84,9 +96,18 @@ void CollectionFilterBar::setSharedDensity(std::optional<CollectionBarDensity> d
     applyForm();
 }
 
-bool CollectionFilterBar::isShort() const { return CollectionBarDensities::filterIsShort(shared_, width()); }
+double CollectionFilterBar::textScale() const {
+    return TextScale::of(field_->font(), SessionContentMetrics::bodyFont());
+}
+
+bool CollectionFilterBar::isShort() const {
+    return CollectionBarDensities::filterIsShort(shared_, width() / textScale());
+}
 
 void CollectionFilterBar::applyForm() {
+    const double scale = textScale();
+    field_->setMinimumWidth(int(std::lround(minimumFieldWidth * scale)));
+    field_->setMaximumWidth(int(std::lround(maximumFieldWidth * scale)));
     const QLocale locale = this->locale();
     const QStringList counts{locale.toString(qlonglong(visible_)), locale.toString(qlonglong(total_))};
     const QString full = format(lorvane::tr("Showing %lld of %lld items"), counts);
@@ -110,6 +131,11 @@ void CollectionFilterBar::applyForm() {
 QSize CollectionFilterBar::minimumSizeHint() const {
     QSize hint = QWidget::minimumSizeHint();
     return hint;
+}
+
+bool CollectionFilterBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == field_ && event->type() == QEvent::FontChange) applyForm();
+    return QWidget::eventFilter(watched, event);
 }
 
 void CollectionFilterBar::resizeEvent(QResizeEvent* event) {

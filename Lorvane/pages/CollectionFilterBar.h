@@ -33,6 +33,9 @@ public:
     void setSharedDensity(std::optional<CollectionBarDensity> density);
 
     bool isShort() const;
+    // How much larger than the default the field's text is drawn: the bar's widths in points hold
+    // at the default size and grow with it.
+    double textScale() const;
     SessionField* field() const { return field_; }
     QLabel* countLabel() const { return count_; }
     SessionButton* sortButton() const { return sortButton_; }
@@ -46,6 +49,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyForm();

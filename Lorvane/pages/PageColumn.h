@@ -11,7 +11,8 @@ namespace lorvane {
 
 struct PageColumn {
     static QVBoxLayout* on(QWidget* widget, int spacing);
-    // `strip` becomes the area's widget; the area is as high as the strip.
+    // `strip` becomes the area's widget; the area is as high as the strip, and stays so when the strip
+    // grows or shrinks.
     static QScrollArea* sideways(QWidget* strip, QWidget* parent);
     // Its widget, set later, takes the area's width.
     static QScrollArea* downwards(QWidget* parent);

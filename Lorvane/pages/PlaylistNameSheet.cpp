@@ -8,6 +8,7 @@
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionField.h"
+#include "Lorvane/views/SessionStyles.h"
 #include "LorvaneCore/model/PlaylistName.h"
 #include "TamselUI/Labels.h"
 #include "TamselUI/TextStyle.h"
@@ -29,7 +30,7 @@ PlaylistNameSheet::PlaylistNameSheet(Action action, const QString& name, std::fu
     column->setSpacing(16);
 
     title_ = tamsel::makeLabel(windowTitle(), tamsel::textStyleFont(tamsel::TextStyle::title2, QFont::DemiBold), this);
-    tamsel::setLabelColor(title_, text());
+    tamsel::setLabelColor(title_, SessionColors::opaque(SessionColors::brightText));
     column->addWidget(title_);
     field_ = new SessionField(12, this);
     field_->setPlaceholderText(lorvane::tr("Playlist name"));
@@ -39,7 +40,7 @@ PlaylistNameSheet::PlaylistNameSheet(Action action, const QString& name, std::fu
     message_ = tamsel::makeLabel(lorvane::tr("Use a playlist name with 1 to 100 characters."), body, this);
     message_->setWordWrap(true);
     message_->setFixedWidth(width - 64);
-    tamsel::setLabelColor(message_, secondaryText());
+    tamsel::setLabelColor(message_, SessionColors::opaque(SessionColors::mutedText));
     column->addWidget(message_);
 
     SessionButton::Options options;

@@ -27,9 +27,6 @@ namespace lorvane {
 
 namespace {
 
-const QColor pickerBackground = SessionSheet::ground();
-const QColor pickerText = SessionSheet::text();
-const QColor pickerSecondary = SessionSheet::secondaryText();
 constexpr int pickerRowHeight = 56;
 
 enum PickerRole { selectedRole = Qt::UserRole + 1, artistRole, durationRole };
@@ -128,11 +125,11 @@ public:
             check.moveTo(mark.left() + 5, mark.center().y());
             check.lineTo(mark.left() + 8, mark.center().y() + 3.5);
             check.lineTo(mark.right() - 4.5, mark.top() + 5.5);
-            painter->setPen(QPen(pickerBackground, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter->setPen(QPen(SessionSheet::ground(), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             painter->setBrush(Qt::NoBrush);
             painter->drawPath(check);
         } else {
-            painter->setPen(QPen(pickerSecondary, 1.5));
+            painter->setPen(QPen(SessionColors::opaque(SessionColors::mutedText), 1.5));
             painter->setBrush(Qt::NoBrush);
             painter->drawEllipse(mark);
         }
@@ -143,7 +140,7 @@ public:
         int right = row.right() - 8;
         if (!duration.isEmpty()) {
             painter->setFont(bodyFont);
-            painter->setPen(pickerSecondary);
+            painter->setPen(SessionColors::opaque(SessionColors::mutedText));
             const int width = tamsel::TabularDigits::width(bodyFont, duration);
             tamsel::TabularDigits::draw(*painter, QRect(right - width, row.top(), width, row.height()), duration);
             right -= width + 16;
@@ -153,11 +150,11 @@ public:
         const int textHeight = titleMetrics.height() + bodyMetrics.height();
         const int top = row.top() + (row.height() - textHeight) / 2;
         painter->setFont(titleFont);
-        painter->setPen(pickerText);
+        painter->setPen(SessionColors::opaque(SessionColors::brightText));
         painter->drawText(QRect(left, top, right - left, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                           titleMetrics.elidedText(index.data().toString(), Qt::ElideRight, right - left));
         painter->setFont(bodyFont);
-        painter->setPen(pickerSecondary);
+        painter->setPen(SessionColors::opaque(SessionColors::mutedText));
         painter->drawText(
             QRect(left, top + titleMetrics.height(), right - left, bodyMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
             bodyMetrics.elidedText(index.data(artistRole).toString(), Qt::ElideRight, right - left));
@@ -191,8 +188,8 @@ PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
 
     auto* heading = new QVBoxLayout;
     heading->setSpacing(4);
-    heading->addWidget(pickerLabel(lorvane::tr("Add to playlist"), tamsel::TextStyle::title2, QFont::DemiBold, pickerText, this));
-    heading->addWidget(pickerLabel(parts_.title, tamsel::TextStyle::body, QFont::Normal, pickerSecondary, this));
+    heading->addWidget(pickerLabel(lorvane::tr("Add to playlist"), tamsel::TextStyle::title2, QFont::DemiBold, SessionColors::opaque(SessionColors::brightText), this));
+    heading->addWidget(pickerLabel(parts_.title, tamsel::TextStyle::body, QFont::Normal, SessionColors::opaque(SessionColors::mutedText), this));
     column->addLayout(heading);
 
     auto* sources = new QHBoxLayout;
@@ -216,7 +213,7 @@ PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
     column->addWidget(search_);
     connect(search_, &QLineEdit::textChanged, this, [this] { search(); });
 
-    loading_ = pickerLabel(lorvane::tr("Loading"), tamsel::TextStyle::body, QFont::Normal, pickerSecondary, this);
+    loading_ = pickerLabel(lorvane::tr("Loading"), tamsel::TextStyle::body, QFont::Normal, SessionColors::opaque(SessionColors::mutedText), this);
     column->addWidget(loading_);
 
     SessionButton::Options secondary;
@@ -225,7 +222,7 @@ PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
     auto* errorLayout = new QHBoxLayout(errorRow_);
     errorLayout->setContentsMargins(0, 0, 0, 0);
     errorLayout->setSpacing(8);
-    errorText_ = pickerLabel({}, tamsel::TextStyle::body, QFont::Normal, pickerSecondary, errorRow_);
+    errorText_ = pickerLabel({}, tamsel::TextStyle::body, QFont::Normal, SessionColors::opaque(SessionColors::mutedText), errorRow_);
     errorLayout->addWidget(errorText_, 1);
     auto* retry = new SessionButton(lorvane::tr("Retry"), SessionButton::Style::action, secondary, errorRow_);
     errorLayout->addWidget(retry);
@@ -244,7 +241,7 @@ PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list_->setAccessibleName(lorvane::tr("Search songs"));
     QPalette listPalette = list_->palette();
-    listPalette.setColor(QPalette::Base, pickerBackground);
+    listPalette.setColor(QPalette::Base, SessionSheet::ground());
     list_->setPalette(listPalette);
     list_->viewport()->setAutoFillBackground(false);
     column->addWidget(list_, 1);
@@ -256,16 +253,16 @@ PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
     loadMore_ = new SessionButton(lorvane::tr("Load more"), SessionButton::Style::action, secondary, this);
     column->addWidget(loadMore_, 0, Qt::AlignHCenter);
     connect(loadMore_, &QAbstractButton::clicked, this, [this] { parts_.picker->loadMore(); });
-    empty_ = pickerLabel({}, tamsel::TextStyle::body, QFont::Normal, pickerSecondary, this);
+    empty_ = pickerLabel({}, tamsel::TextStyle::body, QFont::Normal, SessionColors::opaque(SessionColors::mutedText), this);
     empty_->setAlignment(Qt::AlignCenter);
     empty_->setContentsMargins(32, 32, 32, 32);
     column->addWidget(empty_);
-    saveError_ = pickerLabel({}, tamsel::TextStyle::body, QFont::Normal, pickerSecondary, this);
+    saveError_ = pickerLabel({}, tamsel::TextStyle::body, QFont::Normal, SessionColors::opaque(SessionColors::mutedText), this);
     column->addWidget(saveError_);
 
     auto* footer = new QHBoxLayout;
     footer->setSpacing(8);
-    count_ = pickerLabel({}, tamsel::TextStyle::body, QFont::Normal, pickerSecondary, this);
+    count_ = pickerLabel({}, tamsel::TextStyle::body, QFont::Normal, SessionColors::opaque(SessionColors::mutedText), this);
     footer->addWidget(count_);
     footer->addStretch(1);
     cancel_ = makeCancelButton(secondary);

@@ -25,6 +25,7 @@ ResourceCard::ResourceCard(MusicResource resource, ResourceCardActions& actions,
     : QWidget(parent), resource_(std::move(resource)), actions_(actions), artwork_(artwork) {
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
+    setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setProperty(ownsArrowKeysProperty, true);
     setAccessibleName(QString::fromStdString(resource_.title));
@@ -48,9 +49,8 @@ void ResourceCard::showEvent(QShowEvent* event) {
 
 void ResourceCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (!caption_) caption_ = ResourceCardCaption::of(resource_, locale(), ResourceCardLayout::cardWidth);
     ResourceCardPainter::paint(painter, tamsel::PaintCache::of(this),
-                               QRect(0, 0, ResourceCardLayout::cardWidth, height()), resource_, *caption_,
+                               QRect(0, 0, ResourceCardLayout::cardWidth, height()), resource_, caption(),
                                picture_ ? &*picture_ : nullptr, hovered_);
     if (hasFocus()) {
         ResourceCardPainter::paintFocus(painter, QRect(0, 0, ResourceCardLayout::cardWidth, height()),
@@ -125,6 +125,17 @@ void ResourceCard::leaveEvent(QEvent* event) {
     hovered_ = false;
     update();
     QWidget::leaveEvent(event);
+}
+
+void ResourceCard::mouseMoveEvent(QMouseEvent* event) {
+    setToolTip(ResourceCardPainter::toolTipAt(QRect(0, 0, ResourceCardLayout::cardWidth, height()), resource_, caption(),
+                                              event->position().toPoint()));
+    QWidget::mouseMoveEvent(event);
+}
+
+const ResourceCardCaption& ResourceCard::caption() {
+    if (!caption_) caption_ = ResourceCardCaption::of(resource_, locale(), ResourceCardLayout::cardWidth);
+    return *caption_;
 }
 
 void ResourceCard::mouseReleaseEvent(QMouseEvent* event) {

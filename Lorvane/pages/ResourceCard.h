@@ -33,6 +33,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -40,6 +41,7 @@ protected:
 private:
     // The card `step` places along in its row; none at either end.
     ResourceCard* neighbour(int step) const;
+    const ResourceCardCaption& caption();
 
     MusicResource resource_{};
     ResourceCardActions& actions_;

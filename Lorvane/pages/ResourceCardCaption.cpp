@@ -6,6 +6,7 @@
 
 #include "Lorvane/pages/DetailHeaderState.h"
 #include "Lorvane/pages/ResourceCardLayout.h"
+#include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionStyles.h"
 
 namespace lorvane {
@@ -62,7 +63,9 @@ ResourceCardCaption ResourceCardCaption::of(const MusicResource& resource, const
     add(QString::fromStdString(resource.title), ResourceCardLayout::titleFont(), bright, 2);
     add(QString::fromStdString(resource.subtitle), ResourceCardLayout::subtitleFont(), grey, 2);
     if (resource.id.kind == ResourceKind::album && resource.releaseDate) {
+        const int lineTop = top;
         add(DetailHeaderState::releaseDateText(*resource.releaseDate, locale), ResourceCardLayout::dateFont(), grey, 1);
+        caption.releaseLine_ = QRect(0, lineTop, width, caption.height_ - lineTop);
     }
     return caption;
 }
@@ -73,6 +76,15 @@ void ResourceCardCaption::paint(QPainter& painter, QPoint origin) const {
         painter.setPen(line.color);
         painter.drawStaticText(origin + QPoint(0, line.top), line.text);
     }
+}
+
+std::optional<QString> ResourceCardCaption::toolTipAt(QPoint point) const {
+    if (releaseLine_ && releaseLine_->contains(point)) return releaseDateToolTip();
+    return std::nullopt;
+}
+
+QString ResourceCardCaption::releaseDateToolTip() {
+    return lorvane::tr("Release date provided by Apple Music for this edition.");
 }
 
 bool ResourceCardCaption::describes(const MusicResource& resource) const {

@@ -6,8 +6,10 @@
 #include <QFont>
 #include <QLocale>
 #include <QPainter>
+#include <QRect>
 #include <QStaticText>
 
+#include <optional>
 #include <vector>
 
 #include "LorvaneCore/model/MusicResource.h"
@@ -25,6 +27,9 @@ public:
     int height() const { return height_; }
     // Whether this is still the caption of `resource`: a card's list can change in place.
     bool describes(const MusicResource& resource) const;
+    // The release line's note when `point`, in the caption's own coordinates, is over that line.
+    std::optional<QString> toolTipAt(QPoint point) const;
+    static QString releaseDateToolTip();
 
 private:
     struct Line {
@@ -37,6 +42,7 @@ private:
     std::string title_;
     std::string subtitle_;
     std::optional<Date> releaseDate_;
+    std::optional<QRect> releaseLine_;
     int height_ = 0;
 };
 

@@ -1,11 +1,21 @@
 // Drawing a resource card.
 #include "Lorvane/pages/ResourceCardPainter.h"
+#include "Lorvane/views/SessionStyles.h"
 
 #include "Lorvane/pages/ResourceCardLayout.h"
 #include "Lorvane/tracks/ArtworkPainter.h"
 #include "TamselUI/SymbolPainter.h"
 
 namespace lorvane {
+
+namespace {
+
+// The caption stands under the square artwork, as wide as the card.
+QPoint captionOrigin(const QRect& card) {
+    return {card.left(), card.top() + card.width() + ResourceCardLayout::captionGap};
+}
+
+}  // namespace
 
 void ResourceCardPainter::paint(QPainter& painter, tamsel::PaintCache* symbols, const QRect& card,
                                 const MusicResource& resource, const ResourceCardCaption& caption,
@@ -24,10 +34,16 @@ void ResourceCardPainter::paint(QPainter& painter, tamsel::PaintCache* symbols, 
         painter.setBrush(QColor(0, 0, 0, qRound(0.48 * 255)));
         painter.drawEllipse(disc);
         tamsel::SymbolPainter::paint(painter, disc.adjusted(7, 7, -7, -7), QStringLiteral("arrow.up.right"),
-                                     QColor(244, 244, 245), symbols);
+                                     QColor(SessionColors::brightText), symbols);
         painter.restore();
     }
-    caption.paint(painter, QPoint(card.left(), card.top() + size + ResourceCardLayout::captionGap));
+    caption.paint(painter, captionOrigin(card));
+}
+
+QString ResourceCardPainter::toolTipAt(const QRect& card, const MusicResource& resource,
+                                       const ResourceCardCaption& caption, QPoint point) {
+    return caption.toolTipAt(point - captionOrigin(card))
+        .value_or(QString::fromStdString(resource.title).toHtmlEscaped());
 }
 
 void ResourceCardPainter::paintFocus(QPainter& painter, const QRect& card, const QColor& accent, bool circular) {

@@ -21,6 +21,9 @@ struct ResourceCardPainter {
     static void paint(QPainter& painter, tamsel::PaintCache* symbols, const QRect& card, const MusicResource& resource,
                       const ResourceCardCaption& caption, const QImage* picture, bool hovered,
                       const QImage* caseImage = nullptr);
+    // The tool tip at `point` on the card: the release line's note over that line, else the title.
+    static QString toolTipAt(const QRect& card, const MusicResource& resource, const ResourceCardCaption& caption,
+                             QPoint point);
     // The keyboard's mark on the current card: a ring in the accent colour around its artwork.
     static void paintFocus(QPainter& painter, const QRect& card, const QColor& accent, bool circular);
 };

@@ -30,7 +30,7 @@ void ResourceCollectionBar::applyDensity(CollectionBarDensity density) {
 
 void ResourceCollectionBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const CollectionBarDensity density = CollectionBarDensities::forWidth(event->size().width());
+    const CollectionBarDensity density = CollectionBarDensities::forWidth(event->size().width() / filters_->textScale());
     if (density != density_) {
         applyDensity(density);
         layout_->invalidate();

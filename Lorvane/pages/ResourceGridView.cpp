@@ -196,14 +196,21 @@ void ResourceGridView::setHovered(int index) {
     if (hovered_ >= 0) {
         update(cardRect(hovered_));
         setCursor(Qt::PointingHandCursor);
-        setToolTip(QString::fromStdString(source_.resource(hovered_).title).toHtmlEscaped());
     } else {
         setCursor(Qt::ArrowCursor);
         setToolTip({});
     }
 }
 
-void ResourceGridView::mouseMoveEvent(QMouseEvent* event) { setHovered(indexAt(event->position().toPoint())); }
+void ResourceGridView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    setHovered(indexAt(point));
+    if (hovered_ >= 0) {
+        const MusicResource& resource = source_.resource(hovered_);
+        setToolTip(ResourceCardPainter::toolTipAt(
+            cardRect(hovered_), resource, captions_->of(resource, locale(), ResourceCardLayout::cardWidth), point));
+    }
+}
 
 void ResourceGridView::leaveEvent(QEvent* event) {
     setHovered(-1);

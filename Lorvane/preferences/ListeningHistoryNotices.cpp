@@ -1,5 +1,6 @@
 // The listening-history notices follow the stored setting and the dismissed flag.
 #include "Lorvane/preferences/ListeningHistoryNotices.h"
+#include "Lorvane/views/SessionStyles.h"
 
 #include "Lorvane/preferences/ListeningHistoryTexts.h"
 #include "Lorvane/preferences/PreferencesHost.h"
@@ -31,10 +32,10 @@ ListeningHistoryIntroduction::ListeningHistoryIntroduction(ListeningHistoryNotic
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     title_ = tamsel::makeLabel(QString(), tamsel::textStyleFont(tamsel::TextStyle::body, QFont::Medium), this);
-    tamsel::setLabelColor(title_, QColor(244, 244, 245));
+    tamsel::setLabelColor(title_, QColor(SessionColors::brightText));
     column->addWidget(title_);
     message_ = tamsel::makeLabel(QString(), tamsel::textStyleFont(tamsel::TextStyle::body), this);
-    tamsel::setLabelColor(message_, QColor(185, 187, 193));
+    tamsel::setLabelColor(message_, QColor(SessionColors::mutedText));
     column->addWidget(message_);
     change_ = secondaryButton(tr("Change listening history setting"), this);
     connect(change_, &QAbstractButton::clicked, this, [this] {

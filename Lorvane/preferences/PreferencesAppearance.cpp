@@ -1,5 +1,6 @@
 // The background choices and their miniatures.
 #include "Lorvane/preferences/PreferencesAppearance.h"
+#include "Lorvane/views/SessionStyles.h"
 
 #include "Lorvane/preferences/PreferencesHost.h"
 #include "Lorvane/storage/UserData.h"
@@ -67,7 +68,7 @@ void AppearanceChoiceButton::paintThumbnail(QPainter& painter, const QRectF& rec
     painter.save();
     SessionBackground::paint(painter, rect, theme);
     painter.setPen(Qt::NoPen);
-    const QColor secondary(185, 187, 193);
+    const QColor secondary(SessionColors::mutedText);
     const QColor accent = appearanceChoices(theme)[std::size_t(theme)].accent;
     // The title bar: a dot and the accent bar, on the window's near-black chrome.
     const QRectF titleBar(rect.left(), rect.top(), rect.width(), 3 + 16);
@@ -84,7 +85,7 @@ void AppearanceChoiceButton::paintThumbnail(QPainter& painter, const QRectF& rec
     }
     const double contentLeft = body.left() + 16 + 8;
     const double contentWidth = body.right() - contentLeft;
-    bar(painter, QRectF(contentLeft, body.top(), 35, 3), 1, withAlpha(QColor(244, 244, 245), 0.7));
+    bar(painter, QRectF(contentLeft, body.top(), 35, 3), 1, withAlpha(QColor(SessionColors::brightText), 0.7));
     const double cardWidth = (contentWidth - 2 * 5) / 3;
     for (int i = 0; i < 3; ++i) {
         bar(painter, QRectF(contentLeft + i * (cardWidth + 5), body.top() + 3 + 7, cardWidth, 21), 2, QColor(42, 44, 49));

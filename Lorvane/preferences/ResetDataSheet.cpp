@@ -5,6 +5,7 @@
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionField.h"
+#include "Lorvane/views/SessionStyles.h"
 #include "TamselUI/Labels.h"
 #include "TamselUI/SymbolView.h"
 #include "TamselUI/TextStyle.h"
@@ -13,12 +14,6 @@
 #include <QVBoxLayout>
 
 namespace lorvane {
-namespace {
-
-const QColor sheetText = SessionSheet::text();
-const QColor sheetSecondary = SessionSheet::secondaryText();
-
-}  // namespace
 
 ResetDataSheet::ResetDataSheet(Actions actions, QWidget* parent) : SessionSheet(parent), actions_(std::move(actions)) {
     setFixedWidth(520);
@@ -31,10 +26,10 @@ ResetDataSheet::ResetDataSheet(Actions actions, QWidget* parent) : SessionSheet(
     auto* heading = new QHBoxLayout;
     heading->setSpacing(8);
     heading->addWidget(new tamsel::SymbolView(QStringLiteral("exclamationmark.triangle"),
-                                              tamsel::textStyleFont(tamsel::TextStyle::title2), sheetText, this));
+                                              tamsel::textStyleFont(tamsel::TextStyle::title2), SessionColors::opaque(SessionColors::brightText), this));
     auto* title = tamsel::makeLabel(tr("Delete your Lorvane data?"),
                                     tamsel::textStyleFont(tamsel::TextStyle::title2, QFont::DemiBold), this);
-    tamsel::setLabelColor(title, sheetText);
+    tamsel::setLabelColor(title, SessionColors::opaque(SessionColors::brightText));
     heading->addWidget(title, 1);
     column->addLayout(heading);
     auto* message = tamsel::makeLabel(
@@ -43,10 +38,10 @@ ResetDataSheet::ResetDataSheet(Actions actions, QWidget* parent) : SessionSheet(
            "Music account will not be changed."),
         body, this);
     message->setFixedWidth(520 - 64);
-    tamsel::setLabelColor(message, sheetText);
+    tamsel::setLabelColor(message, SessionColors::opaque(SessionColors::brightText));
     column->addWidget(message);
     auto* prompt = tamsel::makeLabel(tr("Type RESET to confirm."), body, this);
-    tamsel::setLabelColor(prompt, sheetSecondary);
+    tamsel::setLabelColor(prompt, SessionColors::opaque(SessionColors::mutedText));
     column->addWidget(prompt);
     field_ = new SessionField(12, this);
     field_->setPlaceholderText(QStringLiteral("RESET"));

@@ -114,7 +114,7 @@ NowPlayingBar::NowPlayingBar(Parts parts, QWidget* parent)
     setAccessibleName(tr("Now playing"));
     const QFont body = tamsel::textStyleFont(tamsel::TextStyle::body, QFont::Normal);
     const QFont title = tamsel::textStyleFont(tamsel::TextStyle::title3, QFont::Medium);
-    const QColor secondary(0xB9BBC1);
+    const QColor secondary(SessionColors::mutedText);
 
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(24 + 12, 8 + 12, 24 + 12, 12);
@@ -141,7 +141,7 @@ NowPlayingBar::NowPlayingBar(Parts parts, QWidget* parent)
     texts->setSpacing(4);
     auto* titleRow = new QHBoxLayout();
     titleRow->setSpacing(8);
-    titleLabel_ = plainLabel(title, QColor(0xF4F4F5), song);
+    titleLabel_ = plainLabel(title, QColor(SessionColors::brightText), song);
     titleLabel_->installEventFilter(this);
     titleLink_ = titleLabel_;
     feedback_ = new FeedbackControls(songs_, FeedbackState::Variant::compact, song);

@@ -1,5 +1,6 @@
 // The credit line's pieces, drawing and links.
 #include "Lorvane/tracks/TrackAttributionView.h"
+#include "Lorvane/views/SessionStyles.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -10,7 +11,9 @@
 namespace lorvane {
 
 TrackAttributionView::TrackAttributionView(bool showsAlbum, QFont font, Open open, QWidget* parent)
-    : QWidget(parent), showsAlbum_(showsAlbum), font_(std::move(font)), open_(std::move(open)) {
+    : QWidget(parent), showsAlbum_(showsAlbum), open_(std::move(open)) {
+    // The widget's own font, so the line grows with a larger text size like the labels beside it.
+    setFont(font);
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
@@ -56,7 +59,7 @@ QString TrackAttributionView::text() const {
 }
 
 QSize TrackAttributionView::sizeHint() const {
-    const QFontMetricsF metrics(font_);
+    const QFontMetricsF metrics(font());
     return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text()))), static_cast<int>(std::ceil(metrics.height()))};
 }
 
@@ -64,7 +67,7 @@ QSize TrackAttributionView::minimumSizeHint() const { return {0, sizeHint().heig
 
 std::vector<TrackAttributionView::Placed> TrackAttributionView::placed() const {
     std::vector<Placed> result;
-    const QFontMetricsF metrics(font_);
+    const QFontMetricsF metrics(font());
     double x = 0;
     for (const auto& piece : pieces_) {
         const bool isLink = std::holds_alternative<Link>(piece);
@@ -89,14 +92,14 @@ int TrackAttributionView::linkAt(const QPointF& point) const {
 
 void TrackAttributionView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setPen(QColor(0xB9BBC1));
+    painter.setPen(QColor(SessionColors::mutedText));
     const auto all = placed();
-    const QFontMetricsF metrics(font_);
+    const QFontMetricsF metrics(font());
     const double available = width();
     for (std::size_t i = 0; i < all.size(); ++i) {
         const Placed& piece = all[i];
         if (piece.rect.left() >= available) break;
-        QFont font = font_;
+        QFont font = this->font();
         font.setUnderline(static_cast<int>(i) == hovered_);
         painter.setFont(font);
         QString shown = piece.text;

@@ -65,7 +65,6 @@ private:
     int linkAt(const QPointF& point) const;
 
     bool showsAlbum_;
-    QFont font_;
     Open open_;
     std::optional<Track> track_;
     std::vector<std::variant<Link, QString>> pieces_;

@@ -1,5 +1,6 @@
 // The menu colours over a given palette.
 #include "Lorvane/views/SessionMenuPalette.h"
+#include "Lorvane/views/SessionStyles.h"
 
 #include "Lorvane/views/SessionBackground.h"
 
@@ -11,7 +12,7 @@ QPalette SessionMenuPalette::over(QPalette palette) {
         palette.setColor(role, QColor(SessionBackground::base));
     }
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
-        palette.setColor(role, QColor(0xF4F4F5));
+        palette.setColor(role, SessionColors::opaque(SessionColors::brightText));
         // An unavailable command reads as dimmed, not as one that can be chosen.
         palette.setColor(QPalette::Disabled, role, QColor(0x8E8E93));
     }

@@ -14,8 +14,6 @@ class SessionSheet : public QDialog {
     Q_OBJECT
 public:
     static QColor ground() { return {28, 29, 32}; }
-    static QColor text() { return {244, 244, 245}; }
-    static QColor secondaryText() { return {185, 187, 193}; }
 
     explicit SessionSheet(QWidget* parent);
 

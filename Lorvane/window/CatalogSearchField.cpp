@@ -23,6 +23,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace lorvane {
 
 namespace {
@@ -99,7 +101,9 @@ CatalogSearchField::CatalogSearchField(Parts parts, QWidget* dropdownHost, QWidg
     keyHint_->setTextFormat(Qt::PlainText);
     keyHint_->setFont(SessionContentMetrics::plainCalloutFont());
     keyHint_->setContentsMargins(5, 3, 5, 3);
-    keyHint_->setStyleSheet(QStringLiteral("color: rgb(185, 187, 193);"));
+    QPalette hintPalette = keyHint_->palette();
+    hintPalette.setColor(QPalette::WindowText, QColor(SessionColors::mutedText));
+    keyHint_->setPalette(hintPalette);
     layout->addWidget(keyHint_);
 
     dropdown_ = new SearchSuggestionDropdown(host_);
@@ -139,6 +143,10 @@ CatalogSearchField::~CatalogSearchField() {
     delete dropdown_.data();
 }
 
+QSize CatalogSearchField::sizeHint() const {
+    return {420, std::max(SearchFieldState::fieldHeight, layout()->sizeHint().height())};
+}
+
 void CatalogSearchField::focusField() { edit_->setFocus(Qt::OtherFocusReason); }
 
 void CatalogSearchField::submit(const std::optional<std::string>& text) {
@@ -158,6 +166,10 @@ void CatalogSearchField::endSearchFocus() {
 bool CatalogSearchField::eventFilter(QObject* watched, QEvent* event) {
     if (watched != edit_) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
+        case QEvent::FontChange:
+            // A larger text grows the field around its line instead of cutting it.
+            setMinimumHeight(std::max(SearchFieldState::fieldHeight, edit_->sizeHint().height()));
+            break;
         case QEvent::FocusIn:
             parts_.search.requestSuggestions(autocomplete_, true);
             coalesced_.schedule();
@@ -234,7 +246,7 @@ void CatalogSearchField::placeDropdown() {
     const QPoint origin = mapTo(host_, QPoint(0, 0));
     const int margin = SearchSuggestionDropdown::shadowMargin;
     dropdown_->setGeometry(origin.x() - margin,
-                           origin.y() + SearchFieldState::fieldHeight + SearchFieldState::dropdownGap - margin,
+                           origin.y() + height() + SearchFieldState::dropdownGap - margin,
                            width() + 2 * margin, state_.dropdownHeight + 2 * margin);
     dropdown_->show();
     dropdown_->raise();

@@ -60,7 +60,8 @@ public:
     // Applies the models now instead of at the end of this event-loop turn.
     void refresh();
 
-    QSize sizeHint() const override { return {420, SearchFieldState::fieldHeight}; }
+    // The field's height at the default text size, taller when its text is.
+    QSize sizeHint() const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,6 @@
 // The stand-in's look.
 #include "Lorvane/window/StandInSlot.h"
+#include "Lorvane/views/SessionStyles.h"
 
 #include "Lorvane/views/SessionContentMetrics.h"
 
@@ -17,7 +18,9 @@ StandInSlot::StandInSlot(const QString& name, int fixedHeight, QWidget* parent) 
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(SessionContentMetrics::captionFont());
-    label->setStyleSheet(QStringLiteral("color: rgba(185, 187, 193, 0.45);"));
+    QPalette faint = label->palette();
+    faint.setColor(QPalette::WindowText, SessionColors::withOpacity(SessionColors::mutedText, 0.45));
+    label->setPalette(faint);
     layout->addWidget(label);
 }
 

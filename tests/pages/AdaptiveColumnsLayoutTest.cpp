@@ -2,6 +2,7 @@
 // the width evenly, row by row.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QWidget>
 
 #include "Lorvane/pages/AdaptiveColumnsLayout.h"
@@ -54,6 +55,41 @@ TEST(AdaptiveColumnsLayout, CellsShareTheWidthAndWrapIntoRows) {
     }
     cells[3]->hide();
     EXPECT_EQ(layout->heightForWidth(1000), 48) << "hidden items take no cell";
+}
+
+// The minimum width holds at the default text size: with the grid's text three times as large the
+// columns are three times as wide, so a width that held four holds one.
+TEST(AdaptiveColumnsLayout, ALargerTextWidensTheColumns) {
+    QWidget grid;
+    auto* layout = new AdaptiveColumnsLayout(pinned, &grid);
+    std::vector<QWidget*> cells;
+    for (int i = 0; i < 4; ++i) {
+        auto* cell = new QWidget(&grid);
+        cell->setFixedHeight(48);
+        layout->addWidget(cell);
+        cells.push_back(cell);
+    }
+    const struct {
+        double scale;
+        int columns;
+        QRect second;
+    } cases[] = {
+        {1, 4, QRect(250, 0, 235, 48)},
+        {3, 1, QRect(0, 64, 985, 48)},
+    };
+    for (const auto& c : cases) {
+        QFont font = QApplication::font();
+        if (font.pixelSize() > 0) {
+            font.setPixelSize(int(font.pixelSize() * c.scale));
+        } else {
+            font.setPointSizeF(font.pointSizeF() * c.scale);
+        }
+        grid.setFont(font);
+        layout->invalidate();
+        layout->setGeometry(QRect(0, 0, 985, layout->heightForWidth(985)));
+        EXPECT_EQ(cells[1]->geometry(), c.second) << c.scale;
+        EXPECT_EQ(layout->heightForWidth(985), c.columns == 4 ? 48 : 4 * 48 + 3 * 16) << c.scale;
+    }
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <functional>
 #include <memory>
 
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
@@ -111,6 +113,24 @@ TEST(CollectionFilterBarWidget, StandingAloneItTurnsShortBelow500Points) {
     EXPECT_EQ(unsorted.sortButton(), nullptr);
     unsorted.setCounts(0, 0);
     EXPECT_EQ(unsorted.countLabel()->text(), "Showing 0 of 0 items");
+}
+
+// With its text three times the default size the field's widths and the short form's threshold
+// grow with it, so the placeholder is not cut in a bar whose default-size form would hold it.
+TEST(CollectionFilterBarWidget, ItsWidthsGrowWithItsText) {
+    CollectionFilterBar bar(true);
+    bar.setCounts(6, 6);
+    QFont font = bar.field()->font();
+    font.setPixelSize(font.pixelSize() * 3);
+    bar.field()->setFont(font);
+    EXPECT_EQ(bar.field()->minimumWidth(), 3 * 120);
+    EXPECT_EQ(bar.field()->maximumWidth(), 3 * 320);
+    test::layOut(bar, QSize(985, 160));
+    EXPECT_TRUE(bar.isShort()) << "985 points at three times the text are 328 at the default size";
+    EXPECT_GE(bar.field()->width(),
+              bar.field()->fontMetrics().horizontalAdvance(bar.field()->placeholderText()) + 2 * 12);
+    test::layOut(bar, QSize(1600, 160));
+    EXPECT_FALSE(bar.isShort());
 }
 
 TEST(CollectionFilterBarWidget, ReportsTypingAndTheChosenOrder) {
@@ -330,6 +350,45 @@ TEST(ResourceShelfWidget, TheRowIsAsTallAsItsTallestCard) {
     EXPECT_EQ(row->height(), ResourceCardLayout::cardHeight(source.resources.back()));
     EXPECT_GT(row->height(), shortCard);
     delete row;
+}
+
+// Over an album's release line a card says where its date comes from; anywhere else it names the
+// card. The grid and a shelf's card alike; a playlist shows no date and so no note.
+TEST(ResourceCardToolTips, TheReleaseLineSaysWhereItsDateComesFrom) {
+    const QString note = QStringLiteral("Release date provided by Apple Music for this edition.");
+    VectorResources source(2);
+    source.resources[0].releaseDate = Date(0);
+    source.resources[1].id = ResourceID{"p1", ResourceKind::playlist};
+    source.resources[1].releaseDate = Date(0);
+    NoCards cards;
+    ResourceGridView grid(ResourceGridView::Parts{.source = source, .actions = cards});
+    grid.refresh();
+    test::layOut(grid, QSize(2 * 156 + 16, 600));
+    const auto pointAt = [](QWidget& widget, QPoint point) {
+        QMouseEvent move(QEvent::MouseMove, point, widget.mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&widget, &move);
+        return widget.toolTip();
+    };
+    const int captionTop = ResourceCardLayout::cardWidth + ResourceCardLayout::captionGap;
+    for (int i = 0; i < 2; ++i) {
+        const MusicResource& resource = source.resources[std::size_t(i)];
+        const QString title = QString::fromStdString(resource.title);
+        const int lastLine =
+            captionTop + ResourceCardCaption::of(resource, QLocale(), ResourceCardLayout::cardWidth).height() - 3;
+        const QString overLastLine = resource.id.kind == ResourceKind::album ? note : title;
+        ResourceCard card(resource, cards, nullptr);
+        const struct {
+            const char* name;
+            QWidget* widget;
+            QPoint origin;
+        } surfaces[] = {{"grid", &grid, grid.cardRect(i).topLeft()}, {"card", &card, QPoint(0, 0)}};
+        for (const auto& s : surfaces) {
+            EXPECT_EQ(pointAt(*s.widget, s.origin + QPoint(40, 40)), title) << s.name << " " << i << ": artwork";
+            EXPECT_EQ(pointAt(*s.widget, s.origin + QPoint(40, captionTop + 4)), title) << s.name << " " << i;
+            EXPECT_EQ(pointAt(*s.widget, s.origin + QPoint(40, lastLine)), overLastLine) << s.name << " " << i;
+        }
+    }
 }
 
 // The grid is as usable from the keyboard as a list of buttons: a current card that the arrows

@@ -385,6 +385,38 @@ TEST_F(SessionWindowTest, StatusImportBarAlertAndLeavingHome) {
     EXPECT_TRUE(model.importState.is<LibraryImportStatus::Idle>());
 }
 
+// At a larger text size the header's field grows around its text instead of cutting it.
+TEST_F(SessionWindowTest, TheSearchFieldGrowsWithItsText) {
+    SessionWindow& window = open();
+    CatalogSearchField& field = window.searchField();
+    EXPECT_EQ(field.height(), 32) << "at the default size";
+    QFont font = field.edit().font();
+    font.setPixelSize(font.pixelSize() * 3);
+    field.edit().setFont(font);
+    turn();
+    test::layOut(*host, {1380, 860});
+    EXPECT_GE(field.edit().height(), field.edit().fontMetrics().height());
+    EXPECT_GE(field.height(), field.edit().height());
+}
+
+// The status line has a band of its own under the page and the sidebar, at the smallest window as
+// at the default one: it never stands over the page's last row.
+TEST_F(SessionWindowTest, TheStatusLineStandsUnderThePage) {
+    SessionWindow& window = open();
+    model.status = "Library updated: 138 songs · 9 albums · 4 artists · 4 playlists.";
+    emit model.changed();
+    turn();
+    for (const QSize size : {QSize(1380, 860), QSize(960, 640)}) {
+        host->resize(size.width(), size.height() + host->menuBar()->height());
+        turn();
+        const QRect line = test::geometryIn(window.statusLine(), window);
+        EXPECT_GE(line.top(), test::geometryIn(window.pageArea(), window).bottom() + 1) << size.height();
+        EXPECT_GE(line.top(), test::geometryIn(window.sidebarColumn(), window).bottom() + 1) << size.height();
+        EXPECT_EQ(line.bottom(), window.height() - 1) << size.height();
+        EXPECT_GE(line.height(), window.statusLine().fontMetrics().height() + 10) << size.height();
+    }
+}
+
 TEST_F(SessionWindowTest, SyncOpensThePreferencesWhenTheImportIsOff) {
     std::vector<bool> opened;
     SessionWindow::Parts withSettings = parts();
