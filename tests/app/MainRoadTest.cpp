@@ -1,7 +1,7 @@
 // The main road from a user's seat, driven through the real window's widget tree on manual clocks:
 // a first start that imports, browsing, playing, liking, resting, continuing, searching, Explore
 // and discovery, a playlist made, ordered, renamed and moved, then a quit and a new start that
-// finds it all again.
+// finds it all again; and the first steps once more over the fake web API.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -10,6 +10,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
+#include <QDeadlineTimer>
 #include <QDrag>
 #include <QDropEvent>
 #include <QListView>
@@ -25,6 +26,8 @@
 #include <set>
 
 #include "AppFixture.h"
+#include "Platform/music/DemoWebPages.h"
+#include "Platform/music/MusicTokens.h"
 #include "Lorvane/app/AppLaunch.h"
 #include "Lorvane/app/ContainerBootstrap.h"
 #include "Lorvane/pages/PlaylistNameSheet.h"
@@ -45,6 +48,7 @@
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionField.h"
 #include "Lorvane/window/SearchSuggestionDropdown.h"
+#include "support/FakeAppleMusicAPI.h"
 #include "support/PrivateBus.h"
 #include "support/WidgetRender.h"
 
@@ -138,10 +142,19 @@ protected:
     // them, so a state that lasts only a few tasks is seen.
     void waitFor(const std::function<bool()>& shown, const char* what, std::chrono::seconds limit = 30s) {
         auto passed = 0ms;
+        QDeadlineTimer network(realIOLimit);
         while (!shown() && passed < limit) {
             events();
             flushWrites();
             if (!executor.runOne()) {
+                // An answer on its way from the loopback server comes in real time: the clocks
+                // wait for it, or its own time limit would pass first.
+                if (overNetwork && requestsInFlight()) {
+                    require(!network.hasExpired(), "a request to the loopback server never ended");
+                    spinUntil([&] { return executor.pendingCount() > 0 || !requestsInFlight(); }, 5ms);
+                    continue;
+                }
+                network.setRemainingTime(realIOLimit);
                 clock.advance(100ms);
                 wallClock.advance(0.1);
                 passed += 100ms;
@@ -218,7 +231,8 @@ protected:
         auto* side = window().findChild<SessionSidebar*>();
         require(side != nullptr, "the sidebar is not shown");
         const auto tabs = side->tabs().buttons();
-        const auto chosen = std::find_if(tabs.begin(), tabs.end(), [&](auto* button) { return button->accessibleName() == tab; });
+        const auto chosen =
+            std::find_if(tabs.begin(), tabs.end(), [&](auto* button) { return button->accessibleName() == tab; });
         require(chosen != tabs.end(), "the sidebar has no such tab");
         click(*chosen);
         pass(0ms);
@@ -260,13 +274,17 @@ protected:
                 "the running import's card never showed on home");
         ASSERT_TRUE(model().library().isSyncing());
         clickButton("Songs");
-        waitFor([&] { return shownWidget<ImportBar>() || !model().library().isSyncing(); }, "the songs page never opened");
+        // While the songs page shows its import prompt the bar stays away; over the web the
+        // import's reads come paced, a few a second, and the prompt lasts a minute or more of
+        // the clock.
+        waitFor([&] { return shownWidget<ImportBar>() || !model().library().isSyncing(); },
+                "the songs page never opened", importLimit);
         auto* bar = shownWidget<ImportBar>();
         ASSERT_TRUE(bar) << "the import bar shows under the songs page while the import runs";
         EXPECT_FALSE(bar->text()->text().isEmpty());
         EXPECT_TRUE(button("Stop import")) << "the bar's own";
         waitFor([&] { return model().library().importStatus().is<LibraryImportStatus::Completed>(); },
-                "the import never ended");
+                "the import never ended", importLimit);
         pass(1s);
         EXPECT_EQ(shownWidget<ImportBar>(), nullptr);
         // The songs come a page at a time; "Load more" brings the rest.
@@ -693,7 +711,8 @@ protected:
             return row.first == albumSongs[2] && row.second.find("Resting until ") != std::string::npos;
         }));
 
-        EXPECT_EQ(sidebarPlaylists(), (std::vector<std::string>{"Later", "Long drive"})) << "in the places they were left";
+        EXPECT_EQ(sidebarPlaylists(), (std::vector<std::string>{"Later", "Long drive"}))
+            << "in the places they were left";
         const int playlist = sidebarRow(SidebarItem::Kind::localPlaylist, "Long drive");
         ASSERT_GE(playlist, 0);
         click(sidebar().viewport(), sidebar().itemRect(playlist).center());
@@ -711,7 +730,34 @@ protected:
         EXPECT_FALSE(shownWidgets<ResourceCard>().empty()) << "the recent items' cards";
     }
 
+    // The web form: both tokens, and the loopback web API serving the demo's pages, which refuses
+    // the import's first paced page of the library's songs (the one with their catalog songs)
+    // with a 429 the traffic rules wait out.
+    void onTheWebAPI() {
+        overNetwork = true;
+        api.unrouted = [this](const FakeAppleMusicAPI::Request& request) -> std::optional<FakeAppleMusicAPI::Answer> {
+            if (refusedRead.isEmpty() && request.path == "/v1/me/library/songs" &&
+                request.query.contains("include=catalog")) {
+                refusedRead = request.target;
+                return FakeAppleMusicAPI::Answer::tooManyRequests("5");
+            }
+            return FakeAppleMusicAPI::demoAnswer(pages, request);
+        };
+        configure = [this](AppModel::Environment& environment) {
+            environment.process.insert(QString::fromUtf8(platform::MusicTokens::developerTokenVariable.data()),
+                                       "developer");
+            environment.process.insert(QString::fromUtf8(platform::MusicTokens::musicUserTokenVariable.data()),
+                                       "user");
+            environment.apiRoot = api.root();
+        };
+    }
+
+    static constexpr std::chrono::seconds importLimit{600};
+
     platform::DemoCatalog demo;
+    platform::DemoWebPages pages{demo};
+    FakeAppleMusicAPI api;
+    QByteArray refusedRead;
     PrivateBus bus;
     QDBusConnection client = bus.connect("lorvane-client");
     std::unique_ptr<AppLaunch> launch_;
@@ -749,6 +795,30 @@ TEST_F(MainRoadTest, OnTheDemo) {
     {
         SCOPED_TRACE("a quit and a new start");
         restartKeepsEverything();
+    }
+}
+
+// The first three steps again in the web form, where the import meets a 429 on its way.
+TEST_F(MainRoadTest, OnTheWebAPI) {
+    onTheWebAPI();
+    {
+        SCOPED_TRACE("a first start imports the library from the web API");
+        firstStartImports();
+        ASSERT_FALSE(model().isDemo());
+        const auto& requests = api.requests();
+        ASSERT_FALSE(refusedRead.isEmpty()) << "the import never read the library's songs";
+        EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                                [&](const auto& request) { return request.target == refusedRead; }),
+                  2)
+            << "the refused read is asked again once its wait is over";
+    }
+    {
+        SCOPED_TRACE("the first album plays");
+        playFirstAlbum();
+    }
+    {
+        SCOPED_TRACE("a like, a rest and the station after the album");
+        likeRestAndContinue();
     }
 }
 
