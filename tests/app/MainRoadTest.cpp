@@ -1,6 +1,7 @@
 // The main road from a user's seat, driven through the real window's widget tree on manual clocks:
 // a first start that imports, browsing, playing, liking, resting, continuing, searching, Explore
-// and discovery, then a quit and a new start that finds it all again.
+// and discovery, a playlist made, ordered, renamed and moved, then a quit and a new start that
+// finds it all again; and the first steps once more over the fake web API.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -9,6 +10,10 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
+#include <QDeadlineTimer>
+#include <QDrag>
+#include <QDropEvent>
+#include <QListView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,19 +26,29 @@
 #include <set>
 
 #include "AppFixture.h"
+#include "Platform/music/DemoWebPages.h"
+#include "Platform/music/MusicTokens.h"
 #include "Lorvane/app/AppLaunch.h"
 #include "Lorvane/app/ContainerBootstrap.h"
+#include "Lorvane/pages/PlaylistNameSheet.h"
+#include "Lorvane/pages/PlaylistSongPickerSheet.h"
 #include "Lorvane/pages/ResourceCard.h"
 #include "Lorvane/pages/ResourceDetailActions.h"
 #include "Lorvane/pages/ResourceGridView.h"
 #include "Lorvane/screens/ArtistCatalogContent.h"
+#include "Lorvane/screens/BrowseContent.h"
 #include "Lorvane/screens/CuratorAlbumsSection.h"
 #include "Lorvane/screens/ImportBar.h"
 #include "Lorvane/screens/ImportCardView.h"
+#include "Lorvane/screens/LocalPlaylistContent.h"
+#include "Lorvane/sidebar/SessionSidebar.h"
 #include "Lorvane/sidebar/SidebarListView.h"
 #include "Lorvane/tracks/NowPlayingBar.h"
 #include "Lorvane/tracks/TrackListView.h"
+#include "Lorvane/views/SessionButton.h"
+#include "Lorvane/views/SessionField.h"
 #include "Lorvane/window/SearchSuggestionDropdown.h"
+#include "support/FakeAppleMusicAPI.h"
 #include "support/PrivateBus.h"
 #include "support/WidgetRender.h"
 
@@ -100,10 +115,15 @@ protected:
     AppModel& model() { return *launch_->model(); }
     MainWindow& window() { return launch_->window(); }
 
+    // The queued events, and what the event loop deletes later (a closed sheet) as it returns to it.
+    static void events() {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     // One turn of everything a running program does between two ticks: queued events, the
     // model's tasks, the store's writes, and the window's layout.
     void turn() {
-        QCoreApplication::processEvents();
+        events();
         settle([] { return false; });
         test::settle();
     }
@@ -122,10 +142,19 @@ protected:
     // them, so a state that lasts only a few tasks is seen.
     void waitFor(const std::function<bool()>& shown, const char* what, std::chrono::seconds limit = 30s) {
         auto passed = 0ms;
+        QDeadlineTimer network(realIOLimit);
         while (!shown() && passed < limit) {
-            QCoreApplication::processEvents();
+            events();
             flushWrites();
             if (!executor.runOne()) {
+                // An answer on its way from the loopback server comes in real time: the clocks
+                // wait for it, or its own time limit would pass first.
+                if (overNetwork && requestsInFlight()) {
+                    require(!network.hasExpired(), "a request to the loopback server never ended");
+                    spinUntil([&] { return executor.pendingCount() > 0 || !requestsInFlight(); }, 5ms);
+                    continue;
+                }
+                network.setRemainingTime(realIOLimit);
                 clock.advance(100ms);
                 wallClock.advance(0.1);
                 passed += 100ms;
@@ -198,7 +227,14 @@ protected:
     }
     // The sidebar's rows a screen reader reads for a tab: each row's name and value.
     std::vector<std::pair<std::string, std::string>> sidebarTab(const QString& tab) {
-        clickButton(tab);
+        // The tabs are the sidebar's own: the library has buttons of the same names.
+        auto* side = window().findChild<SessionSidebar*>();
+        require(side != nullptr, "the sidebar is not shown");
+        const auto tabs = side->tabs().buttons();
+        const auto chosen =
+            std::find_if(tabs.begin(), tabs.end(), [&](auto* button) { return button->accessibleName() == tab; });
+        require(chosen != tabs.end(), "the sidebar has no such tab");
+        click(*chosen);
         pass(0ms);
         SidebarListView& list = sidebar();
         std::vector<std::pair<std::string, std::string>> rows;
@@ -238,13 +274,17 @@ protected:
                 "the running import's card never showed on home");
         ASSERT_TRUE(model().library().isSyncing());
         clickButton("Songs");
-        waitFor([&] { return shownWidget<ImportBar>() || !model().library().isSyncing(); }, "the songs page never opened");
+        // While the songs page shows its import prompt the bar stays away; over the web the
+        // import's reads come paced, a few a second, and the prompt lasts a minute or more of
+        // the clock.
+        waitFor([&] { return shownWidget<ImportBar>() || !model().library().isSyncing(); },
+                "the songs page never opened", importLimit);
         auto* bar = shownWidget<ImportBar>();
         ASSERT_TRUE(bar) << "the import bar shows under the songs page while the import runs";
         EXPECT_FALSE(bar->text()->text().isEmpty());
         EXPECT_TRUE(button("Stop import")) << "the bar's own";
         waitFor([&] { return model().library().importStatus().is<LibraryImportStatus::Completed>(); },
-                "the import never ended");
+                "the import never ended", importLimit);
         pass(1s);
         EXPECT_EQ(shownWidget<ImportBar>(), nullptr);
         // The songs come a page at a time; "Load more" brings the rest.
@@ -472,6 +512,156 @@ protected:
         EXPECT_TRUE(!details || !details->isVisible()) << "Escape closes the details";
     }
 
+    // The page of a local playlist, while one is shown.
+    LocalPlaylistContent* playlistPage() {
+        auto* pane = shownWidget<BrowseContent>();
+        return pane ? pane->playlist() : nullptr;
+    }
+    // The dialog of a type the window shows above itself (a sheet), once it is up.
+    template <class S>
+    S& sheet(const char* what) {
+        waitFor([&] { return shownWidget<S>() != nullptr; }, what, 5s);
+        return *shownWidget<S>();
+    }
+    // A playlist named in the sheet the sidebar's "+" opens; the new playlist's page opens.
+    void createPlaylist(const QString& name) {
+        sidebarTab("Your playlists");
+        clickButton("New Lorvane playlist");
+        auto& naming = sheet<PlaylistNameSheet>("the new playlist's sheet never opened");
+        EXPECT_EQ(naming.title()->text(), "New playlist");
+        QTest::keyClicks(naming.field(), name);
+        EXPECT_TRUE(naming.primaryButton()->isEnabled());
+        click(naming.primaryButton());
+        waitFor([&] { return !shownWidget<PlaylistNameSheet>() && playlistPage(); },
+                "the new playlist's page never opened");
+        EXPECT_EQ(playlistPage()->nameLabel()->text(), name);
+        activate();
+    }
+    // The index of the sidebar's first row of a kind, named `name` when given.
+    int sidebarRow(SidebarItem::Kind kind, const QString& name = {}) {
+        SidebarListView& list = sidebar();
+        for (int index = 0; index < list.itemCount(); ++index) {
+            if (list.items()[std::size_t(index)].kind != kind) continue;
+            const auto item = list.paintedItem(index);
+            if (name.isEmpty() || (item && item->name == name)) return index;
+        }
+        return -1;
+    }
+    // The local playlists in the sidebar's order, by name.
+    std::vector<std::string> sidebarPlaylists() {
+        sidebarTab("Your playlists");
+        std::vector<std::string> names;
+        for (int index = 0; index < sidebar().itemCount(); ++index) {
+            if (sidebar().items()[std::size_t(index)].kind == SidebarItem::Kind::localPlaylist) {
+                names.push_back(sidebar().paintedItem(index)->name.toStdString());
+            }
+        }
+        return names;
+    }
+    // A mouse press and a move past the drag distance, which start the view's own drag.
+    static void pressAndMove(QWidget* receiver, QPointF from) {
+        const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, receiver->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(receiver, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, from + QPointF(0, QApplication::startDragDistance() + 2), Qt::LeftButton);
+    }
+    static void release(QWidget* receiver, QPointF at) {
+        QMouseEvent event(QEvent::MouseButtonRelease, at, receiver->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(receiver, &event);
+    }
+    // What the desktop's drag loop delivers to the widget under the pointer: the entry, a move
+    // and the drop of the data a view's drag carries.
+    static void dropOn(QWidget* target, QPoint at, const QMimeData* data) {
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+    }
+    // The data of the drag a view started last: the desktop holds it while the drag lasts.
+    static const QMimeData* dragData(QWidget* source) {
+        const auto drags = source->findChildren<QDrag*>(Qt::FindDirectChildrenOnly);
+        require(!drags.empty() && drags.back()->mimeData() != nullptr, "the view started no drag");
+        return drags.back()->mimeData();
+    }
+
+    // A local playlist from the sidebar's "+", two songs from the song picker, the second dragged
+    // above the first, a rename with Ctrl+Alt+R, and the playlist dragged below another one in
+    // the sidebar.
+    void makeAPlaylist() {
+        createPlaylist("Morning");
+        EXPECT_TRUE(shownText("Your playlist is ready"));
+        EXPECT_EQ(playlistPage()->countLabel()->text(), "Local playlist \u00B7 0 songs");
+        ASSERT_TRUE(sidebarRow(SidebarItem::Kind::localPlaylist, "Morning") >= 0) << "the sidebar lists it";
+
+        clickButton("Add to playlist");
+        auto& picker = sheet<PlaylistSongPickerSheet>("the song picker never opened");
+        waitFor([&] { return picker.results()->model()->rowCount() >= 2; }, "the picker never listed the library");
+        EXPECT_FALSE(picker.addButton()->isEnabled()) << "nothing ticked yet";
+        std::vector<std::string> picked;
+        for (int row = 0; row < 2; ++row) {
+            const QModelIndex index = picker.results()->model()->index(row, 0);
+            picked.push_back(index.data().toString().toStdString());
+            click(picker.results()->viewport(), picker.results()->visualRect(index).center());
+        }
+        EXPECT_EQ(picker.countLabel()->text(), "Selected songs: 2");
+        ASSERT_TRUE(picker.addButton()->isEnabled());
+        click(picker.addButton());
+        waitFor([&] { return !shownWidget<PlaylistSongPickerSheet>() && pageSongs(); },
+                "the picked songs never showed in the playlist");
+        activate();
+        TrackListView* songs = pageSongs();
+        EXPECT_EQ(titles(*songs), picked) << "in the order they were ticked";
+        EXPECT_EQ(playlistPage()->countLabel()->text(), "Local playlist \u00B7 2 songs");
+
+        pressAndMove(songs, songs->layoutOf(1).title.center());
+        dropOn(songs, songs->rowRect(0).center(), dragData(songs));
+        release(songs, songs->rowRect(0).center());
+        pass(0ms);
+        playlistSongs = {picked[1], picked[0]};
+        ASSERT_TRUE(pageSongs());
+        EXPECT_EQ(titles(*pageSongs()), playlistSongs) << "the second song dragged above the first";
+
+        activate();
+        QTest::keyClick(&window(), Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
+        auto& renaming = sheet<PlaylistNameSheet>("Ctrl+Alt+R never opened the rename sheet");
+        EXPECT_EQ(renaming.title()->text(), "Rename playlist");
+        EXPECT_EQ(renaming.field()->text(), "Morning");
+        renaming.field()->selectAll();
+        QTest::keyClicks(renaming.field(), "Long drive");
+        QTest::keyClick(renaming.field(), Qt::Key_Return);
+        waitFor([&] { return !shownWidget<PlaylistNameSheet>(); }, "the rename sheet never closed");
+        activate();
+        waitFor([&] { return playlistPage() && playlistPage()->nameLabel()->text() == "Long drive"; },
+                "the page never showed the new name", 5s);
+
+        // A second playlist to move the first past.
+        createPlaylist("Later");
+        EXPECT_EQ(sidebarPlaylists(), (std::vector<std::string>{"Long drive", "Later"}));
+        SidebarListView& list = sidebar();
+        auto* playlists = window().findChild<SessionSidebar*>();
+        require(playlists != nullptr, "no sidebar");
+        // The drop arrives while the drag is in flight, as the desktop's drag loop delivers it.
+        QObject context;
+        QObject::connect(&playlists->dragSession(), &PlaylistDragSession::playlistIDChanged, &context, [&] {
+            if (!playlists->dragSession().playlistID()) return;
+            const int end = sidebarRow(SidebarItem::Kind::moveToEnd);
+            require(end >= 0, "the sidebar offers no place at the end of the playlists");
+            dropOn(list.viewport(), list.itemRect(end).center(), dragData(&list));
+        });
+        const QRect row = list.itemRect(sidebarRow(SidebarItem::Kind::localPlaylist, "Long drive"));
+        pressAndMove(list.viewport(), QPointF(row.left() + 40, row.center().y()));
+        release(list.viewport(), QPointF(row.left() + 40, row.center().y()));
+        pass(0ms);
+        EXPECT_EQ(sidebarPlaylists(), (std::vector<std::string>{"Later", "Long drive"}));
+        clickButton("Home");
+        pass(1s);
+    }
+
     // Ctrl+Q ends the main loop as the running program's does, and the termination steps run.
     void quitWithCtrlQ() {
         bool quitting = false;
@@ -521,6 +711,17 @@ protected:
             return row.first == albumSongs[2] && row.second.find("Resting until ") != std::string::npos;
         }));
 
+        EXPECT_EQ(sidebarPlaylists(), (std::vector<std::string>{"Later", "Long drive"}))
+            << "in the places they were left";
+        const int playlist = sidebarRow(SidebarItem::Kind::localPlaylist, "Long drive");
+        ASSERT_GE(playlist, 0);
+        click(sidebar().viewport(), sidebar().itemRect(playlist).center());
+        waitFor([&] {
+            auto* page = playlistPage();
+            return page && page->nameLabel()->text() == "Long drive" && pageSongs();
+        }, "the playlist never opened from the sidebar");
+        EXPECT_EQ(titles(*pageSongs()), playlistSongs) << "its songs in the order they were dragged to";
+
         clickButton("Home");
         pass(1s);
         EXPECT_TRUE(shownText("Pinned"));
@@ -529,13 +730,41 @@ protected:
         EXPECT_FALSE(shownWidgets<ResourceCard>().empty()) << "the recent items' cards";
     }
 
+    // The web form: both tokens, and the loopback web API serving the demo's pages, which refuses
+    // the import's first paced page of the library's songs (the one with their catalog songs)
+    // with a 429 the traffic rules wait out.
+    void onTheWebAPI() {
+        overNetwork = true;
+        api.unrouted = [this](const FakeAppleMusicAPI::Request& request) -> std::optional<FakeAppleMusicAPI::Answer> {
+            if (refusedRead.isEmpty() && request.path == "/v1/me/library/songs" &&
+                request.query.contains("include=catalog")) {
+                refusedRead = request.target;
+                return FakeAppleMusicAPI::Answer::tooManyRequests("5");
+            }
+            return FakeAppleMusicAPI::demoAnswer(pages, request);
+        };
+        configure = [this](AppModel::Environment& environment) {
+            environment.process.insert(QString::fromUtf8(platform::MusicTokens::developerTokenVariable.data()),
+                                       "developer");
+            environment.process.insert(QString::fromUtf8(platform::MusicTokens::musicUserTokenVariable.data()),
+                                       "user");
+            environment.apiRoot = api.root();
+        };
+    }
+
+    static constexpr std::chrono::seconds importLimit{600};
+
     platform::DemoCatalog demo;
+    platform::DemoWebPages pages{demo};
+    FakeAppleMusicAPI api;
+    QByteArray refusedRead;
     PrivateBus bus;
     QDBusConnection client = bus.connect("lorvane-client");
     std::unique_ptr<AppLaunch> launch_;
     std::unique_ptr<AppRemoteService> remote_;
     std::string album;
     std::vector<std::string> albumSongs;
+    std::vector<std::string> playlistSongs;
 };
 
 TEST_F(MainRoadTest, OnTheDemo) {
@@ -560,8 +789,36 @@ TEST_F(MainRoadTest, OnTheDemo) {
         exploreAndDiscover();
     }
     {
+        SCOPED_TRACE("a playlist made, ordered, renamed and moved");
+        makeAPlaylist();
+    }
+    {
         SCOPED_TRACE("a quit and a new start");
         restartKeepsEverything();
+    }
+}
+
+// The first three steps again in the web form, where the import meets a 429 on its way.
+TEST_F(MainRoadTest, OnTheWebAPI) {
+    onTheWebAPI();
+    {
+        SCOPED_TRACE("a first start imports the library from the web API");
+        firstStartImports();
+        ASSERT_FALSE(model().isDemo());
+        const auto& requests = api.requests();
+        ASSERT_FALSE(refusedRead.isEmpty()) << "the import never read the library's songs";
+        EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                                [&](const auto& request) { return request.target == refusedRead; }),
+                  2)
+            << "the refused read is asked again once its wait is over";
+    }
+    {
+        SCOPED_TRACE("the first album plays");
+        playFirstAlbum();
+    }
+    {
+        SCOPED_TRACE("a like, a rest and the station after the album");
+        likeRestAndContinue();
     }
 }
 
