@@ -52,6 +52,8 @@ SidebarRowMetrics SidebarRowMetrics::standard(double typeScale, const QLocale& l
     return metrics;
 }
 
+bool SidebarRowMetrics::stacks() const { return tamsel::isAccessibilityTypeScale(scale); }
+
 double SidebarRowMetrics::typeScaleOf(const QFont& font) {
     const auto size = [](const QFont& of) { return of.pixelSize() > 0 ? double(of.pixelSize()) : of.pointSizeF(); };
     const double base = size(QApplication::font());
@@ -62,7 +64,10 @@ double SidebarRowMetrics::typeScaleOf(const QFont& font) {
 double SidebarRowLayout::headingTitleWidth(const SidebarItem& item, double width, const SidebarRowMetrics& metrics) {
     const double countWidth = tamsel::TabularDigits::width(metrics.callout, metrics.count(item.count));
     const double available = std::max(1.0, width - trailingMargin - metrics.points(spacing) - countWidth);
-    return std::min(QFontMetricsF(metrics.calloutMedium).horizontalAdvance(item.text), available);
+    const QFontMetricsF title(metrics.calloutMedium);
+    if (title.horizontalAdvance(item.text) <= available) return title.horizontalAdvance(item.text);
+    return std::min(available,
+                    title.boundingRect(QRectF(0, 0, available, 100000), Qt::TextWordWrap, item.text).width());
 }
 
 double SidebarRowLayout::headingTitleHeight(const SidebarItem& item, double width, const SidebarRowMetrics& metrics) {
@@ -71,7 +76,7 @@ double SidebarRowLayout::headingTitleHeight(const SidebarItem& item, double widt
     const QFontMetricsF title(metrics.calloutMedium);
     const double titleWidth = headingTitleWidth(item, width, metrics);
     if (title.horizontalAdvance(item.text) <= titleWidth) return title.height();
-    return wrappedHeight(metrics.calloutMedium, item.text, titleWidth);
+    return wrappedHeight(metrics.calloutMedium, item.text, titleWidth + 1);
 }
 
 double SidebarRowLayout::height(const SidebarItem& item, double width, const SidebarRowMetrics& metrics,
@@ -88,22 +93,33 @@ double SidebarRowLayout::height(const SidebarItem& item, double width, const Sid
     case Kind::importedPlaylist: {
         // Room for the title's two lines.
         const double text = 2 * QFontMetricsF(metrics.body).lineSpacing();
+        if (metrics.stacks()) return std::ceil(points(artworkSize + spacing) + text + 2 * points(inset));
         return std::ceil(std::max(points(playlistRowHeight), std::max(points(artworkSize), text) + 2 * points(inset)));
     }
     case Kind::moveToEnd: return std::ceil(metrics.calloutHeight) + points(16);
     case Kind::loadMore: return std::ceil(std::max(points(buttonSize), metrics.bodyHeight + points(16))) + points(16);
     case Kind::dayHeader: return std::ceil(metrics.calloutMediumHeight) + points(16 + 8);
     case Kind::track: {
+        if (metrics.stacks()) {
+            return std::ceil(points(artworkSize + spacing) + songTextHeight(item, metrics) + 2 * points(inset));
+        }
         const double least = points(item.metadata.isEmpty() ? trackRowHeight : trackRowWithNoteHeight);
         return std::ceil(std::max(least, songTextHeight(item, metrics) + 2 * points(inset)));
     }
-    case Kind::stationHeader: return points(artworkSize + 8 + 8);
+    case Kind::stationHeader:
+        if (metrics.stacks()) {
+            return std::ceil(points(artworkSize + spacing) + metrics.bodyHeight + points(lineSpacing) +
+                             metrics.calloutHeight + 2 * points(8));
+        }
+        return points(artworkSize + 8 + 8);
     case Kind::footer:
     case Kind::stationTail: {
-        const double textWidth = footerTextWidth(content, metrics);
+        const double textWidth = metrics.stacks() ? content - 2 * points(inset) : footerTextWidth(content, metrics);
         double text = wrappedHeight(metrics.body, footerTitle, textWidth);
         if (!footerSubtitle.isEmpty()) text += points(lineSpacing) + wrappedHeight(metrics.callout, footerSubtitle, textWidth);
-        return std::ceil(std::max(points(buttonSize), text) + 2 * points(inset) + (showsRail ? points(24) : 0));
+        const double rail = showsRail ? points(24) : 0;
+        if (metrics.stacks()) return std::ceil(points(buttonSize + spacing) + text + 2 * points(inset) + rail);
+        return std::ceil(std::max(points(buttonSize), text) + 2 * points(inset) + rail);
     }
     }
     return 0;
@@ -120,38 +136,64 @@ SidebarRowLayout SidebarRowLayout::compute(const SidebarItem& item, const QRectF
     QRectF area = rect.adjusted(0, 0, -trailingMargin, 0);
     layout.surface = area;
     const QRectF content = area.adjusted(margin, margin, -margin, -margin);
-    switch (item.kind) {
-    case Kind::localPlaylist:
-    case Kind::importedPlaylist:
-        layout.artwork = QRectF(content.left(), content.center().y() - artworkSide / 2, artworkSide, artworkSide);
-        layout.text = QRectF(layout.artwork.right() + gap, content.top(), content.right() - layout.artwork.right() - gap,
-                             content.height());
-        break;
-    case Kind::track: {
-        layout.artwork = QRectF(content.left(), content.top(), artworkSide, artworkSide);
-        layout.more = QRectF(content.right() - buttonSide, content.center().y() - buttonSide / 2, buttonSide, buttonSide);
-        layout.text = QRectF(layout.artwork.right() + gap, content.top(),
-                             std::max(0.0, layout.more.left() - points(16) - layout.artwork.right() - gap),
-                             content.height());
+    const bool stacked = metrics.stacks();
+    layout.stacked = stacked;
+    // A song row's and the station header's lines, from the top of their text column.
+    const auto placeLines = [&layout, &metrics, &points](bool withNote) {
         const double left = layout.text.left();
         const double width = layout.text.width();
         layout.title = QRectF(left, layout.text.top(), width, metrics.bodyHeight);
         layout.credit = QRectF(left, layout.title.top() + metrics.bodyHeight + points(lineSpacing), width,
                                metrics.calloutHeight);
-        if (!item.metadata.isEmpty()) {
+        if (withNote) {
             layout.note = QRectF(left, layout.credit.top() + metrics.calloutHeight + points(lineSpacing + 8), width,
                                  metrics.calloutHeight);
         }
+    };
+    // Stacked: the artwork and the buttons on the first line, the texts under them at full width.
+    const auto textUnder = [&](const QRectF& column) {
+        return QRectF(column.left(), layout.artwork.bottom() + gap, column.width(),
+                      std::max(0.0, column.bottom() - layout.artwork.bottom() - gap));
+    };
+    switch (item.kind) {
+    case Kind::localPlaylist:
+    case Kind::importedPlaylist:
+        if (stacked) {
+            layout.artwork = QRectF(content.topLeft(), QSizeF(artworkSide, artworkSide));
+            layout.count = QRectF(layout.artwork.right() + gap, content.top(),
+                                  content.right() - layout.artwork.right() - gap, artworkSide);
+            layout.text = textUnder(content);
+            break;
+        }
+        layout.artwork = QRectF(content.left(), content.center().y() - artworkSide / 2, artworkSide, artworkSide);
+        layout.text = QRectF(layout.artwork.right() + gap, content.top(), content.right() - layout.artwork.right() - gap,
+                             content.height());
+        layout.count = layout.text;
+        break;
+    case Kind::track:
+        layout.artwork = QRectF(content.left(), content.top(), artworkSide, artworkSide);
+        if (stacked) {
+            layout.more = QRectF(content.right() - buttonSide, layout.artwork.center().y() - buttonSide / 2, buttonSide,
+                                 buttonSide);
+            layout.text = textUnder(content);
+        } else {
+            layout.more =
+                QRectF(content.right() - buttonSide, content.center().y() - buttonSide / 2, buttonSide, buttonSide);
+            layout.text = QRectF(layout.artwork.right() + gap, content.top(),
+                                 std::max(0.0, layout.more.left() - points(16) - layout.artwork.right() - gap),
+                                 content.height());
+        }
+        placeLines(!item.metadata.isEmpty());
+        break;
+    case Kind::stationHeader: {
+        layout.artwork = QRectF(area.left() + margin, area.top(), artworkSide, artworkSide);
+        const QRectF column(area.left() + margin, area.top(), area.width() - 2 * margin, area.height() - points(16));
+        layout.text = stacked ? textUnder(column)
+                              : QRectF(layout.artwork.right() + gap, area.top(),
+                                       area.right() - margin - layout.artwork.right() - gap, artworkSide);
+        placeLines(false);
         break;
     }
-    case Kind::stationHeader:
-        layout.artwork = QRectF(area.left() + margin, area.top(), artworkSide, artworkSide);
-        layout.text = QRectF(layout.artwork.right() + gap, area.top(), area.right() - margin - layout.artwork.right() - gap,
-                             artworkSide);
-        layout.title = QRectF(layout.text.left(), layout.text.top(), layout.text.width(), metrics.bodyHeight);
-        layout.credit = QRectF(layout.text.left(), layout.title.top() + metrics.bodyHeight + points(lineSpacing),
-                               layout.text.width(), metrics.calloutHeight);
-        break;
     case Kind::footer:
     case Kind::stationTail: {
         double top = content.top();
@@ -160,9 +202,16 @@ SidebarRowLayout SidebarRowLayout::compute(const SidebarItem& item, const QRectF
             top += points(24);
         }
         const QRectF row(content.left(), top, content.width(), content.bottom() - top);
-        layout.artwork = QRectF(row.left(), row.center().y() - artworkSide / 2, artworkSide, artworkSide);
+        // The symbol and the switch share a line; beside them the texts, or under them when stacked.
+        const double middle = stacked ? row.top() + buttonSide / 2 : row.center().y();
+        layout.artwork = QRectF(row.left(), middle - artworkSide / 2, artworkSide, artworkSide);
         if (item.kind == Kind::footer) {
-            layout.toggle = QRectF(row.right() - buttonSide, row.center().y() - buttonSide / 2, buttonSide, buttonSide);
+            layout.toggle = QRectF(row.right() - buttonSide, middle - buttonSide / 2, buttonSide, buttonSide);
+        }
+        if (stacked) {
+            layout.text = QRectF(row.left(), row.top() + buttonSide + gap, row.width(),
+                                 std::max(0.0, row.bottom() - row.top() - buttonSide - gap));
+            break;
         }
         const double right = item.kind == Kind::footer ? layout.toggle.left() - gap : row.right();
         layout.text = QRectF(layout.artwork.right() + gap, row.top(), right - layout.artwork.right() - gap, row.height());

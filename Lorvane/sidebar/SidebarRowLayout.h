@@ -32,6 +32,9 @@ struct SidebarRowMetrics {
     // the default size. Differences too small to see count as the default.
     static double typeScaleOf(const QFont& font);
     double points(double value) const { return value * scale; }
+    // At the accessibility sizes a row puts its texts under its artwork and buttons rather than
+    // beside them: a sidebar is too narrow to hold both side by side.
+    bool stacks() const;
     QString count(std::int64_t value) const { return locale.toString(qlonglong(value)); }
 };
 
@@ -54,6 +57,8 @@ struct SidebarRowLayout {
     QRectF surface;  // the row's own area: the highlight, and where clicks count
     QRectF artwork;  // the play control of a song row, the artwork of a playlist row
     QRectF text;     // the text column
+    QRectF count;    // where a playlist row's count stands, at its trailing edge
+    bool stacked = false;
     QRectF title;    // a song row's lines: title, credit and note
     QRectF credit;
     QRectF note;
@@ -69,7 +74,8 @@ struct SidebarRowLayout {
     // The height of an item at `width`: headings, notes and footers wrap their texts.
     static double height(const SidebarItem& item, double width, const SidebarRowMetrics& metrics,
                          const QString& footerTitle, const QString& footerSubtitle, bool showsRail);
-    // A group heading's title column: the title's own width, at most what its count leaves.
+    // A group heading's title column: the title's own width, at most what its count leaves; a
+    // wrapped title is as wide as its widest line.
     static double headingTitleWidth(const SidebarItem& item, double width, const SidebarRowMetrics& metrics);
     static double headingTitleHeight(const SidebarItem& item, double width, const SidebarRowMetrics& metrics);
 };

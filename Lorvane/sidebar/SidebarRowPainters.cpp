@@ -158,16 +158,17 @@ void SidebarPlaylistRowPainter::paint(QPainter& painter, const SidebarPaintConte
     if (row.count) {
         const QString number = metrics.locale.toString(qulonglong(*row.count));
         const double width = tamsel::TabularDigits::width(metrics.callout, number);
+        const QRectF& area = layout.count;
         painter.setFont(metrics.callout);
         painter.setPen(QColor(SessionColors::glyphGrey));
-        tamsel::TabularDigits::draw(painter, QRectF(text.right() - width, text.top(), width + 1, text.height()).toRect(),
+        tamsel::TabularDigits::draw(painter, QRectF(area.right() - width, area.top(), width + 1, area.height()).toRect(),
                                     number);
-        text.setRight(text.right() - width - metrics.points(4));
+        if (!layout.stacked) text.setRight(text.right() - width - metrics.points(4));
     }
     painter.setFont(metrics.body);
     painter.setPen(row.selected ? QColor(SessionColors::brightText) : QColor(SessionColors::mutedText));
-    painter.drawText(text, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter,
-                     shownTitle(row.title, metrics.body, text.width()));
+    const int alignment = layout.stacked ? Qt::AlignTop : Qt::AlignVCenter;
+    painter.drawText(text, Qt::TextWordWrap | Qt::AlignLeft | alignment, shownTitle(row.title, metrics.body, text.width()));
 }
 
 void SidebarSongRowPainter::paint(QPainter& painter, const SidebarPaintContext& context,
