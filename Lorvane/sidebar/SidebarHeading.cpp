@@ -2,10 +2,13 @@
 #include "Lorvane/sidebar/SidebarHeading.h"
 #include "Lorvane/views/SessionStyles.h"
 
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 #include "Lorvane/sidebar/SidebarRowLayout.h"
 #include "TamselUI/PaintCache.h"
@@ -16,12 +19,25 @@ namespace lorvane {
 
 namespace {
 
+constexpr double leastHeight = 32;
 
 }  // namespace
 
 SidebarHeading::SidebarHeading(Level level, QWidget* parent) : QWidget(parent), level_(level) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setMinimumHeight(32);
+    setMinimumHeight(int(leastHeight));
+}
+
+SidebarRowMetrics SidebarHeading::metrics() const {
+    return SidebarRowMetrics::standard(SidebarRowMetrics::typeScaleOf(font()), locale());
+}
+
+void SidebarHeading::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        setMinimumHeight(sizeHint().height());
+        updateGeometry();
+    }
 }
 
 void SidebarHeading::setContent(const QString& title, std::int64_t count, bool isEndless) {
@@ -35,18 +51,25 @@ void SidebarHeading::setContent(const QString& title, std::int64_t count, bool i
 
 QString SidebarHeading::countText() const { return endless_ ? QString() : locale().toString(qlonglong(count_)); }
 
-QSize SidebarHeading::sizeHint() const { return {200, 32}; }
+QSize SidebarHeading::sizeHint() const {
+    const SidebarRowMetrics metrics = this->metrics();
+    const QFont& title = level_ == Level::section ? metrics.heading : metrics.calloutMedium;
+    const double text = std::max(QFontMetricsF(title).height(), metrics.calloutHeight);
+    return {200, int(std::ceil(std::max(metrics.points(leastHeight), text)))};
+}
 
 void SidebarHeading::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QFont titleFont =
-        level_ == Level::section ? SidebarRowLayout::headingFont() : SidebarRowLayout::calloutFont(QFont::Medium);
-    const QFont countFont = SidebarRowLayout::calloutFont();
+    const SidebarRowMetrics rowMetrics = this->metrics();
+    const QFont titleFont = level_ == Level::section ? rowMetrics.heading : rowMetrics.calloutMedium;
+    const QFont countFont = rowMetrics.callout;
     const QFontMetricsF metrics(titleFont);
     const QString count = countText();
-    const double countWidth = endless_ ? 16 : tamsel::TabularDigits::width(countFont, count);
-    const double available = std::max(0.0, width() - countWidth - 8);
+    const double symbol = rowMetrics.points(16);
+    const double gap = rowMetrics.points(8);
+    const double countWidth = endless_ ? symbol : tamsel::TabularDigits::width(countFont, count);
+    const double available = std::max(0.0, width() - countWidth - gap);
     const QString shown = metrics.elidedText(title_, Qt::ElideRight, available);
     const double titleWidth = metrics.horizontalAdvance(shown);
     // The count sits on the title's baseline.
@@ -54,10 +77,10 @@ void SidebarHeading::paintEvent(QPaintEvent*) {
     painter.setFont(titleFont);
     painter.setPen(level_ == Level::section ? QColor(SessionColors::brightText) : QColor(SessionColors::mutedText));
     painter.drawText(QPointF(0, baseline), shown);
-    const double x = titleWidth + 8;
+    const double x = titleWidth + gap;
     const QFontMetricsF countMetrics(countFont);
     if (endless_) {
-        tamsel::SymbolPainter::paint(painter, QRectF(x, baseline - countMetrics.ascent(), 16, countMetrics.ascent()),
+        tamsel::SymbolPainter::paint(painter, QRectF(x, baseline - countMetrics.ascent(), symbol, countMetrics.ascent()),
                                      QStringLiteral("infinity"), QColor(SessionColors::mutedText), tamsel::PaintCache::of(this));
         return;
     }

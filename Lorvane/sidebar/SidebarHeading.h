@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "Lorvane/sidebar/SidebarRowLayout.h"
+
 namespace lorvane {
 
 class SidebarHeading final : public QWidget {
@@ -26,8 +28,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The row metrics at the heading's own type size: a larger text grows the heading with it.
+    SidebarRowMetrics metrics() const;
+
     Level level_;
     QString title_;
     std::int64_t count_ = 0;

@@ -51,14 +51,6 @@ QAction* addItem(QMenu* menu, const QString& text, std::function<void()> run) {
     return action;
 }
 
-void drawElided(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& color,
-                int flags = Qt::AlignLeft | Qt::AlignVCenter) {
-    painter.setFont(font);
-    painter.setPen(color);
-    const QString shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width());
-    painter.drawText(rect, flags | Qt::TextSingleLine, shown);
-}
-
 }  // namespace
 
 QString SidebarListView::playlistMimeType() {
@@ -112,13 +104,13 @@ void SidebarListView::relayout() {
         double height = 0;
         if (item.kind == Kind::footer || item.kind == Kind::stationTail) {
             const ContinuationFooterState footer = footerOf(item);
-            height = SidebarRowLayout::height(item, width, footer.title, footer.subtitle.value_or(QString()),
+            height = SidebarRowLayout::height(item, width, metrics_, footer.title, footer.subtitle.value_or(QString()),
                                               footer.showsRail);
         } else {
-            height = SidebarRowLayout::height(item, width, {}, {}, false);
+            height = SidebarRowLayout::height(item, width, metrics_, {}, {}, false);
         }
         // The playlists tab sets its Apple Music section 16 points below the local one.
-        if (item.kind == Kind::groupHeading && i > 0) height += 16;
+        if (item.kind == Kind::groupHeading && i > 0) height += sectionSpacing();
         y += height;
     }
     offsets_[items_.size()] = y;
@@ -133,7 +125,7 @@ QRect SidebarListView::itemRect(int index) const {
     const int scroll = verticalScrollBar()->value();
     double top = offsets_[std::size_t(index)];
     double bottom = offsets_[std::size_t(index) + 1];
-    if (items_[std::size_t(index)].kind == Kind::groupHeading && index > 0) top += 16;
+    if (items_[std::size_t(index)].kind == Kind::groupHeading && index > 0) top += sectionSpacing();
     return QRect(0, int(std::lround(top)) - scroll, viewport()->width(), int(std::lround(bottom - top)));
 }
 
@@ -148,7 +140,7 @@ int SidebarListView::itemAt(const QPoint& point) const {
 SidebarRowLayout SidebarListView::layoutOf(int index) const {
     const SidebarItem& item = items_[std::size_t(index)];
     const bool rail = (item.kind == Kind::footer || item.kind == Kind::stationTail) && footerOf(item).showsRail;
-    return SidebarRowLayout::compute(item, itemRect(index), rail);
+    return SidebarRowLayout::compute(item, itemRect(index), metrics_, rail);
 }
 
 void SidebarListView::scrollToItem(int index) {
@@ -244,285 +236,91 @@ bool SidebarListView::moveFocus(bool backward) {
 
 // --- painting -------------------------------------------------------------------------------
 
-void SidebarListView::paintSurface(QPainter& painter, const QRectF& rect, bool selected, bool hovered, bool focused) {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    if (selected) {
-        painter.setBrush(SessionColors::withOpacity(SessionColors::selectionGrey, 0.58));
-        painter.drawRoundedRect(rect, 8, 8);
-    } else if (hovered) {
-        painter.setBrush(SessionColors::withOpacity(SessionColors::hoverGrey, 0.32));
-        painter.drawRoundedRect(rect, 8, 8);
-    }
-    if (focused) {
-        painter.setBrush(SessionTheme::paletteOf(this).color());
-        painter.drawRoundedRect(QRectF(rect.left() + 4, rect.center().y() - 8, 2, 16), 1, 1);
-    }
-    painter.restore();
+void SidebarListView::takeTypeMetrics() {
+    const double scale = SidebarRowMetrics::typeScaleOf(font());
+    if (std::abs(scale - metrics_.scale) < 0.01 && metrics_.locale == locale()) return;
+    metrics_ = SidebarRowMetrics::standard(scale, locale());
+    relayout();
+    viewport()->update();
 }
 
-void SidebarListView::paintArtwork(QPainter& painter, const QRectF& rect, const std::optional<URL>& url,
-                                   const QString& title) {
-    const QImage* picture = pictures_.picture(url, int(std::ceil(rect.width())));
-    ArtworkPainter::paint(painter, tamsel::PaintCache::of(this), rect, picture, title, {});
-}
-
-void SidebarListView::paintFooter(QPainter& painter, const SidebarItem& item, const SidebarRowLayout& layout,
-                                  const ContinuationFooterState& footer) {
-    const SessionAccentPalette accent = SessionTheme::paletteOf(this);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (!layout.rail.isEmpty()) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(SessionColors::glyphGrey));
-        for (double y = layout.rail.top() + 1; y <= layout.rail.bottom() - 1; y += 6) {
-            painter.drawEllipse(QPointF(layout.rail.center().x(), y), 1, 1);
-        }
-    }
-    const double symbol = 16;
-    tamsel::SymbolPainter::paint(
-        painter,
-        QRectF(layout.artwork.center().x() - symbol / 2, layout.artwork.center().y() - symbol / 2, symbol, symbol),
-        QStringLiteral("infinity"), accent.color(), tamsel::PaintCache::of(this));
-    const QFont body = SidebarRowLayout::bodyFont();
-    const QFont callout = SidebarRowLayout::calloutFont();
-    const QFontMetricsF bodyMetrics(body);
-    const QRectF titleBounds =
-        bodyMetrics.boundingRect(QRectF(0, 0, layout.text.width(), 100000), Qt::TextWordWrap, footer.title);
-    double textHeight = titleBounds.height();
-    QRectF subtitleBounds;
-    if (footer.subtitle) {
-        subtitleBounds = QFontMetricsF(callout).boundingRect(QRectF(0, 0, layout.text.width(), 100000),
-                                                             Qt::TextWordWrap, *footer.subtitle);
-        textHeight += 4 + subtitleBounds.height();
-    }
-    double y = layout.text.center().y() - textHeight / 2;
-    painter.setFont(body);
-    painter.setPen(QColor(SessionColors::brightText));
-    painter.drawText(QRectF(layout.text.left(), y, layout.text.width(), titleBounds.height()), Qt::TextWordWrap,
-                     footer.title);
-    if (footer.subtitle) {
-        y += titleBounds.height() + 4;
-        painter.setFont(callout);
-        painter.setPen(QColor(SessionColors::mutedText));
-        painter.drawText(QRectF(layout.text.left(), y, layout.text.width(), subtitleBounds.height()), Qt::TextWordWrap,
-                         *footer.subtitle);
-    }
-    if (item.kind == Kind::footer) {
-        const bool hovered = hoveredPart_ == Part::toggle;
-        const auto emphasis = footer.isOn ? SessionStyles::Emphasis::primary : SessionStyles::Emphasis::secondary;
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(SessionStyles::actionFill(emphasis, {.hovered = hovered}, accent));
-        painter.drawRoundedRect(layout.toggle, 8, 8);
-        const SessionBorder border = SessionStyles::actionBorder(emphasis);
-        if (border.width > 0) {
-            painter.setPen(QPen(border.color, border.width));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(layout.toggle.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        }
-        tamsel::SymbolPainter::paint(
-            painter,
-            QRectF(layout.toggle.center().x() - symbol / 2, layout.toggle.center().y() - symbol / 2, symbol, symbol),
-            QStringLiteral("infinity"), SessionStyles::actionForeground(emphasis, false),
-            tamsel::PaintCache::of(this));
-    }
-    painter.restore();
+const QImage* SidebarListView::pictureFor(const QRectF& rect, const std::optional<URL>& url) {
+    return pictures_.picture(url, int(std::ceil(rect.width())));
 }
 
 void SidebarListView::paintItem(QPainter& painter, int index, const QRectF& rect) {
     const SidebarItem& item = items_[std::size_t(index)];
-    const UserSnapshot& snapshot = parts_.models.snapshot();
     const SidebarRowLayout layout = layoutOf(index);
+    const SidebarPaintContext context{metrics_, tamsel::PaintCache::of(this), SessionTheme::paletteOf(this)};
     const bool hovered = hovered_ == index;
     switch (item.kind) {
-    case Kind::groupHeading: {
-        const QFont title = SidebarRowLayout::calloutFont(QFont::Medium);
-        const QRectF line = layout.text.adjusted(0, 0, 0, -8);
-        painter.setFont(title);
-        painter.setPen(QColor(SessionColors::mutedText));
-        const QFontMetricsF metrics(title);
-        const double titleWidth = std::min(metrics.horizontalAdvance(item.text), line.width() * 0.8);
-        drawElided(painter, QRectF(line.left(), line.top(), titleWidth + 1, line.height()), item.text, title, QColor(SessionColors::mutedText),
-                   Qt::AlignLeft | Qt::AlignBottom);
-        painter.setFont(SidebarRowLayout::calloutFont());
-        painter.setPen(QColor(SessionColors::mutedText));
-        const double lineHeight = QFontMetricsF(title).height();
-        tamsel::TabularDigits::draw(painter,
-                                    QRectF(line.left() + titleWidth + 8, line.bottom() - lineHeight,
-                                           line.width() - titleWidth - 8, lineHeight).toRect(),
-                                    locale().toString(qlonglong(item.count)));
-        break;
-    }
-    case Kind::note:
-        painter.setFont(SidebarRowLayout::calloutFont());
-        painter.setPen(QColor(SessionColors::mutedText));
-        painter.drawText(layout.text.adjusted(0, item.verticalPadding, 0, -item.verticalPadding),
-                         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, item.text);
-        break;
-    case Kind::moveToEnd:
-        painter.setFont(SidebarRowLayout::calloutFont());
-        painter.setPen(QColor(SessionColors::glyphGrey));
-        painter.drawText(layout.text, Qt::AlignCenter, item.text);
-        break;
-    case Kind::loadMore: {
-        const SessionAccentPalette accent = SessionTheme::paletteOf(this);
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(SessionStyles::actionFill(SessionStyles::Emphasis::secondary,
-                                                   {.hovered = hovered && hoveredPart_ == Part::button}, accent));
-        painter.drawRoundedRect(layout.button, 8, 8);
-        const SessionBorder border = SessionStyles::actionBorder(SessionStyles::Emphasis::secondary);
-        if (border.width > 0) {
-            painter.setPen(QPen(border.color, border.width));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(layout.button.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        }
-        painter.setFont(SidebarRowLayout::bodyFont());
-        painter.setPen(SessionStyles::actionForeground(SessionStyles::Emphasis::secondary, false));
-        painter.drawText(layout.button, Qt::AlignCenter, item.text);
-        painter.restore();
-        break;
-    }
-    case Kind::dayHeader:
-        drawElided(painter, layout.text.adjusted(0, 16, 0, -8), item.text, SidebarRowLayout::calloutFont(QFont::Medium),
-                   QColor(SessionColors::mutedText));
+    case Kind::groupHeading: SidebarTextRowPainter::paintHeading(painter, context, layout, item); break;
+    case Kind::note: SidebarTextRowPainter::paintNote(painter, context, layout, item); break;
+    case Kind::moveToEnd: SidebarTextRowPainter::paintMoveToEnd(painter, context, layout, item); break;
+    case Kind::dayHeader: SidebarTextRowPainter::paintDayHeader(painter, context, layout, item); break;
+    case Kind::loadMore:
+        SidebarLoadMorePainter::paint(painter, context, layout, item.text, hovered && hoveredPart_ == Part::button);
         break;
     case Kind::localPlaylist:
-    case Kind::importedPlaylist: {
-        const bool local = item.kind == Kind::localPlaylist;
-        QString title;
-        std::optional<URL> artwork;
-        std::optional<std::size_t> count;
-        if (local) {
-            if (item.index >= snapshot.playlists.size()) break;
-            const LocalPlaylist& playlist = snapshot.playlists[item.index];
-            title = plain(playlist.name);
-            if (!playlist.entries.empty()) artwork = playlist.entries.front().track.artworkURL;
-            count = playlist.entries.size();
-        } else {
-            if (item.index >= snapshot.libraryResources.size()) break;
-            const MusicResource& resource = snapshot.libraryResources[item.index];
-            title = plain(resource.title);
-            artwork = resource.artworkURL;
+    case Kind::importedPlaylist:
+        if (auto row = playlistRow(item, layout)) {
+            row->hovered = hovered;
+            SidebarPlaylistRowPainter::paint(painter, context, layout, *row);
         }
-        const bool selected = isSelected(item);
-        paintSurface(painter, layout.surface, selected, hovered, isFocusedPlaylist(item));
-        paintArtwork(painter, layout.artwork, artwork, title);
-        QRectF text = layout.text;
-        if (count) {
-            const QFont digits = SidebarRowLayout::calloutFont();
-            const QString number = locale().toString(qulonglong(*count));
-            const double width = tamsel::TabularDigits::width(digits, number);
-            painter.setFont(digits);
-            painter.setPen(QColor(SessionColors::glyphGrey));
-            tamsel::TabularDigits::draw(painter, QRectF(text.right() - width, text.top(), width + 1, text.height()).toRect(),
-                                        number);
-            text.setRight(text.right() - width - 4);
-        }
-        // At most two lines, the second cut with an ellipsis.
-        const QFont body = SidebarRowLayout::bodyFont();
-        painter.setFont(body);
-        painter.setPen(selected ? QColor(SessionColors::brightText) : QColor(SessionColors::mutedText));
-        const QFontMetricsF metrics(body);
-        QString shown = title;
-        const QRectF bounds = metrics.boundingRect(QRectF(0, 0, text.width(), 100000), Qt::TextWordWrap, title);
-        if (bounds.height() > 2 * metrics.lineSpacing() + 1) {
-            // Trim to the longest prefix that fits in two lines.
-            int keep = title.size();
-            while (keep > 0 &&
-                   metrics.boundingRect(QRectF(0, 0, text.width(), 100000), Qt::TextWordWrap, title.left(keep) + QChar(0x2026))
-                           .height() > 2 * metrics.lineSpacing() + 1) {
-                --keep;
-            }
-            shown = title.left(keep) + QChar(0x2026);
-        }
-        painter.drawText(text, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, shown);
         break;
-    }
-    case Kind::track: {
-        const Track* track = item.source == SidebarItem::Source::station
-                                 ? nullptr
-                                 : trackOf(item);
-        std::vector<Track> station;
-        if (item.source == SidebarItem::Source::station) {
-            station = parts_.models.stationUpcoming();
-            if (item.index < station.size()) track = &station[item.index];
+    case Kind::track:
+        if (const std::optional<Track> track = shownTrack(item)) {
+            const bool selected = isSelected(item);
+            const QString title = plain(track->title);
+            SidebarSongRowPainter::paint(painter, context, layout,
+                                         {.title = title,
+                                          .artist = plain(track->artist),
+                                          .note = item.metadata,
+                                          .artwork = pictureFor(layout.artwork, track->artworkURL),
+                                          .selected = selected,
+                                          .hovered = hovered,
+                                          .focused = selected && hasFocus(),
+                                          .hoveredPart = hoveredPart_});
         }
-        if (!track) break;
-        const bool selected = isSelected(item);
-        paintSurface(painter, layout.surface, selected, hovered, selected && hasFocus());
-        const QString title = plain(track->title);
-        paintArtwork(painter, layout.artwork, track->artworkURL, title);
-        if (hovered && hoveredPart_ == Part::play) {
-            painter.save();
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(0, 0, 0, 140));
-            painter.drawRoundedRect(layout.artwork, 6, 6);
-            tamsel::SymbolPainter::paint(painter, layout.artwork.adjusted(9, 9, -9, -9), QStringLiteral("play.fill"),
-                                         QColor(SessionColors::brightText), tamsel::PaintCache::of(this));
-            painter.restore();
-        }
-        const QFont body = SidebarRowLayout::bodyFont();
-        const QFont callout = SidebarRowLayout::calloutFont();
-        const double titleHeight = QFontMetricsF(body).height();
-        const double calloutHeight = QFontMetricsF(callout).height();
-        double y = layout.text.top();
-        drawElided(painter, QRectF(layout.text.left(), y, layout.text.width(), titleHeight), title, body, QColor(SessionColors::brightText));
-        y += titleHeight + 4;
-        drawElided(painter, QRectF(layout.text.left(), y, layout.text.width(), calloutHeight), plain(track->artist),
-                   callout, QColor(SessionColors::mutedText));
-        if (!item.metadata.isEmpty()) {
-            y += calloutHeight + 4 + 8;
-            drawElided(painter, QRectF(layout.text.left(), y, layout.text.width(), calloutHeight), item.metadata, callout,
-                       QColor(SessionColors::glyphGrey));
-        }
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (hovered && hoveredPart_ == Part::more) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(SessionStyles::quietFill({.hovered = true}));
-            painter.drawRoundedRect(layout.more, 8, 8);
-        }
-        tamsel::SymbolPainter::paint(painter, layout.more.adjusted(8, 8, -8, -8), QStringLiteral("ellipsis"),
-                                     QColor(SessionColors::inactiveIconGrey), tamsel::PaintCache::of(this));
-        painter.restore();
         break;
-    }
-    case Kind::stationHeader: {
-        const auto station = parts_.models.playingStation();
-        if (!station) break;
-        const QString title = plain(station->title);
-        paintArtwork(painter, layout.artwork, station->artworkURL, title);
-        const QFont body = SidebarRowLayout::bodyFont();
-        const double titleHeight = QFontMetricsF(body).height();
-        drawElided(painter, QRectF(layout.text.left(), layout.text.top(), layout.text.width(), titleHeight), title, body,
-                   QColor(SessionColors::brightText));
-        drawElided(painter,
-                   QRectF(layout.text.left(), layout.text.top() + titleHeight + 4, layout.text.width(),
-                          QFontMetricsF(SidebarRowLayout::calloutFont()).height()),
-                   tr("Chosen by Apple"), SidebarRowLayout::calloutFont(), QColor(SessionColors::mutedText));
+    case Kind::stationHeader:
+        if (const auto station = parts_.models.playingStation()) {
+            SidebarStationHeaderPainter::paint(painter, context, layout, plain(station->title), tr("Chosen by Apple"),
+                                               pictureFor(layout.artwork, station->artworkURL));
+        }
         break;
-    }
     case Kind::footer:
-    case Kind::stationTail: paintFooter(painter, item, layout, footerOf(item)); break;
+    case Kind::stationTail:
+        SidebarFooterPainter::paint(painter, context, layout, footerOf(item), item.kind == Kind::footer,
+                                    hoveredPart_ == Part::toggle);
+        break;
     }
-    if (index == dropTarget_) {
-        const SessionAccentPalette accent = SessionTheme::paletteOf(this);
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (dropTargetKind_ == DropKind::music) {
-            painter.setPen(QPen(accent.color(), 2));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(layout.surface.adjusted(1, 1, -1, -1), 8, 8);
-        } else if (dropTargetKind_ != DropKind::none) {
-            painter.fillRect(QRectF(rect.left(), rect.top(), rect.width() - SidebarRowLayout::trailingMargin, 2),
-                             accent.color());
-        }
-        painter.restore();
+    if (index == dropTarget_ && dropTargetKind_ != DropKind::none) {
+        SidebarDropMarkPainter::paint(painter, context, layout, rect, dropTargetKind_ == DropKind::music);
     }
+}
+
+std::optional<SidebarPlaylistRowPainter::Row> SidebarListView::playlistRow(const SidebarItem& item,
+                                                                           const SidebarRowLayout& layout) {
+    const UserSnapshot& snapshot = parts_.models.snapshot();
+    SidebarPlaylistRowPainter::Row row;
+    std::optional<URL> artwork;
+    if (item.kind == Kind::localPlaylist) {
+        if (item.index >= snapshot.playlists.size()) return std::nullopt;
+        const LocalPlaylist& playlist = snapshot.playlists[item.index];
+        row.title = plain(playlist.name);
+        if (!playlist.entries.empty()) artwork = playlist.entries.front().track.artworkURL;
+        row.count = playlist.entries.size();
+    } else {
+        if (item.index >= snapshot.libraryResources.size()) return std::nullopt;
+        const MusicResource& resource = snapshot.libraryResources[item.index];
+        row.title = plain(resource.title);
+        artwork = resource.artworkURL;
+    }
+    row.artwork = pictureFor(layout.artwork, artwork);
+    row.selected = isSelected(item);
+    row.focused = isFocusedPlaylist(item);
+    return row;
 }
 
 void SidebarListView::paintEvent(QPaintEvent*) {
@@ -538,6 +336,11 @@ void SidebarListView::paintEvent(QPaintEvent*) {
         paintItem(painter, i, rect);
         ++lastPaintedItems_;
     }
+}
+
+void SidebarListView::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LocaleChange) takeTypeMetrics();
 }
 
 void SidebarListView::resizeEvent(QResizeEvent* event) {
@@ -811,12 +614,11 @@ QString SidebarListView::toolTipAt(const QPoint& point) const {
     const std::optional<Track> track = shownTrack(item);
     if (!track) return {};
     if (part == Part::more) return format(tr("Actions for %@"), {plain(track->title)});
-    // The lines as painted: the title, the credit, then the note 8 points further down.
-    const double titleHeight = QFontMetricsF(SidebarRowLayout::bodyFont()).height();
-    const double calloutHeight = QFontMetricsF(SidebarRowLayout::calloutFont()).height();
-    const double y = point.y() - layout.text.top();
-    if (!item.metadata.isEmpty() && y >= titleHeight + 4 + calloutHeight + 4) return item.metadata;
-    if (y >= titleHeight + 4 && y < titleHeight + 4 + calloutHeight) return plain(track->artist);
+    // The lines as painted: below the credit's line the note, in the credit's line the credit.
+    if (!layout.note.isEmpty() && point.y() >= layout.credit.bottom() + metrics_.points(SidebarRowLayout::lineSpacing)) {
+        return item.metadata;
+    }
+    if (point.y() >= layout.credit.top() && point.y() < layout.credit.bottom()) return plain(track->artist);
     return plain(track->title);
 }
 
@@ -962,7 +764,7 @@ void SidebarListView::startDrag(int index) {
         auto* drag = new QDrag(this);
         drag->setMimeData(data);
         // The drag picture: the playlist symbol and its name on one line, at most 240 points wide.
-        const QFont body = SidebarRowLayout::bodyFont();
+        const QFont body = metrics_.body;
         const QFontMetricsF metrics(body);
         const QString name = metrics.elidedText(plain(playlist.name), Qt::ElideRight, 240 - 24 - 16 - 6);
         const QSizeF size(std::min(240.0, 16 + 6 + metrics.horizontalAdvance(name) + 24) , metrics.height() + 24);

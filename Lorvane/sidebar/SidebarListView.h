@@ -17,6 +17,7 @@
 #include "Lorvane/sidebar/SidebarItem.h"
 #include "Lorvane/sidebar/SidebarModels.h"
 #include "Lorvane/sidebar/SidebarRowLayout.h"
+#include "Lorvane/sidebar/SidebarRowPainters.h"
 #include "Lorvane/tracks/ArtworkLoader.h"
 #include "Lorvane/tracks/PaintedArtwork.h"
 #include "Lorvane/tracks/TrackRowModels.h"
@@ -53,6 +54,8 @@ public:
     QRect itemRect(int index) const;  // in the viewport
     int itemAt(const QPoint& point) const;
     SidebarRowLayout layoutOf(int index) const;
+    // The type metrics the rows are laid out and painted with, taken from the list's font.
+    const SidebarRowMetrics& metrics() const { return metrics_; }
     int lastPaintedItems() const { return lastPaintedItems_; }
     void scrollToItem(int index);
 
@@ -92,6 +95,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -110,11 +114,12 @@ private:
     enum class DropKind { none, playlist, music, queue };
     DropKind dropKind(int index, const QMimeData* data) const;
     void relayout();
+    void takeTypeMetrics();
+    // The space above the playlists tab's Apple Music section.
+    double sectionSpacing() const { return metrics_.points(16); }
     void paintItem(QPainter& painter, int index, const QRectF& rect);
-    void paintSurface(QPainter& painter, const QRectF& rect, bool selected, bool hovered, bool focused);
-    void paintArtwork(QPainter& painter, const QRectF& rect, const std::optional<URL>& url, const QString& title);
-    void paintFooter(QPainter& painter, const SidebarItem& item, const SidebarRowLayout& layout,
-                     const ContinuationFooterState& footer);
+    const QImage* pictureFor(const QRectF& rect, const std::optional<URL>& url);
+    std::optional<SidebarPlaylistRowPainter::Row> playlistRow(const SidebarItem& item, const SidebarRowLayout& layout);
     void startDrag(int index);
     void showMenu(int index, const QPoint& globalPosition);
     ContinuationFooterState footerOf(const SidebarItem& item) const;
@@ -126,6 +131,7 @@ private:
     QString playlistTitle(const SidebarItem& item) const;
 
     Parts parts_;
+    SidebarRowMetrics metrics_ = SidebarRowMetrics::standard();
     std::vector<SidebarItem> items_;
     std::vector<double> offsets_;  // the top of each item, and the total height last
     std::size_t upcomingStart_ = 0;

@@ -16,6 +16,12 @@ SidebarTabButton::SidebarTabButton(QString symbol, QWidget* parent) : QAbstractB
     setFocusPolicy(Qt::TabFocus);
 }
 
+void SidebarTabButton::setSide(int side) {
+    if (size() == QSize(side, side)) return;
+    setFixedSize(side, side);
+    update();
+}
+
 void SidebarTabButton::setSelected(bool selected) {
     if (selected_ == selected) return;
     selected_ = selected;
@@ -40,7 +46,8 @@ void SidebarTabButton::paintEvent(QPaintEvent*) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), height() / 2.0 - 1, height() / 2.0 - 1);
     }
-    const double side = 16;
+    // The symbol takes half the square, as 16 points do in 32.
+    const double side = height() / 2.0;
     tamsel::SymbolPainter::paint(painter, QRectF((width() - side) / 2, (height() - side) / 2, side, side), symbol_,
                                  symbolColor(), tamsel::PaintCache::of(this));
 }

@@ -1,4 +1,4 @@
-// One tab of the sidebar's strip: a symbol in a 32-point square over the navigation capsule, drawn
+// One tab of the sidebar's strip: a symbol in a square (32 points at the default text size) over the navigation capsule, drawn
 // in the accent colour while its list is the chosen one and in the quiet grey otherwise.
 #pragma once
 
@@ -15,8 +15,10 @@ public:
     void setSelected(bool selected);
     bool isSelected() const { return selected_; }
     QColor symbolColor() const;
+    // The side of the square: 32 points at the default text size, larger with the text.
+    void setSide(int side);
 
-    QSize sizeHint() const override { return {32, 32}; }
+    QSize sizeHint() const override { return size(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -3,15 +3,22 @@
 
 #include <QHBoxLayout>
 
+#include <QEvent>
+
 #include <algorithm>
+#include <cmath>
 
 #include "Lorvane/sidebar/SidebarContentState.h"
+#include "Lorvane/sidebar/SidebarRowLayout.h"
 #include "Lorvane/views/NavigationTitles.h"
 #include "Lorvane/views/SessionSeparator.h"
 
 namespace lorvane {
 
 namespace {
+
+constexpr int tabSpacing = 16;
+constexpr double buttonSide = 32;
 
 QString symbolOf(SidebarSection section) {
     switch (section) {
@@ -28,9 +35,18 @@ QString symbolOf(SidebarSection section) {
 }  // namespace
 
 SidebarTabs::SidebarTabs(QWidget* parent) : QWidget(parent) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(16);
+    outer_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    outer_->setContentsMargins(0, 0, 0, 0);
+    outer_->setSpacing(tabSpacing);
+    QHBoxLayout* row = nullptr;
+    const auto newRow = [this, &row] {
+        row = new QHBoxLayout();
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(tabSpacing);
+        outer_->addLayout(row);
+        outer_->setAlignment(row, Qt::AlignLeft | Qt::AlignVCenter);
+    };
+    newRow();
     for (SidebarSection section : SidebarContentState::tabOrder()) {
         if (section == SidebarSection::liked) {
             divider_ = new QWidget(this);
@@ -39,7 +55,8 @@ SidebarTabs::SidebarTabs(QWidget* parent) : QWidget(parent) {
             line->setContentsMargins(0, 0, 0, 0);
             line->addWidget(new SessionSeparator(true, 0.5, divider_));
             divider_->setAccessibleName(QString());
-            row->addWidget(divider_, 0, Qt::AlignVCenter);
+            outer_->addWidget(divider_, 0, Qt::AlignVCenter);
+            newRow();
         }
         auto* button = new SidebarTabButton(symbolOf(section), this);
         button->setToolTip(title(section));
@@ -50,7 +67,29 @@ SidebarTabs::SidebarTabs(QWidget* parent) : QWidget(parent) {
         row->addWidget(button);
         buttons_.push_back(button);
     }
-    row->addStretch(1);
+    outer_->addStretch(1);
+    arrange();
+}
+
+void SidebarTabs::arrange() {
+    const double scale = SidebarRowMetrics::typeScaleOf(font());
+    double side = std::round(buttonSide * scale);
+    const auto count = double(buttons_.size());
+    const bool fits = width() <= 0 || count * side + count * tabSpacing + divider_->width() <= width();
+    if (!fits) side = std::min(side, std::floor((width() - (count / 2 - 1) * tabSpacing) / (count / 2)));
+    for (SidebarTabButton* button : buttons_) button->setSide(int(std::max(buttonSide, side)));
+    outer_->setDirection(fits ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    divider_->setVisible(fits);
+}
+
+void SidebarTabs::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) arrange();
+}
+
+void SidebarTabs::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrange();
 }
 
 SidebarTabButton& SidebarTabs::button(SidebarSection section) {

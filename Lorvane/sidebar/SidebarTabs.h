@@ -1,7 +1,10 @@
 // The strip of six symbol buttons that chooses the sidebar's list: playlists, up next and
 // history, a divider, then liked, resting and disliked. The choice is the navigation model's.
+// The buttons grow with the text; when six no longer fit the width, the three taste tabs go on a
+// second line under the three list tabs.
 #pragma once
 
+#include <QBoxLayout>
 #include <QWidget>
 
 #include <vector>
@@ -22,11 +25,20 @@ public:
     // The buttons in their order on screen.
     const std::vector<SidebarTabButton*>& buttons() const { return buttons_; }
     QWidget& divider() { return *divider_; }
+    bool isStacked() const { return outer_->direction() == QBoxLayout::TopToBottom; }
 
 signals:
     void chosen(SidebarSection section);
 
+protected:
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Sizes the buttons for the text size and sets them on one or two lines for the width.
+    void arrange();
+
+    QBoxLayout* outer_ = nullptr;
     std::vector<SidebarTabButton*> buttons_;
     QWidget* divider_ = nullptr;
 };

@@ -393,6 +393,45 @@ TEST(SessionSidebar, TheQueueIsVirtualWhateverItsLength) {
     EXPECT_LT(manyPainted, 20);
 }
 
+// The scene's larger text reaches the sidebar as a larger font: its rows, headings and tabs follow it.
+TEST(SessionSidebar, RowsHeadingsAndTabsGrowWithTheSidebarsFontAndGroupHeadingsWrap) {
+    Fixture f;
+    f.models.user.playlists = {test::playlist("Rock"), test::playlist("Jazz")};
+    f.rows.playlists = f.models.user.playlists;
+    f.show();
+    const int heading = f.first(Kind::groupHeading);
+    const int row = f.first(Kind::localPlaylist);
+    ASSERT_GE(heading, 0);
+    ASSERT_EQ(row, heading + 1);
+    EXPECT_EQ(f.list().itemRect(heading).height(), 32);
+    EXPECT_EQ(f.list().itemRect(row).height(), 48);
+    const int headerHeight = f.sidebar->heading().height();
+
+    QFont larger = QApplication::font();
+    if (larger.pixelSize() > 0) {
+        larger.setPixelSize(larger.pixelSize() * 3);
+    } else {
+        larger.setPointSizeF(larger.pointSizeF() * 3);
+    }
+    f.sidebar->setFont(larger);
+    QCoreApplication::processEvents();
+    EXPECT_GE(f.list().itemRect(row).height(), 3 * 48);
+    // At three times the size "Lorvane playlists" and its count no longer fit on one line.
+    EXPECT_GT(f.list().itemRect(heading).height(), 3 * 32) << "the group heading wraps";
+    EXPECT_EQ(f.list().itemRect(row).top(), f.list().itemRect(heading).bottom() + 1) << "the rows follow the heading";
+    EXPECT_GE(f.sidebar->heading().height(), 3 * headerHeight);
+    // Six tabs three times as large do not fit 320 points: the taste tabs take a second line.
+    EXPECT_TRUE(f.sidebar->tabs().isStacked());
+    EXPECT_GT(f.sidebar->tabs().buttons().front()->width(), 2 * 32);
+    EXPECT_LE(3 * f.sidebar->tabs().buttons().front()->width() + 2 * 16, f.sidebar->width());
+
+    f.sidebar->setFont(QApplication::font());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.list().itemRect(row).height(), 48) << "back at the default size";
+    EXPECT_FALSE(f.sidebar->tabs().isStacked());
+    EXPECT_EQ(f.sidebar->tabs().buttons().front()->size(), QSize(32, 32));
+}
+
 }  // namespace
 }  // namespace session_sidebar_test
 }  // namespace lorvane
