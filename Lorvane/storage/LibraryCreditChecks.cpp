@@ -29,14 +29,21 @@ std::string LibraryCreditChecks::dateIdentity(std::int64_t number) { return std:
 std::string LibraryCreditChecks::songsIdentity(std::int64_t number) { return std::to_string(number) + ":songs"; }
 
 LibraryCreditChecks LibraryCreditChecks::load(StoreContext& context) {
+    std::vector<LoadedRow> rows;
+    for (StoreContext::EntityRow& row : context.fetchRows(areaText)) {
+        rows.push_back({row.record.position, std::move(row.record.identity), std::move(row.record.payload)});
+    }
+    return load(rows);
+}
+
+LibraryCreditChecks LibraryCreditChecks::load(const std::vector<LoadedRow>& rows) {
     LibraryCreditChecks checks;
-    for (const StoreContext::EntityRow& row : context.fetchRows(areaText)) {
-        const StorageEntityRecord& record = row.record;
-        Check& check = checks.checks_[record.position];
-        if (record.identity == dateIdentity(record.position)) {
-            check.date = record.payload == "null" ? std::nullopt : std::optional<Date>(json::decodeText<Date>(record.payload));
-        } else if (record.identity == songsIdentity(record.position)) {
-            check.songs = json::decodeText<std::vector<std::string>>(record.payload);
+    for (const LoadedRow& row : rows) {
+        Check& check = checks.checks_[row.position];
+        if (row.identity == dateIdentity(row.position)) {
+            check.date = row.payload == "null" ? std::nullopt : std::optional<Date>(json::decodeText<Date>(row.payload));
+        } else if (row.identity == songsIdentity(row.position)) {
+            check.songs = json::decodeText<std::vector<std::string>>(row.payload);
         }
     }
     return checks;

@@ -12,6 +12,7 @@
 
 #include "LorvaneCore/foundation/Date.h"
 #include "LorvaneCore/model/Track.h"
+#include "Lorvane/storage/LoadedRow.h"
 
 namespace lorvane {
 
@@ -27,6 +28,8 @@ public:
 
     // The checks the store's rows hold (none in a store written before they existed).
     static LibraryCreditChecks load(StoreContext& context);
+    // The same from rows of the checks' area already read, by position.
+    static LibraryCreditChecks load(const std::vector<LoadedRow>& rows);
     // Gives the songs named by a check its date; every other song keeps its row's.
     void apply(std::vector<Track>& library) const;
 

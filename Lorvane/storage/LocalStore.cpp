@@ -1,6 +1,11 @@
 // Load, save by difference inside one transaction, the journal in the metadata row, and reset.
 #include "Lorvane/storage/LocalStore.h"
 
+#include <algorithm>
+#include <exception>
+#include <iterator>
+#include <thread>
+
 #include "Lorvane/storage/AreaRowWriter.h"
 #include "Lorvane/storage/CoderError.h"
 #include "Lorvane/storage/LorvaneStoreSchema.h"
@@ -37,6 +42,57 @@ Database openDatabase(const LocalStore::Location& location) {
     return database;
 }
 
+template <class Element>
+void decodeStretch(const std::vector<LoadedRow>& rows, std::size_t begin, std::size_t end, std::vector<Element>& into) {
+    into.reserve(into.size() + (end - begin));
+    for (std::size_t index = begin; index < end; ++index) into.push_back(json::decodeText<Element>(rows[index].payload));
+}
+
+// A long list (the library, the history) is decoded in a few stretches at once: at start the
+// user waits for it. The error reported is still the first failing row's in list order.
+template <class Element>
+std::vector<Element> decodeRows(const std::vector<LoadedRow>& rows) {
+    constexpr std::size_t rowsPerStretch = 4096;
+    constexpr std::size_t mostStretches = 4;
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t stretches = std::min({(rows.size() + rowsPerStretch - 1) / rowsPerStretch, cores, mostStretches});
+    std::vector<Element> elements;
+    if (stretches <= 1) {
+        decodeStretch(rows, 0, rows.size(), elements);
+        return elements;
+    }
+    std::vector<std::vector<Element>> parts(stretches);
+    std::vector<std::exception_ptr> failures(stretches);
+    const auto decodePart = [&](std::size_t part) {
+        try {
+            decodeStretch(rows, rows.size() * part / stretches, rows.size() * (part + 1) / stretches, parts[part]);
+        } catch (...) {
+            failures[part] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        helpers.reserve(stretches - 1);
+        for (std::size_t part = 1; part < stretches; ++part) helpers.emplace_back(decodePart, part);
+        decodePart(0);
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) std::rethrow_exception(failure);
+    }
+    elements.reserve(rows.size());
+    for (auto& part : parts) std::move(part.begin(), part.end(), std::back_inserter(elements));
+    return elements;
+}
+
+template <class Element>
+std::vector<Element> loadArea(const std::vector<LoadedRow>& rows) {
+    std::unordered_set<std::string_view> identities;
+    identities.reserve(rows.size());
+    for (const auto& row : rows) identities.insert(row.identity);
+    if (identities.size() < rows.size()) throw LocalStore::StoreError(LocalStore::StoreError::Case::duplicateSnapshots);
+    return decodeRows<Element>(rows);
+}
+
 UserSnapshot emptySnapshot() {
     UserSnapshot snapshot;
     snapshot.schemaVersion = UserSnapshot::currentSchemaVersion;
@@ -61,20 +117,6 @@ std::optional<LocalStore::Metadata> LocalStore::fetchMetadata(bool withJournal) 
     return Metadata{std::move(rows.front())};
 }
 
-template <class Element>
-std::vector<Element> LocalStore::loadArea(StorageArea area) {
-    const auto rows = context_->fetchRows(area);
-    std::unordered_set<std::string_view> identities;
-    identities.reserve(rows.size());
-    for (const auto& row : rows) identities.insert(row.record.identity);
-    if (identities.size() < rows.size()) throw StoreError(StoreError::Case::duplicateSnapshots);
-
-    std::vector<Element> elements;
-    elements.reserve(rows.size());
-    for (const auto& row : rows) elements.push_back(json::decodeText<Element>(row.record.payload));
-    return elements;
-}
-
 std::shared_ptr<const UserSnapshot> LocalStore::loadShared() {
     lastSnapshot_.reset();
     rowsVersion_.reset();
@@ -84,12 +126,17 @@ std::shared_ptr<const UserSnapshot> LocalStore::loadShared() {
     if (metadata && metadata->row.record.schemaVersion != UserSnapshot::currentSchemaVersion) {
         throw StoreError(StoreError::Case::unsupportedVersion, metadata->row.record.schemaVersion);
     }
+    std::vector<std::string_view> areas;
+    forEachStorageArea([&](StorageArea area, auto) { areas.push_back(rawValue(area)); });
+    areas.push_back(LibraryCreditChecks::areaText);
+    const auto rows = context_->fetchLoadedRows(areas);
     auto snapshot = std::make_shared<UserSnapshot>(emptySnapshot());
-    forEachStorageArea([&](StorageArea area, auto member) {
+    std::size_t next = 0;
+    forEachStorageArea([&](StorageArea, auto member) {
         using List = std::remove_reference_t<decltype((*snapshot).*member)>;
-        (*snapshot).*member = loadArea<typename List::value_type>(area);
+        (*snapshot).*member = loadArea<typename List::value_type>(rows[next++]);
     });
-    creditChecks_ = LibraryCreditChecks::load(*context_);
+    creditChecks_ = LibraryCreditChecks::load(rows.back());
     if (creditChecks_.checkCount() > 0) creditChecks_.apply(snapshot->library.edit());
     if (metadata) snapshot->librarySyncedAt = metadata->row.record.librarySyncedAt;
     if (!DiscoveryChoice::areValid(snapshot->discoveryChoices)) throw CoderError(CoderError::Case::coderReadCorrupt);

@@ -115,8 +115,6 @@ private:
     struct Metadata;
     // Without the journal unless `withJournal`: it can be megabytes long.
     std::optional<Metadata> fetchMetadata(bool withJournal = false);
-    template <class Element>
-    std::vector<Element> loadArea(StorageArea area);
     using Changed = std::array<bool, RawValues<StorageArea>::cases.size()>;
     // Writes the rows and the journal of a save in one transaction; answers which lists differed.
     Changed writeSnapshot(const UserSnapshot& snapshot, std::optional<UserCloudJournal> journal);

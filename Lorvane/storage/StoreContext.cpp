@@ -1,6 +1,8 @@
 // The store's SQL: prepared once per context, each statement reset after use.
 #include "Lorvane/storage/StoreContext.h"
 
+#include <algorithm>
+
 #include "Platform/sqlite/Blob.h"
 
 namespace lorvane {
@@ -37,6 +39,7 @@ StoreContext::StoreContext(platform::sqlite::Database database)
                                     "FROM StorageEntityRecord WHERE area = ? ORDER BY position")),
       selectRowPlaces_(database_.prepare(
           "SELECT rowid, identity, position FROM StorageEntityRecord WHERE area = ? ORDER BY position")),
+      selectAllRows_(database_.prepare("SELECT area, position, identity, payload FROM StorageEntityRecord NOT INDEXED")),
       selectRowPlacesByIdentity_(database_.prepare(
           "SELECT rowid, identity, position FROM StorageEntityRecord WHERE area = ? AND identity = ?")),
       insertEntity_(database_.prepare("INSERT INTO StorageEntityRecord (key, area, identity, position, occurredAt, "
@@ -100,6 +103,24 @@ std::vector<StoreContext::RowPlace> StoreContext::fetchRowPlaces(StorageArea are
     std::vector<RowPlace> rows;
     while (selectRowPlaces_.step()) {
         rows.push_back({selectRowPlaces_.int64(0), selectRowPlaces_.text(1), selectRowPlaces_.int64(2)});
+    }
+    return rows;
+}
+
+std::vector<std::vector<LoadedRow>> StoreContext::fetchLoadedRows(const std::vector<std::string_view>& areas) {
+    ResetAfter reset{selectAllRows_};
+    std::vector<std::vector<LoadedRow>> rows(areas.size());
+    while (selectAllRows_.step()) {
+        const auto wanted = std::find(areas.begin(), areas.end(), selectAllRows_.bytes(0));
+        if (wanted == areas.end()) continue;
+        rows[static_cast<std::size_t>(wanted - areas.begin())].push_back(
+            {selectAllRows_.int64(1), selectAllRows_.text(2), selectAllRows_.text(3)});
+    }
+    // Rows are written in position order, so the table mostly holds them sorted already.
+    // Stable: rows of one position stay in row order, as the position index keeps them.
+    const auto byPosition = [](const LoadedRow& a, const LoadedRow& b) { return a.position < b.position; };
+    for (auto& list : rows) {
+        if (!std::is_sorted(list.begin(), list.end(), byPosition)) std::stable_sort(list.begin(), list.end(), byPosition);
     }
     return rows;
 }

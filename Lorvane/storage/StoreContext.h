@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "Lorvane/storage/LoadedRow.h"
 #include "Lorvane/storage/StorageArea.h"
 #include "Lorvane/storage/StorageEntityRecord.h"
 #include "Lorvane/storage/StorageMetadataRecord.h"
@@ -53,6 +54,10 @@ public:
     // The same for rows of an area text that no list of the snapshot has.
     std::vector<EntityRow> fetchRows(std::string_view areaText);
     std::vector<RowPlace> fetchRowPlaces(StorageArea area);
+    // The rows of each of `areas`, each list by position ascending (ties in row order), as
+    // fetchRows orders them; rows of other areas are passed over. Read in one pass through the
+    // table in its own order: walking the position index costs a lookup in the table per row.
+    std::vector<std::vector<LoadedRow>> fetchLoadedRows(const std::vector<std::string_view>& areas);
     // The rows of one area with this identity (more than one only in a damaged store).
     std::vector<RowPlace> fetchRowPlaces(StorageArea area, std::string_view identity);
 
@@ -84,6 +89,7 @@ private:
     platform::sqlite::Statement selectMetadataWithoutJournal_;
     platform::sqlite::Statement selectRows_;
     platform::sqlite::Statement selectRowPlaces_;
+    platform::sqlite::Statement selectAllRows_;
     platform::sqlite::Statement selectRowPlacesByIdentity_;
     platform::sqlite::Statement insertEntity_;
     platform::sqlite::Statement insertMetadata_;

@@ -5,7 +5,10 @@
 
 #include "LorvaneCore/storage/RebuildUserSnapshot.h"
 #include "LorvaneCore/storage/UserCloudJournal.h"
+#include "Lorvane/storage/LibraryCreditChecks.h"
 #include "Lorvane/storage/LocalStore.h"
+#include "Lorvane/storage/StorageAreaElements.h"
+#include "Lorvane/storage/StoreContext.h"
 #include "LargeUser.h"
 
 namespace lorvane {
@@ -20,6 +23,27 @@ void BM_LoadLargeSnapshot(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(store.load());
 }
 BENCHMARK(BM_LoadLargeSnapshot)->Unit(benchmark::kMillisecond);
+
+// The read alone, without decoding: the rows of every area a load reads. Argument 0 walks each
+// area's position index (a lookup in the table per row); 1 reads the table once in its own order,
+// as the load does.
+void BM_ReadLargeSnapshotRows(benchmark::State& state) {
+    Folder folder;
+    LocalStore(LocalStore::Location::folder(folder.path())).save(large());
+    StoreContext context(platform::sqlite::Database::openFile(folder.path() / LocalStore::fileName));
+    std::vector<std::string_view> areas;
+    forEachStorageArea([&](StorageArea area, auto) { areas.push_back(rawValue(area)); });
+    areas.push_back(LibraryCreditChecks::areaText);
+    const bool inTableOrder = state.range(0) == 1;
+    for (auto _ : state) {
+        if (inTableOrder) {
+            benchmark::DoNotOptimize(context.fetchLoadedRows(areas));
+        } else {
+            for (std::string_view area : areas) benchmark::DoNotOptimize(context.fetchRows(area));
+        }
+    }
+}
+BENCHMARK(BM_ReadLargeSnapshotRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_SaveLargeSnapshotIntoEmptyStore(benchmark::State& state) {
     for (auto _ : state) {

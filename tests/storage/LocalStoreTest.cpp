@@ -2,6 +2,7 @@
 // journal it keeps beside the rows, and the in-memory variant.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -9,6 +10,7 @@
 #include "Lorvane/storage/CoderError.h"
 #include "Platform/FileSystemError.h"
 #include "Platform/sqlite/SQLiteError.h"
+#include "Platform/sqlite/Transaction.h"
 #include "StoreTestSupport.h"
 
 namespace lorvane {
@@ -159,6 +161,68 @@ TEST_F(LocalStoreTest, RepeatedIdentitiesAreConflictingRecords) {
               StoreError(StoreError::Case::duplicateSnapshots));
     EXPECT_TRUE(log.entries().empty());
     EXPECT_EQ(folder.open()->load(), sampleSnapshot());
+}
+
+// The load reads the table in its own order, not through the position index: rows whose places
+// changed after they were written, and rows of an area no list has, must not change its answer.
+TEST_F(LocalStoreTest, ListsLoadInPositionOrderWhateverOrderTheTableHoldsThem) {
+    UserSnapshot written = sampleSnapshot();
+    for (int n = 4; n <= 9; ++n) written.library.push_back(song(n));
+    written.history.push_back(session(3));
+    store->save(written);
+    auto database = folder.inspect();
+    database.execute("UPDATE StorageEntityRecord SET position = 8 - position WHERE area = 'library'");
+    database.execute("UPDATE StorageEntityRecord SET position = 2 - position WHERE area = 'history'");
+    database.execute("UPDATE StorageEntityRecord SET position = 1 - position WHERE area = 'playlists'");
+    // Inserted last, it lands at the end of the table but stands first.
+    database.execute("UPDATE StorageEntityRecord SET position = 1 WHERE area = 'pins'");
+    auto insertPin = database.prepare("INSERT INTO StorageEntityRecord (key, area, identity, position, payload) "
+                                      "VALUES ('pins:album:catalog:8', 'pins', 'album:catalog:8', 0, ?)");
+    insertPin.bindBlob(1, json::encodeText(pin(8))).run();
+    database.execute("INSERT INTO StorageEntityRecord (key, area, identity, position, payload) "
+                     "VALUES ('laterArea:x', 'laterArea', 'x', 0, 'not JSON')");
+
+    UserSnapshot expected = written;
+    std::reverse(expected.library.edit().begin(), expected.library.edit().end());
+    std::reverse(expected.history.edit().begin(), expected.history.edit().end());
+    std::reverse(expected.playlists.edit().begin(), expected.playlists.edit().end());
+    expected.pins = {pin(8), pin(1)};
+    EXPECT_EQ(folder.open()->load(), expected);
+}
+
+// A long list is decoded in stretches at once: it comes back whole and in order, and of two bad
+// rows in different stretches the first in the list is the one reported.
+TEST_F(LocalStoreTest, ALongListLoadsInOrderAndReportsItsFirstBadRow) {
+    constexpr int songs = 10'000;
+    UserSnapshot written = sampleSnapshot();
+    store->save(written);
+    auto database = folder.inspect();
+    {
+        // Written straight into the table: a save of this many songs is slow under the sanitizers.
+        platform::sqlite::Transaction transaction(database);
+        auto insert = database.prepare("INSERT INTO StorageEntityRecord (key, area, identity, position, payload) "
+                                       "VALUES (?, 'library', ?, ?, ?)");
+        for (int n = static_cast<int>(written.library.size()) + 1; n <= songs; ++n) {
+            const std::string identity = resourceIdentity(songID(n));
+            insert.bind(1, "library:" + identity).bind(2, identity).bind(3, std::int64_t{n - 1});
+            insert.bindBlob(4, json::encodeText(song(n))).run();
+            written.library.push_back(song(n));
+        }
+        transaction.commit();
+    }
+    EXPECT_EQ(folder.open()->load(), written);
+
+    // In three stretches the later bad row is the first row of the last one, and the earlier is
+    // near the end of the first: the later is met first.
+    database.execute("UPDATE StorageEntityRecord SET payload = '{\"title\": \"x\"}' WHERE area = 'library' AND position = 6666");
+    database.execute("UPDATE StorageEntityRecord SET payload = '{\"id\": 7}' WHERE area = 'library' AND position = 3300");
+    try {
+        folder.open()->load();
+        ADD_FAILURE() << "loaded a library with bad rows";
+    } catch (const json::DecodingError& error) {
+        EXPECT_EQ(error.errorCase(), json::DecodingError::Case::typeMismatch);
+        EXPECT_EQ(error.codingPathText(), "id");
+    }
 }
 
 TEST_F(LocalStoreTest, InvalidDiscoveryChoicesAreCoderErrors) {
