@@ -8,13 +8,20 @@ async::Task<void> AppLifecycle::launch() {
     // Returns at once: the check runs as a task of its own and never holds up the start.
     if (updates_) updates_->checkIfDue();
     co_await model_.start();
-    if (!model_.access().isAuthorized() || !model_.userData().settingsLoaded()) co_return;
+    AppState& state = model_.state();
+    if (!model_.access().isAuthorized() || !model_.userData().settingsLoaded()) {
+        state.setLaunchSyncSettled(true);
+        co_return;
+    }
     Library& library = model_.library();
     if (!library.hasImportedLibrary()) {
         library.startImport();
     } else if (model_.userData().settings().importLibrary) {
+        // Settled only once the refresh has ended: the refresh marks itself as syncing a turn
+        // after it is asked for, and what it hides must not show in between.
         co_await library.sync();
     }
+    state.setLaunchSyncSettled(true);
 }
 
 void AppLifecycle::activate() {

@@ -106,22 +106,23 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
                                                           return sidebar;
                                                       },
                                                       .page = [this, &model](QWidget* parent) -> QWidget* {
-                                                          return new BrowseContent(
-                                                              BrowseContent::Parts{.navigation = model.navigation(),
-                                                                                   .search = model.search(),
-                                                                                   .library = model.library(),
+                                                          const SongPageParts page{.navigation = model.navigation(),
                                                                                    .userData = model.userData(),
                                                                                    .collections = model.collections(),
                                                                                    .access = model.access(),
-                                                                                   .explore = model.explore(),
                                                                                    .player = model.player(),
                                                                                    .songs = songRows_,
-                                                                                   .actions = contentPane_,
                                                                                    .executor = model.executor(),
                                                                                    .clock = model.clock(),
                                                                                    .artwork = &artwork_,
                                                                                    .drops = &drops_,
-                                                                                   .state = &model.state(),
+                                                                                   .state = &model.state()};
+                                                          return new BrowseContent(
+                                                              BrowseContent::Parts{.page = page,
+                                                                                   .search = model.search(),
+                                                                                   .library = model.library(),
+                                                                                   .explore = model.explore(),
+                                                                                   .actions = contentPane_,
                                                                                    .discovery = &discovery_},
                                                               parent);
                                                       },

@@ -52,14 +52,14 @@ QVBoxLayout* browseColumn(QWidget* widget, int spacing) {
 BrowseContent::BrowseContent(Parts parts, QWidget* parent)
     : QWidget(parent),
       parts_(parts),
-      cards_(parts.navigation, parts.collections, parts.userData, parts.executor, this) {
+      cards_(parts.page.navigation, parts.page.collections, parts.page.userData, parts.page.executor, this) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     scroll_ = new PageScrollArea(this);
     layout->addWidget(scroll_);
 
-    OpenPage& page = parts_.navigation.page();
-    BrowseList& list = parts_.navigation.list();
+    OpenPage& page = parts_.page.navigation.page();
+    BrowseList& list = parts_.page.navigation.list();
     auto schedule = [this] { coalesced_.schedule(); };
     for (auto signal : {&OpenPage::currentResourceChanged, &OpenPage::currentPlaylistIDChanged,
                         &OpenPage::browseCollectionChanged, &OpenPage::selectedCategoryChanged,
@@ -77,19 +77,20 @@ BrowseContent::BrowseContent(Parts parts, QWidget* parent)
     }
     for (auto signal : {&AccessState::isAuthorizedChanged, &AccessState::canPlayChanged,
                         &AccessState::musicAccessChanged}) {
-        connect(&parts_.access, signal, this, schedule);
+        connect(&parts_.page.access, signal, this, schedule);
     }
     connect(&parts_.explore, &Explore::isExploringChanged, this, schedule);
-    connect(&parts_.userData, &UserData::snapshotChanged, this, schedule);
+    connect(&parts_.page.userData, &UserData::snapshotChanged, this, schedule);
     // The home page's listening-history notice follows the stored envelope and its loading.
     for (auto signal : {&UserData::settingsChanged, &UserData::settingsEnvelopeChanged,
                         &UserData::settingsLoadedChanged}) {
-        connect(&parts_.userData, signal, this, schedule);
+        connect(&parts_.page.userData, signal, this, schedule);
     }
     for (auto signal : {&Library::importStatusChanged, &Library::isSyncingChanged, &Library::artistCreditsChanged}) {
         connect(&parts_.library, signal, this, schedule);
     }
-    connect(&parts_.player, &MusicPlaybackController::isPreparingChanged, this, schedule);
+    if (parts_.page.state) connect(parts_.page.state, &AppState::isLaunchSyncSettledChanged, this, schedule);
+    connect(&parts_.page.player, &MusicPlaybackController::isPreparingChanged, this, schedule);
     refresh();
 }
 
@@ -130,9 +131,9 @@ CollectionFilterBar* BrowseContent::filterBar() const {
 bool BrowseContent::showsSongs() const { return songList_ && songsBody_ && songsBody_->shown; }
 
 BrowsePageState::Inputs BrowseContent::inputs() {
-    OpenPage& page = parts_.navigation.page();
-    BrowseList& list = parts_.navigation.list();
-    const UserSnapshot& snapshot = parts_.userData.snapshot();
+    OpenPage& page = parts_.page.navigation.page();
+    BrowseList& list = parts_.page.navigation.list();
+    const UserSnapshot& snapshot = parts_.page.userData.snapshot();
     const auto& playlistID = page.currentPlaylistID();
     const bool storedPlaylist =
         playlistID && std::any_of(snapshot.playlists.begin(), snapshot.playlists.end(),
@@ -140,9 +141,9 @@ BrowsePageState::Inputs BrowseContent::inputs() {
     const auto& resource = page.currentResource();
     const auto& detail = page.resourceDetail();
     return BrowsePageState::Inputs{
-        .isSettled = startSettled(parts_.userData, parts_.access),
-        .isAuthorized = parts_.access.isAuthorized(),
-        .canPlay = parts_.access.canPlay(),
+        .isSettled = startSettled(parts_.page.userData, parts_.page.access),
+        .isAuthorized = parts_.page.access.isAuthorized(),
+        .canPlay = parts_.page.access.canPlay(),
         .isExploring = parts_.explore.isExploring(),
         .opensStoredPlaylist = storedPlaylist,
         .isHome = page.isHome(),
@@ -166,11 +167,11 @@ BrowsePageState::Inputs BrowseContent::inputs() {
 }
 
 BrowseContent::PageKey BrowseContent::pageKey(const BrowsePageState& s) const {
-    OpenPage& page = parts_.navigation.page();
+    OpenPage& page = parts_.page.navigation.page();
     // The Explore page is one block over its model, whatever section or entry it shows.
     PageKey key{.page = s.page, .scope = s.page == BrowsePageState::Page::explore ? std::string("explore") : page.scope()};
     if (s.page == BrowsePageState::Page::localPlaylist && page.currentPlaylistID()) {
-        const std::vector<LocalPlaylist>& stored = parts_.userData.snapshot().playlists;
+        const std::vector<LocalPlaylist>& stored = parts_.page.userData.snapshot().playlists;
         const auto shown = std::find_if(stored.begin(), stored.end(), [&page](const LocalPlaylist& playlist) {
             return playlist.id == *page.currentPlaylistID();
         });
@@ -225,7 +226,7 @@ void BrowseContent::applyNotices() {
         connectCard_ = card;
     }
     if (state_.availability && !availability_) {
-        const AccessState& access = parts_.access;
+        const AccessState& access = parts_.page.access;
         auto* notice = new PlaybackAvailabilityNotice(
             PlaybackAvailabilityNotice::Parts{.musicAccess = [&access] { return access.musicAccess(); },
                                               .refreshAccess = [this] { parts_.actions.refreshAccess(); }},
@@ -255,7 +256,7 @@ QWidget* BrowseContent::searchHeading(QWidget* parent) {
 
 CollectionFilterBar* BrowseContent::makeFilterBar(QWidget* parent) {
     auto* bar = new CollectionFilterBar(true, parent);
-    BrowseList& list = parts_.navigation.list();
+    BrowseList& list = parts_.page.navigation.list();
     connect(bar, &CollectionFilterBar::filterEdited, this,
             [&list](const QString& text) { list.applyBrowseFilter(text.toStdString()); });
     connect(bar, &CollectionFilterBar::sortChosen, this, [&list](BrowseSort sort) { list.setCollectionSort(sort); });
@@ -265,15 +266,15 @@ CollectionFilterBar* BrowseContent::makeFilterBar(QWidget* parent) {
 QWidget* BrowseContent::adoptHeading(QWidget* parent) {
     if (!heading_) {
         heading_ = new CollectionHeading(this);
-        BrowseList& list = parts_.navigation.list();
+        BrowseList& list = parts_.page.navigation.list();
         connect(&heading_->filters(), &CollectionFilterBar::filterEdited, this,
                 [&list](const QString& text) { list.applyBrowseFilter(text.toStdString()); });
         connect(&heading_->filters(), &CollectionFilterBar::sortChosen, this,
                 [&list](BrowseSort sort) { list.setCollectionSort(sort); });
         connect(heading_, &CollectionHeading::unidentifiedRequested, this, [this] {
-            parts_.navigation.remember(true);
-            parts_.navigation.leaveSearch();
-            parts_.navigation.showBrowse(BrowseCollection::unidentifiedArtists, BrowseCategory::songs);
+            parts_.page.navigation.remember(true);
+            parts_.page.navigation.leaveSearch();
+            parts_.page.navigation.showBrowse(BrowseCollection::unidentifiedArtists, BrowseCategory::songs);
         });
     }
     heading_->setParent(parent);
@@ -281,24 +282,25 @@ QWidget* BrowseContent::adoptHeading(QWidget* parent) {
     heading_->setTitle(state_.collectionTitle);
     // Set even when equal: the field starts each page as a new one would, with nothing to undo
     // into the filter of the page before.
-    heading_->filters().field()->setText(QString::fromStdString(parts_.navigation.list().browseFilter()));
+    heading_->filters().field()->setText(QString::fromStdString(parts_.page.navigation.list().browseFilter()));
     headingShown_ = true;
     return heading_;
 }
 
 HomeContent* BrowseContent::adoptHome(QWidget* parent) {
     if (!keptHome_) {
-        keptHome_ = new HomeContent(HomeContent::Parts{.navigation = parts_.navigation,
+        keptHome_ = new HomeContent(HomeContent::Parts{.navigation = parts_.page.navigation,
                                                        .library = parts_.library,
-                                                       .userData = parts_.userData,
-                                                       .access = parts_.access,
+                                                       .userData = parts_.page.userData,
+                                                       .access = parts_.page.access,
                                                        .cards = cards_,
-                                                       .collections = parts_.collections,
-                                                       .songs = parts_.songs,
+                                                       .collections = parts_.page.collections,
+                                                       .songs = parts_.page.songs,
                                                        .actions = parts_.actions,
-                                                       .executor = parts_.executor,
-                                                       .clock = parts_.clock,
-                                                       .artwork = parts_.artwork,
+                                                       .executor = parts_.page.executor,
+                                                       .clock = parts_.page.clock,
+                                                       .artwork = parts_.page.artwork,
+                                                       .state = parts_.page.state,
                                                        .discovery = parts_.discovery},
                                     parent);
         connect(keptHome_, &HomeContent::libraryOpened, this, [this] { focusesFilter_ = true; });
@@ -315,11 +317,11 @@ CatalogExploreContent* BrowseContent::adoptExplore(QWidget* parent) {
             CatalogExploreContent::Parts{.explore = parts_.explore,
                                          .actions = parts_.actions,
                                          .cards = cards_,
-                                         .songs = parts_.songs,
-                                         .executor = parts_.executor,
-                                         .clock = PageClock{parts_.clock, parts_.executor},
-                                         .artwork = parts_.artwork,
-                                         .marquee = parts_.marquee},
+                                         .songs = parts_.page.songs,
+                                         .executor = parts_.page.executor,
+                                         .clock = PageClock{parts_.page.clock, parts_.page.executor},
+                                         .artwork = parts_.page.artwork,
+                                         .marquee = parts_.page.marquee},
             parent);
     } else {
         keptExplore_->setParent(parent);
@@ -347,8 +349,8 @@ void BrowseContent::parkKeptBlocks() {
 QWidget* BrowseContent::playlistList(QWidget* parent) {
     auto* box = new QWidget(parent);
     QVBoxLayout* layout = browseColumn(box, 16);
-    const auto& playlists = parts_.navigation.list().localPlaylists();
-    const auto limit = std::max<std::int64_t>(parts_.navigation.list().browseLimit(), 0);
+    const auto& playlists = parts_.page.navigation.list().localPlaylists();
+    const auto limit = std::max<std::int64_t>(parts_.page.navigation.list().browseLimit(), 0);
     const auto shown = std::min<std::size_t>(playlists.size(), std::size_t(limit));
     for (std::size_t i = 0; i < shown; ++i) {
         const LocalPlaylist& playlist = playlists[i];
@@ -362,7 +364,8 @@ QWidget* BrowseContent::playlistList(QWidget* parent) {
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->setAccessibleName(QString::fromStdString(playlist.name));
         row->setMinimumHeight(name->sizeHint().height() + 16);
-        connect(row, &QAbstractButton::clicked, this, [this, id = playlist.id] { parts_.navigation.openPlaylist(id); });
+        connect(row, &QAbstractButton::clicked, this,
+                [this, id = playlist.id] { parts_.page.navigation.openPlaylist(id); });
         layout->addWidget(row);
     }
     return box;
@@ -372,7 +375,7 @@ QWidget* BrowseContent::emptyState(QWidget* parent) {
     switch (state_.empty) {
         case BrowsePageState::Empty::none: return nullptr;
         case BrowsePageState::Empty::importCard: {
-            const auto prompt = parts_.actions.drawnPrompt(parts_.navigation.list().importPrompt());
+            const auto prompt = parts_.actions.drawnPrompt(parts_.page.navigation.list().importPrompt());
             return prompt ? parts_.actions.importCard(*prompt, parent) : nullptr;
         }
         case BrowsePageState::Empty::noResultsInCategory: {
@@ -380,7 +383,7 @@ QWidget* BrowseContent::emptyState(QWidget* parent) {
                                                 tr("Try another category or search for something else."),
                                                 tr("Show all"), parent);
             connect(view, &ContentUnavailable::actionRequested, this,
-                    [this] { parts_.navigation.openBrowse(BrowseCategory::all); });
+                    [this] { parts_.page.navigation.openBrowse(BrowseCategory::all); });
             return view;
         }
         case BrowsePageState::Empty::findNextSong: {
@@ -388,8 +391,8 @@ QWidget* BrowseContent::emptyState(QWidget* parent) {
                                                 tr("Search Apple Music or sync your library to get started."),
                                                 tr("Sync library"), parent);
             connect(view, &ContentUnavailable::actionRequested, this, [this] {
-                if (parts_.userData.settings().importLibrary) {
-                    async::spawn(parts_.executor, parts_.library.sync());
+                if (parts_.page.userData.settings().importLibrary) {
+                    async::spawn(parts_.page.executor, parts_.library.sync());
                 } else {
                     parts_.actions.openMusicSettings();
                 }
@@ -402,15 +405,15 @@ QWidget* BrowseContent::emptyState(QWidget* parent) {
 
 void BrowseContent::wireActions(ResourceDetailActions& actions) {
     connect(&actions, &ResourceDetailActions::playRequested, this,
-            [this] { async::spawn(parts_.executor, parts_.navigation.pagePlayback().playResource(false)); });
+            [this] { async::spawn(parts_.page.executor, parts_.page.navigation.pagePlayback().playResource(false)); });
     connect(&actions, &ResourceDetailActions::shuffleRequested, this,
-            [this] { async::spawn(parts_.executor, parts_.navigation.pagePlayback().playResource(true)); });
+            [this] { async::spawn(parts_.page.executor, parts_.page.navigation.pagePlayback().playResource(true)); });
     connect(&actions, &ResourceDetailActions::stationRequested, this,
-            [this] { async::spawn(parts_.executor, parts_.navigation.pagePlayback().playResourceDetail()); });
+            [this] { async::spawn(parts_.page.executor, parts_.page.navigation.pagePlayback().playResourceDetail()); });
     connect(&actions, &ResourceDetailActions::pinRequested, this, [this] {
-        if (const auto& resource = parts_.navigation.page().currentResource()) {
+        if (const auto& resource = parts_.page.navigation.page().currentResource()) {
             const MusicResource pinned = *resource;
-            parts_.collections.togglePin(pinned);
+            parts_.page.collections.togglePin(pinned);
         }
     });
 }
@@ -418,7 +421,7 @@ void BrowseContent::wireActions(ResourceDetailActions& actions) {
 QWidget* BrowseContent::buildHeader() {
     auto* header = new QWidget;
     QVBoxLayout* layout = browseColumn(header, PageScrollArea::spacing);
-    OpenPage& page = parts_.navigation.page();
+    OpenPage& page = parts_.page.navigation.page();
     noticesBox_ = slotBox(header);
     layout->addWidget(noticesBox_);
 
@@ -448,11 +451,11 @@ QWidget* BrowseContent::buildHeader() {
     if (state_.searchHeading) layout->addWidget(searchHeading(header));
     const auto& resource = page.currentResource();
     if (state_.detailHeader && resource) {
-        detailHeader_ = new ResourceDetailHeader(parts_.artwork, resource->id.kind, header);
+        detailHeader_ = new ResourceDetailHeader(parts_.page.artwork, resource->id.kind, header);
         wireActions(detailHeader_->actions());
         connect(detailHeader_, &ResourceDetailHeader::artistRequested, this,
                 [this](const std::optional<MusicResource>& artist, const QString& name) {
-                    async::spawn(parts_.executor,
+                    async::spawn(parts_.page.executor,
                                  parts_.search.openResource(artist, name.toStdString(), BrowseCategory::artists));
                 });
         layout->addWidget(detailHeader_);
@@ -461,7 +464,7 @@ QWidget* BrowseContent::buildHeader() {
         case BrowsePageState::Bar::collectionBar: {
             collectionBar_ = new ResourceCollectionBar(header);
             wireActions(collectionBar_->actions());
-            BrowseList& list = parts_.navigation.list();
+            BrowseList& list = parts_.page.navigation.list();
             connect(&collectionBar_->filters(), &CollectionFilterBar::filterEdited, this,
                     [&list](const QString& text) { list.applyBrowseFilter(text.toStdString()); });
             connect(&collectionBar_->filters(), &CollectionFilterBar::sortChosen, this,
@@ -480,10 +483,10 @@ QWidget* BrowseContent::buildHeader() {
             }
             break;
     }
-    loadNotice_ = new PageLoadNotice(PageClock{parts_.clock, parts_.executor}, header);
+    loadNotice_ = new PageLoadNotice(PageClock{parts_.page.clock, parts_.page.executor}, header);
     loadNotice_->hide();
     connect(loadNotice_, &PageLoadNotice::retryRequested, this,
-            [this] { parts_.actions.retryPage(parts_.navigation.page().load()); });
+            [this] { parts_.actions.retryPage(parts_.page.navigation.page().load()); });
     layout->addWidget(loadNotice_);
     playlistSlot_ = {.box = slotBox(header)};
     layout->addWidget(playlistSlot_.box);
@@ -493,7 +496,8 @@ QWidget* BrowseContent::buildHeader() {
     layout->addWidget(songsHeadingSlot_.box);
     if (resource && resource->id.kind == ResourceKind::album) {
         albumRows_ = new AlbumTrackRows(
-            AlbumTrackRows::Parts{.models = parts_.songs, .marquee = parts_.marquee, .artwork = parts_.artwork},
+            AlbumTrackRows::Parts{
+                .models = parts_.page.songs, .marquee = parts_.page.marquee, .artwork = parts_.page.artwork},
             header);
         albumRows_->hide();
         layout->addWidget(albumRows_);
@@ -506,22 +510,22 @@ QWidget* BrowseContent::buildFooter() {
     if (state_.page != BrowsePageState::Page::browse) return nullptr;
     auto* footer = new QWidget;
     QVBoxLayout* layout = browseColumn(footer, PageScrollArea::spacing);
-    OpenPage& page = parts_.navigation.page();
+    OpenPage& page = parts_.page.navigation.page();
     if (state_.artistCatalog) {
         artistCatalog_ = new ArtistCatalogContent(
             ArtistCatalogContent::Parts{.page = page,
                                         .actions = parts_.actions,
                                         .cards = cards_,
-                                        .executor = parts_.executor,
-                                        .clock = PageClock{parts_.clock, parts_.executor},
-                                        .artwork = parts_.artwork},
+                                        .executor = parts_.page.executor,
+                                        .clock = PageClock{parts_.page.clock, parts_.page.executor},
+                                        .artwork = parts_.page.artwork},
             footer);
         layout->addWidget(artistCatalog_);
     }
     similarSlot_ = {.box = slotBox(footer)};
     layout->addWidget(similarSlot_.box);
     loadMore_ = new LoadMoreControl(tr("Load more"), std::nullopt, Qt::AlignHCenter,
-                                    PageClock{parts_.clock, parts_.executor}, footer);
+                                    PageClock{parts_.page.clock, parts_.page.executor}, footer);
     loadMore_->hide();
     connect(loadMore_, &LoadMoreControl::requested, this, &BrowseContent::loadMoreClicked);
     layout->addWidget(loadMore_);
@@ -557,24 +561,13 @@ void BrowseContent::build() {
     grid_ = nullptr;
     gridIsBody_ = false;
 
-    const auto& playlistID = parts_.navigation.page().currentPlaylistID();
+    const auto& playlistID = parts_.page.navigation.page().currentPlaylistID();
     if (state_.page != BrowsePageState::Page::localPlaylist || !playlistID) {
         playlist_.reset();
     } else if (!playlist_ || playlist_->playlistID() != *playlistID) {
         playlist_.reset();
         playlist_ = std::make_unique<LocalPlaylistContent>(
-            LocalPlaylistContent::Parts{.navigation = parts_.navigation,
-                                        .userData = parts_.userData,
-                                        .collections = parts_.collections,
-                                        .access = parts_.access,
-                                        .player = parts_.player,
-                                        .songs = parts_.songs,
-                                        .executor = parts_.executor,
-                                        .clock = parts_.clock,
-                                        .drops = parts_.drops,
-                                        .state = parts_.state,
-                                        .artwork = parts_.artwork,
-                                        .marquee = parts_.marquee},
+            parts_.page,
             *playlistID);
     }
 
@@ -584,14 +577,14 @@ void BrowseContent::build() {
 }
 
 void BrowseContent::placeBody() {
-    OpenPage& page = parts_.navigation.page();
+    OpenPage& page = parts_.page.navigation.page();
     const auto& resource = page.currentResource();
     const bool album = resource && resource->id.kind == ResourceKind::album;
     if (state_.songs && !album && !songList_) {
-        trackSource_ = std::make_unique<BrowseTrackSource>(parts_.navigation.list(), page);
+        trackSource_ = std::make_unique<BrowseTrackSource>(parts_.page.navigation.list(), page);
         songList_ = new TrackListView(
-            TrackListView::Parts{.source = *trackSource_, .models = parts_.songs, .marquee = parts_.marquee,
-                                 .artwork = parts_.artwork},
+            TrackListView::Parts{.source = *trackSource_, .models = parts_.page.songs, .marquee = parts_.page.marquee,
+                                 .artwork = parts_.page.artwork},
             {.showsTrackNumber = false, .drawsSelectionSurface = true, .isEmbedded = false});
         songsBody_ = std::make_unique<SongsBody>(*songList_);
         // The grid was the long list; songs follow it now, so it becomes a block of the header.
@@ -605,13 +598,15 @@ void BrowseContent::placeBody() {
     }
     if (songsBody_) songsBody_->shown = state_.songs;
     if (state_.resourceGrid && !grid_) {
-        if (!resourceSource_) resourceSource_ = std::make_unique<BrowseResourceSource>(parts_.navigation.list(), page);
+        if (!resourceSource_) {
+            resourceSource_ = std::make_unique<BrowseResourceSource>(parts_.page.navigation.list(), page);
+        }
         if (caseImage_.isNull() || caseImage_.devicePixelRatio() != devicePixelRatioF()) {
             caseImage_ = AlbumCaseOverlay::rendered(ResourceCardLayout::cardWidth, devicePixelRatioF());
         }
         grid_ = new ResourceGridView(ResourceGridView::Parts{.source = *resourceSource_,
                                                              .actions = cards_,
-                                                             .artwork = parts_.artwork,
+                                                             .artwork = parts_.page.artwork,
                                                              .caseImage = &caseImage_,
                                                              .captions = &captions_},
                                      gridSlot_);
@@ -633,17 +628,17 @@ std::string BrowseContent::emptyStateKey() const {
     std::string key = std::to_string(int(state_.empty));
     if (state_.empty == BrowsePageState::Empty::importCard) {
         // The card's button speaks of access while it is missing, so a grant makes it again.
-        if (auto prompt = parts_.actions.drawnPrompt(parts_.navigation.list().importPrompt())) {
+        if (auto prompt = parts_.actions.drawnPrompt(parts_.page.navigation.list().importPrompt())) {
             key += "|card" + std::to_string(int(*prompt));
         }
-        key += parts_.access.isAuthorized() ? "|1" : "|0";
+        key += parts_.page.access.isAuthorized() ? "|1" : "|0";
     }
     return key;
 }
 
 void BrowseContent::applyBrowseBlocks() {
-    OpenPage& page = parts_.navigation.page();
-    BrowseList& list = parts_.navigation.list();
+    OpenPage& page = parts_.page.navigation.page();
+    BrowseList& list = parts_.page.navigation.list();
     const auto& resource = page.currentResource();
     const bool album = resource && resource->id.kind == ResourceKind::album;
     if (ownFilterBar_) ownFilterBar_->setVisible(state_.bar == BrowsePageState::Bar::filterBar);
@@ -653,7 +648,8 @@ void BrowseContent::applyBrowseBlocks() {
     const auto limit = std::max<std::int64_t>(list.browseLimit(), 0);
     const auto shownPlaylists = std::min<std::size_t>(list.localPlaylists().size(), std::size_t(limit));
     fill(playlistSlot_, state_.playlistList,
-         std::to_string(parts_.navigation.browseCache().revisions.playlists) + "|" + std::to_string(shownPlaylists),
+         std::to_string(parts_.page.navigation.browseCache().revisions.playlists) + "|" +
+             std::to_string(shownPlaylists),
          [this](QWidget* parent) { return playlistList(parent); });
     fill(songsHeadingSlot_, state_.songs && (state_.songsHeading || album), state_.songsTitle.toStdString(),
          [this](QWidget* parent) {
@@ -666,17 +662,17 @@ void BrowseContent::applyBrowseBlocks() {
         for (const MusicResource& artist : detail->relatedArtists) related += artist.id.rawValue + "|";
     }
     fill(similarSlot_, state_.similarArtists && detail, related, [this](QWidget* parent) -> QWidget* {
-        const auto& shown = parts_.navigation.page().resourceDetail();
+        const auto& shown = parts_.page.navigation.page().resourceDetail();
         if (!shown) return nullptr;
         return ResourceShelf::make(tr("Similar artists"), shown->relatedArtists, std::nullopt, cards_,
-                                   parts_.artwork, parent);
+                                   parts_.page.artwork, parent);
     });
     fill(emptySlot_, state_.emptyState, emptyStateKey(), [this](QWidget* parent) { return emptyState(parent); });
     placeBody();
 }
 
 PageLoad BrowseContent::loadMoreLoad() {
-    return parts_.navigation.canLoadMore() ? parts_.search.more() : PageLoad::ready();
+    return parts_.page.navigation.canLoadMore() ? parts_.search.more() : PageLoad::ready();
 }
 
 void BrowseContent::loadMoreClicked() {
@@ -685,12 +681,12 @@ void BrowseContent::loadMoreClicked() {
         parts_.actions.requestAuthorization();
         return;
     }
-    parts_.navigation.loadMore();
+    parts_.page.navigation.loadMore();
 }
 
 void BrowseContent::applyState() {
-    OpenPage& page = parts_.navigation.page();
-    BrowseList& list = parts_.navigation.list();
+    OpenPage& page = parts_.page.navigation.page();
+    BrowseList& list = parts_.page.navigation.list();
     const auto& resource = page.currentResource();
     applyNotices();
     if (state_.page == BrowsePageState::Page::browse) applyBrowseBlocks();
@@ -699,12 +695,12 @@ void BrowseContent::applyState() {
         const auto& detail = page.resourceDetail();
         const DetailActionsState actions = DetailActionsState::of(
             {.kind = resource->id.kind,
-             .canPlay = parts_.access.canPlay(),
+             .canPlay = parts_.page.access.canPlay(),
              .load = page.load(),
-             .isPreparing = parts_.player.isPreparing(),
+             .isPreparing = parts_.page.player.isPreparing(),
              .hasShownSongs = !list.tracks().empty(),
              .hasStation = detail && detail->station.has_value(),
-             .isPinned = PinList::isPinned(resource->id, parts_.userData.snapshot().pins)});
+             .isPinned = PinList::isPinned(resource->id, parts_.page.userData.snapshot().pins)});
         if (detailHeader_) detailHeader_->actions().apply(actions);
         if (collectionBar_) collectionBar_->actions().apply(actions);
     }

@@ -44,6 +44,7 @@
 #include "Lorvane/tracks/TrackListView.h"
 #include "Lorvane/screens/ContentPaneActions.h"
 #include "Lorvane/screens/ModelResourceCards.h"
+#include "Lorvane/screens/SongPageParts.h"
 #include "Lorvane/storage/Collections.h"
 #include "Lorvane/storage/UserData.h"
 #include "Lorvane/tracks/ArtworkLoader.h"
@@ -59,24 +60,12 @@ class BrowseContent final : public QWidget {
     Q_OBJECT
 public:
     struct Parts {
-        Navigation& navigation;
+        // Also what a local playlist's page is built over.
+        SongPageParts page;
         Search& search;
         Library& library;
-        UserData& userData;
-        Collections& collections;
-        const AccessState& access;
         Explore& explore;
-        MusicPlaybackController& player;
-        TrackRowModels& songs;
         ContentPaneActions& actions;
-        async::Executor& executor;
-        async::ContinuousClock& clock;
-        ArtworkLoader* artwork = nullptr;
-        MarqueeSelectionTarget* marquee = nullptr;
-        // Drops on a local playlist's rows; none: its page takes no drops.
-        MusicDropModels* drops = nullptr;
-        // The error line, for drop failures and the song picker.
-        AppState* state = nullptr;
         DiscoveryParts* discovery = nullptr;
     };
 

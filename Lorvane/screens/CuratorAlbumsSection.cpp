@@ -113,12 +113,14 @@ void CuratorAlbumsSection::continueDiscovery() {
 
 void CuratorAlbumsSection::refresh() {
     const CuratorAlbumState& albums = parts_.explore.albumDiscovery();
-    state_ = CuratorAlbumsState::of({.albums = albums.albums().size(),
+    const bool ours = albums.context() == CuratorAlbumState::contextKey(curator_, parts_.explore.catalog());
+    state_ = CuratorAlbumsState::of({.albums = ours ? albums.albums().size() : 0,
                                      .isLoading = albums.isLoading(),
                                      .hasMore = albums.hasMore(),
                                      .reachedLimit = albums.reachedLimit(),
                                      .partialFailure = albums.partialFailure(),
-                                     .failed = albums.failed()});
+                                     .failed = ours && albums.failed(),
+                                     .awaitingFirstRead = !ours || !albums.loaded()});
     using Status = CuratorAlbumsState::Status;
     using Tail = CuratorAlbumsState::Tail;
     const bool settled = state_.status == Status::settled;

@@ -6,7 +6,8 @@ namespace lorvane {
 CuratorAlbumsState CuratorAlbumsState::of(const Inputs& in) {
     CuratorAlbumsState state;
     state.grid = in.albums > 0;
-    if (in.isLoading) {
+    // Until a read ends, an empty list means "not read yet", never "nothing found".
+    if (in.isLoading || (in.awaitingFirstRead && !in.failed)) {
         state.status = Status::loading;
         return state;
     }

@@ -15,6 +15,9 @@ struct CuratorAlbumsState {
         bool reachedLimit = false;
         bool partialFailure = false;
         bool failed = false;
+        // No read of this block's curator has ended yet: the discovery still holds another
+        // curator's context, or this one's first page has not arrived.
+        bool awaitingFirstRead = false;
     };
 
     enum class Status { loading, failed, settled };

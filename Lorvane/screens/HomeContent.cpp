@@ -89,6 +89,7 @@ HomePageState::Inputs HomeContent::inputs() {
     const HomeSelection& home = list.home();
     return {.isSettled = startSettled(parts_.userData, parts_.access),
             .showsListeningHistoryNotice = list.showsListeningHistoryNotice(),
+            .isLaunchSyncSettled = !parts_.state || parts_.state->isLaunchSyncSettled(),
             .importPrompt = parts_.actions.drawnPrompt(list.importPrompt()),
             .isLibraryStart = list.isLibraryStart(),
             .hasImportedLibrary = parts_.library.hasImportedLibrary(),

@@ -17,6 +17,7 @@
 #include "Lorvane/pages/ResourceCardActions.h"
 #include "Lorvane/tracks/TrackListView.h"
 #include "Lorvane/views/SessionButton.h"
+#include "Lorvane/state/AppState.h"
 #include "Lorvane/screens/ContentPaneActions.h"
 #include "Lorvane/screens/DiscoveryHomeSection.h"
 #include "Lorvane/screens/HomePageState.h"
@@ -46,6 +47,8 @@ public:
         async::Executor& executor;
         async::ContinuousClock& clock;
         ArtworkLoader* artwork = nullptr;
+        // Whether the launch has settled the library's refresh; none: it has.
+        const AppState* state = nullptr;
         // The discovery block's models; without them home has no discovery block.
         DiscoveryParts* discovery = nullptr;
     };

@@ -12,7 +12,7 @@ HomePageState HomePageState::of(const Inputs& in) {
         return state;
     }
     const PageLoad::Case load = in.load.kind();
-    state.listeningHistoryNotice = in.showsListeningHistoryNotice;
+    state.listeningHistoryNotice = in.showsListeningHistoryNotice && in.isLaunchSyncSettled;
     state.importCard = in.importPrompt.has_value();
     state.header = !in.importPrompt || !in.isLibraryStart;
     state.pinned = in.pins > 0;

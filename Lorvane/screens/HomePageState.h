@@ -20,6 +20,9 @@ struct HomePageState {
         // to be missing, and home shows no block rather than an empty library or no access.
         bool isSettled = true;
         bool showsListeningHistoryNotice = false;
+        // Whether the launch has settled if the library refreshes now; the notice that a
+        // refresh hides waits for it.
+        bool isLaunchSyncSettled = true;
         std::optional<LibraryImportCard> importPrompt{};
         bool isLibraryStart = false;
         bool hasImportedLibrary = false;

@@ -28,6 +28,7 @@
 #include "Lorvane/pages/LocalPlaylistPageState.h"
 #include "Lorvane/pages/PlaylistEntrySource.h"
 #include "Lorvane/pages/ScrollBody.h"
+#include "Lorvane/screens/SongPageParts.h"
 #include "Lorvane/playback/MusicPlaybackController.h"
 #include "Lorvane/state/AppState.h"
 #include "Lorvane/storage/Collections.h"
@@ -46,23 +47,7 @@ namespace lorvane {
 class LocalPlaylistContent final : public QObject {
     Q_OBJECT
 public:
-    struct Parts {
-        Navigation& navigation;
-        UserData& userData;
-        Collections& collections;
-        const AccessState& access;
-        MusicPlaybackController& player;
-        TrackRowModels& songs;
-        async::Executor& executor;
-        async::ContinuousClock& clock;
-        // Drops on the rows and on "Add to playlist"; none: the page takes no drops.
-        MusicDropModels* drops = nullptr;
-        // The error line the window shows as an alert, and where the picker takes a failed add's
-        // message from.
-        AppState* state = nullptr;
-        ArtworkLoader* artwork = nullptr;
-        MarqueeSelectionTarget* marquee = nullptr;
-    };
+    using Parts = SongPageParts;
 
     LocalPlaylistContent(Parts parts, UUID playlistID, QObject* parent = nullptr);
     ~LocalPlaylistContent() override;

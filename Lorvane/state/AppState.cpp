@@ -21,7 +21,7 @@ constexpr const char* genericFailureMessage = "This action could not be complete
 }  // namespace
 
 AppState::AppState(bool sampleMode, std::shared_ptr<LogSink> logSink, QObject* parent)
-    : QObject(parent), access_(sampleMode), logSink_(std::move(logSink)) {}
+    : QObject(parent), access_(sampleMode), logSink_(std::move(logSink)), isLaunchSyncSettled_(sampleMode) {}
 
 void AppState::presentError(std::exception_ptr error) {
     try {
@@ -62,6 +62,10 @@ void AppState::setPreferenceMetrics(CacheMetrics metrics) {
 
 void AppState::setIsMaintainingData(bool maintaining) {
     assignChanged(*this, isMaintainingData_, maintaining, &AppState::isMaintainingDataChanged);
+}
+
+void AppState::setLaunchSyncSettled(bool settled) {
+    assignChanged(*this, isLaunchSyncSettled_, settled, &AppState::isLaunchSyncSettledChanged);
 }
 
 }  // namespace lorvane

@@ -32,6 +32,10 @@ public:
     const std::optional<std::string>& statusMessage() const override { return statusMessage_; }
     const CacheMetrics& preferenceMetrics() const { return preferenceMetrics_; }
     bool isMaintainingData() const { return isMaintainingData_; }
+    // Whether the launch has settled if the library refreshes now (a refresh counts once it has
+    // ended). Until then a block that the refresh would hide stays hidden, so it never shows for
+    // a moment and then leaves from under the pointer. Sample mode refreshes nothing.
+    bool isLaunchSyncSettled() const { return isLaunchSyncSettled_; }
 
     // An error's own description, or the fixed text of a refused or undescribed failure.
     void presentError(std::exception_ptr error) override;
@@ -44,12 +48,14 @@ public:
     // Told on every call: the preferences pane asks for the figures again when it opens.
     void setPreferenceMetrics(CacheMetrics metrics);
     void setIsMaintainingData(bool maintaining);
+    void setLaunchSyncSettled(bool settled);
 
 signals:
     void errorMessageChanged();
     void statusMessageChanged();
     void preferenceMetricsChanged();
     void isMaintainingDataChanged();
+    void isLaunchSyncSettledChanged();
 
 private:
     AccessState access_;
@@ -58,6 +64,7 @@ private:
     std::optional<std::string> statusMessage_;
     CacheMetrics preferenceMetrics_;
     bool isMaintainingData_ = false;
+    bool isLaunchSyncSettled_ = false;
 };
 
 }  // namespace lorvane

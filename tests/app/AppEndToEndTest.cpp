@@ -197,6 +197,38 @@ TEST_F(AppEndToEndTest, ASecondStartFindsTheLibraryTheUsersDataTheSettingsAndThe
     EXPECT_TRUE(model->library().hasImportedLibrary());
 }
 
+TEST_F(AppEndToEndTest, ARestartSettlesTheLaunchsLibraryRefreshOnlyOnceTheRefreshHasEnded) {
+    {
+        auto model = makeModel();
+        launch(*model);
+        EXPECT_TRUE(model->state().isLaunchSyncSettled());
+        AppLifecycle(*model).terminate();
+    }
+    auto model = makeModel();
+    ASSERT_FALSE(model->state().isLaunchSyncSettled());
+    AppLifecycle lifecycle(*model);
+    auto launched = async::spawn(executor, lifecycle.launch());
+    bool refreshed = false;
+    // Checked at every turn: settled while the refresh is asked for or runs would let home show
+    // the listening-history notice for a moment and take it away again.
+    for (int step = 0; step < 200000 && !launched.isFinished(); ++step) {
+        flushWrites();
+        executor.runOne();
+        const bool syncing = model->library().isSyncing() || model->library().hasSyncTask();
+        refreshed = refreshed || syncing;
+        if (model->state().isLaunchSyncSettled()) {
+            ASSERT_FALSE(syncing) << "step " << step;
+        }
+        if (executor.pendingCount() == 0) {
+            clock.advance(std::chrono::milliseconds(100));
+            wallClock.advance(0.1);
+        }
+    }
+    ASSERT_TRUE(launched.isFinished());
+    EXPECT_TRUE(refreshed) << "a restart with an imported library refreshes it";
+    EXPECT_TRUE(model->state().isLaunchSyncSettled());
+}
+
 TEST_F(AppEndToEndTest, ResetEmptiesEverythingAndARestartShowsAnEmptyStore) {
     auto model = makeModel();
     launch(*model);

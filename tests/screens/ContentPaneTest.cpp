@@ -61,19 +61,20 @@ protected:
         pane.reset();
         model.reset();
     }
-    void openPane() {
-        pane = std::make_unique<BrowseContent>(BrowseContent::Parts{.navigation = model->navigation(),
+    void openPane(AppState* state = nullptr) {
+        pane = std::make_unique<BrowseContent>(BrowseContent::Parts{.page = {.navigation = model->navigation(),
+                                                                             .userData = model->userData(),
+                                                                             .collections = model->collections(),
+                                                                             .access = model->access(),
+                                                                             .player = model->player(),
+                                                                             .songs = rows,
+                                                                             .executor = executor,
+                                                                             .clock = clock,
+                                                                             .state = state},
                                                                     .search = model->search(),
                                                                     .library = model->library(),
-                                                                    .userData = model->userData(),
-                                                                    .collections = model->collections(),
-                                                                    .access = model->access(),
                                                                     .explore = model->explore(),
-                                                                    .player = model->player(),
-                                                                    .songs = rows,
-                                                                    .actions = actions,
-                                                                    .executor = executor,
-                                                                    .clock = clock});
+                                                                    .actions = actions});
         test::layOut(*pane, QSize(1100, 800));
         settle();
     }
@@ -468,6 +469,22 @@ TEST_F(ContentPaneTest, HomeOpensWithTheListeningHistoryNoticeUntilItIsDismissed
     settle();
     ASSERT_NE(pane->home(), nullptr);
     EXPECT_EQ(notice(), nullptr);
+}
+
+TEST_F(ContentPaneTest, HomesListeningHistoryNoticeWaitsUntilTheLaunchSettlesTheLibrarysRefresh) {
+    model->userData().loadSettings(false);
+    model->library().dismissImportCard();
+    model->state().setLaunchSyncSettled(false);
+    openPane(&model->state());
+    ASSERT_TRUE(model->navigation().list().showsListeningHistoryNotice());
+    auto notice = [&] { return pane->home()->findChild<QLabel*>(QStringLiteral("listeningHistoryNotice")); };
+    ASSERT_NE(pane->home(), nullptr);
+    EXPECT_EQ(notice(), nullptr);
+
+    model->state().setLaunchSyncSettled(true);
+    settle();
+    ASSERT_NE(pane->home(), nullptr);
+    EXPECT_NE(notice(), nullptr);
 }
 
 TEST_F(ContentPaneTest, TextReadsAgainstWhatIsPaintedBehindItOnEveryPage) {

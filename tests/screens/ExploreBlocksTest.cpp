@@ -61,6 +61,7 @@ public:
             throw;
         }
         CuratorAlbumDiscoveryPage page;
+        if (withoutAlbums.count(curator.id)) co_return page;
         for (int i = 0; i < 25; ++i) {
             page.albums.push_back(MusicResource{
                 .id = ResourceID{curator.id + (cursor ? "b" : "a") + std::to_string(i), ResourceKind::album},
@@ -79,6 +80,7 @@ public:
     UUID generationValue = UUID::random();
     std::vector<std::string> log;
     std::vector<CatalogExploreItem> explorePageCurators;
+    std::set<std::string> withoutAlbums;
 
 private:
     async::ContinuousClock& clock_;
@@ -142,6 +144,27 @@ TEST_F(CuratorAlbumsSectionTest, LoadsTwentyFiveAtATimeAndShowsEachStatus) {
     EXPECT_EQ(section->statusText(), QStringLiteral("Discovery limit reached for this curator."));
     EXPECT_EQ(catalog.log, (std::vector<std::string>{"read c1@" + catalog.generationValue.uuidString().substr(0, 4),
                                                      "read c1+@" + catalog.generationValue.uuidString().substr(0, 4)}));
+}
+
+TEST_F(CuratorAlbumsSectionTest, SaysNothingWasFoundOnlyAfterItsOwnCuratorsReadEnds) {
+    const QString finding = QStringLiteral("Finding albums in these playlists…");
+    catalog.withoutAlbums = {"c2"};
+    auto first = open("c1");
+    advance(1s);
+    settle(*first);
+    ASSERT_EQ(first->grid()->model().rowCount(), 25);
+
+    // Built while the discovery still holds the first curator's albums and its read is only queued.
+    auto second = std::make_unique<CuratorAlbumsSection>(
+        curator("c2"), CuratorAlbumsSection::Parts{.explore = explore, .cards = cards, .executor = executor,
+                                                   .clock = PageClock{clock, executor}});
+    EXPECT_EQ(second->statusText(), finding);
+    EXPECT_FALSE(second->grid()->isVisibleTo(second.get()));
+    settle(*second);
+    EXPECT_EQ(second->statusText(), finding);
+    advance(1s);
+    settle(*second);
+    EXPECT_EQ(second->statusText(), QStringLiteral("No associated albums found in the checked playlists."));
 }
 
 TEST_F(CuratorAlbumsSectionTest, ANewCatalogGenerationCancelsTheOldReadBeforeTheNewOneStarts) {

@@ -125,6 +125,9 @@ TEST(CuratorAlbums, StatusLines) {
         {"nothing found", {}, false, Status::settled, false, Tail::empty},
         {"partial failure and nothing found", {.partialFailure = true}, false, Status::settled, true, Tail::empty},
         {"all read", {.albums = 12}, true, Status::settled, false, Tail::none},
+        {"first read not ended: loading, not nothing found", {.awaitingFirstRead = true}, false, Status::loading,
+         false, Tail::none},
+        {"first read failed", {.failed = true, .awaitingFirstRead = true}, false, Status::failed, false, Tail::none},
     };
     for (const auto& c : cases) {
         const auto state = CuratorAlbumsState::of(c.in);

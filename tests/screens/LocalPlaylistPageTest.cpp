@@ -63,20 +63,20 @@ protected:
         model->userData().assignSnapshot(std::move(snapshot));
         model->navigation().openPlaylist(playlist.id);
         if (!pane) {
-            pane = std::make_unique<BrowseContent>(BrowseContent::Parts{.navigation = model->navigation(),
+            pane = std::make_unique<BrowseContent>(BrowseContent::Parts{.page = {.navigation = model->navigation(),
+                                                                                 .userData = model->userData(),
+                                                                                 .collections = model->collections(),
+                                                                                 .access = model->access(),
+                                                                                 .player = model->player(),
+                                                                                 .songs = rows,
+                                                                                 .executor = executor,
+                                                                                 .clock = clock,
+                                                                                 .drops = drops.get(),
+                                                                                 .state = &model->state()},
                                                                         .search = model->search(),
                                                                         .library = model->library(),
-                                                                        .userData = model->userData(),
-                                                                        .collections = model->collections(),
-                                                                        .access = model->access(),
                                                                         .explore = model->explore(),
-                                                                        .player = model->player(),
-                                                                        .songs = rows,
-                                                                        .actions = actions,
-                                                                        .executor = executor,
-                                                                        .clock = clock,
-                                                                        .drops = drops.get(),
-                                                                        .state = &model->state()});
+                                                                        .actions = actions});
             test::layOut(*pane, QSize(1100, 800));
         }
         settle();

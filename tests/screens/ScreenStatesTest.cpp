@@ -265,6 +265,24 @@ TEST(HomePage, ShowsNoBlockBeforeTheStoredDataIsReadAndAccessAsked) {
     }
 }
 
+TEST(HomePage, TheListeningHistoryNoticeWaitsForTheLaunchToSettleTheLibrarysRefresh) {
+    // Shown before a refresh that then hides it, it would leave from under the pointer.
+    const struct {
+        bool shows, launchSettled, notice;
+    } cases[] = {
+        {true, false, false},
+        {true, true, true},
+        {false, true, false},
+    };
+    for (const auto& c : cases) {
+        const auto s = HomePageState::of({.showsListeningHistoryNotice = c.shows,
+                                          .isLaunchSyncSettled = c.launchSettled,
+                                          .hasImportedLibrary = true});
+        EXPECT_EQ(s.listeningHistoryNotice, c.notice) << c.shows << c.launchSettled;
+        EXPECT_EQ(s.action, HomePageState::HeaderAction::openLibrary);
+    }
+}
+
 TEST(HomePage, CountsLibraryResourcesByKind) {
     UserSnapshot snapshot;
     snapshot.library = {Track(Track::Parts{.id = ResourceID{"s1"}}), Track(Track::Parts{.id = ResourceID{"s2"}})};
