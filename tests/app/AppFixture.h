@@ -20,6 +20,7 @@
 #include "Lorvane/app/ContainerBootstrap.h"
 #include "Lorvane/app/DataHome.h"
 #include "Platform/music/DemoCatalog.h"
+#include "Platform/music/MusicTokens.h"
 #include "LorvaneAsync/LorvaneAsync.h"
 #include "LorvaneCore/foundation/RecordingLogSink.h"
 #include "support/RunOnEventLoop.h"
@@ -145,6 +146,13 @@ protected:
 
     // Changes the model's environment before it is built (tokens, the web API's root).
     std::function<void(AppModel::Environment&)> configure;
+    // Sets both tokens and points the web form at `apiRoot`, as a signed-in user's start would.
+    static void signIn(AppModel::Environment& environment, const platform::MusicAPIRoot& apiRoot) {
+        environment.process.insert(QString::fromUtf8(platform::MusicTokens::developerTokenVariable.data()),
+                                   "developer");
+        environment.process.insert(QString::fromUtf8(platform::MusicTokens::musicUserTokenVariable.data()), "user");
+        environment.apiRoot = apiRoot;
+    }
     // The web form talks to a loopback server: its sockets need the event loop.
     bool overNetwork = false;
     test::ScratchFolder scratch;

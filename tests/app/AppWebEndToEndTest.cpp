@@ -22,13 +22,7 @@ protected:
     AppWebEndToEndTest() {
         overNetwork = true;
         api.serveDemo(pages);
-        configure = [this](AppModel::Environment& environment) {
-            environment.process.insert(QString::fromUtf8(platform::MusicTokens::developerTokenVariable.data()),
-                                       "developer");
-            environment.process.insert(QString::fromUtf8(platform::MusicTokens::musicUserTokenVariable.data()),
-                                       "user");
-            environment.apiRoot = api.root();
-        };
+        configure = [this](AppModel::Environment& environment) { signIn(environment, api.root()); };
     }
 
     FakeAppleMusicAPI api;

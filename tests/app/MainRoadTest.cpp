@@ -743,13 +743,7 @@ protected:
             }
             return FakeAppleMusicAPI::demoAnswer(pages, request);
         };
-        configure = [this](AppModel::Environment& environment) {
-            environment.process.insert(QString::fromUtf8(platform::MusicTokens::developerTokenVariable.data()),
-                                       "developer");
-            environment.process.insert(QString::fromUtf8(platform::MusicTokens::musicUserTokenVariable.data()),
-                                       "user");
-            environment.apiRoot = api.root();
-        };
+        configure = [this](AppModel::Environment& environment) { signIn(environment, api.root()); };
     }
 
     static constexpr std::chrono::seconds importLimit{600};

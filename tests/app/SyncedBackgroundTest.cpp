@@ -24,15 +24,9 @@ protected:
         api.serveDemo(pages);
         platform::CloudAccount(cloud.path()).userRecordName();
         configure = [this](AppModel::Environment& environment) {
-            signIn(environment);
+            signIn(environment, api.root());
             chooseCloudFolder(environment);
         };
-    }
-
-    void signIn(AppModel::Environment& environment) const {
-        environment.process.insert(QString::fromUtf8(platform::MusicTokens::developerTokenVariable.data()), "developer");
-        environment.process.insert(QString::fromUtf8(platform::MusicTokens::musicUserTokenVariable.data()), "user");
-        environment.apiRoot = api.root();
     }
 
     void chooseCloudFolder(AppModel::Environment& environment) const {
@@ -42,7 +36,9 @@ protected:
 
     // The other machine: its own data home, the same cloud folder unless told otherwise.
     std::unique_ptr<AppModel> otherMachine(bool withCloudFolder = true) {
-        if (!withCloudFolder) configure = [this](AppModel::Environment& environment) { signIn(environment); };
+        if (!withCloudFolder) {
+            configure = [this](AppModel::Environment& environment) { signIn(environment, api.root()); };
+        }
         return makeModelIn(otherHome.path());
     }
 
@@ -94,7 +90,7 @@ TEST_F(SyncedBackgroundTest, TheDemosBackgroundStaysOutOfTheCloudFolder) {
     EXPECT_EQ(demo->userData().settings().background, AppBackground::aurora);
 
     configure = [this](AppModel::Environment& environment) {
-        signIn(environment);
+        signIn(environment, api.root());
         chooseCloudFolder(environment);
     };
     auto account = otherMachine();
