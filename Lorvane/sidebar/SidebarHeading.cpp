@@ -1,4 +1,5 @@
 // Painting of the sidebar heading.
+#include "Lorvane/views/TextScale.h"
 #include "Lorvane/sidebar/SidebarHeading.h"
 #include "Lorvane/views/SessionStyles.h"
 
@@ -29,7 +30,7 @@ SidebarHeading::SidebarHeading(Level level, QWidget* parent) : QWidget(parent), 
 }
 
 SidebarRowMetrics SidebarHeading::metrics() const {
-    return SidebarRowMetrics::standard(SidebarRowMetrics::typeScaleOf(font()), locale());
+    return SidebarRowMetrics::standard(TextScale::ofApplication(font()), locale());
 }
 
 void SidebarHeading::changeEvent(QEvent* event) {

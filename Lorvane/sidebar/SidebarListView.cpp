@@ -1,4 +1,5 @@
 // Painting, hit-testing, menus, drags and drops of the sidebar's rows.
+#include "Lorvane/views/TextScale.h"
 #include "Lorvane/sidebar/SidebarListView.h"
 
 #include <QApplication>
@@ -237,7 +238,7 @@ bool SidebarListView::moveFocus(bool backward) {
 // --- painting -------------------------------------------------------------------------------
 
 void SidebarListView::takeTypeMetrics() {
-    const double scale = SidebarRowMetrics::typeScaleOf(font());
+    const double scale = TextScale::ofApplication(font());
     if (std::abs(scale - metrics_.scale) < 0.01 && metrics_.locale == locale()) return;
     metrics_ = SidebarRowMetrics::standard(scale, locale());
     relayout();

@@ -1,7 +1,6 @@
 // The geometry of the sidebar's rows.
 #include "Lorvane/sidebar/SidebarRowLayout.h"
 
-#include <QApplication>
 #include <QFontMetricsF>
 
 #include <algorithm>
@@ -53,13 +52,6 @@ SidebarRowMetrics SidebarRowMetrics::standard(double typeScale, const QLocale& l
 }
 
 bool SidebarRowMetrics::stacks() const { return tamsel::isAccessibilityTypeScale(scale); }
-
-double SidebarRowMetrics::typeScaleOf(const QFont& font) {
-    const auto size = [](const QFont& of) { return of.pixelSize() > 0 ? double(of.pixelSize()) : of.pointSizeF(); };
-    const double base = size(QApplication::font());
-    const double scale = base > 0 ? size(font) / base : 1.0;
-    return scale <= 0 || std::abs(scale - 1.0) < 0.01 ? 1.0 : scale;
-}
 
 double SidebarRowLayout::headingTitleWidth(const SidebarItem& item, double width, const SidebarRowMetrics& metrics) {
     const double countWidth = tamsel::TabularDigits::width(metrics.callout, metrics.count(item.count));

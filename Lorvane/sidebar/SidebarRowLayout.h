@@ -28,9 +28,6 @@ struct SidebarRowMetrics {
     QLocale locale;
 
     static SidebarRowMetrics standard(double typeScale = 1.0, const QLocale& locale = QLocale());
-    // The type scale a widget's font stands at: its size against the application's, which is at
-    // the default size. Differences too small to see count as the default.
-    static double typeScaleOf(const QFont& font);
     double points(double value) const { return value * scale; }
     // At the accessibility sizes a row puts its texts under its artwork and buttons rather than
     // beside them: a sidebar is too narrow to hold both side by side.

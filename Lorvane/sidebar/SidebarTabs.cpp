@@ -1,4 +1,5 @@
 // The tab buttons and their divider.
+#include "Lorvane/views/TextScale.h"
 #include "Lorvane/sidebar/SidebarTabs.h"
 
 #include <QHBoxLayout>
@@ -72,7 +73,7 @@ SidebarTabs::SidebarTabs(QWidget* parent) : QWidget(parent) {
 }
 
 void SidebarTabs::arrange() {
-    const double scale = SidebarRowMetrics::typeScaleOf(font());
+    const double scale = TextScale::ofApplication(font());
     double side = std::round(buttonSide * scale);
     const auto count = double(buttons_.size());
     const bool fits = width() <= 0 || count * side + count * tabSpacing + divider_->width() <= width();

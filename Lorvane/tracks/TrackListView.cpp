@@ -1,4 +1,5 @@
 // The song list's painting, hit-testing, selection, band, menu, keys and drags.
+#include "Lorvane/views/TextScale.h"
 #include "Lorvane/tracks/TrackListView.h"
 
 #include <QApplication>
@@ -234,11 +235,7 @@ void TrackListView::refresh() {
 }
 
 void TrackListView::takeTypeScale() {
-    // The type size is the list's font against the application's, which is at the default size.
-    const auto size = [](const QFont& font) { return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF(); };
-    const double base = size(QApplication::font());
-    double scale = base > 0 ? size(font()) / base : 1.0;
-    if (std::abs(scale - 1.0) < 0.01 || scale <= 0) scale = 1.0;
+    const double scale = TextScale::ofApplication(font());
     if (std::abs(scale - metrics_.scale) < 0.01) return;
     metrics_ = TrackRowMetrics::standard(scale);
     rowHeight_ = static_cast<int>(metrics_.rowHeight(false));
