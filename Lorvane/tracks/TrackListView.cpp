@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QResizeEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -238,10 +239,26 @@ void TrackListView::takeTypeScale() {
     const double scale = TextScale::ofApplication(font());
     if (std::abs(scale - metrics_.scale) < 0.01) return;
     metrics_ = TrackRowMetrics::standard(scale);
-    rowHeight_ = static_cast<int>(metrics_.rowHeight(false));
-    restingExtra_ = static_cast<int>(metrics_.rowHeight(true)) - rowHeight_;
+    placeRowHeights();
     pictures_.clear();
     fitHeight();
+}
+
+bool TrackListView::placeRowHeights() {
+    const TrackRowLayout::Options options{.showsTrackNumber = options_.showsTrackNumber,
+                                          .isEmbedded = options_.isEmbedded};
+    const int plain = static_cast<int>(TrackRowLayout::height(width(), options, metrics_, false));
+    const int extra = static_cast<int>(TrackRowLayout::height(width(), options, metrics_, true)) - plain;
+    if (plain == rowHeight_ && extra == restingExtra_) return false;
+    rowHeight_ = plain;
+    restingExtra_ = extra;
+    return true;
+}
+
+void TrackListView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // A stacked row's buttons move to a line of their own when the list gets too narrow for them.
+    if (event->size().width() != event->oldSize().width() && placeRowHeights()) fitHeight();
 }
 
 void TrackListView::updateRow(int row) {

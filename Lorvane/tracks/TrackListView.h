@@ -96,11 +96,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void scheduleRefresh();
     void fitHeight();
     void takeTypeScale();
+    // The rows' heights at the list's width; true when they changed.
+    bool placeRowHeights();
     // Finds the resting rows, which are taller; true when they changed.
     bool placeRestingRows();
     int rowTop(int row) const;

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 
 #include <algorithm>
+#include <cmath>
 
 #include "TamselUI/TextStyle.h"
 
@@ -25,6 +26,94 @@ TrackRowMetrics TrackRowMetrics::standard(double typeScale) {
     return metrics;
 }
 
+bool TrackRowMetrics::stacks() const { return tamsel::isAccessibilityTypeScale(scale); }
+
+namespace {
+
+// A stacked row's lines from its content's top: the play button with the number before it and,
+// when they fit beside it, the duration and the buttons; else the buttons on a second line; then
+// the texts at the content's full width.
+struct StackedLines {
+    double numberWidth;
+    double playSize;
+    double buttonSize;
+    double gap;
+    double buttonsWidth;
+    bool buttonsBeside;
+
+    StackedLines(double width, const TrackRowLayout::Options& options, const TrackRowMetrics& metrics) {
+        const double k = metrics.scale;
+        numberWidth = options.showsTrackNumber ? TrackRowLayout::numberWidth * k : 0;
+        playSize = TrackRowLayout::playSize * k;
+        buttonSize = TrackRowLayout::buttonSize * k;
+        gap = TrackRowLayout::cellSpacing * k;
+        buttonsWidth = 4 * buttonSize + 3 * gap;
+        const double leading = (numberWidth > 0 ? numberWidth + gap : 0) + playSize;
+        buttonsBeside = leading + gap + metrics.durationWidth + gap + buttonsWidth <= width;
+    }
+    double controlsHeight() const { return buttonsBeside ? playSize : playSize + gap + buttonSize; }
+};
+
+double sideInset(const TrackRowLayout::Options& options, const TrackRowMetrics& metrics) {
+    return options.isEmbedded ? 0 : TrackRowLayout::inset * metrics.scale;
+}
+
+double textHeight(const TrackRowMetrics& metrics, bool resting) {
+    const double spacing = TrackRowLayout::textSpacing * metrics.scale;
+    return metrics.titleHeight + spacing + metrics.creditsHeight + (resting ? spacing + metrics.restingHeight : 0);
+}
+
+TrackRowLayout stacked(const QRectF& row, const TrackRowLayout::Options& options, const TrackRowMetrics& metrics,
+                       bool resting) {
+    TrackRowLayout layout;
+    layout.row = row;
+    const double k = metrics.scale;
+    const double side = sideInset(options, metrics);
+    const QRectF content = row.adjusted(side, TrackRowLayout::inset * k, -side, -TrackRowLayout::inset * k);
+    const StackedLines lines(content.width(), options, metrics);
+    const double gap = lines.gap;
+    const double first = content.top() + lines.playSize / 2;
+    auto centred = [](double x, double middle, double width, double height) {
+        return QRectF(x, middle - height / 2, width, height);
+    };
+
+    double left = content.left();
+    if (options.showsTrackNumber) {
+        layout.number = centred(left, first, lines.numberWidth, metrics.creditsHeight);
+        left = layout.number.right() + gap;
+    }
+    layout.play = QRectF(left, content.top(), lines.playSize, lines.playSize);
+
+    const double buttonsMiddle = lines.buttonsBeside ? first : content.top() + lines.playSize + gap + lines.buttonSize / 2;
+    double right = content.right();
+    QRectF* buttons[] = {&layout.more, &layout.dislike, &layout.rest, &layout.like};
+    for (QRectF* button : buttons) {
+        *button = centred(right - lines.buttonSize, buttonsMiddle, lines.buttonSize, lines.buttonSize);
+        right = button->left() - gap;
+    }
+    if (!lines.buttonsBeside) right = content.right();
+    if (options.hasDuration) {
+        layout.duration = centred(right - metrics.durationWidth, first, metrics.durationWidth, metrics.creditsHeight);
+    }
+
+    const double spacing = TrackRowLayout::textSpacing * k;
+    double y = content.top() + lines.controlsHeight() + gap;
+    layout.title = QRectF(content.left(), y, content.width(), metrics.titleHeight);
+    y += metrics.titleHeight + spacing;
+    layout.credits = QRectF(content.left(), y, content.width(), metrics.creditsHeight);
+    if (resting) layout.resting = QRectF(content.left(), y + metrics.creditsHeight + spacing, content.width(), metrics.restingHeight);
+    return layout;
+}
+
+}  // namespace
+
+double TrackRowLayout::height(double width, const Options& options, const TrackRowMetrics& metrics, bool resting) {
+    if (!metrics.stacks()) return metrics.rowHeight(resting);
+    const double k = metrics.scale;
+    const StackedLines lines(width - 2 * sideInset(options, metrics), options, metrics);
+    return std::ceil(lines.controlsHeight() + lines.gap + textHeight(metrics, resting) + 2 * inset * k);
+}
+
 double TrackRowMetrics::rowHeight(bool resting) const {
     const double spacing = TrackRowLayout::textSpacing * scale;
     const double text = titleHeight + spacing + creditsHeight + (resting ? spacing + restingHeight : 0);
@@ -34,6 +123,7 @@ double TrackRowMetrics::rowHeight(bool resting) const {
 
 TrackRowLayout TrackRowLayout::compute(const QRectF& row, const Options& options, const TrackRowMetrics& metrics,
                                        bool resting) {
+    if (metrics.stacks()) return stacked(row, options, metrics, resting);
     TrackRowLayout layout;
     layout.row = row;
     const double k = metrics.scale;

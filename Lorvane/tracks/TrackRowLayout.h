@@ -23,8 +23,11 @@ struct TrackRowMetrics {
 
     // The fonts of the window's text styles at the type scale.
     static TrackRowMetrics standard(double typeScale = 1.0);
-    // At least 64 points: only a resting row, with its third line, grows past it.
+    // Side by side, at least 64 points: only a resting row, with its third line, grows past it.
     double rowHeight(bool resting) const;
+    // At the accessibility sizes a row sets its texts under its artwork and buttons rather than
+    // beside them, by the same rule as the sidebar's rows: beside them they would have no width.
+    bool stacks() const;
 };
 
 struct TrackRowLayout {
@@ -58,6 +61,10 @@ struct TrackRowLayout {
 
     static TrackRowLayout compute(const QRectF& row, const Options& options, const TrackRowMetrics& metrics,
                                   bool resting);
+    // The height of a row `width` wide. A stacked row is as tall as its control lines and texts;
+    // its buttons take a line of their own when the first one cannot hold them too, decided with
+    // the duration's room kept, so every row of a list is as tall whether it has one or not.
+    static double height(double width, const Options& options, const TrackRowMetrics& metrics, bool resting);
     // The button or link under the point; the row itself between them, none outside.
     Part hit(const QPointF& point) const;
 };

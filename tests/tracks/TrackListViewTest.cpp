@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QKeySequence>
 #include <QMenu>
 #include <QScrollArea>
@@ -222,6 +223,52 @@ TEST(TrackRowMetrics, RowsGrowWithTheTypeSize) {
     EXPECT_EQ(layout.play.left(), 3 * TrackRowLayout::inset);
 }
 
+// At every type size and width a row's title and credits get the room of a real title, and no
+// text lies under a button: side by side at the default sizes, under the artwork and buttons at
+// the accessibility sizes, with the buttons on a line of their own when the row is narrow.
+TEST(TrackRowLayout, TextsKeepTheirWidthAtEveryTypeSize) {
+    const struct {
+        double scale;
+        double width;
+        bool showsTrackNumber;
+        bool stacked;
+        bool buttonsUnderPlay;
+    } cases[] = {
+        {1.0, 1000, true, false, false},       {1.0, 560, false, false, false},
+        {1.5, 1000, true, false, false},       {53.0 / 17, 1000, true, true, false},
+        {53.0 / 17, 1000, false, true, false}, {53.0 / 17, 560, true, true, true},
+        {28.0 / 17, 560, true, true, false},   {53.0 / 17, 560, false, true, true},
+    };
+    const QString title = QStringLiteral("Tidal Arithmetic (2012 Remaster)");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "scale " << c.scale << " width " << c.width << " number " << c.showsTrackNumber);
+        const TrackRowMetrics metrics = TrackRowMetrics::standard(c.scale);
+        const TrackRowLayout::Options options{.showsTrackNumber = c.showsTrackNumber};
+        for (const bool resting : {false, true}) {
+            const double height = TrackRowLayout::height(c.width, options, metrics, resting);
+            const TrackRowLayout layout = TrackRowLayout::compute(QRectF(0, 0, c.width, height), options, metrics, resting);
+            EXPECT_EQ(metrics.stacks(), c.stacked);
+            EXPECT_GE(layout.title.width(), QFontMetricsF(metrics.titleFont).horizontalAdvance(title) * (c.width > 600 ? 1 : 0.5));
+            EXPECT_GE(layout.credits.width(), layout.title.width());
+            const QRectF texts = layout.title.united(layout.credits).united(resting ? layout.resting : layout.credits);
+            EXPECT_TRUE(layout.row.contains(texts));
+            for (const QRectF& control : {layout.play, layout.number, layout.duration, layout.like, layout.rest,
+                                          layout.dislike, layout.more}) {
+                if (control.isEmpty()) continue;
+                EXPECT_FALSE(control.intersects(texts));
+                EXPECT_TRUE(layout.row.contains(control));
+            }
+            EXPECT_EQ(layout.like.top() >= layout.play.bottom(), c.buttonsUnderPlay);
+            if (resting) {
+                EXPECT_GT(layout.resting.height(), 0);
+            }
+        }
+        if (!c.stacked) {
+            EXPECT_EQ(TrackRowLayout::height(c.width, options, metrics, false), std::ceil(64 * c.scale));
+        }
+    }
+}
+
 TEST(TrackListView, RowsGrowWithTheListsFont) {
     ListFixture list(test::songs(2));
     QFont larger = QApplication::font();
@@ -233,6 +280,14 @@ TEST(TrackListView, RowsGrowWithTheListsFont) {
     list.view->setFont(larger);
     EXPECT_GE(list.view->rowHeight(), 3 * 64);
     EXPECT_EQ(list.view->rowRect(1).top(), list.view->rowHeight() + TrackListView::separatorRoom);
+    list.view->show();
+    list.view->resize(1000, list.view->height());
+    const int wide = list.view->rowHeight();
+    list.view->resize(500, list.view->height());
+    EXPECT_GT(list.view->rowHeight(), wide) << "the buttons take a line of their own";
+    EXPECT_EQ(list.view->height(), 2 * (list.view->rowHeight() + TrackListView::separatorRoom) + TrackListView::bottomMargin);
+    list.view->resize(1000, list.view->height());
+    EXPECT_EQ(list.view->rowHeight(), wide);
     list.view->setFont(QApplication::font());
     EXPECT_EQ(list.view->rowHeight(), 64) << "back at the default size";
 }
