@@ -16,8 +16,11 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QHBoxLayout>
+#include <QFontMetricsF>
+#include <QGridLayout>
+#include <QResizeEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <QPainter>
 #include <QPainterPath>
@@ -122,10 +125,10 @@ void AppearanceChoiceButton::paintChoice(QPainter& painter) const {
 
 AppearanceChoiceButton::Caption AppearanceChoiceButton::caption() const {
     // The title's room: the button less the mark's 20 and the 4 before it.
-    const int room = width() - 24;
+    const int room = width() - captionInset;
     QFont shrunk = font();
     const int full = shrunk.pixelSize() > 0 ? shrunk.pixelSize() : QFontInfo(shrunk).pixelSize();
-    for (int size = full; size >= int(std::ceil(full * 0.7)); --size) {
+    for (int size = full; size >= int(std::ceil(full * leastCaptionScale)); --size) {
         shrunk.setPixelSize(size);
         if (QFontMetrics(shrunk).horizontalAdvance(choice_.title) <= room) return {shrunk, choice_.title};
     }
@@ -140,9 +143,9 @@ PreferencesAppearance::PreferencesAppearance(PreferencesHost& host, UserData& us
     title_ = tamsel::makeLabel(tr("App background"), tamsel::textStyleFont(tamsel::TextStyle::title3), this);
     title_->setContentsMargins(0, 8, 0, 0);
     column->addWidget(title_);
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 8, 0, 8);
-    row->setSpacing(12);
+    grid_ = new QGridLayout;
+    grid_->setContentsMargins(0, 8, 0, 8);
+    grid_->setSpacing(12);
     for (const AppearanceChoice& choice : appearanceChoices(userData_.settings().background)) {
         auto* button = new AppearanceChoiceButton(choice, this);
         QObject::connect(button, &QAbstractButton::clicked, this, [this, button] {
@@ -150,13 +153,44 @@ PreferencesAppearance::PreferencesAppearance(PreferencesHost& host, UserData& us
             if (!button->choice().selected) host_.setBackground(button->choice().theme);
         });
         buttons_.push_back(button);
-        row->addWidget(button, 1, Qt::AlignTop);
     }
-    column->addLayout(row);
+    placeButtons(int(buttons_.size()));
+    column->addLayout(grid_);
     caption_ = tamsel::makeLabel(tr("Choose a background. Your choice is saved on this computer."),
                                  tamsel::textStyleFont(tamsel::TextStyle::title3), this);
     column->addWidget(caption_);
     environmentChanged();
+}
+
+int AppearanceChoiceButton::naturalWidth() const {
+    QFont least = font();
+    const int full = least.pixelSize() > 0 ? least.pixelSize() : QFontInfo(least).pixelSize();
+    least.setPixelSize(int(std::ceil(full * leastCaptionScale)));
+    return captionInset + static_cast<int>(std::ceil(QFontMetricsF(least).horizontalAdvance(choice_.title)));
+}
+
+int PreferencesAppearance::columnsFor(int width) const {
+    // As many to a line as keep every name whole: four at the default size.
+    int widest = 0;
+    for (const AppearanceChoiceButton* button : buttons_) widest = std::max(widest, button->naturalWidth());
+    const int count = int(buttons_.size());
+    for (int columns = count; columns > 1; columns /= 2) {
+        if ((width - (columns - 1) * grid_->horizontalSpacing()) / columns >= widest) return columns;
+    }
+    return 1;
+}
+
+void PreferencesAppearance::placeButtons(int columns) {
+    if (columns == columns_) return;
+    columns_ = columns;
+    for (AppearanceChoiceButton* button : buttons_) grid_->removeWidget(button);
+    for (int i = 0; i < int(buttons_.size()); ++i) grid_->addWidget(buttons_[i], i / columns, i % columns, Qt::AlignTop);
+    for (int c = 0; c < int(buttons_.size()); ++c) grid_->setColumnStretch(c, c < columns ? 1 : 0);
+}
+
+void PreferencesAppearance::resizeEvent(QResizeEvent* event) {
+    tamsel::KitWidget::resizeEvent(event);
+    placeButtons(columnsFor(width()));
 }
 
 void PreferencesAppearance::refresh() {

@@ -4,6 +4,7 @@
 #pragma once
 
 // Qt's headers first: moc parses the standard <concepts> header only after Qt's own.
+#include <QGridLayout>
 #include <QLabel>
 
 #include "Lorvane/preferences/AppearanceChoice.h"
@@ -21,6 +22,10 @@ class AppearanceChoiceButton final : public tamsel::KitButton {
     Q_OBJECT
 public:
     static constexpr int thumbnailHeight = 72;
+    // The caption's room less the mark's 20 and the 4 before it.
+    static constexpr int captionInset = 24;
+    // A name shrinks to 70% of its size before it is cut.
+    static constexpr double leastCaptionScale = 0.7;
 
     explicit AppearanceChoiceButton(AppearanceChoice choice, QWidget* parent = nullptr);
 
@@ -36,6 +41,8 @@ public:
     };
     Caption caption() const;
     QSize sizeHint() const override;
+    // The width that shows the name whole, shrunk as far as it may be.
+    int naturalWidth() const;
 
     // The miniature of the main window over a theme, filling `rect`.
     static void paintThumbnail(QPainter& painter, const QRectF& rect, AppBackground theme);
@@ -54,12 +61,22 @@ public:
     void refresh();
     const std::vector<AppearanceChoiceButton*>& buttons() const { return buttons_; }
     void environmentChanged() override;
+    // The choices to a line at `width`: all four, or two or one when a larger type size would cut
+    // their names.
+    int columnsFor(int width) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void placeButtons(int columns);
+
     PreferencesHost& host_;
     UserData& userData_;
     QLabel* title_;
     QLabel* caption_;
+    QGridLayout* grid_;
+    int columns_ = 0;
     std::vector<AppearanceChoiceButton*> buttons_;
 };
 

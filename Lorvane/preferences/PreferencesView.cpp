@@ -80,7 +80,9 @@ bool PreferencesView::event(QEvent* event) {
 void PreferencesView::fitHeight() {
     // The window's height follows the content; the view itself can be shorter, and then the pane
     // scrolls beside the list.
-    setFixedWidth(tamsel::PreferencesPaneLayout::width);
+    // A larger type size widens the list of panes, and the window with it.
+    setFixedWidth(layout_->windowWidth());
+    chrome_->setFixedWidth(layout_->windowWidth());
     const QSize natural = sizeHint();
     if (natural != fitted_) {
         fitted_ = natural;
@@ -91,7 +93,7 @@ void PreferencesView::fitHeight() {
 QSize PreferencesView::sizeHint() const {
     const int natural =
         tamsel::PreferencesChrome::topInset + tamsel::PreferencesChrome::bottomInset + layout_->naturalHeight();
-    return {tamsel::PreferencesPaneLayout::width, std::min(natural, tallestHeight)};
+    return {layout_->windowWidth(), std::min(natural, tallestHeight)};
 }
 
 int PreferencesView::heightForWidth(int width) const {

@@ -10,6 +10,7 @@
 #include "TamselUI/TextStyle.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollBar>
@@ -154,6 +155,11 @@ void PreferencesPaneRow::fitTitle() {
     setFixedHeight(std::max(baseHeight, QFontMetrics(font).height() + 2 * 8));
 }
 
+int PreferencesPaneRow::naturalWidth(double typeScale) const {
+    const QFont font = brandFont(TamselFont::textSemibold, typeScale);
+    return 2 * inset + symbolWidth + spacing + static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(pane_.title)));
+}
+
 void PreferencesPaneRow::resizeEvent(QResizeEvent* event) {
     KitButton::resizeEvent(event);
     fitTitle();
@@ -163,10 +169,10 @@ PreferencesPaneLayout::PreferencesPaneLayout(TamselBrand brand, std::vector<Pref
                                              Binding<QString> selection, ContentBuilder content, QWidget* parent)
     : KitWidget(parent), brand_(std::move(brand)), panes_(std::move(panes)), selection_(std::move(selection)),
       build_(std::move(content)) {
-    setFixedWidth(width - 64);
+    setFixedWidth(listWidth + columnSpacing + contentWidth);
     auto* columns = new QHBoxLayout(this);
     columns->setContentsMargins(0, 0, 0, 0);
-    columns->setSpacing(32);
+    columns->setSpacing(columnSpacing);
 
     auto* left = new QWidget(this);
     left_ = left;
@@ -254,7 +260,16 @@ int PreferencesPaneLayout::naturalHeight() const {
     return std::max(left_->sizeHint().height(), right);
 }
 
+void PreferencesPaneLayout::fitListColumn() {
+    int widest = listWidth;
+    for (const PreferencesPaneRow* row : rows_) widest = std::max(widest, row->naturalWidth(environment().typeScale));
+    if (left_->minimumWidth() == widest && left_->maximumWidth() == widest) return;
+    left_->setFixedWidth(widest);
+    setFixedWidth(widest + columnSpacing + contentWidth);
+}
+
 void PreferencesPaneLayout::environmentChanged() {
+    fitListColumn();
     const ColorScheme scheme = environment().colorScheme;
     setLabelColor(header_, systemColor(SystemColor::label, scheme));
     for (QLabel* section : sections_) setLabelColor(section, systemColor(SystemColor::secondaryLabel, scheme));

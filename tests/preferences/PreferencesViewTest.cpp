@@ -22,6 +22,7 @@
 #include "TamselUI/PreferencesRows.h"
 #include "TamselUI/PreferencesToggleRow.h"
 #include "TamselUI/SwitchToggle.h"
+#include "TamselUI/TextStyle.h"
 
 #include <QAction>
 
@@ -215,6 +216,35 @@ TEST_F(PreferencesViewTest, ChoosingABackgroundStoresItAndRetintsTheWindowAndCli
     EXPECT_FALSE(buttons[0]->choice().selected);
     EXPECT_EQ(view.layout()->accent(), QColor(143, 205, 161));
     EXPECT_EQ(view.layout()->rows()[1]->symbolColor(), QColor(143, 205, 161));
+}
+
+// A larger type size widens the list of panes and the window rather than cut a pane's name, and
+// sets the backgrounds fewer to a line rather than cut theirs.
+TEST_F(PreferencesViewTest, NamesStayWholeAtEveryTypeSize) {
+    const struct {
+        double scale;
+        bool widens;
+    } cases[] = {{1.0, false}, {28.0 / 17, true}, {53.0 / 17, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        PreferencesView view(parts());
+        tamsel::EnvironmentHost::change(&view, [&c](tamsel::Environment& values) { values.typeScale = c.scale; });
+        auto& buttons = view.generalPane()->appearance()->buttons();
+        for (AppearanceChoiceButton* button : buttons) {
+            button->setFont(tamsel::textStyleFont(tamsel::TextStyle::title3, c.scale));
+        }
+        test::layOut(view, view.sizeHint());
+        const int width = view.layout()->windowWidth();
+        EXPECT_EQ(width > tamsel::PreferencesPaneLayout::width, c.widens);
+        EXPECT_EQ(view.width(), width);
+        for (const tamsel::PreferencesPaneRow* row : view.layout()->rows()) {
+            EXPECT_EQ(row->titleLabel()->text(), row->pane().title);
+            EXPECT_LE(row->naturalWidth(c.scale), row->width());
+        }
+        for (const AppearanceChoiceButton* button : buttons) {
+            EXPECT_EQ(button->caption().text, button->choice().title);
+        }
+    }
 }
 
 TEST_F(PreferencesViewTest, RatingSyncWaitsForConsentAndChangesOnlyItsOwnSetting) {

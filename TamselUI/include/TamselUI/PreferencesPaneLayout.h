@@ -42,6 +42,9 @@ public:
 
     PreferencesPaneRow(PreferencesPane pane, QWidget* parent = nullptr);
 
+    // The width that shows the title whole at its selected weight and the type size.
+    int naturalWidth(double typeScale) const;
+
     const PreferencesPane& pane() const { return pane_; }
     void setSelected(bool selected);
     bool isSelected() const { return selected_; }
@@ -72,6 +75,8 @@ public:
     static constexpr int width = 768;
     static constexpr int listWidth = 176;
     static constexpr int contentWidth = 496;
+    static constexpr int columnSpacing = 32;
+    static constexpr int chromeMargins = width - listWidth - columnSpacing - contentWidth;
 
     using ContentBuilder = std::function<QWidget*(const QString& id)>;
 
@@ -92,9 +97,16 @@ public:
     QScrollArea* contentScroll() const { return scroll_; }
     // The height that shows the list and the whole pane without scrolling.
     int naturalHeight() const;
+    // The list's column: 176 points, or wider when a larger type size needs it for a title, so
+    // no pane's name is cut; the layout and its window widen with it.
+    int listColumnWidth() const { return left_->minimumWidth(); }
+    // The window's width around the layout and the chrome's margins: 768 at the default type size.
+    int windowWidth() const { return listColumnWidth() + columnSpacing + contentWidth + chromeMargins; }
     void environmentChanged() override;
 
 private:
+    void fitListColumn();
+
     TamselBrand brand_;
     std::vector<PreferencesPane> panes_;
     Binding<QString> selection_;
