@@ -4,6 +4,7 @@
 #include "Lorvane/pages/AdaptiveColumnsLayout.h"
 #include "Lorvane/screens/StartSettled.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
@@ -45,6 +46,39 @@ private:
 };
 
 namespace {
+
+// Keeps the header's action beside the title while the title's one line and the action fit the
+// width, and sets it under the title when not: at a larger type size in a narrow window the title
+// would otherwise break at every word and the action run off the page.
+class ActionBesideTitle final : public QObject {
+public:
+    static constexpr int spacing = 16;
+
+    ActionBesideTitle(QWidget* box, QBoxLayout* row, QLabel* title, QWidget* action)
+        : QObject(box), box_(box), row_(row), title_(title), action_(action) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == box_ && event->type() == QEvent::Resize) fit();
+        return false;
+    }
+
+private:
+    void fit() {
+        const int needed = title_->fontMetrics().horizontalAdvance(title_->text()) + spacing + action_->sizeHint().width();
+        const bool beside = needed <= box_->width();
+        const auto direction = beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (row_->direction() == direction) return;
+        row_->setDirection(direction);
+        const Qt::Alignment alignment = beside ? Qt::AlignBottom : Qt::AlignLeft;
+        row_->setAlignment(title_, alignment);
+        row_->setAlignment(action_, alignment);
+    }
+
+    QWidget* box_;
+    QBoxLayout* row_;
+    QLabel* title_;
+    QWidget* action_;
+};
 
 // Local playlists as cards: a click opens the playlist's page; they take no pins.
 class LocalPlaylistCards final : public ResourceCardActions {
@@ -144,8 +178,9 @@ QWidget* HomeContent::header() {
     auto* box = new QWidget(this);
     QVBoxLayout* layout = homeColumn(box, 8);
     auto* titleRow = new QHBoxLayout;
-    titleRow->addWidget(PageText::pageTitle(tr("Your music, your pace."), box), 0, Qt::AlignBottom);
-    titleRow->addSpacing(16);
+    QLabel* title = PageText::pageTitle(tr("Your music, your pace."), box);
+    titleRow->addWidget(title, 0, Qt::AlignBottom);
+    titleRow->addSpacing(ActionBesideTitle::spacing);
     titleRow->addStretch(1);
     headerAction_ = nullptr;
     if (state_.action == HomePageState::HeaderAction::openLibrary) {
@@ -163,7 +198,10 @@ QWidget* HomeContent::header() {
         headerAction_->setEnabled(state_.actionEnabled);
         connect(headerAction_, &QAbstractButton::clicked, this, [this] { parts_.library.startImport(); });
     }
-    if (headerAction_) titleRow->addWidget(headerAction_, 0, Qt::AlignBottom);
+    if (headerAction_) {
+        titleRow->addWidget(headerAction_, 0, Qt::AlignBottom);
+        box->installEventFilter(new ActionBesideTitle(box, titleRow, title, headerAction_));
+    }
     layout->addLayout(titleRow);
     layout->addWidget(PageText::status(state_.subtitle, box));
     // One row of counts while it fits the width, else one count under another.

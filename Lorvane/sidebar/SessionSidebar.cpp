@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "Lorvane/sidebar/ContinuationFooterState.h"
+#include "Lorvane/views/NavigationTitles.h"
 #include "LorvaneCore/navigation/SidebarPlaylistRules.h"
 
 namespace lorvane {
@@ -26,8 +27,8 @@ SessionSidebar::SessionSidebar(Parts parts, QWidget* parent)
     column->addWidget(tabs_);
 
     auto* header = new QHBoxLayout();
-    header->setContentsMargins(0, 0, 24, 0);
-    header->setSpacing(16);
+    header->setContentsMargins(0, 0, headerTrailing, 0);
+    header->setSpacing(headerSpacing);
     heading_ = new SidebarHeading(SidebarHeading::Level::section, this);
     header->addWidget(heading_, 1);
     newPlaylist_ = new SessionButton(QString(), SessionButton::Style::action,
@@ -171,6 +172,18 @@ void SessionSidebar::confirmDelete(const LocalPlaylist& playlist) {
     });
     confirmation_ = box;
     box->open();
+}
+
+QSize SessionSidebar::sizeHint() const {
+    // Counts up to three digits; a longer one may push a title to its ellipsis.
+    constexpr int countDigits = 3;
+    double widest = 0;
+    for (const SidebarSection section : {SidebarSection::playlists, SidebarSection::queue, SidebarSection::history,
+                                         SidebarSection::liked, SidebarSection::disliked, SidebarSection::resting}) {
+        widest = std::max(widest, heading_->naturalWidth(title(section), countDigits));
+    }
+    const int header = static_cast<int>(std::ceil(widest)) + headerSpacing + newPlaylist_->width() + headerTrailing;
+    return {header, QWidget::sizeHint().height()};
 }
 
 }  // namespace lorvane

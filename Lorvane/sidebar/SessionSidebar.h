@@ -48,6 +48,9 @@ public:
     SidebarHeading& heading() { return *heading_; }
     SessionButton& newPlaylistButton() { return *newPlaylist_; }
     SessionField& filterField() { return *filter_; }
+    // As wide as every section's title needs on its one line beside a count and the header's
+    // button: a larger type size asks the window for a wider column.
+    QSize sizeHint() const override;
     SidebarListView& list() { return *list_; }
     PlaylistDragSession& dragSession() { return dragSession_; }
     QMessageBox* deleteConfirmation() const { return confirmation_; }
@@ -68,6 +71,9 @@ signals:
     void renameRequested(const LocalPlaylist& playlist);
 
 private:
+    static constexpr int headerSpacing = 16;
+    static constexpr int headerTrailing = 24;
+
     void sectionChanged();
     void scheduleRestEnd();
 

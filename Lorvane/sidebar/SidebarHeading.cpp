@@ -56,7 +56,16 @@ QSize SidebarHeading::sizeHint() const {
     const SidebarRowMetrics metrics = this->metrics();
     const QFont& title = level_ == Level::section ? metrics.heading : metrics.calloutMedium;
     const double text = std::max(QFontMetricsF(title).height(), metrics.calloutHeight);
-    return {200, int(std::ceil(std::max(metrics.points(leastHeight), text)))};
+    // The least height holds at every type size; a larger text needs no empty band around it, and
+    // in a sidebar under two rows of large tabs the filter and the list need the room.
+    return {200, int(std::ceil(std::max(leastHeight, text)))};
+}
+
+double SidebarHeading::naturalWidth(const QString& title, int countDigits) const {
+    const SidebarRowMetrics metrics = this->metrics();
+    const QFont& font = level_ == Level::section ? metrics.heading : metrics.calloutMedium;
+    const double count = tamsel::TabularDigits::width(metrics.callout, QString(countDigits, QLatin1Char('0')));
+    return QFontMetricsF(font).horizontalAdvance(title) + metrics.points(8) + count;
 }
 
 void SidebarHeading::paintEvent(QPaintEvent*) {

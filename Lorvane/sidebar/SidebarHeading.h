@@ -25,6 +25,8 @@ public:
     bool isEndless() const { return endless_; }
 
     QSize sizeHint() const override;
+    // The width that shows `title` on its one line beside a count of `countDigits` digits.
+    double naturalWidth(const QString& title, int countDigits) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -33,9 +33,7 @@ CategoryRow::CategoryRow(Parts parts, QWidget* parent) : QWidget(parent), parts_
     scroll->viewport()->setAutoFillBackground(false);
     auto* strip = new QWidget(scroll);
     strip->setAutoFillBackground(false);
-    categories_ = new QHBoxLayout(strip);
-    categories_->setContentsMargins(0, 0, 0, 0);
-    categories_->setSpacing(16);
+    categories_ = new ChipRowLayout(16, strip);
     for (const BrowseCategory category : allBrowseCategories) {
         auto* button = new SessionButton(title(category), SessionButton::Style::category, {}, strip);
         connect(button, &QAbstractButton::clicked, this, [this, category] { parts_.navigation.openBrowse(category); });
@@ -56,6 +54,7 @@ CategoryRow::CategoryRow(Parts parts, QWidget* parent) : QWidget(parent), parts_
     strip_ = strip;
     // The chips grow with their text; the row's height follows whenever the strip lays out again.
     strip->installEventFilter(this);
+    scroll->installEventFilter(this);
     fitStrip();
     layout->addWidget(scroll, 1);
 
@@ -68,10 +67,16 @@ CategoryRow::CategoryRow(Parts parts, QWidget* parent) : QWidget(parent), parts_
     refresh();
 }
 
-void CategoryRow::fitStrip() { scroll_->setFixedHeight(std::max(32, strip_->sizeHint().height())); }
+void CategoryRow::fitStrip() {
+    // Chips wider than the row (a larger type size in a narrow window) wrap onto more lines
+    // rather than run off its edge; the row is as tall as they need.
+    const int width = scroll_->viewport()->width();
+    scroll_->setFixedHeight(std::max(32, categories_->heightForWidth(width > 0 ? width : strip_->width())));
+}
 
 bool CategoryRow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == strip_ && event->type() == QEvent::LayoutRequest) fitStrip();
+    if (watched == scroll_ && event->type() == QEvent::Resize) fitStrip();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -110,7 +115,6 @@ void CategoryRow::refresh() {
             buttonOf(shown.category)->show();
         }
         categories_->addWidget(explore_);
-        categories_->addStretch(1);
     }
     for (const CategoryRowState::Category& shown : state_.categories) buttonOf(shown.category)->setSelected(shown.selected);
     explore_->setSelected(state_.exploreSelected);

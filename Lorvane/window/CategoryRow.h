@@ -13,6 +13,8 @@
 #include "Lorvane/window/SourceNavigationButton.h"
 
 #include <QHBoxLayout>
+
+#include "Lorvane/window/ChipRowLayout.h"
 #include <QScrollArea>
 #include <QWidget>
 
@@ -50,7 +52,7 @@ private:
 
     Parts parts_;
     SourceNavigationButton* toggle_;
-    QHBoxLayout* categories_;
+    ChipRowLayout* categories_;
     SessionButton* explore_;
     std::vector<std::pair<BrowseCategory, SessionButton*>> buttons_;
     CategoryRowState state_;

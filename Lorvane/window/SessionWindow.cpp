@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace lorvane {
@@ -66,7 +67,9 @@ SessionWindow::SessionWindow(Parts parts, QWidget* parent) : QWidget(parent), pa
     sidebarColumn_->setFixedWidth(SessionWindowState::sidebarWidth + SessionWindowState::inset);
     auto* sidebarLayout = new QVBoxLayout(sidebarColumn_);
     sidebarLayout->setContentsMargins(SessionWindowState::inset, 0, 0, SessionWindowState::inset);
-    sidebarLayout->addWidget(fill(parts_.sidebar, sidebarColumn_, tr("Sidebar")));
+    sidebar_ = fill(parts_.sidebar, sidebarColumn_, tr("Sidebar"));
+    sidebar_->installEventFilter(this);
+    sidebarLayout->addWidget(sidebar_);
     content->addWidget(sidebarColumn_);
     auto* pageArea = new QWidget(this);
     auto* pageLayout = new QVBoxLayout(pageArea);
@@ -217,8 +220,20 @@ void SessionWindow::showEvent(QShowEvent* event) {
     }
 }
 
+void SessionWindow::fitSidebar() {
+    const int wanted = sidebar_->sizeHint().width();
+    sidebarColumn_->setFixedWidth(SessionWindowState::sidebarColumnWidth(wanted, width()) + SessionWindowState::inset);
+}
+
+void SessionWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitSidebar();
+}
+
 bool SessionWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window() && event->type() == QEvent::WindowActivate) assignInitialFocus();
+    // A larger type size reaches the sidebar as a new font: its titles ask for another width.
+    if (watched == sidebar_ && (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutRequest)) fitSidebar();
     return QWidget::eventFilter(watched, event);
 }
 

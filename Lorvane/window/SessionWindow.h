@@ -79,8 +79,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitSidebar();
     void applyAlert();
     void publishRename();
     void assignInitialFocus();
@@ -89,6 +91,7 @@ private:
     HeaderRow* header_;
     CategoryRow* categories_;
     QWidget* sidebarColumn_;
+    QWidget* sidebar_;
     QWidget* page_;
     QWidget* importBar_;
     QLabel* statusLine_;

@@ -33,4 +33,9 @@ bool SessionWindowState::leavingHomeRetiresImport(bool isHome, const LibraryImpo
     return !isHome && status.is<LibraryImportStatus::Completed>();
 }
 
+int SessionWindowState::sidebarColumnWidth(int wanted, int windowWidth) {
+    const int room = windowWidth - 2 * inset - leastPageWidth;
+    return std::max(sidebarWidth, std::min(wanted, room));
+}
+
 }  // namespace lorvane

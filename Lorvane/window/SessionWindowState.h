@@ -20,6 +20,8 @@ class SessionWindowModel;
 struct SessionWindowState {
     static constexpr int sidebarWidth = 312;
     static constexpr int inset = 24;
+    // The room a page keeps beside a sidebar that widens for its text: half the least window.
+    static constexpr int leastPageWidth = 480;
 
     bool showsImportBar = false;
     std::optional<QString> statusLine;
@@ -34,6 +36,9 @@ struct SessionWindowState {
     // page is no local playlist of the snapshot.
     static std::optional<LocalPlaylist> renameTarget(bool sheetShown, const std::optional<UUID>& currentPlaylistID,
                                                      const std::vector<LocalPlaylist>& playlists);
+    // The sidebar column: 312 points, or as wide as its content asks (its titles at a larger type
+    // size) as far as the window leaves the page its least width.
+    static int sidebarColumnWidth(int wanted, int windowWidth);
     // Leaving home retires the completed import's card: true when the status becomes idle.
     static bool leavingHomeRetiresImport(bool isHome, const LibraryImportStatus& status);
 };

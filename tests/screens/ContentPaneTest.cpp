@@ -325,6 +325,40 @@ TEST_F(ContentPaneTest, HomeAndLibraryPagesAndTheirSwitch) {
     EXPECT_EQ(pane->songList(), nullptr);
 }
 
+// The header's action stands beside the title while both fit, and under it when a larger type
+// size would squeeze the title and push the action off the page.
+TEST_F(ContentPaneTest, TheHomeActionMovesUnderTheTitleWhenBothDoNotFit) {
+    const struct {
+        int factor;
+        int width;
+        bool beside;
+    } cases[] = {{1, 1100, true}, {1, 700, true}, {3, 1100, false}, {3, 480, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "x" << c.factor << " at " << c.width);
+        openPane();
+        ASSERT_NE(pane->home(), nullptr);
+        SessionButton* action = pane->home()->headerAction();
+        ASSERT_NE(action, nullptr);
+        QLabel* title = nullptr;
+        for (QLabel* label : pane->home()->findChildren<QLabel*>()) {
+            if (label->text() == "Your music, your pace.") title = label;
+        }
+        ASSERT_NE(title, nullptr);
+        for (QWidget* widget : {static_cast<QWidget*>(title), static_cast<QWidget*>(action)}) {
+            QFont font = widget->font();
+            font.setPixelSize(font.pixelSize() * c.factor);
+            widget->setFont(font);
+        }
+        test::layOut(*pane, QSize(c.width, 800));
+        settle();
+        const QRect titleBox = test::geometryIn(*title, *pane->home());
+        const QRect actionBox = test::geometryIn(*action, *pane->home());
+        EXPECT_EQ(actionBox.top() > titleBox.bottom(), !c.beside);
+        EXPECT_LE(actionBox.right(), pane->home()->width());
+        EXPECT_GE(actionBox.width(), action->sizeHint().width()) << "the action is not cut";
+    }
+}
+
 // The pane keeps home and the collection heading while other pages show, instead of deleting and
 // building them on every switch. A kept heading must show the open collection, not the one it was
 // last used for: its title, the filter and order the switch reset, the counts and the artists' button.

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QKeyEvent>
@@ -13,11 +14,13 @@
 
 #include "Lorvane/sidebar/SessionSidebar.h"
 #include "Lorvane/tracks/MusicDragEnvelope.h"
+#include "Lorvane/views/NavigationTitles.h"
 #include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/SessionTheme.h"
 #include "LorvaneCore/foundation/FixedOffsetTimeZone.h"
 #include "LorvaneCore/foundation/RecordingLogSink.h"
 #include "LorvaneCore/navigation/PlaylistListDrag.h"
+#include "TamselUI/TextStyle.h"
 #include "sidebar/SidebarDoubles.h"
 #include "tracks/TrackDoubles.h"
 
@@ -419,7 +422,16 @@ TEST(SessionSidebar, RowsHeadingsAndTabsGrowWithTheSidebarsFontAndGroupHeadingsW
     // At three times the size "Lorvane playlists" and its count no longer fit on one line.
     EXPECT_GT(f.list().itemRect(heading).height(), 3 * 32) << "the group heading wraps";
     EXPECT_EQ(f.list().itemRect(row).top(), f.list().itemRect(heading).bottom() + 1) << "the rows follow the heading";
-    EXPECT_GE(f.sidebar->heading().height(), 3 * headerHeight);
+    EXPECT_GT(f.sidebar->heading().height(), headerHeight);
+    EXPECT_GE(f.sidebar->heading().height(), QFontMetrics(tamsel::textStyleFont(tamsel::TextStyle::title3, 3)).height())
+        << "as tall as its line, with no band around it";
+    // The sidebar asks for the width that keeps every section's title on its one line.
+    EXPECT_GT(f.sidebar->sizeHint().width(), 312);
+    for (const SidebarSection section : {SidebarSection::playlists, SidebarSection::queue, SidebarSection::history,
+                                         SidebarSection::liked, SidebarSection::disliked, SidebarSection::resting}) {
+        EXPECT_LE(f.sidebar->heading().naturalWidth(title(section), 1) + 16 + 48 + 24, f.sidebar->sizeHint().width())
+            << title(section).toStdString();
+    }
     // Six tabs three times as large do not fit 320 points: the taste tabs take a second line.
     EXPECT_TRUE(f.sidebar->tabs().isStacked());
     EXPECT_GT(f.sidebar->tabs().buttons().front()->width(), 2 * 32);
@@ -428,6 +440,7 @@ TEST(SessionSidebar, RowsHeadingsAndTabsGrowWithTheSidebarsFontAndGroupHeadingsW
     f.sidebar->setFont(QApplication::font());
     QCoreApplication::processEvents();
     EXPECT_EQ(f.list().itemRect(row).height(), 48) << "back at the default size";
+    EXPECT_LE(f.sidebar->sizeHint().width(), 312);
     EXPECT_FALSE(f.sidebar->tabs().isStacked());
     EXPECT_EQ(f.sidebar->tabs().buttons().front()->size(), QSize(32, 32));
 }

@@ -393,6 +393,22 @@ TEST(SessionWindowState, OnlyACompletedImportIsRetiredByLeavingHome) {
     }
 }
 
+// The sidebar column is 312 wide until its titles ask for more, and widens only as far as the
+// window leaves the page its least width; it never goes under 312.
+TEST(SessionWindowState, TheSidebarWidensForItsTextAsFarAsThePageKeepsItsLeast) {
+    const struct {
+        int wanted;
+        int window;
+        int column;
+    } cases[] = {
+        {200, 1380, 312},  {312, 960, 312},   {420, 1380, 420},  {420, 960, 420},
+        {600, 960, 432},   {600, 1380, 600},  {2000, 1920, 1392}, {500, 700, 312},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SessionWindowState::sidebarColumnWidth(c.wanted, c.window), c.column) << c.wanted << " " << c.window;
+    }
+}
+
 }  // namespace
 }  // namespace window_rules_test
 }  // namespace lorvane
