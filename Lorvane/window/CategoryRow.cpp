@@ -54,7 +54,8 @@ CategoryRow::CategoryRow(Parts parts, QWidget* parent) : QWidget(parent), parts_
     strip_ = strip;
     // The chips grow with their text; the row's height follows whenever the strip lays out again.
     strip->installEventFilter(this);
-    scroll->installEventFilter(this);
+    // The viewport's own resize: the scroll area's arrives before its viewport takes the new width.
+    scroll->viewport()->installEventFilter(this);
     fitStrip();
     layout->addWidget(scroll, 1);
 
@@ -70,13 +71,12 @@ CategoryRow::CategoryRow(Parts parts, QWidget* parent) : QWidget(parent), parts_
 void CategoryRow::fitStrip() {
     // Chips wider than the row (a larger type size in a narrow window) wrap onto more lines
     // rather than run off its edge; the row is as tall as they need.
-    const int width = scroll_->viewport()->width();
-    scroll_->setFixedHeight(std::max(32, categories_->heightForWidth(width > 0 ? width : strip_->width())));
+    scroll_->setFixedHeight(std::max(32, categories_->heightForWidth(scroll_->viewport()->width())));
 }
 
 bool CategoryRow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == strip_ && event->type() == QEvent::LayoutRequest) fitStrip();
-    if (watched == scroll_ && event->type() == QEvent::Resize) fitStrip();
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize) fitStrip();
     return QWidget::eventFilter(watched, event);
 }
 

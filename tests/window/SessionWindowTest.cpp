@@ -142,6 +142,29 @@ TEST_F(SessionWindowTest, TheCategoryRowFollowsTheSearchAndClicksOpenCategories)
     EXPECT_EQ(test::geometryIn(window.pageArea(), window).left(), 24);
 }
 
+// The chips keep one line of 32 while they fit, as the window first shows them; three times as
+// large in the narrowest window they wrap onto more lines, and none runs past the row's end.
+TEST_F(SessionWindowTest, TheCategoryChipsWrapRatherThanRunOffTheRow) {
+    SessionWindow& window = open();
+    CategoryRow& row = window.categories();
+    EXPECT_EQ(row.height(), 32);
+    std::vector<SessionButton*> chips = row.categoryButtons();
+    chips.push_back(&row.explore());
+    for (SessionButton* chip : chips) {
+        QFont font = chip->font();
+        font.setPixelSize(font.pixelSize() * 3);
+        chip->setFont(font);
+    }
+    host->resize(960, 640 + host->menuBar()->height());
+    turn();
+    test::layOut(*host, host->size());
+    EXPECT_GT(row.height(), 2 * 32);
+    for (SessionButton* chip : chips) {
+        EXPECT_LE(test::geometryIn(*chip, row).right(), row.width() - 24) << chip->text().toStdString();
+    }
+    EXPECT_GT(test::geometryIn(row.explore(), row).top(), test::geometryIn(*chips.front(), row).bottom());
+}
+
 TEST_F(SessionWindowTest, TheFieldTakesTheInitialFocusAndSuggestionsOpenUnderIt) {
     SessionWindow& window = open();
     CatalogSearchField& field = window.searchField();
