@@ -31,7 +31,8 @@ bool isTextEditor(const QWidget* widget) {
 // Reports the size a scrolled content wants whenever its layout changes.
 class SizeWatcher final : public QObject {
 public:
-    SizeWatcher(QWidget* content, std::function<void(QSizeF)> report)
+    // The report has the content's hint, and its width when the content fixed its own (else 0).
+    SizeWatcher(QWidget* content, std::function<void(QSizeF, int)> report)
         : QObject(content), content_(content), report_(std::move(report)) {
         content->installEventFilter(this);
     }
@@ -40,14 +41,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == content_ &&
             (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)) {
-            report_(QSizeF(content_->sizeHint()));
+            const bool fixedWidth = content_->minimumWidth() == content_->maximumWidth();
+            report_(QSizeF(content_->sizeHint()), fixedWidth ? content_->minimumWidth() : 0);
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     QWidget* content_;
-    std::function<void(QSizeF)> report_;
+    std::function<void(QSizeF, int)> report_;
 };
 
 // A bar-material strip with a separator line along the top of a scrolled view, shown while the
@@ -157,11 +159,12 @@ FixedNativeWindow* FixedWindow::makeWindow(const QString& title, std::function<v
     window->closesWithCommandW = closesWithCommandW_;
     window->setWindowTitle(title);
     QPointer<FixedWindow> self(this);
-    // The window is as wide as the caller fixed it, whatever width the content asks for; only its
-    // height follows the content.
-    const auto report = [self, width](QSizeF size) {
+    // The window is as wide as the caller fixed it, whatever width the content hints; only its
+    // height follows the content. Content that fixes its own width wider (the preferences at a
+    // larger type size) widens it, since the scroll area would otherwise cut that content off.
+    const auto report = [self, width](QSizeF size, int fixedWidth) {
         if (self != nullptr) {
-            self->contentSizeChanged(QSizeF(width, size.height()));
+            self->contentSizeChanged(QSizeF(std::max(width, fixedWidth), size.height()));
         }
     };
     auto* layout = new QVBoxLayout(window);
@@ -180,7 +183,7 @@ FixedNativeWindow* FixedWindow::makeWindow(const QString& title, std::function<v
         layout->addWidget(scroll);
     } else {
         EnvironmentHost::change(window, [report](Environment& values) {
-            values.fixedWindowSizeReport = report;
+            values.fixedWindowSizeReport = [report](QSizeF size) { report(size, 0); };
         });
         built->setParent(window);
         built->setFixedWidth(width);

@@ -94,6 +94,38 @@ TEST(FixedWindow, TheWindowTakesTheWidthItWasGivenNotTheContentsHint) {
     EXPECT_EQ(window->height(), 300);
 }
 
+TEST(FixedWindow, ContentThatFixesItsOwnWidthWiderWidensTheWindow) {
+    // A hint or a least width leaves the window as given; a fixed width is content that cannot be
+    // drawn narrower (the preferences at a larger type size), which the scroll area would cut.
+    struct Case {
+        const char* name;
+        bool fixesWidth;
+        int contentWidth;
+        int expectedWidth;
+    };
+    for (const Case& c : {Case{"fixed wider", true, 700, 700}, Case{"fixed narrower", true, 400, 560},
+                          Case{"least width only", false, 700, 560}}) {
+        SCOPED_TRACE(c.name);
+        FixedWindow host(true, true, true);
+        FixedNativeWindow* window = host.makeWindow(QStringLiteral("Prefs"), [] {}, [&c] {
+            auto* content = new QLabel(QStringLiteral("content"));
+            if (c.fixesWidth) {
+                content->setFixedSize(c.contentWidth, 300);
+            } else {
+                content->setMinimumSize(c.contentWidth, 300);
+            }
+            return content;
+        }, 560);
+        window->setAttribute(Qt::WA_DontShowOnScreen);
+        window->show();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(&host, QEvent::MetaCall);
+        ASSERT_TRUE(host.contentSize().has_value());
+        EXPECT_EQ(host.contentSize()->width(), c.expectedWidth);
+        EXPECT_EQ(window->width(), c.expectedWidth);
+    }
+}
+
 TEST(FixedWindow, ScrolledContentShowsTheEdgeStrip) {
     FixedWindow host(true, true, true);
     FixedNativeWindow* window = host.makeWindow(QStringLiteral("Prefs"), [] {}, [] {
