@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Lorvane/views/ElidingLabel.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionStyles.h"
 #include "Lorvane/views/SessionSpinner.h"
@@ -141,7 +142,15 @@ NowPlayingBar::NowPlayingBar(Parts parts, QWidget* parent)
     texts->setSpacing(4);
     auto* titleRow = new QHBoxLayout();
     titleRow->setSpacing(8);
-    titleLabel_ = plainLabel(title, QColor(SessionColors::brightText), song);
+    // Where the bar is too narrow for the whole title (a long one, a larger type size), it ends with
+    // an ellipsis instead of a letter cut off under the feedback buttons.
+    titleLabel_ = new ElidingLabel(song);
+    titleLabel_->setFont(title);
+    {
+        QPalette palette = titleLabel_->palette();
+        palette.setColor(QPalette::WindowText, QColor(SessionColors::brightText));
+        titleLabel_->setPalette(palette);
+    }
     titleLabel_->installEventFilter(this);
     titleLink_ = titleLabel_;
     feedback_ = new FeedbackControls(songs_, FeedbackState::Variant::compact, song);

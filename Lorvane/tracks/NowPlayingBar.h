@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Lorvane/views/CoalescedRefresh.h"
+#include "Lorvane/views/ElidingLabel.h"
 
 #include <QLabel>
 #include <QSlider>
@@ -45,7 +46,7 @@ public:
     QAbstractButton& playPauseButton();
     QAbstractButton& nextButton();
     QSlider& slider() { return *slider_; }
-    QLabel& titleLabel() { return *titleLabel_; }
+    ElidingLabel& titleLabel() { return *titleLabel_; }
     QLabel& subtitleLabel() { return *subtitleLabel_; }
     tamsel::TabularLabel& elapsedLabel() { return *elapsed_; }
     tamsel::TabularLabel& durationLabel() { return *duration_; }
@@ -79,7 +80,7 @@ private:
     QWidget* artworkArea_;
     ArtworkView* artwork_;
     QWidget* spinner_;
-    QLabel* titleLabel_;
+    ElidingLabel* titleLabel_;
     QWidget* titleLink_;
     FeedbackControls* feedback_;
     QLabel* subtitleLabel_;

@@ -147,6 +147,40 @@ TEST(NowPlayingBar, OneSeekPerDragWithTheShownPositionWhenTheHandleDidNotMove) {
     EXPECT_EQ(f.playback.log, (std::vector<std::string>{"seek 40"}));
 }
 
+TEST(NowPlayingBar, ALongTitleIsWholeWhereTheBarHasRoomAndEndsWithAnEllipsisWhereItHasNot) {
+    struct Case {
+        const char* name;
+        int width;
+        bool whole;
+    };
+    for (const Case& c : {Case{"room for every column", 1400, true}, Case{"too narrow", 760, false}}) {
+        SCOPED_TRACE(c.name);
+        // Inside a window, as in the program: a bar that is a window of its own would be held at
+        // its least width by its layout.
+        test::RecordedNowPlaying playback;
+        test::RecordedRowModels songs;
+        QWidget window;
+        auto* bar = new NowPlayingBar({.playback = playback, .songs = songs}, &window);
+        const QString title = QStringLiteral("A Title Long Enough To Need Most Of A Narrow Bar (Remastered)");
+        playback.track = test::song("s1", title.toStdString());
+        bar->refresh();
+        test::layOut(window, {c.width, 100});
+        bar->setGeometry(0, 0, c.width, 100);
+        test::settle();
+        ASSERT_EQ(bar->width(), c.width);
+        EXPECT_EQ(bar->titleLabel().text(), title) << "readers and tool tips keep the whole title";
+        EXPECT_GE(bar->slider().width(), bar->slider().minimumWidth()) << "the title gives way, not the position";
+        const QRect shown = test::geometryIn(bar->titleLabel(), *bar);
+        EXPECT_LE(shown.right(), test::geometryIn(bar->feedback(), *bar).left()) << "the title stays off the buttons";
+        EXPECT_LE(bar->titleLabel().fontMetrics().horizontalAdvance(bar->titleLabel().shownText()), shown.width());
+        if (c.whole) {
+            EXPECT_EQ(bar->titleLabel().shownText(), title);
+        } else {
+            EXPECT_TRUE(bar->titleLabel().shownText().endsWith(QChar(0x2026))) << bar->titleLabel().shownText().toStdString();
+        }
+    }
+}
+
 TEST(NowPlayingBar, ArtworkAndTitleOpenTheAlbum) {
     BarFixture f;
     f.playback.track = test::song("s1", "Song");
