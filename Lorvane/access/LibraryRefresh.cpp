@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <unordered_set>
 
 #include "Lorvane/access/Library.h"
 #include "Lorvane/access/LibraryText.h"
@@ -31,12 +30,6 @@ bool isWebPlaylist(const MusicResource& resource) {
     return isLibraryPlaylist(resource) && resource.playlistSource.has_value();
 }
 
-std::unordered_set<ResourceID> idsOf(const std::vector<Track>& tracks) {
-    std::unordered_set<ResourceID> ids;
-    for (const Track& track : tracks) ids.insert(track.id);
-    return ids;
-}
-
 // Whether an artist is not yet traced to its source or a song's credits are older than cutoff.
 bool needsArtistRefresh(const UserSnapshot& snapshot, Date cutoff) {
     const bool unsourcedArtist = std::any_of(snapshot.libraryResources.begin(), snapshot.libraryResources.end(),
@@ -48,13 +41,11 @@ bool needsArtistRefresh(const UserSnapshot& snapshot, Date cutoff) {
            });
 }
 
-// The merged tracks whose id is among those of known, in the merged order.
+// The merged tracks whose id is among those of known, in the merged order: the fetched songs of
+// new ids are never added, rather than added and then looked up in a set of every known id.
 std::vector<Track> mergedKnown(const std::vector<Track>& known, const std::vector<Track>& fetched,
                                const ArtworkTrust& trust) {
-    const std::unordered_set<ResourceID> ids = idsOf(known);
-    std::vector<Track> merged = LibrarySongImport::mergeTracks(known, fetched, trust);
-    std::erase_if(merged, [&](const Track& track) { return !ids.contains(track.id); });
-    return merged;
+    return LibrarySongImport::mergeTracks(known, fetched, trust, LibrarySongImport::FetchedSongs::completingOnly);
 }
 
 }  // namespace

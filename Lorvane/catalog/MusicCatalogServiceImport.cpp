@@ -7,13 +7,13 @@
 #include <memory>
 #include <type_traits>
 #include <utility>
-#include <unordered_set>
 
 #include "Lorvane/catalog/NativeLibraryArtistCredits.h"
 #include "LorvaneAsync/Cancellation.h"
 #include "LorvaneAsync/NextTurn.h"
 #include "LorvaneCore/access/AccessFailureLog.h"
 #include "LorvaneCore/library/LibraryArtistIndex.h"
+#include "LorvaneCore/model/IdentityKeyTable.h"
 #include "LorvaneCore/model/TrackEnrichment.h"
 
 namespace lorvane {
@@ -35,23 +35,22 @@ LibraryImportArrival arrivalOf(const platform::Playlist& playlist) { return {pla
 // Every MusicKit library item of one type, page by page, each id once, reported per page, each
 // taken as its page arrives (take(item) moves it into what the read answers) so no turn handles
 // more than a page of them. The answer keeps the pages apart: joining a library's worth of them
-// is left to whoever can do it off the main loop. `expected`: about how many items the read will
-// find, so the ids seen are not rehashed, each time in one turn, as a large library's pages come.
+// is left to whoever can do it off the main loop. `seen`: the ids of `kind` already read, which
+// this read adds to (reserved by the caller for about as many as the read will find, so a large
+// library's pages do not rehash it, each time in one turn).
 template <class Item, class FirstPage, class Take>
 async::Task<std::vector<std::vector<std::invoke_result_t<Take&, Item&&>>>> readLibraryPages(
     FirstPage firstPage, LibraryImportStage stage, MusicCatalogService::ImportProgress progress, Take take,
-    std::size_t expected = 0) {
+    ResourceKind kind, IdentityKeyTable<char>& seen) {
     progress(update(stage, 0));
     std::optional<platform::MusicItemCollection<Item>> page = co_await firstPage();
     std::vector<std::vector<std::invoke_result_t<Take&, Item&&>>> pages;
     std::int64_t count = 0;
-    std::unordered_set<std::string> seen;
-    seen.reserve(expected);
     while (page) {
         async::checkCancellation();
         std::vector<Item*> fresh;
         for (auto& item : page->items()) {
-            if (seen.insert(item.id).second) fresh.push_back(&item);
+            if (seen.tryEmplace(IdentityKey::of(kind, ResourceOrigin::library, item.id)).second) fresh.push_back(&item);
         }
         std::vector<LibraryImportArrival> arrivals;
         for (std::size_t i = fresh.size() - std::min(arrivalLimit, fresh.size()); i < fresh.size(); ++i) {
@@ -80,16 +79,22 @@ std::vector<T> joined(std::vector<std::vector<T>> pages) {
     for (const auto& page : pages) size += page.size();
     std::vector<T> all;
     all.reserve(size);
-    for (auto& page : pages) all.insert(all.end(), std::make_move_iterator(page.begin()), std::make_move_iterator(page.end()));
+    for (auto& page : pages) {
+        all.insert(all.end(), std::make_move_iterator(page.begin()), std::make_move_iterator(page.end()));
+        // Each page goes as soon as it is moved: the joined list does not stand beside a second
+        // library's worth of emptied items.
+        page = {};
+    }
     return all;
 }
 
 // The same read, joined: for the lists that stay small (albums, playlists).
 template <class Item, class FirstPage>
 async::Task<std::vector<Item>> readLibraryItems(FirstPage firstPage, LibraryImportStage stage,
-                                                MusicCatalogService::ImportProgress progress) {
+                                                MusicCatalogService::ImportProgress progress, ResourceKind kind) {
     auto take = [](Item&& item) { return std::move(item); };
-    co_return joined(co_await readLibraryPages<Item>(std::move(firstPage), stage, std::move(progress), take));
+    IdentityKeyTable<char> seen;
+    co_return joined(co_await readLibraryPages<Item>(std::move(firstPage), stage, std::move(progress), take, kind, seen));
 }
 
 // Runs one labelled stage: a cancellation ends the read quietly, any other failure is logged
@@ -115,12 +120,13 @@ void MusicCatalogService::reportSongProgress(const std::vector<Track>& tracks, L
     for (std::size_t i = tracks.size() - std::min(arrivalLimit, tracks.size()); i < tracks.size(); ++i) {
         arrivals.push_back({tracks[i].title, tracks[i].artist});
     }
-    progress(update(LibraryImportStage::songs, tally.count, std::nullopt, std::move(arrivals)));
+    progress(update(LibraryImportStage::songs, tally.count(), std::nullopt, std::move(arrivals)));
 }
 
 async::Task<std::vector<MusicResource>> MusicCatalogService::nativeLibraryPlaylists(ImportProgress progress) {
     auto first = [this] { return music_.libraryPlaylists(std::nullopt, importPageLimit); };
-    const auto playlists = co_await readLibraryItems<platform::Playlist>(first, LibraryImportStage::playlists, progress);
+    const auto playlists = co_await readLibraryItems<platform::Playlist>(first, LibraryImportStage::playlists, progress,
+                                                                       ResourceKind::playlist);
     std::vector<MusicResource> resources;
     for (const auto& playlist : playlists) resources.push_back(playlistResource(playlist, ResourceOrigin::library));
     co_return resources;
@@ -136,6 +142,7 @@ async::Task<CatalogResults> MusicCatalogService::importLibrary(SharedList<Track>
     // Each page's songs become tracks, completed from the previous library and counted, as the
     // page arrives; the previous library's lookup is built off the main loop first.
     // A repeat import finds about the library it replaces: room for that many ids from the start.
+    // The songs' ids read are the tally's own: the web read counts on from them.
     LibrarySongTally tally;
     tally.known.reserve(previousLibrary.size());
     std::shared_ptr<const TrackEnrichment> enrichment;
@@ -144,15 +151,13 @@ async::Task<CatalogResults> MusicCatalogService::importLibrary(SharedList<Track>
         enrichment = co_await async::compute(work_, std::move(lookup));
         async::checkCancellation();
         auto first = [this] { return music_.librarySongs(std::nullopt, importPageLimit); };
-        auto take = [this, &enrichment, &tally](platform::Song&& song) {
-            Track taken = enrichment->completed(track(song, ResourceOrigin::library));
-            tally.insert(taken);
-            return taken;
+        auto take = [this, &enrichment](platform::Song&& song) {
+            return enrichment->completed(track(song, ResourceOrigin::library));
         };
         co_return co_await readLibraryPages<platform::Song>(first, LibraryImportStage::songs, progress, take,
-                                                            previousLibrary.size());
+                                                            ResourceKind::song, tally.known);
     });
-    progress(update(LibraryImportStage::songs, tally.count));
+    progress(update(LibraryImportStage::songs, tally.count()));
 
     auto web = co_await stage(log, "songs.web", [&]() -> async::Task<std::vector<Track>> {
         if (!webSongImport) co_return std::vector<Track>{};
@@ -203,7 +208,8 @@ async::Task<CatalogResults> MusicCatalogService::importLibrary(SharedList<Track>
 
     const auto albums = co_await stage(log, "albums", [&]() -> async::Task<std::vector<platform::Album>> {
         auto first = [this] { return music_.libraryAlbums(std::nullopt, importPageLimit); };
-        co_return co_await readLibraryItems<platform::Album>(first, LibraryImportStage::albums, progress);
+        co_return co_await readLibraryItems<platform::Album>(first, LibraryImportStage::albums, progress,
+                                                            ResourceKind::album);
     });
 
     progress(update(LibraryImportStage::artists, static_cast<std::int64_t>(artists.size())));

@@ -3,9 +3,9 @@
 #include "Lorvane/storage/LibraryCreditChecks.h"
 
 #include <tuple>
-#include <unordered_set>
 
 #include "LorvaneCore/foundation/Json.h"
+#include "LorvaneCore/model/IdentityKeyTable.h"
 #include "Lorvane/storage/StorageAreaElements.h"
 #include "Lorvane/storage/StoreContext.h"
 
@@ -14,6 +14,17 @@ namespace lorvane {
 namespace {
 
 std::string dateText(const std::optional<Date>& date) { return date ? json::encodeText(*date) : std::string("null"); }
+
+// Every key of the tables below is a stored identity text: one space holds them all.
+constexpr std::uint8_t identitySpace = 0;
+
+IdentityKey identityKey(std::string_view identity) { return {identitySpace, identity}; }
+
+// The song's stored identity, held in `text` until the next song's: the tables keep their own copies.
+IdentityKey identityKey(const Track& track, std::string& text) {
+    text = storageIdentity(track);
+    return identityKey(text);
+}
 
 }  // namespace
 
@@ -63,24 +74,29 @@ void LibraryCreditChecks::apply(std::vector<Track>& library) const {
 
 LibraryCreditChecks LibraryCreditChecks::written(StoreContext& context, const std::vector<Track>& previous,
                                                  const std::vector<Track>& current) const {
-    std::unordered_map<std::string, const Track*> before;
+    // Both lists by stored identity, in flat tables built and dropped with this save: a library's
+    // worth of identities, whose few large blocks go back to the system when the save ends rather
+    // than staying resident as a node and a text per song between the rows kept.
+    std::string identity;
+    IdentityKeyTable<const Track*> before;
     before.reserve(previous.size());
-    for (const Track& track : previous) before.emplace(storageIdentity(track), &track);
+    for (const Track& track : previous) before.tryEmplace(identityKey(track, identity), &track);
     struct Song {
         const Track* track;
         // Its row was written whole by this save, so the row itself holds its date.
         bool rowWritten;
+        // A check names it.
+        bool checked = false;
     };
-    std::unordered_map<std::string, Song> songs;
+    IdentityKeyTable<Song> songs;
     songs.reserve(current.size());
     for (const Track& track : current) {
-        std::string identity = storageIdentity(track);
-        const auto found = before.find(identity);
-        songs.emplace(std::move(identity), Song{&track, found == before.end() || !sameRow(*found->second, track)});
+        const IdentityKey key = identityKey(track, identity);
+        const Track* const* found = before.find(key);
+        songs.tryEmplace(key, Song{&track, found == nullptr || !sameRow(**found, track)});
     }
 
     LibraryCreditChecks next;
-    std::unordered_set<std::string_view> checked;
     // Songs whose date neither a check nor their row holds any more, by the date they need.
     std::map<std::optional<Date>, std::vector<std::string>> movers;
     for (const auto& [number, check] : checks_) {
@@ -88,8 +104,7 @@ LibraryCreditChecks LibraryCreditChecks::written(StoreContext& context, const st
         // them all again changes one date and no list.
         std::map<std::optional<Date>, std::size_t> tally;
         for (const std::string& song : check.songs) {
-            const auto found = songs.find(song);
-            if (found != songs.end()) ++tally[found->second.track->libraryArtistCreditsCheckedAt];
+            if (const Song* found = songs.find(identityKey(song))) ++tally[found->track->libraryArtistCreditsCheckedAt];
         }
         if (tally.empty()) continue;
         std::optional<Date> date = check.date;
@@ -102,13 +117,13 @@ LibraryCreditChecks LibraryCreditChecks::written(StoreContext& context, const st
         }
         Check kept{date, {}};
         for (const std::string& song : check.songs) {
-            const auto found = songs.find(song);
-            if (found == songs.end()) continue;
-            checked.insert(found->first);
-            const std::optional<Date>& now = found->second.track->libraryArtistCreditsCheckedAt;
+            Song* found = songs.find(identityKey(song));
+            if (found == nullptr) continue;
+            found->checked = true;
+            const std::optional<Date>& now = found->track->libraryArtistCreditsCheckedAt;
             if (now == date) {
                 kept.songs.push_back(song);
-            } else if (!found->second.rowWritten) {
+            } else if (!found->rowWritten) {
                 movers[now].push_back(song);
             }
         }
@@ -117,14 +132,16 @@ LibraryCreditChecks LibraryCreditChecks::written(StoreContext& context, const st
     // A song no check names has its date in its row: as the previous list had it, unless the row
     // was just written whole.
     for (const Track& track : current) {
-        const std::string identity = storageIdentity(track);
-        const auto found = songs.find(identity);
-        if (checked.contains(found->first) || found->second.rowWritten) continue;
-        const auto was = before.find(identity);
-        if (was->second->libraryArtistCreditsCheckedAt != track.libraryArtistCreditsCheckedAt) {
+        const IdentityKey key = identityKey(track, identity);
+        const Song* song = songs.find(key);
+        if (song->checked || song->rowWritten) continue;
+        const Track* was = *before.find(key);
+        if (was->libraryArtistCreditsCheckedAt != track.libraryArtistCreditsCheckedAt) {
             movers[track.libraryArtistCreditsCheckedAt].push_back(identity);
         }
     }
+    before = {};
+    songs = {};
     std::int64_t nextNumber = checks_.empty() ? 0 : checks_.rbegin()->first + 1;
     for (auto& [date, moving] : movers) {
         Check* joined = nullptr;

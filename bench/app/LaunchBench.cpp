@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,6 +67,25 @@ std::int64_t statusBytes(std::string_view field) {
     }
     return 0;
 }
+
+// What the allocator holds once the launch has settled: the blocks in use (mapped ones
+// included), the freed bytes it keeps in its arenas (resident unless whole pages were given
+// back), and the blocks mapped on their own. Tells what is live from what was built and dropped.
+struct HeapFigures {
+    std::int64_t inUse = 0;
+    std::int64_t freeHeld = 0;
+    std::int64_t mapped = 0;
+
+    static HeapFigures now() {
+#if defined(__GLIBC__)
+        const struct mallinfo2 info = ::mallinfo2();
+        return {static_cast<std::int64_t>(info.uordblks + info.hblkhd), static_cast<std::int64_t>(info.fordblks),
+                static_cast<std::int64_t>(info.hblkhd)};
+#else
+        return {};
+#endif
+    }
+};
 
 // ---- The children. A launch: the application's launch as the executable runs it (without its
 // signal handling and without the update checker's network), writing to its report file when its
@@ -178,9 +198,11 @@ int runLaunch(int argc, char** argv, const std::string& reportFile) {
         const std::int64_t longestWait = postedCalls->longestWait();
         postedCalls.reset();
         const std::size_t songs = model ? model->userData().snapshot().library.size() : 0;
+        const HeapFigures heap = HeapFigures::now();
         std::ofstream(reportFile) << shown << ' ' << built << ' ' << published << ' ' << longestStall << ' '
                                   << statusBytes("VmRSS:") << ' ' << statusBytes("VmHWM:") << ' ' << songs << ' '
-                                  << (settled ? 1 : 0) << ' ' << longestWait << '\n';
+                                  << (settled ? 1 : 0) << ' ' << longestWait << ' ' << heap.inUse << ' '
+                                  << heap.freeHeld << ' ' << heap.mapped << '\n';
         QCoreApplication::quit();
     });
     QObject::connect(&launch, &AppLaunch::windowShown, [&] {
@@ -297,14 +319,20 @@ struct LaunchReport {
     double peakMiB = 0;
     double songs = 0;
     bool settled = false;
+    double heapInUseMiB = 0;
+    double heapFreeMiB = 0;
+    double heapMappedMiB = 0;
 };
 
 std::optional<LaunchReport> launchOnce(const Child& child, const StoreHome& home, benchmark::State& state) {
     const auto ran = child.run(launchChild, home, state);
     if (!ran) return std::nullopt;
     std::istringstream in(ran->second);
-    std::int64_t shown = 0, built = 0, published = 0, stall = 0, resident = 0, peak = 0, songs = 0, settled = 0, wait = 0;
-    if (!(in >> shown >> built >> published >> stall >> resident >> peak >> songs >> settled >> wait) || shown == 0) {
+    std::int64_t shown = 0, built = 0, published = 0, stall = 0, resident = 0, peak = 0, songs = 0, settled = 0, wait = 0,
+                 inUse = 0, freeHeld = 0, mapped = 0;
+    if (!(in >> shown >> built >> published >> stall >> resident >> peak >> songs >> settled >> wait >> inUse >> freeHeld >>
+          mapped) ||
+        shown == 0) {
         state.SkipWithError("a launch did not report");
         return std::nullopt;
     }
@@ -318,6 +346,9 @@ std::optional<LaunchReport> launchOnce(const Child& child, const StoreHome& home
     result.peakMiB = double(peak) / MiB;
     result.songs = double(songs);
     result.settled = settled != 0;
+    result.heapInUseMiB = double(inUse) / MiB;
+    result.heapFreeMiB = double(freeHeld) / MiB;
+    result.heapMappedMiB = double(mapped) / MiB;
     return result;
 }
 
@@ -342,7 +373,8 @@ std::optional<LoadReport> loadOnce(const Child& child, const StoreHome& home, be
 // Every figure of the four benchmarks for one store size, from one series of alternating launches.
 struct Samples {
     std::vector<double> emptyShownMs, largeShownMs, largeBuiltMs, largePublishedMs, loadAloneMs, emptyStallMs,
-        largeStallMs, emptyWaitMs, largeWaitMs, emptyResidentMiB, largeResidentMiB, emptyPeakMiB, largePeakMiB, snapshotMiB, songsSettled;
+        largeStallMs, emptyWaitMs, largeWaitMs, emptyResidentMiB, largeResidentMiB, emptyPeakMiB, largePeakMiB, snapshotMiB, songsSettled,
+        emptyHeapInUseMiB, largeHeapInUseMiB, largeHeapFreeMiB, largeHeapMappedMiB;
     int unsettled = 0;
     bool failed = false;
 };
@@ -395,6 +427,10 @@ Samples measure(int songs, benchmark::State& state) {
         taken.emptyPeakMiB.push_back(fromEmpty->peakMiB);
         taken.largePeakMiB.push_back(fromLarge->peakMiB);
         taken.songsSettled.push_back(fromLarge->songs);
+        taken.emptyHeapInUseMiB.push_back(fromEmpty->heapInUseMiB);
+        taken.largeHeapInUseMiB.push_back(fromLarge->heapInUseMiB);
+        taken.largeHeapFreeMiB.push_back(fromLarge->heapFreeMiB);
+        taken.largeHeapMappedMiB.push_back(fromLarge->heapMappedMiB);
         taken.unsettled += fromLarge->settled && fromEmpty->settled ? 0 : 1;
     }
     return taken;
@@ -473,7 +509,9 @@ BENCHMARK(BM_LongestMainLoopStall)->Arg(richSongs)->Arg(collectorSongs)->UseManu
 
 // Goal: once the launch's work has settled, the rich store's process holds at most 2 times its
 // loaded snapshot alone (and at most 90 MiB) more than the empty store's; at its peak at most 3
-// times. The snapshot alone is what loadShared adds to a fresh process.
+// times. The snapshot alone is what loadShared adds to a fresh process. Beside them, what the
+// heap then holds: live blocks added against the empty store's (live_added_ratio, the floor no
+// allocator setting goes below), freed bytes kept in the arenas, and blocks mapped on their own.
 void BM_ResidentOnceSettled(benchmark::State& state) {
     static int runs = 0;
     const Samples* measured = launchedSamples(state, runs);
@@ -494,6 +532,9 @@ void BM_ResidentOnceSettled(benchmark::State& state) {
     state.counters["added_ratio"] = (large - empty) / snapshot;
     state.counters["peak_added_ratio"] = (peak - emptyPeak) / snapshot;
     state.counters["songs_settled"] = median(taken.songsSettled);
+    state.counters["live_added_ratio"] = (median(taken.largeHeapInUseMiB) - median(taken.emptyHeapInUseMiB)) / snapshot;
+    state.counters["heap_free_MiB"] = median(taken.largeHeapFreeMiB);
+    state.counters["heap_mapped_MiB"] = median(taken.largeHeapMappedMiB);
 }
 BENCHMARK(BM_ResidentOnceSettled)->Arg(richSongs)->Arg(collectorSongs)->Iterations(1);
 

@@ -3,13 +3,13 @@
 
 #include <algorithm>
 #include <iterator>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "LorvaneAsync/Cancellation.h"
 #include "LorvaneAsync/NextTurn.h"
 #include "LorvaneCore/library/LibrarySongPage.h"
 #include "LorvaneCore/catalog/CatalogError.h"
+#include "LorvaneCore/model/IdentityKeyTable.h"
 #include "LorvaneCore/model/TrackIdentity.h"
 
 namespace lorvane {
@@ -27,7 +27,10 @@ bool isAnyIncludeItem(std::string_view name) {
 async::Task<std::vector<Track>> readSongsOf(LibrarySongImport import, LibrarySongImport::SongProgress report) {
     URL url = import.songsPageURL(std::string(songsPath) + "?limit=100&include=catalog");
     std::unordered_set<URL> requested;
-    std::unordered_set<ResourceID> known;
+    // Flat, like every id lookup of a whole library that lives for one read or merge: its few
+    // large blocks go back to the system when it is dropped, where a node per id would stay
+    // resident between the songs kept.
+    IdentityKeyTable<char> known;
     std::vector<Track> tracks;
     if (report) report({});
     for (;;) {
@@ -48,7 +51,7 @@ async::Task<std::vector<Track>> readSongsOf(LibrarySongImport import, LibrarySon
         std::vector<Track> fresh;
         for (const auto& entry : page.data) {
             Track track = entry.track(import.artworkTrust);
-            if (known.insert(track.id).second) fresh.push_back(std::move(track));
+            if (known.tryEmplace(IdentityKey::of(track.id)).second) fresh.push_back(std::move(track));
         }
         if (report) report(fresh);
         tracks.insert(tracks.end(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
@@ -88,14 +91,14 @@ URL LibrarySongImport::songsPageURL(std::string_view reference) const {
 }
 
 std::vector<Track> LibrarySongImport::mergeTracks(std::vector<Track> known, const std::vector<Track>& fetched,
-                                                  const ArtworkTrust& artworkTrust) {
-    std::unordered_set<ResourceID> seen;
-    seen.reserve(known.size());
+                                                  const ArtworkTrust& artworkTrust, FetchedSongs fetchedSongs) {
+    IdentityKeyTable<char> seen;
+    seen.reserve(known.size() + (fetchedSongs == FetchedSongs::added ? fetched.size() : 0));
     // The first song of each identifier, moved up in place.
     std::vector<Track> kept = std::move(known);
     std::size_t keptCount = 0;
     for (Track& track : kept) {
-        if (!seen.insert(track.id).second) continue;
+        if (!seen.tryEmplace(IdentityKey::of(track.id)).second) continue;
         if (&kept[keptCount] != &track) kept[keptCount] = std::move(track);
         ++keptCount;
     }
@@ -103,31 +106,35 @@ std::vector<Track> LibrarySongImport::mergeTracks(std::vector<Track> known, cons
     // Credits reach a known song solely from the fetched library song of its identifier, below.
     kept = TrackIdentity::enriched(std::move(kept), fetched, TrackIdentity::Enrichment::identityOnly);
 
-    std::unordered_map<ResourceID, const Track*> fetchedLibrarySongs;
-    std::unordered_map<ResourceID, URL> trustedArtwork;
+    // For each fetched identifier: its first library song, and its first trusted artwork.
+    struct Fetched {
+        const Track* librarySong = nullptr;
+        const URL* artwork = nullptr;
+    };
+    IdentityKeyTable<Fetched> fetchedByID;
+    fetchedByID.reserve(fetched.size());
     for (const Track& track : fetched) {
-        if (track.id.kind == ResourceKind::song && track.id.origin == ResourceOrigin::library) {
-            fetchedLibrarySongs.try_emplace(track.id, &track);
-        }
-        if (track.artworkURL && artworkTrust.isTrusted(*track.artworkURL)) {
-            trustedArtwork.try_emplace(track.id, *track.artworkURL);
-        }
+        const bool librarySong = track.id.kind == ResourceKind::song && track.id.origin == ResourceOrigin::library;
+        const bool trusted = track.artworkURL && artworkTrust.isTrusted(*track.artworkURL);
+        if (!librarySong && !trusted) continue;
+        Fetched& entry = *fetchedByID.tryEmplace(IdentityKey::of(track.id)).first;
+        if (librarySong && entry.librarySong == nullptr) entry.librarySong = &track;
+        if (trusted && entry.artwork == nullptr) entry.artwork = &*track.artworkURL;
     }
 
     // The known songs are completed where they lie, and the fetched songs of new identifiers follow them.
     for (Track& track : kept) {
+        const Fetched* found = fetchedByID.find(IdentityKey::of(track.id));
+        if (found == nullptr) continue;
         const bool keepsArtwork = track.artworkURL && artworkTrust.isTrusted(*track.artworkURL);
-        if (!keepsArtwork) {
-            if (const auto found = trustedArtwork.find(track.id); found != trustedArtwork.end()) {
-                track.artworkURL = found->second;
-            }
-        }
-        if (const auto found = fetchedLibrarySongs.find(track.id); found != fetchedLibrarySongs.end()) {
-            takeCredits(track, *found->second);
-        }
+        if (!keepsArtwork && found->artwork != nullptr) track.artworkURL = *found->artwork;
+        if (found->librarySong != nullptr) takeCredits(track, *found->librarySong);
     }
-    for (const Track& track : fetched) {
-        if (seen.insert(track.id).second) kept.push_back(track);
+    fetchedByID = {};
+    if (fetchedSongs == FetchedSongs::added) {
+        for (const Track& track : fetched) {
+            if (seen.tryEmplace(IdentityKey::of(track.id)).second) kept.push_back(track);
+        }
     }
     return kept;
 }

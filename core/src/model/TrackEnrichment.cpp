@@ -32,9 +32,9 @@ TrackEnrichment::TrackEnrichment(const std::vector<Track>& sources, TrackIdentit
     : enrichment_(enrichment) {
     firstSources_.reserve(sources.size());
     for (const auto& source : sources) {
-        const auto [first, inserted] = firstSources_.try_emplace(source.id, &source);
+        const auto [first, inserted] = firstSources_.tryEmplace(IdentityKey::of(source.id), &source);
         if (inserted) continue;
-        const auto stored = folded_.try_emplace(source.id, *first->second).first;
+        const auto stored = folded_.try_emplace(source.id, **first).first;
         foldSource(stored->second, source);
     }
 }
@@ -43,8 +43,8 @@ Track TrackEnrichment::completed(Track track) const {
     if (const auto fold = folded_.find(track.id); fold != folded_.end()) {
         return completedFrom(std::move(track), fold->second, enrichment_);
     }
-    if (const auto first = firstSources_.find(track.id); first != firstSources_.end()) {
-        return completedFrom(std::move(track), *first->second, enrichment_);
+    if (const Track* const* first = firstSources_.find(IdentityKey::of(track.id))) {
+        return completedFrom(std::move(track), **first, enrichment_);
     }
     return track;
 }

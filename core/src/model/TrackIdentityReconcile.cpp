@@ -2,8 +2,9 @@
 #include "LorvaneCore/model/TrackIdentityReconcile.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <string_view>
 
+#include "LorvaneCore/model/IdentityKeyTable.h"
 #include "LorvaneCore/model/TrackIdentity.h"
 #include "LorvaneCore/model/TrackPreferenceIndex.h"
 
@@ -11,34 +12,51 @@ namespace lorvane::TrackIdentityReconcile {
 
 namespace {
 
+// The first ISRC and catalog song of an identifier, as views of the snapshot's own tracks.
 struct IdentityFacts {
-    std::optional<std::string> isrc;
-    std::optional<ResourceID> catalogID;
+    std::optional<TrackIdentity::ISRCCode> isrc;
+    std::optional<std::string_view> catalogSong;
 };
 
+// The facts of every identifier in one flat table: a library's worth, built and dropped by each
+// reconcile, whose few large blocks go back to the system at once rather than staying resident
+// as a node per song between the songs kept. The snapshot learned from must outlive it.
 class FactsByID {
 public:
+    explicit FactsByID(std::size_t tracks) { facts_.reserve(tracks); }
+
     void learn(const Track& track) {
-        IdentityFacts& facts = facts_[track.id];
-        if (!facts.isrc) facts.isrc = TrackIdentity::normalizedISRC(track.isrc);
-        if (!facts.catalogID) facts.catalogID = TrackIdentity::catalogSongID(track);
+        IdentityFacts& facts = *facts_.tryEmplace(IdentityKey::of(track.id)).first;
+        if (!facts.isrc) facts.isrc = TrackIdentity::normalizedISRCCode(track.isrc);
+        if (!facts.catalogSong) facts.catalogSong = TrackIdentity::catalogSongText(track);
     }
 
     // Whether apply changes the track.
     bool changes(const Track& track) const {
-        const auto found = facts_.find(track.id);
-        return found != facts_.end() && (track.isrc != found->second.isrc || track.catalogID != found->second.catalogID);
+        const IdentityFacts* found = facts_.find(IdentityKey::of(track.id));
+        return found != nullptr && (!sameISRC(track.isrc, found->isrc) || !sameCatalogSong(track.catalogID, found->catalogSong));
     }
 
     void apply(Track& track) const {
-        const auto found = facts_.find(track.id);
-        if (found == facts_.end()) return;  // every rewritten track was learned first
-        track.isrc = found->second.isrc;
-        track.catalogID = found->second.catalogID;
+        const IdentityFacts* found = facts_.find(IdentityKey::of(track.id));
+        if (found == nullptr) return;  // every rewritten track was learned first
+        track.isrc = found->isrc ? std::optional(std::string(found->isrc->data(), found->isrc->size())) : std::nullopt;
+        track.catalogID = found->catalogSong
+                              ? std::optional(ResourceID{std::string(*found->catalogSong), ResourceKind::song, ResourceOrigin::catalog})
+                              : std::nullopt;
     }
 
 private:
-    std::unordered_map<ResourceID, IdentityFacts> facts_;
+    static bool sameISRC(const std::optional<std::string>& isrc, const std::optional<TrackIdentity::ISRCCode>& code) {
+        if (!isrc || !code) return !isrc && !code;
+        return std::string_view(*isrc) == std::string_view(code->data(), code->size());
+    }
+    static bool sameCatalogSong(const std::optional<ResourceID>& id, const std::optional<std::string_view>& text) {
+        if (!id || !text) return !id && !text;
+        return id->kind == ResourceKind::song && id->origin == ResourceOrigin::catalog && id->rawValue == *text;
+    }
+
+    IdentityKeyTable<IdentityFacts> facts_;
 };
 
 // Library, preferences, playlist entries, history: the order in which facts are learned.
@@ -64,7 +82,7 @@ void rewrite(SharedList<T>& list, const FactsByID& facts, TrackOf trackOf) {
 }  // namespace
 
 UserSnapshot reconcile(const UserSnapshot& snapshot) {
-    FactsByID facts;
+    FactsByID facts(snapshot.library.size() + snapshot.preferences.size() + snapshot.history.size());
     forEachTrack(snapshot, [&](const Track& track) { facts.learn(track); });
 
     UserSnapshot result = snapshot;

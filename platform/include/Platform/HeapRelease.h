@@ -1,6 +1,5 @@
 // How the heap takes back what a process drops: one that builds and drops whole-library structures
-// would otherwise keep their freed pages resident, split its heap into an arena per thread, or
-// stall whichever thread happens to free or ask next while the allocator tidies up at once.
+// would otherwise keep their freed pages resident, or split its heap into an arena per thread.
 #pragma once
 
 namespace lorvane::platform::HeapRelease {
@@ -12,20 +11,16 @@ void shareArenas() noexcept;
 
 // Keeps every block of a mebibyte or more in a mapping of its own, handed back to the system the
 // moment it is freed. By default the allocator raises that bound after each such block is freed,
-// so a library's lists would then land inside the arenas and stay resident once dropped; giving
-// them back later (malloc_trim) holds the arenas' lock while it runs, and the main loop waits on it.
+// so a library's lists and lookup tables would then land inside the arenas and stay resident
+// once dropped.
 void mapLargeBlocks() noexcept;
 
-// Merges each small block with its free neighbours as it is freed. By default small blocks are
-// gathered unmerged and merged all at once when a large block is asked for or freed: after a
-// library's worth of small frees, in one call of whichever thread comes next, the main loop's too.
-void mergeSmallBlocksAsFreed() noexcept;
-
-// All three, at launch, before the workers start.
+// Both, at launch, before the workers start. Each was measured with the launch bench
+// (bench/app/LaunchBench.cpp, BM_ResidentOnceSettled), with the other on and off; see the reasons
+// beside the settings.
 inline void configure() noexcept {
     shareArenas();
     mapLargeBlocks();
-    mergeSmallBlocksAsFreed();
 }
 
 }  // namespace lorvane::platform::HeapRelease

@@ -52,6 +52,16 @@ TEST(LibrarySongMergeTest, KnownSongsKeepTheirPlacesAndNewFetchedSongsFollow) {
               (std::vector<std::string>{"i.1", "i.2", "i.3"}));
 }
 
+TEST(LibrarySongMergeTest, CompletingOnlyLeavesNewFetchedSongsOut) {
+    const std::vector<Track> known{song(librarySong("i.1")), song(librarySong("i.2")), song(librarySong("i.1"))};
+    const std::vector<Track> fetched{song(librarySong("i.3")), song(librarySong("i.2"), trustedArt)};
+    const auto merged = LibrarySongImport::mergeTracks(known, fetched, ArtworkTrust(),
+                                                       LibrarySongImport::FetchedSongs::completingOnly);
+    EXPECT_EQ(ids(merged), (std::vector<std::string>{"i.1", "i.2"}));
+    // The known songs are completed all the same.
+    EXPECT_EQ(merged[1].artworkURL, trustedArt);
+}
+
 TEST(LibrarySongMergeTest, FetchedSongsCompleteTheIdentityOfKnownOnes) {
     Track fetched = song(librarySong("i.1"));
     fetched.isrc = "usrc17607839";

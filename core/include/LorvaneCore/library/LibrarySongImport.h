@@ -58,8 +58,12 @@ struct LibrarySongImport {
     // credit list when present (even empty) with its check date, else its check date when it
     // has one.
     // Known is taken by value: a caller done with it moves it in, and its songs are not copied.
+    // With `completingOnly` the fetched songs of new identifiers are left out: the known songs
+    // alone, completed.
+    enum class FetchedSongs { added, completingOnly };
     static std::vector<Track> mergeTracks(std::vector<Track> known, const std::vector<Track>& fetched,
-                                          const ArtworkTrust& artworkTrust = ArtworkTrust());
+                                          const ArtworkTrust& artworkTrust = ArtworkTrust(),
+                                          FetchedSongs fetchedSongs = FetchedSongs::added);
 };
 
 }  // namespace lorvane

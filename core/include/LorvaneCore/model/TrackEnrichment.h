@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "LorvaneCore/model/IdentityKeyTable.h"
 #include "LorvaneCore/model/TrackIdentity.h"
 
 namespace lorvane {
@@ -20,7 +21,9 @@ public:
     Track completed(Track track) const;
 
 private:
-    std::unordered_map<ResourceID, const Track*> firstSources_;
+    // Flat: built for a whole library and dropped after one read, its few large blocks go back
+    // to the system at once.
+    IdentityKeyTable<const Track*> firstSources_;
     std::unordered_map<ResourceID, Track> folded_;
     TrackIdentity::Enrichment enrichment_;
 };
