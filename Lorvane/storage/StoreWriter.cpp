@@ -2,6 +2,7 @@
 #include "Lorvane/storage/StoreWriter.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace lorvane {
 
@@ -111,7 +112,9 @@ void StoreWriter::run() {
         batch.clear();
         lock.lock();
         commits_ += 1;
-        ended_.insert(ended_.end(), outcomes.begin(), outcomes.end());
+        // Moved, not copied: an error's count lives in the C++ library, out of the sanitizer's
+        // sight, so no reference to it stays behind on this thread once it is handed over.
+        ended_.insert(ended_.end(), std::make_move_iterator(outcomes.begin()), std::make_move_iterator(outcomes.end()));
         busy_ = false;
         const bool post = !std::exchange(deliveryPosted_, true);
         idle_.notify_all();

@@ -8,8 +8,9 @@
 #include <QMetaObject>
 #include <QObject>
 
+#include "LorvaneAsync/HandOver.h"
+
 #if defined(__SANITIZE_THREAD__)
-#include <sanitizer/tsan_interface.h>
 extern "C" void __tsan_ignore_thread_begin();
 extern "C" void __tsan_ignore_thread_end();
 #endif
@@ -22,11 +23,7 @@ namespace {
 // thread runs or drops it.
 class Carried {
 public:
-    explicit Carried(std::function<void()> job) : job_(std::move(job)) {
-#if defined(__SANITIZE_THREAD__)
-        __tsan_release(this);
-#endif
-    }
+    explicit Carried(std::function<void()> job) : job_(std::move(job)) { sendHandOver(this); }
     ~Carried() { arrive(); }
     Carried(const Carried&) = delete;
     Carried& operator=(const Carried&) = delete;
@@ -37,11 +34,7 @@ public:
     }
 
 private:
-    void arrive() {
-#if defined(__SANITIZE_THREAD__)
-        __tsan_acquire(this);
-#endif
-    }
+    void arrive() { receiveHandOver(this); }
 
     std::function<void()> job_;
 };

@@ -84,6 +84,8 @@ ReplyExchange::ReplyExchange(QNetworkReply* reply, std::size_t maximumBytes, asy
 
 ReplyExchange::~ReplyExchange() {
     watcher_.cancel();
+    // What the reply still says while it is given up (abort emits finished at once) is ignored.
+    ended_ = true;
     releaseReply();
 }
 
@@ -124,6 +126,9 @@ void ReplyExchange::noteProgress() {
 }
 
 void ReplyExchange::onMetaData() {
+    if (ended_) {
+        return;
+    }
     noteProgress();
     status_ = statusOf(*reply_);
     if (!status_ || (*status_ >= 300 && *status_ <= 399)) {
@@ -220,13 +225,15 @@ void ReplyExchange::fail(std::exception_ptr error) {
     }
 }
 
-// abort() emits finished at once, so this exchange lets go of the reply's signals first.
+// Called once the exchange has ended, so every handler ignores what the reply says from here on
+// (abort() emits finished at once). The connections are cut only when this exchange goes: cut
+// inside one of the reply's own signals, Qt would free them later on whichever thread next tidies
+// the reply's connections, its network thread, in an order the thread sanitizer cannot follow.
 void ReplyExchange::releaseReply() {
     QPointer<QNetworkReply> reply = std::exchange(reply_, nullptr);
     if (!reply) {
         return;
     }
-    QObject::disconnect(reply, nullptr, &receiver_, nullptr);
     if (reply->isRunning()) {
         reply->abort();
     }

@@ -12,6 +12,7 @@
 
 #include "LorvaneAsync/Cancellation.h"
 #include "LorvaneAsync/Executor.h"
+#include "LorvaneAsync/HandOver.h"
 #include "LorvaneAsync/Task.h"
 
 namespace lorvane::async {
@@ -49,7 +50,10 @@ public:
         state_->waiting = handle;
         state_->executor = context_.executor;
         auto function = std::make_shared<Function>(std::move(function_));
+        // The pool hands the job to its thread under a lock the sanitizer cannot see.
+        sendHandOver(state_.get());
         pool_->start([state = state_, function] {
+            receiveHandOver(state.get());
             try {
                 if constexpr (std::is_void_v<R>) {
                     (*function)();

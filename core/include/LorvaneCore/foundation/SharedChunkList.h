@@ -2,13 +2,14 @@
 // pointer, and changing one item or adding one at the end copies one chunk, never the whole list.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "LorvaneAsync/HandOver.h"
 
 namespace lorvane {
 
@@ -170,7 +171,7 @@ private:
             chunks_ = std::make_shared<Table>(*chunks_);
         } else {
             // The count is read relaxed: ordered after the reads of a thread that let go of it.
-            std::atomic_thread_fence(std::memory_order_acquire);
+            async::orderAfterLastRelease(chunks_);
         }
         return *chunks_;
     }
@@ -184,7 +185,7 @@ private:
             copy->assign(held->begin(), held->end());
             held = std::move(copy);
         } else {
-            std::atomic_thread_fence(std::memory_order_acquire);
+            async::orderAfterLastRelease(held);
         }
         return *held;
     }

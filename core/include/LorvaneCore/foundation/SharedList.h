@@ -2,12 +2,13 @@
 // copy of a whole snapshot costs a pointer per list and two copies are told equal by identity.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "LorvaneAsync/HandOver.h"
 
 namespace lorvane {
 
@@ -44,7 +45,7 @@ public:
         } else {
             // The count is read relaxed: a thread that last shared the items released them when it
             // let go, and this orders the change after its reads.
-            std::atomic_thread_fence(std::memory_order_acquire);
+            async::orderAfterLastRelease(items_);
         }
         // Owned alone from here, so changing it changes no other list.
         return *items_;
