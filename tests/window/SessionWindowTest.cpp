@@ -165,6 +165,27 @@ TEST_F(SessionWindowTest, TheCategoryChipsWrapRatherThanRunOffTheRow) {
     EXPECT_GT(test::geometryIn(row.explore(), row).top(), test::geometryIn(*chips.front(), row).bottom());
 }
 
+TEST_F(SessionWindowTest, AChipThatASearchAddsTakesItsOwnPlaceInTheRow) {
+    SessionWindow& window = open();
+    test::layOut(*host, {1380, 860 + host->menuBar()->height()});
+    CategoryRow& row = window.categories();
+    const auto chips = [&row] {
+        std::vector<SessionButton*> shown = row.categoryButtons();
+        shown.push_back(&row.explore());
+        return shown;
+    };
+    const std::size_t before = chips().size();
+    type(QStringLiteral("jam"));
+    QTest::keyClick(&window.searchField().edit(), Qt::Key_Return);
+    turn();
+    const std::vector<SessionButton*> shown = chips();
+    ASSERT_EQ(shown.size(), before + 1) << "a search adds its Stations chip";
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+        EXPECT_GT(test::geometryIn(*shown[i], row).left(), test::geometryIn(*shown[i - 1], row).right())
+            << shown[i]->text().toStdString() << " after " << shown[i - 1]->text().toStdString();
+    }
+}
+
 TEST_F(SessionWindowTest, TheFieldTakesTheInitialFocusAndSuggestionsOpenUnderIt) {
     SessionWindow& window = open();
     CatalogSearchField& field = window.searchField();
