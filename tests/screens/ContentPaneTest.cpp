@@ -19,6 +19,7 @@
 #include "support/ItemModelTesting.h"
 #include "support/TextContrast.h"
 #include "support/WidgetRender.h"
+#include "screens/BrowsePartsOverModel.h"
 #include "tracks/TrackDoubles.h"
 
 #include "Lorvane/pages/CollectionHeading.h"
@@ -62,19 +63,7 @@ protected:
         model.reset();
     }
     void openPane(AppState* state = nullptr) {
-        pane = std::make_unique<BrowseContent>(BrowseContent::Parts{.page = {.navigation = model->navigation(),
-                                                                             .userData = model->userData(),
-                                                                             .collections = model->collections(),
-                                                                             .access = model->access(),
-                                                                             .player = model->player(),
-                                                                             .songs = rows,
-                                                                             .executor = executor,
-                                                                             .clock = clock,
-                                                                             .state = state},
-                                                                    .search = model->search(),
-                                                                    .library = model->library(),
-                                                                    .explore = model->explore(),
-                                                                    .actions = actions});
+        pane = std::make_unique<BrowseContent>(test::browsePartsOver(*model, rows, executor, clock, actions, state));
         test::layOut(*pane, QSize(1100, 800));
         settle();
     }

@@ -10,6 +10,7 @@
 
 #include "app/AppFixture.h"
 #include "support/WidgetRender.h"
+#include "screens/BrowsePartsOverModel.h"
 #include "tracks/TrackDoubles.h"
 
 #include "Lorvane/app/AppMusicDropModels.h"
@@ -63,20 +64,8 @@ protected:
         model->userData().assignSnapshot(std::move(snapshot));
         model->navigation().openPlaylist(playlist.id);
         if (!pane) {
-            pane = std::make_unique<BrowseContent>(BrowseContent::Parts{.page = {.navigation = model->navigation(),
-                                                                                 .userData = model->userData(),
-                                                                                 .collections = model->collections(),
-                                                                                 .access = model->access(),
-                                                                                 .player = model->player(),
-                                                                                 .songs = rows,
-                                                                                 .executor = executor,
-                                                                                 .clock = clock,
-                                                                                 .drops = drops.get(),
-                                                                                 .state = &model->state()},
-                                                                        .search = model->search(),
-                                                                        .library = model->library(),
-                                                                        .explore = model->explore(),
-                                                                        .actions = actions});
+            pane = std::make_unique<BrowseContent>(
+                test::browsePartsOver(*model, rows, executor, clock, actions, &model->state(), drops.get()));
             test::layOut(*pane, QSize(1100, 800));
         }
         settle();
