@@ -3,6 +3,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QTcpServer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "LorvaneAsync/LorvaneAsync.h"
@@ -23,6 +24,56 @@ using testing::FakeAppleMusicAPI;
 using Answer = FakeAppleMusicAPI::Answer;
 using testing::runOnEventLoop;
 using testing::spinUntil;
+
+// A reply that ends as Qt ends one whose connection closed mid-body in an unlucky order: finished,
+// no error, fewer bytes than its header announced.
+class ShortReply final : public QNetworkReply {
+public:
+    ShortReply(const QNetworkRequest& request, QByteArray body, QByteArray announced, QByteArray encoding)
+        : body_(std::move(body)) {
+        setRequest(request);
+        setUrl(request.url());
+        setOperation(QNetworkAccessManager::GetOperation);
+        setAttribute(QNetworkRequest::HttpStatusCodeAttribute, 200);
+        setRawHeader("Content-Type", "application/json");
+        setRawHeader("Content-Length", announced);
+        if (!encoding.isEmpty()) setRawHeader("Content-Encoding", encoding);
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        QTimer::singleShot(0, this, [this] {
+            emit metaDataChanged();
+            emit readyRead();
+            setFinished(true);
+            emit finished();
+        });
+    }
+    void abort() override {}
+    qint64 bytesAvailable() const override { return qint64(body_.size()) - read_ + QIODevice::bytesAvailable(); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maximum) override {
+        const qint64 count = std::min(maximum, qint64(body_.size()) - read_);
+        std::copy_n(body_.constData() + read_, count, data);
+        read_ += count;
+        return count;
+    }
+
+private:
+    QByteArray body_;
+    qint64 read_ = 0;
+};
+
+class ShortAnsweringManager final : public QNetworkAccessManager {
+public:
+    QByteArray body;
+    QByteArray announced;
+    QByteArray encoding;
+
+protected:
+    QNetworkReply* createRequest(Operation, const QNetworkRequest& request, QIODevice*) override {
+        return new ShortReply(request, body, announced, encoding);
+    }
+};
 
 class WebMusicDataClientTest : public ::testing::Test {
 protected:
@@ -163,6 +214,39 @@ TEST_F(WebMusicDataClientTest, AnAnswerCutShortIsALostConnection) {
     const std::optional<URLError> error = failure<URLError>(request("/v1/me/library/songs"));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->errorCase(), URLError::Case::networkConnectionLost);
+}
+
+TEST_F(WebMusicDataClientTest, AnAnswerFinishedShortOfItsAnnouncedLengthIsALostConnection) {
+    struct Case {
+        const char* name;
+        QByteArray announced;
+        QByteArray encoding;
+        bool whole;
+    };
+    const QByteArray body = R"({"data":[{"id":"i.1")";
+    const std::vector<Case> cases = {
+        {"short of its length", "5000", "", false},
+        {"short of its length, said to be plain", "5000", "identity", false},
+        {"exactly its length", QByteArray::number(body.size()), "", true},
+        {"compressed, so announced by its packed size", "5", "gzip", true},
+    };
+    ShortAnsweringManager shortAnswers;
+    WebMusicDataClient through(shortAnswers, clock, MusicTokens("developer-token", "user-token"), api.root());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shortAnswers.body = body;
+        shortAnswers.announced = c.announced;
+        shortAnswers.encoding = c.encoding;
+        if (c.whole) {
+            const MusicDataResponse response =
+                runOnEventLoop(executor, responseTask(request("/v1/me/library/songs"), &through));
+            EXPECT_EQ(response.data, body.toStdString());
+            continue;
+        }
+        const std::optional<URLError> error = failure<URLError>(request("/v1/me/library/songs"), &through);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->errorCase(), URLError::Case::networkConnectionLost);
+    }
 }
 
 TEST_F(WebMusicDataClientTest, SilenceLongerThanTheTimeOutFailsOnTheClock) {

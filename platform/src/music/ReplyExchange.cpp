@@ -190,7 +190,24 @@ void ReplyExchange::onFinished() {
         fail(std::make_exception_ptr(URLError(URLError::Case::badServerResponse)));
         return;
     }
+    // Qt can take a connection closed mid-body as the end of a body of no announced length and
+    // finish without an error, so a half-read answer would pass for a whole one.
+    if (isShortOfAnnouncedLength()) {
+        fail(std::make_exception_ptr(URLError(URLError::Case::networkConnectionLost)));
+        return;
+    }
     succeed(MusicDataResponse{std::move(body_), *status_, headerFields()});
+}
+
+bool ReplyExchange::isShortOfAnnouncedLength() const {
+    // A compressed body is announced by its compressed size, which Qt has already unpacked.
+    const QByteArray encoding = reply_->rawHeader("Content-Encoding").trimmed().toLower();
+    if (!encoding.isEmpty() && encoding != "identity") {
+        return false;
+    }
+    bool known = false;
+    const qulonglong announced = reply_->rawHeader("Content-Length").trimmed().toULongLong(&known);
+    return known && body_.size() < announced;
 }
 
 HTTPHeaders ReplyExchange::headerFields() const {

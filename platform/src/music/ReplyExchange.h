@@ -45,6 +45,8 @@ private:
     bool readAvailable();
     std::size_t bodyLimit() const;
     void overflow();
+    // The body ended before the length its header announced.
+    bool isShortOfAnnouncedLength() const;
     HTTPHeaders headerFields() const;
 
     void succeed(MusicDataResponse response);
