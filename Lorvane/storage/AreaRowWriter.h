@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -38,6 +40,7 @@ public:
         const Window window = changedWindow(previous, current, same);
         if (window.unchanged) return false;
         if (rowsHoldPrevious && writeInPlace(area, previous, current, window, same)) return true;
+        if (rowsHoldPrevious && writeOverHeldRows(area, previous, current, same)) return true;
 
         std::unordered_map<std::string, const Element*> previousByIdentity;
         previousByIdentity.reserve(previous.size());
@@ -141,6 +144,61 @@ private:
                 context_.insert(StorageEntityRecord(area, change.identity, static_cast<std::int64_t>(change.index),
                                                     storageOccurredAt(element), json::encodeText(element)));
             }
+        }
+        return true;
+    }
+
+    // Any other change over rows that hold `previous`, the row at position k holding previous[k]:
+    // the rows' own identities key the match, so no identity of a previous item is made again and
+    // no second map of them is built. A listening session put at the head of a full history
+    // comes here on every play. False, with nothing written, when the rows are not laid out so.
+    template <class List, class Same>
+    bool writeOverHeldRows(StorageArea area, const List& previous, const List& current, Same& same) {
+        const auto rows = context_.fetchRowPlaces(area);
+        if (rows.size() != previous.size()) return false;
+        std::unordered_map<std::string_view, std::size_t> rowByIdentity;
+        rowByIdentity.reserve(rows.size());
+        for (std::size_t index = 0; index < rows.size(); ++index) {
+            if (rows[index].position != static_cast<std::int64_t>(index)) return false;
+            if (!rowByIdentity.emplace(rows[index].identity, index).second) throw duplicates();
+        }
+
+        // Every repeat is found before the first row is touched.
+        constexpr std::size_t newItem = std::numeric_limits<std::size_t>::max();
+        std::vector<std::size_t> rowOf(current.size(), newItem);
+        std::vector<bool> kept(rows.size(), false);
+        std::vector<std::string> added;
+        std::unordered_set<std::string> addedIdentities;
+        for (std::size_t index = 0; index < current.size(); ++index) {
+            std::string identity = storageIdentity(current[index]);
+            const auto row = rowByIdentity.find(identity);
+            if (row == rowByIdentity.end()) {
+                if (!addedIdentities.insert(identity).second) throw duplicates();
+                added.push_back(std::move(identity));
+                continue;
+            }
+            if (kept[row->second]) throw duplicates();
+            kept[row->second] = true;
+            rowOf[index] = row->second;
+        }
+
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            if (!kept[row]) context_.deleteRow(rows[row].rowID);
+        }
+        auto identity = added.begin();
+        for (std::size_t index = 0; index < current.size(); ++index) {
+            const auto& element = current[index];
+            const auto position = static_cast<std::int64_t>(index);
+            const std::size_t row = rowOf[index];
+            if (row == newItem) {
+                context_.insert(StorageEntityRecord(area, std::move(*identity++), position, storageOccurredAt(element),
+                                                    json::encodeText(element)));
+                continue;
+            }
+            if (!same(previous[row], element)) {
+                context_.setPayload(rows[row].rowID, json::encodeText(element), storageOccurredAt(element));
+            }
+            if (row != index) context_.setPosition(rows[row].rowID, position);
         }
         return true;
     }

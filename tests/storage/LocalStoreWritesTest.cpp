@@ -168,6 +168,61 @@ TEST_F(LocalStoreWritesTest, ChangesInPlaceWriteOnlyTheirOwnRows) {
     EXPECT_EQ(folder.open()->load(), base);
 }
 
+// Saved right after this store's own save, a change that moves items (a session put at the head
+// of the history, a removal) is matched against the rows this store wrote: the rows touched are
+// the ones the same change touches after another writer's commit, and a repeat among the new
+// items or the kept ones still fails before any row is written.
+TEST_F(LocalStoreWritesTest, ChangesThatMoveItemsAfterOwnSaveWriteWhatMoved) {
+    struct Case {
+        const char* name;
+        std::vector<PinnedResource> pins;
+        std::vector<std::string> written;
+    };
+    const auto edited = [] {
+        PinnedResource renamed = pin(2);
+        renamed.resource.title = "Renamed";
+        return renamed;
+    }();
+    const std::vector<Case> cases = {
+        {"the last item first", {pin(3), pin(1), pin(2)},
+         {"position pins:album:catalog:3", "position pins:album:catalog:1", "position pins:album:catalog:2"}},
+        {"the first removed", {pin(2), pin(3)},
+         {"delete pins:album:catalog:1", "position pins:album:catalog:2", "position pins:album:catalog:3"}},
+        {"a new head, one changed and the last gone", {pin(9), pin(1), edited},
+         {"delete pins:album:catalog:3", "insert pins:album:catalog:9", "position pins:album:catalog:1",
+          "payload pins:album:catalog:2", "position pins:album:catalog:2"}},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        store->save(base);
+        const std::size_t before = log.entries().size();
+        UserSnapshot next = base;
+        next.pins = testCase.pins;
+        store->save(next);
+        const std::vector<std::string> entries = log.entries();
+        EXPECT_EQ(std::vector<std::string>(entries.begin() + static_cast<std::ptrdiff_t>(before), entries.end()),
+                  testCase.written);
+        EXPECT_EQ(folder.open()->load(), next);
+    }
+
+    // Given the journal, the save writes rows without capturing: the rows' own check is what refuses.
+    const std::vector<std::vector<PinnedResource>> repeats = {{pin(3), pin(1), pin(3)}, {pin(9), pin(2), pin(9)}};
+    for (const auto& pins : repeats) {
+        store->save(base);
+        const std::size_t before = log.entries().size();
+        UserSnapshot repeated = base;
+        repeated.pins = pins;
+        try {
+            store->save(repeated, store->loadJournal());
+            ADD_FAILURE() << "a repeat was saved";
+        } catch (const LocalStore::StoreError& error) {
+            EXPECT_EQ(error, LocalStore::StoreError(LocalStore::StoreError::Case::duplicateSnapshots));
+        }
+        EXPECT_EQ(log.entries().size(), before);
+        EXPECT_EQ(folder.open()->load(), base);
+    }
+}
+
 // A commit by another connection since this store's last save: a change in place no longer
 // trusts the rows, and every row comes back in line with the saved snapshot.
 TEST_F(LocalStoreWritesTest, AfterAnotherWritersCommitAChangeInPlaceStillRestoresEveryRow) {
