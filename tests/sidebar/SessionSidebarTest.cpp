@@ -16,6 +16,7 @@
 #include "Lorvane/tracks/MusicDragEnvelope.h"
 #include "Lorvane/views/NavigationTitles.h"
 #include "Lorvane/views/PaintedItemsAccessible.h"
+#include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionTheme.h"
 #include "LorvaneCore/foundation/FixedOffsetTimeZone.h"
 #include "LorvaneCore/foundation/RecordingLogSink.h"
@@ -61,6 +62,20 @@ struct Fixture {
         return texts;
     }
 };
+
+// The new-playlist button is 48 by 32 at the default text size; its "+" grows with the text and
+// the button as much around it.
+TEST(SessionSidebar, TheNewPlaylistButtonGrowsWithItsSymbol) {
+    Fixture f;
+    f.show();
+    SessionButton& button = f.sidebar->newPlaylistButton();
+    EXPECT_EQ(button.size(), QSize(48, 32));
+    QFont font = button.font();
+    font.setPixelSize(font.pixelSize() * 3);
+    button.setFont(font);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(button.size(), QSize(48 + 32, 32 + 32));
+}
 
 TEST(SessionSidebar, TabsChooseTheListAndOnlyChangeOnADifferentTab) {
     Fixture f;

@@ -443,6 +443,30 @@ TEST_F(SessionWindowTest, TheSearchFieldGrowsWithItsText) {
     EXPECT_GE(field.height(), field.edit().height());
 }
 
+// The header's capsules and the sidebar toggle keep their sizes at the default text size; with
+// three times larger text their symbols grow to 48 and each capsule grows as much around them.
+TEST_F(SessionWindowTest, TheHeaderButtonsGrowWithTheText) {
+    SessionWindow& window = open();
+    HeaderRow& header = window.header();
+    const struct {
+        const char* name;
+        SourceNavigationButton& button;
+        int side;
+    } cases[] = {
+        {"back", header.back(), 32},         {"forward", header.forward(), 32},
+        {"home", header.home(), 32},         {"sync", header.sync(), 28},
+        {"settings", header.settings(), 28}, {"sidebar", window.categories().sidebarToggle(), 32},
+    };
+    test::layOut(*host, {1380, 860 + host->menuBar()->height()});
+    for (const auto& row : cases) EXPECT_EQ(row.button.size(), QSize(row.side, row.side)) << row.name;
+    QFont font = host->font();
+    font.setPointSizeF(QApplication::font().pointSizeF() * 3);
+    host->setFont(font);
+    turn();
+    test::layOut(*host, {1380, 860 + host->menuBar()->height()});
+    for (const auto& row : cases) EXPECT_EQ(row.button.size(), QSize(row.side + 32, row.side + 32)) << row.name;
+}
+
 // The status line has a band of its own under the page and the sidebar, at the smallest window as
 // at the default one: it never stands over the page's last row.
 TEST_F(SessionWindowTest, TheStatusLineStandsUnderThePage) {
