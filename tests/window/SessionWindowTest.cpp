@@ -429,11 +429,18 @@ TEST_F(SessionWindowTest, StatusImportBarAlertAndLeavingHome) {
     EXPECT_TRUE(model.importState.is<LibraryImportStatus::Idle>());
 }
 
-// At a larger text size the header's field grows around its text instead of cutting it.
+// At a larger text size the header's field grows around its text instead of cutting it, and its
+// magnifying glass grows with the text.
 TEST_F(SessionWindowTest, TheSearchFieldGrowsWithItsText) {
     SessionWindow& window = open();
     CatalogSearchField& field = window.searchField();
     EXPECT_EQ(field.height(), 32) << "at the default size";
+    QWidget* glass = nullptr;
+    for (auto* button : field.findChildren<QAbstractButton*>()) {
+        if (button->accessibleName() == QStringLiteral("Search")) glass = button;
+    }
+    ASSERT_NE(glass, nullptr);
+    EXPECT_EQ(glass->size(), QSize(24, 28));
     QFont font = field.edit().font();
     font.setPixelSize(font.pixelSize() * 3);
     field.edit().setFont(font);
@@ -441,6 +448,7 @@ TEST_F(SessionWindowTest, TheSearchFieldGrowsWithItsText) {
     test::layOut(*host, {1380, 860});
     EXPECT_GE(field.edit().height(), field.edit().fontMetrics().height());
     EXPECT_GE(field.height(), field.edit().height());
+    EXPECT_EQ(glass->size(), QSize(24 + 32, 28 + 32));
 }
 
 // The header's capsules and the sidebar toggle keep their sizes at the default text size; with
