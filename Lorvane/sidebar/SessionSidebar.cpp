@@ -59,6 +59,9 @@ SessionSidebar::SessionSidebar(Parts parts, QWidget* parent)
                                                        .playlistLog = parts_.playlistLog},
                                 this);
     column->addWidget(list_, 1);
+    // The list scrolls, so in a window too short for everything at a large text size it is the
+    // list that gives up its height, never the field or the header above it.
+    list_->setMinimumHeight(1);
 
     restTimer_.setSingleShot(true);
     connect(&restTimer_, &QTimer::timeout, this, [this] { refresh(); });

@@ -77,6 +77,21 @@ TEST(SessionSidebar, TheNewPlaylistButtonGrowsWithItsSymbol) {
     EXPECT_EQ(button.size(), QSize(48 + 32, 32 + 32));
 }
 
+// In a sidebar too short for everything the list, which scrolls, gives up its height: the tabs,
+// the header and the filter field keep theirs.
+TEST(SessionSidebar, AShortSidebarShortensTheListNotTheFieldAbove) {
+    Fixture f;
+    f.show();
+    SessionField& field = f.sidebar->filterField();
+    const int tall = field.height();
+    const int header = std::max(f.sidebar->heading().sizeHint().height(), f.sidebar->newPlaylistButton().height());
+    f.sidebar->resize(320, f.sidebar->tabs().height() + header + tall + 3 * 16 + 10);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(field.isVisible());
+    EXPECT_EQ(field.height(), tall);
+    EXPECT_LT(f.list().height(), f.list().minimumSizeHint().height());
+}
+
 TEST(SessionSidebar, TabsChooseTheListAndOnlyChangeOnADifferentTab) {
     Fixture f;
     f.show();
