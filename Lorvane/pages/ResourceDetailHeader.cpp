@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "TamselUI/Labels.h"
 #include <QVBoxLayout>
 
 #include "Lorvane/pages/AlbumArtistLinksState.h"
@@ -15,6 +14,9 @@
 #include "Lorvane/pages/TextLink.h"
 #include "Lorvane/tracks/ArtworkView.h"
 #include "Lorvane/views/SessionStyles.h"
+#include "TamselUI/ClampedText.h"
+#include "TamselUI/Labels.h"
+#include "TamselUI/TextStyle.h"
 
 namespace lorvane {
 
@@ -36,7 +38,10 @@ ResourceDetailHeader::ResourceDetailHeader(ArtworkLoader* artwork, ResourceKind 
     QFont kindFont = kind_->font();
     kindFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
     kind_->setFont(kindFont);
-    title_ = PageText::pageTitle({}, column);
+    // Two lines at most, broken between words; a word wider than the column breaks where it must
+    // and the second line ends in an ellipsis, so no letter is cut at the column's edge.
+    title_ = new tamsel::ClampedText({}, tamsel::textStyleFont(tamsel::TextStyle::largeTitle, QFont::DemiBold), 2, column);
+    title_->setColor(QColor(SessionColors::brightText));
     subtitle_ = PageText::status({}, column);
     links_ = new QWidget(column);
     // The names read as one line while it fits, else one name under another.

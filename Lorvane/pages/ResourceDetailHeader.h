@@ -15,6 +15,10 @@
 class QLabel;
 class QVBoxLayout;
 
+namespace tamsel {
+class ClampedText;
+}
+
 namespace lorvane {
 
 class ArtworkView;
@@ -30,7 +34,7 @@ public:
 
     ResourceDetailActions& actions() const { return *actions_; }
     QLabel* kindLabel() const { return kind_; }
-    QLabel* titleLabel() const { return title_; }
+    tamsel::ClampedText* titleText() const { return title_; }
     QLabel* subtitleLabel() const { return subtitle_; }
     QLabel* factsLabel() const { return facts_; }
     QLabel* genresLabel() const { return genres_; }
@@ -45,7 +49,7 @@ private:
 
     ArtworkView* artwork_{};
     QLabel* kind_{};
-    QLabel* title_{};
+    tamsel::ClampedText* title_{};
     QLabel* subtitle_{};
     QWidget* links_{};
     QLabel* facts_{};

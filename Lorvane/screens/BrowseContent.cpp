@@ -2,6 +2,7 @@
 #include "Lorvane/screens/BrowseContent.h"
 #include "Lorvane/screens/StartSettled.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -39,6 +40,25 @@
 namespace lorvane {
 
 namespace {
+
+// The first control of a page in reading order that is not a text field: a field would take the
+// Space of play and pause and the keys meant for the page.
+QWidget* firstControl(QWidget& page) {
+    QWidget* first = nullptr;
+    QPoint firstAt;
+    for (QWidget* widget : page.findChildren<QWidget*>()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) == 0 || !widget->isVisibleTo(&page) || !widget->isEnabled() ||
+            widget->focusProxy() != nullptr || widget->testAttribute(Qt::WA_InputMethodEnabled)) {
+            continue;
+        }
+        const QPoint at = widget->mapTo(&page, QPoint(0, 0));
+        if (first == nullptr || at.y() < firstAt.y() || (at.y() == firstAt.y() && at.x() < firstAt.x())) {
+            first = widget;
+            firstAt = at;
+        }
+    }
+    return first;
+}
 
 QVBoxLayout* browseColumn(QWidget* widget, int spacing) {
     auto* layout = new QVBoxLayout(widget);
@@ -188,12 +208,20 @@ void BrowseContent::refresh() {
         return;
     }
     key_ = std::move(key);
+    // The old page's widgets go now. A focused one that goes hands the keys to the next widget of
+    // the window's chain, which wraps to the top of the window (the now-playing bar), so the pane
+    // holds them while the page changes and gives them to the new page's first control.
+    const QWidget* focused = QApplication::focusWidget();
+    const bool keysInPage = focused != nullptr && isAncestorOf(focused);
+    if (keysInPage) scroll_->setFocus(Qt::OtherFocusReason);
     build();
     scroll_->relayout();
     applyState();
     if (CollectionFilterBar* bar = filterBar(); bar && focusesFilter_ && state_.page == BrowsePageState::Page::browse) {
         focusesFilter_ = false;
         bar->field()->setFocus(Qt::OtherFocusReason);
+    } else if (keysInPage) {
+        if (QWidget* control = firstControl(*scroll_)) control->setFocus(Qt::OtherFocusReason);
     }
 }
 

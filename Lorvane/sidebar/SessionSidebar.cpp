@@ -12,6 +12,8 @@
 
 #include "Lorvane/sidebar/ContinuationFooterState.h"
 #include "Lorvane/views/NavigationTitles.h"
+#include "Lorvane/views/SessionContentMetrics.h"
+#include "Lorvane/views/TextScale.h"
 #include "LorvaneCore/navigation/SidebarPlaylistRules.h"
 
 namespace lorvane {
@@ -35,7 +37,8 @@ SessionSidebar::SessionSidebar(Parts parts, QWidget* parent)
                                      {.emphasis = SessionStyles::Emphasis::secondary, .contentInset = 0,
                                       .symbol = QStringLiteral("plus")},
                                      this);
-    newPlaylist_->setFixedSize(48, 32);
+    fitNewPlaylistButton();
+    newPlaylist_->installEventFilter(this);
     newPlaylist_->setToolTip(tr("New Lorvane playlist"));
     newPlaylist_->setAccessibleName(tr("New Lorvane playlist"));
     header->addWidget(newPlaylist_);
@@ -56,6 +59,9 @@ SessionSidebar::SessionSidebar(Parts parts, QWidget* parent)
                                                        .playlistLog = parts_.playlistLog},
                                 this);
     column->addWidget(list_, 1);
+    // The list scrolls, so in a window too short for everything at a large text size it is the
+    // list that gives up its height, never the field or the header above it.
+    list_->setMinimumHeight(1);
 
     restTimer_.setSingleShot(true);
     connect(&restTimer_, &QTimer::timeout, this, [this] { refresh(); });
@@ -172,6 +178,18 @@ void SessionSidebar::confirmDelete(const LocalPlaylist& playlist) {
     });
     confirmation_ = box;
     box->open();
+}
+
+void SessionSidebar::fitNewPlaylistButton() {
+    // The "+" grows with the text; the margin around it stays.
+    const double scale = TextScale::of(newPlaylist_->font(), SessionContentMetrics::controlFont());
+    const int growth = int(std::lround(16 * (scale - 1)));
+    newPlaylist_->setFixedSize(48 + growth, 32 + growth);
+}
+
+bool SessionSidebar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == newPlaylist_ && event->type() == QEvent::FontChange) fitNewPlaylistButton();
+    return QWidget::eventFilter(watched, event);
 }
 
 QSize SessionSidebar::sizeHint() const {

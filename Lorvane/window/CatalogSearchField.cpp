@@ -9,6 +9,7 @@
 #include "Lorvane/views/SessionSpinner.h"
 #include "Lorvane/views/SessionTheme.h"
 #include "Lorvane/views/ShapedLineEdit.h"
+#include "Lorvane/views/TextScale.h"
 #include "Lorvane/window/SearchDismissMonitor.h"
 #include "Lorvane/window/SearchSuggestionDropdown.h"
 
@@ -24,13 +25,15 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace lorvane {
 
 namespace {
 
 
-// An icon-only button of the field: a muted symbol in a 24 by 28 frame that is all hit area.
+// An icon-only button of the field: a muted symbol in a 24 by 28 frame that is all hit area (at
+// the default text size; the symbol grows with the text and the frame as much around it).
 tamsel::KitButton* symbolButton(const QString& symbol, const QString& title, QWidget* parent) {
     auto* button = new tamsel::KitButton(parent);
     button->setFixedSize(24, 28);
@@ -38,7 +41,7 @@ tamsel::KitButton* symbolButton(const QString& symbol, const QString& title, QWi
     button->setToolTip(title.toHtmlEscaped());
     button->setAccessibleName(title);
     button->setPainter([symbol](QPainter& painter, const tamsel::KitButton& self) {
-        const double side = 16;
+        const double side = self.width() - 8;
         QColor color = QColor(SessionColors::mutedText);
         if (self.isDown()) color = color.darker(130);
         tamsel::SymbolPainter::paint(painter, QRectF((self.width() - side) / 2, (self.height() - side) / 2, side, side),
@@ -157,6 +160,12 @@ void CatalogSearchField::submit(const std::optional<std::string>& text) {
     parts_.search.submit(term);
 }
 
+void CatalogSearchField::fitSymbolButtons() {
+    const double scale = TextScale::of(edit_->font(), tamsel::textStyleFont(tamsel::TextStyle::title3, QFont::Normal));
+    const int growth = int(std::lround(16 * (scale - 1)));
+    for (QWidget* button : {searchButton_, clearButton_}) button->setFixedSize(24 + growth, 28 + growth);
+}
+
 void CatalogSearchField::endSearchFocus() {
     autocomplete_.cancel();
     edit_->clearFocus();
@@ -169,6 +178,7 @@ bool CatalogSearchField::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::FontChange:
             // A larger text grows the field around its line instead of cutting it.
             setMinimumHeight(std::max(SearchFieldState::fieldHeight, edit_->sizeHint().height()));
+            fitSymbolButtons();
             break;
         case QEvent::FocusIn:
             parts_.search.requestSuggestions(autocomplete_, true);

@@ -70,6 +70,7 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
+    void fitSymbolButtons();
     void endSearchFocus();
     void placeDropdown();
 

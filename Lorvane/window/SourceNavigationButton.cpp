@@ -1,11 +1,15 @@
 // The navigation capsule's look.
 #include "Lorvane/window/SourceNavigationButton.h"
 
+#include "Lorvane/views/TextScale.h"
 #include "TamselUI/RoundedFill.h"
 #include "TamselUI/PaintCache.h"
 #include "TamselUI/SymbolPainter.h"
 
+#include <QEvent>
 #include <QPainter>
+
+#include <cmath>
 
 namespace lorvane {
 
@@ -23,6 +27,19 @@ void SourceNavigationButton::setSelected(bool selected) {
     if (selected_ == selected) return;
     selected_ = selected;
     update();
+}
+
+QSize SourceNavigationButton::sizeHint() const {
+    // The symbol grows with the text; the margin around it stays.
+    const int side = side_ + int(std::lround(symbolSide() - 16));
+    return {side, side};
+}
+
+double SourceNavigationButton::symbolSide() const { return std::round(16 * TextScale::ofApplication(font())); }
+
+void SourceNavigationButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) updateGeometry();
+    tamsel::KitButton::changeEvent(event);
 }
 
 double SourceNavigationButton::fillOpacity(const ControlState& state) {
@@ -43,7 +60,7 @@ void SourceNavigationButton::paintSurface(QPainter& painter) const {
     const QRectF bounds = rect();
     tamsel::fillRounded(painter, bounds, tamsel::capsule, SessionColors::white(fillOpacity(state())));
     tamsel::strokeRoundedInside(painter, bounds, tamsel::capsule, SessionColors::white(0.08), 1);
-    const double symbol = 16;
+    const double symbol = symbolSide();
     tamsel::SymbolPainter::paint(painter, QRectF((width() - symbol) / 2.0, (height() - symbol) / 2.0, symbol, symbol),
                                  symbol_, foreground(isEnabled()), tamsel::PaintCache::of(this));
 }

@@ -14,7 +14,8 @@ class SourceNavigationButton final : public tamsel::KitButton {
     Q_OBJECT
 public:
     // `title` is the accessible name and the help text; the button shows only the symbol, in a
-    // square of `side` points.
+    // square of `side` points at the default text size; the symbol grows with the text and the
+    // square with it.
     SourceNavigationButton(const QString& title, const QString& symbol, int side = 32, QWidget* parent = nullptr);
 
     void setSelected(bool selected);
@@ -26,11 +27,16 @@ public:
     static double fillOpacity(const ControlState& state);
     static QColor foreground(bool enabled);
 
-    QSize sizeHint() const override { return {side_, side_}; }
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void paintSurface(QPainter& painter) const;
+    // 16 points at the default text size.
+    double symbolSide() const;
 
     QString symbol_;
     int side_;

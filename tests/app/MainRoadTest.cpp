@@ -48,6 +48,7 @@
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionField.h"
 #include "Lorvane/window/SearchSuggestionDropdown.h"
+#include "TamselUI/ClampedText.h"
 #include "support/FakeAppleMusicAPI.h"
 #include "support/PrivateBus.h"
 #include "support/WidgetRender.h"
@@ -401,8 +402,12 @@ protected:
     // Whether a label shows the text (letter case aside, as a reader would take it).
     bool shownText(const QString& text) {
         const auto labels = shownWidgets<QLabel>();
+        const auto clamped = shownWidgets<tamsel::ClampedText>();
         return std::any_of(labels.begin(), labels.end(),
-                           [&](QLabel* label) { return label->text().compare(text, Qt::CaseInsensitive) == 0; });
+                           [&](QLabel* label) { return label->text().compare(text, Qt::CaseInsensitive) == 0; }) ||
+               std::any_of(clamped.begin(), clamped.end(), [&](tamsel::ClampedText* title) {
+                   return title->text().compare(text, Qt::CaseInsensitive) == 0;
+               });
     }
     // The cards of the page's grid, by the names a screen reader reads.
     std::vector<std::string> resultCards() {

@@ -52,6 +52,7 @@
 #include "Lorvane/views/SessionTheme.h"
 #include "LorvaneAsync/ManualClock.h"
 #include "LorvaneAsync/ManualExecutor.h"
+#include "TamselUI/ClampedText.h"
 #include "TamselUI/Environment.h"
 #include "TamselUI/SymbolView.h"
 
@@ -571,8 +572,7 @@ TEST(ResourceDetailHeaderWidget, ArtistLinksReadAsWrittenAndOpenTheirArtist) {
     ASSERT_EQ(links.size(), 1);
     EXPECT_EQ(links[0]->text(), "Salt, Cedar & Ash");
     EXPECT_FALSE(links[0]->isEnabled());
-    EXPECT_EQ(header.titleLabel()->text(), "<b>B</b> & Co");
-    EXPECT_EQ(header.titleLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(header.titleText()->text(), "<b>B</b> & Co");
     EXPECT_EQ(header.kindLabel()->text(), "ALBUM");
     EXPECT_FALSE(header.actions().isVisibleTo(&header));
 
@@ -618,6 +618,38 @@ TEST(ResourceDetailHeaderWidget, ASongPagesActionsStackWhenTheHeaderIsTooNarrowF
     test::layOut(header, QSize(narrow, header.heightForWidth(narrow)));
     EXPECT_EQ(at(shuffle).x(), at(play).x());
     EXPECT_EQ(at(shuffle).y(), at(play).y() + play->height() + 16);
+}
+
+// A title breaks between its words; a word wider than the column breaks where it must, and the
+// second line then ends in an ellipsis: whatever the width, every line is drawn whole inside it.
+TEST(ResourceDetailHeaderWidget, ATitleWrapsBetweenWordsOnAtMostTwoLinesThatFitTheColumn) {
+    const MusicResource album{.id = ResourceID{"a1", ResourceKind::album}, .title = "Tidal Arithmetic"};
+    ResourceDetailHeader header(nullptr, ResourceKind::album);
+    header.apply(album, std::nullopt, PageLoad::ready());
+    tamsel::ClampedText& title = *header.titleText();
+    const QFontMetrics metrics(title.font());
+    const int word = metrics.horizontalAdvance(QStringLiteral("Arithmetic")) + 2;
+    const int whole = metrics.horizontalAdvance(QStringLiteral("Tidal Arithmetic")) + 2;
+    const struct {
+        int column;
+        QStringList lines;
+    } cases[] = {
+        {whole, {"Tidal Arithmetic"}},
+        {word, {"Tidal", "Arithmetic"}},
+    };
+    for (const auto& row : cases) {
+        test::layOut(header, QSize(160 + 24 + row.column, header.heightForWidth(160 + 24 + row.column)));
+        EXPECT_EQ(title.lines(title.width()), row.lines) << row.column;
+        EXPECT_EQ(title.height(), row.lines.size() * metrics.lineSpacing()) << row.column;
+    }
+    const int narrow = 160 + 24 + word / 2;
+    test::layOut(header, QSize(narrow, header.heightForWidth(narrow)));
+    const QStringList lines = title.lines(title.width());
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], "Tidal");
+    EXPECT_TRUE(lines[1].endsWith(QChar(0x2026))) << lines[1].toStdString();
+    EXPECT_LE(title.height(), 2 * metrics.lineSpacing());
+    for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), title.width()) << line.toStdString();
 }
 
 TEST(PageLoadNoticeWidget, RetryButtonsFollowTheLoad) {

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -23,6 +24,7 @@
 #include "tracks/TrackDoubles.h"
 
 #include "Lorvane/pages/CollectionHeading.h"
+#include "Lorvane/pages/ResourceGridView.h"
 #include "Lorvane/screens/BrowseContent.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionField.h"
@@ -347,6 +349,46 @@ TEST_F(ContentPaneTest, TheHomeActionMovesUnderTheTitleWhenBothDoNotFit) {
         EXPECT_GE(actionBox.width(), action->sizeHint().width()) << "the action is not cut";
     }
 }
+
+// Opening an album from its card leaves the keys on the page that opens, by mouse as by keyboard,
+// never on the first widget of the window (the now-playing bar's artwork above the pane), where
+// the focus chain wraps to from the card grid that goes.
+TEST_F(ContentPaneTest, OpeningACardLeavesTheKeysOnTheOpenedPage) {
+    setLibrary(3, 3);
+    for (const bool mouse : {true, false}) {
+        SCOPED_TRACE(mouse ? "mouse" : "keyboard");
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* bar = new QPushButton(QStringLiteral("now playing"), &window);
+        layout->addWidget(bar);
+        openPane();
+        pane->setParent(&window);
+        layout->addWidget(pane.get());
+        const std::unique_ptr<QWidget, void (*)(QWidget*)> release(pane.get(),
+                                                                  [](QWidget* widget) { widget->setParent(nullptr); });
+        window.resize(1100, 900);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        showLibrary(BrowseCategory::albums);
+        settle();
+        ResourceGridView* grid = pane->grid();
+        ASSERT_NE(grid, nullptr);
+        if (mouse) {
+            QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cardRect(0).center());
+        } else {
+            grid->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(grid, Qt::Key_Return);
+        }
+        settle();
+        ASSERT_EQ(model->navigation().page().currentResource()->id.rawValue, "al0");
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_NE(focused, bar);
+        EXPECT_TRUE(pane->isAncestorOf(focused)) << focused->metaObject()->className();
+        EXPECT_NE(focused, &pane->scrollArea());
+    }
+}
+
 
 // The pane keeps home and the collection heading while other pages show, instead of deleting and
 // building them on every switch. A kept heading must show the open collection, not the one it was

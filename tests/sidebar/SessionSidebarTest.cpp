@@ -16,6 +16,7 @@
 #include "Lorvane/tracks/MusicDragEnvelope.h"
 #include "Lorvane/views/NavigationTitles.h"
 #include "Lorvane/views/PaintedItemsAccessible.h"
+#include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionTheme.h"
 #include "LorvaneCore/foundation/FixedOffsetTimeZone.h"
 #include "LorvaneCore/foundation/RecordingLogSink.h"
@@ -61,6 +62,35 @@ struct Fixture {
         return texts;
     }
 };
+
+// The new-playlist button is 48 by 32 at the default text size; its "+" grows with the text and
+// the button as much around it.
+TEST(SessionSidebar, TheNewPlaylistButtonGrowsWithItsSymbol) {
+    Fixture f;
+    f.show();
+    SessionButton& button = f.sidebar->newPlaylistButton();
+    EXPECT_EQ(button.size(), QSize(48, 32));
+    QFont font = button.font();
+    font.setPixelSize(font.pixelSize() * 3);
+    button.setFont(font);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(button.size(), QSize(48 + 32, 32 + 32));
+}
+
+// In a sidebar too short for everything the list, which scrolls, gives up its height: the tabs,
+// the header and the filter field keep theirs.
+TEST(SessionSidebar, AShortSidebarShortensTheListNotTheFieldAbove) {
+    Fixture f;
+    f.show();
+    SessionField& field = f.sidebar->filterField();
+    const int tall = field.height();
+    const int header = std::max(f.sidebar->heading().sizeHint().height(), f.sidebar->newPlaylistButton().height());
+    f.sidebar->resize(320, f.sidebar->tabs().height() + header + tall + 3 * 16 + 10);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(field.isVisible());
+    EXPECT_EQ(field.height(), tall);
+    EXPECT_LT(f.list().height(), f.list().minimumSizeHint().height());
+}
 
 TEST(SessionSidebar, TabsChooseTheListAndOnlyChangeOnADifferentTab) {
     Fixture f;

@@ -429,11 +429,18 @@ TEST_F(SessionWindowTest, StatusImportBarAlertAndLeavingHome) {
     EXPECT_TRUE(model.importState.is<LibraryImportStatus::Idle>());
 }
 
-// At a larger text size the header's field grows around its text instead of cutting it.
+// At a larger text size the header's field grows around its text instead of cutting it, and its
+// magnifying glass grows with the text.
 TEST_F(SessionWindowTest, TheSearchFieldGrowsWithItsText) {
     SessionWindow& window = open();
     CatalogSearchField& field = window.searchField();
     EXPECT_EQ(field.height(), 32) << "at the default size";
+    QWidget* glass = nullptr;
+    for (auto* button : field.findChildren<QAbstractButton*>()) {
+        if (button->accessibleName() == QStringLiteral("Search")) glass = button;
+    }
+    ASSERT_NE(glass, nullptr);
+    EXPECT_EQ(glass->size(), QSize(24, 28));
     QFont font = field.edit().font();
     font.setPixelSize(font.pixelSize() * 3);
     field.edit().setFont(font);
@@ -441,6 +448,31 @@ TEST_F(SessionWindowTest, TheSearchFieldGrowsWithItsText) {
     test::layOut(*host, {1380, 860});
     EXPECT_GE(field.edit().height(), field.edit().fontMetrics().height());
     EXPECT_GE(field.height(), field.edit().height());
+    EXPECT_EQ(glass->size(), QSize(24 + 32, 28 + 32));
+}
+
+// The header's capsules and the sidebar toggle keep their sizes at the default text size; with
+// three times larger text their symbols grow to 48 and each capsule grows as much around them.
+TEST_F(SessionWindowTest, TheHeaderButtonsGrowWithTheText) {
+    SessionWindow& window = open();
+    HeaderRow& header = window.header();
+    const struct {
+        const char* name;
+        SourceNavigationButton& button;
+        int side;
+    } cases[] = {
+        {"back", header.back(), 32},         {"forward", header.forward(), 32},
+        {"home", header.home(), 32},         {"sync", header.sync(), 28},
+        {"settings", header.settings(), 28}, {"sidebar", window.categories().sidebarToggle(), 32},
+    };
+    test::layOut(*host, {1380, 860 + host->menuBar()->height()});
+    for (const auto& row : cases) EXPECT_EQ(row.button.size(), QSize(row.side, row.side)) << row.name;
+    QFont font = host->font();
+    font.setPointSizeF(QApplication::font().pointSizeF() * 3);
+    host->setFont(font);
+    turn();
+    test::layOut(*host, {1380, 860 + host->menuBar()->height()});
+    for (const auto& row : cases) EXPECT_EQ(row.button.size(), QSize(row.side + 32, row.side + 32)) << row.name;
 }
 
 // The status line has a band of its own under the page and the sidebar, at the smallest window as
