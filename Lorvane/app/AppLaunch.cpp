@@ -105,7 +105,10 @@ AppLaunch::AppLaunch(Environment environment, QObject* parent)
 
 AppLaunch::~AppLaunch() = default;
 
-void AppLaunch::show() { window_.show(); }
+void AppLaunch::show() {
+    window_.fitToScreen();
+    window_.show();
+}
 
 bool AppLaunch::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &window_ && event->type() == QEvent::Paint && !drawn_) {

@@ -14,6 +14,13 @@ public:
 
     explicit MainWindow(QWidget* parent = nullptr);
 
+    // The default size, or as much of it as a screen's free area holds, but never less than the
+    // least the content works at.
+    static QSize sizeWithin(QSize available);
+    // Before the window is first shown: a screen smaller than the default (or a scaled one) would
+    // otherwise get a window whose edges and controls lie off it.
+    void fitToScreen();
+
     // Replaces the empty content the window first shows; the window owns it.
     void setContent(QWidget* content);
 };
