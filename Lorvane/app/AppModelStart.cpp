@@ -61,8 +61,11 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
             self->navigation_->list().browseCache().preferenceIndex.adopt(opened->snapshot->preferences,
                                                                           std::move(preferenceIndex));
         }
+        // The lookup the song rows read is built once, by the preparation started below.
+        self->taste_->expectPreparation(true);
         self->userData_->adoptStore(std::move(*opened));
     } catch (const async::CancellationError&) {
+        if (self) self->taste_->expectPreparation(false);
         throw;
     } catch (...) {
         failure = std::current_exception();
@@ -70,6 +73,7 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
     if (!self) co_return;
     AppModel& model = *self;
     if (failure) {
+        model.taste_->expectPreparation(false);
         model.state_.presentError(failure);
         model.remote_->markReady();
         co_return;

@@ -80,6 +80,7 @@ async::Task<void> Taste::prepareFor(QPointer<Taste> taste, async::BackgroundWork
     }
     if (!taste) co_return;
     taste->preparing_ = false;
+    taste->preparationExpected_ = false;
     emit taste->recordingsPrepared();
     if (failure) std::rethrow_exception(failure);
 }
@@ -91,7 +92,8 @@ bool Taste::recordingsFollowLibrary(const RecordingLookup::Snapshot& current) co
 
 const TrackPreference* Taste::shownPreference(const Track& track) {
     const auto current = userData_.snapshot();
-    if (!preparing_ || recordingsFollowLibrary(current)) return recordings_.preference(track, current);
+    const bool preparationAhead = preparing_ || preparationExpected_;
+    if (!preparationAhead || recordingsFollowLibrary(current)) return recordings_.preference(track, current);
     if (!recordings_.source()) return nullptr;
     return recordings_.preference(track, recordings_.source());
 }

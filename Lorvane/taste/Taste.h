@@ -63,6 +63,10 @@ public:
     async::Task<void> prepare(async::BackgroundWork& work);
     // Whether a preparation is under way.
     bool isPreparing() const { return preparing_; }
+    // A preparation is on its way for the snapshot about to be published (or no longer is): until
+    // it ends, song rows are answered as while it runs, so a page built in the same turn as the
+    // publication does not build the lookup on the main thread beside it.
+    void expectPreparation(bool expected) { preparationExpected_ = expected; }
 
     // The preference a song row shows. While a preparation builds the lookup for a library the
     // lookup does not know yet, the rows are answered from the lookup as it stands (nothing
@@ -119,6 +123,7 @@ private:
 
     bool isSendingRatings_ = false;
     bool preparing_ = false;
+    bool preparationExpected_ = false;
     UUID ratingTaskID_;
     RecordingLookup recordings_;
     // The library of the snapshot last liked in, by song id; rebuilt when another library is published.

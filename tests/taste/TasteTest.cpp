@@ -306,6 +306,42 @@ TEST_F(TasteTest, PreparedIndexesServeTheFirstLikeUnlessTheLibraryChanged) {
     }
 }
 
+// The start publishes the stored library and starts the preparation on a later turn: a page built
+// in between (in the publication's own turn) is answered as during the preparation, so the lookup
+// is built once, off the main thread; a preparation that does not come any more gives the rows
+// back their own builds.
+TEST_F(TasteTest, RowsOfAPublicationWithAPreparationOnItsWayDoNotBuildTheLookup) {
+    auto copy = song("i.1", ResourceOrigin::library);
+    copy.catalogID = ResourceID{"100", ResourceKind::song, ResourceOrigin::catalog};
+    const Track row = song("i.1", ResourceOrigin::library);
+    UserSnapshot snapshot;
+    snapshot.library = {copy};
+    snapshot.preferences = {preferenceOf(song("100"), TrackAffinity::liked)};
+    taste->expectPreparation(true);
+    userData.current = std::make_shared<const UserSnapshot>(snapshot);
+
+    EXPECT_EQ(taste->shownPreference(row), nullptr);
+    EXPECT_EQ(taste->recordings().rebuilds(), 0u);
+
+    async::ManualBackgroundWork work;
+    auto prepared = async::spawn(executor, taste->prepare(work));
+    executor.runUntilIdle();
+    while (work.runWaiting() > 0) executor.runUntilIdle();
+    EXPECT_FALSE(taste->isPreparing());
+    const TrackPreference* shown = taste->shownPreference(row);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->affinity, TrackAffinity::liked);
+
+    // A failed start expects none: the rows build what they need again.
+    taste->expectPreparation(true);
+    taste->expectPreparation(false);
+    snapshot.library = {copy, song("i.2", ResourceOrigin::library)};
+    userData.current = std::make_shared<const UserSnapshot>(snapshot);
+    const auto rebuilds = taste->recordings().rebuilds();
+    ASSERT_NE(taste->shownPreference(row), nullptr);
+    EXPECT_EQ(taste->recordings().rebuilds(), rebuilds + 1);
+}
+
 // While a new library's lookup is built off the main thread the rows are answered from the
 // lookup as it stands, without a rebuild; a library published meanwhile is built next, and the
 // rows are told once the built lookup is taken and what it replaced let go off the main thread.

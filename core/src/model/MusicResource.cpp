@@ -2,6 +2,7 @@
 #include "LorvaneCore/model/MusicResource.h"
 
 #include "LorvaneCore/foundation/Hasher.h"
+#include "LorvaneCore/foundation/JsonCursor.h"
 #include "LorvaneCore/foundation/JsonURL.h"
 
 std::size_t std::hash<lorvane::MusicResource>::operator()(const lorvane::MusicResource& resource) const noexcept {
@@ -28,6 +29,36 @@ MusicResource Coding<MusicResource>::decode(const Json& value) {
         .artistSource = optional<LibraryArtistSource>(value, "artistSource"),
         .releaseDate = optional<Date>(value, "releaseDate"),
     };
+}
+
+MusicResource Coding<MusicResource>::decodeText(std::string_view text) {
+    return decodeTextDirectly<MusicResource>(text);
+}
+
+std::optional<MusicResource> Coding<MusicResource>::read(JsonCursor& cursor) {
+    static constexpr std::array<std::string_view, 7> keys{"id",           "title",          "subtitle",   "artworkURL",
+                                                          "playlistSource", "artistSource", "releaseDate"};
+    std::optional<ResourceID> id;
+    std::optional<std::string> title;
+    std::optional<std::string> subtitle;
+    MusicResource resource{};
+    std::uint32_t seen = 0;
+    const bool read = readMembers(cursor, keys, seen, [&](std::size_t key) {
+        switch (key) {
+        case 0: return readRequired(cursor, id);
+        case 1: return readRequired(cursor, title);
+        case 2: return readRequired(cursor, subtitle);
+        case 3: return readOptional(cursor, resource.artworkURL);
+        case 4: return readOptional(cursor, resource.playlistSource);
+        case 5: return readOptional(cursor, resource.artistSource);
+        default: return readOptional(cursor, resource.releaseDate);
+        }
+    });
+    if (!read || !readAll(seen, 3)) return std::nullopt;
+    resource.id = std::move(*id);
+    resource.title = std::move(*title);
+    resource.subtitle = std::move(*subtitle);
+    return resource;
 }
 
 void Coding<MusicResource>::encode(Writer& out, const MusicResource& value) {

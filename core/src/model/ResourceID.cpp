@@ -2,8 +2,10 @@
 #include "LorvaneCore/model/ResourceID.h"
 
 #include <algorithm>
+#include <array>
 
 #include "LorvaneCore/foundation/Hasher.h"
+#include "LorvaneCore/foundation/JsonCursor.h"
 #include "LorvaneCore/foundation/Text.h"
 
 namespace lorvane {
@@ -56,6 +58,23 @@ ResourceID Coding<ResourceID>::decode(const Json& value) {
         required<ResourceKind>(value, "kind"),
         required<ResourceOrigin>(value, "origin"),
     };
+}
+
+std::optional<ResourceID> Coding<ResourceID>::read(JsonCursor& cursor) {
+    static constexpr std::array<std::string_view, 3> keys{"rawValue", "kind", "origin"};
+    std::optional<std::string> rawValue;
+    std::optional<ResourceKind> kind;
+    std::optional<ResourceOrigin> origin;
+    std::uint32_t seen = 0;
+    const bool read = readMembers(cursor, keys, seen, [&](std::size_t key) {
+        switch (key) {
+        case 0: return readRequired(cursor, rawValue);
+        case 1: return readRequired(cursor, kind);
+        default: return readRequired(cursor, origin);
+        }
+    });
+    if (!read || !readAll(seen, keys.size())) return std::nullopt;
+    return ResourceID{std::move(*rawValue), *kind, *origin};
 }
 
 void Coding<ResourceID>::encode(Writer& out, const ResourceID& value) {

@@ -2,6 +2,7 @@
 #include "LorvaneCore/model/Track.h"
 
 #include "LorvaneCore/foundation/Hasher.h"
+#include "LorvaneCore/foundation/JsonCursor.h"
 #include "LorvaneCore/foundation/JsonURL.h"
 
 namespace lorvane {
@@ -66,6 +67,48 @@ Track Coding<Track>::decode(const Json& value) {
     track.discNumber = optional<std::int64_t>(value, "discNumber");
     track.creditedArtists = optional<std::vector<MusicResource>>(value, "creditedArtists");
     track.libraryArtistCreditsCheckedAt = optional<Date>(value, "libraryArtistCreditsCheckedAt");
+    return track;
+}
+
+Track Coding<Track>::decodeText(std::string_view text) { return decodeTextDirectly<Track>(text); }
+
+std::optional<Track> Coding<Track>::read(JsonCursor& cursor) {
+    static constexpr std::array<std::string_view, 12> keys{
+        "id",         "title",       "artist",      "album",      "duration",        "artworkURL",
+        "isrc",       "catalogID",   "trackNumber", "discNumber", "creditedArtists", "libraryArtistCreditsCheckedAt"};
+    std::optional<ResourceID> id;
+    std::optional<std::string> title;
+    std::optional<std::string> artist;
+    std::optional<std::string> album;
+    Track::Parts parts;
+    std::uint32_t seen = 0;
+    const bool read = readMembers(cursor, keys, seen, [&](std::size_t key) {
+        switch (key) {
+        case 0: return readRequired(cursor, id);
+        case 1: return readRequired(cursor, title);
+        case 2: return readRequired(cursor, artist);
+        case 3: return readRequired(cursor, album);
+        case 4: return readOptional(cursor, parts.duration);
+        case 5: return readOptional(cursor, parts.artworkURL);
+        case 6: return readOptional(cursor, parts.isrc);
+        case 7: return readOptional(cursor, parts.catalogID);
+        case 8: return readOptional(cursor, parts.trackNumber);
+        case 9: return readOptional(cursor, parts.discNumber);
+        case 10: return readOptional(cursor, parts.creditedArtists);
+        default: return readOptional(cursor, parts.libraryArtistCreditsCheckedAt);
+        }
+    });
+    if (!read || !readAll(seen, 4)) return std::nullopt;
+    // As decode does: numbers are kept as stored, not put through the constructor's rule.
+    const auto trackNumber = parts.trackNumber;
+    const auto discNumber = parts.discNumber;
+    parts.id = std::move(*id);
+    parts.title = std::move(*title);
+    parts.artist = std::move(*artist);
+    parts.album = std::move(*album);
+    Track track(std::move(parts));
+    track.trackNumber = trackNumber;
+    track.discNumber = discNumber;
     return track;
 }
 

@@ -2,6 +2,7 @@
 #include "LorvaneCore/model/TrackPreference.h"
 
 #include "LorvaneCore/foundation/Hasher.h"
+#include "LorvaneCore/foundation/JsonCursor.h"
 
 namespace lorvane {
 
@@ -49,6 +50,32 @@ TrackPreference Coding<TrackPreference>::decode(const Json& value) {
         optional<Date>(value, "restedAt"),
         optional<Date>(value, "restingUntil"),
     };
+}
+
+TrackPreference Coding<TrackPreference>::decodeText(std::string_view text) {
+    return decodeTextDirectly<TrackPreference>(text);
+}
+
+std::optional<TrackPreference> Coding<TrackPreference>::read(JsonCursor& cursor) {
+    static constexpr std::array<std::string_view, 5> keys{"track", "affinity", "affinityUpdatedAt", "restedAt",
+                                                          "restingUntil"};
+    std::optional<Track> track;
+    std::optional<TrackAffinity> affinity;
+    std::optional<Date> affinityUpdatedAt;
+    std::optional<Date> restedAt;
+    std::optional<Date> restingUntil;
+    std::uint32_t seen = 0;
+    const bool read = readMembers(cursor, keys, seen, [&](std::size_t key) {
+        switch (key) {
+        case 0: return readRequired(cursor, track);
+        case 1: return readRequired(cursor, affinity);
+        case 2: return readOptional(cursor, affinityUpdatedAt);
+        case 3: return readOptional(cursor, restedAt);
+        default: return readOptional(cursor, restingUntil);
+        }
+    });
+    if (!read || !readAll(seen, 2)) return std::nullopt;
+    return TrackPreference{std::move(*track), *affinity, affinityUpdatedAt, restedAt, restingUntil};
 }
 
 void Coding<TrackPreference>::encode(Writer& out, const TrackPreference& value) {

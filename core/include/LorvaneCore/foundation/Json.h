@@ -179,6 +179,9 @@ std::string_view describeType(const Json& value);
 // The members of an object being decoded (JsonStream.h).
 class Members;
 
+// A forward reader of JSON text for direct decoding (JsonCursor.h).
+class JsonCursor;
+
 // Specialized for every coded type (the basic types below, each value type beside its type).
 template <class T, class = void>
 struct Coding;
@@ -455,6 +458,7 @@ struct Coding<Date> {
 template <>
 struct Coding<UUID> {
     static UUID decode(const Json& value);
+    static std::optional<UUID> read(JsonCursor& cursor);
     static void encode(Writer& out, const UUID& value) { out.string(value.uuidString()); }
 };
 

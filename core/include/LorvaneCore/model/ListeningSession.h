@@ -35,5 +35,8 @@ struct std::hash<lorvane::ListeningSession> {
 template <>
 struct lorvane::json::Coding<lorvane::ListeningSession> {
     static ListeningSession decode(const Json& value);
+    // As Track's: one row per session in the local store, read without a tree when it can be.
+    static ListeningSession decodeText(std::string_view text);
+    static std::optional<ListeningSession> read(JsonCursor& cursor);
     static void encode(Writer& out, const ListeningSession& value);
 };

@@ -40,5 +40,8 @@ struct std::hash<lorvane::MusicResource> {
 template <>
 struct lorvane::json::Coding<lorvane::MusicResource> {
     static MusicResource decode(const Json& value);
+    // As Track's: the library's albums and artists are one row each in the local store.
+    static MusicResource decodeText(std::string_view text);
+    static std::optional<MusicResource> read(JsonCursor& cursor);
     static void encode(Writer& out, const MusicResource& value);
 };

@@ -5,6 +5,7 @@
 #include <compare>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "LorvaneCore/foundation/Json.h"
@@ -38,5 +39,6 @@ struct std::hash<lorvane::ResourceID> {
 template <>
 struct lorvane::json::Coding<lorvane::ResourceID> {
     static ResourceID decode(const Json& value);
+    static std::optional<ResourceID> read(JsonCursor& cursor);
     static void encode(Writer& out, const ResourceID& value);
 };

@@ -70,6 +70,10 @@ struct std::hash<lorvane::Track> {
 template <>
 struct lorvane::json::Coding<lorvane::Track> {
     static Track decode(const Json& value);
+    // The same value or DecodingError as decode(parse(text)), read without a tree when it can be:
+    // the local store holds one row per song.
+    static Track decodeText(std::string_view text);
+    static std::optional<Track> read(JsonCursor& cursor);
     // Fails with json::EncodingError when `duration` is not a finite number.
     static void encode(Writer& out, const Track& value);
 };

@@ -56,5 +56,8 @@ struct std::hash<lorvane::TrackPreference> {
 template <>
 struct lorvane::json::Coding<lorvane::TrackPreference> {
     static TrackPreference decode(const Json& value);
+    // As Track's: one row per preference in the local store, read without a tree when it can be.
+    static TrackPreference decodeText(std::string_view text);
+    static std::optional<TrackPreference> read(JsonCursor& cursor);
     static void encode(Writer& out, const TrackPreference& value);
 };
