@@ -3,31 +3,10 @@
 // finished listening session put at the head of a full history.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "LorvaneCore/model/ListeningHistory.h"
 #include "Lorvane/storage/LocalStore.h"
 #include "LargeUser.h"
-
-// The counting operator new below hands out malloc'd memory and the matching deletes free it;
-// GCC 12 cannot see that pairing once the calls are inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-std::atomic<std::size_t> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "../CountingNew.h"
 
 namespace lorvane {
 namespace {
@@ -76,9 +55,9 @@ void BM_OneChangeSave(benchmark::State& state) {
         change(changed, kind, ++step);
         auto snapshot = std::make_shared<const UserSnapshot>(changed);
         state.ResumeTiming();
-        const std::size_t before = allocations.load(std::memory_order_relaxed);
+        const std::size_t before = bench::allocationCount();
         store.save(std::move(snapshot));
-        allocated += allocations.load(std::memory_order_relaxed) - before;
+        allocated += bench::allocationCount() - before;
     }
     state.counters["allocations"] = benchmark::Counter(double(allocated), benchmark::Counter::kAvgIterations);
 }

@@ -1,33 +1,13 @@
 // The discovery engine at the size of a heavy user: suggest over 200 roots with 40 candidates
 // each, 5,000 preferences and 10,000 sessions (time and allocations), and the listening signals
 // over 1,000 and 10,000 sessions.
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
 #include "LorvaneCore/taste/DiscoveryEngine.h"
 #include "LorvaneCore/taste/DiscoveryListeningSignals.h"
-
-// The counting operator new below hands out malloc'd memory and the matching deletes free it;
-// GCC 12 cannot see that pairing once the calls are inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-std::atomic<std::size_t> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "../CountingNew.h"
 
 namespace lorvane {
 namespace {
@@ -94,9 +74,9 @@ void DiscoveryEngineSuggest(benchmark::State& state) {
     const DiscoveryInput input = heavyInput();
     std::size_t allocated = 0;
     for (auto _ : state) {
-        const std::size_t before = allocations.load(std::memory_order_relaxed);
+        const std::size_t before = bench::allocationCount();
         auto suggestions = DiscoveryEngine::suggest(input, now, DiscoveryPolicy{});
-        allocated += allocations.load(std::memory_order_relaxed) - before;
+        allocated += bench::allocationCount() - before;
         benchmark::DoNotOptimize(suggestions);
     }
     state.counters["signals"] = double(input.tasteSignals.size());
