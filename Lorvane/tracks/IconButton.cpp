@@ -1,9 +1,13 @@
 // Drawing and pointer state of a quiet icon button.
 #include "Lorvane/tracks/IconButton.h"
 
+#include <QEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 #include "Lorvane/tracks/TrackRowPainter.h"
+#include "Lorvane/views/TextScale.h"
 #include "TamselUI/PaintCache.h"
 
 namespace lorvane {
@@ -26,12 +30,27 @@ void IconButton::setColor(const QColor& color) {
     update();
 }
 
-QSize IconButton::sizeHint() const { return area_.toSize(); }
+QSize IconButton::sizeHint() const {
+    const double grown = shownSymbolSize() - symbolSize_;
+    return QSizeF(area_.width() + grown, area_.height() + grown).toSize();
+}
+
+// Never smaller than at the default size (a parent's smaller caption font must not shrink it), and
+// at most twice it: at three times the text the now-playing bar's buttons, transport and times
+// no longer fit the narrowest window side by side and are drawn over one another.
+double IconButton::shownSymbolSize() const {
+    return symbolSize_ * std::clamp(TextScale::ofApplication(font()), 1.0, 2.0);
+}
+
+void IconButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) setFixedSize(sizeHint());
+    QAbstractButton::changeEvent(event);
+}
 
 void IconButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     TrackRowPainter::paintIconButton(painter, tamsel::PaintCache::of(this), QRectF(rect()), symbol_, color_,
-                                     symbolSize_, hovered_, isDown(), isEnabled());
+                                     shownSymbolSize(), hovered_, isDown(), isEnabled());
 }
 
 void IconButton::enterEvent(QEnterEvent* event) {

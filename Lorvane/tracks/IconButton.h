@@ -1,5 +1,6 @@
 // A quiet icon button: a symbol centred in a fixed icon area over the quiet hover and press
 // fill, in a colour its owner chooses (the accent while active). Named by its accessible text.
+// With larger text the symbol grows with it, up to twice its size, and the area by as much.
 #pragma once
 
 #include <QAbstractButton>
@@ -20,11 +21,14 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
+    double shownSymbolSize() const;
+
     QString symbol_;
     QSizeF area_;
     double symbolSize_;

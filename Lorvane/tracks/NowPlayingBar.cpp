@@ -18,6 +18,7 @@
 #include "Lorvane/views/SessionStyles.h"
 #include "Lorvane/views/SessionSpinner.h"
 #include "Lorvane/views/SessionTheme.h"
+#include "Lorvane/views/TextScale.h"
 #include "TamselUI/PaintCache.h"
 #include "TamselUI/SymbolPainter.h"
 #include "TamselUI/TabularDigits.h"
@@ -42,7 +43,7 @@ int sliderUnits(double seconds) {
 class PlayPauseButton final : public QAbstractButton {
 public:
     explicit PlayPauseButton(QWidget* parent) : QAbstractButton(parent) {
-        setFixedSize(40, 40);
+        setFixedSize(sizeHint());
         setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::PointingHandCursor);
         shadow_ = new QGraphicsDropShadowEffect(this);
@@ -57,13 +58,22 @@ public:
         }
     }
     const QString& symbol() const { return symbol_; }
+    // With larger text the symbol grows with it and the disc by as much.
+    QSize sizeHint() const override {
+        const int side = int(std::lround(40 + shownSymbolSize() - 20));
+        return {side, side};
+    }
 
 protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::FontChange) setFixedSize(sizeHint());
+        QAbstractButton::changeEvent(event);
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const SessionAccentPalette accent = SessionTheme::paletteOf(this);
-        const QRectF disc(0, 0, 40, 40);
+        const QRectF disc(rect());
         const bool enabled = isEnabled();
         QColor shadow = accent.color();
         shadow.setAlphaF(enabled ? 0.35f : 0.0f);
@@ -74,7 +84,8 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawEllipse(disc);
-        tamsel::SymbolPainter::paint(painter, QRectF(disc.center().x() - 10, disc.center().y() - 10, 20, 20), symbol_,
+        const double symbol = shownSymbolSize();
+        tamsel::SymbolPainter::paint(painter, QRectF(disc.center() - QPointF(symbol / 2, symbol / 2), QSizeF(symbol, symbol)), symbol_,
                                      QColor(18, 19, 21), tamsel::PaintCache::of(this));
     }
     void enterEvent(QEnterEvent* event) override {
@@ -88,10 +99,13 @@ protected:
         QAbstractButton::leaveEvent(event);
     }
     bool hitButton(const QPoint& point) const override {
-        return QLineF(QPointF(point), QPointF(20, 20)).length() <= 20;
+        return QLineF(QPointF(point), QRectF(rect()).center()).length() <= width() / 2.0;
     }
 
 private:
+    // As far as the bar's other buttons grow (see IconButton).
+    double shownSymbolSize() const { return 20 * std::clamp(TextScale::ofApplication(font()), 1.0, 2.0); }
+
     QString symbol_ = QStringLiteral("play.fill");
     bool hovered_ = false;
     QGraphicsDropShadowEffect* shadow_;

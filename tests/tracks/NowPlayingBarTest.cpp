@@ -181,6 +181,47 @@ TEST(NowPlayingBar, ALongTitleIsWholeWhereTheBarHasRoomAndEndsWithAnEllipsisWher
     }
 }
 
+TEST(NowPlayingBar, TheTransportAndFeedbackButtonsGrowWithTheText) {
+    BarFixture f;
+    f.playback.track = test::song("s1", "Song");
+    f.bar.refresh();
+    test::layOut(f.bar, {1100, 100});
+    const struct {
+        const char* name;
+        QAbstractButton& button;
+        int side;
+        int grown;
+    } cases[] = {
+        {"previous", f.bar.previousButton(), 32, 16}, {"play", f.bar.playPauseButton(), 40, 20},
+        {"next", f.bar.nextButton(), 32, 16},         {"like", f.bar.feedback().like(), 0, 14},
+    };
+    std::vector<QSize> before;
+    for (const auto& c : cases) {
+        if (c.side > 0) {
+            EXPECT_EQ(c.button.size(), QSize(c.side, c.side)) << c.name;
+        }
+        before.push_back(c.button.size());
+    }
+    QFont font = f.bar.font();
+    font.setPointSizeF(QApplication::font().pointSizeF() * 3);
+    f.bar.setFont(font);
+    test::layOut(f.bar, {1100, 300});
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        // At three times the text the symbol grows to twice its size, the most the bar holds at
+        // the narrowest window, and the button by as much around it.
+        EXPECT_EQ(c.button.width(), before[i].width() + c.grown) << c.name;
+        EXPECT_EQ(c.button.height(), before[i].height() + c.grown) << c.name;
+    }
+    test::layOut(f.bar, {936, 300});
+    const QRect like = test::geometryIn(f.bar.feedback().like(), f.bar);
+    const QRect rest = test::geometryIn(f.bar.feedback().rest(), f.bar);
+    EXPECT_LE(like.right(), rest.left()) << "at the narrowest window the buttons still stand apart";
+    EXPECT_LE(test::geometryIn(f.bar.feedback(), f.bar).right(), test::geometryIn(f.bar.previousButton(), f.bar).left());
+    const QRect play = test::geometryIn(f.bar.playPauseButton(), f.bar);
+    EXPECT_EQ(play.center().y(), test::geometryIn(f.bar.previousButton(), f.bar).center().y());
+}
+
 TEST(NowPlayingBar, ArtworkAndTitleOpenTheAlbum) {
     BarFixture f;
     f.playback.track = test::song("s1", "Song");
