@@ -63,6 +63,21 @@ TEST(FixedWindow, DropsInvalidReportsAndCoalescesABurst) {
     EXPECT_EQ(host.window()->height(), 304);
 }
 
+// The preferences window of content made by `build`, given `width`, shown off screen and settled.
+namespace {
+
+template <class Build>
+FixedNativeWindow* shownWindow(FixedWindow& host, int width, Build build) {
+    FixedNativeWindow* window = host.makeWindow(QStringLiteral("Prefs"), [] {}, build, width);
+    window->setAttribute(Qt::WA_DontShowOnScreen);
+    window->show();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(&host, QEvent::MetaCall);
+    return window;
+}
+
+}  // namespace
+
 TEST(FixedWindow, KeepsItsFirstContent) {
     FixedWindow host(false, false, true);
     int builds = 0;
@@ -78,16 +93,12 @@ TEST(FixedWindow, KeepsItsFirstContent) {
 
 TEST(FixedWindow, TheWindowTakesTheWidthItWasGivenNotTheContentsHint) {
     FixedWindow host(true, true, true);
-    FixedNativeWindow* window = host.makeWindow(QStringLiteral("Prefs"), [] {}, [] {
+    FixedNativeWindow* window = shownWindow(host, 560, [] {
         // Asks for more width than the window has, and for 300 of height.
         auto* wide = new QLabel(QStringLiteral("wide"));
         wide->setMinimumSize(900, 300);
         return wide;
-    }, 560);
-    window->setAttribute(Qt::WA_DontShowOnScreen);
-    window->show();
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(&host, QEvent::MetaCall);
+    });
     ASSERT_TRUE(host.contentSize().has_value());
     EXPECT_EQ(host.contentSize()->width(), 560);
     EXPECT_EQ(window->width(), 560);
@@ -107,7 +118,7 @@ TEST(FixedWindow, ContentThatFixesItsOwnWidthWiderWidensTheWindow) {
                           Case{"least width only", false, 700, 560}}) {
         SCOPED_TRACE(c.name);
         FixedWindow host(true, true, true);
-        FixedNativeWindow* window = host.makeWindow(QStringLiteral("Prefs"), [] {}, [&c] {
+        FixedNativeWindow* window = shownWindow(host, 560, [&c] {
             auto* content = new QLabel(QStringLiteral("content"));
             if (c.fixesWidth) {
                 content->setFixedSize(c.contentWidth, 300);
@@ -115,11 +126,7 @@ TEST(FixedWindow, ContentThatFixesItsOwnWidthWiderWidensTheWindow) {
                 content->setMinimumSize(c.contentWidth, 300);
             }
             return content;
-        }, 560);
-        window->setAttribute(Qt::WA_DontShowOnScreen);
-        window->show();
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(&host, QEvent::MetaCall);
+        });
         ASSERT_TRUE(host.contentSize().has_value());
         EXPECT_EQ(host.contentSize()->width(), c.expectedWidth);
         EXPECT_EQ(window->width(), c.expectedWidth);
