@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -34,56 +35,12 @@ public:
     // `same` tells whether an item's row may stay as it is.
     template <class List, class Same = std::equal_to<typename List::value_type>>
     bool write(StorageArea area, const List& previous, const List& current, bool rowsHoldPrevious, Same same = {}) {
-        using Element = typename List::value_type;
         // The very same items are unchanged without looking at them.
         if (previous.sharesItemsWith(current)) return false;
         const Window window = changedWindow(previous, current, same);
         if (window.unchanged) return false;
         if (rowsHoldPrevious && writeInPlace(area, previous, current, window, same)) return true;
-        if (rowsHoldPrevious && writeOverHeldRows(area, previous, current, same)) return true;
-
-        std::unordered_map<std::string, const Element*> previousByIdentity;
-        previousByIdentity.reserve(previous.size());
-        for (const auto& element : previous) {
-            if (!previousByIdentity.emplace(storageIdentity(element), &element).second) throw duplicates();
-        }
-
-        std::vector<std::string> identities;
-        identities.reserve(current.size());
-        std::unordered_set<std::string> currentIdentities;
-        currentIdentities.reserve(current.size());
-        for (const auto& element : current) {
-            identities.push_back(storageIdentity(element));
-            if (!currentIdentities.insert(identities.back()).second) throw duplicates();
-        }
-
-        const auto rows = context_.fetchRowPlaces(area);
-        std::unordered_map<std::string, const StoreContext::RowPlace*> rowsByIdentity;
-        rowsByIdentity.reserve(rows.size());
-        for (const auto& row : rows) {
-            if (!rowsByIdentity.emplace(row.identity, &row).second) throw duplicates();
-        }
-
-        for (const auto& row : rows) {
-            if (!currentIdentities.contains(row.identity)) context_.deleteRow(row.rowID);
-        }
-
-        for (std::size_t index = 0; index < current.size(); ++index) {
-            const Element& element = current[index];
-            const auto position = static_cast<std::int64_t>(index);
-            const auto row = rowsByIdentity.find(identities[index]);
-            if (row == rowsByIdentity.end()) {
-                context_.insert(StorageEntityRecord(area, identities[index], position, storageOccurredAt(element),
-                                                    json::encodeText(element)));
-                continue;
-            }
-            const auto before = previousByIdentity.find(identities[index]);
-            if (before == previousByIdentity.end() || !same(*before->second, element)) {
-                context_.setPayload(row->second->rowID, json::encodeText(element), storageOccurredAt(element));
-            }
-            if (row->second->position != position) context_.setPosition(row->second->rowID, position);
-        }
-        return true;
+        return writeByIdentity(area, previous, current, rowsHoldPrevious, same);
     }
 
 private:
@@ -148,57 +105,95 @@ private:
         return true;
     }
 
-    // Any other change over rows that hold `previous`, the row at position k holding previous[k]:
-    // the rows' own identities key the match, so no identity of a previous item is made again and
-    // no second map of them is built. A listening session put at the head of a full history
-    // comes here on every play. False, with nothing written, when the rows are not laid out so.
+    // Any other change: items are matched to the area's rows by identity, with one map whose keys
+    // are the rows' own identities, so no identity is made twice for a row. With the rows laid out
+    // as `previous` (row k at position k holding previous[k]) no identity of a previous item is
+    // made at all; a listening session put at the head of a full history comes here on every play.
+    // Otherwise (the first save after a read, a failed commit or another writer) each previous item
+    // is looked up to learn which rows may keep their payload. Every repeat, in either list or among
+    // the rows, is found before the first row is touched.
     template <class List, class Same>
-    bool writeOverHeldRows(StorageArea area, const List& previous, const List& current, Same& same) {
+    bool writeByIdentity(StorageArea area, const List& previous, const List& current, bool rowsHoldPrevious,
+                         Same& same) {
+        constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
         const auto rows = context_.fetchRowPlaces(area);
-        if (rows.size() != previous.size()) return false;
-        std::unordered_map<std::string_view, std::size_t> rowByIdentity;
-        rowByIdentity.reserve(rows.size());
-        for (std::size_t index = 0; index < rows.size(); ++index) {
-            if (rows[index].position != static_cast<std::int64_t>(index)) return false;
-            if (!rowByIdentity.emplace(rows[index].identity, index).second) throw duplicates();
+        bool held = rowsHoldPrevious && rows.size() == previous.size();
+        for (std::size_t index = 0; held && index < rows.size(); ++index) {
+            held = rows[index].position == static_cast<std::int64_t>(index);
         }
 
-        // Every repeat is found before the first row is touched.
-        constexpr std::size_t newItem = std::numeric_limits<std::size_t>::max();
-        std::vector<std::size_t> rowOf(current.size(), newItem);
+        // Identities without a row, kept where the map's views of them stay put; in the map they
+        // stand after the rows, at rows.size() + their index here.
+        struct Unrowed {
+            std::string identity;
+            bool current = false;
+        };
+        std::deque<Unrowed> unrowed;
+        std::unordered_map<std::string_view, std::size_t> byIdentity;
+        byIdentity.reserve(rows.size());
+        for (std::size_t index = 0; index < rows.size(); ++index) {
+            if (!byIdentity.emplace(rows[index].identity, index).second) throw duplicates();
+        }
+        const auto addUnrowed = [&](std::string identity, bool current) {
+            unrowed.push_back({std::move(identity), current});
+            byIdentity.emplace(unrowed.back().identity, rows.size() + unrowed.size() - 1);
+            return rows.size() + unrowed.size() - 1;
+        };
+
+        // previousOf[row]: the previous item the row holds, whose payload it may keep.
+        std::vector<std::size_t> previousOf;
+        if (!held) {
+            previousOf.assign(rows.size(), none);
+            for (std::size_t index = 0; index < previous.size(); ++index) {
+                std::string identity = storageIdentity(previous[index]);
+                const auto found = byIdentity.find(identity);
+                if (found == byIdentity.end()) {
+                    addUnrowed(std::move(identity), false);
+                } else if (found->second >= rows.size() || previousOf[found->second] != none) {
+                    throw duplicates();
+                } else {
+                    previousOf[found->second] = index;
+                }
+            }
+        }
+
+        // placeOf[index]: the row current[index] keeps, or rows.size() + its unrowed identity.
+        std::vector<std::size_t> placeOf(current.size());
         std::vector<bool> kept(rows.size(), false);
-        std::vector<std::string> added;
-        std::unordered_set<std::string> addedIdentities;
         for (std::size_t index = 0; index < current.size(); ++index) {
             std::string identity = storageIdentity(current[index]);
-            const auto row = rowByIdentity.find(identity);
-            if (row == rowByIdentity.end()) {
-                if (!addedIdentities.insert(identity).second) throw duplicates();
-                added.push_back(std::move(identity));
+            const auto found = byIdentity.find(identity);
+            if (found == byIdentity.end()) {
+                placeOf[index] = addUnrowed(std::move(identity), true);
                 continue;
             }
-            if (kept[row->second]) throw duplicates();
-            kept[row->second] = true;
-            rowOf[index] = row->second;
+            const std::size_t place = found->second;
+            if (place < rows.size() ? kept[place] : unrowed[place - rows.size()].current) throw duplicates();
+            if (place < rows.size()) {
+                kept[place] = true;
+            } else {
+                unrowed[place - rows.size()].current = true;
+            }
+            placeOf[index] = place;
         }
 
         for (std::size_t row = 0; row < rows.size(); ++row) {
             if (!kept[row]) context_.deleteRow(rows[row].rowID);
         }
-        auto identity = added.begin();
         for (std::size_t index = 0; index < current.size(); ++index) {
             const auto& element = current[index];
             const auto position = static_cast<std::int64_t>(index);
-            const std::size_t row = rowOf[index];
-            if (row == newItem) {
-                context_.insert(StorageEntityRecord(area, std::move(*identity++), position, storageOccurredAt(element),
-                                                    json::encodeText(element)));
+            const std::size_t place = placeOf[index];
+            if (place >= rows.size()) {
+                context_.insert(StorageEntityRecord(area, std::move(unrowed[place - rows.size()].identity), position,
+                                                    storageOccurredAt(element), json::encodeText(element)));
                 continue;
             }
-            if (!same(previous[row], element)) {
-                context_.setPayload(rows[row].rowID, json::encodeText(element), storageOccurredAt(element));
+            const std::size_t before = held ? place : previousOf[place];
+            if (before == none || !same(previous[before], element)) {
+                context_.setPayload(rows[place].rowID, json::encodeText(element), storageOccurredAt(element));
             }
-            if (row != index) context_.setPosition(rows[row].rowID, position);
+            if (rows[place].position != position) context_.setPosition(rows[place].rowID, position);
         }
         return true;
     }

@@ -223,6 +223,95 @@ TEST_F(LocalStoreWritesTest, ChangesThatMoveItemsAfterOwnSaveWriteWhatMoved) {
     }
 }
 
+// Saves over rows that do not hold the store's previous list: rows the store reads with gaps in
+// their positions, rows another writer changed, rows put back by a rolled-back save. Each item
+// is matched to its row by identity: the rows touched are the ones the change needs, an item that
+// lost its row gets one again, and a repeat among the rows or the new items is refused before any
+// row is written.
+TEST_F(LocalStoreWritesTest, SavesOverRowsThatDoNotHoldThePreviousListMatchItemsByIdentity) {
+    const auto renamed = [] {
+        PinnedResource pinTwo = pin(2);
+        pinTwo.resource.title = "Renamed";
+        return pinTwo;
+    }();
+    const auto withPins = [this](std::vector<PinnedResource> pins) {
+        UserSnapshot snapshot = base;
+        snapshot.pins = std::move(pins);
+        return snapshot;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        std::vector<PinnedResource> pins;
+        std::vector<std::string> written;
+    };
+    const std::vector<Case> cases = {
+        {"the first save after reading rows with gaps in their positions",
+         [&] {
+             folder.inspect().execute("UPDATE StorageEntityRecord SET position = position * 4 WHERE area = 'pins'");
+             store = folder.open();
+         },
+         {pin(1), renamed, pin(3)},
+         {"payload pins:album:catalog:2", "position pins:album:catalog:2", "position pins:album:catalog:3"}},
+        {"another writer removed an item this save keeps", [&] { folder.open()->save(withPins({pin(1), pin(3)})); },
+         {pin(3), pin(2), pin(1)},
+         {"position pins:album:catalog:3", "insert pins:album:catalog:2", "position pins:album:catalog:1"}},
+        {"a save that failed after writing some rows was rolled back",
+         [&] {
+             UserSnapshot failing = withPins({pin(3), pin(1)});
+             failing.history = {session(1), session(1)};
+             EXPECT_ANY_THROW(store->save(failing, store->loadJournal()));
+         },
+         {pin(2), pin(3)},
+         {"delete pins:album:catalog:1", "position pins:album:catalog:2", "position pins:album:catalog:3"}},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        store->save(base);
+        testCase.before();
+        const std::size_t before = log.entries().size();
+        const UserSnapshot next = withPins(testCase.pins);
+        store->save(next);
+        const std::vector<std::string> entries = log.entries();
+        EXPECT_EQ(std::vector<std::string>(entries.begin() + static_cast<std::ptrdiff_t>(before), entries.end()),
+                  testCase.written);
+        EXPECT_EQ(folder.open()->load(), next);
+    }
+
+    struct Repeat {
+        const char* name;
+        std::function<void()> before;
+        std::vector<PinnedResource> pins;
+    };
+    const std::vector<Repeat> repeats = {
+        {"an item whose row another writer removed, twice", [&] { folder.open()->save(withPins({pin(1), pin(3)})); },
+         {pin(2), pin(1), pin(2)}},
+        {"a new item, twice, after another writer's commit", [&] { folder.open()->save(withPins({pin(1), pin(3)})); },
+         {pin(9), pin(1), pin(9)}},
+        {"rows holding one identity twice",
+         [&] {
+             folder.inspect().execute(
+                 "INSERT INTO StorageEntityRecord (key, area, identity, position, payload) SELECT 'pins:copy', area, "
+                 "identity, 9, payload FROM StorageEntityRecord WHERE key = 'pins:album:catalog:1'");
+         },
+         {pin(2), pin(1)}},
+    };
+    for (const Repeat& repeat : repeats) {
+        SCOPED_TRACE(repeat.name);
+        store->save(base);
+        repeat.before();
+        const std::size_t before = log.entries().size();
+        try {
+            store->save(withPins(repeat.pins), store->loadJournal());
+            ADD_FAILURE() << "a repeat was saved";
+        } catch (const LocalStore::StoreError& error) {
+            EXPECT_EQ(error, LocalStore::StoreError(LocalStore::StoreError::Case::duplicateSnapshots));
+        }
+        EXPECT_EQ(log.entries().size(), before);
+        folder.inspect().execute("DELETE FROM StorageEntityRecord WHERE key = 'pins:copy'");
+    }
+}
+
 // A commit by another connection since this store's last save: a change in place no longer
 // trusts the rows, and every row comes back in line with the saved snapshot.
 TEST_F(LocalStoreWritesTest, AfterAnotherWritersCommitAChangeInPlaceStillRestoresEveryRow) {
