@@ -15,8 +15,6 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDeadlineTimer>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -25,6 +23,7 @@
 #include "Lorvane/playback/PlaybackSessionStore.h"
 #include "Platform/defaults/Defaults.h"
 #include "Platform/music/DemoCatalog.h"
+#include "support/ChildProcess.h"
 #include "support/ScratchFolder.h"
 
 namespace lorvane {
@@ -32,7 +31,7 @@ namespace lorvane_executable_test {
 namespace {
 
 // Long enough for a sanitizer build on a loaded machine; every wait ends as soon as it can.
-constexpr int waitMilliseconds = 60'000;
+constexpr std::chrono::milliseconds waitLimit = std::chrono::seconds(60);
 
 struct Finished {
     int exitCode = -1;
@@ -40,19 +39,19 @@ struct Finished {
     QString err;
 };
 
-Finished runToEnd(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment) {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
+std::vector<std::string> texts(const QStringList& list) {
+    std::vector<std::string> result;
+    for (const QString& text : list) result.push_back(text.toStdString());
+    return result;
+}
+
+Finished runToEnd(const QString& program, const QStringList& arguments, test::ChildEnvironment environment) {
+    test::ChildProcess process(program.toStdString(), {.arguments = texts(arguments), .environment = std::move(environment)});
     Finished run;
-    if (!process.waitForFinished(waitMilliseconds)) {
-        process.kill();
-        process.waitForFinished(waitMilliseconds);
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    run.err = QString::fromUtf8(process.readAllStandardError()).trimmed();
+    if (!process.wait(waitLimit)) return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromStdString(process.output()).trimmed();
+    run.err = QString::fromStdString(process.errors()).trimmed();
     return run;
 }
 
@@ -73,47 +72,23 @@ class RunningLorvane {
 public:
     // variables: set in lorvane's environment besides the rest.
     explicit RunningLorvane(const std::filesystem::path& dataRoot, const QStringList& more = {},
-                            const QProcessEnvironment& variables = {})
-        : logFile_(dataRoot / "lorvane.log"), errorFile_(dataRoot / "lorvane.err"), runtime_(dataRoot / "runtime") {
-        // The demo form on this machine alone, whatever the developer's environment chose.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"LORVANE_DEVELOPER_TOKEN", "LORVANE_MUSIC_USER_TOKEN", "LORVANE_CLOUD_FOLDER",
-                                 "LORVANE_DEMO_LIBRARY_SONGS"}) {
-            environment.remove(name);
-        }
-        environment.insert(variables);
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        // A desktop session's own runtime folder, as a user's login has.
-        std::filesystem::create_directories(runtime_);
-        std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
-        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime_.string()));
-        process_.setProcessEnvironment(environment);
-        // What lorvane prints goes to files: a pipe nobody reads would stop it once full.
-        const QString script = QStringLiteral(
-            "echo \"$DBUS_SESSION_BUS_ADDRESS\"; echo $$; log=\"$1\"; err=\"$2\"; shift 2; "
-            "exec \"$0\" \"$@\" >\"$log\" 2>\"$err\"");
-        process_.setStandardErrorFile(QProcess::nullDevice());
-        process_.start(QStringLiteral("dbus-run-session"),
-                       QStringList{"--", "sh", "-c", script, QStringLiteral(LORVANE_EXECUTABLE),
-                                   QString::fromStdString(logFile_.string()), QString::fromStdString(errorFile_.string()),
-                                   "--data-root", QString::fromStdString(dataRoot.string())} +
-                           more);
-        address = readLine();
-        pid = readLine().toLongLong();
+                            const std::vector<std::pair<std::string, std::string>>& variables = {})
+        : logFile_(dataRoot / "lorvane.log"),
+          errorFile_(dataRoot / "lorvane.err"),
+          runtime_(dataRoot / "runtime"),
+          process_("dbus-run-session", options(dataRoot, more, variables)) {
+        address = QString::fromStdString(process_.readLine(waitLimit).value_or(""));
+        pid = QString::fromStdString(process_.readLine(waitLimit).value_or("")).toLongLong();
     }
     ~RunningLorvane() {
         if (pid > 0) ::kill(static_cast<pid_t>(pid), SIGTERM);
-        if (!process_.waitForFinished(waitMilliseconds)) {
-            process_.kill();
-            process_.waitForFinished(waitMilliseconds);
-        }
+        process_.finish(waitLimit);
     }
 
     Finished playerctl(QStringList arguments) const {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DBUS_SESSION_BUS_ADDRESS", address);
         arguments.prepend("--player=lorvane");
-        return runToEnd("playerctl", arguments, environment);
+        return runToEnd("playerctl", arguments,
+                        test::ChildEnvironment::inherited().set("DBUS_SESSION_BUS_ADDRESS", address.toStdString()));
     }
 
     // What lorvane printed so far, for the failure messages.
@@ -130,36 +105,55 @@ public:
     std::optional<std::chrono::milliseconds> terminate(int signal = SIGTERM) {
         const auto sent = std::chrono::steady_clock::now();
         ::kill(static_cast<pid_t>(pid), signal);
-        if (!process_.waitForFinished(waitMilliseconds)) return std::nullopt;
+        if (!process_.wait(waitLimit)) return std::nullopt;
         pid = 0;
         return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
     }
     // The program's exit status once it ended (passed on by the session bus's runner); -1 when a
     // signal ended it.
-    int exitCode() const { return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1; }
+    int exitCode() const { return process_.exitCode(); }
 
     QString address;
     qint64 pid = 0;
 
 private:
-    QString readLine() {
-        while (!process_.canReadLine()) {
-            if (!process_.waitForReadyRead(waitMilliseconds)) return {};
+    // The session bus's runner: its shell tells the bus address and its own process id, then
+    // becomes lorvane. What lorvane prints goes to files: a pipe nobody reads would stop it once full.
+    test::ChildProcess::Options options(const std::filesystem::path& dataRoot, const QStringList& more,
+                                        const std::vector<std::pair<std::string, std::string>>& variables) const {
+        // The demo form on this machine alone, whatever the developer's environment chose.
+        test::ChildEnvironment environment = test::ChildEnvironment::inherited();
+        for (const char* name : {"LORVANE_DEVELOPER_TOKEN", "LORVANE_MUSIC_USER_TOKEN", "LORVANE_CLOUD_FOLDER",
+                                 "LORVANE_DEMO_LIBRARY_SONGS"}) {
+            environment.remove(name);
         }
-        return QString::fromUtf8(process_.readLine()).trimmed();
+        for (const auto& [name, value] : variables) environment.set(name, value);
+        environment.set("QT_QPA_PLATFORM", "offscreen");
+        // A desktop session's own runtime folder, as a user's login has.
+        std::filesystem::create_directories(runtime_);
+        std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
+        environment.set("XDG_RUNTIME_DIR", runtime_.string());
+        const std::string script =
+            "echo \"$DBUS_SESSION_BUS_ADDRESS\"; echo $$; log=\"$1\"; err=\"$2\"; shift 2; "
+            "exec \"$0\" \"$@\" >\"$log\" 2>\"$err\"";
+        std::vector<std::string> arguments{"--", "sh", "-c", script, LORVANE_EXECUTABLE, logFile_.string(),
+                                           errorFile_.string(), "--data-root", dataRoot.string()};
+        for (const std::string& argument : texts(more)) arguments.push_back(argument);
+        return {.arguments = std::move(arguments),
+                .environment = std::move(environment),
+                .output = test::ChildProcess::Output::lines,
+                .errors = test::ChildProcess::Output::discard};
     }
 
     std::filesystem::path logFile_;
     std::filesystem::path errorFile_;
     std::filesystem::path runtime_;
-    QProcess process_;
+    test::ChildProcess process_;
 };
 
 TEST(LorvaneExecutableTest, HelpListsTheOptionsWithoutADisplayAndAnUnknownOptionEndsWithTwo) {
-    QProcessEnvironment bare = QProcessEnvironment::systemEnvironment();
-    bare.remove("DISPLAY");
-    bare.remove("WAYLAND_DISPLAY");
-    bare.remove("QT_QPA_PLATFORM");
+    test::ChildEnvironment bare = test::ChildEnvironment::inherited();
+    bare.remove("DISPLAY").remove("WAYLAND_DISPLAY").remove("QT_QPA_PLATFORM");
 
     const Finished help = runToEnd(LORVANE_EXECUTABLE, {"--help"}, bare);
     EXPECT_EQ(help.exitCode, 0) << help.err.toStdString();
@@ -175,13 +169,13 @@ TEST(LorvaneExecutableTest, HelpListsTheOptionsWithoutADisplayAndAnUnknownOption
 
 // The program as started from a terminal, on this machine alone: no display of the developer's, no
 // tokens, no cloud folder, no session bus.
-QProcessEnvironment terminalEnvironment() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+test::ChildEnvironment terminalEnvironment() {
+    test::ChildEnvironment environment = test::ChildEnvironment::inherited();
     for (const char* name : {"LORVANE_DEVELOPER_TOKEN", "LORVANE_MUSIC_USER_TOKEN", "LORVANE_CLOUD_FOLDER",
                              "DBUS_SESSION_BUS_ADDRESS"}) {
         environment.remove(name);
     }
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.set("QT_QPA_PLATFORM", "offscreen");
     return environment;
 }
 
@@ -249,19 +243,18 @@ TEST(LorvaneExecutableTest, InstallPutsAStrippedProgramInPlace) {
     const QString readelf = QStandardPaths::findExecutable("readelf");
     if (cmake.isEmpty() || readelf.isEmpty()) GTEST_SKIP() << "cmake or readelf is not installed";
     test::ScratchFolder prefix;
-    QProcess install;
-    install.setProcessChannelMode(QProcess::MergedChannels);
-    install.start(cmake, {"--install", LORVANE_BINARY_DIR, "--prefix", QString::fromStdString(prefix.path().string()),
-                          "--component", "program"});
+    test::ChildProcess install(cmake.toStdString(), {.arguments = {"--install", LORVANE_BINARY_DIR, "--prefix",
+                                                                   prefix.path().string(), "--component", "program"},
+                                                     .output = test::ChildProcess::Output::merged});
     // Copying a sanitizer build's program takes a while on a loaded disk.
-    ASSERT_TRUE(install.waitForFinished(120'000)) << "cmake --install did not end";
-    ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+    ASSERT_TRUE(install.wait(std::chrono::minutes(2))) << "cmake --install did not end";
+    ASSERT_EQ(install.exitCode(), 0) << install.output();
     const std::filesystem::path installed = prefix.path() / "bin" / "lorvane";
     ASSERT_TRUE(std::filesystem::exists(installed));
     EXPECT_LT(std::filesystem::file_size(installed), std::filesystem::file_size(LORVANE_EXECUTABLE));
 
     const Finished sections = runToEnd(readelf, {"--section-headers", "--wide", QString::fromStdString(installed.string())},
-                                       QProcessEnvironment::systemEnvironment());
+                                       test::ChildEnvironment::inherited());
     ASSERT_EQ(sections.exitCode, 0) << sections.err.toStdString();
     EXPECT_FALSE(sections.out.contains(".debug_info")) << "debug information was installed";
     EXPECT_FALSE(sections.out.contains(".symtab")) << "the symbol table was installed";
@@ -333,7 +326,7 @@ TEST(LorvaneExecutableTest, TheRunningProgramAnswersADesktopMediaClientAndScript
         QDBusMessage call = QDBusMessage::createMethodCall("org.mpris.MediaPlayer2.lorvane", "/org/mpris/MediaPlayer2",
                                                            "org.lorvane.Lorvane.Remote", "Perform");
         call << static_cast<uint>(code);
-        return bus.call(call, QDBus::Block, waitMilliseconds);
+        return bus.call(call, QDBus::Block, static_cast<int>(waitLimit.count()));
     };
     const QDBusMessage playPause = perform(0x506C5073);  // 'PlPs'
     EXPECT_EQ(playPause.type(), QDBusMessage::ReplyMessage) << playPause.errorMessage().toStdString();
@@ -365,8 +358,7 @@ TEST(LorvaneExecutableTest, AFirstStartPrintsNothingLogsOnlyWhereAskedAndQuitsOn
 
 TEST(LorvaneExecutableTest, ASignalWhileALargeLibraryIsImportedEndsTheProgramAtOnceAndInOrder) {
     // A demo library so large that reading it takes minutes: every signal comes while it is read.
-    QProcessEnvironment largeLibrary;
-    largeLibrary.insert("LORVANE_DEMO_LIBRARY_SONGS", "200000");
+    const std::vector<std::pair<std::string, std::string>> largeLibrary = {{"LORVANE_DEMO_LIBRARY_SONGS", "200000"}};
     const std::pair<int, const char*> quitSignals[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
     for (const auto& [number, name] : quitSignals) {
         SCOPED_TRACE(name);

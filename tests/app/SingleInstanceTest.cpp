@@ -11,12 +11,12 @@
 
 #include <QDBusConnection>
 #include <QObject>
-#include <QProcess>
 #include <QThread>
 
 #include "Lorvane/app/ContainerBootstrap.h"
 #include "Lorvane/app/InstanceLock.h"
 #include "Lorvane/app/SingleInstance.h"
+#include "support/PrivateBus.h"
 #include "support/ScratchFolder.h"
 
 namespace lorvane {
@@ -26,32 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string release(ContainerBootstrap::releaseBundleIdentifier);
-
-// A session bus of the test's own, started by dbus-run-session; it ends when the test closes
-// the standard input of the command that holds it open.
-class SessionBus {
-public:
-    SessionBus() {
-        holder.start("dbus-run-session", {"--", "sh", "-c", "echo \"$DBUS_SESSION_BUS_ADDRESS\"; exec cat"});
-        if (holder.waitForStarted(60000) && holder.waitForReadyRead(60000)) {
-            address = QString::fromUtf8(holder.readLine()).trimmed();
-        }
-    }
-    ~SessionBus() {
-        for (const QString& name : names) QDBusConnection::disconnectFromBus(name);
-        holder.closeWriteChannel();
-        if (!holder.waitForFinished(60000)) holder.kill();
-        holder.waitForFinished(60000);
-    }
-    QDBusConnection connect(const QString& name) {
-        names.push_back(name);
-        return QDBusConnection::connectToBus(address, name);
-    }
-
-    QProcess holder;
-    QString address;
-    QStringList names;
-};
 
 // The running program's part, as the media player service offers it: Raise on the root
 // interface, answered from a thread of its own while the test waits on the call.
@@ -133,8 +107,8 @@ TEST_F(SingleInstanceTest, TheFirstStartKeepsTheLockAndASecondOneWithoutABusSays
 }
 
 TEST_F(SingleInstanceTest, ASecondStartRaisesTheRunningWindowOverTheSessionBus) {
-    SessionBus bus;
-    ASSERT_FALSE(bus.address.isEmpty()) << "dbus-run-session did not start";
+    lorvane::testing::PrivateBus bus;
+    ASSERT_TRUE(bus.started) << "dbus-daemon did not start";
     const SingleInstance::Claim first = SingleInstance::claim(dataHome(), release, bus.connect("first"));
     ASSERT_TRUE(first.lock && first.lock->isHeld());
 

@@ -12,7 +12,6 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "LorvaneCore/playback/RemoteRefusal.h"

@@ -5,7 +5,7 @@
 
 #include <QImageReader>
 #include <QMainWindow>
-#include <QProcess>
+#include "support/ChildProcess.h"
 #include <QRegularExpression>
 
 #include <filesystem>
@@ -344,17 +344,17 @@ TEST(SnapshotRunTest, TheProgramRendersWithoutTouchingTheUsersContainer) {
     const std::filesystem::path dataHome = home.path() / "data";
     std::filesystem::create_directories(dataHome);
     std::filesystem::permissions(dataHome, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", QString::fromStdString(home.path().string()));
-    environment.insert("XDG_DATA_HOME", QString::fromStdString(dataHome.string()));
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    const test::ChildEnvironment environment = test::ChildEnvironment::inherited()
+                                                   .set("HOME", home.path().string())
+                                                   .set("XDG_DATA_HOME", dataHome.string())
+                                                   .set("QT_QPA_PLATFORM", "offscreen");
 
     struct Case {
-        QStringList arguments;
+        std::vector<std::string> arguments;
         int exitCode;
         bool written;
     };
-    const QString png = QString::fromStdString((out.path() / "run.png").string());
+    const std::string png = (out.path() / "run.png").string();
     const Case cases[] = {
         {{"--snapshot-output=" + png, "--scene=empty-running", "--snapshot-width=1200"}, 0, true},
         {{"--snapshot-output=" + png, "--scene=home", "--preview-window"}, 1, false},
@@ -362,17 +362,16 @@ TEST(SnapshotRunTest, TheProgramRendersWithoutTouchingTheUsersContainer) {
     };
     for (const Case& c : cases) {
         std::filesystem::remove(out.path() / "run.png");
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(LORVANE_EXECUTABLE), c.arguments);
-        ASSERT_TRUE(process.waitForFinished(60000)) << c.arguments.join(' ').toStdString();
-        EXPECT_EQ(process.exitCode(), c.exitCode) << process.readAllStandardError().toStdString();
-        EXPECT_EQ(std::filesystem::exists(out.path() / "run.png"), c.written) << c.arguments.join(' ').toStdString();
+        SCOPED_TRACE(c.arguments.front());
+        test::ChildProcess process(LORVANE_EXECUTABLE, {.arguments = c.arguments, .environment = environment});
+        ASSERT_TRUE(process.wait(std::chrono::minutes(1)));
+        EXPECT_EQ(process.exitCode(), c.exitCode) << process.errors();
+        EXPECT_EQ(std::filesystem::exists(out.path() / "run.png"), c.written);
         if (c.written) {
-            EXPECT_EQ(QImage(png).size(), QSize(1200, 860));
+            EXPECT_EQ(QImage(QString::fromStdString(png)).size(), QSize(1200, 860));
         }
         if (c.exitCode != 0) {
-            EXPECT_FALSE(process.readAllStandardError().isEmpty());
+            EXPECT_FALSE(process.errors().empty());
         }
     }
     EXPECT_TRUE(std::filesystem::is_empty(dataHome));

@@ -2,6 +2,7 @@
 // application id with the icon, and `cmake --install` puts them and every icon size in place.
 #include <gtest/gtest.h>
 
+#include "support/ChildProcess.h"
 #include "support/ScratchFolder.h"
 
 #include "Lorvane/app/AppLaunch.h"
@@ -9,7 +10,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -27,11 +27,11 @@ struct ToolRun {
 
 // Runs a tool to its end; the test skips when the tool is not installed.
 ToolRun run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000)) return {};
-    return {process.exitCode(), QString::fromUtf8(process.readAll())};
+    std::vector<std::string> texts;
+    for (const QString& argument : arguments) texts.push_back(argument.toStdString());
+    test::ChildProcess process(program.toStdString(), {.arguments = std::move(texts), .output = test::ChildProcess::Output::merged});
+    if (!process.wait(std::chrono::minutes(1))) return {};
+    return {process.exitCode(), QString::fromStdString(process.output())};
 }
 
 TEST(DesktopFiles, TheEntryAndTheMetainfoValidate) {
