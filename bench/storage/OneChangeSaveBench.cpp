@@ -1,10 +1,14 @@
 // Time and allocations of one save of a single change on the large user (50,000 songs), as the
 // writer thread commits it: a like in place, a like of a song new to the preferences, and a
-// finished listening session put at the head of a full history.
+// finished listening session put at the head of a full history, also after another connection's
+// commit, when the store no longer trusts that its rows hold the list it saved last.
 #include <benchmark/benchmark.h>
+
+#include <optional>
 
 #include "LorvaneCore/model/ListeningHistory.h"
 #include "Lorvane/storage/LocalStore.h"
+#include "Platform/sqlite/Database.h"
 #include "LargeUser.h"
 #include "../CountingNew.h"
 
@@ -13,7 +17,7 @@ namespace {
 
 using namespace bench;
 
-enum Change { likeInPlace = 0, likeOfANewSong = 1, sessionRecorded = 2 };
+enum Change { likeInPlace = 0, likeOfANewSong = 1, sessionRecorded = 2, sessionRecordedAfterAnotherWriter = 3 };
 
 // The change the next save carries; `step` makes each one new.
 void change(UserSnapshot& snapshot, Change kind, int step) {
@@ -31,7 +35,8 @@ void change(UserSnapshot& snapshot, Change kind, int step) {
         snapshot.preferences.push_back(std::move(preference));
         break;
     }
-    case sessionRecorded: {
+    case sessionRecorded:
+    case sessionRecordedAfterAnotherWriter: {
         ListeningSession session = snapshot.history[snapshot.history.size() / 2];
         session.id = uuid(900'000 + step);
         session.startedAt = Date(900'000'000 + 300.0 * step);
@@ -48,12 +53,19 @@ void BM_OneChangeSave(benchmark::State& state) {
     LocalStore store(LocalStore::Location::folder(folder.path()));
     store.save(large());
     UserSnapshot changed = large();
+    // Opened only where it writes: an idle second connection alone makes every save slower.
+    std::optional<platform::sqlite::Database> other;
+    if (kind == sessionRecordedAfterAnotherWriter) {
+        other = platform::sqlite::Database::openFile(folder.path() / LocalStore::fileName);
+        other->execute("CREATE TABLE benchOtherWriter (step INTEGER)");
+    }
     std::size_t allocated = 0;
     int step = 0;
     for (auto _ : state) {
         state.PauseTiming();
         change(changed, kind, ++step);
         auto snapshot = std::make_shared<const UserSnapshot>(changed);
+        if (other) other->execute("INSERT INTO benchOtherWriter VALUES (1)");
         state.ResumeTiming();
         const std::size_t before = bench::allocationCount();
         store.save(std::move(snapshot));
@@ -66,6 +78,7 @@ BENCHMARK(BM_OneChangeSave)
     ->Arg(likeInPlace)
     ->Arg(likeOfANewSong)
     ->Arg(sessionRecorded)
+    ->Arg(sessionRecordedAfterAnotherWriter)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(40);
 
