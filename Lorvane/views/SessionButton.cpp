@@ -4,6 +4,7 @@
 #include "Lorvane/views/SessionContentMetrics.h"
 #include "Lorvane/views/SessionTheme.h"
 
+#include "TamselUI/BrandFocusRing.h"
 #include "TamselUI/RoundedFill.h"
 #include "TamselUI/PaintCache.h"
 #include "TamselUI/SymbolPainter.h"
@@ -27,6 +28,11 @@ SessionButton::SessionButton(const QString& title, Style style, Options options,
     setFont(font);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setPainter([this](QPainter& painter, const tamsel::KitButton&) { paintStyle(painter); });
+    if (style_ == Style::quiet && options_.row) {
+        tamsel::WindowFocusRings::setShape(this, tamsel::RingShape::roundedRectangle, 8);
+    } else {
+        tamsel::WindowFocusRings::setShape(this, tamsel::RingShape::capsule);
+    }
 }
 
 void SessionButton::setSymbol(const QString& symbol) {

@@ -9,12 +9,21 @@
 
 namespace tamsel {
 
+namespace {
+
+constexpr const char* ownFocusProperty = "tamselShowsOwnFocus";
+constexpr const char* ringShapeProperty = "tamselFocusRingShape";
+constexpr const char* ringRadiusProperty = "tamselFocusRingRadius";
+
+}  // namespace
+
 BrandFocusRing::BrandFocusRing(QWidget* control, RingShape shape, double cornerRadius)
     : KitWidget(control->parentWidget()), control_(control), shape_(shape),
       cornerRadius_(cornerRadius) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     control->installEventFilter(this);
+    control->setProperty(ownFocusProperty, true);
     // A ring made before its control was placed has no parent yet: it goes with the control.
     connect(control, &QObject::destroyed, this, [this] {
         if (parent() == nullptr) deleteLater();
@@ -99,7 +108,15 @@ KeyboardUseMonitor::KeyboardUseMonitor(QWidget* window) : QObject(window), windo
 
 void KeyboardUseMonitor::set(bool used) {
     session_.keyboardUsed = used;
-    EnvironmentHost::change(window_, [used](Environment& values) { values.keyboardUsed = used; });
+    const auto edit = [used](Environment& values) { values.keyboardUsed = used; };
+    EnvironmentHost::change(window_, edit);
+    // A view that installs values of its own holds a copy taken before the flag changed.
+    for (EnvironmentHost* host : window_->findChildren<EnvironmentHost*>()) {
+        auto* root = qobject_cast<QWidget*>(host->parent());
+        if (root != nullptr && root != window_ && EnvironmentHost::of(root).keyboardUsed != used) {
+            EnvironmentHost::change(root, edit);
+        }
+    }
 }
 
 bool KeyboardUseMonitor::eventFilter(QObject* watched, QEvent* event) {
@@ -112,6 +129,47 @@ bool KeyboardUseMonitor::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+WindowFocusRings::WindowFocusRings(QWidget* window) : QObject(window), window_(window) {
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now != nullptr && now->window() == window_) attach(now);
+    });
+}
+
+void WindowFocusRings::showsOwnFocus(QWidget* control) { control->setProperty(ownFocusProperty, true); }
+
+void WindowFocusRings::setShape(QWidget* control, RingShape shape, double cornerRadius) {
+    control->setProperty(ringShapeProperty, int(shape));
+    control->setProperty(ringRadiusProperty, cornerRadius);
+}
+
+BrandFocusRing* WindowFocusRings::ringOf(const QWidget* control) {
+    if (control == nullptr || control->parentWidget() == nullptr) return nullptr;
+    for (BrandFocusRing* ring : control->parentWidget()->findChildren<BrandFocusRing*>(Qt::FindDirectChildrenOnly)) {
+        if (ring->control() == control) return ring;
+    }
+    return nullptr;
+}
+
+bool WindowFocusRings::showsFocus(const QWidget* control) {
+    if (control == nullptr) return false;
+    if (BrandFocusRing* ring = ringOf(control)) return ring->isOn();
+    // A text field's outline and caret show where the keys go.
+    return control->property(ownFocusProperty).toBool() || control->testAttribute(Qt::WA_InputMethodEnabled);
+}
+
+void WindowFocusRings::attach(QWidget* control) {
+    if (control->parentWidget() == nullptr || control->property(ownFocusProperty).toBool() ||
+        control->testAttribute(Qt::WA_InputMethodEnabled)) {
+        return;
+    }
+    const QVariant shape = control->property(ringShapeProperty);
+    if (shape.isValid()) {
+        new BrandFocusRing(control, RingShape(shape.toInt()), control->property(ringRadiusProperty).toDouble());
+    } else {
+        new BrandFocusRing(control, RingShape::roundedRectangle, 4);
+    }
 }
 
 }  // namespace tamsel
