@@ -11,6 +11,7 @@
 #include "TamselUI/TextStyle.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QPainter>
 
 namespace lorvane {
@@ -153,6 +154,8 @@ QSize SessionButton::sizeHint() const {
     } else if (style_ == Style::textLink) {
         height = std::max(32, metrics.height());
     }
+    // A button whose label is a row of views (a pinned row) is as tall as they are.
+    if (layout() != nullptr) height = std::max(height, layout()->sizeHint().height());
     return {width, height};
 }
 
