@@ -3,6 +3,7 @@
 
 #include "TamselUI/Palette.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
@@ -24,11 +25,10 @@ BrandFocusRing::BrandFocusRing(QWidget* control, RingShape shape, double cornerR
     setFocusPolicy(Qt::NoFocus);
     control->installEventFilter(this);
     control->setProperty(ownFocusProperty, true);
-    // A ring made before its control was placed has no parent yet: it goes with the control.
-    connect(control, &QObject::destroyed, this, [this] {
-        if (parent() == nullptr) deleteLater();
-    });
+    // The ring may stand in an ancestor that outlives the control: it goes with the control.
+    connect(control, &QObject::destroyed, this, [this] { deleteLater(); });
     follow();
+    watchAncestors();
 }
 
 bool BrandFocusRing::isOn() const {
@@ -54,15 +54,44 @@ QPainterPath BrandFocusRing::outline(const QRectF& rect, RingShape shape, double
 void BrandFocusRing::environmentChanged() { follow(); }
 
 void BrandFocusRing::follow() {
-    if (control_ == nullptr) {
+    if (control_ == nullptr || control_->parentWidget() == nullptr) {
         hide();
         return;
     }
     // One pixel of room around the outline for the stroke.
-    setGeometry(ringRect().toAlignedRect().adjusted(-1, -1, 1, 1));
+    QRect area = ringRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+    // A parent as tight as the control would cut the ring off: it is drawn in the nearest
+    // ancestor with room for it. It leaves the view of a scroll area only around a control the
+    // view shows whole; around one scrolled partly out of view it is cut as the control is.
+    QWidget* host = control_->parentWidget();
+    QRect shown = control_->geometry();
+    while (!host->rect().contains(area) && !host->isWindow() && host->parentWidget() != nullptr) {
+        if (qobject_cast<QAbstractScrollArea*>(host->parentWidget()) != nullptr && !host->rect().contains(shown)) break;
+        area.translate(host->pos());
+        shown.translate(host->pos());
+        host = host->parentWidget();
+    }
+    if (parentWidget() != host) {
+        setParent(host);
+        watchAncestors();
+    }
+    setGeometry(area);
     setVisible(isOn());
     if (isVisible()) {
         raise();
+    }
+}
+
+void BrandFocusRing::watchAncestors() {
+    for (const QPointer<QWidget>& ancestor : ancestors_) {
+        if (ancestor != nullptr) ancestor->removeEventFilter(this);
+    }
+    ancestors_.clear();
+    // The widgets between the control and the ring's parent move the control without telling it.
+    for (QWidget* ancestor = control_->parentWidget(); ancestor != nullptr && ancestor != parentWidget();
+         ancestor = ancestor->parentWidget()) {
+        ancestor->installEventFilter(this);
+        ancestors_.emplace_back(ancestor);
     }
 }
 
@@ -70,14 +99,15 @@ bool BrandFocusRing::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:
-    case QEvent::FocusIn:
-    case QEvent::FocusOut:
     case QEvent::Show:
     case QEvent::Hide: follow(); break;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        if (watched == control_) follow();
+        break;
     case QEvent::ParentChange:
-        // The ring is a sibling drawn over the control, so it moves with the control.
-        if (control_ != nullptr && parentWidget() != control_->parentWidget()) {
-            setParent(control_->parentWidget());
+        if (watched == control_) {
+            watchAncestors();
             follow();
         }
         break;
@@ -97,7 +127,8 @@ void BrandFocusRing::paintEvent(QPaintEvent*) {
     pen.setJoinStyle(Qt::MiterJoin);
     pen.setMiterLimit(10);
     painter.setPen(pen);
-    const QRectF local = ringRect().translated(-QPointF(pos()));
+    const QPointF origin = control_->parentWidget()->mapTo(parentWidget(), QPoint(0, 0));
+    const QRectF local = ringRect().translated(origin - QPointF(pos()));
     painter.drawPath(outline(local, shape_, cornerRadius_));
 }
 
@@ -145,8 +176,8 @@ void WindowFocusRings::setShape(QWidget* control, RingShape shape, double corner
 }
 
 BrandFocusRing* WindowFocusRings::ringOf(const QWidget* control) {
-    if (control == nullptr || control->parentWidget() == nullptr) return nullptr;
-    for (BrandFocusRing* ring : control->parentWidget()->findChildren<BrandFocusRing*>(Qt::FindDirectChildrenOnly)) {
+    if (control == nullptr) return nullptr;
+    for (BrandFocusRing* ring : control->window()->findChildren<BrandFocusRing*>()) {
         if (ring->control() == control) return ring;
     }
     return nullptr;

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -118,6 +119,34 @@ TEST(WindowFocusRings, GiveEveryFocusedControlItsRing) {
     }
     plain->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(inner->findChildren<BrandFocusRing*>().size(), 2) << "one ring per control, made once";
+}
+
+// A control in a parent as tight as itself (a row of chips) still shows the whole ring: the ring
+// is drawn by the nearest ancestor with room for it, and follows the control when that parent
+// moves; it goes when the control goes.
+TEST(BrandFocusRing, StandsInAnAncestorWithRoomForIt) {
+    FocusWindow f;
+    new KeyboardUseMonitor(&f.window);
+    auto* strip = new QWidget(&f.window);
+    strip->setGeometry(20, 130, 100, 30);
+    auto* chip = new QPushButton(QStringLiteral("Chip"), strip);
+    chip->setGeometry(0, 0, 100, 30);
+    strip->show();
+    auto* ring = new BrandFocusRing(chip, RingShape::capsule);
+    f.window.resize(200, 200);
+    chip->setFocus();
+    QTest::keyClick(chip, Qt::Key_Shift);
+    EXPECT_TRUE(ring->isOn());
+    EXPECT_EQ(ring->parentWidget(), &f.window);
+    EXPECT_EQ(ring->geometry(), QRect(15, 125, 110, 40));
+    strip->move(30, 140);
+    EXPECT_EQ(ring->geometry(), QRect(25, 135, 110, 40));
+    // A ring with room in its control's parent stays there.
+    EXPECT_EQ(f.ring->parentWidget(), &f.window);
+    QPointer<BrandFocusRing> gone(ring);
+    delete chip;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
 }
 
 TEST(BrandFocusRing, KeyboardUseIsOffOutsideAnyHost) {

@@ -1,12 +1,14 @@
 // The kit's keyboard-focus ring: an outline 4 points outside a control in the control's shape,
-// shown only while the control has focus and a key has been pressed in its window. It is a
-// sibling drawn over the control that takes no clicks.
+// shown only while the control has focus and a key has been pressed in its window. It is drawn
+// over the control, by its parent or the nearest ancestor with room for it, and takes no clicks.
 #pragma once
 
 #include "TamselUI/Environment.h"
 
 #include <QPainterPath>
 #include <QPointer>
+
+#include <vector>
 
 namespace tamsel {
 
@@ -38,8 +40,10 @@ protected:
 
 private:
     void follow();
+    void watchAncestors();
 
     QPointer<QWidget> control_;
+    std::vector<QPointer<QWidget>> ancestors_;
     RingShape shape_;
     double cornerRadius_;
 };
