@@ -9,6 +9,7 @@
 #include "Lorvane/tracks/NowPlayingBar.h"
 #include "Lorvane/views/SessionMenuPalette.h"
 #include "LorvaneAsync/Spawn.h"
+#include "TamselUI/BrandFocusRing.h"
 #include "TamselUI/Environment.h"
 #include "TamselUI/PaintCache.h"
 
@@ -158,6 +159,9 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
         values.colorScheme = tamsel::ColorScheme::dark;
     });
     QApplication::setPalette(SessionMenuPalette::over(QApplication::palette()), "QMenu");
+    // A keyboard user sees which control holds the focus, from the first key pressed in the window.
+    new tamsel::KeyboardUseMonitor(&window);
+    new tamsel::WindowFocusRings(&window);
     // Every symbol the window draws is read and parsed once per tint, not on each paint. The cache
     // goes on the top-level widget, which is the main window itself unless a frame embeds it.
     tamsel::PaintCache::install(window.window(), std::make_shared<tamsel::PaintCache>());

@@ -52,6 +52,8 @@ QScrollArea* PageColumn::sideways(QWidget* strip, QWidget* parent) {
     area->setFrameShape(QFrame::NoFrame);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes to what the area holds; the area itself has nothing to show a focus on.
+    area->setFocusPolicy(Qt::NoFocus);
     area->viewport()->setAutoFillBackground(false);
     area->setWidget(strip);
     // Set after setWidget, which fills the widget: the row stands on the page's background.
@@ -65,6 +67,8 @@ QScrollArea* PageColumn::downwards(QWidget* parent) {
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes to what the area holds; the area itself has nothing to show a focus on.
+    area->setFocusPolicy(Qt::NoFocus);
     area->viewport()->setAutoFillBackground(false);
     return area;
 }

@@ -16,6 +16,8 @@ PageScrollArea::PageScrollArea(QWidget* parent) : QAbstractScrollArea(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setAccessibleName(tr("Music browser"));
+    // Tab goes to the page's controls; the pane itself has nothing to show a focus on.
+    setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(32);

@@ -16,6 +16,7 @@
 #include "Lorvane/views/PaintedItems.h"
 #include "Lorvane/views/ScrollReveal.h"
 #include "Lorvane/views/SessionTheme.h"
+#include "TamselUI/BrandFocusRing.h"
 #include "TamselUI/PaintCache.h"
 
 namespace lorvane {
@@ -27,6 +28,7 @@ ResourceCard::ResourceCard(MusicResource resource, ResourceCardActions& actions,
     setCursor(Qt::PointingHandCursor);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    tamsel::WindowFocusRings::showsOwnFocus(this);
     setProperty(ownsArrowKeysProperty, true);
     setAccessibleName(QString::fromStdString(resource_.title));
     setAccessibleDescription(QString::fromStdString(resource_.subtitle));

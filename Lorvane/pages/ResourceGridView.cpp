@@ -20,6 +20,7 @@
 #include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/ScrollReveal.h"
 #include "Lorvane/views/SessionTheme.h"
+#include "TamselUI/BrandFocusRing.h"
 #include "TamselUI/PaintCache.h"
 
 namespace lorvane {
@@ -44,6 +45,7 @@ ResourceGridView::ResourceGridView(Parts parts, QWidget* parent)
     if (parts.captions != nullptr) captions_ = parts.captions;
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    tamsel::WindowFocusRings::showsOwnFocus(this);
     setProperty(ownsArrowKeysProperty, true);
     setAccessibleName(lorvane::tr("Cards"));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);

@@ -17,6 +17,8 @@ QWidget* ResourceShelf::row(const std::vector<MusicResource>& resources, Resourc
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setHorizontalScrollBarPolicy(showsScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     area->setWidgetResizable(false);
+    // Tab goes to the cards; the row itself has nothing to show a focus on.
+    area->setFocusPolicy(Qt::NoFocus);
     area->viewport()->setAutoFillBackground(false);
     auto* strip = new QWidget;
     strip->setAutoFillBackground(false);

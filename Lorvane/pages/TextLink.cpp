@@ -1,6 +1,7 @@
 // The plain-text link's pointer states.
 #include "Lorvane/pages/TextLink.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace lorvane {
@@ -12,6 +13,32 @@ TextLink::TextLink(const QString& text, QWidget* parent) : QLabel(parent) {
     setAccessibleName(text);
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
+}
+
+namespace {
+
+bool follows(const QKeyEvent& key) {
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.key() == Qt::Key_Space) &&
+           (key.modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) == Qt::NoModifier;
+}
+
+}  // namespace
+
+bool TextLink::event(QEvent* event) {
+    // A focused link keeps Space and Return from the window's play/pause action.
+    if (event->type() == QEvent::ShortcutOverride && follows(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QLabel::event(event);
+}
+
+void TextLink::keyPressEvent(QKeyEvent* event) {
+    if (isEnabled() && follows(*event)) {
+        emit clicked();
+        return;
+    }
+    QLabel::keyPressEvent(event);
 }
 
 void TextLink::setUnderlined(bool underlined) {

@@ -1,5 +1,6 @@
 // A link drawn as plain text: the name reads exactly as written (an "&" is no accelerator and no
-// markup is read), underlined under the pointer, with the pointing hand while enabled.
+// markup is read), underlined under the pointer, with the pointing hand while enabled; Return or
+// Space follows a focused link as a click does.
 #pragma once
 
 #include <QLabel>
@@ -15,6 +16,8 @@ signals:
     void clicked();
 
 protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -126,13 +126,7 @@ void AppearanceChoiceButton::paintChoice(QPainter& painter) const {
 AppearanceChoiceButton::Caption AppearanceChoiceButton::caption() const {
     // The title's room: the button less the mark's 20 and the 4 before it.
     const int room = width() - captionInset;
-    QFont shrunk = font();
-    const int full = shrunk.pixelSize() > 0 ? shrunk.pixelSize() : QFontInfo(shrunk).pixelSize();
-    for (int size = full; size >= int(std::ceil(full * leastCaptionScale)); --size) {
-        shrunk.setPixelSize(size);
-        if (QFontMetrics(shrunk).horizontalAdvance(choice_.title) <= room) return {shrunk, choice_.title};
-    }
-    return {shrunk, QFontMetrics(shrunk).elidedText(choice_.title, Qt::ElideRight, room)};
+    return {font(), fontMetrics().elidedText(choice_.title, Qt::ElideRight, room)};
 }
 
 PreferencesAppearance::PreferencesAppearance(PreferencesHost& host, UserData& userData, QWidget* parent)
@@ -163,14 +157,13 @@ PreferencesAppearance::PreferencesAppearance(PreferencesHost& host, UserData& us
 }
 
 int AppearanceChoiceButton::naturalWidth() const {
-    QFont least = font();
-    const int full = least.pixelSize() > 0 ? least.pixelSize() : QFontInfo(least).pixelSize();
-    least.setPixelSize(int(std::ceil(full * leastCaptionScale)));
-    return captionInset + static_cast<int>(std::ceil(QFontMetricsF(least).horizontalAdvance(choice_.title)));
+    return captionInset + static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(choice_.title)));
 }
 
 int PreferencesAppearance::columnsFor(int width) const {
-    // As many to a line as keep every name whole: four at the default size.
+    // The four share the row at the default size, where a long name is cut; a larger size sets
+    // them fewer to a line rather than cut more of every name.
+    if (environment().typeScale <= 1.0) return int(buttons_.size());
     int widest = 0;
     for (const AppearanceChoiceButton* button : buttons_) widest = std::max(widest, button->naturalWidth());
     const int count = int(buttons_.size());

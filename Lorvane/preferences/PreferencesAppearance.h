@@ -24,24 +24,21 @@ public:
     static constexpr int thumbnailHeight = 72;
     // The caption's room less the mark's 20 and the 4 before it.
     static constexpr int captionInset = 24;
-    // A name shrinks to 70% of its size before it is cut.
-    static constexpr double leastCaptionScale = 0.7;
 
     explicit AppearanceChoiceButton(AppearanceChoice choice, QWidget* parent = nullptr);
 
     const AppearanceChoice& choice() const { return choice_; }
     void setChoice(AppearanceChoice choice);
     QRect thumbnailRect() const;
-    // The caption's title as drawn, one line beside the mark: its font, shrunk to as little as 70%
-    // of the title 3 size where the name needs it, and the text, cut at the tail only when even
-    // that is too wide.
+    // The caption's title as drawn, one line beside the mark at the title 3 size like every
+    // name, cut at the tail where it is too wide.
     struct Caption {
         QFont font;
         QString text;
     };
     Caption caption() const;
     QSize sizeHint() const override;
-    // The width that shows the name whole, shrunk as far as it may be.
+    // The width that shows the name whole.
     int naturalWidth() const;
 
     // The miniature of the main window over a theme, filling `rect`.

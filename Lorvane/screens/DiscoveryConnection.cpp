@@ -12,6 +12,7 @@
 #include "Lorvane/views/SessionPointingCursor.h"
 #include "Lorvane/views/SessionStyles.h"
 #include "LorvaneAsync/Spawn.h"
+#include "TamselUI/BrandFocusRing.h"
 #include "TamselUI/SymbolView.h"
 #include "TamselUI/TextStyle.h"
 
@@ -100,6 +101,7 @@ DiscoveryConnectionLabel::DiscoveryConnectionLabel(DiscoveryParts& parts, Discov
     row->addStretch(1);
     setMinimumHeight(28);
     setFocusPolicy(Qt::StrongFocus);
+    tamsel::WindowFocusRings::showsOwnFocus(this);
     setAccessibleName(discoveryString(DiscoveryTextKey::showConnection, {name(suggestion_.root.artist.name),
                                                                          name(suggestion_.candidate.artist.name)}));
     SessionPointingCursor::install(this);

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <functional>
 
 #include "Lorvane/pages/ContentUnavailable.h"
@@ -23,6 +24,7 @@
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionContentSection.h"
 #include "Lorvane/views/SessionStyles.h"
+#include "Lorvane/views/TextScale.h"
 #include "LorvaneAsync/Spawn.h"
 #include "TamselUI/SymbolView.h"
 
@@ -101,6 +103,40 @@ QVBoxLayout* homeColumn(QWidget* widget, int spacing) {
     layout->setSpacing(spacing);
     return layout;
 }
+
+// A pinned row's artwork and pin are sized at the default text size: they grow as its title does.
+class PinnedRowGlyphs final : public QObject {
+public:
+    static constexpr int artworkSize = 32;
+
+    PinnedRowGlyphs(QLabel* title, ArtworkView* artwork, tamsel::SymbolView* pin)
+        : QObject(title), title_(title), artwork_(artwork), pin_(pin) {
+        title->installEventFilter(this);
+        follow();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == title_ && event->type() == QEvent::FontChange) follow();
+        return false;
+    }
+
+private:
+    void follow() {
+        const double scale = TextScale::of(title_->font(), tamsel::textStyleFont(tamsel::TextStyle::title3));
+        if (artwork_->pointSize() != artworkSize * scale) artwork_->setPointSize(artworkSize * scale);
+        QFont symbol = tamsel::textStyleFont(tamsel::TextStyle::callout, QFont::Normal);
+        if (symbol.pixelSize() > 0) {
+            symbol.setPixelSize(std::max(1, int(std::lround(symbol.pixelSize() * scale))));
+        } else {
+            symbol.setPointSizeF(symbol.pointSizeF() * scale);
+        }
+        pin_->setSymbolFont(symbol);
+    }
+
+    QLabel* title_;
+    ArtworkView* artwork_;
+    tamsel::SymbolView* pin_;
+};
 
 }  // namespace
 
@@ -245,15 +281,16 @@ QWidget* HomeContent::pinned() {
                                     {.circular = resource.id.kind == ResourceKind::artist,
                                      .albumCase = resource.id.kind == ResourceKind::album},
                                     row);
-        art->setFixedSize(32, 32);
         art->setArtwork(resource.artworkURL, QString::fromStdString(resource.title));
         rowLayout->addWidget(art);
         QLabel* title = PageText::label(QString::fromStdString(resource.title), tamsel::TextStyle::title3,
                                         QFont::Normal, SessionColors::brightText, row);
         rowLayout->addWidget(title, 1);
-        rowLayout->addWidget(new tamsel::SymbolView(QStringLiteral("pin.fill"),
-                                                    tamsel::textStyleFont(tamsel::TextStyle::callout, QFont::Normal),
-                                                    QColor(173, 177, 190), row));
+        auto* pin = new tamsel::SymbolView(QStringLiteral("pin.fill"),
+                                           tamsel::textStyleFont(tamsel::TextStyle::callout, QFont::Normal),
+                                           QColor(173, 177, 190), row);
+        rowLayout->addWidget(pin);
+        new PinnedRowGlyphs(title, art, pin);
         for (QWidget* child : row->findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->setMinimumHeight(48);
         row->setMinimumWidth(pinnedColumnWidth);

@@ -48,6 +48,7 @@ SessionSidebar::SessionSidebar(Parts parts, QWidget* parent)
     filterRow->setContentsMargins(0, 0, 24, 0);
     filter_ = new SessionField(8, this);
     filter_->setPlaceholderText(tr("Filter playlists"));
+    filter_->setAccessibleName(tr("Filter playlists"));
     filterRow->addWidget(filter_);
     column->addLayout(filterRow);
 

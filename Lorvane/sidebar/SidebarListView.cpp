@@ -32,6 +32,7 @@
 #include "Lorvane/views/SessionTheme.h"
 #include "LorvaneCore/navigation/PlaylistListDrag.h"
 #include "LorvaneCore/navigation/SidebarPlaylistRules.h"
+#include "TamselUI/BrandFocusRing.h"
 #include "TamselUI/SymbolPainter.h"
 #include "TamselUI/TabularDigits.h"
 #include "TamselUI/PaintCache.h"
@@ -67,6 +68,7 @@ SidebarListView::SidebarListView(Parts parts, QWidget* parent) : QAbstractScroll
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
+    tamsel::WindowFocusRings::showsOwnFocus(this);
     setAccessibleName(tr("Sidebar"));
     connect(&parts_.dragSession, &PlaylistDragSession::playlistIDChanged, this, [this] {
         if (!parts_.dragSession.playlistID() && dropTargetKind_ == DropKind::playlist) {

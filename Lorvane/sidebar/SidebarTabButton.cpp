@@ -5,6 +5,7 @@
 
 #include "Lorvane/views/SessionStyles.h"
 #include "Lorvane/views/SessionTheme.h"
+#include "TamselUI/BrandFocusRing.h"
 #include "TamselUI/PaintCache.h"
 #include "TamselUI/SymbolPainter.h"
 
@@ -14,6 +15,7 @@ SidebarTabButton::SidebarTabButton(QString symbol, QWidget* parent) : QAbstractB
     setFixedSize(32, 32);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    tamsel::WindowFocusRings::showsOwnFocus(this);
 }
 
 void SidebarTabButton::setSide(int side) {

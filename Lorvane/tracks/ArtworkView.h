@@ -24,6 +24,7 @@ public:
 
     void setArtwork(const std::optional<URL>& url, const QString& title);
     void setPointSize(double size);
+    double pointSize() const { return size_; }
     // Asks again when the key changed since the last load (a broker revision, a new screen).
     void reload();
 

@@ -8,6 +8,7 @@
 
 #include "Lorvane/tracks/TrackRowPainter.h"
 #include "Lorvane/views/TextScale.h"
+#include "TamselUI/BrandFocusRing.h"
 #include "TamselUI/PaintCache.h"
 
 namespace lorvane {
@@ -16,6 +17,7 @@ IconButton::IconButton(const QString& symbol, const QSizeF& area, double symbolS
     : QAbstractButton(parent), symbol_(symbol), area_(area), symbolSize_(symbolSize) {
     setFixedSize(sizeHint());
     setFocusPolicy(Qt::TabFocus);
+    tamsel::WindowFocusRings::setShape(this, tamsel::RingShape::capsule);
 }
 
 void IconButton::setSymbol(const QString& symbol) {

@@ -21,6 +21,7 @@
 #include "Lorvane/tracks/TrackActionsMenu.h"
 #include "Lorvane/views/SessionStyles.h"
 #include "Lorvane/views/SessionTheme.h"
+#include "TamselUI/BrandFocusRing.h"
 #include "TamselUI/SymbolPainter.h"
 #include "TamselUI/TextStyle.h"
 #include "TamselUI/PaintCache.h"
@@ -83,6 +84,7 @@ TrackListView::TrackListView(Parts parts, Options options, QWidget* parent)
       marquee_(marqueeTarget_ ? *marqueeTarget_ : noMarquee_) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    tamsel::WindowFocusRings::showsOwnFocus(this);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAccessibleName(tr("Songs"));
     restTimer_.setSingleShot(true);

@@ -4,12 +4,14 @@
 #include "Lorvane/views/SessionContentMetrics.h"
 #include "Lorvane/views/SessionTheme.h"
 
+#include "TamselUI/BrandFocusRing.h"
 #include "TamselUI/RoundedFill.h"
 #include "TamselUI/PaintCache.h"
 #include "TamselUI/SymbolPainter.h"
 #include "TamselUI/TextStyle.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QPainter>
 
 namespace lorvane {
@@ -27,6 +29,11 @@ SessionButton::SessionButton(const QString& title, Style style, Options options,
     setFont(font);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setPainter([this](QPainter& painter, const tamsel::KitButton&) { paintStyle(painter); });
+    if (style_ == Style::quiet && options_.row) {
+        tamsel::WindowFocusRings::setShape(this, tamsel::RingShape::roundedRectangle, 8);
+    } else {
+        tamsel::WindowFocusRings::setShape(this, tamsel::RingShape::capsule);
+    }
 }
 
 void SessionButton::setSymbol(const QString& symbol) {
@@ -147,6 +154,8 @@ QSize SessionButton::sizeHint() const {
     } else if (style_ == Style::textLink) {
         height = std::max(32, metrics.height());
     }
+    // A button whose label is a row of views (a pinned row) is as tall as they are.
+    if (layout() != nullptr) height = std::max(height, layout()->sizeHint().height());
     return {width, height};
 }
 

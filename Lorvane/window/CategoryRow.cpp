@@ -115,6 +115,13 @@ void CategoryRow::refresh() {
             buttonOf(shown.category)->show();
         }
         categories_->addWidget(explore_);
+        // Tab goes through the chips in the order they are shown, not the order they were made.
+        QWidget* previousChip = nullptr;
+        for (const CategoryRowState::Category& shown : state_.categories) {
+            if (previousChip != nullptr) QWidget::setTabOrder(previousChip, buttonOf(shown.category));
+            previousChip = buttonOf(shown.category);
+        }
+        if (previousChip != nullptr) QWidget::setTabOrder(previousChip, explore_);
     }
     for (const CategoryRowState::Category& shown : state_.categories) buttonOf(shown.category)->setSelected(shown.selected);
     explore_->setSelected(state_.exploreSelected);

@@ -3,11 +3,20 @@
 
 #include "TamselUI/Palette.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
 
 namespace tamsel {
+
+namespace {
+
+constexpr const char* ownFocusProperty = "tamselShowsOwnFocus";
+constexpr const char* ringShapeProperty = "tamselFocusRingShape";
+constexpr const char* ringRadiusProperty = "tamselFocusRingRadius";
+
+}  // namespace
 
 BrandFocusRing::BrandFocusRing(QWidget* control, RingShape shape, double cornerRadius)
     : KitWidget(control->parentWidget()), control_(control), shape_(shape),
@@ -15,11 +24,11 @@ BrandFocusRing::BrandFocusRing(QWidget* control, RingShape shape, double cornerR
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     control->installEventFilter(this);
-    // A ring made before its control was placed has no parent yet: it goes with the control.
-    connect(control, &QObject::destroyed, this, [this] {
-        if (parent() == nullptr) deleteLater();
-    });
+    control->setProperty(ownFocusProperty, true);
+    // The ring may stand in an ancestor that outlives the control: it goes with the control.
+    connect(control, &QObject::destroyed, this, [this] { deleteLater(); });
     follow();
+    watchAncestors();
 }
 
 bool BrandFocusRing::isOn() const {
@@ -45,15 +54,44 @@ QPainterPath BrandFocusRing::outline(const QRectF& rect, RingShape shape, double
 void BrandFocusRing::environmentChanged() { follow(); }
 
 void BrandFocusRing::follow() {
-    if (control_ == nullptr) {
+    if (control_ == nullptr || control_->parentWidget() == nullptr) {
         hide();
         return;
     }
     // One pixel of room around the outline for the stroke.
-    setGeometry(ringRect().toAlignedRect().adjusted(-1, -1, 1, 1));
+    QRect area = ringRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+    // A parent as tight as the control would cut the ring off: it is drawn in the nearest
+    // ancestor with room for it. It leaves the view of a scroll area only around a control the
+    // view shows whole; around one scrolled partly out of view it is cut as the control is.
+    QWidget* host = control_->parentWidget();
+    QRect shown = control_->geometry();
+    while (!host->rect().contains(area) && !host->isWindow() && host->parentWidget() != nullptr) {
+        if (qobject_cast<QAbstractScrollArea*>(host->parentWidget()) != nullptr && !host->rect().contains(shown)) break;
+        area.translate(host->pos());
+        shown.translate(host->pos());
+        host = host->parentWidget();
+    }
+    if (parentWidget() != host) {
+        setParent(host);
+        watchAncestors();
+    }
+    setGeometry(area);
     setVisible(isOn());
     if (isVisible()) {
         raise();
+    }
+}
+
+void BrandFocusRing::watchAncestors() {
+    for (const QPointer<QWidget>& ancestor : ancestors_) {
+        if (ancestor != nullptr) ancestor->removeEventFilter(this);
+    }
+    ancestors_.clear();
+    // The widgets between the control and the ring's parent move the control without telling it.
+    for (QWidget* ancestor = control_->parentWidget(); ancestor != nullptr && ancestor != parentWidget();
+         ancestor = ancestor->parentWidget()) {
+        ancestor->installEventFilter(this);
+        ancestors_.emplace_back(ancestor);
     }
 }
 
@@ -61,14 +99,15 @@ bool BrandFocusRing::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:
-    case QEvent::FocusIn:
-    case QEvent::FocusOut:
     case QEvent::Show:
     case QEvent::Hide: follow(); break;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        if (watched == control_) follow();
+        break;
     case QEvent::ParentChange:
-        // The ring is a sibling drawn over the control, so it moves with the control.
-        if (control_ != nullptr && parentWidget() != control_->parentWidget()) {
-            setParent(control_->parentWidget());
+        if (watched == control_) {
+            watchAncestors();
             follow();
         }
         break;
@@ -88,7 +127,8 @@ void BrandFocusRing::paintEvent(QPaintEvent*) {
     pen.setJoinStyle(Qt::MiterJoin);
     pen.setMiterLimit(10);
     painter.setPen(pen);
-    const QRectF local = ringRect().translated(-QPointF(pos()));
+    const QPointF origin = control_->parentWidget()->mapTo(parentWidget(), QPoint(0, 0));
+    const QRectF local = ringRect().translated(origin - QPointF(pos()));
     painter.drawPath(outline(local, shape_, cornerRadius_));
 }
 
@@ -99,7 +139,15 @@ KeyboardUseMonitor::KeyboardUseMonitor(QWidget* window) : QObject(window), windo
 
 void KeyboardUseMonitor::set(bool used) {
     session_.keyboardUsed = used;
-    EnvironmentHost::change(window_, [used](Environment& values) { values.keyboardUsed = used; });
+    const auto edit = [used](Environment& values) { values.keyboardUsed = used; };
+    EnvironmentHost::change(window_, edit);
+    // A view that installs values of its own holds a copy taken before the flag changed.
+    for (EnvironmentHost* host : window_->findChildren<EnvironmentHost*>()) {
+        auto* root = qobject_cast<QWidget*>(host->parent());
+        if (root != nullptr && root != window_ && EnvironmentHost::of(root).keyboardUsed != used) {
+            EnvironmentHost::change(root, edit);
+        }
+    }
 }
 
 bool KeyboardUseMonitor::eventFilter(QObject* watched, QEvent* event) {
@@ -112,6 +160,47 @@ bool KeyboardUseMonitor::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+WindowFocusRings::WindowFocusRings(QWidget* window) : QObject(window), window_(window) {
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now != nullptr && now->window() == window_) attach(now);
+    });
+}
+
+void WindowFocusRings::showsOwnFocus(QWidget* control) { control->setProperty(ownFocusProperty, true); }
+
+void WindowFocusRings::setShape(QWidget* control, RingShape shape, double cornerRadius) {
+    control->setProperty(ringShapeProperty, int(shape));
+    control->setProperty(ringRadiusProperty, cornerRadius);
+}
+
+BrandFocusRing* WindowFocusRings::ringOf(const QWidget* control) {
+    if (control == nullptr) return nullptr;
+    for (BrandFocusRing* ring : control->window()->findChildren<BrandFocusRing*>()) {
+        if (ring->control() == control) return ring;
+    }
+    return nullptr;
+}
+
+bool WindowFocusRings::showsFocus(const QWidget* control) {
+    if (control == nullptr) return false;
+    if (BrandFocusRing* ring = ringOf(control)) return ring->isOn();
+    // A text field's outline and caret show where the keys go.
+    return control->property(ownFocusProperty).toBool() || control->testAttribute(Qt::WA_InputMethodEnabled);
+}
+
+void WindowFocusRings::attach(QWidget* control) {
+    if (control->parentWidget() == nullptr || control->property(ownFocusProperty).toBool() ||
+        control->testAttribute(Qt::WA_InputMethodEnabled)) {
+        return;
+    }
+    const QVariant shape = control->property(ringShapeProperty);
+    if (shape.isValid()) {
+        new BrandFocusRing(control, RingShape(shape.toInt()), control->property(ringRadiusProperty).toDouble());
+    } else {
+        new BrandFocusRing(control, RingShape::roundedRectangle, 4);
+    }
 }
 
 }  // namespace tamsel

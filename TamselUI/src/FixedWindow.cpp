@@ -174,6 +174,7 @@ FixedNativeWindow* FixedWindow::makeWindow(const QString& title, std::function<v
         auto* scroll = new QScrollArea(window);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setFocusPolicy(Qt::NoFocus);
         scroll->setWidget(built);
         // Content that can be shorter than it asks (a pane that scrolls on its own) takes the
         // window's height; content that cannot scrolls here as a whole.

@@ -31,6 +31,7 @@ void PreferencesChrome::showEvent(QShowEvent* event) {
     KitWidget::showEvent(event);
     if (monitor_ == nullptr) {
         monitor_ = new KeyboardUseMonitor(window());
+        new WindowFocusRings(window());
     }
 }
 

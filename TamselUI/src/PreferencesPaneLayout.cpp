@@ -32,6 +32,8 @@ public:
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setWidgetResizable(false);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        // Tab goes to the pane's controls, and the area shows each one as it gets the focus.
+        setFocusPolicy(Qt::NoFocus);
         viewport()->setAutoFillBackground(false);
         setAutoFillBackground(false);
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDBusArgument>
 #include <QDBusMessage>
@@ -48,6 +49,9 @@
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionField.h"
 #include "Lorvane/window/SearchSuggestionDropdown.h"
+#include "Lorvane/preferences/PreferencesView.h"
+#include "TamselUI/BrandFocusRing.h"
+#include "TamselUI/PreferencesPaneLayout.h"
 #include "TamselUI/ClampedText.h"
 #include "support/FakeAppleMusicAPI.h"
 #include "support/PrivateBus.h"
@@ -764,7 +768,106 @@ protected:
     std::string album;
     std::vector<std::string> albumSongs;
     std::vector<std::string> playlistSongs;
+
+    // Tab from the search field round the window until the focus comes back to it: every control
+    // it reaches shows that it holds the focus and has a name a screen reader reads. Answers what
+    // it reached, one line per control, and the controls that fail either rule.
+    struct TabRound {
+        std::vector<std::string> reached;
+        std::vector<std::string> unseen;
+        std::vector<std::string> unnamed;
+    };
+    TabRound tabRound(QWidget* top, QWidget* from) {
+        activate();
+        top->activateWindow();
+        require(QTest::qWaitForWindowActive(top), "the window never became active");
+        from->setFocus(Qt::TabFocusReason);
+        test::settle();
+        TabRound round;
+        for (int step = 0; step < 400; ++step) {
+            QWidget* focus = QApplication::focusWidget();
+            require(focus != nullptr, "the focus left the window");
+            QTest::keyClick(focus, Qt::Key_Tab);
+            test::settle();
+            focus = QApplication::focusWidget();
+            require(focus != nullptr, "the focus left the window");
+            if (focus == from) break;
+            QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(focus);
+            const QString name = readable ? readable->text(QAccessible::Name) : QString();
+            const std::string line = std::string(focus->metaObject()->className()) + " \"" + name.toStdString() + "\"";
+            round.reached.push_back(line);
+            if (!tamsel::WindowFocusRings::showsFocus(focus)) round.unseen.push_back(line);
+            if (name.trimmed().isEmpty()) round.unnamed.push_back(line);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), from) << "Tab comes round to where it started";
+        return round;
+    }
+    void expectEveryControlShowsFocus(const char* page) {
+        const TabRound round = tabRound(&window(), searchField());
+        std::string reached;
+        for (const std::string& line : round.reached) reached += "\n  " + line;
+        EXPECT_GT(round.reached.size(), 3u) << page << reached;
+        EXPECT_EQ(round.unseen, std::vector<std::string>{}) << page << ": controls that hold the focus unseen" << reached;
+        EXPECT_EQ(round.unnamed, std::vector<std::string>{}) << page << ": controls without a name" << reached;
+    }
 };
+
+// A keyboard user tabs through every page, and Settings: each control Tab reaches shows the focus
+// and has a name; a link and a card answer Return.
+TEST_F(MainRoadTest, TabReachesEveryControlWithItsFocusShown) {
+    firstStartImports();
+    expectEveryControlShowsFocus("Songs");
+    clickButton("Home");
+    pass(1s);
+    expectEveryControlShowsFocus("Home");
+    clickButton("Albums");
+    waitFor([&] { return !resultCards().empty(); }, "the albums never showed");
+    expectEveryControlShowsFocus("Albums");
+    // The grid takes the focus from the keyboard, and Return opens its current card.
+    ResourceGridView* grid = shownWidget<ResourceGridView>();
+    grid->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(grid, Qt::Key_Right);
+    QTest::keyClick(grid, Qt::Key_Return);
+    waitFor([&] { return shownWidget<ResourceDetailActions>() && pageSongs(); }, "Return opened no album");
+    expectEveryControlShowsFocus("an album");
+    clickButton("Artists");
+    waitFor([&] { return !resultCards().empty(); }, "the artists never showed");
+    openCard(0);
+    waitFor([&] { return shownWidget<ArtistCatalogContent>() && !shownWidgets<ResourceCard>().empty(); },
+            "the artist's catalog never showed");
+    expectEveryControlShowsFocus("an artist");
+    // The albums' category, as the search's filter.
+    clickButton("Albums");
+    pass(1s);
+    typeSearch("copper garden");
+    QTest::keyClick(searchField(), Qt::Key_Return);
+    waitFor([&] { return !resultCards().empty(); }, "no result cards showed");
+    expectEveryControlShowsFocus("search results");
+    clickButton("Explore");
+    waitFor([&] { return button("Curators") != nullptr; }, "Explore never showed its entries");
+    expectEveryControlShowsFocus("Explore");
+    clickButton("Settings");
+    pass(0ms);
+    QWidget* settings = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && top != &window() && top->findChild<PreferencesView*>()) settings = top;
+    }
+    require(settings != nullptr, "Settings never opened");
+    // Each pane, chosen from the keyboard, and its controls.
+    const auto panes = settings->findChildren<tamsel::PreferencesPaneRow*>();
+    ASSERT_FALSE(panes.empty());
+    for (tamsel::PreferencesPaneRow* pane : panes) {
+        pane->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pane, Qt::Key_Space);
+        pass(0ms);
+        EXPECT_TRUE(pane->isSelected()) << pane->accessibleName().toStdString();
+        const TabRound round = tabRound(settings, pane);
+        std::string reached = pane->accessibleName().toStdString();
+        for (const std::string& line : round.reached) reached += "\n  " + line;
+        EXPECT_EQ(round.unseen, std::vector<std::string>{}) << reached;
+        EXPECT_EQ(round.unnamed, std::vector<std::string>{}) << reached;
+    }
+}
 
 TEST_F(MainRoadTest, OnTheDemo) {
     {

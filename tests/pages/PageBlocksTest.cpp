@@ -17,6 +17,7 @@
 #include <QAccessible>
 #include <QContextMenuEvent>
 #include <QScrollArea>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QTest>
 
@@ -587,6 +588,19 @@ TEST(ResourceDetailHeaderWidget, ArtistLinksReadAsWrittenAndOpenTheirArtist) {
     EXPECT_TRUE(links[1]->isEnabled());
     emit links[1]->clicked();
     EXPECT_EQ(requested, std::vector<QString>{"Moss"});
+    // From the keyboard: Return, Enter and Space follow a link (and the window's play/pause does
+    // not take Space from it); a disabled link follows nothing.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        QKeyEvent shortcut(QEvent::ShortcutOverride, key, Qt::NoModifier);
+        QApplication::sendEvent(links[0], &shortcut);
+        EXPECT_TRUE(shortcut.isAccepted()) << key;
+        QTest::keyClick(links[0], key);
+    }
+    EXPECT_EQ(requested, (std::vector<QString>{"Moss", "Salt, Cedar & Ash", "Salt, Cedar & Ash", "Salt, Cedar & Ash"}));
+    links[0]->setEnabled(false);
+    QTest::keyClick(links[0], Qt::Key_Return);
+    EXPECT_EQ(requested.size(), 4u);
+    links[0]->setEnabled(true);
 
     // Where both names fit they read as one line, the first followed by ", "; where they do not,
     // the second stands 8 points under the first, which keeps its ", ".

@@ -199,12 +199,21 @@ TEST_F(PreferencesViewTest, ChoosingABackgroundStoresItAndRetintsTheWindowAndCli
     PreferencesView view(parts());
     auto& buttons = view.generalPane()->appearance()->buttons();
     ASSERT_EQ(buttons.size(), 4u);
-    // At the window's width every theme's name shows whole.
+    // At the window's width the four share the row, every name at the same title 3 size; a name
+    // too wide for its room is cut at the tail rather than drawn smaller.
     test::layOut(view);
+    const QFont title3 = tamsel::textStyleFont(tamsel::TextStyle::title3);
     for (const AppearanceChoiceButton* button : buttons) {
-        EXPECT_EQ(button->caption().text, button->choice().title);
-        EXPECT_GE(button->caption().font.pixelSize(), button->font().pixelSize() * 0.7);
+        EXPECT_EQ(button->caption().font, title3) << button->choice().title.toStdString();
+        EXPECT_EQ(button->y(), buttons[0]->y());
+        const QString& name = button->choice().title;
+        if (QFontMetrics(title3).horizontalAdvance(name) <= button->width() - AppearanceChoiceButton::captionInset) {
+            EXPECT_EQ(button->caption().text, name);
+        } else {
+            EXPECT_TRUE(button->caption().text.endsWith(QChar(0x2026))) << name.toStdString();
+        }
     }
+    EXPECT_EQ(buttons[1]->caption().text, "Aurora");
     QSignalSpy saved(&model->userData(), &UserData::settingsChanged);
     buttons[0]->click();  // "No background", already chosen
     EXPECT_EQ(saved.count(), 0);
@@ -219,12 +228,13 @@ TEST_F(PreferencesViewTest, ChoosingABackgroundStoresItAndRetintsTheWindowAndCli
 }
 
 // A larger type size widens the list of panes and the window rather than cut a pane's name, and
-// sets the backgrounds fewer to a line rather than cut theirs.
+// sets the backgrounds fewer to a line rather than cut theirs (at the default size the four share
+// the row, above).
 TEST_F(PreferencesViewTest, NamesStayWholeAtEveryTypeSize) {
     const struct {
         double scale;
         bool widens;
-    } cases[] = {{1.0, false}, {28.0 / 17, true}, {53.0 / 17, true}};
+    } cases[] = {{28.0 / 17, true}, {53.0 / 17, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scale);
         PreferencesView view(parts());

@@ -23,6 +23,8 @@
 #include "screens/BrowsePartsOverModel.h"
 #include "tracks/TrackDoubles.h"
 
+#include "TamselUI/SymbolView.h"
+#include "Lorvane/tracks/ArtworkView.h"
 #include "Lorvane/pages/CollectionHeading.h"
 #include "Lorvane/pages/ResourceGridView.h"
 #include "Lorvane/screens/BrowseContent.h"
@@ -307,6 +309,23 @@ TEST_F(ContentPaneTest, HomeAndLibraryPagesAndTheirSwitch) {
     }
     ASSERT_NE(pin, nullptr);
     EXPECT_LT(pin->width(), pin->parentWidget()->width() / 2);
+    // Its artwork and pin are sized at the default text size and grow as its title does.
+    auto* art = pin->findChild<ArtworkView*>();
+    auto* glyph = pin->findChild<tamsel::SymbolView*>();
+    auto* title = pin->findChild<QLabel*>();
+    ASSERT_TRUE(art && glyph && title);
+    EXPECT_EQ(art->size(), QSize(32, 32));
+    const int glyphSide = glyph->sizeHint().width();
+    QFont larger = title->font();
+    if (larger.pixelSize() > 0) {
+        larger.setPixelSize(larger.pixelSize() * 2);
+    } else {
+        larger.setPointSizeF(larger.pointSizeF() * 2);
+    }
+    title->setFont(larger);
+    EXPECT_EQ(art->size(), QSize(64, 64));
+    EXPECT_GE(pin->sizeHint().height(), 64 + 2 * 8) << "the row holds its artwork";
+    EXPECT_GE(glyph->sizeHint().width(), 2 * glyphSide - 2);
 
     showLibrary(BrowseCategory::albums);
     settle();

@@ -8,6 +8,8 @@
 #include "TamselUI/BrandFocusRing.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -68,6 +70,83 @@ TEST(BrandFocusRing, RunsFourPointsOutsideAndLetsClicksThrough) {
     const QPainterPath capsule = BrandFocusRing::outline(QRectF(0, 0, 108, 38), RingShape::capsule, 0);
     EXPECT_FALSE(capsule.contains(QPointF(1, 1)));  // the corners are round
     EXPECT_TRUE(capsule.contains(QPointF(54, 19)));
+}
+
+// Every control a window's keys reach shows its focus: a plain button gets the ring in its shape,
+// a field keeps its outline, a control that shows focus its own way gets none; a part of the
+// window that keeps environment values of its own sees the keyboard used as well.
+TEST(WindowFocusRings, GiveEveryFocusedControlItsRing) {
+    QWidget window;
+    new KeyboardUseMonitor(&window);
+    new WindowFocusRings(&window);
+    auto* inner = new QWidget(&window);
+    EnvironmentHost::change(inner, [](Environment& values) { values.reduceMotion = true; });
+    inner->setGeometry(0, 0, 300, 200);
+    auto* plain = new QPushButton(QStringLiteral("Plain"), inner);
+    plain->setGeometry(20, 20, 80, 30);
+    auto* capsule = new QPushButton(QStringLiteral("Capsule"), inner);
+    capsule->setGeometry(120, 20, 80, 30);
+    WindowFocusRings::setShape(capsule, RingShape::capsule);
+    auto* own = new QPushButton(QStringLiteral("Own"), inner);
+    own->setGeometry(20, 70, 80, 30);
+    WindowFocusRings::showsOwnFocus(own);
+    auto* field = new QLineEdit(inner);
+    field->setGeometry(120, 70, 80, 30);
+    window.resize(300, 200);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    plain->setFocus(Qt::MouseFocusReason);
+    ASSERT_NE(WindowFocusRings::ringOf(plain), nullptr);
+    EXPECT_FALSE(WindowFocusRings::showsFocus(plain)) << "no ring before a key is pressed";
+    QTest::keyClick(plain, Qt::Key_Shift);
+    EXPECT_TRUE(EnvironmentHost::of(plain).keyboardUsed);
+    EXPECT_TRUE(EnvironmentHost::of(plain).reduceMotion) << "the part's own values stay";
+    EXPECT_TRUE(WindowFocusRings::showsFocus(plain));
+    EXPECT_TRUE(WindowFocusRings::ringOf(plain)->isVisible());
+
+    capsule->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(WindowFocusRings::ringOf(plain)->isVisible()) << "the ring leaves with the focus";
+    EXPECT_TRUE(WindowFocusRings::showsFocus(capsule));
+    const BrandFocusRing* ring = WindowFocusRings::ringOf(capsule);
+    EXPECT_EQ(ring->ringRect(), QRectF(116, 16, 88, 38));
+
+    for (QWidget* control : {static_cast<QWidget*>(own), static_cast<QWidget*>(field)}) {
+        control->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(WindowFocusRings::ringOf(control), nullptr);
+        EXPECT_TRUE(WindowFocusRings::showsFocus(control));
+    }
+    plain->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(inner->findChildren<BrandFocusRing*>().size(), 2) << "one ring per control, made once";
+}
+
+// A control in a parent as tight as itself (a row of chips) still shows the whole ring: the ring
+// is drawn by the nearest ancestor with room for it, and follows the control when that parent
+// moves; it goes when the control goes.
+TEST(BrandFocusRing, StandsInAnAncestorWithRoomForIt) {
+    FocusWindow f;
+    new KeyboardUseMonitor(&f.window);
+    auto* strip = new QWidget(&f.window);
+    strip->setGeometry(20, 130, 100, 30);
+    auto* chip = new QPushButton(QStringLiteral("Chip"), strip);
+    chip->setGeometry(0, 0, 100, 30);
+    strip->show();
+    auto* ring = new BrandFocusRing(chip, RingShape::capsule);
+    f.window.resize(200, 200);
+    chip->setFocus();
+    QTest::keyClick(chip, Qt::Key_Shift);
+    EXPECT_TRUE(ring->isOn());
+    EXPECT_EQ(ring->parentWidget(), &f.window);
+    EXPECT_EQ(ring->geometry(), QRect(15, 125, 110, 40));
+    strip->move(30, 140);
+    EXPECT_EQ(ring->geometry(), QRect(25, 135, 110, 40));
+    // A ring with room in its control's parent stays there.
+    EXPECT_EQ(f.ring->parentWidget(), &f.window);
+    QPointer<BrandFocusRing> gone(ring);
+    delete chip;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
 }
 
 TEST(BrandFocusRing, KeyboardUseIsOffOutsideAnyHost) {

@@ -122,6 +122,15 @@ TEST_F(SessionWindowTest, TheCategoryRowFollowsTheSearchAndClicksOpenCategories)
     turn();
     ASSERT_EQ(row.categoryButtons().size(), 6u);
     EXPECT_EQ(row.categoryButtons().back()->text(), QStringLiteral("Stations"));
+    // Tab takes the chips in the order they are shown, then Explore.
+    const std::vector<SessionButton*> shown = row.categoryButtons();
+    std::vector<QWidget*> chips(shown.begin(), shown.end());
+    chips.push_back(&row.explore());
+    for (std::size_t i = 0; i + 1 < chips.size(); ++i) {
+        QWidget* next = chips[i]->nextInFocusChain();
+        while (next != chips[i] && !(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
+        EXPECT_EQ(next, chips[i + 1]) << chips[i]->accessibleName().toStdString();
+    }
     QTest::mouseClick(row.categoryButtons()[2], Qt::LeftButton);
     turn();
     EXPECT_EQ(page.selectedCategory(), BrowseCategory::albums);

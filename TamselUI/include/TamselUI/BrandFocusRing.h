@@ -1,12 +1,14 @@
 // The kit's keyboard-focus ring: an outline 4 points outside a control in the control's shape,
-// shown only while the control has focus and a key has been pressed in its window. It is a
-// sibling drawn over the control that takes no clicks.
+// shown only while the control has focus and a key has been pressed in its window. It is drawn
+// over the control, by its parent or the nearest ancestor with room for it, and takes no clicks.
 #pragma once
 
 #include "TamselUI/Environment.h"
 
 #include <QPainterPath>
 #include <QPointer>
+
+#include <vector>
 
 namespace tamsel {
 
@@ -25,6 +27,7 @@ public:
     BrandFocusRing(QWidget* control, RingShape shape, double cornerRadius = 0);
 
     bool isOn() const;
+    QWidget* control() const { return control_; }
     // The outline the ring strokes, in the coordinates of the control's parent.
     QRectF ringRect() const;
     void environmentChanged() override;
@@ -37,8 +40,10 @@ protected:
 
 private:
     void follow();
+    void watchAncestors();
 
     QPointer<QWidget> control_;
+    std::vector<QPointer<QWidget>> ancestors_;
     RingShape shape_;
     double cornerRadius_;
 };
@@ -60,6 +65,28 @@ private:
 
     QWidget* window_;
     BrandFocusSession session_;
+};
+
+// Gives every control of a window the kit's ring the first time it takes keyboard focus, so no
+// control a keyboard user reaches is left without one. Text fields show focus by their outline and
+// painted lists by their current item; a control that shows its focus its own way says so.
+class WindowFocusRings final : public QObject {
+    Q_OBJECT
+public:
+    explicit WindowFocusRings(QWidget* window);
+
+    static void showsOwnFocus(QWidget* control);
+    // The ring's shape for a control; without one it is a rounded rectangle of radius 4.
+    static void setShape(QWidget* control, RingShape shape, double cornerRadius = 0);
+    // The ring that follows a control, if it has one.
+    static BrandFocusRing* ringOf(const QWidget* control);
+    // Whether a focused control shows its focus, by a ring or in its own way.
+    static bool showsFocus(const QWidget* control);
+
+private:
+    void attach(QWidget* control);
+
+    QWidget* window_;
 };
 
 }  // namespace tamsel
