@@ -2,6 +2,7 @@
 #include "Lorvane/storage/StoreContext.h"
 
 #include <algorithm>
+#include <string>
 
 #include "Platform/sqlite/Blob.h"
 
@@ -24,6 +25,30 @@ std::optional<double> seconds(std::optional<Date> date) {
 struct ResetAfter {
     Statement& statement;
     ~ResetAfter() { statement.reset(); }
+};
+
+// Reading the whole table passes every page once. Through a small cache the same page buffers
+// serve the whole pass, where the saves' large cache would fill with buffers touched for the first
+// time, which a freshly started process pays for page by page.
+class SmallCacheDuringPass {
+public:
+    explicit SmallCacheDuringPass(platform::sqlite::Database& database)
+        : database_(database), kept_(database.pragmaInteger("cache_size")) {
+        database_.execute("PRAGMA cache_size = -1024;");
+    }
+    ~SmallCacheDuringPass() {
+        // Only speed rides on it: a cache left small still reads every page right.
+        try {
+            database_.execute("PRAGMA cache_size = " + std::to_string(kept_) + ";");
+        } catch (...) {
+        }
+    }
+    SmallCacheDuringPass(const SmallCacheDuringPass&) = delete;
+    SmallCacheDuringPass& operator=(const SmallCacheDuringPass&) = delete;
+
+private:
+    platform::sqlite::Database& database_;
+    std::int64_t kept_;
 };
 
 }  // namespace
@@ -108,6 +133,7 @@ std::vector<StoreContext::RowPlace> StoreContext::fetchRowPlaces(StorageArea are
 }
 
 std::vector<std::vector<LoadedRow>> StoreContext::fetchLoadedRows(const std::vector<std::string_view>& areas) {
+    SmallCacheDuringPass smallCache(database_);
     ResetAfter reset{selectAllRows_};
     std::vector<std::vector<LoadedRow>> rows(areas.size());
     while (selectAllRows_.step()) {
@@ -123,6 +149,19 @@ std::vector<std::vector<LoadedRow>> StoreContext::fetchLoadedRows(const std::vec
         if (!std::is_sorted(list.begin(), list.end(), byPosition)) std::stable_sort(list.begin(), list.end(), byPosition);
     }
     return rows;
+}
+
+void StoreContext::visitLoadedRows(
+    const std::vector<std::string_view>& areas,
+    const std::function<void(std::size_t, std::int64_t, std::string_view, std::string_view)>& visit) {
+    SmallCacheDuringPass smallCache(database_);
+    ResetAfter reset{selectAllRows_};
+    while (selectAllRows_.step()) {
+        const auto wanted = std::find(areas.begin(), areas.end(), selectAllRows_.bytes(0));
+        if (wanted == areas.end()) continue;
+        visit(static_cast<std::size_t>(wanted - areas.begin()), selectAllRows_.int64(1), selectAllRows_.bytes(2),
+              selectAllRows_.bytes(3));
+    }
 }
 
 std::vector<StoreContext::RowPlace> StoreContext::fetchRowPlaces(StorageArea area, std::string_view identity) {
