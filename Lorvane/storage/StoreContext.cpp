@@ -65,6 +65,7 @@ StoreContext::StoreContext(platform::sqlite::Database database)
       selectRowPlaces_(database_.prepare(
           "SELECT rowid, identity, position FROM StorageEntityRecord WHERE area = ? ORDER BY position")),
       selectAllRows_(database_.prepare("SELECT area, position, identity, payload FROM StorageEntityRecord NOT INDEXED")),
+      countRowsByArea_(database_.prepare("SELECT area, count(*) FROM StorageEntityRecord GROUP BY area")),
       selectRowPlacesByIdentity_(database_.prepare(
           "SELECT rowid, identity, position FROM StorageEntityRecord WHERE area = ? AND identity = ?")),
       insertEntity_(database_.prepare("INSERT INTO StorageEntityRecord (key, area, identity, position, occurredAt, "
@@ -149,6 +150,16 @@ std::vector<std::vector<LoadedRow>> StoreContext::fetchLoadedRows(const std::vec
         if (!std::is_sorted(list.begin(), list.end(), byPosition)) std::stable_sort(list.begin(), list.end(), byPosition);
     }
     return rows;
+}
+
+std::vector<std::size_t> StoreContext::countLoadedRows(const std::vector<std::string_view>& areas) {
+    ResetAfter reset{countRowsByArea_};
+    std::vector<std::size_t> counts(areas.size());
+    while (countRowsByArea_.step()) {
+        const auto wanted = std::find(areas.begin(), areas.end(), countRowsByArea_.bytes(0));
+        if (wanted != areas.end()) counts[static_cast<std::size_t>(wanted - areas.begin())] = static_cast<std::size_t>(countRowsByArea_.int64(1));
+    }
+    return counts;
 }
 
 void StoreContext::visitLoadedRows(

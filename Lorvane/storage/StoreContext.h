@@ -59,6 +59,8 @@ public:
     // fetchRows orders them; rows of other areas are passed over. Read in one pass through the
     // table in its own order: walking the position index costs a lookup in the table per row.
     std::vector<std::vector<LoadedRow>> fetchLoadedRows(const std::vector<std::string_view>& areas);
+    // How many rows each of `areas` holds, read from an index without touching the table.
+    std::vector<std::size_t> countLoadedRows(const std::vector<std::string_view>& areas);
     // The same rows in the table's own order, unsorted, each handed to `visit(area index,
     // position, identity, payload)` while it is read: the views last only for the call.
     void visitLoadedRows(const std::vector<std::string_view>& areas,
@@ -95,6 +97,7 @@ private:
     platform::sqlite::Statement selectRows_;
     platform::sqlite::Statement selectRowPlaces_;
     platform::sqlite::Statement selectAllRows_;
+    platform::sqlite::Statement countRowsByArea_;
     platform::sqlite::Statement selectRowPlacesByIdentity_;
     platform::sqlite::Statement insertEntity_;
     platform::sqlite::Statement insertMetadata_;

@@ -3,6 +3,7 @@
 #include "Lorvane/storage/StreamedLoad.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -49,6 +50,12 @@ public:
 template <class Element>
 class StreamedArea final : public AreaRows {
 public:
+    // `expected`: the rows the area held when counted; only room is made for them.
+    explicit StreamedArea(std::size_t expected) {
+        elements_.reserve(expected);
+        positions_.reserve(expected);
+    }
+
     void add(std::int64_t position, std::string_view identity, std::string_view payload, BatchDecoder& decoder) override {
         // Only a hash of each identity is kept: two equal hashes send the rows to the exact read,
         // which tells a real duplicate from a collision.
@@ -64,31 +71,37 @@ public:
     void flush(BatchDecoder& decoder) override {
         if (batch_.ends.empty()) return;
         // A deque: the slots already handed to helpers stay where they are as more are added.
-        std::vector<Element>* into = &parts_.emplace_back();
+        Part* into = &parts_.emplace_back();
         auto batch = std::make_shared<PayloadBatch>(std::move(batch_));
         batch_ = PayloadBatch();
-        decoder.add([batch = std::move(batch), into] { decode(*batch, *into); });
+        decoder.add([batch = std::move(batch), into] {
+            decode(*batch, into->elements);
+            into->decoded.store(true, std::memory_order_release);
+        });
+        joinDecoded();
     }
 
     // Every element in position order; rows of one position keep their order in the table.
+    // Called once every batch is decoded.
     std::vector<Element> take() {
-        std::size_t count = 0;
-        for (const auto& part : parts_) count += part.size();
-        std::vector<Element> elements;
-        elements.reserve(count);
-        for (auto& part : parts_) std::move(part.begin(), part.end(), std::back_inserter(elements));
+        joinDecoded();
         parts_.clear();
-        if (inPositionOrder_) return elements;
-        std::vector<std::size_t> order(elements.size());
+        if (inPositionOrder_) return std::move(elements_);
+        std::vector<std::size_t> order(elements_.size());
         std::iota(order.begin(), order.end(), std::size_t{0});
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return positions_[a] < positions_[b]; });
         std::vector<Element> sorted;
-        sorted.reserve(elements.size());
-        for (std::size_t index : order) sorted.push_back(std::move(elements[index]));
+        sorted.reserve(elements_.size());
+        for (std::size_t index : order) sorted.push_back(std::move(elements_[index]));
         return sorted;
     }
 
 private:
+    struct Part {
+        std::vector<Element> elements;
+        std::atomic<bool> decoded{false};
+    };
+
     static void decode(const PayloadBatch& batch, std::vector<Element>& into) {
         into.reserve(batch.ends.size());
         std::size_t begin = 0;
@@ -98,8 +111,21 @@ private:
         }
     }
 
+    // Moves the decoded batches, in read order, into the one list while the read goes on: the
+    // other threads keep decoding meanwhile, and each batch's memory is free for the next ones.
+    void joinDecoded() {
+        while (joined_ < parts_.size() && parts_[joined_].decoded.load(std::memory_order_acquire)) {
+            std::vector<Element>& part = parts_[joined_].elements;
+            std::move(part.begin(), part.end(), std::back_inserter(elements_));
+            std::vector<Element>().swap(part);
+            ++joined_;
+        }
+    }
+
     PayloadBatch batch_;
-    std::deque<std::vector<Element>> parts_;
+    std::deque<Part> parts_;
+    std::size_t joined_ = 0;
+    std::vector<Element> elements_;
     std::vector<std::int64_t> positions_;
     std::unordered_set<std::size_t> identityHashes_;
     bool inPositionOrder_ = true;
@@ -114,15 +140,17 @@ std::size_t helperThreads() {
 
 bool StreamedLoad::read(StoreContext& context, UserSnapshot& snapshot, std::vector<LoadedRow>& creditRows) {
     std::vector<std::string_view> areas;
-    std::vector<std::unique_ptr<AreaRows>> lists;
-    forEachStorageArea([&](StorageArea area, auto member) {
-        using List = std::remove_reference_t<decltype(snapshot.*member)>;
-        areas.push_back(rawValue(area));
-        lists.push_back(std::make_unique<StreamedArea<typename List::value_type>>());
-    });
+    forEachStorageArea([&](StorageArea area, auto) { areas.push_back(rawValue(area)); });
     areas.push_back(LibraryCreditChecks::areaText);
     const std::size_t creditArea = areas.size() - 1;
+    std::vector<std::unique_ptr<AreaRows>> lists;
     try {
+        // Each list is made room for once, so joining the decoded batches never moves it again.
+        const std::vector<std::size_t> counts = context.countLoadedRows(areas);
+        forEachStorageArea([&](StorageArea, auto member) {
+            using List = std::remove_reference_t<decltype(snapshot.*member)>;
+            lists.push_back(std::make_unique<StreamedArea<typename List::value_type>>(counts[lists.size()]));
+        });
         // Destroyed before the lists: its helpers write into them.
         BatchDecoder decoder(helperThreads());
         context.visitLoadedRows(areas, [&](std::size_t area, std::int64_t position, std::string_view identity,
