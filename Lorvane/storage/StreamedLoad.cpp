@@ -3,12 +3,12 @@
 #include "Lorvane/storage/StreamedLoad.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <numeric>
 #include <string>
 #include <string_view>
@@ -70,20 +70,26 @@ public:
 
     void flush(BatchDecoder& decoder) override {
         if (batch_.ends.empty()) return;
-        // A deque: the slots already handed to helpers stay where they are as more are added.
-        Part* into = &parts_.emplace_back();
+        Part* into = nullptr;
+        {
+            // A deque: the slots already handed to helpers stay where they are as more are added.
+            std::lock_guard lock(joining_);
+            into = &parts_.emplace_back();
+        }
         auto batch = std::make_shared<PayloadBatch>(std::move(batch_));
         batch_ = PayloadBatch();
-        decoder.add([batch = std::move(batch), into] {
+        decoder.add([this, batch = std::move(batch), into] {
             decode(*batch, into->elements);
-            into->decoded.store(true, std::memory_order_release);
+            std::lock_guard lock(joining_);
+            into->decoded = true;
+            joinDecoded();
         });
-        joinDecoded();
     }
 
     // Every element in position order; rows of one position keep their order in the table.
     // Called once every batch is decoded.
     std::vector<Element> take() {
+        std::lock_guard lock(joining_);
         joinDecoded();
         parts_.clear();
         if (inPositionOrder_) return std::move(elements_);
@@ -99,7 +105,7 @@ public:
 private:
     struct Part {
         std::vector<Element> elements;
-        std::atomic<bool> decoded{false};
+        bool decoded = false;
     };
 
     static void decode(const PayloadBatch& batch, std::vector<Element>& into) {
@@ -111,10 +117,11 @@ private:
         }
     }
 
-    // Moves the decoded batches, in read order, into the one list while the read goes on: the
-    // other threads keep decoding meanwhile, and each batch's memory is free for the next ones.
+    // Moves the decoded batches, in read order, into the one list, on the helper that decoded the
+    // last of them, while the read goes on; each batch's memory is then free for the next ones.
+    // Called with `joining_` held.
     void joinDecoded() {
-        while (joined_ < parts_.size() && parts_[joined_].decoded.load(std::memory_order_acquire)) {
+        while (joined_ < parts_.size() && parts_[joined_].decoded) {
             std::vector<Element>& part = parts_[joined_].elements;
             std::move(part.begin(), part.end(), std::back_inserter(elements_));
             std::vector<Element>().swap(part);
@@ -123,6 +130,8 @@ private:
     }
 
     PayloadBatch batch_;
+    // Guards the parts, their flags and the joined list, which helpers and the reader share.
+    std::mutex joining_;
     std::deque<Part> parts_;
     std::size_t joined_ = 0;
     std::vector<Element> elements_;
