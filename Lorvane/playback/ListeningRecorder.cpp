@@ -201,6 +201,12 @@ UserSnapshot ListeningRecorder::collectArtworkSources(UserSnapshot snapshot, con
 
 std::optional<UserSnapshot> ListeningRecorder::repairedHistoryArtwork(const UserSnapshot& snapshot,
                                                                       const ArtworkTrust& trust) {
+    // A session whose own address is trusted keeps it: a history of only such sessions, the usual
+    // one, is told apart without indexing the whole library, which a start would wait for.
+    const bool anyUntrusted = std::any_of(snapshot.history.begin(), snapshot.history.end(), [&](const ListeningSession& session) {
+        return !session.track.artworkURL || !trust.isTrusted(*session.track.artworkURL);
+    });
+    if (!anyUntrusted) return std::nullopt;
     const LibrarySongIndex library(snapshot.library);
     const HistoryArtworkSources known(snapshot, library, {}, trust);
     const bool changes = std::any_of(snapshot.history.begin(), snapshot.history.end(), [&](const ListeningSession& session) {

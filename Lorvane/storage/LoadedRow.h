@@ -11,6 +11,8 @@ struct LoadedRow {
     std::int64_t position = 0;
     std::string identity;
     std::string payload;
+
+    bool operator==(const LoadedRow&) const = default;
 };
 
 }  // namespace lorvane

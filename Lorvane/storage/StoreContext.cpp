@@ -2,6 +2,7 @@
 #include "Lorvane/storage/StoreContext.h"
 
 #include <algorithm>
+#include <string>
 
 #include "Platform/sqlite/Blob.h"
 
@@ -26,6 +27,30 @@ struct ResetAfter {
     ~ResetAfter() { statement.reset(); }
 };
 
+// Reading the whole table passes every page once. Through a small cache the same page buffers
+// serve the whole pass, where the saves' large cache would fill with buffers touched for the first
+// time, which a freshly started process pays for page by page.
+class SmallCacheDuringPass {
+public:
+    explicit SmallCacheDuringPass(platform::sqlite::Database& database)
+        : database_(database), kept_(database.pragmaInteger("cache_size")) {
+        database_.execute("PRAGMA cache_size = -1024;");
+    }
+    ~SmallCacheDuringPass() {
+        // Only speed rides on it: a cache left small still reads every page right.
+        try {
+            database_.execute("PRAGMA cache_size = " + std::to_string(kept_) + ";");
+        } catch (...) {
+        }
+    }
+    SmallCacheDuringPass(const SmallCacheDuringPass&) = delete;
+    SmallCacheDuringPass& operator=(const SmallCacheDuringPass&) = delete;
+
+private:
+    platform::sqlite::Database& database_;
+    std::int64_t kept_;
+};
+
 }  // namespace
 
 StoreContext::StoreContext(platform::sqlite::Database database)
@@ -40,6 +65,7 @@ StoreContext::StoreContext(platform::sqlite::Database database)
       selectRowPlaces_(database_.prepare(
           "SELECT rowid, identity, position FROM StorageEntityRecord WHERE area = ? ORDER BY position")),
       selectAllRows_(database_.prepare("SELECT area, position, identity, payload FROM StorageEntityRecord NOT INDEXED")),
+      countRowsByArea_(database_.prepare("SELECT area, count(*) FROM StorageEntityRecord GROUP BY area")),
       selectRowPlacesByIdentity_(database_.prepare(
           "SELECT rowid, identity, position FROM StorageEntityRecord WHERE area = ? AND identity = ?")),
       insertEntity_(database_.prepare("INSERT INTO StorageEntityRecord (key, area, identity, position, occurredAt, "
@@ -108,6 +134,7 @@ std::vector<StoreContext::RowPlace> StoreContext::fetchRowPlaces(StorageArea are
 }
 
 std::vector<std::vector<LoadedRow>> StoreContext::fetchLoadedRows(const std::vector<std::string_view>& areas) {
+    SmallCacheDuringPass smallCache(database_);
     ResetAfter reset{selectAllRows_};
     std::vector<std::vector<LoadedRow>> rows(areas.size());
     while (selectAllRows_.step()) {
@@ -123,6 +150,29 @@ std::vector<std::vector<LoadedRow>> StoreContext::fetchLoadedRows(const std::vec
         if (!std::is_sorted(list.begin(), list.end(), byPosition)) std::stable_sort(list.begin(), list.end(), byPosition);
     }
     return rows;
+}
+
+std::vector<std::size_t> StoreContext::countLoadedRows(const std::vector<std::string_view>& areas) {
+    ResetAfter reset{countRowsByArea_};
+    std::vector<std::size_t> counts(areas.size());
+    while (countRowsByArea_.step()) {
+        const auto wanted = std::find(areas.begin(), areas.end(), countRowsByArea_.bytes(0));
+        if (wanted != areas.end()) counts[static_cast<std::size_t>(wanted - areas.begin())] = static_cast<std::size_t>(countRowsByArea_.int64(1));
+    }
+    return counts;
+}
+
+void StoreContext::visitLoadedRows(
+    const std::vector<std::string_view>& areas,
+    const std::function<void(std::size_t, std::int64_t, std::string_view, std::string_view)>& visit) {
+    SmallCacheDuringPass smallCache(database_);
+    ResetAfter reset{selectAllRows_};
+    while (selectAllRows_.step()) {
+        const auto wanted = std::find(areas.begin(), areas.end(), selectAllRows_.bytes(0));
+        if (wanted == areas.end()) continue;
+        visit(static_cast<std::size_t>(wanted - areas.begin()), selectAllRows_.int64(1), selectAllRows_.bytes(2),
+              selectAllRows_.bytes(3));
+    }
 }
 
 std::vector<StoreContext::RowPlace> StoreContext::fetchRowPlaces(StorageArea area, std::string_view identity) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,12 @@ public:
     // fetchRows orders them; rows of other areas are passed over. Read in one pass through the
     // table in its own order: walking the position index costs a lookup in the table per row.
     std::vector<std::vector<LoadedRow>> fetchLoadedRows(const std::vector<std::string_view>& areas);
+    // How many rows each of `areas` holds, read from an index without touching the table.
+    std::vector<std::size_t> countLoadedRows(const std::vector<std::string_view>& areas);
+    // The same rows in the table's own order, unsorted, each handed to `visit(area index,
+    // position, identity, payload)` while it is read: the views last only for the call.
+    void visitLoadedRows(const std::vector<std::string_view>& areas,
+                         const std::function<void(std::size_t, std::int64_t, std::string_view, std::string_view)>& visit);
     // The rows of one area with this identity (more than one only in a damaged store).
     std::vector<RowPlace> fetchRowPlaces(StorageArea area, std::string_view identity);
 
@@ -90,6 +97,7 @@ private:
     platform::sqlite::Statement selectRows_;
     platform::sqlite::Statement selectRowPlaces_;
     platform::sqlite::Statement selectAllRows_;
+    platform::sqlite::Statement countRowsByArea_;
     platform::sqlite::Statement selectRowPlacesByIdentity_;
     platform::sqlite::Statement insertEntity_;
     platform::sqlite::Statement insertMetadata_;

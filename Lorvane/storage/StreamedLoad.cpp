@@ -1,0 +1,189 @@
+// Rows packed into small batches as they are read, each batch decoded on a helper thread into its
+// own slot; the slots are joined in read order and put in position order when the table was not.
+#include "Lorvane/storage/StreamedLoad.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <numeric>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unordered_set>
+
+#include "LorvaneCore/foundation/Json.h"
+#include "Lorvane/storage/BatchDecoder.h"
+#include "Lorvane/storage/LibraryCreditChecks.h"
+#include "Lorvane/storage/StorageAreaElements.h"
+#include "Lorvane/storage/StoreContext.h"
+
+namespace lorvane {
+
+namespace {
+
+// Small enough that a batch's bytes stay below the allocator's own mapping threshold, so each new
+// batch reuses the memory a decoded one gave back instead of touching fresh pages.
+constexpr std::size_t rowsPerBatch = 256;
+constexpr std::size_t bytesPerBatch = 96 * 1024;
+constexpr std::size_t mostThreads = 4;
+
+// Stops the pass: the rows need the exact read.
+struct NeedsExactRead {};
+
+struct PayloadBatch {
+    std::string bytes;
+    // Where each payload ends in `bytes`; each begins where the one before ended.
+    std::vector<std::size_t> ends;
+};
+
+class AreaRows {
+public:
+    virtual ~AreaRows() = default;
+    virtual void add(std::int64_t position, std::string_view identity, std::string_view payload, BatchDecoder& decoder) = 0;
+    virtual void flush(BatchDecoder& decoder) = 0;
+};
+
+template <class Element>
+class StreamedArea final : public AreaRows {
+public:
+    // `expected`: the rows the area held when counted; only room is made for them.
+    explicit StreamedArea(std::size_t expected) {
+        elements_.reserve(expected);
+        positions_.reserve(expected);
+    }
+
+    void add(std::int64_t position, std::string_view identity, std::string_view payload, BatchDecoder& decoder) override {
+        // Only a hash of each identity is kept: two equal hashes send the rows to the exact read,
+        // which tells a real duplicate from a collision.
+        if (!identityHashes_.insert(std::hash<std::string_view>{}(identity)).second) throw NeedsExactRead{};
+        if (!positions_.empty() && position < positions_.back()) inPositionOrder_ = false;
+        positions_.push_back(position);
+        if (batch_.ends.empty()) batch_.bytes.reserve(bytesPerBatch);
+        batch_.bytes.append(payload);
+        batch_.ends.push_back(batch_.bytes.size());
+        if (batch_.ends.size() >= rowsPerBatch || batch_.bytes.size() >= bytesPerBatch) flush(decoder);
+    }
+
+    void flush(BatchDecoder& decoder) override {
+        if (batch_.ends.empty()) return;
+        Part* into = nullptr;
+        {
+            // A deque: the slots already handed to helpers stay where they are as more are added.
+            std::lock_guard lock(joining_);
+            into = &parts_.emplace_back();
+        }
+        auto batch = std::make_shared<PayloadBatch>(std::move(batch_));
+        batch_ = PayloadBatch();
+        decoder.add([this, batch = std::move(batch), into] {
+            decode(*batch, into->elements);
+            std::lock_guard lock(joining_);
+            into->decoded = true;
+            joinDecoded();
+        });
+    }
+
+    // Every element in position order; rows of one position keep their order in the table.
+    // Called once every batch is decoded.
+    std::vector<Element> take() {
+        std::lock_guard lock(joining_);
+        joinDecoded();
+        parts_.clear();
+        if (inPositionOrder_) return std::move(elements_);
+        std::vector<std::size_t> order(elements_.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return positions_[a] < positions_[b]; });
+        std::vector<Element> sorted;
+        sorted.reserve(elements_.size());
+        for (std::size_t index : order) sorted.push_back(std::move(elements_[index]));
+        return sorted;
+    }
+
+private:
+    struct Part {
+        std::vector<Element> elements;
+        bool decoded = false;
+    };
+
+    static void decode(const PayloadBatch& batch, std::vector<Element>& into) {
+        into.reserve(batch.ends.size());
+        std::size_t begin = 0;
+        for (std::size_t end : batch.ends) {
+            into.push_back(json::decodeText<Element>(std::string_view(batch.bytes).substr(begin, end - begin)));
+            begin = end;
+        }
+    }
+
+    // Moves the decoded batches, in read order, into the one list, on the helper that decoded the
+    // last of them, while the read goes on; each batch's memory is then free for the next ones.
+    // Called with `joining_` held.
+    void joinDecoded() {
+        while (joined_ < parts_.size() && parts_[joined_].decoded) {
+            std::vector<Element>& part = parts_[joined_].elements;
+            std::move(part.begin(), part.end(), std::back_inserter(elements_));
+            std::vector<Element>().swap(part);
+            ++joined_;
+        }
+    }
+
+    PayloadBatch batch_;
+    // Guards the parts, their flags and the joined list, which helpers and the reader share.
+    std::mutex joining_;
+    std::deque<Part> parts_;
+    std::size_t joined_ = 0;
+    std::vector<Element> elements_;
+    std::vector<std::int64_t> positions_;
+    std::unordered_set<std::size_t> identityHashes_;
+    bool inPositionOrder_ = true;
+};
+
+std::size_t helperThreads() {
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::min(cores, mostThreads) - 1;
+}
+
+}  // namespace
+
+bool StreamedLoad::read(StoreContext& context, UserSnapshot& snapshot, std::vector<LoadedRow>& creditRows) {
+    std::vector<std::string_view> areas;
+    forEachStorageArea([&](StorageArea area, auto) { areas.push_back(rawValue(area)); });
+    areas.push_back(LibraryCreditChecks::areaText);
+    const std::size_t creditArea = areas.size() - 1;
+    std::vector<std::unique_ptr<AreaRows>> lists;
+    try {
+        // Each list is made room for once, so joining the decoded batches never moves it again.
+        const std::vector<std::size_t> counts = context.countLoadedRows(areas);
+        forEachStorageArea([&](StorageArea, auto member) {
+            using List = std::remove_reference_t<decltype(snapshot.*member)>;
+            lists.push_back(std::make_unique<StreamedArea<typename List::value_type>>(counts[lists.size()]));
+        });
+        // Destroyed before the lists: its helpers write into them.
+        BatchDecoder decoder(helperThreads());
+        context.visitLoadedRows(areas, [&](std::size_t area, std::int64_t position, std::string_view identity,
+                                           std::string_view payload) {
+            if (area == creditArea) {
+                creditRows.push_back({position, std::string(identity), std::string(payload)});
+            } else {
+                lists[area]->add(position, identity, payload, decoder);
+            }
+        });
+        for (const auto& list : lists) list->flush(decoder);
+        decoder.finish();
+    } catch (...) {
+        // Not lost: the exact read that follows meets the same fault and reports it.
+        return false;
+    }
+    std::size_t next = 0;
+    forEachStorageArea([&](StorageArea, auto member) {
+        using Element = typename std::remove_reference_t<decltype(snapshot.*member)>::value_type;
+        snapshot.*member = static_cast<StreamedArea<Element>&>(*lists[next++]).take();
+    });
+    const auto byPosition = [](const LoadedRow& a, const LoadedRow& b) { return a.position < b.position; };
+    std::stable_sort(creditRows.begin(), creditRows.end(), byPosition);
+    return true;
+}
+
+}  // namespace lorvane

@@ -1,0 +1,23 @@
+// The fast read of a whole snapshot: one pass through the store's rows in table order, each row's
+// payload decoded by a few threads while the pass goes on, without keeping every row's bytes.
+#pragma once
+
+#include <vector>
+
+#include "LorvaneCore/model/UserSnapshot.h"
+#include "Lorvane/storage/LoadedRow.h"
+
+namespace lorvane {
+
+class StoreContext;
+
+class StreamedLoad {
+public:
+    // Fills the snapshot's seven lists, each in position order (ties in row order), and
+    // `creditRows` with the rows of the credit checks' area. False, with the lists in any state,
+    // when the rows need the exact read instead: a row that does not decode, two rows that may
+    // share an identity, a failing read. That read then names the first fault in list order.
+    static bool read(StoreContext& context, UserSnapshot& snapshot, std::vector<LoadedRow>& creditRows);
+};
+
+}  // namespace lorvane

@@ -1,0 +1,159 @@
+// The streamed read of a whole store against the exact one, on the same files: the same lists in
+// the same order, and every store it cannot vouch for left to the exact read; and the decoding
+// helpers' queue, which must end cleanly however a job ends.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Lorvane/storage/BatchDecoder.h"
+#include "Lorvane/storage/ExactLoad.h"
+#include "Lorvane/storage/StoreContext.h"
+#include "Lorvane/storage/StreamedLoad.h"
+#include "Platform/sqlite/Transaction.h"
+#include "StoreTestSupport.h"
+
+namespace lorvane {
+namespace streamed_load_test {
+namespace {
+
+using namespace test;
+
+// Enough songs for many batches, so helpers decode while the rows are still read.
+constexpr int songs = 1'200;
+
+// The sample user with a long library, written straight into the table: a save of this many
+// songs is slow under the sanitizers.
+void writeLongStore(const StoreFolder& folder) {
+    UserSnapshot written = sampleSnapshot();
+    folder.open()->save(written);
+    auto database = folder.inspect();
+    platform::sqlite::Transaction transaction(database);
+    auto insert = database.prepare("INSERT INTO StorageEntityRecord (key, area, identity, position, payload) "
+                                   "VALUES (?, 'library', ?, ?, ?)");
+    for (int n = static_cast<int>(written.library.size()) + 1; n <= songs; ++n) {
+        const std::string identity = resourceIdentity(songID(n));
+        insert.bind(1, "library:" + identity).bind(2, identity).bind(3, std::int64_t{n - 1});
+        insert.bindBlob(4, json::encodeText(song(n))).run();
+    }
+    // Rows of an area no list has are passed over by both reads.
+    database.execute("INSERT INTO StorageEntityRecord (key, area, identity, position, payload) "
+                     "VALUES ('laterArea:x', 'laterArea', 'x', 0, 'not JSON')");
+    transaction.commit();
+}
+
+struct StoreCase {
+    const char* name;
+    const char* change;
+    // False: the streamed read must leave the store to the exact read, which fails.
+    bool streams;
+};
+
+const StoreCase storeCases[] = {
+    {"as written", "", true},
+    {"library reversed in the table", "UPDATE StorageEntityRecord SET position = 5000 - position WHERE area = 'library'", true},
+    {"positions shared by runs of rows", "UPDATE StorageEntityRecord SET position = (position * 7919) % 97 WHERE area = 'library'", true},
+    {"history and library both out of order",
+     "UPDATE StorageEntityRecord SET position = -position WHERE area IN ('library', 'history', 'preferences')", true},
+    {"a bad row mid-list", "UPDATE StorageEntityRecord SET payload = '{\"id\": 7}' WHERE area = 'library' AND position = 700", false},
+    {"a bad row early and a bad row late",
+     "UPDATE StorageEntityRecord SET payload = '{\"title\": 1}' WHERE area = 'library' AND position IN (5, 1150)", false},
+    {"a repeated identity mid-list",
+     "UPDATE StorageEntityRecord SET identity = 'song:catalog:1' WHERE area = 'library' AND position = 1000", false},
+};
+
+TEST(StreamedLoad, ReadsEveryStoreAsTheExactReadDoesOrLeavesItToIt) {
+    for (const StoreCase& store : storeCases) {
+        SCOPED_TRACE(store.name);
+        StoreFolder folder;
+        writeLongStore(folder);
+        if (*store.change) folder.inspect().execute(store.change);
+
+        StoreContext context(folder.inspect());
+        UserSnapshot streamed;
+        std::vector<LoadedRow> streamedCredits;
+        const bool streams = StreamedLoad::read(context, streamed, streamedCredits);
+        EXPECT_EQ(streams, store.streams);
+        UserSnapshot exact;
+        std::vector<LoadedRow> exactCredits;
+        if (!store.streams) {
+            EXPECT_ANY_THROW(ExactLoad::read(context, exact));
+            continue;
+        }
+        exactCredits = ExactLoad::read(context, exact);
+        EXPECT_EQ(streamed.library.size(), static_cast<std::size_t>(songs));
+        EXPECT_TRUE(streamed == exact);
+        EXPECT_EQ(streamedCredits, exactCredits);
+    }
+}
+
+// The load names the same fault whichever read meets it first.
+TEST(StreamedLoad, ALoadReportsTheExactReadsError) {
+    StoreFolder folder;
+    writeLongStore(folder);
+    folder.inspect().execute(
+        "UPDATE StorageEntityRecord SET identity = 'song:catalog:1' WHERE area = 'library' AND position = 1000");
+    try {
+        folder.open()->load();
+        ADD_FAILURE() << "loaded a library with a repeated identity";
+    } catch (const LocalStore::StoreError& error) {
+        EXPECT_EQ(error.errorCase(), LocalStore::StoreError::Case::duplicateSnapshots);
+        EXPECT_EQ(error.description(), "The local database contains conflicting records.");
+    }
+}
+
+TEST(BatchDecoder, RunsEveryJobOnceWhateverItsHelpers) {
+    for (const std::size_t helpers : {0u, 1u, 3u}) {
+        SCOPED_TRACE(helpers);
+        std::vector<std::atomic<int>> runs(500);
+        BatchDecoder decoder(helpers);
+        for (auto& count : runs) decoder.add([&count] { ++count; });
+        decoder.finish();
+        for (const auto& count : runs) EXPECT_EQ(count.load(), 1);
+    }
+}
+
+TEST(BatchDecoder, AFailingJobEndsTheRunWithItsError) {
+    for (const std::size_t helpers : {0u, 3u}) {
+        SCOPED_TRACE(helpers);
+        std::vector<std::atomic<int>> runs(500);
+        BatchDecoder decoder(helpers);
+        for (std::size_t job = 0; job < runs.size(); ++job) {
+            decoder.add([&runs, job] {
+                ++runs[job];
+                if (job == 100) throw std::runtime_error("row 100");
+            });
+        }
+        try {
+            decoder.finish();
+            ADD_FAILURE() << "a failed job went unreported";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), "row 100");
+        }
+        EXPECT_EQ(runs[100].load(), 1);
+        for (const auto& count : runs) EXPECT_LE(count.load(), 1);
+    }
+}
+
+// A read that fails (an SQLite error mid-pass) leaves the decoder unfinished: it must neither hang
+// nor leave a helper running into the lists it wrote.
+TEST(BatchDecoder, DroppedUnfinishedItWaitsOnlyForRunningJobs) {
+    std::vector<std::atomic<int>> runs(200);
+    {
+        BatchDecoder decoder(2);
+        for (auto& count : runs) decoder.add([&count] { ++count; });
+    }
+    int ran = 0;
+    for (const auto& count : runs) {
+        EXPECT_LE(count.load(), 1);
+        ran += count.load();
+    }
+    EXPECT_GT(ran, 0);
+}
+
+}  // namespace
+}  // namespace streamed_load_test
+}  // namespace lorvane
