@@ -130,6 +130,8 @@ std::shared_ptr<const UserSnapshot> LocalStore::loadShared() {
     forEachStorageArea([&](StorageArea area, auto) { areas.push_back(rawValue(area)); });
     areas.push_back(LibraryCreditChecks::areaText);
     const auto rows = context_->fetchLoadedRows(areas);
+    // The load read every row once; its pages would fill the cache kept for the journal's.
+    context_->database().releaseCachedPages();
     auto snapshot = std::make_shared<UserSnapshot>(emptySnapshot());
     std::size_t next = 0;
     forEachStorageArea([&](StorageArea, auto member) {
