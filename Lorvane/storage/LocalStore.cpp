@@ -183,6 +183,9 @@ LocalStore::Changed LocalStore::writeSnapshot(const UserSnapshot& snapshot, std:
         // the commit, it could already count another connection's write to the journal.
         const std::int64_t version = context_->dataVersion();
         context_->save();
+        // A new library walked every row of its area (an import's end): those pages would stay in
+        // the cache kept for the journal's.
+        if (!previous.library.sharesItemsWith(snapshot.library)) context_->database().releaseCachedPages();
         if (written.creditChecks) creditChecks_ = std::move(*written.creditChecks);
         storedJournal_ = std::move(stored);
         storedLayout_ = std::move(written.layout);
