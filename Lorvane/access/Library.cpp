@@ -51,15 +51,16 @@ async::Task<void> Library::artistCreditsBuild(QPointer<Library> self) {
     while (self && self->creditsWanted_) {
         const SharedList<Track> tracks = std::move(*self->creditsWanted_);
         self->creditsWanted_.reset();
-        // Null when the credits built equal those shown.
-        std::optional<std::shared_ptr<const LibraryArtistCredits>> built;
+        // The credits built, and whether they equal those shown.
+        std::optional<std::pair<std::shared_ptr<const LibraryArtistCredits>, bool>> built;
         try {
             // Reads only values no thread changes: the shared list and the credits shown, which
             // only this build replaces.
             const std::shared_ptr<const LibraryArtistCredits> shown = self->artistCredits_;
             auto job = [tracks, shown] {
                 auto credits = std::make_shared<const LibraryArtistCredits>(tracks);
-                return *credits == *shown ? nullptr : credits;
+                const bool same = *credits == *shown;
+                return std::pair(std::move(credits), same);
             };
             built = co_await async::compute(self->work_, std::move(job));
         } catch (const async::CancellationError&) {
@@ -72,9 +73,12 @@ async::Task<void> Library::artistCreditsBuild(QPointer<Library> self) {
         }
         if (!self) co_return;
         // A newer library is waiting: these credits would be out of date the moment they showed.
-        if (built && *built && !self->creditsWanted_) {
-            self->artistCredits_ = std::move(*built);
-            emit self->artistCreditsChanged();
+        if (built && !self->creditsWanted_) {
+            // Equal credits replace those shown too, unannounced: the views see nothing new, and the
+            // credits shown would otherwise keep the library they were read from (the one an import
+            // replaced) resident beside the published one.
+            self->artistCredits_ = std::move(built->first);
+            if (!built->second) emit self->artistCreditsChanged();
         }
     }
     if (self) self->buildsCredits_ = false;

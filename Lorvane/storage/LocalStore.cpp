@@ -83,6 +83,8 @@ std::shared_ptr<const UserSnapshot> LocalStore::loadShared() {
         *snapshot = emptySnapshot();
         creditRows = ExactLoad::read(*context_, *snapshot);
     }
+    // The load read every row once; its pages would fill the cache kept for the journal's.
+    context_->database().releaseCachedPages();
     creditChecks_ = LibraryCreditChecks::load(creditRows);
     if (creditChecks_.checkCount() > 0) creditChecks_.apply(snapshot->library.edit());
     if (metadata) snapshot->librarySyncedAt = metadata->row.record.librarySyncedAt;
@@ -128,6 +130,9 @@ LocalStore::Changed LocalStore::writeSnapshot(const UserSnapshot& snapshot, std:
         // the commit, it could already count another connection's write to the journal.
         const std::int64_t version = context_->dataVersion();
         context_->save();
+        // A new library walked every row of its area (an import's end): those pages would stay in
+        // the cache kept for the journal's.
+        if (!previous.library.sharesItemsWith(snapshot.library)) context_->database().releaseCachedPages();
         if (written.creditChecks) creditChecks_ = std::move(*written.creditChecks);
         storedJournal_ = std::move(stored);
         storedLayout_ = std::move(written.layout);

@@ -89,7 +89,8 @@ std::optional<StoredJournalLayout> StoredJournalLayout::recover(std::string_view
     for (std::size_t index = 0; index < records.size(); ++index) {
         expected.clear();
         if (index != 0) expected += ',';
-        UserCloudJournal::appendRecordJsonText(expected, records[index]);
+        // Each record is read once here: its value's text is made again only for a block rewritten.
+        UserCloudJournal::appendRecordJsonTextAfresh(expected, records[index]);
         if (text.compare(at, expected.size(), expected) != 0) return std::nullopt;
         at += expected.size();
         ++block.count;

@@ -93,6 +93,9 @@ void DiscoveryController::updateSnapshot(std::shared_ptr<const UserSnapshot> sna
                          snapshot->discoveryChoices != snapshot_->discoveryChoices || imports != imports_;
     const bool wasImporting = imports_;
     snapshot_ = std::move(snapshot);
+    // Signals of other lists are drawn again when next read: kept, the snapshot they came from
+    // would hold a replaced library (the import's end) resident beside the new one until then.
+    if (!listeningFollowsSnapshot()) listenedFrom_.reset();
     imports_ = imports;
     setConfiguration(DiscoveryConfiguration(snapshot_->discoveryChoices));
     if (wasImporting && !imports) {

@@ -478,6 +478,26 @@ TEST_F(LibraryArtistCreditsBuildTest, TheCreditsOfTheNewestLibraryAreSwappedInOn
     EXPECT_EQ(work.waitingCount(), 0u);
 }
 
+// Credits equal to those shown, built from a new list of the same songs (an import that brought
+// them back), change nothing the views see, yet read the new list: the replaced one is not kept.
+TEST_F(LibraryArtistCreditsBuildTest, EqualCreditsOfANewListReadThatList) {
+    const SharedList<Track> first = songs({{"s.1", "a.1"}, {"s.2", nullptr}});
+    working.rebuildArtistCredits(first);
+    settle();
+    EXPECT_EQ(work.runWaiting(), 1u);
+    settle();
+    ASSERT_EQ(creditChanges, 1);
+
+    const SharedList<Track> again = songs({{"s.1", "a.1"}, {"s.2", nullptr}});
+    working.rebuildArtistCredits(again);
+    settle();
+    EXPECT_EQ(work.runWaiting(), 1u);
+    settle();
+    EXPECT_EQ(creditChanges, 1);
+    EXPECT_TRUE(working.artistCredits().readsFrom(again));
+    EXPECT_FALSE(working.artistCredits().readsFrom(first));
+}
+
 TEST_F(LibraryArtistCreditsBuildTest, ABuildWhoseLibraryIsGoneEndsWithoutIt) {
     auto gone = std::make_unique<Library>(
         userData, *service,

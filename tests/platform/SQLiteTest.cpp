@@ -1,11 +1,12 @@
-// The SQLite wrapper: transactions that roll back unless committed, blobs kept exact, and
-// failures reported with the engine's code while the statement stays usable.
+// The SQLite wrapper: transactions that roll back unless committed, blobs kept exact, failures
+// reported with the engine's code while the statement stays usable, and a read's cached pages let go.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include "Platform/sqlite/Database.h"
 #include "Platform/sqlite/SQLiteError.h"
 #include "Platform/sqlite/Transaction.h"
+#include "support/ScratchFolder.h"
 
 namespace lorvane::platform::sqlite {
 namespace sq_lite_test {
@@ -67,6 +68,38 @@ TEST_F(SQLiteTest, FailureCarriesTheEngineCodeAndLeavesTheStatementReusable) {
     insert.bind(1, std::string_view("b")).run();
     EXPECT_EQ(count(database), 2);
     EXPECT_THROW(database.prepare("SELECT nothing FROM nowhere"), SQLiteError);
+}
+
+// A read of a whole table fills the connection's cache up to its size; let go, the pages no
+// longer stand in the heap, and the table still reads whole from the file.
+TEST(SQLiteCache, PagesOfAFinishedReadAreReleased) {
+    const test::ScratchFolder folder;
+    Database database = Database::openFile(folder.path() / "cache.sqlite");
+    database.execute("PRAGMA cache_size = -8192; CREATE TABLE item (key TEXT NOT NULL UNIQUE, data BLOB)");
+    {
+        Transaction transaction(database);
+        auto insert = database.prepare("INSERT INTO item (key, data) VALUES (?, ?)");
+        const std::string payload(2000, 'x');
+        for (int row = 0; row < 2000; ++row) insert.bind(1, std::string_view(std::to_string(row))).bindBlob(2, payload).run();
+        transaction.commit();
+    }
+    const auto cacheUsed = [&database] {
+        int used = 0;
+        int highest = 0;
+        sqlite3_db_status(database.handle(), SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
+        return used;
+    };
+    std::int64_t bytes = 0;
+    {
+        auto select = database.prepare("SELECT data FROM item");
+        while (select.step()) bytes += static_cast<std::int64_t>(select.bytes(0).size());
+    }
+    ASSERT_EQ(bytes, 2000 * 2000);
+    ASSERT_GT(cacheUsed(), 2'000'000);
+
+    database.releaseCachedPages();
+    EXPECT_LT(cacheUsed(), 200'000);
+    EXPECT_EQ(count(database), 2000);
 }
 
 }  // namespace

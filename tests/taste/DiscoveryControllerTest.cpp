@@ -118,6 +118,26 @@ TEST(DiscoveryController, LearningSignalsFollowTheSnapshotsLists) {
     EXPECT_TRUE(h.controller.learningSignals().empty());
 }
 
+// Once the published snapshot's lists are replaced (an import's new library, say), the one the
+// last signals were drawn from is let go: it would keep a whole library resident beside the new.
+TEST(DiscoveryController, SignalsDrawnFromAReplacedSnapshotDoNotKeepIt) {
+    Verified h({{"1", {}}}, {}, DiscoveryHarness::pinning({"1"}), false);
+    Track::Parts song;
+    song.id = ResourceID{"s", ResourceKind::song, ResourceOrigin::library};
+    auto before = DiscoveryHarness::pinning({"1"});
+    before.library = std::vector{Track(song)};
+    auto drawnFrom = std::make_shared<const UserSnapshot>(std::move(before));
+    const std::weak_ptr<const UserSnapshot> watched = drawnFrom;
+    h.controller.updateSnapshot(std::move(drawnFrom), false);
+    ASSERT_TRUE(h.controller.learningSignals().empty());
+
+    auto imported = *watched.lock();
+    song.title = "Imported";
+    imported.library = std::vector{Track(song)};
+    h.controller.updateSnapshot(std::make_shared<const UserSnapshot>(std::move(imported)), false);
+    EXPECT_TRUE(watched.expired());
+}
+
 TEST(DiscoveryController, TurningImportingOffStopsTheRunAndIsReady) {
     DiscoveryHarness h;
     h.gateway.holds = true;

@@ -26,6 +26,11 @@ void UserCloudJournal::appendRecordJsonText(std::string& text, const UserCloudRe
     json::write(writer, record);
 }
 
+void UserCloudJournal::appendRecordJsonTextAfresh(std::string& text, const UserCloudRecord& record) {
+    json::TextWriter writer(text);
+    json::Coding<UserCloudRecord>::encodeAfresh(writer, record);
+}
+
 std::string UserCloudJournal::jsonText() const { return json::encodeText(*this); }
 
 }  // namespace lorvane

@@ -75,16 +75,29 @@ UserCloudRecord Coding<UserCloudRecord>::decode(const Json& value) {
             required<std::int64_t>(value, "position"), optional<UserCloudValue>(value, "value")};
 }
 
-void Coding<UserCloudRecord>::encode(Writer& out, const UserCloudRecord& value) {
+namespace {
+
+void encodeRecord(Writer& out, const UserCloudRecord& value, bool keptValueText) {
     ObjectScope object(out);
     put(out, "identity", value.identity);
     put(out, "revision", value.revision);
     put(out, "position", value.position);
-    if (value.value) {
-        // The text each value keeps of itself: a journal is written whole on every save.
-        out.key("value");
+    if (!value.value) return;
+    out.key("value");
+    if (keptValueText) {
         out.text(value.value->jsonText());
+    } else {
+        write(out, *value.value);
     }
 }
+
+}  // namespace
+
+void Coding<UserCloudRecord>::encode(Writer& out, const UserCloudRecord& value) {
+    // The text each value keeps of itself: the cloud folder's replica is written whole on every pass.
+    encodeRecord(out, value, true);
+}
+
+void Coding<UserCloudRecord>::encodeAfresh(Writer& out, const UserCloudRecord& value) { encodeRecord(out, value, false); }
 
 }  // namespace lorvane::json

@@ -71,4 +71,6 @@ std::int64_t Database::totalChanges() const { return sqlite3_total_changes64(dat
 
 bool Database::isInTransaction() const { return sqlite3_get_autocommit(database_) == 0; }
 
+void Database::releaseCachedPages() { sqlite3_db_release_memory(database_); }
+
 }  // namespace lorvane::platform::sqlite

@@ -190,7 +190,16 @@ TEST(UserCloudJournalJson, NewJournalHasAnEmptyVersion2ReplicaAndNoAccount) {
             record(UserCloudIdentity::playlist(uuid(1)), 2, deviceA, -4, std::nullopt),
             record(UserCloudIdentity::pin(oddPin.resource.id), 5, deviceA, 1, UserCloudValue{oddPin}),
             record(UserCloudIdentity::history(session(4, 0).id), 9, deviceA, 0, UserCloudValue{session(4, 12.125)})});
-    // The text the store writes is the coder's own.
+    // The text the store writes is the coder's own, and a record written afresh (as the store
+    // reads a stored text back) is the same text.
+    for (const UserCloudRecord& record : journal.replica.records()) {
+        std::string kept;
+        std::string afresh;
+        UserCloudJournal::appendRecordJsonText(kept, record);
+        UserCloudJournal::appendRecordJsonTextAfresh(afresh, record);
+        EXPECT_EQ(afresh, kept);
+        EXPECT_EQ(afresh, json::encodeText(record));
+    }
     EXPECT_EQ(journal.jsonText(), json::encodeText(journal));
     EXPECT_EQ(json::decodeText<UserCloudJournal>(journal.jsonText()), journal);
     EXPECT_EQ(json::decodeText<UserCloudJournal>(

@@ -28,6 +28,9 @@ struct LibraryArtistCredits {
     // The stored list of the track's id, else the track's own credits (possibly absent or empty).
     std::optional<std::vector<MusicResource>> artists(const Track& track) const;
 
+    // Whether these credits read the very items of `library` (and so keep them).
+    bool readsFrom(const SharedList<Track>& library) const { return library_.sharesItemsWith(library); }
+
     // Equal when the same tracks lack credits and every id has the same stored credits.
     friend bool operator==(const LibraryArtistCredits& left, const LibraryArtistCredits& right);
 

@@ -54,6 +54,8 @@ struct UserCloudJournal {
     std::string jsonText() const;
     // One record's JSON text as jsonText writes it inside the records array.
     static void appendRecordJsonText(std::string& text, const UserCloudRecord& record);
+    // The same text, leaving the value's own text unmade (Coding<UserCloudRecord>::encodeAfresh).
+    static void appendRecordJsonTextAfresh(std::string& text, const UserCloudRecord& record);
 
     bool operator==(const UserCloudJournal&) const = default;
 

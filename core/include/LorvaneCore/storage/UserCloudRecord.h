@@ -53,4 +53,7 @@ template <>
 struct lorvane::json::Coding<lorvane::UserCloudRecord> {
     static UserCloudRecord decode(const Json& value);
     static void encode(Writer& out, const UserCloudRecord& value);
+    // The same text with the value encoded here and its text not kept: for a look over every
+    // record once, which would otherwise leave a second copy of the whole journal in its values.
+    static void encodeAfresh(Writer& out, const UserCloudRecord& value);
 };

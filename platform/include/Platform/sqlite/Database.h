@@ -35,6 +35,10 @@ public:
     std::int64_t totalChanges() const;
     bool isInTransaction() const;
 
+    // Hands the pages this connection caches and does not use right now back to the heap: after a
+    // read of a whole table, which would otherwise keep up to the cache's size resident.
+    void releaseCachedPages();
+
     sqlite3* handle() const { return database_; }
 
 private:
