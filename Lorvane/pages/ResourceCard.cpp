@@ -23,7 +23,11 @@ namespace lorvane {
 
 ResourceCard::ResourceCard(MusicResource resource, ResourceCardActions& actions, ArtworkLoader* artwork,
                            QWidget* parent)
-    : QWidget(parent), resource_(std::move(resource)), actions_(actions), artwork_(artwork) {
+    : QWidget(parent),
+      resource_(std::move(resource)),
+      actions_(actions),
+      artwork_(artwork),
+      layout_(ResourceCardLayout::of(*this)) {
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
     setMouseTracking(true);
@@ -35,13 +39,33 @@ ResourceCard::ResourceCard(MusicResource resource, ResourceCardActions& actions,
     setToolTip(QString::fromStdString(resource_.title).toHtmlEscaped());
 }
 
-QSize ResourceCard::sizeHint() const { return {ResourceCardLayout::cardWidth, ResourceCardLayout::cardHeight(resource_)}; }
+QSize ResourceCard::sizeHint() const { return {layout_.cardWidth(), layout_.cardHeight(resource_)}; }
+
+void ResourceCard::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::FontChange) return;
+    const ResourceCardLayout layout = ResourceCardLayout::of(*this);
+    if (layout == layout_) return;
+    // The text grew or shrank: the card, its artwork and its caption follow it.
+    layout_ = layout;
+    caption_.reset();
+    setFixedSize(sizeHint());
+    if (asked_) {
+        asked_ = false;
+        if (isVisible()) askForArtwork();
+    }
+    update();
+}
 
 void ResourceCard::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    askForArtwork();
+}
+
+void ResourceCard::askForArtwork() {
     if (asked_ || !artwork_) return;
     asked_ = true;
-    artwork_->load(resource_.artworkURL, ArtworkGeometry::pixelSize(ResourceCardLayout::cardWidth, devicePixelRatioF()),
+    artwork_->load(resource_.artworkURL, ArtworkGeometry::pixelSize(layout_.cardWidth(), devicePixelRatioF()),
                    [self = QPointer<ResourceCard>(this)](std::optional<QImage> image) {
                        if (!self) return;
                        self->picture_ = std::move(image);
@@ -51,11 +75,10 @@ void ResourceCard::showEvent(QShowEvent* event) {
 
 void ResourceCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    ResourceCardPainter::paint(painter, tamsel::PaintCache::of(this),
-                               QRect(0, 0, ResourceCardLayout::cardWidth, height()), resource_, caption(),
+    ResourceCardPainter::paint(painter, tamsel::PaintCache::of(this), layout_, cardRect(), resource_, caption(),
                                picture_ ? &*picture_ : nullptr, hovered_);
     if (hasFocus()) {
-        ResourceCardPainter::paintFocus(painter, QRect(0, 0, ResourceCardLayout::cardWidth, height()),
+        ResourceCardPainter::paintFocus(painter, cardRect(),
                                         SessionTheme::paletteOf(this).color(),
                                         resource_.id.kind == ResourceKind::artist);
     }
@@ -130,13 +153,12 @@ void ResourceCard::leaveEvent(QEvent* event) {
 }
 
 void ResourceCard::mouseMoveEvent(QMouseEvent* event) {
-    setToolTip(ResourceCardPainter::toolTipAt(QRect(0, 0, ResourceCardLayout::cardWidth, height()), resource_, caption(),
-                                              event->position().toPoint()));
+    setToolTip(ResourceCardPainter::toolTipAt(layout_, cardRect(), resource_, caption(), event->position().toPoint()));
     QWidget::mouseMoveEvent(event);
 }
 
 const ResourceCardCaption& ResourceCard::caption() {
-    if (!caption_) caption_ = ResourceCardCaption::of(resource_, locale(), ResourceCardLayout::cardWidth);
+    if (!caption_) caption_ = ResourceCardCaption::of(resource_, locale(), layout_);
     return *caption_;
 }
 

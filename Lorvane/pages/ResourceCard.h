@@ -11,6 +11,7 @@
 
 #include "Lorvane/pages/ResourceCardActions.h"
 #include "Lorvane/pages/ResourceCardCaption.h"
+#include "Lorvane/pages/ResourceCardLayout.h"
 #include "Lorvane/tracks/ArtworkLoader.h"
 
 namespace lorvane {
@@ -23,6 +24,8 @@ public:
 
     const MusicResource& resource() const { return resource_; }
     bool isHovered() const { return hovered_; }
+    // The card's geometry at its font's type size.
+    const ResourceCardLayout& layout() const { return layout_; }
     QSize sizeHint() const override;
 
 protected:
@@ -37,15 +40,19 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // The card `step` places along in its row; none at either end.
     ResourceCard* neighbour(int step) const;
+    void askForArtwork();
     const ResourceCardCaption& caption();
+    QRect cardRect() const { return {0, 0, layout_.cardWidth(), height()}; }
 
     MusicResource resource_{};
     ResourceCardActions& actions_;
     ArtworkLoader* artwork_{};
+    ResourceCardLayout layout_{};
     std::optional<QImage> picture_{};
     std::optional<ResourceCardCaption> caption_{};
     bool asked_ = false;

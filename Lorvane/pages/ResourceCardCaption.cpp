@@ -37,7 +37,9 @@ QStringList wrapped(const QString& text, const QFont& font, int width, int count
 
 }  // namespace
 
-ResourceCardCaption ResourceCardCaption::of(const MusicResource& resource, const QLocale& locale, int width) {
+ResourceCardCaption ResourceCardCaption::of(const MusicResource& resource, const QLocale& locale,
+                                            const ResourceCardLayout& layout) {
+    const int width = layout.cardWidth();
     ResourceCardCaption caption;
     caption.title_ = resource.title;
     caption.subtitle_ = resource.subtitle;
@@ -56,15 +58,15 @@ ResourceCardCaption ResourceCardCaption::of(const MusicResource& resource, const
             top += metrics.lineSpacing();
         }
         caption.height_ = top;
-        top += ResourceCardLayout::lineGap;
+        top += layout.lineGap();
     };
     const QColor bright = SessionColors::opaque(SessionColors::brightText);
     const QColor grey = SessionColors::opaque(SessionColors::mutedText);
-    add(QString::fromStdString(resource.title), ResourceCardLayout::titleFont(), bright, 2);
-    add(QString::fromStdString(resource.subtitle), ResourceCardLayout::subtitleFont(), grey, 2);
+    add(QString::fromStdString(resource.title), layout.titleFont(), bright, 2);
+    add(QString::fromStdString(resource.subtitle), layout.subtitleFont(), grey, 2);
     if (resource.id.kind == ResourceKind::album && resource.releaseDate) {
         const int lineTop = top;
-        add(DetailHeaderState::releaseDateText(*resource.releaseDate, locale), ResourceCardLayout::dateFont(), grey, 1);
+        add(DetailHeaderState::releaseDateText(*resource.releaseDate, locale), layout.dateFont(), grey, 1);
         caption.releaseLine_ = QRect(0, lineTop, width, caption.height_ - lineTop);
     }
     return caption;

@@ -12,14 +12,16 @@
 #include <optional>
 #include <vector>
 
+#include "Lorvane/pages/ResourceCardLayout.h"
 #include "LorvaneCore/model/MusicResource.h"
 
 namespace lorvane {
 
 class ResourceCardCaption {
 public:
-    // The caption of `resource` on a card `width` wide.
-    static ResourceCardCaption of(const MusicResource& resource, const QLocale& locale, int width);
+    // The caption of `resource` on a card of `layout`, in its fonts and at its width.
+    static ResourceCardCaption of(const MusicResource& resource, const QLocale& locale,
+                                  const ResourceCardLayout& layout);
 
     // Draws the caption with its top at `origin`.
     void paint(QPainter& painter, QPoint origin) const;

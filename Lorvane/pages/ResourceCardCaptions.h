@@ -17,15 +17,15 @@ public:
     // Bounded by what a few screens of cards need; scrolling far lays the new ones out afresh.
     static constexpr std::size_t limit = 256;
 
-    // The caption of `resource` on a card `width` wide, laid out again where the kept one no longer
-    // describes it (a renamed album, another locale or width).
-    const ResourceCardCaption& of(const MusicResource& resource, const QLocale& locale, int width);
+    // The caption of `resource` on a card of `layout`, laid out again where the kept one no longer
+    // describes it (a renamed album, another locale or text size).
+    const ResourceCardCaption& of(const MusicResource& resource, const QLocale& locale, const ResourceCardLayout& layout);
     std::size_t size() const { return captions_.size(); }
 
 private:
     std::unordered_map<ResourceID, ResourceCardCaption> captions_;
     QLocale locale_{};
-    int width_ = 0;
+    ResourceCardLayout layout_{};
 };
 
 }  // namespace lorvane

@@ -11,14 +11,14 @@ namespace lorvane {
 namespace {
 
 // The caption stands under the square artwork, as wide as the card.
-QPoint captionOrigin(const QRect& card) {
-    return {card.left(), card.top() + card.width() + ResourceCardLayout::captionGap};
+QPoint captionOrigin(const ResourceCardLayout& layout, const QRect& card) {
+    return {card.left(), card.top() + card.width() + layout.captionGap()};
 }
 
 }  // namespace
 
-void ResourceCardPainter::paint(QPainter& painter, tamsel::PaintCache* symbols, const QRect& card,
-                                const MusicResource& resource, const ResourceCardCaption& caption,
+void ResourceCardPainter::paint(QPainter& painter, tamsel::PaintCache* symbols, const ResourceCardLayout& layout,
+                                const QRect& card, const MusicResource& resource, const ResourceCardCaption& caption,
                                 const QImage* picture, bool hovered, const QImage* caseImage) {
     const int size = card.width();
     const QRectF art(card.left(), card.top(), size, size);
@@ -29,20 +29,24 @@ void ResourceCardPainter::paint(QPainter& painter, tamsel::PaintCache* symbols, 
     if (hovered) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF disc(art.right() - 8 - 27, art.bottom() - 8 - 27, 27, 27);
+        const int side = layout.badgeSide();
+        const int inset = layout.badgeInset();
+        const int margin = layout.badgeArrowMargin();
+        const QRectF disc(art.right() - inset - side, art.bottom() - inset - side, side, side);
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0, 0, 0, qRound(0.48 * 255)));
         painter.drawEllipse(disc);
-        tamsel::SymbolPainter::paint(painter, disc.adjusted(7, 7, -7, -7), QStringLiteral("arrow.up.right"),
+        tamsel::SymbolPainter::paint(painter, disc.adjusted(margin, margin, -margin, -margin), QStringLiteral("arrow.up.right"),
                                      QColor(SessionColors::brightText), symbols);
         painter.restore();
     }
-    caption.paint(painter, captionOrigin(card));
+    caption.paint(painter, captionOrigin(layout, card));
 }
 
-QString ResourceCardPainter::toolTipAt(const QRect& card, const MusicResource& resource,
-                                       const ResourceCardCaption& caption, QPoint point) {
-    return caption.toolTipAt(point - captionOrigin(card))
+QString ResourceCardPainter::toolTipAt(const ResourceCardLayout& layout, const QRect& card,
+                                       const MusicResource& resource, const ResourceCardCaption& caption,
+                                       QPoint point) {
+    return caption.toolTipAt(point - captionOrigin(layout, card))
         .value_or(QString::fromStdString(resource.title).toHtmlEscaped());
 }
 

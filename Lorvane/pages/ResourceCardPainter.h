@@ -8,6 +8,7 @@
 #include <QRect>
 
 #include "Lorvane/pages/ResourceCardCaption.h"
+#include "Lorvane/pages/ResourceCardLayout.h"
 #include "LorvaneCore/model/MusicResource.h"
 
 namespace tamsel {
@@ -17,13 +18,14 @@ class PaintCache;
 namespace lorvane {
 
 struct ResourceCardPainter {
-    // `caseImage`, when given, is the album case drawn ahead at the card's width.
-    static void paint(QPainter& painter, tamsel::PaintCache* symbols, const QRect& card, const MusicResource& resource,
-                      const ResourceCardCaption& caption, const QImage* picture, bool hovered,
-                      const QImage* caseImage = nullptr);
+    // `card` is as wide as the layout's cards; `caseImage`, when given, is the album case drawn
+    // ahead at that width.
+    static void paint(QPainter& painter, tamsel::PaintCache* symbols, const ResourceCardLayout& layout,
+                      const QRect& card, const MusicResource& resource, const ResourceCardCaption& caption,
+                      const QImage* picture, bool hovered, const QImage* caseImage = nullptr);
     // The tool tip at `point` on the card: the release line's note over that line, else the title.
-    static QString toolTipAt(const QRect& card, const MusicResource& resource, const ResourceCardCaption& caption,
-                             QPoint point);
+    static QString toolTipAt(const ResourceCardLayout& layout, const QRect& card, const MusicResource& resource,
+                             const ResourceCardCaption& caption, QPoint point);
     // The keyboard's mark on the current card: a ring in the accent colour around its artwork.
     static void paintFocus(QPainter& painter, const QRect& card, const QColor& accent, bool circular);
 };

@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cmath>
 
 #include "Lorvane/pages/ResourceCardLayout.h"
 #include "Lorvane/pages/ResourceCardPainter.h"
@@ -41,7 +42,8 @@ ResourceGridView::ResourceGridView(Parts parts, QWidget* parent)
                      default: return {};
                  }
              }),
-      cardHeight_(ResourceCardLayout::cardWidth + ResourceCardLayout::captionGap + ResourceCardLayout::minimumCaption) {
+      layout_(ResourceCardLayout::of(*this)),
+      cardHeight_(layout_.cardWidth() + layout_.captionGap() + layout_.minimumCaption()) {
     if (parts.captions != nullptr) captions_ = parts.captions;
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -71,9 +73,22 @@ ResourceGridView::ResourceGridView(Parts parts, QWidget* parent)
 }
 
 void ResourceGridView::measureCards() {
-    cardHeight_ = ResourceCardLayout::cardHeight(readableCount(), [this](int row) -> const MusicResource& {
+    cardHeight_ = layout_.cardHeight(readableCount(), [this](int row) -> const MusicResource& {
         return source_.resource(row);
     });
+}
+
+void ResourceGridView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::FontChange) return;
+    const ResourceCardLayout layout = ResourceCardLayout::of(*this);
+    if (layout == layout_) return;
+    layout_ = layout;
+    pictures_.clear();
+    caseImage_ = {};
+    measureCards();
+    updateGeometry();
+    update();
 }
 
 void ResourceGridView::refresh() {
@@ -89,16 +104,14 @@ void ResourceGridView::setWindowed(bool windowed) {
     updateGeometry();
 }
 
-int ResourceGridView::contentHeight(int width) {
-    return ResourceCardLayout::contentHeight(model_.rowCount(), width, cardHeight_);
-}
+int ResourceGridView::contentHeight(int width) { return layout_.contentHeight(model_.rowCount(), width, cardHeight_); }
 
 int ResourceGridView::heightForWidth(int width) const {
-    return ResourceCardLayout::contentHeight(model_.rowCount(), width, cardHeight_);
+    return layout_.contentHeight(model_.rowCount(), width, cardHeight_);
 }
 
 QSize ResourceGridView::sizeHint() const {
-    const int width = ResourceCardLayout::cardWidth * 4 + ResourceCardLayout::gap * 3;
+    const int width = layout_.cardWidth() * 4 + layout_.gap() * 3;
     return {width, heightForWidth(width)};
 }
 
@@ -117,15 +130,15 @@ int ResourceGridView::readableCount() const {
 }
 
 QRect ResourceGridView::cardRect(int index) const {
-    return ResourceCardLayout::cardRect(index, width(), cardHeight_).translated(0, -offset_);
+    return layout_.cardRect(index, width(), cardHeight_).translated(0, -offset_);
 }
 
 int ResourceGridView::indexAt(const QPoint& point) const {
-    const int perRow = ResourceCardLayout::columns(width());
+    const int perRow = layout_.columns(width());
     const int y = point.y() + offset_;
     if (point.x() < 0 || y < 0) return -1;
-    const int column = point.x() / (ResourceCardLayout::cardWidth + ResourceCardLayout::gap);
-    const int row = y / (cardHeight_ + ResourceCardLayout::gap);
+    const int column = point.x() / (layout_.cardWidth() + layout_.gap());
+    const int row = y / (cardHeight_ + layout_.gap());
     if (column >= perRow) return -1;
     const int index = row * perRow + column;
     if (index >= readableCount()) return -1;
@@ -134,22 +147,35 @@ int ResourceGridView::indexAt(const QPoint& point) const {
 }
 
 const QImage* ResourceGridView::artworkFor(const MusicResource& resource) {
-    return pictures_.picture(resource.artworkURL, ResourceCardLayout::cardWidth);
+    return pictures_.picture(resource.artworkURL, layout_.cardWidth());
+}
+
+// The case the owner drew ahead serves while it is at the cards' size and the screen's ratio; else
+// the grid draws its own once.
+const QImage* ResourceGridView::caseImage() {
+    const double ratio = devicePixelRatioF();
+    const auto fits = [this, ratio](const QImage& image) {
+        return !image.isNull() && image.devicePixelRatio() == ratio &&
+               image.width() == int(std::lround(layout_.cardWidth() * ratio));
+    };
+    if (sharedCase_ != nullptr && fits(*sharedCase_)) return sharedCase_;
+    if (!fits(caseImage_)) caseImage_ = AlbumCaseOverlay::rendered(layout_.cardWidth(), ratio);
+    return &caseImage_;
 }
 
 // A card renamed in place, with no new list, can need more lines than the rows were measured
 // for: the rows grow before they are drawn, so no caption runs into the row below.
 void ResourceGridView::growForShownCaptions(const QRect& area) {
     const int count = readableCount();
-    const int perRow = ResourceCardLayout::columns(width());
-    const int step = cardHeight_ + ResourceCardLayout::gap;
+    const int perRow = layout_.columns(width());
+    const int step = cardHeight_ + layout_.gap();
     const int first = std::max(0, (area.top() + offset_) / step) * perRow;
     const int last = std::min(count, ((area.bottom() + offset_) / step + 1) * perRow);
     const QLocale locale = this->locale();
     int needed = cardHeight_;
     for (int index = first; index < last; ++index) {
-        const int caption = captions_->of(source_.resource(index), locale, ResourceCardLayout::cardWidth).height();
-        needed = std::max(needed, ResourceCardLayout::cardWidth + ResourceCardLayout::captionGap + caption);
+        const int caption = captions_->of(source_.resource(index), locale, layout_).height();
+        needed = std::max(needed, layout_.cardWidth() + layout_.captionGap() + caption);
     }
     if (needed == cardHeight_) return;
     cardHeight_ = needed;
@@ -161,17 +187,11 @@ void ResourceGridView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setClipRect(event->rect());
     const int count = readableCount();
-    const int perRow = ResourceCardLayout::columns(width());
-    const int firstRow = std::max(0, (event->rect().top() + offset_) / (cardHeight_ + ResourceCardLayout::gap));
-    const int lastRow = (event->rect().bottom() + offset_) / (cardHeight_ + ResourceCardLayout::gap);
+    const int perRow = layout_.columns(width());
+    const int firstRow = std::max(0, (event->rect().top() + offset_) / (cardHeight_ + layout_.gap()));
+    const int lastRow = (event->rect().bottom() + offset_) / (cardHeight_ + layout_.gap());
     lastPainted_ = 0;
-    const QImage* caseImage = sharedCase_;
-    if (caseImage == nullptr || caseImage->isNull() || caseImage->devicePixelRatio() != devicePixelRatioF()) {
-        if (caseImage_.isNull() || caseImage_.devicePixelRatio() != devicePixelRatioF()) {
-            caseImage_ = AlbumCaseOverlay::rendered(ResourceCardLayout::cardWidth, devicePixelRatioF());
-        }
-        caseImage = &caseImage_;
-    }
+    const QImage* caseImage = this->caseImage();
     tamsel::PaintCache* const symbols = tamsel::PaintCache::of(this);
     const QLocale locale = this->locale();
     for (int row = firstRow; row <= lastRow; ++row) {
@@ -179,8 +199,8 @@ void ResourceGridView::paintEvent(QPaintEvent* event) {
             const int index = row * perRow + column;
             if (index >= count) break;
             const MusicResource& resource = source_.resource(index);
-            ResourceCardPainter::paint(painter, symbols, cardRect(index), resource,
-                                       captions_->of(resource, locale, ResourceCardLayout::cardWidth),
+            ResourceCardPainter::paint(painter, symbols, layout_, cardRect(index), resource,
+                                       captions_->of(resource, locale, layout_),
                                        artworkFor(resource), index == hovered_, caseImage);
             if (index == current_ && hasFocus()) {
                 ResourceCardPainter::paintFocus(painter, cardRect(index), SessionTheme::paletteOf(this).color(),
@@ -209,8 +229,8 @@ void ResourceGridView::mouseMoveEvent(QMouseEvent* event) {
     setHovered(indexAt(point));
     if (hovered_ >= 0) {
         const MusicResource& resource = source_.resource(hovered_);
-        setToolTip(ResourceCardPainter::toolTipAt(
-            cardRect(hovered_), resource, captions_->of(resource, locale(), ResourceCardLayout::cardWidth), point));
+        setToolTip(ResourceCardPainter::toolTipAt(layout_, cardRect(hovered_), resource,
+                                                  captions_->of(resource, locale(), layout_), point));
     }
 }
 
@@ -298,7 +318,7 @@ void ResourceGridView::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
-    const int perRow = ResourceCardLayout::columns(width());
+    const int perRow = layout_.columns(width());
     const int from = std::max(current_, 0);
     int to = -1;
     switch (event->key()) {
@@ -336,8 +356,8 @@ std::vector<int> ResourceGridView::itemsInView() const {
     const QRect visible = visibleRegion().boundingRect();
     const int count = readableCount();
     if (visible.isEmpty() || count == 0) return shown;
-    const int step = cardHeight_ + ResourceCardLayout::gap;
-    const int perRow = ResourceCardLayout::columns(width());
+    const int step = cardHeight_ + layout_.gap();
+    const int perRow = layout_.columns(width());
     const int firstRow = std::max(0, (visible.top() + offset_) / step);
     const int lastRow = (visible.bottom() + offset_) / step;
     for (int index = firstRow * perRow; index < std::min(count, (lastRow + 1) * perRow); ++index) {

@@ -16,6 +16,7 @@
 #include "Lorvane/pages/ScrollBody.h"
 #include "Lorvane/tracks/ArtworkLoader.h"
 #include "Lorvane/pages/ResourceCardCaptions.h"
+#include "Lorvane/pages/ResourceCardLayout.h"
 #include "Lorvane/tracks/PaintedArtwork.h"
 #include "Lorvane/views/CoalescedRefresh.h"
 #include "Lorvane/views/PaintedItems.h"
@@ -52,6 +53,8 @@ public:
     int currentIndex() const { return current_; }
     void setCurrentIndex(int index);
     int lastPaintedCards() const { return lastPainted_; }
+    // The cards' geometry at the grid's type size.
+    const ResourceCardLayout& layout() const { return layout_; }
 
     // ScrollBody
     QWidget& bodyWidget() override { return *this; }
@@ -79,11 +82,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void measureCards();
     void growForShownCaptions(const QRect& area);
     const QImage* artworkFor(const MusicResource& resource);
+    const QImage* caseImage();
     int readableCount() const;
     void setHovered(int index);
     void showMenu(int index, const QPoint& globalPosition);
@@ -102,7 +107,8 @@ private:
     int current_ = -1;
     int lastPainted_ = 0;
     PaintedArtwork pictures_{artwork_, *this, 256};
-    // Measured once: the text styles' fonts do not change while the grid stands.
+    ResourceCardLayout layout_;
+    // Measured again only when the list or the type size changes.
     // Every row is as tall as the tallest card: the rows stay a function of the width alone.
     int cardHeight_;
     ResourceCardCaptions ownCaptions_{};

@@ -10,9 +10,44 @@
 
 namespace lorvane {
 
+namespace {
+
+// The row is as tall as its tallest card, so a shelf of short captions leaves no empty band
+// under its cards.
+void fitHeight(QScrollArea& area, int scrollBarSpace) {
+    QWidget* strip = area.widget();
+    if (strip == nullptr) return;
+    const ResourceCardLayout layout = ResourceCardLayout::of(area);
+    std::vector<MusicResource> resources;
+    for (QObject* child : strip->children()) {
+        if (auto* card = qobject_cast<ResourceCard*>(child)) resources.push_back(card->resource());
+    }
+    if (strip->layout() != nullptr) strip->layout()->setSpacing(layout.gap());
+    strip->adjustSize();
+    area.setFixedHeight(layout.cardHeight(resources) + scrollBarSpace);
+}
+
+// The sideways row: its cards and its height follow the type size.
+class ShelfRow final : public QScrollArea {
+public:
+    ShelfRow(bool showsScrollBar, QWidget* parent) : QScrollArea(parent), scrollBarSpace_(showsScrollBar ? 14 : 0) {}
+    void fit() { fitHeight(*this, scrollBarSpace_); }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QScrollArea::changeEvent(event);
+        if (event->type() == QEvent::FontChange) fit();
+    }
+
+private:
+    int scrollBarSpace_;
+};
+
+}  // namespace
+
 QWidget* ResourceShelf::row(const std::vector<MusicResource>& resources, ResourceCardActions& actions,
                             ArtworkLoader* artwork, bool showsScrollBar, QWidget* parent) {
-    auto* area = new QScrollArea(parent);
+    auto* area = new ShelfRow(showsScrollBar, parent);
     area->setFrameShape(QFrame::NoFrame);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setHorizontalScrollBarPolicy(showsScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
@@ -24,26 +59,18 @@ QWidget* ResourceShelf::row(const std::vector<MusicResource>& resources, Resourc
     strip->setAutoFillBackground(false);
     auto* layout = new QHBoxLayout(strip);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(ResourceCardLayout::gap);
     for (const MusicResource& resource : resources) layout->addWidget(new ResourceCard(resource, actions, artwork, strip));
     strip->adjustSize();
     area->setWidget(strip);
     // The scroll area fills what it is given; the row stands on the page's own background.
     strip->setAutoFillBackground(false);
-    area->setProperty(scrollBarSpace, showsScrollBar ? 14 : 0);
-    fitHeight(*area, resources);
+    area->fit();
     return area;
-}
-
-// The row is as tall as its tallest card, so a shelf of short captions leaves no empty band
-// under its cards.
-void ResourceShelf::fitHeight(QScrollArea& area, const std::vector<MusicResource>& resources) {
-    area.setFixedHeight(ResourceCardLayout::cardHeight(resources) + area.property(scrollBarSpace).toInt());
 }
 
 void ResourceShelf::extend(QWidget* row, const std::vector<MusicResource>& resources, ResourceCardActions& actions,
                            ArtworkLoader* artwork) {
-    auto* area = qobject_cast<QScrollArea*>(row);
+    auto* area = dynamic_cast<ShelfRow*>(row);
     QWidget* strip = area ? area->widget() : nullptr;
     if (!strip) return;
     auto* layout = static_cast<QHBoxLayout*>(strip->layout());
@@ -52,8 +79,7 @@ void ResourceShelf::extend(QWidget* row, const std::vector<MusicResource>& resou
         layout->addWidget(card);
         card->show();
     }
-    strip->adjustSize();
-    fitHeight(*area, resources);
+    area->fit();
 }
 
 SessionContentSection* ResourceShelf::make(const QString& title, const std::vector<MusicResource>& resources,
@@ -64,10 +90,8 @@ SessionContentSection* ResourceShelf::make(const QString& title, const std::vect
         const QLocale locale = parent ? parent->locale() : QLocale();
         detail = format(tr("%lld loaded results"), {locale.toString(qlonglong(*loadedCount))});
     }
-    auto* section = new SessionContentSection(title, detail, SessionContentMetrics::ContentKind::cards, {},
-                                              row(resources, actions, artwork, false), parent);
-    section->header()->titleLabel()->setWordWrap(false);
-    return section;
+    return new SessionContentSection(title, detail, SessionContentMetrics::ContentKind::cards, {},
+                                     row(resources, actions, artwork, false), parent);
 }
 
 }  // namespace lorvane

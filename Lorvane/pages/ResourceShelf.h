@@ -24,10 +24,6 @@ struct ResourceShelf {
     static SessionContentSection* make(const QString& title, const std::vector<MusicResource>& resources,
                                        std::optional<std::int64_t> loadedCount, ResourceCardActions& actions,
                                        ArtworkLoader* artwork, QWidget* parent = nullptr);
-
-private:
-    static constexpr const char* scrollBarSpace = "lorvaneScrollBarSpace";
-    static void fitHeight(QScrollArea& area, const std::vector<MusicResource>& resources);
 };
 
 }  // namespace lorvane

@@ -629,8 +629,10 @@ void BrowseContent::placeBody() {
         if (!resourceSource_) {
             resourceSource_ = std::make_unique<BrowseResourceSource>(parts_.page.navigation.list(), page);
         }
-        if (caseImage_.isNull() || caseImage_.devicePixelRatio() != devicePixelRatioF()) {
-            caseImage_ = AlbumCaseOverlay::rendered(ResourceCardLayout::cardWidth, devicePixelRatioF());
+        const int cardWidth = ResourceCardLayout::of(*this).cardWidth();
+        if (caseImage_.isNull() || caseImage_.devicePixelRatio() != devicePixelRatioF() ||
+            caseImage_.deviceIndependentSize().width() != cardWidth) {
+            caseImage_ = AlbumCaseOverlay::rendered(cardWidth, devicePixelRatioF());
         }
         grid_ = new ResourceGridView(ResourceGridView::Parts{.source = *resourceSource_,
                                                              .actions = cards_,

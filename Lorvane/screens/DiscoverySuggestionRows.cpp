@@ -132,6 +132,42 @@ QWidget* playlistEntry(DiscoveryParts& parts, ArtworkLoader* artwork, const Disc
     return entry;
 }
 
+// The album row at the card width of its type size: each item as wide as its card, the row as tall
+// as its tallest item there (a wrapped connection label is taller than its hint says). It fits
+// again when the text size changes.
+class AlbumRowFit final : public QObject {
+public:
+    AlbumRowFit(QWidget* box, QWidget* strip, QScrollArea* area) : QObject(box), box_(box), strip_(strip), area_(area) {
+        box->installEventFilter(this);
+        fit();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == box_ && event->type() == QEvent::FontChange) fit();
+        return false;
+    }
+
+private:
+    void fit() {
+        const ResourceCardLayout layout = ResourceCardLayout::of(*box_);
+        const int width = layout.cardWidth();
+        if (strip_->layout() != nullptr) strip_->layout()->setSpacing(layout.gap());
+        int height = 0;
+        for (QWidget* item : strip_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            item->setFixedWidth(width);
+            const int itemHeight = item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
+            height = std::max(height, itemHeight);
+        }
+        strip_->setFixedHeight(std::max(height, strip_->sizeHint().height()));
+        strip_->adjustSize();
+        area_->setFixedHeight(strip_->height());
+    }
+
+    QWidget* box_;
+    QWidget* strip_;
+    QScrollArea* area_;
+};
+
 }  // namespace
 
 bool DiscoverySuggestionRows::saveDirection(DiscoveryParts& parts, const DiscoverySuggestion& suggestion, bool more) {
@@ -165,12 +201,10 @@ QWidget* DiscoverySuggestionRows::albums(DiscoveryParts& parts, ResourceCardActi
     auto* strip = new QWidget;
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(16);
     for (const DiscoverySuggestion& suggestion : suggestions) {
         const MusicResource* resource = resourceOf(parts.discoveries, suggestion);
         if (!resource) continue;
         auto* item = new QWidget(strip);
-        item->setFixedWidth(ResourceCardLayout::cardWidth);
         QVBoxLayout* itemColumn = PageColumn::on(item, 8);
         auto* card = new ResourceCard(*resource, cards, artwork, item);
         new SuggestionMenuFilter(parts, suggestion, *resource, *card);
@@ -184,18 +218,8 @@ QWidget* DiscoverySuggestionRows::albums(DiscoveryParts& parts, ResourceCardActi
         row->addWidget(item, 0, Qt::AlignTop);
     }
     row->addStretch(1);
-    // A wrapped connection label is taller than its hint says: the row is as tall as its
-    // tallest item at the card's width.
-    int height = 0;
-    for (QWidget* item : strip->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        const int itemHeight = item->hasHeightForWidth() ? item->heightForWidth(ResourceCardLayout::cardWidth)
-                                                         : item->sizeHint().height();
-        height = std::max(height, itemHeight);
-    }
-    strip->setFixedHeight(std::max(height, strip->sizeHint().height()));
-    strip->adjustSize();
     QScrollArea* area = PageColumn::sideways(strip, box);
-    area->setFixedHeight(strip->height());
+    new AlbumRowFit(box, strip, area);
     area->setAccessibleName(discoveryString(DiscoveryTextKey::albumsForYou));
     layout->addWidget(area);
     return box;

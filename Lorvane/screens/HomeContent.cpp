@@ -342,10 +342,8 @@ QWidget* HomeContent::recent() {
     if (!recent.empty()) layout->addWidget(ResourceShelf::row(recent, parts_.cards, parts_.artwork, true, content));
     std::function<void()> all;
     if (state_.recentShowAll) all = [this] { showAll(BrowseCollection::recent); };
-    auto* section = new SessionContentSection(tr("Recently played on Apple Music"), std::nullopt,
-                                              SessionContentMetrics::ContentKind::cards, all, content, this);
-    section->header()->titleLabel()->setWordWrap(false);
-    return section;
+    return new SessionContentSection(tr("Recently played on Apple Music"), std::nullopt,
+                                     SessionContentMetrics::ContentKind::cards, all, content, this);
 }
 
 QWidget* HomeContent::favorites() {

@@ -229,15 +229,16 @@ TEST(PageScrollAreaWidget, AListOf300000SongsScrollsToItsLastRowUnderTheHeader) 
 TEST(ResourceCardPainter, TheAlbumCaseDrawnAheadLooksAsTheCaseDrawnOnTheCard) {
     const MusicResource album{.id = ResourceID{"a1", ResourceKind::album}, .title = "Quiet Rooms", .subtitle = "Moss"};
     for (const qreal ratio : {1.0, 2.0}) {
-        const QImage ahead = AlbumCaseOverlay::rendered(ResourceCardLayout::cardWidth, ratio);
+        const QImage ahead = AlbumCaseOverlay::rendered(ResourceCardLayout().cardWidth(), ratio);
         auto card = [&](const QImage* caseImage) {
             QImage image(QSize(200, 260) * ratio, QImage::Format_ARGB32_Premultiplied);
             image.setDevicePixelRatio(ratio);
             image.fill(Qt::black);
             QPainter painter(&image);
-            ResourceCardPainter::paint(painter, nullptr, QRect(20, 10, ResourceCardLayout::cardWidth, 240), album,
-                                       ResourceCardCaption::of(album, QLocale::c(), ResourceCardLayout::cardWidth),
-                                       nullptr, false, caseImage);
+            ResourceCardPainter::paint(painter, nullptr, ResourceCardLayout(),
+                                       QRect(20, 10, ResourceCardLayout().cardWidth(), 240), album,
+                                       ResourceCardCaption::of(album, QLocale::c(), ResourceCardLayout()), nullptr,
+                                       false, caseImage);
             return image;
         };
         const QImage drawn = card(nullptr);
@@ -311,8 +312,8 @@ TEST(ResourceCardLayoutSizes, ACardIsAsTallAsTheCaptionItDraws) {
     for (const auto& c : cases) {
         const MusicResource resource{.id = ResourceID{"r", c.kind}, .title = c.title, .subtitle = c.subtitle,
                                      .releaseDate = c.dated ? std::optional<Date>(Date(0)) : std::nullopt};
-        const int drawn = ResourceCardCaption::of(resource, QLocale::c(), ResourceCardLayout::cardWidth).height();
-        EXPECT_EQ(ResourceCardLayout::captionHeight(resource), std::max(ResourceCardLayout::minimumCaption, drawn))
+        const int drawn = ResourceCardCaption::of(resource, QLocale::c(), ResourceCardLayout()).height();
+        EXPECT_EQ(ResourceCardLayout().captionHeight(resource), std::max(ResourceCardLayout().minimumCaption(), drawn))
             << c.title << " / " << c.subtitle << " / " << c.dated;
     }
 }
@@ -325,16 +326,16 @@ TEST(ResourceGridViewWidget, RowsAreAsTallAsTheirTallestCard) {
     ResourceGridView grid(ResourceGridView::Parts{.source = source, .actions = cards});
     grid.refresh();
     const int width = 4 * 156 + 3 * 16;
-    const int shortCard = ResourceCardLayout::cardHeight(source.resources[0]);
-    EXPECT_EQ(grid.heightForWidth(width), 2 * shortCard + ResourceCardLayout::gap);
-    EXPECT_LE(shortCard, ResourceCardLayout::cardHeight() - 40) << "a short caption reserves the longest form";
+    const int shortCard = ResourceCardLayout().cardHeight(source.resources[0]);
+    EXPECT_EQ(grid.heightForWidth(width), 2 * shortCard + ResourceCardLayout().gap());
+    EXPECT_LE(shortCard, ResourceCardLayout().cardHeight() - 40) << "a short caption reserves the longest form";
 
     source.resources[5].title = "An Unreasonably Long Album Title That Wraps And Then Is Cut Short";
     source.derivation = 2;
     grid.refresh();
-    const int tallCard = ResourceCardLayout::cardHeight(source.resources[5]);
+    const int tallCard = ResourceCardLayout().cardHeight(source.resources[5]);
     EXPECT_GT(tallCard, shortCard);
-    EXPECT_EQ(grid.heightForWidth(width), 2 * tallCard + ResourceCardLayout::gap);
+    EXPECT_EQ(grid.heightForWidth(width), 2 * tallCard + ResourceCardLayout().gap());
 }
 
 // A shelf's row is as tall as its tallest card, and grows when a further page brings a taller one.
@@ -342,14 +343,14 @@ TEST(ResourceShelfWidget, TheRowIsAsTallAsItsTallestCard) {
     VectorResources source(3);
     NoCards cards;
     QWidget* row = ResourceShelf::row(source.resources, cards, nullptr, false);
-    const int shortCard = ResourceCardLayout::cardHeight(source.resources[0]);
+    const int shortCard = ResourceCardLayout().cardHeight(source.resources[0]);
     EXPECT_EQ(row->height(), shortCard);
     source.resources.push_back(MusicResource{.id = ResourceID{"long", ResourceKind::album},
                                              .title = "An Unreasonably Long Album Title That Wraps",
                                              .subtitle = "Artist",
                                              .releaseDate = Date(0)});
     ResourceShelf::extend(row, source.resources, cards, nullptr);
-    EXPECT_EQ(row->height(), ResourceCardLayout::cardHeight(source.resources.back()));
+    EXPECT_EQ(row->height(), ResourceCardLayout().cardHeight(source.resources.back()));
     EXPECT_GT(row->height(), shortCard);
     delete row;
 }
@@ -372,12 +373,12 @@ TEST(ResourceCardToolTips, TheReleaseLineSaysWhereItsDateComesFrom) {
         QApplication::sendEvent(&widget, &move);
         return widget.toolTip();
     };
-    const int captionTop = ResourceCardLayout::cardWidth + ResourceCardLayout::captionGap;
+    const int captionTop = ResourceCardLayout().cardWidth() + ResourceCardLayout().captionGap();
     for (int i = 0; i < 2; ++i) {
         const MusicResource& resource = source.resources[std::size_t(i)];
         const QString title = QString::fromStdString(resource.title);
         const int lastLine =
-            captionTop + ResourceCardCaption::of(resource, QLocale(), ResourceCardLayout::cardWidth).height() - 3;
+            captionTop + ResourceCardCaption::of(resource, QLocale(), ResourceCardLayout()).height() - 3;
         const QString overLastLine = resource.id.kind == ResourceKind::album ? note : title;
         ResourceCard card(resource, cards, nullptr);
         const struct {

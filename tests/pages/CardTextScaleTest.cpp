@@ -1,0 +1,159 @@
+// Cards, their grid and their shelves at a larger text size: the card, its caption, the gaps and
+// the grid's columns grow with the font, and a shelf's heading wraps instead of being cut.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+
+#include "support/WidgetRender.h"
+
+#include "Lorvane/pages/ResourceCard.h"
+#include "Lorvane/pages/ResourceCardCaption.h"
+#include "Lorvane/pages/ResourceCardLayout.h"
+#include "Lorvane/pages/ResourceGridView.h"
+#include "Lorvane/pages/ResourceShelf.h"
+#include "Lorvane/views/SessionContentSection.h"
+
+namespace lorvane {
+namespace card_text_scale_test {
+namespace {
+
+class NoCards final : public ResourceCardActions {
+public:
+    void open(const MusicResource&) override {}
+    void togglePin(const MusicResource&) override {}
+    bool isPinned(const ResourceID&) const override { return false; }
+};
+
+class VectorResources final : public ResourceListSource {
+public:
+    explicit VectorResources(int count) {
+        for (int i = 0; i < count; ++i) {
+            resources.push_back(MusicResource{.id = ResourceID{"a" + std::to_string(i), ResourceKind::album},
+                                              .title = "Album " + std::to_string(i),
+                                              .subtitle = "Artist",
+                                              .releaseDate = Date(0)});
+        }
+    }
+    RevisionListModel::Shape shape() override { return {1, int(resources.size())}; }
+    const MusicResource& resource(int row) override { return resources[std::size_t(row)]; }
+    std::vector<MusicResource> resources;
+};
+
+// The application's font `scale` times as large, as a larger text size sets it on the window.
+QFont grown(double scale) {
+    QFont font = QApplication::font();
+    if (font.pixelSize() > 0) {
+        font.setPixelSize(int(std::lround(font.pixelSize() * scale)));
+    } else {
+        font.setPointSizeF(font.pointSizeF() * scale);
+    }
+    return font;
+}
+
+const MusicResource dated{.id = ResourceID{"a", ResourceKind::album},
+                          .title = "Tidal Arithmetic",
+                          .subtitle = "Fennel Radio",
+                          .releaseDate = Date(0)};
+
+// The Part's points times the scale, and a caption as tall as its lines drawn in the grown fonts.
+TEST(ResourceCardLayoutScale, SizesAreThePointsTimesTheTextScale) {
+    const struct {
+        double scale;
+        int cardWidth;
+        int gap;
+        int captionGap;
+        int minimumCaption;
+    } cases[] = {
+        {1.0, 156, 16, 8, 48},
+        {1.5, 234, 24, 12, 72},
+        {3.1, 484, 50, 25, 149},
+    };
+    const int defaultCaption = ResourceCardLayout().captionHeight(dated);
+    for (const auto& c : cases) {
+        const ResourceCardLayout layout(c.scale);
+        EXPECT_EQ(layout.cardWidth(), c.cardWidth) << c.scale;
+        EXPECT_EQ(layout.gap(), c.gap) << c.scale;
+        EXPECT_EQ(layout.captionGap(), c.captionGap) << c.scale;
+        EXPECT_EQ(layout.minimumCaption(), c.minimumCaption) << c.scale;
+        const int drawn = ResourceCardCaption::of(dated, QLocale::c(), layout).height();
+        EXPECT_EQ(layout.captionHeight(dated), std::max(layout.minimumCaption(), drawn)) << c.scale;
+        // Three lines of grown text: about the scale times the default caption, never less.
+        EXPECT_GE(layout.captionHeight(dated), int(defaultCaption * c.scale * 0.9)) << c.scale;
+        EXPECT_EQ(layout.cardHeight(dated), c.cardWidth + c.captionGap + layout.captionHeight(dated)) << c.scale;
+    }
+}
+
+// A card takes its size from its font, also when the font grows after it was made.
+TEST(ResourceCardWidget, GrowsWithItsFont) {
+    NoCards cards;
+    for (const double scale : {1.0, 3.1}) {
+        QWidget page;
+        auto* card = new ResourceCard(dated, cards, nullptr, &page);
+        page.setFont(grown(scale));
+        const ResourceCardLayout layout = ResourceCardLayout::of(*card);
+        // The font's size is whole pixels or points: the scale it reaches is near the one asked for.
+        EXPECT_NEAR(card->width(), 156 * scale, 5) << scale;
+        EXPECT_EQ(card->size(), QSize(layout.cardWidth(), layout.cardHeight(dated))) << scale;
+        EXPECT_GT(card->height(), card->width() + layout.captionGap() + 3 * QFontMetrics(layout.dateFont()).lineSpacing() - 1)
+            << scale << ": three caption lines under the artwork";
+    }
+}
+
+// The grid's columns and rows at the width it is drawn at, before and after the text grows.
+TEST(ResourceGridViewWidget, ColumnsAndRowsFollowTheTextScale) {
+    VectorResources source(6);
+    NoCards cards;
+    ResourceGridView grid(ResourceGridView::Parts{.source = source, .actions = cards});
+    grid.refresh();
+    const struct {
+        double scale;
+        int width;
+        int columns;
+    } cases[] = {
+        {1.0, 1044, 6},  // the page's column at 1380 points wide
+        {3.1, 1044, 2},
+        {1.0, 620, 3},  // at 960 points wide
+        {3.1, 620, 1},
+    };
+    for (const auto& c : cases) {
+        grid.setFont(grown(c.scale));
+        const ResourceCardLayout& layout = grid.layout();
+        EXPECT_EQ(layout.columns(c.width), c.columns) << c.scale << " at " << c.width;
+        test::layOut(grid, QSize(c.width, grid.heightForWidth(c.width)));
+        const int rowHeight = layout.cardHeight(source.resources[0]);
+        // The second card beside the first, or under it when a row holds one.
+        const QPoint second = c.columns > 1 ? QPoint(layout.cardWidth() + layout.gap(), 0)
+                                            : QPoint(0, rowHeight + layout.gap());
+        EXPECT_EQ(grid.cardRect(1), QRect(second, QSize(layout.cardWidth(), rowHeight))) << c.scale << " at " << c.width;
+        const int rows = (6 + c.columns - 1) / c.columns;
+        EXPECT_EQ(grid.heightForWidth(c.width), rows * rowHeight + (rows - 1) * layout.gap())
+            << c.scale << " at " << c.width;
+    }
+}
+
+// A shelf's row is as tall as its grown cards, and its title wraps onto a second line where the
+// width cannot hold it on one.
+TEST(ResourceShelfWidget, TheRowAndTheTitleGrowWithTheText) {
+    VectorResources source(3);
+    NoCards cards;
+    QWidget page;
+    SessionContentSection* shelf =
+        ResourceShelf::make(QStringLiteral("Recently played on Apple Music"), source.resources, std::nullopt, cards,
+                            nullptr, &page);
+    page.setFont(grown(3.1));
+    const ResourceCardLayout layout = ResourceCardLayout::of(*shelf->content());
+    EXPECT_NEAR(layout.cardWidth(), 156 * 3.1, 5);
+    EXPECT_EQ(shelf->content()->height(), layout.cardHeight(source.resources));
+
+    QLabel* title = shelf->header()->titleLabel();
+    const int line = title->fontMetrics().height();
+    const int narrow = title->fontMetrics().horizontalAdvance(title->text()) * 2 / 3;
+    EXPECT_TRUE(title->wordWrap());
+    EXPECT_GE(title->heightForWidth(narrow), 2 * line) << "the title takes a second line, not an ellipsis";
+}
+
+}  // namespace
+}  // namespace card_text_scale_test
+}  // namespace lorvane
