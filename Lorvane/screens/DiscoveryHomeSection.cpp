@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "Lorvane/pages/ActionBesideTitle.h"
 #include "Lorvane/pages/PageColumn.h"
 #include "Lorvane/pages/PageLoadIndicator.h"
 #include "Lorvane/pages/PageText.h"
@@ -17,6 +18,8 @@
 namespace lorvane {
 
 namespace {
+
+constexpr int titleActionSpacing = 16;
 
 SessionButton* actionButton(DiscoveryTextKey key, QWidget* parent, QString symbol = {}) {
     return new SessionButton(discoveryString(key), SessionButton::Style::action, {.symbol = std::move(symbol)}, parent);
@@ -50,9 +53,9 @@ DiscoveryHomeSection::DiscoveryHomeSection(Parts parts, QWidget* parent) : QWidg
     auto* header = new QWidget(this);
     QVBoxLayout* headerColumn = PageColumn::on(header, 8);
     auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(16);
+    titleRow->setSpacing(titleActionSpacing);
     QLabel* title = PageText::label(discoveryString(DiscoveryTextKey::universeHeadline), tamsel::TextStyle::title2,
-                                    QFont::DemiBold, SessionColors::brightText, header);
+                                    QFont::DemiBold, SessionColors::brightText, header, true);
     title->setAccessibleDescription(QStringLiteral("heading"));
     titleRow->addWidget(title, 0, Qt::AlignBottom);
     titleRow->addStretch(1);
@@ -61,6 +64,7 @@ DiscoveryHomeSection::DiscoveryHomeSection(Parts parts, QWidget* parent) : QWidg
             [this] { parts_.discovery.discoveries.setShowsUniverse(true); });
     titleRow->addWidget(universe_, 0, Qt::AlignBottom);
     headerColumn->addLayout(titleRow);
+    new ActionBesideTitle(header, titleRow, title, universe_, titleActionSpacing);
     auto* statusRow = new QHBoxLayout;
     statusRow->setSpacing(8);
     spinner_ = new PageLoadIndicator(PageClock{parts_.discovery.clock, parts_.discovery.executor}, header);
@@ -76,7 +80,7 @@ DiscoveryHomeSection::DiscoveryHomeSection(Parts parts, QWidget* parent) : QWidg
     PageColumn::on(main_, 24);
     column_->addWidget(main_);
     column_->addWidget(PageText::label(discoveryString(DiscoveryTextKey::selectedByFooter), tamsel::TextStyle::callout,
-                                       QFont::Normal, SessionColors::mutedText, this));
+                                       QFont::Normal, SessionColors::mutedText, this, true));
 
     DiscoveryController& discoveries = parts_.discovery.discoveries;
     auto schedule = [this] { coalesced_.schedule(); };
@@ -148,7 +152,7 @@ QWidget* DiscoveryHomeSection::emptyState(QWidget* parent) {
     QVBoxLayout* layout = PageColumn::on(box, 16);
     layout->setContentsMargins(0, 16, 0, 16);
     layout->addWidget(PageText::label(discoveryString(DiscoveryTextKey::startWithArtists), tamsel::TextStyle::title3,
-                                      QFont::Medium, SessionColors::brightText, box));
+                                      QFont::Medium, SessionColors::brightText, box, true));
     layout->addWidget(PageText::label(discoveryString(DiscoveryTextKey::startWithArtistsMessage),
                                       tamsel::TextStyle::body, QFont::Normal, SessionColors::brightText, box, true));
     SessionButton* choose = actionButton(DiscoveryTextKey::chooseArtists, box);

@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionPointingCursor.h"
 #include "Lorvane/views/SessionStyles.h"
+#include "Lorvane/views/TextScale.h"
 #include "LorvaneCore/model/PinList.h"
 #include "TamselUI/TextStyle.h"
 
@@ -43,7 +45,7 @@ std::optional<MusicResource> artistOf(const DiscoveryController& discoveries, co
 
 QLabel* heading(DiscoveryTextKey key, QWidget* parent) {
     QLabel* label = PageText::label(discoveryString(key), tamsel::TextStyle::title3, QFont::Medium,
-                                    SessionColors::brightText, parent);
+                                    SessionColors::brightText, parent, true);
     label->setAccessibleDescription(QStringLiteral("heading"));
     return label;
 }
@@ -83,6 +85,61 @@ QString modified(const Date& date, const QLocale& locale) {
     return format(tr("Modified %@"), {locale.toString(day, QStringLiteral("MMM d, yyyy"))});
 }
 
+// A playlist entry's artwork, its row's height and the connection's indent are sized at the default
+// text size: they grow as its title does, and the row is as tall as its lines at the width they
+// are given, so a title that wraps is not cut.
+class PlaylistEntryFit final : public QObject {
+public:
+    static constexpr int artworkSize = 64;
+    static constexpr int spacing = 16;
+
+    PlaylistEntryFit(QWidget* entry, QWidget* button, ArtworkView* art, QWidget* texts, QLabel* title,
+                     QBoxLayout* indent)
+        : QObject(entry), entry_(entry), button_(button), art_(art), texts_(texts), title_(title), indent_(indent) {
+        entry->installEventFilter(this);
+        button->installEventFilter(this);
+        follow();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The entry's font changes after its children's: the title's is the new one by then.
+        if (watched == entry_ && event->type() == QEvent::FontChange) follow();
+        if (watched == button_ && event->type() == QEvent::Resize) fitHeight();
+        return false;
+    }
+
+private:
+    void follow() {
+        const double scale =
+            TextScale::of(title_->font(), tamsel::textStyleFont(tamsel::TextStyle::title3, QFont::Medium));
+        const double side = std::round(artworkSize * scale);
+        if (art_->pointSize() != side) art_->setPointSize(side);
+        // At most two title lines.
+        title_->setMaximumHeight(title_->fontMetrics().lineSpacing() * 2 + 2);
+        const int row = int(std::lround(spacing * scale));
+        if (auto* line = qobject_cast<QBoxLayout*>(button_->layout())) line->setSpacing(row);
+        if (indent_ != nullptr) indent_->setContentsMargins(int(side) + row, 0, 0, 0);
+        fitHeight();
+    }
+
+    void fitHeight() {
+        const int side = int(art_->pointSize());
+        const QBoxLayout* line = qobject_cast<QBoxLayout*>(button_->layout());
+        const int textsWidth = button_->width() - side - (line != nullptr ? line->spacing() : 0);
+        const int lines = textsWidth > 0 && texts_->hasHeightForWidth() ? texts_->heightForWidth(textsWidth)
+                                                                       : texts_->sizeHint().height();
+        const int height = std::max(side, lines);
+        if (button_->minimumHeight() != height || button_->maximumHeight() != height) button_->setFixedHeight(height);
+    }
+
+    QWidget* entry_;
+    QWidget* button_;
+    ArtworkView* art_;
+    QWidget* texts_;
+    QLabel* title_;
+    QBoxLayout* indent_;
+};
+
 QWidget* playlistEntry(DiscoveryParts& parts, ArtworkLoader* artwork, const DiscoverySuggestion& suggestion,
                        const MusicResource& resource, QWidget* parent) {
     auto* entry = new QWidget(parent);
@@ -92,8 +149,8 @@ QWidget* playlistEntry(DiscoveryParts& parts, ArtworkLoader* artwork, const Disc
     SessionPointingCursor::install(button);
     auto* row = new QHBoxLayout(button);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(16);
-    auto* art = new ArtworkView(artwork, 64, {}, button);
+    row->setSpacing(PlaylistEntryFit::spacing);
+    auto* art = new ArtworkView(artwork, PlaylistEntryFit::artworkSize, {}, button);
     art->setArtwork(resource.artworkURL, QString::fromStdString(resource.title));
     art->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(art);
@@ -102,7 +159,6 @@ QWidget* playlistEntry(DiscoveryParts& parts, ArtworkLoader* artwork, const Disc
     QVBoxLayout* lines = PageColumn::on(texts, 4);
     QLabel* title = PageText::label(QString::fromStdString(resource.title), tamsel::TextStyle::title3, QFont::Medium,
                                     SessionColors::brightText, texts, true);
-    title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
     lines->addWidget(title);
     QLabel* subtitle = PageText::label(QString::fromStdString(resource.subtitle), tamsel::TextStyle::body,
                                        QFont::Normal, SessionColors::mutedText, texts);
@@ -117,18 +173,18 @@ QWidget* playlistEntry(DiscoveryParts& parts, ArtworkLoader* artwork, const Disc
     // The entry's whole row takes clicks, as wide as the row it stands in.
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setMinimumWidth(0);
-    button->setFixedHeight(std::max(64, texts->sizeHint().height()));
     QObject::connect(button, &QAbstractButton::clicked, button, [&parts, resource] { openResourcePage(parts, resource); });
     new SuggestionMenuFilter(parts, suggestion, resource, *button);
     watchExposure(parts, suggestion, *button);
     layout->addWidget(button);
+    QHBoxLayout* indent = nullptr;
     if (suggestion.candidate.relatedTo) {
-        auto* indent = new QHBoxLayout;
-        indent->setContentsMargins(80, 0, 0, 0);
+        indent = new QHBoxLayout;
         indent->addWidget(new DiscoveryConnectionLabel(parts, suggestion, artistOf(parts.discoveries, suggestion), entry));
         indent->addStretch(1);
         layout->addLayout(indent);
     }
+    new PlaylistEntryFit(entry, button, art, texts, title, indent);
     return entry;
 }
 

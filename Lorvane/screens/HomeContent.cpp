@@ -1,6 +1,7 @@
 // The home page's blocks.
 #include "Lorvane/screens/HomeContent.h"
 
+#include "Lorvane/pages/ActionBesideTitle.h"
 #include "Lorvane/pages/AdaptiveColumnsLayout.h"
 #include "Lorvane/screens/StartSettled.h"
 
@@ -20,12 +21,14 @@
 #include "Lorvane/pages/ResourceShelf.h"
 #include "Lorvane/tracks/ArtworkView.h"
 #include "Lorvane/tracks/TrackListView.h"
+#include "Lorvane/views/ElidingLabel.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionContentSection.h"
 #include "Lorvane/views/SessionStyles.h"
 #include "Lorvane/views/TextScale.h"
 #include "LorvaneAsync/Spawn.h"
+#include "TamselUI/Labels.h"
 #include "TamselUI/SymbolView.h"
 
 namespace lorvane {
@@ -49,39 +52,6 @@ private:
 
 namespace {
 
-// Keeps the header's action beside the title while the title's one line and the action fit the
-// width, and sets it under the title when not: at a larger type size in a narrow window the title
-// would otherwise break at every word and the action run off the page.
-class ActionBesideTitle final : public QObject {
-public:
-    static constexpr int spacing = 16;
-
-    ActionBesideTitle(QWidget* box, QBoxLayout* row, QLabel* title, QWidget* action)
-        : QObject(box), box_(box), row_(row), title_(title), action_(action) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == box_ && event->type() == QEvent::Resize) fit();
-        return false;
-    }
-
-private:
-    void fit() {
-        const int needed = title_->fontMetrics().horizontalAdvance(title_->text()) + spacing + action_->sizeHint().width();
-        const bool beside = needed <= box_->width();
-        const auto direction = beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
-        if (row_->direction() == direction) return;
-        row_->setDirection(direction);
-        const Qt::Alignment alignment = beside ? Qt::AlignBottom : Qt::AlignLeft;
-        row_->setAlignment(title_, alignment);
-        row_->setAlignment(action_, alignment);
-    }
-
-    QWidget* box_;
-    QBoxLayout* row_;
-    QLabel* title_;
-    QWidget* action_;
-};
-
 // Local playlists as cards: a click opens the playlist's page; they take no pins.
 class LocalPlaylistCards final : public ResourceCardActions {
 public:
@@ -96,6 +66,8 @@ public:
 private:
     Navigation& navigation_;
 };
+
+constexpr int headerActionSpacing = 16;
 
 QVBoxLayout* homeColumn(QWidget* widget, int spacing) {
     auto* layout = new QVBoxLayout(widget);
@@ -216,7 +188,7 @@ QWidget* HomeContent::header() {
     auto* titleRow = new QHBoxLayout;
     QLabel* title = PageText::pageTitle(tr("Your music, your pace."), box);
     titleRow->addWidget(title, 0, Qt::AlignBottom);
-    titleRow->addSpacing(ActionBesideTitle::spacing);
+    titleRow->addSpacing(headerActionSpacing);
     titleRow->addStretch(1);
     headerAction_ = nullptr;
     if (state_.action == HomePageState::HeaderAction::openLibrary) {
@@ -236,7 +208,7 @@ QWidget* HomeContent::header() {
     }
     if (headerAction_) {
         titleRow->addWidget(headerAction_, 0, Qt::AlignBottom);
-        box->installEventFilter(new ActionBesideTitle(box, titleRow, title, headerAction_));
+        new ActionBesideTitle(box, titleRow, title, headerAction_, headerActionSpacing);
     }
     layout->addLayout(titleRow);
     layout->addWidget(PageText::status(state_.subtitle, box));
@@ -283,8 +255,12 @@ QWidget* HomeContent::pinned() {
                                     row);
         art->setArtwork(resource.artworkURL, QString::fromStdString(resource.title));
         rowLayout->addWidget(art);
-        QLabel* title = PageText::label(QString::fromStdString(resource.title), tamsel::TextStyle::title3,
-                                        QFont::Normal, SessionColors::brightText, row);
+        // One line: where the column cannot hold it (a larger text size) it ends in an ellipsis.
+        auto* title = new ElidingLabel(row);
+        title->setText(QString::fromStdString(resource.title));
+        title->setFont(tamsel::textStyleFont(tamsel::TextStyle::title3, QFont::Normal));
+        tamsel::setLabelColor(title, QColor(SessionColors::brightText));
+        title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         rowLayout->addWidget(title, 1);
         auto* pin = new tamsel::SymbolView(QStringLiteral("pin.fill"),
                                            tamsel::textStyleFont(tamsel::TextStyle::callout, QFont::Normal),
