@@ -1,5 +1,6 @@
 // The import card's surface: a column inset 24 on the card's rounded dark ground, at most 560
-// wide, whose height is that of its wrapped texts at the width it is drawn at.
+// wide at the default text size (wider as the text grows), whose height is that of its wrapped
+// texts at the width it is drawn at.
 #pragma once
 
 #include <QBoxLayout>
@@ -17,6 +18,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QBoxLayout* column_;

@@ -1,11 +1,16 @@
 // The invitation's heading, texts, benefit rows and buttons on the card's rounded dark surface.
 #include "Lorvane/pages/ImportInvitationCard.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+#include "Lorvane/pages/FirstFitLayout.h"
 #include "Lorvane/pages/ImportArt.h"
 #include "Lorvane/pages/PageText.h"
+#include "Lorvane/pages/SymbolTextScale.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionTheme.h"
@@ -15,18 +20,39 @@ namespace lorvane {
 
 namespace {
 
-QLayout* benefit(const QString& symbol, const QString& title, const QString& detail, QRgb accent, QWidget* parent) {
+constexpr int benefitSpacing = 16;
+constexpr int symbolSpacing = 8;
+
+QLayout* benefit(const QString& symbol, const QString& title, const QString& detail, QRgb accent, QWidget* parent,
+                 std::vector<QWidget*>& symbols, std::vector<QLabel*>& texts) {
     auto* row = new QHBoxLayout;
-    row->setSpacing(8);
-    row->addWidget(new tamsel::SymbolView(symbol, tamsel::textStyleFont(tamsel::TextStyle::body, QFont::Normal),
-                                          QColor::fromRgb(accent), parent),
-                   0, Qt::AlignTop);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(PageText::label(title, tamsel::TextStyle::body, QFont::Medium, SessionColors::brightText, parent, true));
-    texts->addWidget(PageText::label(detail, tamsel::TextStyle::callout, QFont::Normal, SessionColors::mutedText, parent, true));
-    row->addLayout(texts, 1);
+    row->setSpacing(symbolSpacing);
+    auto* glyph = new tamsel::SymbolView(symbol, tamsel::textStyleFont(tamsel::TextStyle::body, QFont::Normal),
+                                         QColor::fromRgb(accent), parent);
+    row->addWidget(glyph, 0, Qt::AlignTop);
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(2);
+    QLabel* titleLabel =
+        PageText::label(title, tamsel::TextStyle::body, QFont::Medium, SessionColors::brightText, parent, true);
+    QLabel* detailLabel =
+        PageText::label(detail, tamsel::TextStyle::callout, QFont::Normal, SessionColors::mutedText, parent, true);
+    lines->addWidget(titleLabel);
+    lines->addWidget(detailLabel);
+    row->addLayout(lines, 1);
+    new SymbolTextScale(glyph, titleLabel, tamsel::TextStyle::body, QFont::Normal);
+    symbols.push_back(glyph);
+    texts.push_back(titleLabel);
+    texts.push_back(detailLabel);
     return row;
+}
+
+// The widest word of a label's text in its font.
+int longestWord(const QLabel& label) {
+    int longest = 0;
+    for (const QString& word : label.text().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        longest = std::max(longest, label.fontMetrics().horizontalAdvance(word));
+    }
+    return longest;
 }
 
 }  // namespace
@@ -50,29 +76,38 @@ ImportInvitationCard::ImportInvitationCard(bool isAuthorized, QWidget* parent) :
     layout->addSpacing(24);
 
     auto* benefits = new QHBoxLayout;
-    benefits->setSpacing(16);
+    benefits->setSpacing(benefitSpacing);
     benefits->addLayout(benefit(QStringLiteral("list.bullet"), lorvane::tr("Brings in your library’s information"),
-                                lorvane::tr("Songs, albums, artists and playlists."), accent, this), 1);
+                                lorvane::tr("Songs, albums, artists and playlists."), accent, this, benefitSymbols_,
+                                benefitTexts_),
+                        1);
     benefits->addLayout(benefit(QStringLiteral("speaker.slash"), lorvane::tr("Downloads no audio"),
-                                lorvane::tr("Apple still plays the music."), accent, this), 1);
+                                lorvane::tr("Apple still plays the music."), accent, this, benefitSymbols_,
+                                benefitTexts_),
+                        1);
     benefits->addLayout(benefit(QStringLiteral("person.crop.circle.badge.checkmark"),
                                 lorvane::tr("Leaves your account alone"), lorvane::tr("Your Apple Music stays as it is."),
-                                accent, this), 1);
+                                accent, this, benefitSymbols_, benefitTexts_),
+                        1);
+    benefits_ = benefits;
     layout->addLayout(benefits);
     layout->addSpacing(24);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(16);
+    // Side by side while both fit the card's width, else one under the other.
+    auto* buttons = new QWidget(this);
+    auto* buttonsLayout = new FirstFitLayout({.across = 16, .down = 8}, buttons);
     primary_ = new SessionButton(isAuthorized ? lorvane::tr("Import library") : lorvane::tr("Connect Apple Music"),
-                                 SessionButton::Style::action, {.emphasis = SessionStyles::Emphasis::primary}, this);
-    notNow_ = new SessionButton(lorvane::tr("Not now"), SessionButton::Style::quiet, {}, this);
+                                 SessionButton::Style::action, {.emphasis = SessionStyles::Emphasis::primary}, buttons);
+    notNow_ = new SessionButton(lorvane::tr("Not now"), SessionButton::Style::quiet, {}, buttons);
     notNow_->setMinimumHeight(32);
     connect(primary_, &QAbstractButton::clicked, this, &ImportInvitationCard::primaryRequested);
     connect(notNow_, &QAbstractButton::clicked, this, &ImportInvitationCard::notNowRequested);
-    buttons->addWidget(primary_);
-    buttons->addWidget(notNow_);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
+    buttonsLayout->addWidget(primary_);
+    buttonsLayout->addWidget(notNow_);
+    // A button wider than a narrow card at a large text size must not widen the card's column:
+    // its texts would be measured at that width and drawn at the card's, over one another.
+    buttons->setMinimumWidth(1);
+    layout->addWidget(buttons);
     layout->addSpacing(16);
 
     if (isAuthorized) {
@@ -88,6 +123,30 @@ ImportInvitationCard::ImportInvitationCard(bool isAuthorized, QWidget* parent) :
                                         QFont::Normal, SessionColors::mutedText, this, true));
         layout->addLayout(note);
     }
+}
+
+void ImportInvitationCard::resizeEvent(QResizeEvent* event) {
+    ImportCardSurface::resizeEvent(event);
+    arrangeBenefits();
+}
+
+void ImportInvitationCard::changeEvent(QEvent* event) {
+    ImportCardSurface::changeEvent(event);
+    if (event->type() == QEvent::FontChange) arrangeBenefits();
+}
+
+void ImportInvitationCard::arrangeBenefits() {
+    const int columns = int(benefitSymbols_.size());
+    if (columns == 0) return;
+    int symbol = 0;
+    for (const QWidget* glyph : benefitSymbols_) symbol = std::max(symbol, glyph->sizeHint().width());
+    int word = 0;
+    for (const QLabel* text : benefitTexts_) word = std::max(word, longestWord(*text));
+    const int inner = contentsRect().marginsRemoved(column()->contentsMargins()).width();
+    const int column = (inner - (columns - 1) * benefitSpacing) / columns - symbol - symbolSpacing;
+    const auto direction = word <= column ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (benefits_->direction() == direction) return;
+    benefits_->setDirection(direction);
 }
 
 }  // namespace lorvane

@@ -4,7 +4,11 @@
 
 #include "Lorvane/pages/ImportCardSurface.h"
 
+#include <QBoxLayout>
+#include <QLabel>
 #include <QWidget>
+
+#include <vector>
 
 namespace lorvane {
 
@@ -17,13 +21,27 @@ public:
     SessionButton* primaryButton() const { return primary_; }
     SessionButton* notNowButton() const { return notNow_; }
 
+    // Whether the three benefits stand side by side (else one under another).
+    bool benefitsSideBySide() const { return benefits_->direction() == QBoxLayout::LeftToRight; }
+
 signals:
     void primaryRequested();
     void notNowRequested();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
+    // Side by side while each column holds the longest word of its texts; at a larger text size
+    // or a narrow width a word would be cut, so they stack.
+    void arrangeBenefits();
+
     SessionButton* primary_{};
     SessionButton* notNow_{};
+    QBoxLayout* benefits_{};
+    std::vector<QWidget*> benefitSymbols_;
+    std::vector<QLabel*> benefitTexts_;
 };
 
 }  // namespace lorvane

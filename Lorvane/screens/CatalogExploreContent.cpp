@@ -16,6 +16,7 @@
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionContentSection.h"
 #include "Lorvane/views/SessionField.h"
+#include "Lorvane/pages/SymbolTextScale.h"
 #include "Lorvane/views/SessionStyles.h"
 #include "LorvaneAsync/Spawn.h"
 #include "TamselUI/SymbolView.h"
@@ -209,6 +210,7 @@ QWidget* CatalogExploreContent::buildSearchRow() {
     glyph->setAccessibleName({});
     layout->addWidget(glyph);
     auto* field = new SessionField(12, row);
+    new SymbolTextScale(glyph, field, tamsel::TextStyle::body, QFont::Normal);
     field_ = field;
     layout->addWidget(field, 1);
     search_ = new SessionButton(tr("Search"), SessionButton::Style::action, {}, row);

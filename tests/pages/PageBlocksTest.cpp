@@ -745,6 +745,55 @@ TEST(ImportInvitationCardWidget, ThePrimaryButtonSpeaksOfAccessUntilItIsGranted)
 }
 
 
+// The invitation at a larger text size: the card widens with its text, its benefits stack where a
+// column cannot hold their longest word, and a button wider than a narrow card does not make the
+// card measure its texts wider than they are drawn.
+TEST(ImportInvitationCardWidget, AtALargerTextEveryWrappedTextKeepsItsLines) {
+    const struct {
+        double scale;
+        int width;
+        bool capped;  // else as wide as the page
+        bool sideBySide;
+    } cases[] = {
+        {1.0, 1020, true, true},
+        {3.1, 800, false, false},
+        {3.1, 450, false, false},  // narrower than "Connect Apple Music" at that size
+    };
+    for (const auto& c : cases) {
+        PageScrollArea area;
+        auto* header = new QWidget;
+        auto* column = new QVBoxLayout(header);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* card = new ImportInvitationCard(false, header);
+        column->addWidget(card);
+        area.setPage(header, nullptr, nullptr, true);
+        QFont font = QApplication::font();
+        if (font.pixelSize() > 0) {
+            font.setPixelSize(int(std::lround(font.pixelSize() * c.scale)));
+        } else {
+            font.setPointSizeF(font.pointSizeF() * c.scale);
+        }
+        area.setFont(font);
+        for (QLabel* label : card->findChildren<QLabel*>()) {
+            QFont grown = label->font();
+            grown.setPixelSize(int(std::lround(grown.pixelSize() * c.scale)));
+            label->setFont(grown);
+        }
+        test::layOut(area, QSize(c.width, 3000));
+        test::settle();
+        test::layOut(area, QSize(c.width, 3000));
+
+        EXPECT_EQ(card->width(), c.capped ? ImportCardSurface::maximumWidth : header->width()) << c.scale << " at " << c.width;
+        EXPECT_EQ(card->benefitsSideBySide(), c.sideBySide) << c.scale << " at " << c.width;
+        for (QLabel* label : card->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(card) || !label->wordWrap()) continue;
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                << c.scale << " at " << c.width << " (" << label->width() << "): " << label->text().toStdString();
+        }
+        area.setPage(nullptr, nullptr, nullptr, true);
+    }
+}
+
 // Cards, notices and messages at most 560 wide stand in a column that is measured at the page's
 // whole width; each wrapped text still gets every line it needs at the width it is drawn at, at
 // the narrow, default and wide page alike.
