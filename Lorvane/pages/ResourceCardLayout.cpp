@@ -34,6 +34,12 @@ ResourceCardLayout ResourceCardLayout::of(const QWidget& view) {
     return ResourceCardLayout(std::max(1.0, TextScale::ofApplication(view.font())));
 }
 
+ResourceCardLayout ResourceCardLayout::fitting(int width) const {
+    ResourceCardLayout fitted = *this;
+    if (width > 0 && width < cardWidth_) fitted.cardWidth_ = width;
+    return fitted;
+}
+
 QFont ResourceCardLayout::titleFont() const {
     return tamsel::textStyleFont(tamsel::TextStyle::title3, QFont::Medium, scale_);
 }

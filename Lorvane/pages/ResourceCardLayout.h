@@ -27,8 +27,14 @@ public:
     // The geometry at the type size of the view's font.
     static ResourceCardLayout of(const QWidget& view);
 
+    // The same geometry with cards no wider than `width`: at a large text size in a narrow window
+    // one card can be wider than the column, and its caption then wraps at the column instead.
+    ResourceCardLayout fitting(int width) const;
+
     double scale() const { return scale_; }
-    bool operator==(const ResourceCardLayout& other) const { return scale_ == other.scale_; }
+    bool operator==(const ResourceCardLayout& other) const {
+        return scale_ == other.scale_ && cardWidth_ == other.cardWidth_;
+    }
 
     int cardWidth() const { return cardWidth_; }
     int gap() const { return gap_; }

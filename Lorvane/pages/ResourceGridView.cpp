@@ -42,7 +42,8 @@ ResourceGridView::ResourceGridView(Parts parts, QWidget* parent)
                      default: return {};
                  }
              }),
-      layout_(ResourceCardLayout::of(*this)),
+      fontLayout_(ResourceCardLayout::of(*this)),
+      layout_(fontLayout_),
       cardHeight_(layout_.cardWidth() + layout_.captionGap() + layout_.minimumCaption()) {
     if (parts.captions != nullptr) captions_ = parts.captions;
     setMouseTracking(true);
@@ -81,7 +82,17 @@ void ResourceGridView::measureCards() {
 void ResourceGridView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::FontChange) return;
-    const ResourceCardLayout layout = ResourceCardLayout::of(*this);
+    fontLayout_ = ResourceCardLayout::of(*this);
+    fitLayout();
+}
+
+void ResourceGridView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitLayout();
+}
+
+void ResourceGridView::fitLayout() {
+    const ResourceCardLayout layout = fontLayout_.fitting(width());
     if (layout == layout_) return;
     layout_ = layout;
     pictures_.clear();
@@ -104,14 +115,20 @@ void ResourceGridView::setWindowed(bool windowed) {
     updateGeometry();
 }
 
-int ResourceGridView::contentHeight(int width) { return layout_.contentHeight(model_.rowCount(), width, cardHeight_); }
+int ResourceGridView::contentHeight(int width) { return heightForWidth(width); }
 
 int ResourceGridView::heightForWidth(int width) const {
-    return layout_.contentHeight(model_.rowCount(), width, cardHeight_);
+    const ResourceCardLayout fitted = fontLayout_.fitting(width);
+    if (fitted == layout_) return layout_.contentHeight(model_.rowCount(), width, cardHeight_);
+    // Asked about a width the cards are not fitted to yet: their captions wrap there.
+    const int cardHeight = fitted.cardHeight(readableCount(), [this](int row) -> const MusicResource& {
+        return source_.resource(row);
+    });
+    return fitted.contentHeight(model_.rowCount(), width, cardHeight);
 }
 
 QSize ResourceGridView::sizeHint() const {
-    const int width = layout_.cardWidth() * 4 + layout_.gap() * 3;
+    const int width = fontLayout_.cardWidth() * 4 + fontLayout_.gap() * 3;
     return {width, heightForWidth(width)};
 }
 

@@ -83,9 +83,12 @@ protected:
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void measureCards();
+    // Takes the layout of the font's type size fitted to the grid's width; measures again on a change.
+    void fitLayout();
     void growForShownCaptions(const QRect& area);
     const QImage* artworkFor(const MusicResource& resource);
     const QImage* caseImage();
@@ -107,6 +110,8 @@ private:
     int current_ = -1;
     int lastPainted_ = 0;
     PaintedArtwork pictures_{artwork_, *this, 256};
+    // At the font's type size, and the same fitted to the width the grid stands at.
+    ResourceCardLayout fontLayout_;
     ResourceCardLayout layout_;
     // Measured again only when the list or the type size changes.
     // Every row is as tall as the tallest card: the rows stay a function of the width alone.

@@ -116,6 +116,7 @@ TEST(ResourceGridViewWidget, ColumnsAndRowsFollowTheTextScale) {
         {3.1, 1044, 2},
         {1.0, 620, 3},  // at 960 points wide
         {3.1, 620, 1},
+        {3.1, 400, 1},  // narrower than one grown card: the card narrows to the column
     };
     for (const auto& c : cases) {
         grid.setFont(grown(c.scale));
@@ -127,6 +128,8 @@ TEST(ResourceGridViewWidget, ColumnsAndRowsFollowTheTextScale) {
         const QPoint second = c.columns > 1 ? QPoint(layout.cardWidth() + layout.gap(), 0)
                                             : QPoint(0, rowHeight + layout.gap());
         EXPECT_EQ(grid.cardRect(1), QRect(second, QSize(layout.cardWidth(), rowHeight))) << c.scale << " at " << c.width;
+        EXPECT_LE(grid.cardRect(0).right(), c.width - 1) << c.scale << " at " << c.width << ": no card past the edge";
+        EXPECT_EQ(layout.cardWidth(), std::min(c.width, ResourceCardLayout::of(grid).cardWidth())) << c.scale;
         const int rows = (6 + c.columns - 1) / c.columns;
         EXPECT_EQ(grid.heightForWidth(c.width), rows * rowHeight + (rows - 1) * layout.gap())
             << c.scale << " at " << c.width;
