@@ -106,7 +106,6 @@ bool CollectionFilterBar::isShort() const {
 
 void CollectionFilterBar::applyForm() {
     const double scale = textScale();
-    field_->setMinimumWidth(int(std::lround(minimumFieldWidth * scale)));
     field_->setMaximumWidth(int(std::lround(maximumFieldWidth * scale)));
     const QLocale locale = this->locale();
     const QStringList counts{locale.toString(qlonglong(visible_)), locale.toString(qlonglong(total_))};
@@ -126,6 +125,13 @@ void CollectionFilterBar::applyForm() {
         for (QAction* action : menu_->actions()) action->setChecked(action->data().toInt() == int(sort_));
         sortButton_->updateGeometry();
     }
+    // The field's least width grows with the text, but never past what the count and the sort
+    // button leave of the bar: a bar too narrow for all three would draw them over each other.
+    int others = count_->sizeHint().width() + layout()->spacing();
+    if (sortButton_) others += sortButton_->sizeHint().width() + layout()->spacing();
+    const int grown = int(std::lround(minimumFieldWidth * scale));
+    const int room = width() > 0 ? width() - others : grown;
+    field_->setMinimumWidth(std::max(int(minimumFieldWidth), std::min(grown, room)));
 }
 
 QSize CollectionFilterBar::minimumSizeHint() const {

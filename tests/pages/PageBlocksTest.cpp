@@ -135,6 +135,49 @@ TEST(CollectionFilterBarWidget, ItsWidthsGrowWithItsText) {
     EXPECT_FALSE(bar.isShort());
 }
 
+// A bar too narrow for the grown field's least width, the count and the sort button lets the
+// field give way, down to its default-size least width, so the three never overlap.
+TEST(CollectionFilterBarWidget, TheGrownFieldGivesWayToTheCountAndTheSortButton) {
+    const struct {
+        int scale;
+        int width;
+        int fieldMinimum;  // -1: what the count and the button leave
+    } cases[] = {
+        {1, 450, 120},
+        {3, 1200, 3 * 120},
+        {3, 450, -1},
+    };
+    for (const auto& c : cases) {
+        // A page of a fixed width, as the window is: it cannot grow to the bar's least width.
+        QWidget page;
+        auto* column = new QHBoxLayout(&page);
+        column->setSizeConstraint(QLayout::SetNoConstraint);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* owned = new CollectionFilterBar(true, &page);
+        column->addWidget(owned);
+        CollectionFilterBar& bar = *owned;
+        bar.setCounts(5, 5);
+        for (QWidget* part : std::initializer_list<QWidget*>{bar.field(), bar.countLabel(), bar.sortButton()}) {
+            QFont font = part->font();
+            font.setPixelSize(font.pixelSize() * c.scale);
+            part->setFont(font);
+        }
+        test::layOut(page, QSize(c.width, 200));
+        test::layOut(page, QSize(c.width, 200));
+        const QRect field = bar.field()->geometry();
+        const QRect count = bar.countLabel()->geometry();
+        const QRect sort = bar.sortButton()->geometry();
+        EXPECT_LT(field.right(), count.left()) << c.scale << " at " << c.width;
+        EXPECT_LT(count.right(), sort.left()) << c.scale << " at " << c.width;
+        EXPECT_LE(sort.right(), c.width - 1) << c.scale << " at " << c.width;
+        if (c.fieldMinimum > 0) {
+            EXPECT_EQ(bar.field()->minimumWidth(), c.fieldMinimum) << c.scale << " at " << c.width;
+        } else {
+            EXPECT_LT(bar.field()->minimumWidth(), 3 * 120) << c.scale << " at " << c.width;
+        }
+    }
+}
+
 TEST(CollectionFilterBarWidget, ReportsTypingAndTheChosenOrder) {
     CollectionFilterBar bar(true);
     QSignalSpy typed(&bar, &CollectionFilterBar::filterEdited);
