@@ -136,6 +136,9 @@ void CollectionFilterBar::applyForm() {
 
 QSize CollectionFilterBar::minimumSizeHint() const {
     QSize hint = QWidget::minimumSizeHint();
+    // The field gives way down to its default-size least width when the bar is narrow, so the bar
+    // asks for no more than that: a bar kept wider would run its count and button off the page.
+    if (hint.width() > 0) hint.setWidth(hint.width() - field_->minimumWidth() + int(minimumFieldWidth));
     return hint;
 }
 

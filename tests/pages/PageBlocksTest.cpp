@@ -170,6 +170,8 @@ TEST(CollectionFilterBarWidget, TheGrownFieldGivesWayToTheCountAndTheSortButton)
         EXPECT_LT(field.right(), count.left()) << c.scale << " at " << c.width;
         EXPECT_LT(count.right(), sort.left()) << c.scale << " at " << c.width;
         EXPECT_LE(sort.right(), c.width - 1) << c.scale << " at " << c.width;
+        // A bar that asked for more would be laid out wider than the page by the collection bar.
+        EXPECT_LE(bar.minimumSizeHint().width(), c.width) << c.scale << " at " << c.width;
         if (c.fieldMinimum > 0) {
             EXPECT_EQ(bar.field()->minimumWidth(), c.fieldMinimum) << c.scale << " at " << c.width;
         } else {
