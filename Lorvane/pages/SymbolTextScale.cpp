@@ -20,7 +20,8 @@ bool SymbolTextScale::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SymbolTextScale::follow() {
-    symbol_->setSymbolFont(tamsel::textStyleFont(style_, weight_, std::max(1.0, TextScale::ofApplication(text_->font()))));
+    const QFont standard = tamsel::textStyleFont(style_, weight_);
+    symbol_->setSymbolFont(tamsel::textStyleFont(style_, weight_, TextScale::of(text_->font(), standard)));
 }
 
 }  // namespace lorvane

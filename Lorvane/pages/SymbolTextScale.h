@@ -11,7 +11,8 @@ namespace lorvane {
 
 class SymbolTextScale final : public QObject {
 public:
-    // `symbol` takes `style` at the type size of `text`'s font, now and whenever that font changes.
+    // `symbol` takes `style` at the type size of `text`, drawn in that style, now and whenever the
+    // text's font changes.
     SymbolTextScale(tamsel::SymbolView* symbol, QWidget* text, tamsel::TextStyle style, QFont::Weight weight);
 
     bool eventFilter(QObject* watched, QEvent* event) override;

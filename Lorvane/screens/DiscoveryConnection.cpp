@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "Lorvane/pages/PageText.h"
+#include "Lorvane/pages/SymbolTextScale.h"
 #include "Lorvane/screens/DiscoveryTexts.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionPointingCursor.h"
@@ -97,6 +98,7 @@ DiscoveryConnectionLabel::DiscoveryConnectionLabel(DiscoveryParts& parts, Discov
                                          QColor(SessionColors::mutedText), this);
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     arrow->setAccessibleName({});
+    new SymbolTextScale(arrow, text_, tamsel::TextStyle::callout, QFont::Normal);
     row->addWidget(arrow);
     row->addStretch(1);
     setMinimumHeight(28);

@@ -1,5 +1,6 @@
 // Cards, their grid and their shelves at a larger text size: the card, its caption, the gaps and
-// the grid's columns grow with the font, and a shelf's heading wraps instead of being cut.
+// the grid's columns grow with the font, a shelf's heading wraps instead of being cut, and a glyph
+// beside a text grows with it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include "Lorvane/pages/ResourceCardLayout.h"
 #include "Lorvane/pages/ResourceGridView.h"
 #include "Lorvane/pages/ResourceShelf.h"
+#include "Lorvane/pages/SymbolTextScale.h"
 #include "Lorvane/views/SessionContentSection.h"
 
 namespace lorvane {
@@ -155,6 +157,26 @@ TEST(ResourceShelfWidget, TheRowAndTheTitleGrowWithTheText) {
     const int narrow = title->fontMetrics().horizontalAdvance(title->text()) * 2 / 3;
     EXPECT_TRUE(title->wordWrap());
     EXPECT_GE(title->heightForWidth(narrow), 2 * line) << "the title takes a second line, not an ellipsis";
+}
+
+// A symbol keeps its own font: it follows the text beside it, also when that text grows later.
+TEST(SymbolTextScale, TheGlyphGrowsWithItsText) {
+    QWidget row;
+    QLabel* text = new QLabel(QStringLiteral("Via Studio North"), &row);
+    text->setFont(tamsel::textStyleFont(tamsel::TextStyle::callout));
+    auto* glyph = new tamsel::SymbolView(QStringLiteral("arrow.turn.up.right"),
+                                         tamsel::textStyleFont(tamsel::TextStyle::callout), Qt::white, &row);
+    new SymbolTextScale(glyph, text, tamsel::TextStyle::callout, QFont::Normal);
+    const QSize standard = glyph->sizeHint();
+    const struct {
+        double scale;
+        double least;  // times the standard glyph's height
+    } cases[] = {{1.0, 1.0}, {3.0, 2.5}};
+    for (const auto& c : cases) {
+        text->setFont(tamsel::textStyleFont(tamsel::TextStyle::callout, QFont::Normal, c.scale));
+        EXPECT_GE(glyph->sizeHint().height(), int(standard.height() * c.least)) << c.scale;
+        EXPECT_LE(glyph->sizeHint().height(), int(std::ceil(standard.height() * c.scale)) + 2) << c.scale;
+    }
 }
 
 }  // namespace
