@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "Lorvane/pages/ImportArt.h"
+#include "Lorvane/pages/FirstFitLayout.h"
 #include "Lorvane/pages/ImportCardSurface.h"
 #include "Lorvane/pages/ImportInvitationCard.h"
 #include "Lorvane/pages/ImportProgressLists.h"
@@ -187,8 +188,12 @@ QWidget* ImportCardView::buildOutcome() {
     QBoxLayout* column = card->column();
     const ImportTexts::Face face = ImportTexts::face(card_, parts_.library.importStatus());
     addHeading(*card, outcomeArt(card_), face);
-    auto* actions = new QHBoxLayout;
-    actions->setSpacing(16);
+    // Side by side while both fit the card, else one under the other; a button wider than a narrow
+    // card at a large text size must not widen the card's column, or its texts are measured at
+    // that width and drawn at the card's, over one another.
+    auto* actionsBox = new QWidget(card);
+    auto* actions = new FirstFitLayout({.across = 16, .down = 8}, actionsBox);
+    actionsBox->setMinimumWidth(1);
     if (card_ == LibraryImportCard::emptyResult) {
         primary_ = cardButton(lorvane::tr("Search songs"), SessionStyles::Emphasis::primary, card);
         connect(primary_, &QAbstractButton::clicked, this, [this] {
@@ -214,8 +219,7 @@ QWidget* ImportCardView::buildOutcome() {
         actions->addWidget(primary_);
         actions->addWidget(notNow_);
     }
-    actions->addStretch(1);
-    column->addLayout(actions);
+    column->addWidget(actionsBox);
     return card;
 }
 
