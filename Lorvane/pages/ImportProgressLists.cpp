@@ -11,6 +11,7 @@
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionStyles.h"
 #include "Lorvane/views/SessionTheme.h"
+#include "Lorvane/views/TextScale.h"
 #include "TamselUI/Labels.h"
 #include "TamselUI/SymbolPainter.h"
 #include "TamselUI/TextStyle.h"
@@ -41,12 +42,15 @@ void ImportStepRow::setRun(const LibraryImportRun& run) {
     status_ = run.stageStatus(stage_);
     const bool waiting = status_ == LibraryImportStageStatus::waiting;
     tamsel::setLabelColor(title_, QColor(waiting ? SessionColors::mutedText : SessionColors::brightText));
+    // The count's font follows the title's type size: a run's update after the text grew must not
+    // set it back to the default size.
+    const double scale = TextScale::of(title_->font(), tamsel::textStyleFont(tamsel::TextStyle::body));
     if (waiting) {
-        count_->setFont(tamsel::textStyleFont(tamsel::TextStyle::callout));
+        count_->setFont(tamsel::textStyleFont(tamsel::TextStyle::callout, scale));
         count_->setText(lorvane::tr("Waiting"));
         tamsel::setLabelColor(count_, QColor(SessionColors::mutedText));
     } else {
-        count_->setFont(tamsel::textStyleFont(tamsel::TextStyle::body));
+        count_->setFont(tamsel::textStyleFont(tamsel::TextStyle::body, scale));
         count_->setText(ImportTexts::countText(run, stage_).value_or(QString()));
         tamsel::setLabelColor(count_, QColor(SessionColors::brightText));
     }

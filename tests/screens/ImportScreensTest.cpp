@@ -9,6 +9,7 @@
 
 #include "Lorvane/pages/ImportArt.h"
 #include "Lorvane/pages/ImportProgressLists.h"
+#include "TamselUI/TextStyle.h"
 #include "Lorvane/pages/ImportRunPieces.h"
 #include "Lorvane/pages/ImportTexts.h"
 #include "Lorvane/screens/ImportStageAnnouncer.h"
@@ -125,6 +126,25 @@ TEST(ImportStageList, CountsValuesAndStatesFollowTheRun) {
     list.setRun(runAt(Stage::albums, {{Stage::identifyingArtists, 50}}, 200));
     EXPECT_EQ(list.row(Stage::identifyingArtists)->progress(), std::nullopt);
     EXPECT_EQ(list.row(Stage::identifyingArtists)->countLabel()->text(), QStringLiteral("50 of 200"));
+}
+
+// A run's update after the text grew keeps each count at the grown size, waiting or counted.
+TEST(ImportStageList, ACountKeepsTheTypeSizeOfItsRow) {
+    const LibraryImportRun run = runAt(Stage::albums, {{Stage::songs, 12345}});
+    const struct {
+        Stage stage;
+        tamsel::TextStyle style;
+    } cases[] = {{Stage::songs, tamsel::TextStyle::body}, {Stage::playlists, tamsel::TextStyle::callout}};
+    for (const auto& c : cases) {
+        for (const int scale : {1, 3}) {
+            ImportStepList list;
+            QLabel* title = list.row(c.stage)->titleLabel();
+            title->setFont(tamsel::textStyleFont(tamsel::TextStyle::body, QFont::Normal, scale));
+            list.setRun(run);
+            EXPECT_EQ(list.row(c.stage)->countLabel()->font().pixelSize(), tamsel::textStyleSize(c.style) * scale)
+                << int(c.stage) << " at " << scale;
+        }
+    }
 }
 
 TEST(ImportBarText, NamesTheStageAndItsGroupedCount) {
