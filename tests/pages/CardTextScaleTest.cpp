@@ -59,7 +59,7 @@ const MusicResource dated{.id = ResourceID{"a", ResourceKind::album},
                           .subtitle = "Fennel Radio",
                           .releaseDate = Date(0)};
 
-// The Part's points times the scale, and a caption as tall as its lines drawn in the grown fonts.
+// The default-size points times the scale, and a caption as tall as its lines in the grown fonts.
 TEST(ResourceCardLayoutScale, SizesAreThePointsTimesTheTextScale) {
     const struct {
         double scale;
