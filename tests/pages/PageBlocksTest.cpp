@@ -38,6 +38,7 @@
 #include "Lorvane/pages/ResourceCollectionBar.h"
 #include "Lorvane/pages/ResourceDetailActions.h"
 #include "Lorvane/pages/ResourceDetailHeader.h"
+#include "Lorvane/tracks/ArtworkView.h"
 #include "Lorvane/pages/ResourceCardCaptions.h"
 #include "Lorvane/pages/ResourceGridView.h"
 #include "Lorvane/pages/ResourceCardCaption.h"
@@ -632,6 +633,42 @@ TEST(ResourceDetailHeaderWidget, ASongPagesActionsStackWhenTheHeaderIsTooNarrowF
     test::layOut(header, QSize(narrow, header.heightForWidth(narrow)));
     EXPECT_EQ(at(shuffle).x(), at(play).x());
     EXPECT_EQ(at(shuffle).y(), at(play).y() + play->height() + 16);
+}
+
+// The artwork grows with the text; beside the texts at the default size, and with larger text while
+// they keep at least its width, else above them, never wider than the header.
+TEST(ResourceDetailHeaderWidget, TheArtworkGrowsWithTheTextAndGoesAboveTheTextsWhereTheyHaveNoRoomBeside) {
+    const struct {
+        double scale;
+        int width;
+        bool beside;
+        int side;
+    } cases[] = {
+        {1.0, 800, true, 160}, {1.0, 300, true, 160}, {3.0, 1400, true, 480}, {3.0, 984, true, 480},
+        {3.0, 983, false, 480}, {3.0, 400, false, 400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.scale << "x at " << c.width);
+        const MusicResource album{.id = ResourceID{"a1", ResourceKind::album}, .title = "Tidal Arithmetic"};
+        ResourceDetailHeader header(nullptr, ResourceKind::album);
+        QFont font = header.font();
+        font.setPointSizeF(QApplication::font().pointSizeF() * c.scale);
+        header.setFont(font);
+        header.apply(album, std::nullopt, PageLoad::ready());
+        test::layOut(header, QSize(c.width, header.heightForWidth(c.width)));
+        const QRect artwork = test::geometryIn(header.artwork(), header);
+        const QRect kind = test::geometryIn(*header.kindLabel(), header);
+        EXPECT_EQ(artwork.size(), QSize(c.side, c.side));
+        EXPECT_EQ(header.artwork().pointSize(), c.side) << "the picture is asked for at the side it is drawn at";
+        EXPECT_EQ(artwork.left(), 0);
+        if (c.beside) {
+            EXPECT_EQ(kind.left(), c.side + 24);
+        } else {
+            EXPECT_EQ(kind.left(), 0);
+            EXPECT_EQ(kind.top(), c.side + 24);
+        }
+        EXPECT_GE(header.height(), test::geometryIn(*header.genresLabel()->parentWidget(), header).bottom() + 1);
+    }
 }
 
 // A title breaks between its words; a word wider than the column breaks where it must, and the
