@@ -703,6 +703,25 @@ TEST(ResourceDetailHeaderWidget, ATitleWrapsBetweenWordsOnAtMostTwoLinesThatFitT
     for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), title.width()) << line.toStdString();
 }
 
+// The failure's glyph grows with the text, and its button stays under the sentence, not the glyph.
+TEST(PageLoadNoticeWidget, TheFailuresButtonStandsUnderItsSentenceAtEveryTypeSize) {
+    for (const double scale : {1.0, 3.0}) {
+        SCOPED_TRACE(scale);
+        async::ManualExecutor executor;
+        async::ManualClock clock(executor);
+        PageLoadNotice notice(PageClock{clock, executor});
+        notice.setLoad(PageLoad::failed(PageLoad::Reason::noPermission));
+        QFont font = notice.font();
+        font.setPointSizeF(QApplication::font().pointSizeF() * scale);
+        notice.setFont(font);
+        test::layOut(notice, QSize(560, notice.heightForWidth(560)));
+        ASSERT_NE(notice.retryButton(), nullptr);
+        const int sentence = test::geometryIn(*notice.textLabel(), notice).left();
+        EXPECT_EQ(test::geometryIn(*notice.retryButton(), notice).left(), sentence);
+        EXPECT_GE(sentence, int(24 * scale)) << "the glyph's slot grows with the text";
+    }
+}
+
 TEST(PageLoadNoticeWidget, RetryButtonsFollowTheLoad) {
     async::ManualExecutor executor;
     async::ManualClock clock(executor);
