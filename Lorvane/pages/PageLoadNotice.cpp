@@ -10,7 +10,13 @@
 #include "Lorvane/views/CappedBoxLayout.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionStyles.h"
+#include "Lorvane/views/TextScale.h"
 #include "TamselUI/SymbolView.h"
+
+#include <QEvent>
+
+#include <algorithm>
+#include <cmath>
 
 namespace lorvane {
 
@@ -29,6 +35,29 @@ void PageLoadNotice::setLoad(const PageLoad& load) {
     rebuild();
 }
 
+// The glyph and its slot grow with the notice's text, as its sizes are at the default text size.
+void PageLoadNotice::fitGlyph() {
+    if (glyphSlot_ == nullptr) return;
+    const double scale = std::max(1.0, TextScale::ofApplication(font()));
+    const int slot = int(std::lround(24 * scale));
+    glyphSlot_->setFixedWidth(slot);
+    // The failure's button stands under its sentence, past the glyph and the gap after it.
+    if (buttonIndent_ != nullptr) buttonIndent_->setContentsMargins(slot + 8, 0, 0, 0);
+    if (glyph_ == nullptr) return;
+    QFont grown = glyphFont_;
+    if (grown.pixelSize() > 0) {
+        grown.setPixelSize(int(std::lround(grown.pixelSize() * scale)));
+    } else {
+        grown.setPointSizeF(grown.pointSizeF() * scale);
+    }
+    glyph_->setSymbolFont(grown);
+}
+
+void PageLoadNotice::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) fitGlyph();
+    QWidget::changeEvent(event);
+}
+
 void PageLoadNotice::rebuild() {
     QLayout* layout = this->layout();
     while (QLayoutItem* item = layout->takeAt(0)) {
@@ -37,6 +66,9 @@ void PageLoadNotice::rebuild() {
     }
     text_ = nullptr;
     retry_ = nullptr;
+    glyphSlot_ = nullptr;
+    glyph_ = nullptr;
+    buttonIndent_ = nullptr;
     setVisible(state_.form != PageLoadNoticeState::Form::none);
     if (state_.form == PageLoadNoticeState::Form::none) return;
 
@@ -53,7 +85,7 @@ void PageLoadNotice::rebuild() {
     leadLayout->setContentsMargins(0, 0, 0, 0);
     leadLayout->setSpacing(8);
     auto* glyphSlot = new QWidget(lead);
-    glyphSlot->setFixedWidth(24);
+    glyphSlot_ = glyphSlot;
     auto* glyphLayout = new QHBoxLayout(glyphSlot);
     glyphLayout->setContentsMargins(0, 0, 0, 0);
     if (state_.busy) {
@@ -62,9 +94,11 @@ void PageLoadNotice::rebuild() {
         const QColor color = failure ? QColor(244, 119, 53) : SessionColors::opaque(SessionColors::mutedText);
         const QFont font = failure ? tamsel::textStyleFont(tamsel::TextStyle::body, QFont::Bold)
                                    : tamsel::textStyleFont(tamsel::TextStyle::callout, QFont::Normal);
-        glyphLayout->addWidget(new tamsel::SymbolView(state_.symbol, font, color, glyphSlot), 0,
-                               Qt::AlignLeft | Qt::AlignTop);
+        glyphFont_ = font;
+        glyph_ = new tamsel::SymbolView(state_.symbol, font, color, glyphSlot);
+        glyphLayout->addWidget(glyph_, 0, Qt::AlignLeft | Qt::AlignTop);
     }
+    fitGlyph();
     leadLayout->addWidget(glyphSlot, 0, state_.busy ? Qt::AlignVCenter : Qt::AlignTop);
     text_ = failure ? PageText::label(state_.text, tamsel::TextStyle::body, QFont::Normal, SessionColors::brightText,
                                       lead, true)
@@ -96,6 +130,8 @@ void PageLoadNotice::rebuild() {
         connect(button, &QAbstractButton::clicked, this, &PageLoadNotice::retryRequested);
         buttonLayout->addWidget(button);
         buttonLayout->addStretch(1);
+        buttonIndent_ = buttonLayout;
+        fitGlyph();
         layout->addWidget(buttonRow);
         retry_ = button;
     }

@@ -3,6 +3,7 @@
 // button. It shows what its load says; `retryRequested` is the page's business.
 #pragma once
 
+#include <QFont>
 #include <QWidget>
 
 #include "Lorvane/pages/PageClock.h"
@@ -10,6 +11,11 @@
 
 class QAbstractButton;
 class QLabel;
+class QLayout;
+
+namespace tamsel {
+class SymbolView;
+}
 
 namespace lorvane {
 
@@ -26,14 +32,22 @@ public:
 signals:
     void retryRequested();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void rebuild();
+    void fitGlyph();
 
     PageClock clock_;
     PageLoadNoticeState state_{};
     bool built_ = false;
     QLabel* text_ = nullptr;
     QAbstractButton* retry_ = nullptr;
+    QWidget* glyphSlot_ = nullptr;
+    QLayout* buttonIndent_ = nullptr;
+    tamsel::SymbolView* glyph_ = nullptr;
+    QFont glyphFont_{};
 };
 
 }  // namespace lorvane

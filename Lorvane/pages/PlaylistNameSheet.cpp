@@ -1,9 +1,12 @@
 // The playlist name sheet's layout, live check and submit.
 #include "Lorvane/pages/PlaylistNameSheet.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionButton.h"
@@ -23,7 +26,6 @@ PlaylistNameSheet::PlaylistNameSheet(Action action, const QString& name, std::fu
                                      QWidget* parent)
     : SessionSheet(parent), action_(action), save_(std::move(save)) {
     setWindowTitle(action == Action::create ? lorvane::tr("New playlist") : lorvane::tr("Rename playlist"));
-    setFixedWidth(width);
     const QFont body = tamsel::textStyleFont(tamsel::TextStyle::body);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(32, 32, 32, 32);
@@ -31,6 +33,7 @@ PlaylistNameSheet::PlaylistNameSheet(Action action, const QString& name, std::fu
 
     title_ = tamsel::makeLabel(windowTitle(), tamsel::textStyleFont(tamsel::TextStyle::title2, QFont::DemiBold), this);
     tamsel::setLabelColor(title_, SessionColors::opaque(SessionColors::brightText));
+    title_->setWordWrap(true);
     column->addWidget(title_);
     field_ = new SessionField(12, this);
     field_->setPlaceholderText(lorvane::tr("Playlist name"));
@@ -39,7 +42,6 @@ PlaylistNameSheet::PlaylistNameSheet(Action action, const QString& name, std::fu
     column->addWidget(field_);
     message_ = tamsel::makeLabel(lorvane::tr("Use a playlist name with 1 to 100 characters."), body, this);
     message_->setWordWrap(true);
-    message_->setFixedWidth(width - 64);
     tamsel::setLabelColor(message_, SessionColors::opaque(SessionColors::mutedText));
     column->addWidget(message_);
 
@@ -51,6 +53,8 @@ PlaylistNameSheet::PlaylistNameSheet(Action action, const QString& name, std::fu
     primary_ = new SessionButton(action == Action::create ? lorvane::tr("Create") : lorvane::tr("Rename"), SessionButton::Style::action,
                                  primary, this);
     column->addLayout(buttonRow(cancel_, primary_));
+
+    fitWidth();
 
     connect(primary_, &QAbstractButton::clicked, this, &PlaylistNameSheet::submit);
     connect(field_, &QLineEdit::returnPressed, this, &PlaylistNameSheet::submit);
@@ -66,6 +70,24 @@ void PlaylistNameSheet::refresh() {
     // The message takes room only while it shows: the sheet's height follows its content.
     message_->setVisible(message);
     adjustSize();
+}
+
+// The sheet's width, and with larger text as wide as its buttons need side by side; the title and
+// the message wrap within it.
+void PlaylistNameSheet::fitWidth() {
+    const QMargins margins = layout()->contentsMargins();
+    const int buttons = cancel_->sizeHint().width() + 8 + primary_->sizeHint().width();
+    const int shown = std::max(width, buttons + margins.left() + margins.right());
+    message_->setFixedWidth(shown - margins.left() - margins.right());
+    setFixedWidth(shown);
+}
+
+void PlaylistNameSheet::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        fitWidth();
+        adjustSize();
+    }
+    SessionSheet::changeEvent(event);
 }
 
 void PlaylistNameSheet::submit() {

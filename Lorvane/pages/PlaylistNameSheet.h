@@ -40,9 +40,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void refresh();
+    void fitWidth();
 
     Action action_;
     std::function<bool(const std::string&)> save_;

@@ -12,12 +12,16 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 #include "Lorvane/tracks/TrackDuration.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionField.h"
 #include "Lorvane/views/SessionStyles.h"
 #include "Lorvane/views/SessionTheme.h"
+#include "Lorvane/views/TextScale.h"
 #include "LorvaneCore/foundation/Text.h"
 #include "TamselUI/Labels.h"
 #include "TamselUI/TabularDigits.h"
@@ -97,9 +101,11 @@ public:
     explicit PickerRowDelegate(QWidget* sheet) : QStyledItemDelegate(sheet), sheet_(sheet) {}
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-        const QFontMetrics title(tamsel::textStyleFont(tamsel::TextStyle::title3));
-        const QFontMetrics body(tamsel::textStyleFont(tamsel::TextStyle::body));
-        return {option.rect.width(), std::max(pickerRowHeight, title.height() + body.height() + 16)};
+        const double k = scaleOf(option);
+        const QFontMetrics title(tamsel::textStyleFont(tamsel::TextStyle::title3, k));
+        const QFontMetrics body(tamsel::textStyleFont(tamsel::TextStyle::body, k));
+        return {option.rect.width(),
+                std::max(int(std::lround(pickerRowHeight * k)), title.height() + body.height() + int(std::lround(16 * k)))};
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -116,36 +122,39 @@ public:
         painter->setOpacity(enabled ? 1.0 : 0.4);
         // The tick: a ring, or a filled accent disc with a check mark.
         const QColor accent = SessionTheme::paletteOf(sheet_).color();
-        const QRectF mark(row.left() + 8, row.center().y() - 9, 18, 18);
+        // The row's sizes are at the default text size and grow with the list's type size.
+        const double k = scaleOf(option);
+        const int gap = int(std::lround(16 * k));
+        const QRectF mark(row.left() + 8 * k, row.center().y() - 9 * k, 18 * k, 18 * k);
         if (selected) {
             painter->setPen(Qt::NoPen);
             painter->setBrush(accent);
             painter->drawEllipse(mark);
             QPainterPath check;
-            check.moveTo(mark.left() + 5, mark.center().y());
-            check.lineTo(mark.left() + 8, mark.center().y() + 3.5);
-            check.lineTo(mark.right() - 4.5, mark.top() + 5.5);
-            painter->setPen(QPen(SessionSheet::ground(), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            check.moveTo(mark.left() + 5 * k, mark.center().y());
+            check.lineTo(mark.left() + 8 * k, mark.center().y() + 3.5 * k);
+            check.lineTo(mark.right() - 4.5 * k, mark.top() + 5.5 * k);
+            painter->setPen(QPen(SessionSheet::ground(), 2 * k, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             painter->setBrush(Qt::NoBrush);
             painter->drawPath(check);
         } else {
-            painter->setPen(QPen(SessionColors::opaque(SessionColors::mutedText), 1.5));
+            painter->setPen(QPen(SessionColors::opaque(SessionColors::mutedText), 1.5 * k));
             painter->setBrush(Qt::NoBrush);
             painter->drawEllipse(mark);
         }
-        const QFont titleFont = tamsel::textStyleFont(tamsel::TextStyle::title3);
-        const QFont bodyFont = tamsel::textStyleFont(tamsel::TextStyle::body);
+        const QFont titleFont = tamsel::textStyleFont(tamsel::TextStyle::title3, k);
+        const QFont bodyFont = tamsel::textStyleFont(tamsel::TextStyle::body, k);
         const QString duration = index.data(durationRole).toString();
         const QFontMetrics bodyMetrics(bodyFont);
-        int right = row.right() - 8;
+        int right = row.right() - int(std::lround(8 * k));
         if (!duration.isEmpty()) {
             painter->setFont(bodyFont);
             painter->setPen(SessionColors::opaque(SessionColors::mutedText));
             const int width = tamsel::TabularDigits::width(bodyFont, duration);
             tamsel::TabularDigits::draw(*painter, QRect(right - width, row.top(), width, row.height()), duration);
-            right -= width + 16;
+            right -= width + gap;
         }
-        const int left = int(mark.right()) + 16;
+        const int left = int(mark.right()) + gap;
         const QFontMetrics titleMetrics(titleFont);
         const int textHeight = titleMetrics.height() + bodyMetrics.height();
         const int top = row.top() + (row.height() - textHeight) / 2;
@@ -165,6 +174,10 @@ public:
     }
 
 private:
+    static double scaleOf(const QStyleOptionViewItem& option) {
+        return std::max(1.0, TextScale::ofApplication(option.font));
+    }
+
     QWidget* sheet_;
 };
 
@@ -181,7 +194,6 @@ QLabel* pickerLabel(const QString& text, tamsel::TextStyle style, QFont::Weight 
 PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
     : SessionSheet(parent), parts_(std::move(parts)) {
     setWindowTitle(lorvane::tr("Add to playlist"));
-    setFixedSize(side, side);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(32, 32, 32, 32);
     column->setSpacing(16);
@@ -279,6 +291,26 @@ PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
     connect(parts_.picker.get(), &PlaylistSongPickerModel::changed, this, &PlaylistSongPickerSheet::apply);
     search();
     apply();
+    fitSize();
+}
+
+// The sheet's size, and with larger text as wide as its footer's buttons need and as tall as
+// its pieces need with the list at its least height.
+void PlaylistSongPickerSheet::fitSize() {
+    const QMargins margins = layout()->contentsMargins();
+    // The count may wrap beside the buttons; the buttons never.
+    const int footer = count_->minimumSizeHint().width() + 8 + cancel_->sizeHint().width() + 8 + add_->sizeHint().width();
+    const int width = std::max(side, footer + margins.left() + margins.right());
+    layout()->invalidate();
+    // Wrapped labels count at the height they take at this width.
+    const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : layout()->totalMinimumSize().height();
+    const int height = std::max(side, needed);
+    setFixedSize(width, height);
+}
+
+void PlaylistSongPickerSheet::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) fitSize();
+    SessionSheet::changeEvent(event);
 }
 
 PlaylistSongPickerSheet::~PlaylistSongPickerSheet() {

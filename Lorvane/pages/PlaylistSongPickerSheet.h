@@ -72,9 +72,11 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void apply();
+    void fitSize();
 
     Parts parts_;
     PlaylistSongPickerModel::Source source_ = PlaylistSongPickerModel::Source::library;

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "Lorvane/pages/AlbumArtistLinksState.h"
+#include "Lorvane/pages/DetailHeaderLayout.h"
 #include "Lorvane/pages/DetailHeaderState.h"
 #include "Lorvane/pages/FirstFitLayout.h"
 #include "Lorvane/pages/PageText.h"
@@ -22,14 +23,9 @@ namespace lorvane {
 
 ResourceDetailHeader::ResourceDetailHeader(ArtworkLoader* artwork, ResourceKind kind, QWidget* parent)
     : QWidget(parent) {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(24);
     artwork_ = new ArtworkView(
-        artwork, 160,
+        artwork, DetailHeaderArrangement::artworkPoints,
         {.circular = kind == ResourceKind::artist, .albumCase = kind == ResourceKind::album}, this);
-    artwork_->setFixedSize(160, 160);
-    layout->addWidget(artwork_, 0, Qt::AlignVCenter);
     auto* column = new QWidget(this);
     auto* texts = new QVBoxLayout(column);
     texts->setContentsMargins(0, 0, 0, 0);
@@ -55,7 +51,7 @@ ResourceDetailHeader::ResourceDetailHeader(ArtworkLoader* artwork, ResourceKind 
     }
     texts->addSpacing(8);
     texts->addWidget(actions_);
-    layout->addWidget(column, 1, Qt::AlignVCenter);
+    new DetailHeaderLayout(artwork_, column, this);
 }
 
 void ResourceDetailHeader::apply(const MusicResource& resource, const std::optional<CatalogDetail>& detail,

@@ -33,6 +33,7 @@ public:
     void apply(const MusicResource& resource, const std::optional<CatalogDetail>& detail, const PageLoad& load);
 
     ResourceDetailActions& actions() const { return *actions_; }
+    ArtworkView& artwork() const { return *artwork_; }
     QLabel* kindLabel() const { return kind_; }
     tamsel::ClampedText* titleText() const { return title_; }
     QLabel* subtitleLabel() const { return subtitle_; }

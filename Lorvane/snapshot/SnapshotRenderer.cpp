@@ -3,6 +3,7 @@
 #include "Lorvane/snapshot/SnapshotRenderer.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -74,7 +75,8 @@ std::unique_ptr<QWidget> composed(std::unique_ptr<QWidget> root, AppBackground b
     // A view that expands both ways (the main window) fills the frame; a view of its own size (the
     // preferences pane, a sheet) sits in the middle of it, as its window would.
     const bool fills = root->sizePolicy().expandingDirections() == (Qt::Horizontal | Qt::Vertical);
-    layout->addWidget(root.release(), 0, fills ? Qt::Alignment() : Qt::AlignCenter);
+    QWidget* shown = root.release();
+    layout->addWidget(shown, 0, fills ? Qt::Alignment() : Qt::AlignCenter);
     frame->setFixedSize(size);
     tamsel::Environment environment;
     environment.colorScheme = tamsel::ColorScheme::dark;
@@ -82,6 +84,15 @@ std::unique_ptr<QWidget> composed(std::unique_ptr<QWidget> root, AppBackground b
     tamsel::EnvironmentHost::install(frame.get(), environment);
     if (largeText) enlargeText(frame.get(), environment.typeScale);
     SessionTheme::apply(frame.get(), background);
+    if (largeText && qobject_cast<QDialog*>(shown) != nullptr) {
+        // A sheet that larger text made taller than the scene is shown whole, as its window would
+        // grow: squeezed into the scene it would cut its own controls.
+        layout->activate();
+        const int width = std::max(shown->sizeHint().width(), shown->minimumWidth());
+        const int height = std::max(shown->hasHeightForWidth() ? shown->heightForWidth(width) : shown->sizeHint().height(),
+                                    shown->minimumHeight());
+        if (height > size.height()) frame->setFixedSize(size.width(), height);
+    }
     return frame;
 }
 
@@ -142,7 +153,8 @@ async::Task<std::optional<SnapshotRenderer::Preview>> SnapshotRenderer::render(
                                               model.userData.settings().background, request.localeIdentifier,
                                               flags.largeText, size);
     QWidget* view = frame.get();
-    auto window = std::make_unique<PassiveSnapshotWindow>(frame.release(), size);
+    const QSize framed = view->size();
+    auto window = std::make_unique<PassiveSnapshotWindow>(frame.release(), framed);
     window->show();
     layOut(window.get());
 

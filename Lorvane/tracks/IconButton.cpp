@@ -33,16 +33,14 @@ void IconButton::setColor(const QColor& color) {
 }
 
 QSize IconButton::sizeHint() const {
-    const double grown = shownSymbolSize() - symbolSize_;
-    return QSizeF(area_.width() + grown, area_.height() + grown).toSize();
+    const double scale = shownScale();
+    return QSizeF(area_.width() * scale, area_.height() * scale).toSize();
 }
 
-// Never smaller than at the default size (a parent's smaller caption font must not shrink it), and
-// at most twice it: at three times the text the now-playing bar's buttons, transport and times
-// no longer fit the narrowest window side by side and are drawn over one another.
-double IconButton::shownSymbolSize() const {
-    return symbolSize_ * std::clamp(TextScale::ofApplication(font()), 1.0, 2.0);
-}
+// Never smaller than at the default size: a parent's smaller caption font must not shrink it.
+double IconButton::shownScale() const { return std::max(1.0, TextScale::ofApplication(font())); }
+
+double IconButton::shownSymbolSize() const { return symbolSize_ * shownScale(); }
 
 void IconButton::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) setFixedSize(sizeHint());

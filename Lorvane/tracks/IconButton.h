@@ -1,6 +1,6 @@
 // A quiet icon button: a symbol centred in a fixed icon area over the quiet hover and press
 // fill, in a colour its owner chooses (the accent while active). Named by its accessible text.
-// With larger text the symbol grows with it, up to twice its size, and the area by as much.
+// With larger text the symbol and the area around it grow as much as the text.
 #pragma once
 
 #include <QAbstractButton>
@@ -27,6 +27,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    double shownScale() const;
     double shownSymbolSize() const;
 
     QString symbol_;

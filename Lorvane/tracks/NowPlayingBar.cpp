@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -29,6 +30,7 @@ namespace lorvane {
 namespace {
 
 constexpr double artworkSize = 56;
+constexpr int columnSpacing = 16;
 // The slider counts in milliseconds: a day fits an int many times over.
 constexpr double sliderScale = 1000;
 
@@ -58,9 +60,9 @@ public:
         }
     }
     const QString& symbol() const { return symbol_; }
-    // With larger text the symbol grows with it and the disc by as much.
+    // With larger text the disc and its symbol grow as much as the text.
     QSize sizeHint() const override {
-        const int side = int(std::lround(40 + shownSymbolSize() - 20));
+        const int side = int(std::lround(40 * shownScale()));
         return {side, side};
     }
 
@@ -103,8 +105,9 @@ protected:
     }
 
 private:
-    // As far as the bar's other buttons grow (see IconButton).
-    double shownSymbolSize() const { return 20 * std::clamp(TextScale::ofApplication(font()), 1.0, 2.0); }
+    // As the bar's other buttons grow (see IconButton).
+    double shownScale() const { return std::max(1.0, TextScale::ofApplication(font())); }
+    double shownSymbolSize() const { return 20 * shownScale(); }
 
     QString symbol_ = QStringLiteral("play.fill");
     bool hovered_ = false;
@@ -131,17 +134,24 @@ NowPlayingBar::NowPlayingBar(Parts parts, QWidget* parent)
     const QFont title = tamsel::textStyleFont(tamsel::TextStyle::title3, QFont::Medium);
     const QColor secondary(SessionColors::mutedText);
 
-    auto* outer = new QHBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24 + 12, 8 + 12, 24 + 12, 12);
-    outer->setSpacing(16);
+    outer->setSpacing(12);
+    firstRow_ = new QHBoxLayout();
+    firstRow_->setSpacing(columnSpacing);
+    secondRow_ = new QHBoxLayout();
+    secondRow_->setSpacing(columnSpacing);
+    outer->addLayout(firstRow_);
+    outer->addLayout(secondRow_);
 
     // The song column.
     auto* song = new QWidget(this);
+    song_ = song;
     auto* songRow = new QHBoxLayout(song);
     songRow->setContentsMargins(0, 0, 0, 0);
     songRow->setSpacing(12);
     artworkArea_ = new QWidget(song);
-    artworkArea_->setFixedSize(int(artworkSize), int(artworkSize));
+    artworkArea_->setFixedSize(artworkSide(1), artworkSide(1));
     artworkArea_->setFocusPolicy(Qt::TabFocus);
     artworkArea_->installEventFilter(this);
     artwork_ = new ArtworkView(parts.artwork, artworkSize, {}, artworkArea_);
@@ -185,10 +195,10 @@ NowPlayingBar::NowPlayingBar(Parts parts, QWidget* parent)
     texts->addWidget(subtitleLabel_);
     texts->addWidget(attribution_);
     songRow->addLayout(texts, 1);
-    outer->addWidget(song, 1);
 
     // The transport.
     auto* transport = new QWidget(this);
+    transport_ = transport;
     auto* transportRow = new QHBoxLayout(transport);
     transportRow->setContentsMargins(0, 0, 0, 0);
     transportRow->setSpacing(8);
@@ -203,10 +213,10 @@ NowPlayingBar::NowPlayingBar(Parts parts, QWidget* parent)
     transportRow->addWidget(previous_);
     transportRow->addWidget(playPause_);
     transportRow->addWidget(next_);
-    outer->addWidget(transport, 0);
 
     // The position column.
     auto* position = new QWidget(this);
+    position_ = position;
     auto* positionRow = new QHBoxLayout(position);
     positionRow->setContentsMargins(0, 0, 0, 0);
     positionRow->setSpacing(8);
@@ -215,7 +225,7 @@ NowPlayingBar::NowPlayingBar(Parts parts, QWidget* parent)
     duration_ = new tamsel::TabularLabel({}, body, position);
     for (tamsel::TabularLabel* label : {elapsed_, duration_}) {
         label->setColor(secondary);
-        label->setMinimumWidth(timeWidth(*label));
+        label->setMinimumWidth(timeWidth(*label, 1));
         label->installEventFilter(this);
     }
     slider_ = new QSlider(Qt::Horizontal, position);
@@ -231,7 +241,7 @@ NowPlayingBar::NowPlayingBar(Parts parts, QWidget* parent)
     positionRow->addWidget(elapsed_);
     positionRow->addWidget(slider_, 1);
     positionRow->addWidget(duration_);
-    outer->addWidget(position, 1);
+    arrange(false);
 
     connect(previous_, &QAbstractButton::clicked, this, [this] { playback_.previous(); });
     connect(next_, &QAbstractButton::clicked, this, [this] { playback_.next(); });
@@ -283,6 +293,8 @@ void NowPlayingBar::refresh() {
         subtitleLabel_->setVisible(!track);
         attribution_->setVisible(track.has_value());
         shownCredits_.reset();
+        // The feedback buttons come and go with the song, and with them the width the row needs.
+        arrange(width() < oneRowWidth());
     }
     refreshCredits(newSong);
     feedback_->setTrack(track);
@@ -337,15 +349,67 @@ void NowPlayingBar::openAlbum() {
     if (shownTrack_) playback_.openAlbum(*shownTrack_);
 }
 
-// A time's frame is 34 wide at the default text size; a larger size widens it to hold "0:00".
-int NowPlayingBar::timeWidth(const QWidget& label) {
-    return std::max(34, tamsel::TabularDigits::width(label.font(), QStringLiteral("0:00")));
+double NowPlayingBar::scale() const { return std::max(1.0, TextScale::ofApplication(font())); }
+
+int NowPlayingBar::artworkSide(double scale) { return int(std::lround(artworkSize * scale)); }
+
+// A time's frame is 34 wide at the default text size and grows with the text; never too narrow
+// for "0:00" in the label's own font.
+int NowPlayingBar::timeWidth(const QWidget& label, double scale) {
+    return std::max(int(std::lround(34 * scale)), tamsel::TabularDigits::width(label.font(), QStringLiteral("0:00")));
+}
+
+// The least width that holds the three columns side by side: the song column with the start of
+// its title, the transport whole, and the times around a slider at its least width.
+int NowPlayingBar::oneRowWidth() const {
+    const QMargins margins = layout()->contentsMargins();
+    const int titleStart = QFontMetrics(titleLabel_->font()).averageCharWidth() * 6;
+    const int titleRow = titleStart + (feedback_->isVisibleTo(song_) ? 8 + feedback_->sizeHint().width() : 0);
+    const int songColumn = artworkArea_->width() + 12 + titleRow;
+    const int positionColumn = elapsed_->minimumWidth() + duration_->minimumWidth() + 2 * 8 + slider_->minimumWidth();
+    return margins.left() + margins.right() + songColumn + columnSpacing + transport_->sizeHint().width() +
+           columnSpacing + positionColumn;
+}
+
+// One row while it holds every column; else the song column over the transport and the position,
+// so that a larger type size never draws the columns over one another.
+void NowPlayingBar::arrange(bool stacked) {
+    if (stacked == stacked_ && firstRow_->count() > 0) return;
+    stacked_ = stacked;
+    for (QWidget* column : {song_, transport_, position_}) {
+        firstRow_->removeWidget(column);
+        secondRow_->removeWidget(column);
+    }
+    firstRow_->addWidget(song_, 1);
+    QHBoxLayout* rest = stacked ? secondRow_ : firstRow_;
+    rest->addWidget(transport_, 0);
+    rest->addWidget(position_, 1);
+}
+
+void NowPlayingBar::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        const double shown = scale();
+        const int side = artworkSide(shown);
+        artworkArea_->setFixedSize(side, side);
+        artwork_->setPointSize(side);
+        spinner_->setGeometry(0, 0, side, side);
+        for (QWidget* label : {static_cast<QWidget*>(elapsed_), static_cast<QWidget*>(duration_)}) {
+            label->setMinimumWidth(timeWidth(*label, shown));
+        }
+        arrange(width() < oneRowWidth());
+    }
+    QWidget::changeEvent(event);
+}
+
+void NowPlayingBar::resizeEvent(QResizeEvent* event) {
+    arrange(width() < oneRowWidth());
+    QWidget::resizeEvent(event);
 }
 
 bool NowPlayingBar::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == elapsed_ || watched == duration_) && event->type() == QEvent::FontChange) {
         auto* label = static_cast<QWidget*>(watched);
-        label->setMinimumWidth(timeWidth(*label));
+        label->setMinimumWidth(timeWidth(*label, scale()));
     }
     if (watched == artworkArea_ || watched == titleLabel_) {
         if (event->type() == QEvent::MouseButtonRelease &&

@@ -21,6 +21,7 @@
 #include "TamselUI/TabularDigits.h"
 
 class QAbstractButton;
+class QHBoxLayout;
 class QPushButton;
 
 namespace lorvane {
@@ -54,13 +55,22 @@ public:
     ArtworkView& artwork() { return *artwork_; }
     TrackAttributionView& attribution() { return *attribution_; }
     const ScrubGesture& scrub() const { return scrub_; }
+    // Whether the song column stands over the transport and the position instead of beside them.
+    bool isStacked() const { return stacked_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    static int timeWidth(const QWidget& label);
 
 private:
+    // How much larger than the default the bar's text is drawn, never below 1.
+    double scale() const;
+    static int artworkSide(double scale);
+    static int timeWidth(const QWidget& label, double scale);
+    int oneRowWidth() const;
+    void arrange(bool stacked);
     void scheduleRefresh();
     void refreshPosition();
     void openAlbum();
@@ -76,7 +86,13 @@ private:
     ScrubGesture scrub_;
     CoalescedRefresh refreshes_{this, [this] { refresh(); }};
     bool showsArtworkFocus_ = false;
+    bool stacked_ = false;
 
+    QHBoxLayout* firstRow_;
+    QHBoxLayout* secondRow_;
+    QWidget* song_;
+    QWidget* transport_;
+    QWidget* position_;
     QWidget* artworkArea_;
     ArtworkView* artwork_;
     QWidget* spinner_;

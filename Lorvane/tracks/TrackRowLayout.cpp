@@ -39,6 +39,7 @@ struct StackedLines {
     double buttonSize;
     double gap;
     double buttonsWidth;
+    double buttonGap;
     bool buttonsBeside;
 
     StackedLines(double width, const TrackRowLayout::Options& options, const TrackRowMetrics& metrics) {
@@ -50,6 +51,14 @@ struct StackedLines {
         buttonsWidth = 4 * buttonSize + 3 * gap;
         const double leading = (numberWidth > 0 ? numberWidth + gap : 0) + playSize;
         buttonsBeside = leading + gap + metrics.durationWidth + gap + buttonsWidth <= width;
+        buttonGap = gap;
+        if (!buttonsBeside && buttonsWidth > width) {
+            // Narrower than the buttons with their gaps: they close up, and at the narrowest share
+            // the width, never reaching past the row's edge.
+            buttonSize = std::min(buttonSize, std::max(0.0, width) / 4);
+            buttonGap = std::max(0.0, (width - 4 * buttonSize) / 3);
+            buttonsWidth = 4 * buttonSize + 3 * buttonGap;
+        }
     }
     double controlsHeight() const { return buttonsBeside ? playSize : playSize + gap + buttonSize; }
 };
@@ -89,7 +98,7 @@ TrackRowLayout stacked(const QRectF& row, const TrackRowLayout::Options& options
     QRectF* buttons[] = {&layout.more, &layout.dislike, &layout.rest, &layout.like};
     for (QRectF* button : buttons) {
         *button = centred(right - lines.buttonSize, buttonsMiddle, lines.buttonSize, lines.buttonSize);
-        right = button->left() - gap;
+        right = button->left() - lines.buttonGap;
     }
     if (!lines.buttonsBeside) right = content.right();
     if (options.hasDuration) {

@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace lorvane {
@@ -67,9 +68,21 @@ SessionWindow::SessionWindow(Parts parts, QWidget* parent) : QWidget(parent), pa
     sidebarColumn_->setFixedWidth(SessionWindowState::sidebarWidth + SessionWindowState::inset);
     auto* sidebarLayout = new QVBoxLayout(sidebarColumn_);
     sidebarLayout->setContentsMargins(SessionWindowState::inset, 0, 0, SessionWindowState::inset);
-    sidebar_ = fill(parts_.sidebar, sidebarColumn_, tr("Sidebar"));
+    // In a window too short for the sidebar's tabs, heading and filter (larger text), the sidebar
+    // scrolls as a whole instead of squeezing them over one another; with room it fills the column
+    // and only its list scrolls.
+    auto* sidebarScroll = new QScrollArea(sidebarColumn_);
+    sidebarScroll->setFrameShape(QFrame::NoFrame);
+    sidebarScroll->setWidgetResizable(true);
+    sidebarScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sidebarScroll->setFocusPolicy(Qt::NoFocus);
+    sidebarScroll->setAutoFillBackground(false);
+    sidebarScroll->viewport()->setAutoFillBackground(false);
+    sidebar_ = fill(parts_.sidebar, sidebarScroll, tr("Sidebar"));
     sidebar_->installEventFilter(this);
-    sidebarLayout->addWidget(sidebar_);
+    sidebarScroll->setWidget(sidebar_);
+    sidebar_->setAutoFillBackground(false);
+    sidebarLayout->addWidget(sidebarScroll);
     content->addWidget(sidebarColumn_);
     auto* pageArea = new QWidget(this);
     auto* pageLayout = new QVBoxLayout(pageArea);

@@ -38,6 +38,7 @@
 #include "Lorvane/pages/ResourceCollectionBar.h"
 #include "Lorvane/pages/ResourceDetailActions.h"
 #include "Lorvane/pages/ResourceDetailHeader.h"
+#include "Lorvane/tracks/ArtworkView.h"
 #include "Lorvane/pages/ResourceCardCaptions.h"
 #include "Lorvane/pages/ResourceGridView.h"
 #include "Lorvane/pages/ResourceCardCaption.h"
@@ -680,6 +681,42 @@ TEST(ResourceDetailHeaderWidget, ASongPagesActionsStackWhenTheHeaderIsTooNarrowF
     EXPECT_EQ(at(shuffle).y(), at(play).y() + play->height() + 16);
 }
 
+// The artwork grows with the text; beside the texts at the default size, and with larger text while
+// they keep at least its width, else above them, never wider than the header.
+TEST(ResourceDetailHeaderWidget, TheArtworkGrowsWithTheTextAndGoesAboveTheTextsWhereTheyHaveNoRoomBeside) {
+    const struct {
+        double scale;
+        int width;
+        bool beside;
+        int side;
+    } cases[] = {
+        {1.0, 800, true, 160}, {1.0, 300, true, 160}, {3.0, 1400, true, 480}, {3.0, 984, true, 480},
+        {3.0, 983, false, 480}, {3.0, 400, false, 400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.scale << "x at " << c.width);
+        const MusicResource album{.id = ResourceID{"a1", ResourceKind::album}, .title = "Tidal Arithmetic"};
+        ResourceDetailHeader header(nullptr, ResourceKind::album);
+        QFont font = header.font();
+        font.setPointSizeF(QApplication::font().pointSizeF() * c.scale);
+        header.setFont(font);
+        header.apply(album, std::nullopt, PageLoad::ready());
+        test::layOut(header, QSize(c.width, header.heightForWidth(c.width)));
+        const QRect artwork = test::geometryIn(header.artwork(), header);
+        const QRect kind = test::geometryIn(*header.kindLabel(), header);
+        EXPECT_EQ(artwork.size(), QSize(c.side, c.side));
+        EXPECT_EQ(header.artwork().pointSize(), c.side) << "the picture is asked for at the side it is drawn at";
+        EXPECT_EQ(artwork.left(), 0);
+        if (c.beside) {
+            EXPECT_EQ(kind.left(), c.side + 24);
+        } else {
+            EXPECT_EQ(kind.left(), 0);
+            EXPECT_EQ(kind.top(), c.side + 24);
+        }
+        EXPECT_GE(header.height(), test::geometryIn(*header.genresLabel()->parentWidget(), header).bottom() + 1);
+    }
+}
+
 // A title breaks between its words; a word wider than the column breaks where it must, and the
 // second line then ends in an ellipsis: whatever the width, every line is drawn whole inside it.
 TEST(ResourceDetailHeaderWidget, ATitleWrapsBetweenWordsOnAtMostTwoLinesThatFitTheColumn) {
@@ -710,6 +747,25 @@ TEST(ResourceDetailHeaderWidget, ATitleWrapsBetweenWordsOnAtMostTwoLinesThatFitT
     EXPECT_TRUE(lines[1].endsWith(QChar(0x2026))) << lines[1].toStdString();
     EXPECT_LE(title.height(), 2 * metrics.lineSpacing());
     for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), title.width()) << line.toStdString();
+}
+
+// The failure's glyph grows with the text, and its button stays under the sentence, not the glyph.
+TEST(PageLoadNoticeWidget, TheFailuresButtonStandsUnderItsSentenceAtEveryTypeSize) {
+    for (const double scale : {1.0, 3.0}) {
+        SCOPED_TRACE(scale);
+        async::ManualExecutor executor;
+        async::ManualClock clock(executor);
+        PageLoadNotice notice(PageClock{clock, executor});
+        notice.setLoad(PageLoad::failed(PageLoad::Reason::noPermission));
+        QFont font = notice.font();
+        font.setPointSizeF(QApplication::font().pointSizeF() * scale);
+        notice.setFont(font);
+        test::layOut(notice, QSize(560, notice.heightForWidth(560)));
+        ASSERT_NE(notice.retryButton(), nullptr);
+        const int sentence = test::geometryIn(*notice.textLabel(), notice).left();
+        EXPECT_EQ(test::geometryIn(*notice.retryButton(), notice).left(), sentence);
+        EXPECT_GE(sentence, int(24 * scale)) << "the glyph's slot grows with the text";
+    }
 }
 
 TEST(PageLoadNoticeWidget, RetryButtonsFollowTheLoad) {

@@ -2,6 +2,7 @@
 // sheet's live check and submit, and the song picker's cap, tick order and failed add.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QListView>
 #include <QTest>
@@ -226,6 +227,52 @@ struct PickerRun {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
     }
 };
+
+// With larger text the sheets grow around their controls: the buttons keep their whole width side
+// by side, and the picker's footer stays under its list.
+TEST(PlaylistSheets, GrowAroundTheirControlsWithLargerText) {
+    const auto enlarge = [](QWidget& sheet, double scale) {
+        QFont font = sheet.font();
+        font.setPointSizeF(QApplication::font().pointSizeF() * scale);
+        for (QWidget* child : sheet.findChildren<QWidget*>()) {
+            if (!child->testAttribute(Qt::WA_SetFont)) continue;
+            QFont own = child->font();
+            own.setPointSizeF(own.pointSizeF() * scale);
+            child->setFont(own);
+        }
+        sheet.setFont(font);
+        test::settle();
+    };
+    const auto inside = [](const QWidget& child, const QWidget& sheet) {
+        const QRect shown = test::geometryIn(child, sheet);
+        return shown.left() >= 0 && shown.right() < sheet.width() && shown.bottom() < sheet.height() &&
+               shown.width() >= child.sizeHint().width() && shown.height() >= child.sizeHint().height();
+    };
+    for (const double scale : {1.0, 3.0}) {
+        SCOPED_TRACE(scale);
+        NameSheetRun name(PlaylistNameSheet::Action::create, {});
+        enlarge(*name.sheet, scale);
+        EXPECT_GE(name.sheet->QWidget::width(), PlaylistNameSheet::width);
+        for (const QWidget* button : {name.sheet->cancelButton(), name.sheet->primaryButton()}) {
+            EXPECT_TRUE(inside(*button, *name.sheet)) << button->accessibleName().toStdString();
+        }
+        EXPECT_LT(test::geometryIn(*name.sheet->cancelButton(), *name.sheet).right(),
+                  test::geometryIn(*name.sheet->primaryButton(), *name.sheet).left());
+
+        PickerRun picker;
+        enlarge(*picker.sheet, scale);
+        EXPECT_GE(picker.sheet->width(), PlaylistSongPickerSheet::side);
+        for (const QWidget* button : {picker.sheet->cancelButton(), picker.sheet->addButton()}) {
+            EXPECT_TRUE(inside(*button, *picker.sheet));
+        }
+        const QRect list = test::geometryIn(*picker.sheet->results(), *picker.sheet);
+        EXPECT_LT(list.bottom(), test::geometryIn(*picker.sheet->addButton(), *picker.sheet).top());
+        EXPECT_GE(list.height(), picker.sheet->results()->minimumHeight());
+        const QListView& results = *picker.sheet->results();
+        EXPECT_GE(results.visualRect(results.model()->index(0, 0)).height(),
+                  int(56 * scale)) << "the rows take their height from the type size";
+    }
+}
 
 TEST(PlaylistSongPicker, AddsTheTickedSongsInTickOrder) {
     PickerRun run;

@@ -8,6 +8,8 @@
 #include <QMimeData>
 #include <QTest>
 
+#include <cmath>
+
 #include "TrackDoubles.h"
 #include "support/WidgetRender.h"
 
@@ -181,45 +183,94 @@ TEST(NowPlayingBar, ALongTitleIsWholeWhereTheBarHasRoomAndEndsWithAnEllipsisWher
     }
 }
 
-TEST(NowPlayingBar, TheTransportAndFeedbackButtonsGrowWithTheText) {
-    BarFixture f;
-    f.playback.track = test::song("s1", "Song");
-    f.bar.refresh();
-    test::layOut(f.bar, {1100, 100});
+// A bar inside a window, as in the program (a bar that is a window of its own is held at its least
+// width by its layout), with a song and its text at `scale` times the default size.
+struct ScaledBar {
+    test::RecordedNowPlaying playback;
+    test::RecordedRowModels songs;
+    QWidget window;
+    NowPlayingBar* bar = new NowPlayingBar({.playback = playback, .songs = songs}, &window);
+
+    ScaledBar(double scale, int width) {
+        playback.track = test::song("s1", "A Title Long Enough To Need Most Of A Narrow Bar (Remastered)");
+        bar->refresh();
+        QFont font = window.font();
+        font.setPointSizeF(QApplication::font().pointSizeF() * scale);
+        window.setFont(font);
+        test::layOut(window, {width, 900});
+        bar->setGeometry(0, 0, width, bar->sizeHint().height());
+        test::settle();
+    }
+};
+
+TEST(NowPlayingBar, ArtworkAndButtonsGrowAsMuchAsTheText) {
+    for (const double scale : {1.0, 2.0, 3.0}) {
+        SCOPED_TRACE(scale);
+        ScaledBar f(scale, 1920);
+        const auto side = [scale](double points) { return int(std::lround(points * scale)); };
+        const struct {
+            const char* name;
+            const QWidget& view;
+            QSize size;
+        } cases[] = {
+            {"artwork", *f.bar->artwork().parentWidget(), {side(56), side(56)}},
+            {"previous", f.bar->previousButton(), {side(32), side(32)}},
+            {"play", f.bar->playPauseButton(), {side(40), side(40)}},
+            {"next", f.bar->nextButton(), {side(32), side(32)}},
+            {"like", f.bar->feedback().like(), {side(27), side(28)}},
+            {"dislike", f.bar->feedback().dislike(), {side(27), side(28)}},
+        };
+        for (const auto& c : cases) EXPECT_EQ(c.view.size(), c.size) << c.name;
+        EXPECT_EQ(f.bar->artwork().pointSize(), side(56)) << "the picture is drawn at the area's size";
+        EXPECT_GE(f.bar->elapsedLabel().width(), side(34));
+    }
+}
+
+TEST(NowPlayingBar, ColumnsThatNoLongerFitOneRowStackAndNeverOverlap) {
     const struct {
-        const char* name;
-        QAbstractButton& button;
-        int side;
-        int grown;
+        double scale;
+        int width;
+        bool stacked;
     } cases[] = {
-        {"previous", f.bar.previousButton(), 32, 16}, {"play", f.bar.playPauseButton(), 40, 20},
-        {"next", f.bar.nextButton(), 32, 16},         {"like", f.bar.feedback().like(), 0, 14},
+        {1.0, 936, false},
+        {1.0, 1920, false},
+        {3.0, 936, true},
+        {3.0, 1920, false},
     };
-    std::vector<QSize> before;
     for (const auto& c : cases) {
-        if (c.side > 0) {
-            EXPECT_EQ(c.button.size(), QSize(c.side, c.side)) << c.name;
+        SCOPED_TRACE(::testing::Message() << c.scale << "x at " << c.width);
+        ScaledBar f(c.scale, c.width);
+        ASSERT_EQ(f.bar->width(), c.width);
+        EXPECT_EQ(f.bar->isStacked(), c.stacked);
+        const QRect artwork = test::geometryIn(*f.bar->artwork().parentWidget(), *f.bar);
+        const QRect title = test::geometryIn(f.bar->titleLabel(), *f.bar);
+        const QRect feedback = test::geometryIn(f.bar->feedback(), *f.bar);
+        const QRect previous = test::geometryIn(f.bar->previousButton(), *f.bar);
+        const QRect play = test::geometryIn(f.bar->playPauseButton(), *f.bar);
+        const QRect next = test::geometryIn(f.bar->nextButton(), *f.bar);
+        const QRect elapsed = test::geometryIn(f.bar->elapsedLabel(), *f.bar);
+        const QRect slider = test::geometryIn(f.bar->slider(), *f.bar);
+        const QRect duration = test::geometryIn(f.bar->durationLabel(), *f.bar);
+        EXPECT_LE(artwork.right(), title.left());
+        EXPECT_LE(title.right(), feedback.left()) << "the title ends before the rating buttons";
+        EXPECT_LE(feedback.right(), f.bar->width() - 36);
+        EXPECT_LT(previous.right(), play.left());
+        EXPECT_LT(play.right(), next.left());
+        EXPECT_LT(next.right(), elapsed.left());
+        EXPECT_LT(elapsed.right(), slider.left());
+        EXPECT_LT(slider.right(), duration.left());
+        EXPECT_LE(duration.right(), f.bar->width() - 36);
+        EXPECT_GE(slider.width(), f.bar->slider().minimumWidth());
+        EXPECT_EQ(play.center().y(), previous.center().y());
+        EXPECT_EQ(play.center().y(), next.center().y());
+        if (c.stacked) {
+            EXPECT_LT(artwork.bottom(), play.top()) << "the transport stands under the song";
+        } else {
+            EXPECT_LT(feedback.right(), previous.left()) << "the transport stands beside the song";
+            EXPECT_GT(play.bottom(), artwork.top());
         }
-        before.push_back(c.button.size());
+        EXPECT_TRUE(f.bar->titleLabel().shownText().endsWith(QChar(0x2026)) || title.width() >= f.bar->titleLabel().sizeHint().width());
     }
-    QFont font = f.bar.font();
-    font.setPointSizeF(QApplication::font().pointSizeF() * 3);
-    f.bar.setFont(font);
-    test::layOut(f.bar, {1100, 300});
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        const auto& c = cases[i];
-        // At three times the text the symbol grows to twice its size, the most the bar holds at
-        // the narrowest window, and the button by as much around it.
-        EXPECT_EQ(c.button.width(), before[i].width() + c.grown) << c.name;
-        EXPECT_EQ(c.button.height(), before[i].height() + c.grown) << c.name;
-    }
-    test::layOut(f.bar, {936, 300});
-    const QRect like = test::geometryIn(f.bar.feedback().like(), f.bar);
-    const QRect rest = test::geometryIn(f.bar.feedback().rest(), f.bar);
-    EXPECT_LE(like.right(), rest.left()) << "at the narrowest window the buttons still stand apart";
-    EXPECT_LE(test::geometryIn(f.bar.feedback(), f.bar).right(), test::geometryIn(f.bar.previousButton(), f.bar).left());
-    const QRect play = test::geometryIn(f.bar.playPauseButton(), f.bar);
-    EXPECT_EQ(play.center().y(), test::geometryIn(f.bar.previousButton(), f.bar).center().y());
 }
 
 TEST(NowPlayingBar, ArtworkAndTitleOpenTheAlbum) {

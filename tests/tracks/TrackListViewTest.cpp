@@ -225,7 +225,8 @@ TEST(TrackRowMetrics, RowsGrowWithTheTypeSize) {
 
 // At every type size and width a row's title and credits get the room of a real title, and no
 // text lies under a button: side by side at the default sizes, under the artwork and buttons at
-// the accessibility sizes, with the buttons on a line of their own when the row is narrow.
+// the accessibility sizes, with the buttons on a line of their own when the row is narrow, closed
+// up inside the row when it is narrower still.
 TEST(TrackRowLayout, TextsKeepTheirWidthAtEveryTypeSize) {
     const struct {
         double scale;
@@ -238,6 +239,7 @@ TEST(TrackRowLayout, TextsKeepTheirWidthAtEveryTypeSize) {
         {1.5, 1000, true, false, false},       {53.0 / 17, 1000, true, true, false},
         {53.0 / 17, 1000, false, true, false}, {53.0 / 17, 560, true, true, true},
         {28.0 / 17, 560, true, true, false},   {53.0 / 17, 560, false, true, true},
+        {53.0 / 17, 400, true, true, true},    {53.0 / 17, 300, false, true, true},
     };
     const QString title = QStringLiteral("Tidal Arithmetic (2012 Remaster)");
     for (const auto& c : cases) {
@@ -248,7 +250,11 @@ TEST(TrackRowLayout, TextsKeepTheirWidthAtEveryTypeSize) {
             const double height = TrackRowLayout::height(c.width, options, metrics, resting);
             const TrackRowLayout layout = TrackRowLayout::compute(QRectF(0, 0, c.width, height), options, metrics, resting);
             EXPECT_EQ(metrics.stacks(), c.stacked);
-            EXPECT_GE(layout.title.width(), QFontMetricsF(metrics.titleFont).horizontalAdvance(title) * (c.width > 600 ? 1 : 0.5));
+            // Narrower than half a title, the texts take the row's whole width.
+            const double advance = QFontMetricsF(metrics.titleFont).horizontalAdvance(title);
+            EXPECT_GE(layout.title.width(), c.width > 600   ? advance
+                                            : c.width > 500 ? advance / 2
+                                                            : c.width - 2 * TrackRowLayout::inset * c.scale - 1);
             EXPECT_GE(layout.credits.width(), layout.title.width());
             const QRectF texts = layout.title.united(layout.credits).united(resting ? layout.resting : layout.credits);
             EXPECT_TRUE(layout.row.contains(texts));
@@ -259,6 +265,9 @@ TEST(TrackRowLayout, TextsKeepTheirWidthAtEveryTypeSize) {
                 EXPECT_TRUE(layout.row.contains(control));
             }
             EXPECT_EQ(layout.like.top() >= layout.play.bottom(), c.buttonsUnderPlay);
+            EXPECT_LE(layout.like.right(), layout.rest.left()) << "the buttons close up rather than overlap";
+            EXPECT_LE(layout.rest.right(), layout.dislike.left());
+            EXPECT_LE(layout.dislike.right(), layout.more.left());
             if (resting) {
                 EXPECT_GT(layout.resting.height(), 0);
             }
