@@ -15,6 +15,13 @@ void shareArenas() noexcept;
 // once dropped.
 void mapLargeBlocks() noexcept;
 
+// Gives the system back every whole page inside the heap that holds only freed blocks. By itself
+// the allocator hands back only the end of its heap, so a library dropped below values that stay
+// (an import's replaced library, the freed copies of the launch's work) stays resident. Takes
+// tens of milliseconds on a large heap, while threads that allocate in it wait: never on the
+// main loop, and only once a whole-library work has ended.
+void returnFreedPages() noexcept;
+
 // Both, at launch, before the workers start. Each was measured with the launch bench
 // (bench/app/LaunchBench.cpp, BM_ResidentOnceSettled), with the other on and off; see the reasons
 // beside the settings.
