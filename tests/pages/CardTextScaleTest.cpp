@@ -8,6 +8,7 @@
 #include <QLabel>
 
 #include "support/WidgetRender.h"
+#include "VectorResources.h"
 
 #include "Lorvane/pages/ResourceCard.h"
 #include "Lorvane/pages/ResourceCardCaption.h"
@@ -28,20 +29,7 @@ public:
     bool isPinned(const ResourceID&) const override { return false; }
 };
 
-class VectorResources final : public ResourceListSource {
-public:
-    explicit VectorResources(int count) {
-        for (int i = 0; i < count; ++i) {
-            resources.push_back(MusicResource{.id = ResourceID{"a" + std::to_string(i), ResourceKind::album},
-                                              .title = "Album " + std::to_string(i),
-                                              .subtitle = "Artist",
-                                              .releaseDate = Date(0)});
-        }
-    }
-    RevisionListModel::Shape shape() override { return {1, int(resources.size())}; }
-    const MusicResource& resource(int row) override { return resources[std::size_t(row)]; }
-    std::vector<MusicResource> resources;
-};
+using test::VectorResources;
 
 // The application's font `scale` times as large, as a larger text size sets it on the window.
 QFont grown(double scale) {
@@ -105,7 +93,7 @@ TEST(ResourceCardWidget, GrowsWithItsFont) {
 
 // The grid's columns and rows at the width it is drawn at, before and after the text grows.
 TEST(ResourceGridViewWidget, ColumnsAndRowsFollowTheTextScale) {
-    VectorResources source(6);
+    VectorResources source(6, Date(0));
     NoCards cards;
     ResourceGridView grid(ResourceGridView::Parts{.source = source, .actions = cards});
     grid.refresh();
@@ -141,7 +129,7 @@ TEST(ResourceGridViewWidget, ColumnsAndRowsFollowTheTextScale) {
 // A shelf's row is as tall as its grown cards, and its title wraps onto a second line where the
 // width cannot hold it on one.
 TEST(ResourceShelfWidget, TheRowAndTheTitleGrowWithTheText) {
-    VectorResources source(3);
+    VectorResources source(3, Date(0));
     NoCards cards;
     QWidget page;
     SessionContentSection* shelf =

@@ -23,6 +23,7 @@
 
 #include "support/ItemModelTesting.h"
 #include "support/WidgetRender.h"
+#include "VectorResources.h"
 #include "tracks/TrackDoubles.h"
 
 #include "Lorvane/pages/AlbumTrackRows.h"
@@ -71,20 +72,7 @@ public:
     std::vector<std::string> toggled;
 };
 
-class VectorResources final : public ResourceListSource {
-public:
-    explicit VectorResources(int count) {
-        for (int i = 0; i < count; ++i) {
-            resources.push_back(MusicResource{.id = ResourceID{"a" + std::to_string(i), ResourceKind::album},
-                                              .title = "Album " + std::to_string(i),
-                                              .subtitle = "Artist"});
-        }
-    }
-    RevisionListModel::Shape shape() override { return {derivation, int(resources.size())}; }
-    const MusicResource& resource(int row) override { return resources[std::size_t(row)]; }
-    std::vector<MusicResource> resources;
-    std::uint64_t derivation = 1;
-};
+using test::VectorResources;
 
 TEST(CollectionFilterBarWidget, StandingAloneItTurnsShortBelow500Points) {
     CollectionFilterBar bar(true);
