@@ -319,6 +319,9 @@ void AppModel::wireTaste() {
     // the first row painted after the import or the credits change it.
     connect(userData_.get(), &UserData::snapshotReplaced, this, [self](const UserSnapshot& old, const UserSnapshot& current) {
         if (!self || old.library.sharesItemsWith(current.library)) return;
+        // Rows painted before the preparation's turn read the lookup already built, rather than
+        // building one for the new library on the main loop beside the preparation's own.
+        self->taste_->expectPreparation(true);
         // The task starts on a later turn, possibly after the model is gone.
         self->tasks_.spawn([self]() -> async::Task<void> {
             if (self) co_await self->taste_->prepare(*self->backgroundWork_);

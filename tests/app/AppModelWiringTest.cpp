@@ -89,6 +89,24 @@ TEST_F(AppModelWiringTest, TheBrowseListsFollowEveryChangeOfTheUsersData) {
     EXPECT_EQ(navigation.list().tracks().size(), imported - 1);
 }
 
+TEST_F(AppModelWiringTest, ARowShownBeforeANewLibrarysPreparationBuildsNoLookupOfItsOwn) {
+    auto model = makeModel();
+    launch(*model);
+    Taste& taste = model->taste();
+    UserSnapshot snapshot = model->userData().snapshot();
+    ASSERT_GT(snapshot.library.size(), 1u);
+    snapshot.library.pop_back();
+    const std::uint64_t built = taste.recordings().rebuilds();
+    ASSERT_FALSE(model->userData().saveSnapshot(snapshot, false).wasRefused());
+    // A row painted on the turn the library changed, before the preparation has started.
+    taste.shownPreference(snapshot.library.front());
+    EXPECT_EQ(taste.recordings().rebuilds(), built);
+    executor.runUntilIdle();
+    EXPECT_FALSE(taste.isPreparing());
+    EXPECT_TRUE(taste.recordings().source() && taste.recordings().source()->library.sharesItemsWith(
+                                                      model->userData().snapshot().library));
+}
+
 TEST_F(AppModelWiringTest, LearnedPlaylistArtworkReachesTheOpenPageAndItsHistory) {
     auto model = makeModel();
     run(model->start());
