@@ -55,7 +55,6 @@ std::optional<AppLaunch::Environment> AppLaunch::forProcess(const QStringList& a
     environment.model.dataHome = *dataHome;
     environment.model.bundleIdentifier = identifier;
     environment.model.process = process;
-    environment.model.releaseFreedMemory = platform::HeapRelease::returnFreedPages;
     environment.model.logSink = std::make_shared<ProcessLogSink>(
         stderr, options.logFile ? std::optional<std::filesystem::path>(*options.logFile) : std::nullopt);
     environment.version = std::string(LORVANE_VERSION);

@@ -103,8 +103,7 @@ AppModel::AppModel(Environment environment, QObject* parent)
       state_(false, logSink_),
       artworkSetup_(isDemo() ? ArtworkSetup::demo() : ArtworkSetup::network(container_.root, *clock_)),
       executionProfile_(environment.executionProfile),
-      tasks_(*executor_),
-      releaseFreedMemory_(std::move(environment.releaseFreedMemory)) {
+      tasks_(*executor_) {
     // The demo catalog is in the process: nothing to protect, so its first import runs at once.
     traffic_.setPaced(!isDemo());
     const bool sandboxValidation = executionProfile_ == LorvaneExecutionProfile::sandboxValidation;
@@ -283,7 +282,6 @@ AppModel::AppModel(Environment environment, QObject* parent)
 AppModel::~AppModel() {
     subscriptionWatch_.cancel();
     subscriptionReread_.cancel();
-    memoryRelease_.cancel();
     // The page goes before the playback that reads it.
     playback_->setPage(nullptr);
 }
@@ -420,7 +418,6 @@ void AppModel::wireLibrary() {
     });
     connect(&library, &Library::libraryReplaced, navigation_.get(), &Navigation::libraryReplaced);
     connect(&library, &Library::importEnded, this, &AppModel::refreshDiscoveries);
-    connect(&library, &Library::importEnded, this, &AppModel::scheduleMemoryRelease);
     connect(&library, &Library::didLearnPlaylistArtwork, this, &AppModel::applyLearnedPlaylistArtwork);
     library.accountPlaylists = [self]() -> async::Task<std::vector<MusicResource>> {
         if (!self) throw async::CancellationError();
@@ -492,21 +489,6 @@ void AppModel::applyLearnedPlaylistArtwork(const PlaylistArtworkIndex& index) {
     saved.whenSettled([self = QPointer<AppModel>(this), index](bool durable) {
         if (durable && self) self->navigation_->applyPlaylistArtwork(index);
     });
-}
-
-void AppModel::scheduleMemoryRelease() {
-    if (!releaseFreedMemory_) return;
-    memoryRelease_.cancel();
-    memoryRelease_ = async::spawn(*executor_, memoryRelease(QPointer<AppModel>(this)));
-}
-
-async::Task<void> AppModel::memoryRelease(QPointer<AppModel> self) {
-    if (!self) co_return;
-    // An import leaves the library it read from (or replaced) freed below the values built after
-    // it, where the allocator never hands pages back by itself.
-    co_await self->clock_->sleep(memoryReleasePause);
-    if (!self) co_return;
-    co_await self->backgroundWork_->run(self->releaseFreedMemory_);
 }
 
 void AppModel::refreshDiscoveries() {

@@ -5,7 +5,6 @@
 // known, else the demo.
 #pragma once
 
-#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -111,14 +110,7 @@ public:
         std::optional<platform::MusicAPIRoot> apiRoot;
         // The discovery gateway to use in place of the web one (the snapshot builder's).
         std::unique_ptr<DiscoveryCatalogGateway> discoveryGateway;
-        // Hands the pages of freed memory back to the system (the program gives the allocator's);
-        // called off the main loop a quiet while after an import has ended. Empty: never.
-        std::function<void()> releaseFreedMemory;
     };
-
-    // How long after an import has ended the freed memory is handed back: the refreshes the import's
-    // end starts (the discoveries') have ended by then, and allocate no longer beside the release.
-    static constexpr std::chrono::seconds memoryReleasePause{1};
 
     // Builds and wires; reads neither the store nor the network (the start sequence does).
     explicit AppModel(Environment environment, QObject* parent = nullptr);
@@ -219,9 +211,6 @@ private:
     void wireSearchAndExplore();
     void wireCollections();
     void wireDiscoveries();
-    // Restarted by every import's end: one release after the last of several.
-    void scheduleMemoryRelease();
-    static async::Task<void> memoryRelease(QPointer<AppModel> self);
     void applyLearnedPlaylistArtwork(const PlaylistArtworkIndex& index);
     async::Task<void> reloadAfterAccessChange();
     void loseAccess();
@@ -319,8 +308,6 @@ private:
     async::TaskScope tasks_;
     async::TaskHandle<void> subscriptionWatch_;
     async::TaskHandle<void> subscriptionReread_;
-    std::function<void()> releaseFreedMemory_;
-    async::TaskHandle<void> memoryRelease_;
     int accessReloads_ = 0;
 };
 

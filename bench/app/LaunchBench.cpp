@@ -101,10 +101,8 @@ constexpr std::string_view loadChild = "--load-child";
 
 // The main loop's pulse: a turn that keeps it from firing shows as a long gap between two fires.
 constexpr std::chrono::milliseconds pulse{5};
-// Settled after this long with nothing running: longer than the pause after an import's end
-// before the program hands its freed pages back, so that release falls inside the watched turns
-// and the figures come after it.
-constexpr std::chrono::milliseconds settleQuiet{2000};
+// Settled after this long with nothing running.
+constexpr std::chrono::milliseconds settleQuiet{1000};
 // A launch that has not settled by then reports what it has.
 constexpr std::chrono::seconds settleLimit{120};
 

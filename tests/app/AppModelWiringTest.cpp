@@ -1,9 +1,8 @@
 // The hooks and signals the application model wires between its sub-models: what the hooks answer
-// once the model is gone, what reaches the pages, the browse lists, Explore, the alert and the
-// status line through them, and when an import's freed memory is handed back.
+// once the model is gone, and what reaches the pages, the browse lists, Explore, the alert and the
+// status line through them.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -204,34 +203,6 @@ TEST_F(AppModelWiringTest, AContinuationStatusLineIsClearedSixSecondsAfterItWasS
     model->state().setStatusMessage(std::string("Library updated"));
     pass(6s);
     EXPECT_EQ(model->state().statusMessage(), "Library updated");
-}
-
-TEST_F(AppModelWiringTest, FreedMemoryIsHandedBackOnceThePauseAfterTheLastImportHasPassed) {
-    int releases = 0;
-    configure = [&releases](AppModel::Environment& environment) {
-        environment.releaseFreedMemory = [&releases] { ++releases; };
-    };
-    auto model = makeModel();
-    launch(*model);
-    // Not while the import's end still starts refreshes that allocate beside it.
-    EXPECT_EQ(releases, 0);
-    const auto half = std::chrono::duration_cast<std::chrono::milliseconds>(AppModel::memoryReleasePause) / 2;
-    clock.advance(half);
-    executor.runUntilIdle();
-    // A second import ending within the pause starts it again: one release, after the last.
-    int importsEnded = 0;
-    QObject::connect(&model->library(), &Library::importEnded, [&importsEnded] { ++importsEnded; });
-    model->library().startImport();
-    driveUntil([&] { return importsEnded == 1; });
-    clock.advance(half);
-    executor.runUntilIdle();
-    EXPECT_EQ(releases, 0);
-    clock.advance(AppModel::memoryReleasePause - half);
-    executor.runUntilIdle();
-    EXPECT_EQ(releases, 1);
-    clock.advance(AppModel::memoryReleasePause * 5);
-    executor.runUntilIdle();
-    EXPECT_EQ(releases, 1);
 }
 
 TEST_F(AppModelWiringTest, ExploreOpensOverTheCatalogAndClearsTheSearch) {

@@ -15,14 +15,6 @@ void shareArenas() noexcept;
 // once dropped.
 void mapLargeBlocks() noexcept;
 
-// Gives the system back every whole page inside the heap that holds only freed blocks. By itself
-// the allocator hands back only the end of its heap, so a library dropped below values that stay
-// (an import's replaced library, the freed copies of the launch's work) stays resident. Slow on
-// a large heap (0.05-0.5 s at 50,000 songs, 0.6-1.1 s at 200,000, on a loaded machine), and a
-// thread that allocates in the arena it is walking waits for it: never on the main loop, and only
-// once a whole-library work has ended.
-void returnFreedPages() noexcept;
-
 // Both, at launch, before the workers start. Each was measured with the launch bench
 // (bench/app/LaunchBench.cpp, BM_ResidentOnceSettled), with the other on and off; see the reasons
 // beside the settings.
