@@ -1,10 +1,13 @@
 // The import's stage list and arrival list.
 #include "Lorvane/pages/ImportProgressLists.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 #include "Lorvane/pages/ImportTexts.h"
 #include "Lorvane/pages/PageText.h"
@@ -20,22 +23,40 @@ namespace lorvane {
 
 namespace {
 
-constexpr int indicatorWidth = 24;
-constexpr int lineHeight = 32;
+// At the default text size; they grow with the row's type.
+constexpr double indicatorWidth = 24;
+constexpr double lineHeight = 32;
+
+int scaled(double points, double scale) { return int(std::lround(points * scale)); }
 
 }  // namespace
 
 ImportStepRow::ImportStepRow(LibraryImportStage stage, QWidget* parent) : tamsel::KitWidget(parent), stage_(stage) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(indicatorWidth, 0, 0, 0);
-    row->setSpacing(8);
+    row_ = new QHBoxLayout(this);
     title_ = PageText::label(ImportTexts::stageTitle(stage), tamsel::TextStyle::body, QFont::Normal,
                              SessionColors::brightText, this, true);
-    title_->setMinimumHeight(lineHeight);
-    row->addWidget(title_, 1, Qt::AlignTop);
+    row_->addWidget(title_, 1, Qt::AlignTop);
     count_ = PageText::label({}, tamsel::TextStyle::body, QFont::Normal, SessionColors::brightText, this);
-    count_->setMinimumHeight(lineHeight);
-    row->addWidget(count_, 0, Qt::AlignTop);
+    row_->addWidget(count_, 0, Qt::AlignTop);
+    applyMetrics();
+}
+
+double ImportStepRow::scale() const {
+    return TextScale::of(title_->font(), tamsel::textStyleFont(tamsel::TextStyle::body));
+}
+
+void ImportStepRow::applyMetrics() {
+    const double s = scale();
+    row_->setContentsMargins(scaled(indicatorWidth, s), 0, 0, 0);
+    row_->setSpacing(scaled(8, s));
+    title_->setMinimumHeight(scaled(lineHeight, s));
+    count_->setMinimumHeight(scaled(lineHeight, s));
+    setContentsMargins(0, 0, 0, progress_ ? scaled(16, s) : 0);
+}
+
+void ImportStepRow::changeEvent(QEvent* event) {
+    tamsel::KitWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) applyMetrics();
 }
 
 void ImportStepRow::setRun(const LibraryImportRun& run) {
@@ -44,7 +65,7 @@ void ImportStepRow::setRun(const LibraryImportRun& run) {
     tamsel::setLabelColor(title_, QColor(waiting ? SessionColors::mutedText : SessionColors::brightText));
     // The count's font follows the title's type size: a run's update after the text grew must not
     // set it back to the default size.
-    const double scale = TextScale::of(title_->font(), tamsel::textStyleFont(tamsel::TextStyle::body));
+    const double scale = this->scale();
     if (waiting) {
         count_->setFont(tamsel::textStyleFont(tamsel::TextStyle::callout, scale));
         count_->setText(lorvane::tr("Waiting"));
@@ -59,14 +80,17 @@ void ImportStepRow::setRun(const LibraryImportRun& run) {
         run.identifyingTotal && *run.identifyingTotal >= 1) {
         progress_ = std::min(double(run.count(stage_)) / double(*run.identifyingTotal), 1.0);
     }
-    setContentsMargins(0, 0, 0, progress_ ? 16 : 0);
+    applyMetrics();
     setAccessibleName(ImportTexts::stageTitle(stage_));
     setAccessibleDescription(ImportTexts::accessibilityValue(run, stage_));
     updateTurning();
     update();
 }
 
-void ImportStepRow::environmentChanged() { updateTurning(); }
+void ImportStepRow::environmentChanged() {
+    applyMetrics();
+    updateTurning();
+}
 
 void ImportStepRow::showEvent(QShowEvent* event) {
     tamsel::KitWidget::showEvent(event);
@@ -86,44 +110,45 @@ void ImportStepRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor accent = SessionTheme::paletteOf(this).color();
+    const double s = scale();
     // The line down to the next stage, under the indicator's centre.
     if (stage_ != LibraryImportStage::playlists) {
-        painter.fillRect(QRectF(11, 24, 2, height() - 24 + 4),
+        painter.fillRect(QRectF(11 * s, 24 * s, 2 * s, height() - 24 * s + 4 * s),
                          status_ == LibraryImportStageStatus::done ? accent : QColor(SessionColors::separatorGrey));
     }
-    const QRectF cell(0, 0, indicatorWidth, lineHeight);
+    const QRectF cell(0, 0, indicatorWidth * s, lineHeight * s);
     switch (status_) {
         case LibraryImportStageStatus::done: {
-            const double side = 14;
+            const double side = 14 * s;
             tamsel::SymbolPainter::paint(painter,
                                          QRectF(cell.center().x() - side / 2, cell.center().y() - side / 2, side, side),
                                          QStringLiteral("checkmark"), accent, nullptr);
             break;
         }
         case LibraryImportStageStatus::running: {
-            const QRectF ring(cell.center().x() - 7, cell.center().y() - 7, 14, 14);
-            painter.setPen(QPen(QColor(SessionColors::glyphGrey), 2, Qt::SolidLine, Qt::FlatCap));
+            const QRectF ring(cell.center().x() - 7 * s, cell.center().y() - 7 * s, 14 * s, 14 * s);
+            painter.setPen(QPen(QColor(SessionColors::glyphGrey), 2 * s, Qt::SolidLine, Qt::FlatCap));
             painter.drawEllipse(ring);
             const double turn = std::fmod(motion_.seconds(), 1.0);
-            painter.setPen(QPen(accent, 2, Qt::SolidLine, Qt::RoundCap));
+            painter.setPen(QPen(accent, 2 * s, Qt::SolidLine, Qt::RoundCap));
             // 30 % of the circle, turning once a second.
             painter.drawArc(ring, int(-turn * 360 * 16), int(-0.3 * 360 * 16));
             break;
         }
         case LibraryImportStageStatus::waiting: {
-            painter.setPen(QPen(QColor(SessionColors::glyphGrey), 1.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+            painter.setPen(QPen(QColor(SessionColors::glyphGrey), 1.5 * s, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
             painter.setBrush(Qt::NoBrush);
-            painter.drawEllipse(QRectF(cell.center().x() - 7.25, cell.center().y() - 7.25, 14.5, 14.5));
+            painter.drawEllipse(QRectF(cell.center().x() - 7.25 * s, cell.center().y() - 7.25 * s, 14.5 * s, 14.5 * s));
             break;
         }
     }
     if (progress_) {
-        const QRectF bar(indicatorWidth, height() - 12, width() - indicatorWidth, 8);
+        const QRectF bar(indicatorWidth * s, height() - 12 * s, width() - indicatorWidth * s, 8 * s);
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(SessionColors::separatorGrey));
-        painter.drawRoundedRect(bar, 4, 4);
+        painter.drawRoundedRect(bar, 4 * s, 4 * s);
         painter.setBrush(accent);
-        painter.drawRoundedRect(QRectF(bar.left(), bar.top(), bar.width() * *progress_, 8), 4, 4);
+        painter.drawRoundedRect(QRectF(bar.left(), bar.top(), bar.width() * *progress_, bar.height()), 4 * s, 4 * s);
     }
 }
 

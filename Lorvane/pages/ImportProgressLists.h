@@ -12,6 +12,7 @@
 #include "LorvaneCore/library/LibraryImportRun.h"
 #include "TamselUI/Environment.h"
 
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
@@ -37,13 +38,18 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void updateTurning();
+    // How much larger than the default the row's type stands; its painted metrics follow it.
+    double scale() const;
+    void applyMetrics();
 
     LibraryImportStage stage_;
     LibraryImportStageStatus status_ = LibraryImportStageStatus::waiting;
     std::optional<double> progress_{};
+    QHBoxLayout* row_;
     QLabel* title_;
     QLabel* count_;
     MotionClock motion_{*this};

@@ -1,9 +1,12 @@
 // The import card's faces over the library's status.
 #include "Lorvane/screens/ImportCardView.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 #include "Lorvane/pages/ImportArt.h"
 #include "Lorvane/pages/FirstFitLayout.h"
@@ -17,6 +20,7 @@
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionStyles.h"
 #include "Lorvane/views/SessionTheme.h"
+#include "Lorvane/views/TextScale.h"
 #include "LorvaneAsync/Spawn.h"
 
 namespace lorvane {
@@ -114,6 +118,26 @@ QWidget* ImportCardView::accessNoteBlock(QWidget* parent) {
     return note;
 }
 
+void ImportCardView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) fitLists();
+}
+
+void ImportCardView::fitLists() {
+    if (!lists_ || !title_) return;
+    const double scale = TextScale::of(title_->font(), tamsel::textStyleFont(tamsel::TextStyle::title2, QFont::DemiBold));
+    // Beside the stages, a column grown with large text would leave them too little width to
+    // read, so there it goes under them at the card's width.
+    const bool stacked = scale >= 1.5;
+    lists_->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    if (stacked) {
+        arrivals_->setMinimumWidth(0);
+        arrivals_->setMaximumWidth(QWIDGETSIZE_MAX);
+    } else {
+        arrivals_->setFixedWidth(int(std::lround(192 * scale)));
+    }
+}
+
 QWidget* ImportCardView::buildRunning() {
     auto* card = new ImportCardSurface(this);
     QBoxLayout* column = card->column();
@@ -137,14 +161,14 @@ QWidget* ImportCardView::buildRunning() {
     column->addWidget(body_);
     column->addSpacing(24);
     if (run) {
-        auto* lists = new QHBoxLayout;
-        lists->setSpacing(16);
+        lists_ = new QBoxLayout(QBoxLayout::LeftToRight);
+        lists_->setSpacing(16);
         steps_ = new ImportStepList(card);
-        lists->addWidget(steps_, 1, Qt::AlignTop);
+        lists_->addWidget(steps_, 1, Qt::AlignTop);
         arrivals_ = new ImportArrivalList(card);
-        arrivals_->setFixedWidth(192);
-        lists->addWidget(arrivals_, 0, Qt::AlignTop);
-        column->addLayout(lists);
+        lists_->addWidget(arrivals_, 0, Qt::AlignTop);
+        column->addLayout(lists_);
+        fitLists();
     }
     meanwhile_ = new QWidget(card);
     auto* meanwhile = new QVBoxLayout(meanwhile_);

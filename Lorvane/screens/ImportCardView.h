@@ -60,9 +60,14 @@ public:
     // Reads the status and the access grant again.
     void refresh();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void build();
     QWidget* buildRunning();
+    // The arrivals beside the stages at the type size they fit at, else under them.
+    void fitLists();
     QWidget* buildOutcome();
     QWidget* buildCompleted();
     // The hero, kicker, title and body of an outcome or the completed face.
@@ -81,6 +86,7 @@ private:
     QPointer<SessionButton> primary_{};
     QPointer<SessionButton> notNow_{};
     QPointer<SessionButton> stop_{};
+    QPointer<QBoxLayout> lists_{};
     QPointer<ImportStepList> steps_{};
     QPointer<ImportArrivalList> arrivals_{};
     QPointer<ImportElapsed> elapsed_{};

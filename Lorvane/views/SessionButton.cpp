@@ -11,8 +11,11 @@
 #include "TamselUI/TextStyle.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLayout>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace lorvane {
 
@@ -138,6 +141,19 @@ int SessionButton::titleWidth() const {
     return measured_->width;
 }
 
+int SessionButton::titleRoom() const {
+    int room = width() - 2 * horizontalInset();
+    if (text().isEmpty()) return room;
+    if (!options_.symbol.isEmpty()) room -= QFontMetrics(font()).height() + 8;
+    if (const int side = trailingSide()) room -= side + 8;
+    return std::max(0, room);
+}
+
+QString SessionButton::shownTitle() const {
+    if (titleWidth() <= titleRoom()) return text();
+    return QFontMetrics(font()).elidedText(text(), Qt::ElideRight, titleRoom());
+}
+
 QSize SessionButton::sizeHint() const {
     const QFontMetrics metrics(font());
     int width = titleWidth() + 2 * horizontalInset();
@@ -174,14 +190,15 @@ void SessionButton::paintStyle(QPainter& painter) const {
     const QFontMetrics metrics(font);
     // A page switch paints every button of the header again; their titles are shaped once.
     tamsel::PaintCache* const cache = tamsel::PaintCache::of(this);
+    const QString title = shownTitle();
     const auto drawTitle = [&](const QRect& area, Qt::Alignment alignment) {
-        tamsel::drawLine(painter, cache, area, alignment, text());
+        tamsel::drawLine(painter, cache, area, alignment, title);
     };
+    const int textWidth = title == text() ? titleWidth() : QFontMetrics(this->font()).horizontalAdvance(title);
     const int inset = horizontalInset();
     QRect content = rect().adjusted(inset, 0, -inset, 0);
     if (!options_.symbol.isEmpty()) {
         const int side = metrics.height();
-        const int textWidth = titleWidth();
         const int total = side + (text().isEmpty() ? 0 : 8 + textWidth);
         const int x = content.left() + (content.width() - total) / 2;
         tamsel::SymbolPainter::paint(painter, QRectF(x, (height() - side) / 2.0, side, side), options_.symbol,
@@ -191,7 +208,6 @@ void SessionButton::paintStyle(QPainter& painter) const {
         return;
     }
     if (const int side = trailingSide()) {
-        const int textWidth = titleWidth();
         const int gap = text().isEmpty() ? 0 : 8;
         const int x = content.left() + (content.width() - (textWidth + gap + side)) / 2;
         drawTitle(QRect(x, 0, textWidth, height()), Qt::AlignLeft | Qt::AlignVCenter);

@@ -57,6 +57,10 @@ public:
     double contentOpacity() const;
     bool isUnderlined() const;
 
+    // The title as drawn: whole, or ending in "…" when the button is narrower than its text needs.
+    // The accessible name keeps the whole title.
+    QString shownTitle() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -68,6 +72,8 @@ private:
     int horizontalInset() const;
     int trailingSide() const;
     int titleWidth() const;
+    // The width left for the title beside the insets and symbols.
+    int titleRoom() const;
 
     Style style_;
     Options options_;

@@ -147,6 +147,34 @@ TEST(ImportStageList, ACountKeepsTheTypeSizeOfItsRow) {
     }
 }
 
+// A stage row's indicator column, line pitch and bar gap are at the default size; with larger text
+// they grow with the row's type, whether the text grew before the run arrived or after.
+TEST(ImportStageList, ARowsMetricsGrowWithItsType) {
+    const LibraryImportRun run = runAt(Stage::identifyingArtists, {{Stage::identifyingArtists, 50}}, 200);
+    for (const bool grownFirst : {true, false}) {
+        for (const int scale : {1, 3}) {
+            ImportStepList list;
+            const auto grow = [&] {
+                for (Stage stage : {Stage::songs, Stage::identifyingArtists}) {
+                    list.row(stage)->titleLabel()->setFont(tamsel::textStyleFont(tamsel::TextStyle::body, QFont::Normal, scale));
+                    // The window's font grows after the labels', as the views inside it hear.
+                    list.row(stage)->setFont(tamsel::textStyleFont(tamsel::TextStyle::body, QFont::Normal, scale));
+                }
+            };
+            if (grownFirst) grow();
+            list.setRun(run);
+            if (!grownFirst) grow();
+            for (Stage stage : {Stage::songs, Stage::identifyingArtists}) {
+                ImportStepRow* row = list.row(stage);
+                EXPECT_EQ(row->layout()->contentsMargins().left(), 24 * scale) << grownFirst << " at " << scale;
+                EXPECT_GE(row->sizeHint().height(), 32 * scale) << grownFirst << " at " << scale;
+            }
+            EXPECT_EQ(list.row(Stage::identifyingArtists)->contentsMargins().bottom(), 16 * scale)
+                << grownFirst << " at " << scale;
+        }
+    }
+}
+
 TEST(ImportBarText, NamesTheStageAndItsGroupedCount) {
     EXPECT_EQ(ImportTexts::barText(std::nullopt), std::nullopt);
     EXPECT_EQ(ImportTexts::barText(runAt(Stage::songs)), QStringLiteral("Importing: Songs"));

@@ -16,6 +16,7 @@
 #include "Lorvane/views/SessionTheme.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -61,6 +62,31 @@ TEST(SessionButton, ATextLinkUnderlinesOnlyWhileHoveredAndEnabled) {
     EXPECT_TRUE(link.isUnderlined());
     link.setEnabled(false);
     EXPECT_FALSE(link.isUnderlined());
+}
+
+// A button given less width than its title needs (a narrow card at a large text size) ends its
+// title in "…" rather than cutting it at its edge, with or without a symbol; at its own width, or
+// wider, the title is whole. Assistive technologies always hear the whole title.
+TEST(SessionButton, ANarrowedButtonElidesItsTitleButNotItsName) {
+    const QString title = QStringLiteral("Connect Apple Music");
+    SessionButtonOptions plain;
+    SessionButtonOptions withSymbol;
+    withSymbol.symbol = QStringLiteral("arrow.clockwise");
+    SessionButtonOptions withTrailing;
+    withTrailing.trailingSymbol = QStringLiteral("chevron.down");
+    for (const SessionButtonOptions& options : {plain, withSymbol, withTrailing}) {
+        SessionButton button(title, SessionButton::Style::action, options);
+        const QSize natural = button.sizeHint();
+        for (const int extra : {0, 40}) {
+            button.resize(natural.width() + extra, natural.height());
+            EXPECT_EQ(button.shownTitle(), title) << options.symbol.toStdString() << " +" << extra;
+        }
+        button.resize(natural.width() / 2, natural.height());
+        EXPECT_TRUE(button.shownTitle().endsWith(QChar(0x2026))) << button.shownTitle().toStdString();
+        EXPECT_LT(QFontMetrics(button.font()).horizontalAdvance(button.shownTitle()), natural.width() / 2);
+        EXPECT_EQ(button.accessibleName(), title);
+        EXPECT_EQ(button.sizeHint(), natural);
+    }
 }
 
 TEST(SessionPointingCursor, PointsOnlyWhileEnabled) {
