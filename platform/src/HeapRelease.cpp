@@ -10,19 +10,19 @@
 
 namespace lorvane::platform::HeapRelease {
 
-// Kept because the launch bench (BM_ResidentOnceSettled, added_ratio) shows it pays: the settled
-// process holds 1.78-1.82 times its loaded snapshot at 50,000 songs with both settings and
-// 2.17-2.18 without this one (two runs each), 2.10 against 2.44 at 200,000 (one run each): the
-// workers' freed copies of the library stay resident in arenas of their own.
+// Kept because the launch bench (BM_ResidentOnceSettled) shows it pays: with both settings the
+// settled process adds 2.77 times its loaded snapshot at 50,000 songs and 2.70 at 200,000, and peaks
+// at 3.61 and 3.39; without this one 3.23 and 2.92, peaking at 4.09 and 3.61 (one run each, one
+// after the other): the workers' freed copies of the library stay resident in arenas of their own.
 void shareArenas() noexcept {
 #if defined(__GLIBC__)
     mallopt(M_ARENA_MAX, 2);
 #endif
 }
 
-// Kept because the launch bench shows it pays: at 50,000 songs the settled process holds
-// 1.78-1.82 times its loaded snapshot with both settings and 2.11-2.15 without this one (two
-// runs each). Setting the bound also stops the allocator from moving it.
+// Kept because the launch bench shows it pays: without it the settled process adds 3.36 times its
+// loaded snapshot at 50,000 songs and 2.81 at 200,000, peaking at 3.74 and 3.51, against the 2.77,
+// 2.70, 3.61 and 3.39 above (same runs). Setting the bound also stops the allocator from moving it.
 void mapLargeBlocks() noexcept {
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
@@ -30,7 +30,9 @@ void mapLargeBlocks() noexcept {
 }
 
 // Merging small blocks as they are freed (M_MXFAST 0) is not set: the launch bench measured the
-// same settled memory with and without it (1.77-1.81 times the snapshot without, 1.78-1.82 with,
-// at 50,000 songs) and no main-loop turn it shortened beyond the machine's noise.
+// same settled memory with and without it, and no main-loop turn it shortened beyond the machine's
+// noise. Nor is the freed space handed back with malloc_trim after an import: it took 60-70 MiB off
+// the settled process at 50,000 songs, but held the allocator's lock for 100-450 ms, and with it
+// the main loop, which allocates there too (measured from outside, 10-50 ms without it).
 
 }  // namespace lorvane::platform::HeapRelease
