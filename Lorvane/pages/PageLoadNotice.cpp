@@ -44,13 +44,7 @@ void PageLoadNotice::fitGlyph() {
     // The failure's button stands under its sentence, past the glyph and the gap after it.
     if (buttonIndent_ != nullptr) buttonIndent_->setContentsMargins(slot + 8, 0, 0, 0);
     if (glyph_ == nullptr) return;
-    QFont grown = glyphFont_;
-    if (grown.pixelSize() > 0) {
-        grown.setPixelSize(int(std::lround(grown.pixelSize() * scale)));
-    } else {
-        grown.setPointSizeF(grown.pointSizeF() * scale);
-    }
-    glyph_->setSymbolFont(grown);
+    glyph_->setSymbolFont(TextScale::grown(glyphFont_, scale));
 }
 
 void PageLoadNotice::changeEvent(QEvent* event) {

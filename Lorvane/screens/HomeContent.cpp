@@ -96,13 +96,7 @@ private:
     void follow() {
         const double scale = TextScale::of(title_->font(), tamsel::textStyleFont(tamsel::TextStyle::title3));
         if (artwork_->pointSize() != artworkSize * scale) artwork_->setPointSize(artworkSize * scale);
-        QFont symbol = tamsel::textStyleFont(tamsel::TextStyle::callout, QFont::Normal);
-        if (symbol.pixelSize() > 0) {
-            symbol.setPixelSize(std::max(1, int(std::lround(symbol.pixelSize() * scale))));
-        } else {
-            symbol.setPointSizeF(symbol.pointSizeF() * scale);
-        }
-        pin_->setSymbolFont(symbol);
+        pin_->setSymbolFont(tamsel::textStyleFont(tamsel::TextStyle::callout, QFont::Normal, scale));
     }
 
     QLabel* title_;

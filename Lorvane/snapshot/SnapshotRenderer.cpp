@@ -23,6 +23,7 @@
 #include "Lorvane/snapshot/SnapshotSampleData.h"
 #include "Lorvane/snapshot/SnapshotWindow.h"
 #include "Lorvane/views/SessionTheme.h"
+#include "Lorvane/views/TextScale.h"
 #include "TamselUI/Environment.h"
 #include "TamselUI/SystemColor.h"
 
@@ -34,15 +35,7 @@ namespace {
 // every other view inherits; the windows inside that hold their own values (the preferences)
 // take the type size too, so the kit's rows restyle and stack for it.
 void enlargeText(QWidget* frame, double scale) {
-    const auto grow = [scale](QWidget* widget) {
-        QFont font = widget->font();
-        if (font.pixelSize() > 0) {
-            font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * scale))));
-        } else {
-            font.setPointSizeF(font.pointSizeF() * scale);
-        }
-        widget->setFont(font);
-    };
+    const auto grow = [scale](QWidget* widget) { widget->setFont(TextScale::grown(widget->font(), scale)); };
     // Inner views before the ones around them: a font that sets no size of its own takes its
     // parent's, and grows once, as it stands before the parent grows.
     const QList<QWidget*> views = frame->findChildren<QWidget*>();

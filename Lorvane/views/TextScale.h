@@ -27,6 +27,15 @@ struct TextScale {
     }
     // The font a widget inherits against the application's.
     static double of(const QWidget& widget) { return of(widget.font(), QApplication::font(&widget)); }
+    // `font` drawn `scale` times as large, in the unit it was given in.
+    static QFont grown(QFont font, double scale) {
+        if (font.pixelSize() > 0) {
+            font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * scale))));
+        } else {
+            font.setPointSizeF(font.pointSizeF() * scale);
+        }
+        return font;
+    }
 
 private:
     static double sizeOf(const QFont& font) { return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF(); }

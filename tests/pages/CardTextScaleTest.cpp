@@ -17,6 +17,7 @@
 #include "Lorvane/pages/ResourceShelf.h"
 #include "Lorvane/pages/SymbolTextScale.h"
 #include "Lorvane/views/SessionContentSection.h"
+#include "Lorvane/views/TextScale.h"
 
 namespace lorvane {
 namespace card_text_scale_test {
@@ -32,15 +33,7 @@ public:
 using test::VectorResources;
 
 // The application's font `scale` times as large, as a larger text size sets it on the window.
-QFont grown(double scale) {
-    QFont font = QApplication::font();
-    if (font.pixelSize() > 0) {
-        font.setPixelSize(int(std::lround(font.pixelSize() * scale)));
-    } else {
-        font.setPointSizeF(font.pointSizeF() * scale);
-    }
-    return font;
-}
+QFont grown(double scale) { return TextScale::grown(QApplication::font(), scale); }
 
 const MusicResource dated{.id = ResourceID{"a", ResourceKind::album},
                           .title = "Tidal Arithmetic",
