@@ -21,7 +21,6 @@
 #include "Lorvane/app/ProcessLogSink.h"
 #include "LorvaneAsync/Spawn.h"
 #include "LorvaneCore/foundation/Log.h"
-#include "Platform/HeapRelease.h"
 #include "TamselUI/TextStyle.h"
 
 namespace lorvane {
@@ -78,8 +77,6 @@ std::optional<tamsel::UpdateSite> AppLaunch::configuredUpdateSite(std::string_vi
 }
 
 void AppLaunch::configure(QApplication& application) {
-    // Before the model's workers start: a launch that imports a large library peaks and settles lower.
-    platform::HeapRelease::configure();
     application.setApplicationName(QStringLiteral("Lorvane"));
     application.setApplicationVersion(QStringLiteral(LORVANE_VERSION));
     // The desktop entry the window, the media keys and the login item all name.

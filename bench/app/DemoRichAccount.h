@@ -10,9 +10,11 @@
 
 namespace lorvane::bench {
 
-// The launch imports the account's library of `songs` songs (LORVANE_DEMO_LIBRARY_SONGS): a store
-// of the same ids is that library as the previous import left it, and credits checked recently
-// are not due again, so the launch neither looks them up nor loses them.
+// The launch imports the account's library of `songs` songs (LORVANE_DEMO_LIBRARY_SONGS) into a
+// store of the same ids whose credits were checked recently, so the launch neither looks them up
+// nor loses them. The store's songs carry titles, artwork and credits of their own, not the
+// catalog's: the import brings every song back changed and replaces the whole stored library,
+// the most a launch builds and drops.
 inline RichAccount demoRichAccount(int songs) {
     platform::DemoCatalog catalog;
     catalog.growLibrary(static_cast<std::size_t>(songs));

@@ -48,6 +48,10 @@
 
 extern char** environ;
 
+// jemalloc's control call, present when the process runs on it (the program's allocator).
+extern "C" int mallctl(const char* name, void* old, std::size_t* oldLength, void* value, std::size_t length)
+    __attribute__((weak));
+
 namespace lorvane {
 namespace {
 
@@ -68,15 +72,28 @@ std::int64_t statusBytes(std::string_view field) {
     return 0;
 }
 
-// What the allocator holds once the launch has settled: the blocks in use (mapped ones
-// included), the freed bytes it keeps in its arenas (resident unless whole pages were given
-// back), and the blocks mapped on their own. Tells what is live from what was built and dropped.
+// What the allocator holds once the launch has settled: the blocks in use, the resident bytes it
+// keeps beyond them (freed pages not yet given back, its own records), and, on glibc, the blocks
+// mapped on their own. Tells what is live from what was built and dropped.
 struct HeapFigures {
     std::int64_t inUse = 0;
     std::int64_t freeHeld = 0;
     std::int64_t mapped = 0;
 
     static HeapFigures now() {
+        if (mallctl != nullptr) {
+            // The statistics are a picture taken at the last epoch: take a new one first.
+            std::uint64_t epoch = 1;
+            std::size_t length = sizeof(epoch);
+            mallctl("epoch", &epoch, &length, &epoch, sizeof(epoch));
+            const auto read = [](const char* name) {
+                std::size_t value = 0;
+                std::size_t size = sizeof(value);
+                return mallctl(name, &value, &size, nullptr, 0) == 0 ? static_cast<std::int64_t>(value) : 0;
+            };
+            const std::int64_t allocated = read("stats.allocated");
+            return {allocated, read("stats.resident") - allocated, 0};
+        }
 #if defined(__GLIBC__)
         const struct mallinfo2 info = ::mallinfo2();
         return {static_cast<std::int64_t>(info.uordblks + info.hblkhd), static_cast<std::int64_t>(info.fordblks),
@@ -387,7 +404,7 @@ Samples measure(int songs, benchmark::State& state) {
         ::unsetenv(variable);
     }
     const StoreHome empty{UserSnapshot{}};
-    // The demo account's own songs, as its last import left them: the launch imports them back.
+    // The demo account's song ids with the rich store's own songs: the launch replaces every one.
     const RichAccount account = demoRichAccount(songs);
     const StoreHome large{richSnapshot(songs, &account)};
     const Folder scratch;
@@ -511,7 +528,8 @@ BENCHMARK(BM_LongestMainLoopStall)->Arg(richSongs)->Arg(collectorSongs)->UseManu
 // loaded snapshot alone (and at most 90 MiB) more than the empty store's; at its peak at most 3
 // times. The snapshot alone is what loadShared adds to a fresh process. Beside them, what the
 // heap then holds: live blocks added against the empty store's (live_added_ratio, the floor no
-// allocator setting goes below), freed bytes kept in the arenas, and blocks mapped on their own.
+// allocator setting goes below), the resident bytes the allocator keeps beyond its live blocks,
+// and, on glibc, the blocks mapped on their own.
 void BM_ResidentOnceSettled(benchmark::State& state) {
     static int runs = 0;
     const Samples* measured = launchedSamples(state, runs);
