@@ -34,14 +34,17 @@ LibraryImportArrival arrivalOf(const platform::Playlist& playlist) { return {pla
 
 // Every MusicKit library item of one type, page by page, each id once, reported per page, each
 // taken as its page arrives (take(item) moves it into what the read answers) so no turn handles
-// more than a page of them. The answer keeps the pages apart: joining a library's worth of them
-// is left to whoever can do it off the main loop. `seen`: the ids of `kind` already read, which
-// this read adds to (reserved by the caller for about as many as the read will find, so a large
-// library's pages do not rehash it, each time in one turn).
+// more than a page of them. The answer is a list of lists: a page goes into the last one while it
+// has room, and into a new one when it has not, so no turn moves the items read before it; joining
+// them is left to whoever can do it off the main loop. The first list has room for `expected`
+// items: a read that finds no more than the library it replaces answers one list, which is joined
+// without a copy. `seen`: the ids of `kind` already read, which this read adds to (reserved by the
+// caller for about as many as the read will find, so a large library's pages do not rehash it,
+// each time in one turn).
 template <class Item, class FirstPage, class Take>
 async::Task<std::vector<std::vector<std::invoke_result_t<Take&, Item&&>>>> readLibraryPages(
     FirstPage firstPage, LibraryImportStage stage, MusicCatalogService::ImportProgress progress, Take take,
-    ResourceKind kind, IdentityKeyTable<char>& seen) {
+    ResourceKind kind, IdentityKeyTable<char>& seen, std::size_t expected = 0) {
     progress(update(stage, 0));
     std::optional<platform::MusicItemCollection<Item>> page = co_await firstPage();
     std::vector<std::vector<std::invoke_result_t<Take&, Item&&>>> pages;
@@ -56,10 +59,13 @@ async::Task<std::vector<std::vector<std::invoke_result_t<Take&, Item&&>>>> readL
         for (std::size_t i = fresh.size() - std::min(arrivalLimit, fresh.size()); i < fresh.size(); ++i) {
             arrivals.push_back(arrivalOf(*fresh[i]));
         }
-        auto& taken = pages.emplace_back();
-        taken.reserve(fresh.size());
+        if (pages.empty() || pages.back().capacity() - pages.back().size() < fresh.size()) {
+            const std::size_t room = std::max(fresh.size(), pages.empty() ? expected : 0);
+            pages.emplace_back().reserve(room);
+        }
+        auto& taken = pages.back();
         for (Item* item : fresh) taken.push_back(take(std::move(*item)));
-        count += static_cast<std::int64_t>(taken.size());
+        count += static_cast<std::int64_t>(fresh.size());
         progress(update(stage, count, std::nullopt, std::move(arrivals)));
         if (!page->hasNextBatch()) break;
         // Pages that arrive in the turn they were asked for (the demo's) would otherwise keep the
@@ -75,6 +81,7 @@ async::Task<std::vector<std::vector<std::invoke_result_t<Take&, Item&&>>>> readL
 
 template <class T>
 std::vector<T> joined(std::vector<std::vector<T>> pages) {
+    if (pages.size() == 1) return std::move(pages.front());
     std::size_t size = 0;
     for (const auto& page : pages) size += page.size();
     std::vector<T> all;
@@ -155,7 +162,7 @@ async::Task<CatalogResults> MusicCatalogService::importLibrary(SharedList<Track>
             return enrichment->completed(track(song, ResourceOrigin::library));
         };
         co_return co_await readLibraryPages<platform::Song>(first, LibraryImportStage::songs, progress, take,
-                                                            ResourceKind::song, tally.known);
+                                                            ResourceKind::song, tally.known, previousLibrary.size());
     });
     progress(update(LibraryImportStage::songs, tally.count()));
 

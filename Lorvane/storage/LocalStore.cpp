@@ -120,6 +120,8 @@ LocalStore::Changed LocalStore::writeSnapshot(const UserSnapshot& snapshot, std:
 
     const bool captures = !journal;
     try {
+        std::optional<StoreContext::SmallCacheDuringPass> smallCache;
+        if (!previous.library.sharesItemsWith(snapshot.library)) smallCache.emplace(context_->database());
         // Captured into the kept journal itself: a like must not copy every record of it.
         UserCloudJournal stored = captures ? takeJournal() : std::move(*journal);
         std::optional<std::vector<UserCloudReplica::Placement>> placements;

@@ -27,31 +27,20 @@ struct ResetAfter {
     ~ResetAfter() { statement.reset(); }
 };
 
-// Reading the whole table passes every page once. Through a small cache the same page buffers
-// serve the whole pass, where the saves' large cache would fill with buffers touched for the first
-// time, which a freshly started process pays for page by page.
-class SmallCacheDuringPass {
-public:
-    explicit SmallCacheDuringPass(platform::sqlite::Database& database)
-        : database_(database), kept_(database.pragmaInteger("cache_size")) {
-        database_.execute("PRAGMA cache_size = -1024;");
-    }
-    ~SmallCacheDuringPass() {
-        // Only speed rides on it: a cache left small still reads every page right.
-        try {
-            database_.execute("PRAGMA cache_size = " + std::to_string(kept_) + ";");
-        } catch (...) {
-        }
-    }
-    SmallCacheDuringPass(const SmallCacheDuringPass&) = delete;
-    SmallCacheDuringPass& operator=(const SmallCacheDuringPass&) = delete;
-
-private:
-    platform::sqlite::Database& database_;
-    std::int64_t kept_;
-};
-
 }  // namespace
+
+StoreContext::SmallCacheDuringPass::SmallCacheDuringPass(platform::sqlite::Database& database)
+    : database_(database), kept_(database.pragmaInteger("cache_size")) {
+    database_.execute("PRAGMA cache_size = -1024;");
+}
+
+StoreContext::SmallCacheDuringPass::~SmallCacheDuringPass() {
+    // Only speed rides on it: a cache left small still reads every page right.
+    try {
+        database_.execute("PRAGMA cache_size = " + std::to_string(kept_) + ";");
+    } catch (...) {
+    }
+}
 
 StoreContext::StoreContext(platform::sqlite::Database database)
     : database_(std::move(database)),

@@ -38,6 +38,24 @@ public:
         StorageMetadataRecord record;
     };
 
+    // A pass over every row of an area goes through a small page cache for as long as this lives,
+    // then the saves' cache size is back. A read passes every page once: the same few buffers
+    // serve the whole pass, where the large cache would fill with buffers touched for the first
+    // time, which a freshly started process pays for page by page. A write of a new library
+    // dirties every page of its area: the large cache would hold them all until the commit,
+    // beside the library before and after, where a small one spills them to the log as it goes.
+    class SmallCacheDuringPass {
+    public:
+        explicit SmallCacheDuringPass(platform::sqlite::Database& database);
+        ~SmallCacheDuringPass();
+        SmallCacheDuringPass(const SmallCacheDuringPass&) = delete;
+        SmallCacheDuringPass& operator=(const SmallCacheDuringPass&) = delete;
+
+    private:
+        platform::sqlite::Database& database_;
+        std::int64_t kept_;
+    };
+
     explicit StoreContext(platform::sqlite::Database database);
     ~StoreContext();
     StoreContext(const StoreContext&) = delete;

@@ -3,6 +3,10 @@
 // and the journal work inside such a save.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <fstream>
+#include <string>
+
 #include "LorvaneCore/storage/RebuildUserSnapshot.h"
 #include "LorvaneCore/storage/UserCloudJournal.h"
 #include "Lorvane/storage/LibraryCreditChecks.h"
@@ -92,6 +96,37 @@ void BM_SaveRefreshThatFoundNothingNew(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveRefreshThatFoundNothingNew)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// An import whose every song came back changed, as the launch bench's store does: the library
+// area rewritten whole with a new import date, in one save. Each iteration replaces the library
+// the previous one wrote. Beside the time, how much the process's peak grew during the saves
+// (read it in a first repetition only: the peak is the whole process's).
+void BM_SaveAnImportThatChangedEverySong(benchmark::State& state) {
+    Folder folder;
+    LocalStore store(LocalStore::Location::folder(folder.path()));
+    store.save(large());
+    std::array<UserSnapshot, 2> imports{large(), large()};
+    for (std::size_t n = 0; n < imports.size(); ++n) {
+        for (Track& track : imports[n].library.edit()) track.title += n == 0 ? " (Remastered)" : " (Live)";
+        imports[n].librarySyncedAt = Date(800'000'000.0 + 86'400.0 * static_cast<double>(n));
+    }
+    const auto peakKiB = [] {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+        }
+        return 0L;
+    };
+    const long peakBefore = peakKiB();
+    std::size_t next = 0;
+    for (auto _ : state) {
+        store.save(imports[next]);
+        next = 1 - next;
+    }
+    state.counters["peak_grew_MiB"] = static_cast<double>(peakKiB() - peakBefore) / 1024.0;
+}
+BENCHMARK(BM_SaveAnImportThatChangedEverySong)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 // The journal's share of that save: capturing the one change.
 void BM_CaptureOnePreferenceChange(benchmark::State& state) {

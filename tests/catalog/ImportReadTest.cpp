@@ -115,6 +115,27 @@ TEST_F(ImportReadTest, TheDemoLibraryArrivesWholeWithCreditedArtists) {
     EXPECT_TRUE(service->cache().empty());
 }
 
+// The read keeps a library the size of the one it replaces in one list, and starts further lists
+// when it finds more: the songs come back in library order, each once, either way.
+TEST_F(ImportReadTest, TheSongsComeBackInLibraryOrderWhateverTheSizeOfTheLibraryReplaced) {
+    demo.growLibrary(250);
+    const std::size_t songs = demo.librarySongCount();
+    ASSERT_GT(songs, 200u);
+    for (const std::size_t previousSongs : {std::size_t{0}, songs / 2 + 1, songs + 40}) {
+        SCOPED_TRACE(previousSongs);
+        std::vector<Track> previous;
+        for (std::size_t n = 0; n < previousSongs; ++n) {
+            previous.push_back(librarySong(n < songs ? demo.librarySongAt(n).id : "i.gone" + std::to_string(n)));
+        }
+        auto handle = startImport(previous);
+        drive(handle);
+        ASSERT_EQ(failureOf(handle), "none");
+        const CatalogResults result = handle.get();
+        ASSERT_EQ(result.tracks.size(), songs);
+        for (std::size_t n = 0; n < songs; ++n) ASSERT_EQ(result.tracks[n].id.rawValue, demo.librarySongAt(n).id) << n;
+    }
+}
+
 TEST_F(ImportReadTest, WithoutAccessNothingIsReadOrReported) {
     account.status = platform::MusicAuthorizationStatus::denied;
     auto handle = startImport();
