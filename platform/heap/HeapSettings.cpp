@@ -9,14 +9,15 @@
 // of its own (background_thread) a second after they were freed (dirty_decay_ms), without keeping
 // them in a second, lazily freed stage first (muzzy_decay_ms).
 //
-// Measured with the launch bench (bench/app/LaunchBench.cpp, BM_ResidentOnceSettled and
-// BM_LongestMainLoopStall, one series each, one after the other; the store's library is replaced
-// by the import), against glibc with its two settings of the time (two arenas, blocks of 1 MiB and
-// more mapped on their own):
-//   settled, added over the loaded snapshot, 50,000 / 200,000 songs: glibc 2.86 / 2.55, these 1.81 / 1.64
-//   peak, likewise: glibc 3.71 / 3.35, these 3.66 / 3.47
-//   jemalloc with its default settings (freed pages kept ten seconds, no thread of its own):
-//   settled 3.24 / 2.65, peak 4.24 / 3.58.
+// Measured with the launch bench (bench/app/LaunchBench.cpp: BM_ResidentOnceSettled and
+// BM_LongestMainLoopStall, one series each; the store's library is replaced by the import),
+// against glibc with the two settings it then had (two arenas, blocks of 1 MiB and more mapped on
+// their own), at 50,000 / 200,000 songs:
+//   settled, added over the loaded snapshot: glibc 2.86 / 2.55, these settings 1.78 / 1.67
+//   peak, likewise: glibc 3.71 / 3.35, these settings 3.65 / 3.47
+//   the longest main-loop turn, worst round: glibc 73 / 109 ms, these settings 34 / 50 ms
+// jemalloc with its own defaults (freed pages kept ten seconds, no thread of its own) settled at
+// 3.24 / 2.65 and peaked at 4.24 / 3.58.
 
 extern "C" {
 // NOLINTNEXTLINE: jemalloc's documented place for settings that must hold from its first call.
