@@ -81,7 +81,12 @@ async::Task<std::vector<std::vector<std::invoke_result_t<Take&, Item&&>>>> readL
 
 template <class T>
 std::vector<T> joined(std::vector<std::vector<T>> pages) {
-    if (pages.size() == 1) return std::move(pages.front());
+    if (pages.size() == 1) {
+        // Room kept for a library that has since shrunk would stay with the new one for good.
+        std::vector<T>& only = pages.front();
+        if (only.capacity() - only.size() > only.size() / 8) only.shrink_to_fit();
+        return std::move(only);
+    }
     std::size_t size = 0;
     for (const auto& page : pages) size += page.size();
     std::vector<T> all;

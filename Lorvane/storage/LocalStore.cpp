@@ -120,6 +120,7 @@ LocalStore::Changed LocalStore::writeSnapshot(const UserSnapshot& snapshot, std:
 
     const bool captures = !journal;
     try {
+        // A new library (an import's end) rewrites every row of its area.
         std::optional<StoreContext::SmallCacheDuringPass> smallCache;
         if (!previous.library.sharesItemsWith(snapshot.library)) smallCache.emplace(context_->database());
         // Captured into the kept journal itself: a like must not copy every record of it.
