@@ -2,6 +2,7 @@
 #include "LorvaneCore/library/LibrarySongIndex.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "LorvaneCore/library/LibraryArtistIndex.h"
 #include "LorvaneCore/model/TrackIdentity.h"
@@ -9,34 +10,75 @@
 namespace lorvane {
 
 LibrarySongIndex::LibrarySongIndex(SharedList<Track> library) : library_(std::move(library)) {
-    byID_.reserve(library_.size());
-    for (std::size_t i = 0; i < library_.size(); ++i) {
+    const std::size_t songs = library_.size();
+    byID_.reserve(songs);
+    nextWithID_.assign(songs, none);
+    nextWithCatalogSong_.assign(songs, none);
+    // Each credit as (artist number, position), in library order: counted per artist, then laid
+    // out artist by artist, so each artist's positions stay in library order.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> credits;
+    for (std::size_t i = 0; i < songs; ++i) {
         const Track& track = library_[i];
         const auto position = static_cast<std::uint32_t>(i);
-        byID_[track.id].push_back(position);
+        link(byID_, nextWithID_, IdentityKey::of(track.id), position);
         if (std::optional<ResourceID> catalog = TrackIdentity::catalogSongID(track)) {
-            byCatalogSong_[std::move(catalog->rawValue)].push_back(position);
+            link(byCatalogSong_, nextWithCatalogSong_, IdentityKey::catalogSong(catalog->rawValue), position);
         }
-        std::vector<ResourceID> credited;
+        const std::size_t firstOfSong = credits.size();
         for (const MusicResource& artist : LibraryArtistIndex::validCredits(track)) {
+            const auto [number, added] = byArtist_.tryEmplace(IdentityKey::of(artist.id), static_cast<std::uint32_t>(artistSpans_.size()));
+            if (added) artistSpans_.emplace_back();
             // An artist credited twice on one song lists the song once.
-            if (std::find(credited.begin(), credited.end(), artist.id) != credited.end()) continue;
-            credited.push_back(artist.id);
-            byArtist_[artist.id].push_back(position);
+            const auto song = credits.begin() + static_cast<std::ptrdiff_t>(firstOfSong);
+            if (std::any_of(song, credits.end(), [&](const auto& credit) { return credit.first == *number; })) continue;
+            credits.emplace_back(*number, position);
+            ++artistSpans_[*number].count;
         }
+    }
+    std::uint32_t offset = 0;
+    for (Span& span : artistSpans_) {
+        span.offset = offset;
+        offset += span.count;
+        span.count = 0;
+    }
+    artistPositions_.resize(credits.size());
+    for (const auto& [number, position] : credits) {
+        Span& span = artistSpans_[number];
+        artistPositions_[span.offset + span.count++] = position;
     }
 }
 
+void LibrarySongIndex::link(IdentityKeyTable<Chain>& table, std::vector<std::uint32_t>& next, const IdentityKey& key,
+                            std::uint32_t position) {
+    Chain& chain = *table.tryEmplace(key).first;
+    if (chain.first == none) {
+        chain.first = position;
+    } else {
+        next[chain.last] = position;
+    }
+    chain.last = position;
+}
+
 const Track* LibrarySongIndex::find(const ResourceID& id) const {
-    const auto found = byID_.find(id);
-    return found == byID_.end() ? nullptr : &library_[found->second.front()];
+    const Chain* chain = byID_.find(IdentityKey::of(id));
+    return chain == nullptr ? nullptr : &library_[chain->first];
+}
+
+std::vector<std::uint32_t> LibrarySongIndex::positionsWithID(const ResourceID& id) const {
+    std::vector<std::uint32_t> positions;
+    const Chain* chain = byID_.find(IdentityKey::of(id));
+    if (chain == nullptr) return positions;
+    for (std::uint32_t position = chain->first; position != none; position = nextWithID_[position]) {
+        positions.push_back(position);
+    }
+    return positions;
 }
 
 std::vector<Track> LibrarySongIndex::sourcesFor(const std::vector<Track>& tracks) const {
     std::vector<std::uint32_t> positions;
     for (const Track& track : tracks) {
-        const auto found = byID_.find(track.id);
-        if (found != byID_.end()) positions.insert(positions.end(), found->second.begin(), found->second.end());
+        const std::vector<std::uint32_t> found = positionsWithID(track.id);
+        positions.insert(positions.end(), found.begin(), found.end());
     }
     std::sort(positions.begin(), positions.end());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
@@ -44,8 +86,11 @@ std::vector<Track> LibrarySongIndex::sourcesFor(const std::vector<Track>& tracks
 }
 
 std::vector<Track> LibrarySongIndex::artistTracks(const ResourceID& artist) const {
-    const auto found = byArtist_.find(artist);
-    return found == byArtist_.end() ? std::vector<Track>{} : at(found->second);
+    const std::uint32_t* number = byArtist_.find(IdentityKey::of(artist));
+    if (number == nullptr) return {};
+    const Span& span = artistSpans_[*number];
+    const auto first = artistPositions_.begin() + span.offset;
+    return at(std::vector<std::uint32_t>(first, first + span.count));
 }
 
 std::vector<Track> LibrarySongIndex::at(const std::vector<std::uint32_t>& positions) const {

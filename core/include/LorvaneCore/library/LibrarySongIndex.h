@@ -4,11 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "LorvaneCore/foundation/SharedList.h"
+#include "LorvaneCore/model/IdentityKeyTable.h"
 #include "LorvaneCore/model/ResourceID.h"
 #include "LorvaneCore/model/Track.h"
 
@@ -35,25 +36,50 @@ public:
     // is this text, each in library order, without a copy.
     template <class Visit>
     void forEachWithID(const ResourceID& id, Visit visit) const {
-        visitAll(byID_.find(id), byID_.end(), visit);
+        visitChain(byID_.find(IdentityKey::of(id)), nextWithID_, visit);
     }
     template <class Visit>
     void forEachWithCatalogSong(const std::string& catalogSongID, Visit visit) const {
-        visitAll(byCatalogSong_.find(catalogSongID), byCatalogSong_.end(), visit);
+        visitChain(byCatalogSong_.find(IdentityKey::catalogSong(catalogSongID)), nextWithCatalogSong_, visit);
     }
 
 private:
+    static constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
+    // A key's songs as a chain through the list: its first and last position, and for each
+    // position the next of the same key. Flat tables and position arrays rather than a hash node
+    // and a list per song: an index lives beside each library a screen or a model reads, and is
+    // rebuilt whenever the library changes.
+    struct Chain {
+        std::uint32_t first = none;
+        std::uint32_t last = none;
+    };
+    // Where an artist's positions lie in artistPositions_.
+    struct Span {
+        std::uint32_t offset = 0;
+        std::uint32_t count = 0;
+    };
+
+    static void link(IdentityKeyTable<Chain>& table, std::vector<std::uint32_t>& next, const IdentityKey& key,
+                     std::uint32_t position);
+    std::vector<std::uint32_t> positionsWithID(const ResourceID& id) const;
     std::vector<Track> at(const std::vector<std::uint32_t>& positions) const;
-    template <class Found, class Visit>
-    void visitAll(Found found, Found end, Visit& visit) const {
-        if (found == end) return;
-        for (std::uint32_t position : found->second) visit(library_[position]);
+    template <class Visit>
+    void visitChain(const Chain* chain, const std::vector<std::uint32_t>& next, Visit& visit) const {
+        if (chain == nullptr) return;
+        for (std::uint32_t position = chain->first; position != none; position = next[position]) {
+            visit(library_[position]);
+        }
     }
 
     SharedList<Track> library_;
-    std::unordered_map<ResourceID, std::vector<std::uint32_t>> byID_;
-    std::unordered_map<ResourceID, std::vector<std::uint32_t>> byArtist_;
-    std::unordered_map<std::string, std::vector<std::uint32_t>> byCatalogSong_;
+    IdentityKeyTable<Chain> byID_;
+    std::vector<std::uint32_t> nextWithID_;
+    IdentityKeyTable<Chain> byCatalogSong_;
+    std::vector<std::uint32_t> nextWithCatalogSong_;
+    // Each artist's number, its span, and the positions of every artist's songs, artist by artist.
+    IdentityKeyTable<std::uint32_t> byArtist_;
+    std::vector<Span> artistSpans_;
+    std::vector<std::uint32_t> artistPositions_;
 };
 
 }  // namespace lorvane
