@@ -15,10 +15,10 @@
 // at 50,000 / 200,000 songs. The program before, on glibc with two arenas and blocks of 1 MiB and
 // more mapped on their own, settled at 2.86 / 2.55 times the loaded snapshot, peaked at 3.71 /
 // 3.35 and held the main loop for 73 / 109 ms at worst. On these settings, with the import's
-// lists and its save as they now are, it settles at 1.69 / 1.64, peaks at 3.01 / 3.03 (3.14-3.19 /
-// 3.02 with freed pages kept a second) and holds the main loop for 29 / 57 ms. jemalloc's own
-// defaults (freed pages kept ten seconds, no thread of its own) settled at 3.24 / 2.65 and
-// peaked at 4.24 / 3.58, before the import's changes.
+// lists and its save made lighter at the same time, it settled at 1.69 / 1.64, peaked at 3.01 /
+// 3.03 (3.14-3.19 / 3.02 with freed pages kept a second) and held the main loop for 29 / 57 ms.
+// jemalloc's own defaults (freed pages kept ten seconds, no thread of its own) settled at 3.24 /
+// 2.65 and peaked at 4.24 / 3.58, before the import's changes.
 
 extern "C" {
 // NOLINTNEXTLINE: jemalloc's documented place for settings that must hold from its first call.
