@@ -64,21 +64,14 @@ const Track* LibrarySongIndex::find(const ResourceID& id) const {
     return chain == nullptr ? nullptr : &library_[chain->first];
 }
 
-std::vector<std::uint32_t> LibrarySongIndex::positionsWithID(const ResourceID& id) const {
-    std::vector<std::uint32_t> positions;
-    const Chain* chain = byID_.find(IdentityKey::of(id));
-    if (chain == nullptr) return positions;
-    for (std::uint32_t position = chain->first; position != none; position = nextWithID_[position]) {
-        positions.push_back(position);
-    }
-    return positions;
-}
-
 std::vector<Track> LibrarySongIndex::sourcesFor(const std::vector<Track>& tracks) const {
     std::vector<std::uint32_t> positions;
     for (const Track& track : tracks) {
-        const std::vector<std::uint32_t> found = positionsWithID(track.id);
-        positions.insert(positions.end(), found.begin(), found.end());
+        const Chain* chain = byID_.find(IdentityKey::of(track.id));
+        if (chain == nullptr) continue;
+        for (std::uint32_t position = chain->first; position != none; position = nextWithID_[position]) {
+            positions.push_back(position);
+        }
     }
     std::sort(positions.begin(), positions.end());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());

@@ -61,7 +61,6 @@ private:
 
     static void link(IdentityKeyTable<Chain>& table, std::vector<std::uint32_t>& next, const IdentityKey& key,
                      std::uint32_t position);
-    std::vector<std::uint32_t> positionsWithID(const ResourceID& id) const;
     std::vector<Track> at(const std::vector<std::uint32_t>& positions) const;
     template <class Visit>
     void visitChain(const Chain* chain, const std::vector<std::uint32_t>& next, Visit& visit) const {
