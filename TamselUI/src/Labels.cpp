@@ -24,6 +24,8 @@ void setLabelColor(QLabel* label, const QColor& color) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     palette.setColor(QPalette::Text, color);
+    // A label inside a button takes the button's background role and so draws with ButtonText.
+    palette.setColor(QPalette::ButtonText, color);
     label->setPalette(palette);
 }
 
