@@ -26,7 +26,7 @@ DiscoveryArtistPicker::DiscoveryArtistPicker(DiscoveryParts& parts, ArtworkLoade
     : QDialog(parent), parts_(parts), artwork_(artwork), search_(parts.searchArtists, parts.executor, parts.clock, this) {
     frameDiscoverySheet(*this, discoveryString(DiscoveryTextKey::chooseArtists), width);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setContentsMargins(margin, margin, margin, margin);
     layout->setSpacing(24);
     // As tall as its content: the spinner and the failure line come and go without spreading it.
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -45,7 +45,9 @@ DiscoveryArtistPicker::DiscoveryArtistPicker(DiscoveryParts& parts, ArtworkLoade
                                SessionColors::brightText, this, true);
     layout->addWidget(failure_);
     results_ = PageColumn::downwards(this);
-    results_->setFixedHeight(listHeight);
+    // The list sets the sheet's width: the layout's fixed size follows its content, which would
+    // otherwise make the sheet as narrow as its widest text.
+    results_->setFixedSize(width - 2 * margin, listHeight);
     layout->addWidget(results_);
     auto* doneRow = new QHBoxLayout;
     doneRow->addStretch(1);

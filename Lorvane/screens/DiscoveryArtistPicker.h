@@ -23,6 +23,7 @@ class DiscoveryArtistPicker final : public QDialog {
 public:
     static constexpr int width = 544;
     static constexpr int listHeight = 240;
+    static constexpr int margin = 24;
 
     DiscoveryArtistPicker(DiscoveryParts& parts, ArtworkLoader* artwork, QWidget* parent = nullptr);
 
