@@ -18,6 +18,8 @@ public:
     virtual bool isPinned(const ResourceID& id) const = 0;
     // False: the cards have no pin menu.
     virtual bool pins() const { return true; }
+    // The symbol a card without artwork shows on its placeholder; empty: the title's initials.
+    virtual QString placeholderSymbol(const MusicResource&) const { return {}; }
 
 signals:
     void changed();

@@ -19,13 +19,15 @@ QPoint captionOrigin(const ResourceCardLayout& layout, const QRect& card) {
 
 void ResourceCardPainter::paint(QPainter& painter, tamsel::PaintCache* symbols, const ResourceCardLayout& layout,
                                 const QRect& card, const MusicResource& resource, const ResourceCardCaption& caption,
-                                const QImage* picture, bool hovered, const QImage* caseImage) {
+                                const QImage* picture, bool hovered, const QImage* caseImage,
+                                const QString& placeholderSymbol) {
     const int size = card.width();
     const QRectF art(card.left(), card.top(), size, size);
     ArtworkPainter::paint(painter, symbols, art, picture, QString::fromStdString(resource.title),
                           {.circular = resource.id.kind == ResourceKind::artist,
                            .albumCase = resource.id.kind == ResourceKind::album,
-                           .caseImage = caseImage});
+                           .caseImage = caseImage,
+                           .placeholderSymbol = placeholderSymbol});
     if (hovered) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);

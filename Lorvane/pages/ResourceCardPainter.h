@@ -22,7 +22,8 @@ struct ResourceCardPainter {
     // ahead at that width.
     static void paint(QPainter& painter, tamsel::PaintCache* symbols, const ResourceCardLayout& layout,
                       const QRect& card, const MusicResource& resource, const ResourceCardCaption& caption,
-                      const QImage* picture, bool hovered, const QImage* caseImage = nullptr);
+                      const QImage* picture, bool hovered, const QImage* caseImage = nullptr,
+                      const QString& placeholderSymbol = {});
     // The tool tip at `point` on the card: the release line's note over that line, else the title.
     static QString toolTipAt(const ResourceCardLayout& layout, const QRect& card, const MusicResource& resource,
                              const ResourceCardCaption& caption, QPoint point);

@@ -218,7 +218,8 @@ void ResourceGridView::paintEvent(QPaintEvent* event) {
             const MusicResource& resource = source_.resource(index);
             ResourceCardPainter::paint(painter, symbols, layout_, cardRect(index), resource,
                                        captions_->of(resource, locale, layout_),
-                                       artworkFor(resource), index == hovered_, caseImage);
+                                       artworkFor(resource), index == hovered_, caseImage,
+                                       actions_.placeholderSymbol(resource));
             if (index == current_ && hasFocus()) {
                 ResourceCardPainter::paintFocus(painter, cardRect(index), SessionTheme::paletteOf(this).color(),
                                                 resource.id.kind == ResourceKind::artist);

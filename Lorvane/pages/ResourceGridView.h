@@ -43,6 +43,8 @@ public:
     explicit ResourceGridView(Parts parts, QWidget* parent = nullptr);
 
     RevisionListModel& model() { return model_; }
+    const ResourceCardActions& actions() const { return actions_; }
+    const MusicResource& resource(int index) const { return source_.resource(index); }
     void refresh();
     void setWindowed(bool windowed);
 

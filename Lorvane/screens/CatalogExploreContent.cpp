@@ -62,6 +62,12 @@ public:
     void togglePin(const MusicResource&) override {}
     bool isPinned(const ResourceID&) const override { return false; }
     bool pins() const override { return false; }
+    QString placeholderSymbol(const MusicResource& card) const override {
+        const auto& items = page_.parts_.explore.items();
+        auto found = std::find_if(items.begin(), items.end(),
+                                  [&card](const CatalogExploreItem& item) { return item.id == card.id.rawValue; });
+        return found != items.end() ? entrySymbol(found->kind) : QString();
+    }
 
 private:
     CatalogExploreContent& page_;
@@ -78,6 +84,16 @@ public:
 private:
     Explore& explore_;
 };
+
+QString CatalogExploreContent::entrySymbol(CatalogExploreItem::Kind kind) {
+    switch (kind) {
+        case CatalogExploreItem::Kind::genre: return QStringLiteral("music.note.list");
+        case CatalogExploreItem::Kind::curator:
+        case CatalogExploreItem::Kind::appleCurator: return QStringLiteral("person.crop.circle");
+        case CatalogExploreItem::Kind::stationGenre: return QStringLiteral("dot.radiowaves.left.and.right");
+    }
+    return {};
+}
 
 const std::vector<CatalogExploreSection>& CatalogExploreContent::offeredSections() {
     static const std::vector<CatalogExploreSection> sections{

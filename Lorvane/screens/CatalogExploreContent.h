@@ -74,6 +74,8 @@ public:
 
     // The sections the page offers, in order (the model's DJ mixes are not among them).
     static const std::vector<CatalogExploreSection>& offeredSections();
+    // The symbol an entry card without artwork shows on its placeholder.
+    static QString entrySymbol(CatalogExploreItem::Kind kind);
 
 private:
     class EntryCards;

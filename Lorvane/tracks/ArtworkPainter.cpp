@@ -35,7 +35,12 @@ void ArtworkPainter::paint(QPainter& painter, tamsel::PaintCache* symbols, const
                           *picture);
     } else {
         tamsel::fillRounded(painter, rect, radius, QColor(0x2A2C31));
-        if (title.isEmpty()) {
+        if (!shape.placeholderSymbol.isEmpty()) {
+            const double symbol = placeholderSymbolSide * size / 156;
+            tamsel::SymbolPainter::paint(
+                painter, QRectF(rect.center().x() - symbol / 2, rect.center().y() - symbol / 2, symbol, symbol),
+                shape.placeholderSymbol, QColor(placeholderSymbolColour), symbols);
+        } else if (title.isEmpty()) {
             const double symbol = ArtworkGeometry::symbolPointSize(size);
             tamsel::SymbolPainter::paint(
                 painter, QRectF(rect.center().x() - symbol / 2, rect.center().y() - symbol / 2, symbol, symbol),

@@ -336,6 +336,27 @@ TEST_F(CatalogExploreContentTest, ASectionItsSearchAnEntryAndBack) {
     EXPECT_EQ(page->searchField()->text(), QStringLiteral("ed"));
 }
 
+// An entry card without artwork shows its kind's symbol on the placeholder, not the initials of
+// its title: a genre's list, a curator's person, a station genre's radio waves.
+TEST_F(CatalogExploreContentTest, EntryCardsWithoutArtworkShowTheirKindsSymbol) {
+    using Kind = CatalogExploreItem::Kind;
+    const std::pair<Kind, const char*> cases[] = {{Kind::genre, "music.note.list"},
+                                                  {Kind::curator, "person.crop.circle"},
+                                                  {Kind::appleCurator, "person.crop.circle"},
+                                                  {Kind::stationGenre, "dot.radiowaves.left.and.right"}};
+    std::vector<CatalogExploreItem> items;
+    for (const auto& [kind, symbol] : cases) {
+        items.push_back(CatalogExploreItem{.id = "e" + std::to_string(items.size()), .kind = kind, .title = "Electronic"});
+    }
+    explore.setItems(items);
+    settle();
+    const ResourceGridView* grid = page->entryGrid();
+    ASSERT_EQ(grid->model().rowCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(grid->actions().placeholderSymbol(grid->resource(i)), QString(cases[i].second)) << i;
+    }
+}
+
 }  // namespace
 }  // namespace explore_blocks_test
 }  // namespace lorvane::testing
