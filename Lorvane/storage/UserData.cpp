@@ -253,12 +253,12 @@ void UserData::markSettingsWritten() {
     writtenPublication_ = settingsPublication_;
 }
 
-SaveResult UserData::writeSettingsEnvelope(SettingsEnvelope envelope) {
+SaveResult UserData::writeSettingsEnvelope(SettingsEnvelope envelope, FailureReport report) {
     std::function<void()> write;
     try {
         write = settingsStore_->stage(envelope);
     } catch (...) {
-        fail(std::current_exception());
+        if (report == FailureReport::byUserData) fail(std::current_exception());
         return SaveResult::refused();
     }
     setSettingsEnvelope(envelope);
@@ -266,7 +266,7 @@ SaveResult UserData::writeSettingsEnvelope(SettingsEnvelope envelope) {
     ++settingsWritesOut_;
     if (settingsWork_ && executor_) {
         async::spawn(*executor_, writeSettingsOffMain(QPointer<UserData>(this), *settingsWork_, std::move(write),
-                                                      std::move(envelope), settingsPublication_, result));
+                                                      std::move(envelope), settingsPublication_, report, result));
         return result;
     }
     std::exception_ptr error;
@@ -275,13 +275,14 @@ SaveResult UserData::writeSettingsEnvelope(SettingsEnvelope envelope) {
     } catch (...) {
         error = std::current_exception();
     }
-    settleSettingsWrite(std::move(envelope), settingsPublication_, error, result);
+    settleSettingsWrite(std::move(envelope), settingsPublication_, error, report, result);
     return result;
 }
 
 async::Task<void> UserData::writeSettingsOffMain(QPointer<UserData> self, async::BackgroundWork& work,
                                                  std::function<void()> write, SettingsEnvelope envelope,
-                                                 std::uint64_t publication, SaveResult result) {
+                                                 std::uint64_t publication, FailureReport report,
+                                                 SaveResult result) {
     std::exception_ptr error;
     try {
         co_await work.run(std::move(write));
@@ -289,14 +290,14 @@ async::Task<void> UserData::writeSettingsOffMain(QPointer<UserData> self, async:
         error = std::current_exception();
     }
     if (self) {
-        self->settleSettingsWrite(std::move(envelope), publication, error, result);
+        self->settleSettingsWrite(std::move(envelope), publication, error, report, result);
     } else {
         result.settle(!error);
     }
 }
 
 void UserData::settleSettingsWrite(SettingsEnvelope envelope, std::uint64_t publication, std::exception_ptr error,
-                                   const SaveResult& result) {
+                                   FailureReport report, const SaveResult& result) {
     --settingsWritesOut_;
     if (!error) {
         // Writes may end out of order; a document written for an older publication was left
@@ -310,7 +311,7 @@ void UserData::settleSettingsWrite(SettingsEnvelope envelope, std::uint64_t publ
     }
     // A newer write still out holds this change and reports its own failure; it answers for both.
     const bool carried = publication != settingsPublication_ && settingsWritesOut_ > 0;
-    if (!carried) fail(error);
+    if (!carried && report == FailureReport::byUserData) fail(error);
     if (publication == settingsPublication_) {
         setSettingsEnvelope(writtenSettings_);
         // The put-back envelope is the written one again, not a newer publication.

@@ -110,8 +110,9 @@ public:
     // settles true once the document is written. A document the settings store refuses is
     // reported and refused at once, and nothing changes. A write that fails puts back the written
     // envelope unless another one was published since, and is reported unless a newer write,
-    // which holds its change, is still out.
-    SaveResult writeSettingsEnvelope(SettingsEnvelope envelope);
+    // which holds its change, is still out, or its caller tells the user in its own words.
+    enum class FailureReport { byUserData, byCaller };
+    SaveResult writeSettingsEnvelope(SettingsEnvelope envelope, FailureReport report = FailureReport::byUserData);
     // What the settings document holds as far as this thread knows.
     const SettingsEnvelope& writtenSettingsEnvelope() const { return writtenSettings_; }
     void applySyncedBackground(AppBackground background);
@@ -146,9 +147,10 @@ private:
     void fail(std::exception_ptr error) const;
     static async::Task<void> writeSettingsOffMain(QPointer<UserData> self, async::BackgroundWork& work,
                                                   std::function<void()> write, SettingsEnvelope envelope,
-                                                  std::uint64_t publication, SaveResult result);
+                                                  std::uint64_t publication, FailureReport report,
+                                                  SaveResult result);
     void settleSettingsWrite(SettingsEnvelope envelope, std::uint64_t publication, std::exception_ptr error,
-                             const SaveResult& result);
+                             FailureReport report, const SaveResult& result);
     // The envelope published now is also what the document holds.
     void markSettingsWritten();
     void assignSettings(const AppSettings& settings);

@@ -277,10 +277,12 @@ async::Task<bool> Taste::deliverHead(QPointer<Taste> taste, UUID taskID, UUID ep
     auto envelope = taste->userData_.settingsEnvelope();
     std::erase_if(envelope.outbox, [&](const RatingMutation& pending) { return pending.id == sending.id; });
     envelope.ratingsSyncedAt = taste->clock_.now();
-    // The next head waits for this record. One that fails was reported by the user data and puts
-    // the sent change back: it is sent again on the next start, the same rating as before.
-    const SaveResult recorded = taste->userData_.writeSettingsEnvelope(std::move(envelope));
-    co_return co_await recorded.durable();
+    // The next head waits for this record. One that fails puts the sent change back, to be sent
+    // again on the next start, the same rating as before; the user reads that Apple Music was not
+    // updated rather than the settings file's own failure.
+    const SaveResult recorded = taste->userData_.writeSettingsEnvelopeQuietly(std::move(envelope));
+    if (!co_await recorded.durable()) throw TasteError(TasteError::Case::ratingNotDelivered);
+    co_return true;
 }
 
 }  // namespace lorvane

@@ -44,6 +44,9 @@ public:
     // UserData.writeSettingsEnvelope: publishes the envelope at once and writes it off the main
     // loop, reporting its own failures (refused at once when the document cannot be stored).
     virtual SaveResult writeSettingsEnvelope(RatingEnvelope envelope) = 0;
+    // The same write, whose failure the caller tells the user in its own words: the user data
+    // puts the written envelope back but reports nothing.
+    virtual SaveResult writeSettingsEnvelopeQuietly(RatingEnvelope envelope) = 0;
     // UserData.writtenSettingsEnvelope: what the settings document holds.
     virtual RatingEnvelope writtenSettingsEnvelope() const = 0;
 };

@@ -37,6 +37,10 @@ SaveResult UserDataTasteUserData::writeSettingsEnvelope(RatingEnvelope envelope)
     return userData_.writeSettingsEnvelope(merged(envelope));
 }
 
+SaveResult UserDataTasteUserData::writeSettingsEnvelopeQuietly(RatingEnvelope envelope) {
+    return userData_.writeSettingsEnvelope(merged(envelope), UserData::FailureReport::byCaller);
+}
+
 TasteUserData::RatingEnvelope UserDataTasteUserData::writtenSettingsEnvelope() const {
     const SettingsEnvelope& envelope = userData_.writtenSettingsEnvelope();
     return RatingEnvelope{envelope.outbox, envelope.ratingsSyncedAt};

@@ -22,6 +22,7 @@ public:
     RatingEnvelope settingsEnvelope() const override;
     void setSettingsEnvelope(RatingEnvelope envelope) override;
     SaveResult writeSettingsEnvelope(RatingEnvelope envelope) override;
+    SaveResult writeSettingsEnvelopeQuietly(RatingEnvelope envelope) override;
     RatingEnvelope writtenSettingsEnvelope() const override;
 
 private:

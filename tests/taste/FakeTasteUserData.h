@@ -55,11 +55,15 @@ public:
     bool settingsLoaded() const override { return loaded; }
     RatingEnvelope settingsEnvelope() const override { return published; }
     void setSettingsEnvelope(RatingEnvelope envelope) override { published = std::move(envelope); }
-    SaveResult writeSettingsEnvelope(RatingEnvelope envelope) override {
+    SaveResult writeSettingsEnvelope(RatingEnvelope envelope) override { return write(std::move(envelope), true); }
+    SaveResult writeSettingsEnvelopeQuietly(RatingEnvelope envelope) override {
+        return write(std::move(envelope), false);
+    }
+    SaveResult write(RatingEnvelope envelope, bool reports) {
         ++settingsSaves;
         published = envelope;
         SaveResult result;
-        writes.push_back(HeldWrite{std::move(envelope), result});
+        writes.push_back(HeldWrite{std::move(envelope), result, reports});
         if (!holdSettingsWrites) finishSettingsWrites();
         return result;
     }
@@ -69,7 +73,9 @@ public:
         writes.clear();
         for (const HeldWrite& write : ending) {
             if (settingsSaveFails) {
-                if (report) report(std::make_exception_ptr(std::runtime_error("settings file not writable")));
+                if (report && write.reports) {
+                    report(std::make_exception_ptr(std::runtime_error("settings file not writable")));
+                }
                 if (published == write.envelope) published = stored;
                 write.result.settle(false);
                 continue;
@@ -83,6 +89,7 @@ public:
     struct HeldWrite {
         RatingEnvelope envelope;
         SaveResult result;
+        bool reports = true;
     };
     std::vector<HeldWrite> writes;
     RecordingLookup::Snapshot durable = current;

@@ -533,12 +533,12 @@ TEST_F(TasteTest, AFailureKeepsTheHeadAndEveryLaterChangeInOrder) {
         std::function<void()> arrange;
         std::string reported;
     };
-    // A failed recording is the settings file's failure, reported by the user data.
+    // A failed recording reads as the rating not delivered, not as the settings file's failure.
     const Row rows[] = {
         {"the write fails", [this] { gateway->failures.push_back(std::make_exception_ptr(std::runtime_error("refused"))); },
          "ratingNotDelivered"},
         {"the write succeeds but its recording fails", [this] { userData.settingsSaveFails = true; },
-         "settings file not writable"},
+         "ratingNotDelivered"},
     };
     for (const auto& row : rows) {
         userData = FakeTasteUserData{};

@@ -143,6 +143,10 @@ TEST_F(UserDataTasteUserDataTest, TheRatingFieldsAreWrittenIntoTheWholeEnvelope)
     EXPECT_EQ(failures, 1);
     EXPECT_EQ(adapter.settingsEnvelope(), ratings);
     EXPECT_EQ(stored().outbox, ratings.outbox);
+    // The quiet write leaves the telling to its caller.
+    EXPECT_TRUE(adapter.writeSettingsEnvelopeQuietly(tooMany).wasRefused());
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(adapter.settingsEnvelope(), ratings);
 }
 
 TEST_F(UserDataTasteUserDataTest, ALikeUnderTasteIsSavedQueuedInTheSettingsDocumentAndDelivered) {
