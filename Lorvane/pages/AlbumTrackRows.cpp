@@ -66,7 +66,10 @@ void AlbumTrackRows::setSections(std::vector<AlbumDiscSection> sections, bool se
                                                             .models = parts_.models,
                                                             .marquee = parts_.marquee,
                                                             .artwork = parts_.artwork},
-                                       {.showsTrackNumber = true, .drawsSelectionSurface = true, .isEmbedded = false},
+                                       {.showsTrackNumber = true,
+                                        .drawsSelectionSurface = true,
+                                        .isEmbedded = false,
+                                        .endsTheBand = position + 1 == sections_.size()},
                                        this);
         list->refresh();
         layout->addWidget(list);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Lorvane/tracks/ArtworkPainter.h"
 #include "Lorvane/tracks/TrackDuration.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionButton.h"
@@ -33,7 +34,7 @@ namespace {
 
 constexpr int pickerRowHeight = 56;
 
-enum PickerRole { selectedRole = Qt::UserRole + 1, artistRole, durationRole };
+enum PickerRole { selectedRole = Qt::UserRole + 1, artistRole, durationRole, artworkRole };
 
 }  // namespace
 
@@ -55,6 +56,8 @@ public:
             case Qt::AccessibleTextRole: return QString::fromStdString(track.title + ", " + track.artist);
             case artistRole: return QString::fromStdString(track.artist);
             case durationRole: return track.duration ? formatTrackDuration(*track.duration) : QString();
+            case artworkRole:
+                return track.artworkURL ? QString::fromStdString(track.artworkURL->absoluteString()) : QString();
             case selectedRole: return picker_.selectedIDs().contains(track.id);
             default: return {};
         }
@@ -98,7 +101,7 @@ namespace {
 
 class PickerRowDelegate final : public QStyledItemDelegate {
 public:
-    explicit PickerRowDelegate(QWidget* sheet) : QStyledItemDelegate(sheet), sheet_(sheet) {}
+    PickerRowDelegate(QWidget* sheet, PaintedArtwork& covers) : QStyledItemDelegate(sheet), sheet_(sheet), covers_(covers) {}
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
         const double k = scaleOf(option);
@@ -124,8 +127,12 @@ public:
         const QColor accent = SessionTheme::paletteOf(sheet_).color();
         // The row's sizes are at the default text size and grow with the list's type size.
         const double k = scaleOf(option);
-        const int gap = int(std::lround(16 * k));
-        const QRectF mark(row.left() + 8 * k, row.center().y() - 9 * k, 18 * k, 18 * k);
+        const QFont titleFont = tamsel::textStyleFont(tamsel::TextStyle::title3, k);
+        const QFont bodyFont = tamsel::textStyleFont(tamsel::TextStyle::body, k);
+        const QString duration = index.data(durationRole).toString();
+        const auto geometry = PlaylistSongPickerSheet::RowGeometry::of(
+            row, k, duration.isEmpty() ? 0 : tamsel::TabularDigits::width(bodyFont, duration));
+        const QRectF mark = geometry.mark;
         if (selected) {
             painter->setPen(Qt::NoPen);
             painter->setBrush(accent);
@@ -142,19 +149,20 @@ public:
             painter->setBrush(Qt::NoBrush);
             painter->drawEllipse(mark);
         }
-        const QFont titleFont = tamsel::textStyleFont(tamsel::TextStyle::title3, k);
-        const QFont bodyFont = tamsel::textStyleFont(tamsel::TextStyle::body, k);
-        const QString duration = index.data(durationRole).toString();
         const QFontMetrics bodyMetrics(bodyFont);
-        int right = row.right() - int(std::lround(8 * k));
         if (!duration.isEmpty()) {
             painter->setFont(bodyFont);
             painter->setPen(SessionColors::opaque(SessionColors::mutedText));
             const int width = tamsel::TabularDigits::width(bodyFont, duration);
-            tamsel::TabularDigits::draw(*painter, QRect(right - width, row.top(), width, row.height()), duration);
-            right -= width + gap;
+            const int end = row.right() - int(std::lround(8 * k));
+            tamsel::TabularDigits::draw(*painter, QRect(end - width, row.top(), width, row.height()), duration);
         }
-        const int left = int(mark.right()) + gap;
+        const QString url = index.data(artworkRole).toString();
+        const QImage* cover =
+            url.isEmpty() ? nullptr : covers_.picture(URL::make(url.toStdString()), int(std::lround(geometry.artwork.width())));
+        ArtworkPainter::paint(*painter, nullptr, geometry.artwork, cover, index.data().toString(), {});
+        const int left = geometry.text.left();
+        const int right = geometry.text.right();
         const QFontMetrics titleMetrics(titleFont);
         const int textHeight = titleMetrics.height() + bodyMetrics.height();
         const int top = row.top() + (row.height() - textHeight) / 2;
@@ -179,6 +187,7 @@ private:
     }
 
     QWidget* sheet_;
+    PaintedArtwork& covers_;
 };
 
 QLabel* pickerLabel(const QString& text, tamsel::TextStyle style, QFont::Weight weight, const QColor& color,
@@ -190,6 +199,21 @@ QLabel* pickerLabel(const QString& text, tamsel::TextStyle style, QFont::Weight 
 }
 
 }  // namespace
+
+PlaylistSongPickerSheet::RowGeometry PlaylistSongPickerSheet::RowGeometry::of(const QRect& row, double k,
+                                                                              int durationWidth) {
+    const int gap = int(std::lround(16 * k));
+    RowGeometry geometry;
+    geometry.mark = QRectF(row.left() + 8 * k, row.center().y() - 9 * k, 18 * k, 18 * k);
+    const double side = std::round(36 * k);
+    geometry.artwork = QRectF(std::round(geometry.mark.right()) + gap, row.top() + std::round((row.height() - side) / 2),
+                              side, side);
+    int right = row.right() - int(std::lround(8 * k));
+    if (durationWidth > 0) right -= durationWidth + gap;
+    const int left = int(geometry.artwork.right()) + int(std::lround(8 * k));
+    geometry.text = QRect(QPoint(left, row.top()), QPoint(right, row.bottom()));
+    return geometry;
+}
 
 PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
     : SessionSheet(parent), parts_(std::move(parts)) {
@@ -244,7 +268,8 @@ PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
     model_ = new PlaylistPickerResults(*parts_.picker, this);
     list_ = new QListView(this);
     list_->setModel(model_);
-    list_->setItemDelegate(new PickerRowDelegate(this));
+    covers_ = std::make_unique<PaintedArtwork>(parts_.artwork, *list_->viewport(), 64);
+    list_->setItemDelegate(new PickerRowDelegate(this, *covers_));
     list_->setUniformItemSizes(true);
     list_->setMouseTracking(true);
     list_->setFrameShape(QFrame::NoFrame);

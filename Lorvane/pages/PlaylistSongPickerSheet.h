@@ -12,7 +12,11 @@
 #include <string>
 #include <vector>
 
+#include <QRect>
+
 #include "Lorvane/storage/PlaylistSongPickerModel.h"
+#include "Lorvane/tracks/ArtworkLoader.h"
+#include "Lorvane/tracks/PaintedArtwork.h"
 #include "LorvaneCore/foundation/UUID.h"
 #include "LorvaneCore/model/Track.h"
 
@@ -41,8 +45,20 @@ public:
         // The application's error message, read and then cleared after a failed add.
         std::function<std::optional<std::string>()> errorMessage;
         std::function<void()> clearErrorMessage;
+        // Draws each row's cover; without it the rows show the placeholder.
+        ArtworkLoader* artwork = nullptr;
     };
     static constexpr int side = 620;
+
+    // Where a result row draws its pieces, at the type scale `k`: the tick, the cover before the
+    // title (36 points at the default size), and the two text lines up to the duration's column
+    // (`durationWidth` 0: none).
+    struct RowGeometry {
+        QRectF mark;
+        QRectF artwork;
+        QRect text;
+        static RowGeometry of(const QRect& row, double k, int durationWidth);
+    };
 
     explicit PlaylistSongPickerSheet(Parts parts, QWidget* parent);
     ~PlaylistSongPickerSheet() override;
@@ -89,6 +105,7 @@ private:
     QLabel* errorText_;
     QListView* list_;
     PlaylistPickerResults* model_;
+    std::unique_ptr<PaintedArtwork> covers_;
     SessionButton* loadMore_;
     QLabel* empty_;
     QLabel* saveError_;

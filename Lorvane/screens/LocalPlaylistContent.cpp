@@ -104,6 +104,9 @@ QWidget* LocalPlaylistContent::makeHeader(QWidget* parent) {
     row->addWidget(artworkView_, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(8);
+    // The three texts keep their spacing as one block centred beside the artwork; without the
+    // stretches the labels share the artwork's height between them.
+    texts->addStretch(1);
     auto* eyebrow = PageText::label({}, tamsel::TextStyle::callout, QFont::Medium, SessionColors::mutedText, top);
     QFont tracked = eyebrow->font();
     tracked.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
@@ -115,6 +118,7 @@ QWidget* LocalPlaylistContent::makeHeader(QWidget* parent) {
     texts->addWidget(name_);
     count_ = PageText::label({}, tamsel::TextStyle::body, QFont::Normal, SessionColors::mutedText, top);
     texts->addWidget(count_);
+    texts->addStretch(1);
     row->addLayout(texts, 1);
     layout->addWidget(top);
 
@@ -276,7 +280,8 @@ void LocalPlaylistContent::openSongPicker(QWidget* over) {
             .addTracks = [&collections](const std::vector<Track>& tracks,
                                         const UUID& id) { return collections.addTracks(tracks, id); },
             .errorMessage = [state] { return state ? state->errorMessage() : std::nullopt; },
-            .clearErrorMessage = [state] { if (state) state->clearErrorMessage(); }},
+            .clearErrorMessage = [state] { if (state) state->clearErrorMessage(); },
+            .artwork = parts_.artwork},
         over);
     picker_->setAttribute(Qt::WA_DeleteOnClose);
     connect(picker_.data(), &QDialog::finished, picker_.data(), &QObject::deleteLater);

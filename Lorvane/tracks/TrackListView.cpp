@@ -7,6 +7,7 @@
 #include <QDrag>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -19,6 +20,7 @@
 #include "Lorvane/tracks/ArtworkGeometry.h"
 #include "Lorvane/tracks/MusicDragMimeData.h"
 #include "Lorvane/tracks/TrackActionsMenu.h"
+#include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionStyles.h"
 #include "Lorvane/views/SessionTheme.h"
 #include "TamselUI/BrandFocusRing.h"
@@ -163,6 +165,7 @@ int TrackListView::rowAtOffset(int y) const {
 }
 
 int TrackListView::contentHeight() const {
+    if (!options_.endsTheBand) return rowTop(model_.rowCount());
     return std::max(minimumHeight, rowTop(model_.rowCount()) + bottomMargin);
 }
 
@@ -208,7 +211,8 @@ TrackRowLayout TrackListView::layoutOf(int row) {
     return TrackRowLayout::compute(rowRect(row),
                                    {.showsTrackNumber = options_.showsTrackNumber,
                                     .hasDuration = track.duration.has_value(),
-                                    .isEmbedded = options_.isEmbedded},
+                                    .isEmbedded = options_.isEmbedded,
+                                    .hasEntryActions = static_cast<bool>(rowActions_)},
                                    metrics_, resting);
 }
 
@@ -248,7 +252,8 @@ void TrackListView::takeTypeScale() {
 
 bool TrackListView::placeRowHeights() {
     const TrackRowLayout::Options options{.showsTrackNumber = options_.showsTrackNumber,
-                                          .isEmbedded = options_.isEmbedded};
+                                          .isEmbedded = options_.isEmbedded,
+                                          .hasEntryActions = static_cast<bool>(rowActions_)};
     const int plain = static_cast<int>(TrackRowLayout::height(width(), options, metrics_, false));
     const int extra = static_cast<int>(TrackRowLayout::height(width(), options, metrics_, true)) - plain;
     if (plain == rowHeight_ && extra == restingExtra_) return false;
@@ -297,7 +302,8 @@ void TrackListView::paintEvent(QPaintEvent* event) {
         const TrackRowLayout layout = TrackRowLayout::compute(rowRect(row),
                                                               {.showsTrackNumber = options_.showsTrackNumber,
                                                                .hasDuration = track.duration.has_value(),
-                                                               .isEmbedded = options_.isEmbedded},
+                                                               .isEmbedded = options_.isEmbedded,
+                                    .hasEntryActions = static_cast<bool>(rowActions_)},
                                                               metrics_, !state.resting.isEmpty());
         if (state.restEnds && (!earliestRestEnd || *state.restEnds < *earliestRestEnd)) earliestRestEnd = state.restEnds;
         const TrackRowPainter::Pointer pointer{
@@ -355,6 +361,7 @@ void TrackListView::setHover(int row, TrackRowLayout::Part part) {
             case Part::dislike: help = state.feedback.dislike.help; break;
             case Part::credits: help = state.creditLine(); break;
             case Part::play: help = state.playLabel; break;
+            case Part::entryActions: help = entryActionsName(source_.track(row)); break;
             default: help = state.title; break;
         }
         setToolTip(help.toHtmlEscaped());
@@ -458,7 +465,8 @@ void TrackListView::activate(int row, TrackRowLayout::Part part, Qt::KeyboardMod
                 models_.rest(track);
             }
             break;
-        case Part::more: openMenu(row, mapToGlobal(layoutOf(row).more.bottomLeft().toPoint())); break;
+        case Part::more: openMenu(row, mapToGlobal(layoutOf(row).more.bottomLeft().toPoint()), false); break;
+        case Part::entryActions: openEntryActions(row, mapToGlobal(layoutOf(row).entryActions.bottomLeft().toPoint())); break;
         case Part::credits: models_.openCredit(track); break;
         case Part::row:
         case Part::none: {
@@ -473,9 +481,24 @@ void TrackListView::activate(int row, TrackRowLayout::Part part, Qt::KeyboardMod
     scheduleRefresh();
 }
 
-void TrackListView::openMenu(int row, const QPoint& globalPosition) {
+void TrackListView::openEntryActions(int row, const QPoint& globalPosition) {
+    if (!rowActions_) return;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setAccessibleName(entryActionsName(source_.track(row)));
+    rowActions_(*menu, row);
+    lastEntryActions_ = menu;
+    menu->popup(globalPosition);
+}
+
+QString TrackListView::entryActionsName(const Track& track) {
+    return lorvane::format(lorvane::tr("Actions for %@"), {QString::fromStdString(track.title)});
+}
+
+void TrackListView::openMenu(int row, const QPoint& globalPosition, bool withEntryActions) {
     auto* menu = new TrackActionsMenu(source_.track(row), models_, this);
-    if (rowActions_) {
+    // The context menu, which the keyboard reaches too, also holds the entry's own actions.
+    if (rowActions_ && withEntryActions) {
         menu->addSeparator();
         rowActions_(*menu, row);
     }
@@ -486,7 +509,7 @@ void TrackListView::contextMenuEvent(QContextMenuEvent* event) {
     const int row = event->reason() == QContextMenuEvent::Mouse ? rowAt(event->pos()) : currentRow_.value_or(-1);
     if (row < 0) return;
     // The menu acts on this song alone and leaves the selection as it is.
-    openMenu(row, event->globalPos());
+    openMenu(row, event->globalPos(), true);
 }
 
 void TrackListView::startDrag(int row) {

@@ -8,13 +8,14 @@
 
 #include "Lorvane/views/CoalescedRefresh.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
-class QMenu;
+#include <QMenu>
 
 #include "Lorvane/tracks/ArtworkLoader.h"
 #include "Lorvane/tracks/PaintedArtwork.h"
@@ -49,6 +50,9 @@ public:
         bool showsTrackNumber = false;
         bool drawsSelectionSurface = true;
         bool isEmbedded = false;
+        // The room under the last row and the least height; a list followed by more of the same
+        // band's rows (an album's next disc) goes without them.
+        bool endsTheBand = true;
     };
     // Room under the last row in which a band can start.
     static constexpr int bottomMargin = 32;
@@ -71,6 +75,9 @@ public:
     // Rows painted by the last paint, for the tests of virtual painting.
     int lastPaintedRows() const { return lastPaintedRows_; }
     std::optional<int> currentRow() const { return currentRow_; }
+    // The name of a playlist entry's actions button, and the menu it opened last.
+    static QString entryActionsName(const Track& track);
+    QMenu* lastEntryActions() const { return lastEntryActions_; }
 
     // Reads the models again now; the signals reach it once per event-loop turn.
     void refresh();
@@ -99,6 +106,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QPointer<QMenu> lastEntryActions_;
     void scheduleRefresh();
     void fitHeight();
     void takeTypeScale();
@@ -113,7 +121,8 @@ private:
     void setHover(int row, TrackRowLayout::Part part);
     void activate(int row, TrackRowLayout::Part part, Qt::KeyboardModifiers modifiers);
     void startDrag(int row);
-    void openMenu(int row, const QPoint& globalPosition);
+    void openMenu(int row, const QPoint& globalPosition, bool withEntryActions);
+    void openEntryActions(int row, const QPoint& globalPosition);
     void updateBand(const QPoint& position, Qt::KeyboardModifiers modifiers);
     void clearBand();
     TrackMarqueePolicy::RowFrames visibleFrames();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "TamselUI/TextStyle.h"
 
@@ -48,16 +49,17 @@ struct StackedLines {
         playSize = TrackRowLayout::playSize * k;
         buttonSize = TrackRowLayout::buttonSize * k;
         gap = TrackRowLayout::cellSpacing * k;
-        buttonsWidth = 4 * buttonSize + 3 * gap;
+        const int buttons = options.hasEntryActions ? 5 : 4;
+        buttonsWidth = buttons * buttonSize + (buttons - 1) * gap;
         const double leading = (numberWidth > 0 ? numberWidth + gap : 0) + playSize;
         buttonsBeside = leading + gap + metrics.durationWidth + gap + buttonsWidth <= width;
         buttonGap = gap;
         if (!buttonsBeside && buttonsWidth > width) {
             // Narrower than the buttons with their gaps: they close up, and at the narrowest share
             // the width, never reaching past the row's edge.
-            buttonSize = std::min(buttonSize, std::max(0.0, width) / 4);
-            buttonGap = std::max(0.0, (width - 4 * buttonSize) / 3);
-            buttonsWidth = 4 * buttonSize + 3 * buttonGap;
+            buttonSize = std::min(buttonSize, std::max(0.0, width) / buttons);
+            buttonGap = std::max(0.0, (width - buttons * buttonSize) / (buttons - 1));
+            buttonsWidth = buttons * buttonSize + (buttons - 1) * buttonGap;
         }
     }
     double controlsHeight() const { return buttonsBeside ? playSize : playSize + gap + buttonSize; }
@@ -95,7 +97,8 @@ TrackRowLayout stacked(const QRectF& row, const TrackRowLayout::Options& options
 
     const double buttonsMiddle = lines.buttonsBeside ? first : content.top() + lines.playSize + gap + lines.buttonSize / 2;
     double right = content.right();
-    QRectF* buttons[] = {&layout.more, &layout.dislike, &layout.rest, &layout.like};
+    std::vector<QRectF*> buttons{&layout.more, &layout.dislike, &layout.rest, &layout.like};
+    if (options.hasEntryActions) buttons.insert(buttons.begin(), &layout.entryActions);
     for (QRectF* button : buttons) {
         *button = centred(right - lines.buttonSize, buttonsMiddle, lines.buttonSize, lines.buttonSize);
         right = button->left() - lines.buttonGap;
@@ -149,8 +152,12 @@ TrackRowLayout TrackRowLayout::compute(const QRectF& row, const Options& options
         return QRectF(x, middle - height / 2, width, height);
     };
 
-    // From the trailing edge: "…", the three rating buttons, the duration.
+    // From the trailing edge: the entry's actions, "…", the three rating buttons, the duration.
     double right = content.right();
+    if (options.hasEntryActions) {
+        layout.entryActions = centred(right - buttonSize, buttonSize, buttonSize);
+        right = layout.entryActions.left() - stackSpacing;
+    }
     layout.more = centred(right - buttonSize, buttonSize, buttonSize);
     right = layout.more.left() - stackSpacing;
     layout.dislike = centred(right - buttonSize, buttonSize, buttonSize);
@@ -184,7 +191,8 @@ TrackRowLayout::Part TrackRowLayout::hit(const QPointF& point) const {
     if (!row.contains(point)) return Part::none;
     const std::pair<const QRectF&, Part> parts[] = {{play, Part::play},       {like, Part::like},
                                                     {rest, Part::rest},       {dislike, Part::dislike},
-                                                    {more, Part::more},       {credits, Part::credits}};
+                                                    {more, Part::more},       {credits, Part::credits},
+                                                    {entryActions, Part::entryActions}};
     for (const auto& [rect, part] : parts) {
         if (rect.contains(point)) return part;
     }

@@ -35,8 +35,10 @@ struct TrackRowLayout {
         bool showsTrackNumber = false;
         bool hasDuration = true;
         bool isEmbedded = false;
+        // A playlist's entry: its own actions button (moves and removal) after the "…" menu.
+        bool hasEntryActions = false;
     };
-    enum class Part { none, row, play, credits, like, rest, dislike, more };
+    enum class Part { none, row, play, credits, like, rest, dislike, more, entryActions };
 
     static constexpr double minimumHeight = 64;
     static constexpr double inset = 8;
@@ -58,6 +60,7 @@ struct TrackRowLayout {
     QRectF rest;
     QRectF dislike;
     QRectF more;
+    QRectF entryActions;  // empty without the entry's actions button
 
     static TrackRowLayout compute(const QRectF& row, const Options& options, const TrackRowMetrics& metrics,
                                   bool resting);

@@ -116,6 +116,10 @@ void TrackRowPainter::paint(QPainter& painter, tamsel::PaintCache* symbols, cons
     }
     paintIconButton(painter, symbols, layout.more, QStringLiteral("ellipsis"), inactiveIconColor(), symbol,
                     pointer.hovered == Part::more, pointer.pressed == Part::more);
+    if (!layout.entryActions.isEmpty()) {
+        paintIconButton(painter, symbols, layout.entryActions, QStringLiteral("ellipsis"), muted, symbol,
+                        pointer.hovered == Part::entryActions, pointer.pressed == Part::entryActions);
+    }
 }
 
 }  // namespace lorvane

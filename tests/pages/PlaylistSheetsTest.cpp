@@ -274,6 +274,20 @@ TEST(PlaylistSheets, GrowAroundTheirControlsWithLargerText) {
     }
 }
 
+// A result row: the tick, 16 points, the 36-point cover centred on the row, 8 points, then the
+// title and artist up to the duration's column; all of it grows with the type.
+TEST(PlaylistSongPicker, ARowShowsTheCoverBeforeItsTitle) {
+    for (const double k : {1.0, 1.5}) {
+        const QRect row(0, 100, 556, int(std::lround(56 * k)));
+        const auto geometry = PlaylistSongPickerSheet::RowGeometry::of(row, k, 40);
+        EXPECT_EQ(geometry.artwork.size(), QSizeF(36 * k, 36 * k)) << k;
+        EXPECT_EQ(geometry.artwork.left() - std::round(geometry.mark.right()), std::lround(16 * k)) << k;
+        EXPECT_NEAR(geometry.artwork.center().y(), QRectF(row).center().y(), 1) << k;
+        EXPECT_EQ(geometry.text.left() - geometry.artwork.right(), std::lround(8 * k)) << k;
+        EXPECT_EQ(row.right() - geometry.text.right(), std::lround(8 * k) + 40 + std::lround(16 * k)) << k;
+    }
+}
+
 TEST(PlaylistSongPicker, AddsTheTickedSongsInTickOrder) {
     PickerRun run;
     EXPECT_EQ(run.sheet->results()->model()->rowCount(), 50);

@@ -216,6 +216,50 @@ TEST_F(LocalPlaylistPageTest, AnEmptyPlaylistShowsItsNoticeUntilItHasSongsAndAPl
     EXPECT_EQ(page().songList(), nullptr);
 }
 
+// Each row has its own actions button, 32 points wide at the row's trailing end and 16 after the
+// song's "…": a click opens Move up, Move down and Remove from playlist, for that entry.
+TEST_F(LocalPlaylistPageTest, EachRowHasItsOwnActionsButton) {
+    const UUID id = openPlaylist(3);
+    TrackListView* list = page().songList();
+    ASSERT_NE(list, nullptr);
+    const TrackRowLayout layout = list->layoutOf(1);
+    EXPECT_EQ(layout.entryActions.size(), QSizeF(32, 32));
+    EXPECT_EQ(layout.entryActions.left() - layout.more.right(), 16);
+    EXPECT_EQ(layout.hit(layout.entryActions.center()), TrackRowLayout::Part::entryActions);
+    EXPECT_EQ(TrackListView::entryActionsName(page().playlist().entries[1].track), QStringLiteral("Actions for Song 1"));
+
+    const QPoint button = layout.entryActions.center().toPoint();
+    QTest::mouseMove(list, button);
+    EXPECT_EQ(list->toolTip(), QStringLiteral("Actions for Song 1"));
+    QTest::mouseClick(list, Qt::LeftButton, {}, button);
+    QMenu* menu = list->lastEntryActions();
+    ASSERT_NE(menu, nullptr);
+    QStringList items;
+    for (const QAction* action : menu->actions()) items << action->text();
+    EXPECT_EQ(items, (QStringList{"Move up", "Move down", "Remove from playlist"}));
+    EXPECT_EQ(menu->accessibleName(), QStringLiteral("Actions for Song 1"));
+    menu->actions()[0]->trigger();
+    menu->close();
+    settle();
+    EXPECT_EQ(order(id), (std::vector<std::string>{"Song 1", "Song 0", "Song 2"}));
+}
+
+// The header's three texts are one stack with 8 points between them, centred on the artwork.
+TEST_F(LocalPlaylistPageTest, TheHeaderTextsStandEightPointsApartBesideTheArtwork) {
+    openPlaylist(3);
+    const auto* eyebrow = page().findChild<QLabel*>(QStringLiteral("eyebrow"));
+    ASSERT_NE(eyebrow, nullptr);
+    const QLabel* name = page().nameLabel();
+    const QLabel* count = page().countLabel();
+    const QWidget* top = eyebrow->parentWidget();
+    auto topOf = [top](const QWidget* widget) { return widget->mapTo(top, QPoint(0, 0)).y(); };
+    EXPECT_EQ(topOf(name) - (topOf(eyebrow) + eyebrow->height()), 8);
+    EXPECT_EQ(topOf(count) - (topOf(name) + name->height()), 8);
+    const int above = topOf(eyebrow);
+    const int below = top->height() - (topOf(count) + count->height());
+    EXPECT_LE(std::abs(above - below), 1) << above << " above, " << below << " below";
+}
+
 TEST_F(LocalPlaylistPageTest, HoldsTheSameWidgetsForAHundredOrFiveThousandEntries) {
     const UUID id = openPlaylist(100);
     model->navigation().list().setBrowseLimit(1'000'000);
