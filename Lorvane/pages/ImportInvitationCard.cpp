@@ -38,6 +38,8 @@ QLayout* benefit(const QString& symbol, const QString& title, const QString& det
         PageText::label(detail, tamsel::TextStyle::callout, QFont::Normal, SessionColors::mutedText, parent, true);
     lines->addWidget(titleLabel);
     lines->addWidget(detailLabel);
+    // A benefit of fewer lines than its neighbours keeps its title on their top line.
+    lines->addStretch(1);
     row->addLayout(lines, 1);
     new SymbolTextScale(glyph, titleLabel, tamsel::TextStyle::body, QFont::Normal);
     symbols.push_back(glyph);

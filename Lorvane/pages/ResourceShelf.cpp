@@ -2,6 +2,7 @@
 #include "Lorvane/pages/ResourceShelf.h"
 
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QScrollArea>
 
 #include "Lorvane/pages/ResourceCard.h"
@@ -13,7 +14,7 @@ namespace lorvane {
 namespace {
 
 // The row is as tall as its tallest card, so a shelf of short captions leaves no empty band
-// under its cards.
+// under its cards; the scroll bar's room is kept only while the cards are wider than the row.
 void fitHeight(QScrollArea& area, int scrollBarSpace) {
     QWidget* strip = area.widget();
     if (strip == nullptr) return;
@@ -24,7 +25,8 @@ void fitHeight(QScrollArea& area, int scrollBarSpace) {
     }
     if (strip->layout() != nullptr) strip->layout()->setSpacing(layout.gap());
     strip->adjustSize();
-    area.setFixedHeight(layout.cardHeight(resources) + scrollBarSpace);
+    const bool scrolls = strip->width() > area.width();
+    area.setFixedHeight(layout.cardHeight(resources) + (scrolls ? scrollBarSpace : 0));
 }
 
 // The sideways row: its cards and its height follow the type size.
@@ -37,6 +39,10 @@ protected:
     void changeEvent(QEvent* event) override {
         QScrollArea::changeEvent(event);
         if (event->type() == QEvent::FontChange) fit();
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        if (event->size().width() != event->oldSize().width()) fit();
     }
 
 private:

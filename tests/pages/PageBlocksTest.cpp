@@ -3,6 +3,9 @@
 // album's disc headers, plain-text artist links and the load notices' buttons.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include <functional>
 #include <memory>
 
@@ -389,6 +392,21 @@ TEST(ResourceShelfWidget, TheRowIsAsTallAsItsTallestCard) {
     delete row;
 }
 
+// A shelf with a scroll bar keeps room for it only while its cards are wider than the row: three
+// cards in a wide row stand as tall as the cards alone, twelve in a narrow one get the bar's room.
+TEST(ResourceShelfWidget, TheScrollBarsRoomOnlyWhileTheCardsOverflow) {
+    VectorResources source(3);
+    NoCards cards;
+    std::unique_ptr<QWidget> row(ResourceShelf::row(source.resources, cards, nullptr, true));
+    const int card = ResourceCardLayout().cardHeight(source.resources[0]);
+    row->resize(1000, row->height());
+    EXPECT_EQ(row->height(), card);
+    row->resize(2 * 156 + 16, row->height());
+    EXPECT_GT(row->height(), card);
+    row->resize(1000, row->height());
+    EXPECT_EQ(row->height(), card);
+}
+
 // Over an album's release line a card says where its date comes from; anywhere else it names the
 // card. The grid and a shelf's card alike; a playlist shows no date and so no note.
 TEST(ResourceCardToolTips, TheReleaseLineSaysWhereItsDateComesFrom) {
@@ -592,6 +610,28 @@ TEST(AlbumTrackRowsWidget, DiscHeadersOnlyForSeveralDiscs) {
     rows.setSections({disc(std::nullopt, 5)}, false);
     EXPECT_TRUE(rows.headers().isEmpty());
     EXPECT_EQ(rows.lists().size(), 1u);
+}
+
+// The next disc's header stands 16 points under the last row of the disc before it (its
+// separator's pixel included); only the last disc keeps the band's room under its rows.
+TEST(AlbumTrackRowsWidget, ADiscHeaderStandsSixteenPointsUnderTheDiscBefore) {
+    test::RecordedRowModels models;
+    AlbumTrackRows rows(AlbumTrackRows::Parts{.models = models});
+    rows.setSections({AlbumDiscSection{.discNumber = 1, .tracks = test::songs(3)},
+                      AlbumDiscSection{.discNumber = 2, .tracks = test::songs(1)}},
+                     true);
+    test::layOut(rows, QSize(900, rows.sizeHint().height()));
+    const TrackListView* first = rows.lists()[0];
+    const TrackListView* last = rows.lists()[1];
+    const QLabel* header = nullptr;
+    for (const QLabel* label : rows.findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("Disc 2")) header = label;
+    }
+    ASSERT_NE(header, nullptr);
+    const int rowsEnd = first->y() + 3 * (first->rowHeight() + TrackListView::separatorRoom);
+    EXPECT_EQ(header->y() + header->contentsMargins().top() - rowsEnd, 16);
+    EXPECT_EQ(last->height(), std::max(TrackListView::minimumHeight, last->rowHeight() + TrackListView::separatorRoom +
+                                                                         TrackListView::bottomMargin));
 }
 
 TEST(ResourceDetailHeaderWidget, ArtistLinksReadAsWrittenAndOpenTheirArtist) {
@@ -879,6 +919,39 @@ TEST(ImportInvitationCardWidget, AtALargerTextEveryWrappedTextKeepsItsLines) {
             EXPECT_GE(label->height(), label->heightForWidth(label->width()))
                 << c.scale << " at " << c.width << " (" << label->width() << "): " << label->text().toStdString();
         }
+        area.setPage(nullptr, nullptr, nullptr, true);
+    }
+}
+
+// Side by side, the three benefits' titles share a top line, and so do their details' first
+// lines where the titles have as many lines; a one-line title does not sink beside two-line ones.
+TEST(ImportInvitationCardWidget, TheBenefitTitlesShareATopLine) {
+    for (const int width : {720, 1020}) {
+        PageScrollArea area;
+        auto* header = new QWidget;
+        auto* column = new QVBoxLayout(header);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* card = new ImportInvitationCard(false, header);
+        column->addWidget(card);
+        area.setPage(header, nullptr, nullptr, true);
+        test::layOut(area, QSize(width, 3000));
+        test::settle();
+        ASSERT_TRUE(card->benefitsSideBySide()) << width;
+        std::map<QString, int> tops;
+        std::set<int> lines;
+        for (const QString title : {QStringLiteral("Brings in your library’s information"),
+                                    QStringLiteral("Downloads no audio"), QStringLiteral("Leaves your account alone")}) {
+            for (const QLabel* label : card->findChildren<QLabel*>()) {
+                if (label->text() != title) continue;
+                tops[title] = label->mapTo(card, QPoint(0, 0)).y();
+                lines.insert(label->height() / label->fontMetrics().lineSpacing());
+            }
+        }
+        ASSERT_EQ(tops.size(), 3u) << width;
+        for (const auto& [title, top] : tops) {
+            EXPECT_EQ(top, tops.begin()->second) << width << ": " << title.toStdString();
+        }
+        if (width == 720) EXPECT_GT(lines.size(), 1u) << "the titles wrap to different line counts";
         area.setPage(nullptr, nullptr, nullptr, true);
     }
 }
