@@ -3,6 +3,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QStackedLayout>
 
 namespace lorvane {
@@ -14,6 +15,8 @@ namespace {
 class UniverseScene final : public QWidget {
 public:
     UniverseScene(std::unique_ptr<QWidget> window, std::unique_ptr<QWidget> sheet) {
+        // The main window behind the sheet fills the frame, as it does in its own scenes.
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         auto* layers = new QStackedLayout(this);
         layers->setStackingMode(QStackedLayout::StackAll);
         layers->addWidget(window.release());
@@ -34,17 +37,23 @@ private:
         void resizeEvent(QResizeEvent*) override {
             const QSize size = sheet_->sizeHint().boundedTo(this->size());
             sheet_->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+            // The sheet's own views fill square: its corners are cut to the card's, which is
+            // drawn smooth under them.
+            QPainterPath corners;
+            corners.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), radius, radius);
+            sheet_->setMask(QRegion(corners.toFillPolygon().toPolygon()));
         }
         void paintEvent(QPaintEvent*) override {
             QPainter painter(this);
             painter.setRenderHint(QPainter::Antialiasing);
             painter.fillRect(rect(), QColor(0, 0, 0, 153));
             QPainterPath card;
-            card.addRoundedRect(QRectF(sheet_->geometry()), 16, 16);
+            card.addRoundedRect(QRectF(sheet_->geometry()), radius, radius);
             painter.fillPath(card, QColor(28, 29, 32));
         }
 
     private:
+        static constexpr double radius = 16;
         QWidget* sheet_;
     };
 };

@@ -3,6 +3,8 @@
 // never opens the user's container.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QDialog>
 #include <QImageReader>
 #include <QMainWindow>
 #include "support/ChildProcess.h"
@@ -13,6 +15,7 @@
 #include <unistd.h>
 
 #include "Lorvane/app/MainWindow.h"
+#include "Lorvane/preferences/ListeningHistoryNotices.h"
 #include "Lorvane/preferences/MusicPane.h"
 #include "Lorvane/snapshot/SnapshotError.h"
 #include "Lorvane/snapshot/SnapshotRenderer.h"
@@ -59,6 +62,11 @@ struct Seen {
     int paneScroll = 0;
     int paneScrollEnd = 0;
     bool paneEndInView = false;
+    // Shown labels inside a button that draw in another colour than the one they were given.
+    std::set<QString> buttonLabelsOffColour{};
+    bool showsHistoryNotice = false;
+    // A sheet drawn over the main window: whether its corners are cut round.
+    std::optional<bool> sheetCornersCut{};
 };
 
 class SnapshotRenderTest : public SnapshotFixture {
@@ -85,10 +93,26 @@ protected:
                         .root = view.layout()->itemAt(0)->widget()->geometry(),
                         .rootHint = view.layout()->itemAt(0)->widget()->sizeHint().height()};
             if (const auto* music = view.findChild<MusicPane*>()) lastImport = music->lastImportRow()->noteLabel()->text();
+            if (const auto* sheet = view.findChild<QDialog*>(); sheet != nullptr && seen.hasMainWindow) {
+                const QRegion mask = sheet->mask();
+                seen.sheetCornersCut = !mask.isEmpty() && !mask.contains(QPoint(1, 1)) &&
+                                       !mask.contains(QPoint(sheet->width() - 2, sheet->height() - 2)) &&
+                                       mask.contains(sheet->rect().center()) && mask.contains(QPoint(16, 1));
+            }
+            for (const auto* notice : view.findChildren<ListeningHistoryNotice*>()) {
+                seen.showsHistoryNotice = seen.showsHistoryNotice || notice->isVisibleTo(&view);
+            }
             for (const QLabel* label : view.findChildren<QLabel*>()) {
                 if (label->isVisibleTo(&view) && !label->text().isEmpty()) {
                     seen.textSizes[label->text()] = QFontInfo(label->font()).pixelSize();
                     seen.textColours[label->text()].insert(label->palette().color(label->foregroundRole()).rgb() & 0xFFFFFF);
+                    for (const QWidget* up = label->parentWidget(); up != nullptr; up = up->parentWidget()) {
+                        if (qobject_cast<const QAbstractButton*>(up) == nullptr) continue;
+                        if (label->palette().color(label->foregroundRole()) != label->palette().color(QPalette::WindowText)) {
+                            seen.buttonLabelsOffColour.insert(label->text());
+                        }
+                        break;
+                    }
                 }
             }
             for (const auto* row : view.findChildren<tamsel::PreferencesRow*>()) {
@@ -158,6 +182,7 @@ TEST_F(SnapshotRenderTest, ScenesRenderAtTheirSizeInTheirEnvironment) {
         {"library", {1380, 860}, true},
         {"preferences-music", {1380, 900}, false},
         {"empty-running", {1380, 860}, true},
+        {"discoveries-universe", {1380, 860}, true},
     };
     for (const Case& c : cases) {
         ASSERT_FALSE(render(c.scene)) << c.scene;
@@ -170,6 +195,10 @@ TEST_F(SnapshotRenderTest, ScenesRenderAtTheirSizeInTheirEnvironment) {
         EXPECT_EQ(seen.hasMainWindow, c.showsMainWindow) << c.scene;
         if (c.showsMainWindow) {
             EXPECT_EQ(seen.root, QRect(QPoint(0, 0), c.size)) << c.scene;
+            // Only the universe sheet stands over the main window, with its corners round.
+            EXPECT_EQ(seen.sheetCornersCut, std::string_view(c.scene) == "discoveries-universe" ? std::optional(true)
+                                                                                                 : std::nullopt)
+                << c.scene;
         } else {
             EXPECT_EQ(seen.root.width(), tamsel::PreferencesPaneLayout::width) << c.scene;
             EXPECT_LE(std::abs(seen.root.center().x() - c.size.width() / 2), 1) << c.scene;
@@ -254,6 +283,35 @@ TEST_F(SnapshotRenderTest, SecondaryTextsKeepTheSecondaryGrey) {
             EXPECT_EQ(seen.textColours[text], std::set<QRgb>{SessionColors::mutedText})
                 << c.scene << ": " << text.toStdString();
         }
+    }
+}
+
+// A label inside a button draws in the colour it was given, not in the button's text colour: the
+// playlist suggestions' subtitles and dates and the connection label stay grey.
+TEST_F(SnapshotRenderTest, LabelsInsideButtonsKeepTheirColour) {
+    for (const char* scene : {"discoveries", "discoveries-related-playlist", "home", "album", "artist", "explore-genres",
+                              "empty-browse", "empty-running", "preferences-general", "playlist"}) {
+        ASSERT_EQ(render(scene), nullptr) << scene;
+        EXPECT_TRUE(seen.buttonLabelsOffColour.empty())
+            << scene << ": " << QStringList(seen.buttonLabelsOffColour.begin(), seen.buttonLabelsOffColour.end())
+                                    .join(" | ")
+                                    .toStdString();
+        if (std::string_view(scene) != "discoveries-related-playlist") continue;
+        int grey = 0;
+        for (const auto& [text, colours] : seen.textColours) {
+            if (!text.startsWith(QStringLiteral("Via ")) && !text.startsWith(QStringLiteral("Modified "))) continue;
+            EXPECT_EQ(colours, std::set<QRgb>{SessionColors::mutedText}) << text.toStdString();
+            ++grey;
+        }
+        EXPECT_GT(grey, 0) << "no connection label or date in " << scene;
+    }
+}
+
+// The listening-history notice is the one difference of its scene from home.
+TEST_F(SnapshotRenderTest, OnlyTheHistoryNoticeSceneShowsTheNotice) {
+    for (const auto& [scene, shows] : {std::pair{"history-notice", true}, std::pair{"home", false}}) {
+        ASSERT_EQ(render(scene), nullptr) << scene;
+        EXPECT_EQ(seen.showsHistoryNotice, shows) << scene;
     }
 }
 
