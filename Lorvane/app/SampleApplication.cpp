@@ -22,6 +22,9 @@ std::unique_ptr<AppModel> makeSampleModel(std::vector<std::string> arguments, Sa
     environment.discoveryGateway = std::make_unique<SnapshotDiscoveryCatalog>(std::move(arguments), clocks.clock);
     auto model = std::make_unique<AppModel>(std::move(environment));
     model->access().setIsSampleMode(true);
+    // A sample model runs no launch, so no library refresh is left to settle: home may show the
+    // listening-history notice when its scene asks for it.
+    model->state().setLaunchSyncSettled(true);
     return model;
 }
 
