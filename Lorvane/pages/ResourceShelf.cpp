@@ -82,13 +82,16 @@ void ResourceShelf::extend(QWidget* row, const std::vector<MusicResource>& resou
     area->fit();
 }
 
+QString ResourceShelf::loadedText(std::int64_t count, const QLocale& locale) {
+    return counted(count, "%lld loaded result", "%lld loaded results", locale);
+}
+
 SessionContentSection* ResourceShelf::make(const QString& title, const std::vector<MusicResource>& resources,
                                            std::optional<std::int64_t> loadedCount, ResourceCardActions& actions,
                                            ArtworkLoader* artwork, QWidget* parent) {
     std::optional<QString> detail;
     if (loadedCount) {
-        const QLocale locale = parent ? parent->locale() : QLocale();
-        detail = format(tr("%lld loaded results"), {locale.toString(qlonglong(*loadedCount))});
+        detail = loadedText(*loadedCount, parent ? parent->locale() : QLocale());
     }
     return new SessionContentSection(title, detail, SessionContentMetrics::ContentKind::cards, {},
                                      row(resources, actions, artwork, false), parent);

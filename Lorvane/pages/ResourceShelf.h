@@ -21,6 +21,8 @@ struct ResourceShelf {
     // next page), keeping the row and its scroll position.
     static void extend(QWidget* row, const std::vector<MusicResource>& resources, ResourceCardActions& actions,
                        ArtworkLoader* artwork);
+    // The shelf's detail: how many results it has read.
+    static QString loadedText(std::int64_t count, const QLocale& locale);
     static SessionContentSection* make(const QString& title, const std::vector<MusicResource>& resources,
                                        std::optional<std::int64_t> loadedCount, ResourceCardActions& actions,
                                        ArtworkLoader* artwork, QWidget* parent = nullptr);

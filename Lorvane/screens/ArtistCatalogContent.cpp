@@ -84,7 +84,7 @@ void ArtistCatalogContent::apply(const ArtistCatalogState::Shelf& shelf, Entry& 
         ResourceShelf::extend(entry.shelf->content(), read->resources, parts_.cards, parts_.artwork);
         entry.count = read->resources.size();
         if (QLabel* detail = entry.shelf->header()->detailLabel()) {
-            detail->setText(format(tr("%lld loaded results"), {locale().toString(qlonglong(entry.count))}));
+            detail->setText(ResourceShelf::loadedText(std::int64_t(entry.count), locale()));
         }
     }
     entry.more->setLoad(shelf.load);

@@ -105,9 +105,9 @@ TEST(LibraryText, CountsAreGroupedInTheUsersLocale) {
         std::string updated;
         std::string identifying;
     } cases[] = {
-        {"en_US", "Library updated: 50,000 songs · 1 albums · 0 artists · 1,234 playlists.",
+        {"en_US", "Library updated: 50,000 songs · 1 album · 0 artists · 1,234 playlists.",
          "Identifying artists: 999 of 50,000 songs…"},
-        {"de_DE", "Library updated: 50.000 songs · 1 albums · 0 artists · 1.234 playlists.",
+        {"de_DE", "Library updated: 50.000 songs · 1 album · 0 artists · 1.234 playlists.",
          "Identifying artists: 999 of 50.000 songs…"},
     };
     for (const auto& c : cases) {
@@ -116,6 +116,10 @@ TEST(LibraryText, CountsAreGroupedInTheUsersLocale) {
                   c.updated);
         EXPECT_EQ(LibraryText::identifyingArtists(999, 50'000), c.identifying);
     }
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    EXPECT_EQ(LibraryText::libraryUpdated(LibraryImportTotals(1, 1, 1, 1)),
+              "Library updated: 1 song · 1 album · 1 artist · 1 playlist.");
+    EXPECT_EQ(LibraryText::identifyingArtists(0, 1), "Identifying artists: 0 of 1 song…");
     QLocale::setDefault(before);
 }
 
