@@ -2,6 +2,7 @@
 #include "Lorvane/pages/ResourceShelf.h"
 
 #include <QHBoxLayout>
+#include <QScrollBar>
 #include <QScrollArea>
 
 #include "Lorvane/pages/ResourceCard.h"
@@ -68,18 +69,25 @@ QWidget* ResourceShelf::row(const std::vector<MusicResource>& resources, Resourc
     return area;
 }
 
-void ResourceShelf::extend(QWidget* row, const std::vector<MusicResource>& resources, ResourceCardActions& actions,
-                           ArtworkLoader* artwork) {
+QWidget* ResourceShelf::extend(QWidget* row, const std::vector<MusicResource>& resources, ResourceCardActions& actions,
+                               ArtworkLoader* artwork) {
     auto* area = dynamic_cast<ShelfRow*>(row);
     QWidget* strip = area ? area->widget() : nullptr;
-    if (!strip) return;
+    if (!strip) return nullptr;
     auto* layout = static_cast<QHBoxLayout*>(strip->layout());
+    QWidget* first = nullptr;
     for (std::size_t i = std::size_t(layout->count()); i < resources.size(); ++i) {
         auto* card = new ResourceCard(resources[i], actions, artwork, strip);
         layout->addWidget(card);
         card->show();
+        if (!first) first = card;
     }
     area->fit();
+    if (first) {
+        layout->activate();
+        area->horizontalScrollBar()->setValue(first->x());
+    }
+    return first;
 }
 
 QString ResourceShelf::loadedText(std::int64_t count, const QLocale& locale) {
