@@ -98,7 +98,12 @@ void Library::setIsSyncing(bool syncing) {
     emit isSyncingChanged();
 }
 
-bool Library::hasImportedLibrary() const { return userData_.snapshot().librarySyncedAt.has_value(); }
+bool Library::hasImportedLibrary() const {
+    // A first import's card stays the running one until its library is on disk, then turns into
+    // the finished one in place: it never goes away in between.
+    if (importStatus_.isRunning() && importedBeforeRun_) return *importedBeforeRun_;
+    return userData_.snapshot().librarySyncedAt.has_value();
+}
 
 bool Library::importsLibrary() const { return userData_.settings().importLibrary; }
 
@@ -146,6 +151,7 @@ async::Task<void> Library::runImport(QPointer<Library> self) {
     const Date startedAt = self->clock_.now();
     self->setIsSyncing(true);
     self->status_.setStatusMessage(std::nullopt);
+    self->importedBeforeRun_ = repeatImport;
     self->setImportStatus(LibraryImportStatus::running(LibraryImportRun(startedAt)));
     SettingsEnvelope marked = self->userData_.settingsEnvelope();
     marked.libraryImportStartedAt = startedAt;

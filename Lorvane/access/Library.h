@@ -77,6 +77,8 @@ public:
     // at a time; a list given while one runs replaces any list still waiting, and the build of a
     // list that a newer one has replaced is dropped, so the credits never go back to an older library.
     void rebuildArtistCredits(SharedList<Track> tracks);
+    // Whether an import has finished: while one runs, whether one had finished before it began
+    // (the library it brings is shown before it is on disk, and the run is done only then).
     bool hasImportedLibrary() const;
 
     void startImport();
@@ -160,6 +162,8 @@ private:
     async::BackgroundWork& work_;
 
     LibraryImportStatus importStatus_;
+    // Whether an import had finished when the running one began; none before the first run.
+    std::optional<bool> importedBeforeRun_;
     // When the window last heard of the running import's progress.
     std::optional<Date> progressToldAt_;
     bool isSyncing_ = false;

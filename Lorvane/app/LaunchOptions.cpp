@@ -22,6 +22,10 @@ bool extendsASwitch(std::string_view argument) {
     });
 }
 
+std::string joinedForm(const LaunchOptions::Option& option) {
+    return std::string(option.name) + "=" + std::string(option.value);
+}
+
 }  // namespace
 
 LaunchOptions LaunchOptions::parse(std::span<const std::string> arguments) {
@@ -39,6 +43,10 @@ LaunchOptions LaunchOptions::parse(std::span<const std::string> arguments) {
             return options;
         }
         if (!option->value.empty()) {
+            if (equals == std::string::npos && option->joined) {
+                options.error = argument + " takes its value after \"=\": " + joinedForm(*option);
+                return options;
+            }
             if (equals == std::string::npos && ++i >= arguments.size()) {
                 options.error = argument + " needs a value " + std::string(option->value);
                 return options;
@@ -71,7 +79,11 @@ std::string LaunchOptions::helpText() {
     std::size_t width = 0;
     for (const Option& option : table) {
         std::string head(option.name);
-        if (!option.value.empty()) head += " " + std::string(option.value);
+        if (option.joined) {
+            head = joinedForm(option);
+        } else if (!option.value.empty()) {
+            head += " " + std::string(option.value);
+        }
         width = std::max(width, head.size());
         heads.push_back(std::move(head));
     }

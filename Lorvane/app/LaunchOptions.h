@@ -16,6 +16,9 @@ struct LaunchOptions {
         // The value's placeholder in the help, empty for a flag.
         std::string_view value;
         std::string_view help;
+        // The value is read only after "=" (a snapshot's renderer reads "--name=VALUE" alone), so
+        // the help shows that form.
+        bool joined = false;
     };
 
     static constexpr Option table[] = {
@@ -23,19 +26,19 @@ struct LaunchOptions {
         {"--log", "FILE", "add every log line, with its time, to FILE (errors also reach the terminal)"},
         {"--version", "", "print the version and exit"},
         {"--help", "", "print these options and exit"},
-        {"--snapshot-output", "FILE.png", "draw one scene from sample data into FILE.png and exit"},
-        {"--scene", "NAME", "the scene of a snapshot (default home)"},
-        {"--snapshot-width", "POINTS", "the snapshot's width (default 1380)"},
-        {"--snapshot-height", "POINTS", "the snapshot's height (480 to 3000)"},
-        {"--snapshot-locale", "ID", "the snapshot's locale (default en_US)"},
-        {"--background", "NAME", "the snapshot's background: none, aurora, ocean or jade"},
+        {"--snapshot-output", "FILE.png", "draw one scene from sample data into FILE.png and exit", true},
+        {"--scene", "NAME", "the scene of a snapshot (default home)", true},
+        {"--snapshot-width", "POINTS", "the snapshot's width (default 1380)", true},
+        {"--snapshot-height", "POINTS", "the snapshot's height (480 to 3000)", true},
+        {"--snapshot-locale", "ID", "the snapshot's locale (default en_US)", true},
+        {"--background", "NAME", "the snapshot's background: none, aurora, ocean or jade", true},
         {"--store-assets", "", "draw the snapshot at 2880x1800 pixels"},
         {"--listening-history-on", "", "the snapshot with the listening history on"},
         {"--snapshot-hide-sidebar", "", "the snapshot without the sidebar"},
         {"--loading-preview", "", "the snapshot while its page loads"},
         {"--snapshot-large-text", "", "the snapshot with large text"},
         {"--snapshot-bottom", "", "the snapshot scrolled to its end"},
-        {"--snapshot-icon", "FILE", "the icon drawn in a snapshot"},
+        {"--snapshot-icon", "FILE", "the icon drawn in a snapshot", true},
         {"--preview-window", "", "keep the discovery scene's window open after drawing it"},
     };
 
@@ -49,7 +52,7 @@ struct LaunchOptions {
     std::optional<std::string> error;
 
     // Reads the arguments after the program's name; a value is given as "--name VALUE" or
-    // "--name=VALUE".
+    // "--name=VALUE" ("--name=VALUE" only where the option is joined).
     static LaunchOptions parse(std::span<const std::string> arguments);
     // The usage line and one line per option.
     static std::string helpText();

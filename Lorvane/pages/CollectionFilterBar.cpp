@@ -17,6 +17,7 @@
 #include "Lorvane/views/SessionField.h"
 #include "Lorvane/views/SessionStyles.h"
 #include "Lorvane/views/TextScale.h"
+#include "LorvaneCore/foundation/CountedKey.h"
 
 namespace lorvane {
 
@@ -109,7 +110,8 @@ void CollectionFilterBar::applyForm() {
     field_->setMaximumWidth(int(std::lround(maximumFieldWidth * scale)));
     const QLocale locale = this->locale();
     const QStringList counts{locale.toString(qlonglong(visible_)), locale.toString(qlonglong(total_))};
-    const QString full = format(lorvane::tr("Showing %lld of %lld items"), counts);
+    const QString full = format(
+        lorvane::tr(countedKey(std::int64_t(total_), "Showing %lld of %lld item", "Showing %lld of %lld items")), counts);
     const bool isShortForm = isShort();
     count_->setText(isShortForm ? format(lorvane::tr("%lld of %lld"), counts) : full);
     count_->setAccessibleName(full);

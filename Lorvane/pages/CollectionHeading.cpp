@@ -38,8 +38,8 @@ void CollectionHeading::setUnidentifiedSongs(std::optional<std::size_t> count) {
     if (count == count_) return;
     count_ = count;
     if (count) {
-        unidentified_->setText(format(lorvane::tr("%lld songs without identified artists"),
-                                      {locale().toString(qlonglong(*count))}));
+        unidentified_->setText(lorvane::counted(std::int64_t(*count), "%lld song without identified artists",
+                                                "%lld songs without identified artists", locale()));
     }
     unidentified_->setVisible(count.has_value());
 }

@@ -47,7 +47,7 @@ DetailHeaderState DetailHeaderState::of(const MusicResource& resource, const std
         const QDate day = releaseDay(*detail->releaseDate);
         if (day.isValid()) state.facts << QString::number(day.year());
     }
-    if (detail->trackCount) state.facts << format(tr("%lld songs"), {locale.toString(qlonglong(*detail->trackCount))});
+    if (detail->trackCount) state.facts << counted(*detail->trackCount, "%lld song", "%lld songs", locale);
     const double total = detail->totalDuration();
     if (total > 0 && resource.id.kind != ResourceKind::artist) state.facts << formatTrackDuration(total);
     QStringList genres;

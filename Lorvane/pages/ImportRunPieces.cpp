@@ -94,10 +94,11 @@ void ImportElapsed::hideEvent(QHideEvent* event) {
 }
 
 ImportTotalsRow::ImportTotalsRow(const LibraryImportTotals& totals, QWidget* parent) : QWidget(parent) {
-    const std::pair<std::int64_t, QString> counts[] = {{totals.songs, lorvane::tr("Songs")},
-                                                       {totals.albums, lorvane::tr("Albums")},
-                                                       {totals.artists, lorvane::tr("Artists")},
-                                                       {totals.playlists, lorvane::tr("Playlists")}};
+    const std::pair<std::int64_t, QString> counts[] = {
+        {totals.songs, lorvane::countedWord(totals.songs, "Song", "Songs")},
+        {totals.albums, lorvane::countedWord(totals.albums, "Album", "Albums")},
+        {totals.artists, lorvane::countedWord(totals.artists, "Artist", "Artists")},
+        {totals.playlists, lorvane::countedWord(totals.playlists, "Playlist", "Playlists")}};
     for (const auto& [count, title] : counts) {
         auto* item = new QWidget(this);
         auto* row = new QHBoxLayout(item);

@@ -38,7 +38,7 @@ LocalPlaylistPageState LocalPlaylistPageState::of(const Inputs& inputs, std::vec
     state.showsEmptyState = state.entryCount == 0;
     state.showsSongs = state.entryCount > 0;
     state.showsLoadMore = limit < state.filtered.size();
-    state.countLine = format(tr("Local playlist · %lld songs"), {QLocale().toString(qlonglong(state.entryCount))});
+    state.countLine = counted(std::int64_t(state.entryCount), "Local playlist · %lld song", "Local playlist · %lld songs");
     return state;
 }
 

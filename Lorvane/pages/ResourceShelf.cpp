@@ -3,6 +3,7 @@
 
 #include <QHBoxLayout>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QScrollArea>
 
 #include "Lorvane/pages/ResourceCard.h"
@@ -74,18 +75,29 @@ QWidget* ResourceShelf::row(const std::vector<MusicResource>& resources, Resourc
     return area;
 }
 
-void ResourceShelf::extend(QWidget* row, const std::vector<MusicResource>& resources, ResourceCardActions& actions,
-                           ArtworkLoader* artwork) {
+QWidget* ResourceShelf::extend(QWidget* row, const std::vector<MusicResource>& resources, ResourceCardActions& actions,
+                               ArtworkLoader* artwork) {
     auto* area = dynamic_cast<ShelfRow*>(row);
     QWidget* strip = area ? area->widget() : nullptr;
-    if (!strip) return;
+    if (!strip) return nullptr;
     auto* layout = static_cast<QHBoxLayout*>(strip->layout());
+    QWidget* first = nullptr;
     for (std::size_t i = std::size_t(layout->count()); i < resources.size(); ++i) {
         auto* card = new ResourceCard(resources[i], actions, artwork, strip);
         layout->addWidget(card);
         card->show();
+        if (!first) first = card;
     }
     area->fit();
+    if (first) {
+        layout->activate();
+        area->horizontalScrollBar()->setValue(first->x());
+    }
+    return first;
+}
+
+QString ResourceShelf::loadedText(std::int64_t count, const QLocale& locale) {
+    return counted(count, "%lld loaded result", "%lld loaded results", locale);
 }
 
 SessionContentSection* ResourceShelf::make(const QString& title, const std::vector<MusicResource>& resources,
@@ -93,8 +105,7 @@ SessionContentSection* ResourceShelf::make(const QString& title, const std::vect
                                            ArtworkLoader* artwork, QWidget* parent) {
     std::optional<QString> detail;
     if (loadedCount) {
-        const QLocale locale = parent ? parent->locale() : QLocale();
-        detail = format(tr("%lld loaded results"), {locale.toString(qlonglong(*loadedCount))});
+        detail = loadedText(*loadedCount, parent ? parent->locale() : QLocale());
     }
     return new SessionContentSection(title, detail, SessionContentMetrics::ContentKind::cards, {},
                                      row(resources, actions, artwork, false), parent);

@@ -18,9 +18,12 @@ struct ResourceShelf {
     static QWidget* row(const std::vector<MusicResource>& resources, ResourceCardActions& actions,
                         ArtworkLoader* artwork, bool showsScrollBar, QWidget* parent = nullptr);
     // Adds the cards of `resources` past those the row already shows (a section that read its
-    // next page), keeping the row and its scroll position.
-    static void extend(QWidget* row, const std::vector<MusicResource>& resources, ResourceCardActions& actions,
-                       ArtworkLoader* artwork);
+    // next page) and scrolls the row so that the first of them stands at its leading edge, as far
+    // as the row goes: what was read shows at once. Returns that first new card, if any.
+    static QWidget* extend(QWidget* row, const std::vector<MusicResource>& resources, ResourceCardActions& actions,
+                           ArtworkLoader* artwork);
+    // The shelf's detail: how many results it has read.
+    static QString loadedText(std::int64_t count, const QLocale& locale);
     static SessionContentSection* make(const QString& title, const std::vector<MusicResource>& resources,
                                        std::optional<std::int64_t> loadedCount, ResourceCardActions& actions,
                                        ArtworkLoader* artwork, QWidget* parent = nullptr);

@@ -1,9 +1,11 @@
 // The artist catalog's shelves and their "Load more" controls.
 #include "Lorvane/screens/ArtistCatalogContent.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 #include "Lorvane/pages/ResourceShelf.h"
 #include "Lorvane/views/Localized.h"
@@ -81,10 +83,13 @@ void ArtistCatalogContent::apply(const ArtistCatalogState::Shelf& shelf, Entry& 
     if (!entry.box) return;
     const ArtistCatalogSection* read = section(shelf.kind);
     if (read && read->resources.size() != entry.count) {
-        ResourceShelf::extend(entry.shelf->content(), read->resources, parts_.cards, parts_.artwork);
+        QWidget* first = ResourceShelf::extend(entry.shelf->content(), read->resources, parts_.cards, parts_.artwork);
         entry.count = read->resources.size();
+        // The keyboard goes on where the control that asked for them was: to the first new card,
+        // whether or not the control stays.
+        if (first && std::exchange(entry.focusesNew, false)) first->setFocus(Qt::TabFocusReason);
         if (QLabel* detail = entry.shelf->header()->detailLabel()) {
-            detail->setText(format(tr("%lld loaded results"), {locale().toString(qlonglong(entry.count))}));
+            detail->setText(ResourceShelf::loadedText(std::int64_t(entry.count), locale()));
         }
     }
     entry.more->setLoad(shelf.load);
@@ -92,6 +97,10 @@ void ArtistCatalogContent::apply(const ArtistCatalogState::Shelf& shelf, Entry& 
 }
 
 void ArtistCatalogContent::loadMoreClicked(ArtistCatalogSectionKind kind) {
+    if (auto found = entries_.find(kind); found != entries_.end() && found->second.more) {
+        const QWidget* focused = QApplication::focusWidget();
+        found->second.focusesNew = focused && (focused == found->second.more || found->second.more->isAncestorOf(focused));
+    }
     const PageLoad load =
         ArtistCatalogState::loadOf(kind, parts_.page.loadingArtistSections(), parts_.page.artistSectionFailures());
     if (load.needsAuthorization()) {

@@ -47,6 +47,8 @@ private:
         SessionContentSection* shelf = nullptr;
         LoadMoreControl* more = nullptr;
         std::size_t count = 0;
+        // The control asked for the next page while it had the keyboard focus.
+        bool focusesNew = false;
     };
     const ArtistCatalogSection* section(ArtistCatalogSectionKind kind) const;
     void rebuild();

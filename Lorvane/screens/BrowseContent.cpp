@@ -745,7 +745,7 @@ void BrowseContent::applyState() {
         const PageLoad::Case load = page.load().kind();
         const bool shows = load != PageLoad::Case::failed && load != PageLoad::Case::loading &&
                            load != PageLoad::Case::slow;
-        QString text = format(tr("%lld loaded results"), {locale().toString(qlonglong(state_.totalRows))});
+        QString text = ResourceShelf::loadedText(std::int64_t(state_.totalRows), locale());
         if (parts_.search.canLoadMore()) text += QStringLiteral("   ") + tr("More results are available.");
         static_cast<QLabel*>(searchStatus_.data())->setText(text);
         searchStatus_->setVisible(shows);

@@ -211,10 +211,11 @@ QWidget* HomeContent::header() {
     auto* countsLayout = new FirstFitLayout({.across = 16, .down = 8}, countsBox);
     counts_.clear();
     const HomePageState::Counts counts = HomePageState::countsOf(parts_.userData.snapshot());
-    const std::pair<std::size_t, QString> items[] = {{counts.songs, tr("Songs")},
-                                                     {counts.albums, tr("Albums")},
-                                                     {counts.artists, tr("Artists")},
-                                                     {counts.playlists, tr("Playlists")}};
+    const std::pair<std::size_t, QString> items[] = {
+        {counts.songs, countedWord(std::int64_t(counts.songs), "Song", "Songs")},
+        {counts.albums, countedWord(std::int64_t(counts.albums), "Album", "Albums")},
+        {counts.artists, countedWord(std::int64_t(counts.artists), "Artist", "Artists")},
+        {counts.playlists, countedWord(std::int64_t(counts.playlists), "Playlist", "Playlists")}};
     for (const auto& [number, label] : items) {
         auto* count = new QWidget(countsBox);
         auto* pair = new QHBoxLayout(count);

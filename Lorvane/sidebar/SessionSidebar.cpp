@@ -12,6 +12,7 @@
 
 #include "Lorvane/sidebar/ContinuationFooterState.h"
 #include "Lorvane/views/NavigationTitles.h"
+#include "Lorvane/views/SessionAlert.h"
 #include "Lorvane/views/SessionContentMetrics.h"
 #include "Lorvane/views/TextScale.h"
 #include "LorvaneCore/navigation/SidebarPlaylistRules.h"
@@ -164,15 +165,17 @@ void SessionSidebar::confirmDelete(const LocalPlaylist& playlist) {
     if (confirmation_) confirmation_->close();
     auto* box = new QMessageBox(window());
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
+    SessionAlert::style(*box);
     box->setIcon(QMessageBox::Warning);
-    box->setTextFormat(Qt::PlainText);
     // The playlist's name as written, in the title of the alert.
     box->setWindowTitle(QString::fromStdString(playlist.name));
     box->setText(tr("Delete local playlist?"));
     box->setInformativeText(tr("This removes the playlist from Lorvane. Your Apple Music library is unchanged."));
     QPushButton* remove = box->addButton(tr("Delete"), QMessageBox::DestructiveRole);
-    box->addButton(QMessageBox::Cancel);
+    // Return keeps the playlist: deleting takes a deliberate choice of "Delete".
+    QPushButton* cancel = box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
     const UUID id = playlist.id;
     connect(box, &QMessageBox::buttonClicked, this, [this, remove, id](QAbstractButton* button) {
         if (button == remove) parts_.models.deletePlaylist(id);

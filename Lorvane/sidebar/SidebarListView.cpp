@@ -680,7 +680,8 @@ std::optional<PaintedItem> SidebarListView::paintedItem(int index) const {
         shown.name = playlistTitle(item);
         shown.help = shown.name;
         if (item.kind == Kind::localPlaylist && item.index < snapshot.playlists.size()) {
-            shown.value = format(tr("%lld songs"), {locale().toString(qlonglong(snapshot.playlists[item.index].entries.size()))});
+            shown.value = counted(std::int64_t(snapshot.playlists[item.index].entries.size()), "%lld song", "%lld songs",
+                                  locale());
         }
         shown.selected = isSelected(item);
         shown.focused = isFocusedPlaylist(item);

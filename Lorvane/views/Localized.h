@@ -2,12 +2,19 @@
 // with the "%@" and "%lld" placeholders of the string tables filled in order.
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
+
+#include <cstdint>
 
 namespace lorvane {
 
 QString tr(const char* english);
 QString format(const QString& pattern, const QStringList& arguments);
+// A text with one count ("%lld song" / "%lld songs"), the count in the locale's digits.
+QString counted(std::int64_t count, const char* one, const char* other, const QLocale& locale = QLocale());
+// The word alone that stands beside a count drawn apart ("Song" / "Songs").
+QString countedWord(std::int64_t count, const char* one, const char* other);
 
 }  // namespace lorvane

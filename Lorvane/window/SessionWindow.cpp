@@ -3,7 +3,7 @@
 // time the window is active.
 #include "Lorvane/window/SessionWindow.h"
 
-#include "Lorvane/views/SessionMenuPalette.h"
+#include "Lorvane/views/SessionAlert.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionBackground.h"
 #include "Lorvane/views/SessionContentMetrics.h"
@@ -200,13 +200,9 @@ void SessionWindow::applyAlert() {
         // may show no title bar), and "OK" the default button, so Return closes it.
         alert_ = new QMessageBox(QMessageBox::Warning, tr("Something went wrong"), tr("Something went wrong"),
                                  QMessageBox::Ok, this);
-        alert_->setPalette(SessionMenuPalette::over(alert_->palette()));
-        // Its own backdrop: the window's translucent surfaces must not show through it.
-        alert_->setAutoFillBackground(true);
-        alert_->setTextFormat(Qt::PlainText);
+        SessionAlert::style(*alert_);
         alert_->setDefaultButton(QMessageBox::Ok);
         alert_->setEscapeButton(QMessageBox::Ok);
-        alert_->setWindowModality(Qt::WindowModal);
         // "OK" and a close by the system both clear the message; the refresh then drops the alert.
         connect(alert_.data(), &QDialog::finished, this, [this] {
             if (alert_ != nullptr) {

@@ -13,6 +13,7 @@
 #include "Lorvane/storage/UserData.h"
 #include "LorvaneAsync/ManualBackgroundWork.h"
 #include "LorvaneCore/access/MusicTokenRequestError.h"
+#include "LorvaneCore/library/LibraryImportPresentation.h"
 #include "catalog/CatalogFixture.h"
 #include "support/ScratchFolder.h"
 
@@ -105,9 +106,9 @@ TEST(LibraryText, CountsAreGroupedInTheUsersLocale) {
         std::string updated;
         std::string identifying;
     } cases[] = {
-        {"en_US", "Library updated: 50,000 songs · 1 albums · 0 artists · 1,234 playlists.",
+        {"en_US", "Library updated: 50,000 songs · 1 album · 0 artists · 1,234 playlists.",
          "Identifying artists: 999 of 50,000 songs…"},
-        {"de_DE", "Library updated: 50.000 songs · 1 albums · 0 artists · 1.234 playlists.",
+        {"de_DE", "Library updated: 50.000 songs · 1 album · 0 artists · 1.234 playlists.",
          "Identifying artists: 999 of 50.000 songs…"},
     };
     for (const auto& c : cases) {
@@ -116,6 +117,10 @@ TEST(LibraryText, CountsAreGroupedInTheUsersLocale) {
                   c.updated);
         EXPECT_EQ(LibraryText::identifyingArtists(999, 50'000), c.identifying);
     }
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    EXPECT_EQ(LibraryText::libraryUpdated(LibraryImportTotals(1, 1, 1, 1)),
+              "Library updated: 1 song · 1 album · 1 artist · 1 playlist.");
+    EXPECT_EQ(LibraryText::identifyingArtists(0, 1), "Identifying artists: 0 of 1 song…");
     QLocale::setDefault(before);
 }
 
@@ -144,6 +149,33 @@ TEST_F(LibraryTest, AnImportStoresTheDemoLibraryAndReportsItsTotals) {
     EXPECT_EQ(endedImports, 1);
     EXPECT_EQ(replacedLibraries, 1);
     EXPECT_TRUE(library.hasImportedLibrary());
+}
+
+// The pages show a first import's card from what the library tells: it must go from running to
+// finished without a moment of no card between, while the imported library is already shown but
+// not yet on disk. A repeat import has no card from start to end.
+TEST_F(LibraryTest, AnImportsCardGoesFromRunningToFinishedWithNothingBetween) {
+    service->webSongImport = AppleLibraryPageGateway::makeSongImport(client, account, traffic);
+    std::vector<std::optional<LibraryImportCard>> shown;
+    const auto look = [&] {
+        const auto card = LibraryImportPresentation::card(library.importStatus(), library.hasImportedLibrary(),
+                                                          userData.settingsEnvelope().importWelcomeDismissed);
+        if (shown.empty() || shown.back() != card) shown.push_back(card);
+    };
+    QObject::connect(&library, &Library::importStatusChanged, look);
+    QObject::connect(&userData, &UserData::snapshotChanged, look);
+    look();
+    auto first = startSync();
+    drive(first);
+    EXPECT_EQ(shown, (std::vector<std::optional<LibraryImportCard>>{
+                         LibraryImportCard::firstAccess, LibraryImportCard::running, LibraryImportCard::completed}));
+
+    library.dismissImportCard();
+    shown.clear();
+    look();
+    auto repeat = startSync();
+    drive(repeat);
+    EXPECT_EQ(shown, (std::vector<std::optional<LibraryImportCard>>{std::nullopt, LibraryImportCard::completed}));
 }
 
 TEST_F(LibraryTest, AFirstImportRefusedByAppleMusicFailsWithoutAPreviousLibrary) {

@@ -31,6 +31,7 @@
 
 #include "Lorvane/pages/AlbumTrackRows.h"
 #include "Lorvane/pages/CollectionFilterBar.h"
+#include "Lorvane/pages/DetailHeaderState.h"
 #include "Lorvane/pages/ImportCardSurface.h"
 #include "Lorvane/pages/ImportInvitationCard.h"
 #include "Lorvane/pages/LoadMoreControl.h"
@@ -107,6 +108,33 @@ TEST(CollectionFilterBarWidget, StandingAloneItTurnsShortBelow500Points) {
     EXPECT_EQ(unsorted.sortButton(), nullptr);
     unsorted.setCounts(0, 0);
     EXPECT_EQ(unsorted.countLabel()->text(), "Showing 0 of 0 items");
+}
+
+// A count of one reads in the singular, as the platform's own strings do; every other count,
+// none included, in the plural.
+TEST(CountTexts, ReadTheSingularWhereTheCountIsOne) {
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const MusicResource album{.id = ResourceID{"a1", ResourceKind::album}, .title = "A"};
+    const struct {
+        std::int64_t count;
+        const char* loaded;
+        const char* showing;
+        const char* songs;
+    } cases[] = {
+        {0, "0 loaded results", "Showing 0 of 0 items", "0 songs"},
+        {1, "1 loaded result", "Showing 1 of 1 item", "1 song"},
+        {2, "2 loaded results", "Showing 1 of 2 items", "2 songs"},
+        {1001, "1,001 loaded results", "Showing 1 of 1,001 items", "1,001 songs"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ResourceShelf::loadedText(c.count, english), c.loaded);
+        CollectionFilterBar bar(false);
+        bar.setLocale(english);
+        bar.setCounts(std::min<std::int64_t>(c.count, 1), c.count);
+        EXPECT_EQ(bar.countLabel()->accessibleName(), c.showing);
+        const CatalogDetail detail{.resource = album, .trackCount = c.count};
+        EXPECT_EQ(DetailHeaderState::of(album, detail, english).facts.value(0), c.songs);
+    }
 }
 
 // With its text three times the default size the field's widths and the short form's threshold

@@ -77,6 +77,9 @@ TEST(LocalPlaylistPage, ShowsFiftyRowsAndLoadMoreFromFiftyOneAndCountsTheWholePl
     const auto state = LocalPlaylistPageState::of({.playlist = large, .filter = filter, .limit = 50});
     EXPECT_EQ(state.countLine, QStringLiteral("Local playlist · 2,500 songs"));
     EXPECT_LT(state.filtered.size(), 2500u);
+    const LocalPlaylist single = playlistOf(test::songs(1));
+    EXPECT_EQ(LocalPlaylistPageState::of({.playlist = single, .filter = {}, .limit = 50}).countLine,
+              QStringLiteral("Local playlist · 1 song"));
 }
 
 TEST(LocalPlaylistPage, PlayAndShuffleWaitForEntriesPlaybackAndAnIdlePlayer) {

@@ -211,10 +211,11 @@ TEST_F(RemoteBusTest, ClientsHearChangesAndSeeksAndReadThePositionFromThePlayer)
         << "nothing changed, nothing announced";
 }
 
-// A client keeps counting from the position it last heard. A new song reaches it with its own
-// position before its title, also when that position is 0 and nothing would seem to have moved: a
-// paused song 40 s in, then Next.
-TEST_F(RemoteBusTest, ANewSongsPositionGoesOutBeforeItsTitle) {
+// A listener on the bus shows the title it last heard with each position it hears, as
+// `playerctl --follow` does. At a change of song the new title goes out first and the new song's
+// own position after it, also when that position is 0 and nothing would seem to have moved: never
+// the old title with the new song's position.
+TEST_F(RemoteBusTest, ANewSongsTitleGoesOutBeforeItsPosition) {
     ASSERT_TRUE(bus.started) << "dbus-daemon did not start";
     ASSERT_TRUE(bridge.start());
     BusSignals heard;
@@ -222,21 +223,46 @@ TEST_F(RemoteBusTest, ANewSongsPositionGoesOutBeforeItsTitle) {
     bridge.installRemoteControl(remote);
     remote.markReady();
     QObject::connect(&controller, &MusicPlaybackController::nowPlayingChanged, &heard, [&] { bridge.stateDidChange(); });
-    play(queueOf(songs(3), 0));
+    play(queueOf(songs(4), 0));
     bridge.stateDidChange();
-    advance(40);
-    EXPECT_EQ(call(method("org.mpris.MediaPlayer2.Player", "Pause")).type(), QDBusMessage::ReplyMessage);
-    ASSERT_EQ(property("org.mpris.MediaPlayer2.Player", "Position").toLongLong(), 40'000'000);
-    ASSERT_TRUE(spinUntil([&] { return !heard.heard.empty(); }, realIOLimit));
-    heard.heard.clear();
-    EXPECT_EQ(call(method("org.mpris.MediaPlayer2.Player", "Next")).type(), QDBusMessage::ReplyMessage);
-    executor.runUntilIdle();
-    ASSERT_TRUE(spinUntil([&] {
-        return std::find(heard.heard.begin(), heard.heard.end(), "title Title s2") != heard.heard.end();
-    }, realIOLimit));
-    const auto title = std::find(heard.heard.begin(), heard.heard.end(), "title Title s2");
-    EXPECT_NE(std::find(heard.heard.begin(), title, "seek 0"), title) << "no seek to 0 before the new title";
-    EXPECT_EQ(property("org.mpris.MediaPlayer2.Player", "Position").toLongLong(), 0);
+    const struct {
+        const char* change;
+        std::function<void()> act;
+        const char* title;
+    } changes[] = {
+        {"Next while paused 40 s in",
+         [&] {
+             advance(40);
+             EXPECT_EQ(call(method("org.mpris.MediaPlayer2.Player", "Pause")).type(), QDBusMessage::ReplyMessage);
+             ASSERT_EQ(property("org.mpris.MediaPlayer2.Player", "Position").toLongLong(), 40'000'000);
+             ASSERT_TRUE(spinUntil([&] { return !heard.heard.empty(); }, realIOLimit));
+             heard.heard.clear();
+             EXPECT_EQ(call(method("org.mpris.MediaPlayer2.Player", "Next")).type(), QDBusMessage::ReplyMessage);
+         },
+         "Title s2"},
+        {"Next while playing 20 s in",
+         [&] {
+             EXPECT_EQ(call(method("org.mpris.MediaPlayer2.Player", "Play")).type(), QDBusMessage::ReplyMessage);
+             advance(20);
+             ASSERT_TRUE(spinUntil([&] { return !heard.heard.empty(); }, realIOLimit));
+             heard.heard.clear();
+             EXPECT_EQ(call(method("org.mpris.MediaPlayer2.Player", "Next")).type(), QDBusMessage::ReplyMessage);
+         },
+         "Title s3"},
+        {"the song's end while playing", [&] { heard.heard.clear(); advance(181); }, "Title s4"},
+    };
+    for (const auto& c : changes) {
+        c.act();
+        executor.runUntilIdle();
+        const std::string title = std::string("title ") + c.title;
+        ASSERT_TRUE(spinUntil([&] { return std::find(heard.heard.begin(), heard.heard.end(), title) != heard.heard.end() &&
+                                            heard.heard.back().starts_with("seek"); },
+                              realIOLimit))
+            << c.change;
+        // What the listener showed: each position beside the title heard last.
+        ASSERT_FALSE(heard.heard.empty());
+        EXPECT_EQ(heard.heard.front(), title) << c.change << ": heard first " << heard.heard.front();
+    }
 }
 
 TEST_F(RemoteBusTest, ClientsMoveThePositionAsTheScrubberDoesAndHearWhereItLanded) {

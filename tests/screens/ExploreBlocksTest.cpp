@@ -7,8 +7,11 @@
 // load, and a section refused for want of access asks for access instead of reading.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <set>
@@ -18,6 +21,7 @@
 #include "tracks/TrackDoubles.h"
 
 #include "Lorvane/explore/Explore.h"
+#include "Lorvane/pages/ResourceCard.h"
 #include "Lorvane/screens/ArtistCatalogContent.h"
 #include "Lorvane/screens/CatalogExploreContent.h"
 #include "Lorvane/screens/CuratorAlbumsSection.h"
@@ -270,6 +274,41 @@ TEST_F(ArtistCatalogContentTest, AFailedSectionShowsItsReasonAndARefusedOneAsksF
     executor.runUntilIdle();
     EXPECT_EQ(actions.log, (std::vector<std::string>{"authorize"}));
     EXPECT_FALSE(navigation.page().loadingArtistSections().contains(Kind::appearsOn));
+}
+
+// "Load more" under a shelf shows what it read: the row scrolls to the first new card, and the
+// keyboard that pressed the control goes on from that card even when the control is gone.
+TEST_F(ArtistCatalogContentTest, LoadMoreShowsTheFirstNewCardAndTheKeyboardGoesOnFromIt) {
+    using Kind = ArtistCatalogSectionKind;
+    show({section(Kind::albums, 6, true)});
+    catalog->show();
+    QApplication::setActiveWindow(catalog.get());
+    auto* row = qobject_cast<QScrollArea*>(catalog->shelf(Kind::albums)->content());
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->horizontalScrollBar()->value(), 0);
+    LoadMoreControl* more = catalog->loadMore(Kind::albums);
+    more->button()->setFocus(Qt::TabFocusReason);
+    more->button()->click();
+
+    const MusicResource artist = *navigation.page().currentResource();
+    navigation.page().setResourceDetail(CatalogDetail{.resource = artist, .artistSections = std::vector{
+                                                                            section(Kind::albums, 30, false)}});
+    catalog->refresh();
+    test::layOut(*catalog, QSize(900, 1400));
+    EXPECT_EQ(catalog->shelf(Kind::albums)->header()->detailLabel()->text(), QStringLiteral("30 loaded results"));
+    QWidget* strip = row->widget();
+    const auto cards = strip->findChildren<ResourceCard*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(cards.size(), 30);
+    ResourceCard* seventh = nullptr;
+    for (ResourceCard* card : cards) {
+        if (card->resource().id.rawValue == "albums6") seventh = card;
+    }
+    ASSERT_NE(seventh, nullptr);
+    const QRect shown(-strip->x(), 0, row->viewport()->width(), strip->height());
+    EXPECT_GT(row->horizontalScrollBar()->value(), 0) << "the row stays on the first six";
+    EXPECT_TRUE(shown.contains(seventh->geometry())) << "the first new card is out of sight";
+    EXPECT_FALSE(more->isVisibleTo(catalog.get()));
+    EXPECT_EQ(QApplication::focusWidget(), seventh);
 }
 
 class CatalogExploreContentTest : public NavigationTest {

@@ -222,7 +222,7 @@ TEST(ImportTotals, ReadInOrderWithGroupingAndStackWhenTheyDoNotFit) {
     totals.show();
     ASSERT_EQ(totals.items().size(), 4u);
     EXPECT_EQ(totals.items()[0]->accessibleName(), QStringLiteral("12,438 Songs"));
-    EXPECT_EQ(totals.items()[1]->accessibleName(), QStringLiteral("1 Albums"));
+    EXPECT_EQ(totals.items()[1]->accessibleName(), QStringLiteral("1 Album"));
     totals.resize(1000, 40);
     EXPECT_FALSE(totals.isStacked());
     totals.resize(120, 200);

@@ -10,13 +10,16 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QScrollBar>
+#include <QTest>
 
 #include "Lorvane/sidebar/SessionSidebar.h"
 #include "Lorvane/tracks/MusicDragEnvelope.h"
 #include "Lorvane/views/NavigationTitles.h"
 #include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/SessionButton.h"
+#include "Lorvane/views/SessionMenuPalette.h"
 #include "Lorvane/views/SessionTheme.h"
 #include "LorvaneCore/foundation/FixedOffsetTimeZone.h"
 #include "LorvaneCore/foundation/RecordingLogSink.h"
@@ -269,6 +272,29 @@ TEST(SessionSidebar, PlaylistRowMenuStepsAndDeletes) {
     ASSERT_NE(remove, nullptr);
     remove->click();
     EXPECT_EQ(f.models.log, std::vector<std::string>{"delete " + p[0].id.uuidString()});
+}
+
+// The delete alert is the window's own dark one, and Return or Escape there keep the playlist:
+// only "Delete" chosen deletes.
+TEST(SessionSidebar, TheDeleteAlertIsTheWindowsDarkOneAndReturnKeepsThePlaylist) {
+    Fixture f;
+    f.models.user.playlists = {test::playlist("A"), test::playlist("B")};
+    f.show();
+    const QColor window = SessionMenuPalette::over(QPalette()).color(QPalette::Window);
+    for (const int key : {Qt::Key_Return, Qt::Key_Escape}) {
+        f.sidebar->confirmDelete(f.models.user.playlists[0]);
+        QPointer<QMessageBox> box = f.sidebar->deleteConfirmation();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->palette().color(QPalette::Window), window);
+        EXPECT_LT(box->palette().color(QPalette::Window).lightness(), 128) << "dark as the window";
+        EXPECT_TRUE(box->autoFillBackground());
+        ASSERT_NE(box->defaultButton(), nullptr);
+        EXPECT_EQ(box->buttonRole(box->defaultButton()), QMessageBox::RejectRole);
+        QTest::keyClick(box, Qt::Key(key));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(box.isNull() || !box->isVisible()) << key;
+        EXPECT_TRUE(f.models.log.empty()) << key << ": " << (f.models.log.empty() ? "" : f.models.log[0]);
+    }
 }
 
 // A playlist drag starts at the drag distance measured between the unrounded positions: under

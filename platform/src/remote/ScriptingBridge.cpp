@@ -230,14 +230,13 @@ std::map<QString, bool> ScriptingBridge::abilities() const {
 
 void ScriptingBridge::stateDidChange() {
     if (!registered_) return;
-    // Clients that assume a new song starts at 0 hear again where one that does not stands.
-    if (announce() && position() > 0) sendSeeked();
+    announce();
 }
 
 void ScriptingBridge::positionDidJump() {
     if (!registered_) return;
-    announce();
-    sendSeeked();
+    // A new song's position has gone out with it.
+    if (!announce()) sendSeeked();
 }
 
 bool ScriptingBridge::announce() {
@@ -260,9 +259,6 @@ bool ScriptingBridge::announce() {
         announced_.abilities[name] = able;
         changed.insert(name, able);
     }
-    // A client keeps counting from the position it last heard: the new song's own position goes
-    // out before its title, so no client shows the new title with the old song's position.
-    if (newSong) sendSeeked();
     if (!changed.isEmpty()) {
         QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(objectPath),
                                                          QStringLiteral("org.freedesktop.DBus.Properties"),
@@ -270,6 +266,10 @@ bool ScriptingBridge::announce() {
         signal << QStringLiteral("org.mpris.MediaPlayer2.Player") << changed << QStringList();
         connection_.send(signal);
     }
+    // A client shows the title it last heard with each position it hears: the new song's own
+    // position goes out after its title, never before it, 0 included, so a client that counts on
+    // from where the last song was is set right at once.
+    if (newSong) sendSeeked();
     return newSong;
 }
 
