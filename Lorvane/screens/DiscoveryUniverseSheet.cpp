@@ -17,6 +17,7 @@
 #include "Lorvane/tracks/ArtworkView.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionStyles.h"
+#include "Lorvane/views/TextScale.h"
 #include "TamselUI/SwitchToggle.h"
 #include "TamselUI/TextStyle.h"
 
@@ -125,7 +126,14 @@ QWidget* DiscoveryUniverseSheet::rootsSection(QWidget* parent) {
         const int rowsHeight = rowsLayout->hasHeightForWidth() ? rowsLayout->heightForWidth(width - 48)
                                                                : rowsLayout->sizeHint().height();
         const int listHeight = rootListHeight(roots.size());
-        rootList_->setFixedHeight(listHeight == 240 ? listHeight : std::max(listHeight, rowsHeight));
+        if (TextScale::of(*this) > 1) {
+            // Larger text: every row stands in the sheet, which scrolls as one, instead of a few
+            // rows cut by a short list scrolling inside the sheet's own scrolling.
+            rootList_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            rootList_->setFixedHeight(rowsHeight);
+        } else {
+            rootList_->setFixedHeight(listHeight == 240 ? listHeight : std::max(listHeight, rowsHeight));
+        }
         rootList_->setAccessibleName(discoveryString(DiscoveryTextKey::artistsThatOpenPaths));
         layout->addWidget(rootList_);
     }
@@ -142,7 +150,8 @@ QWidget* DiscoveryUniverseSheet::rootsSection(QWidget* parent) {
 void DiscoveryUniverseSheet::refresh() {
     const int scrolled = scroll_->verticalScrollBar() ? scroll_->verticalScrollBar()->value() : 0;
     rootSwitches_.clear();
-    content_ = new QWidget;
+    // Made in the sheet, so its rows are measured in the sheet's own font.
+    content_ = new QWidget(this);
     content_->setAutoFillBackground(false);
     auto* layout = sheetColumn(content_, 24, 24);
     layout->addWidget(PageText::label(discoveryString(DiscoveryTextKey::yourUniverse), tamsel::TextStyle::largeTitle,
@@ -189,6 +198,12 @@ void DiscoveryUniverseSheet::refresh() {
     content_->setAutoFillBackground(false);
     scroll_->verticalScrollBar()->setValue(scrolled);
     resize(sizeHint());
+}
+
+void DiscoveryUniverseSheet::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // The rows and the root list are measured at the sheet's text size.
+    if (event->type() == QEvent::FontChange) coalesced_.schedule();
 }
 
 void DiscoveryUniverseSheet::keyPressEvent(QKeyEvent* event) {

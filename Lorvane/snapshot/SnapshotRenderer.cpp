@@ -77,9 +77,12 @@ std::unique_ptr<QWidget> composed(std::unique_ptr<QWidget> root, AppBackground b
     tamsel::EnvironmentHost::install(frame.get(), environment);
     if (largeText) enlargeText(frame.get(), environment.typeScale);
     SessionTheme::apply(frame.get(), background);
-    if (largeText && qobject_cast<QDialog*>(shown) != nullptr) {
-        // A sheet that larger text made taller than the scene is shown whole, as its window would
-        // grow: squeezed into the scene it would cut its own controls.
+    const bool sheet = qobject_cast<QDialog*>(shown) != nullptr ||
+                       shown->findChild<QDialog*>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+    if (sheet) {
+        // A sheet (alone, or on the ground it is drawn on) that larger text made taller than the
+        // scene is shown whole, as its window would grow: squeezed into the scene it would cut
+        // its own controls.
         layout->activate();
         const int width = std::max(shown->sizeHint().width(), shown->minimumWidth());
         const int height = std::max(shown->hasHeightForWidth() ? shown->heightForWidth(width) : shown->sizeHint().height(),

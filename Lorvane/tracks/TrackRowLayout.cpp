@@ -31,9 +31,8 @@ bool TrackRowMetrics::stacks() const { return tamsel::isAccessibilityTypeScale(s
 
 namespace {
 
-// A stacked row's lines from its content's top: the play button with the number before it and,
-// when they fit beside it, the duration and the buttons; else the buttons on a second line; then
-// the texts at the content's full width.
+// A stacked row's lines under its texts: the play button with the number before it and, when
+// they fit beside it, the duration and the buttons; else the buttons on a line of their own.
 struct StackedLines {
     double numberWidth;
     double playSize;
@@ -83,19 +82,32 @@ TrackRowLayout stacked(const QRectF& row, const TrackRowLayout::Options& options
     const QRectF content = row.adjusted(side, TrackRowLayout::inset * k, -side, -TrackRowLayout::inset * k);
     const StackedLines lines(content.width(), options, metrics);
     const double gap = lines.gap;
-    const double first = content.top() + lines.playSize / 2;
+
+    // The texts first, at the content's full width: a reader meets the song before its controls.
+    const double spacing = TrackRowLayout::textSpacing * k;
+    double y = content.top();
+    layout.title = QRectF(content.left(), y, content.width(), metrics.titleHeight);
+    y += metrics.titleHeight + spacing;
+    layout.credits = QRectF(content.left(), y, content.width(), metrics.creditsHeight);
+    y += metrics.creditsHeight;
+    if (resting) {
+        layout.resting = QRectF(content.left(), y + spacing, content.width(), metrics.restingHeight);
+        y += spacing + metrics.restingHeight;
+    }
+
+    const double controlsTop = y + gap;
+    const double first = controlsTop + lines.playSize / 2;
     auto centred = [](double x, double middle, double width, double height) {
         return QRectF(x, middle - height / 2, width, height);
     };
-
     double left = content.left();
     if (options.showsTrackNumber) {
         layout.number = centred(left, first, lines.numberWidth, metrics.creditsHeight);
         left = layout.number.right() + gap;
     }
-    layout.play = QRectF(left, content.top(), lines.playSize, lines.playSize);
+    layout.play = QRectF(left, controlsTop, lines.playSize, lines.playSize);
 
-    const double buttonsMiddle = lines.buttonsBeside ? first : content.top() + lines.playSize + gap + lines.buttonSize / 2;
+    const double buttonsMiddle = lines.buttonsBeside ? first : controlsTop + lines.playSize + gap + lines.buttonSize / 2;
     double right = content.right();
     std::vector<QRectF*> buttons{&layout.more, &layout.dislike, &layout.rest, &layout.like};
     if (options.hasEntryActions) buttons.insert(buttons.begin(), &layout.entryActions);
@@ -107,13 +119,6 @@ TrackRowLayout stacked(const QRectF& row, const TrackRowLayout::Options& options
     if (options.hasDuration) {
         layout.duration = centred(right - metrics.durationWidth, first, metrics.durationWidth, metrics.creditsHeight);
     }
-
-    const double spacing = TrackRowLayout::textSpacing * k;
-    double y = content.top() + lines.controlsHeight() + gap;
-    layout.title = QRectF(content.left(), y, content.width(), metrics.titleHeight);
-    y += metrics.titleHeight + spacing;
-    layout.credits = QRectF(content.left(), y, content.width(), metrics.creditsHeight);
-    if (resting) layout.resting = QRectF(content.left(), y + metrics.creditsHeight + spacing, content.width(), metrics.restingHeight);
     return layout;
 }
 

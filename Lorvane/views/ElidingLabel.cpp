@@ -1,8 +1,7 @@
 // A one-line label that elides its text to its width.
 #include "Lorvane/views/ElidingLabel.h"
 
-#include <QFontMetrics>
-#include <QPainter>
+#include "Lorvane/views/ElidingTextStyle.h"
 
 namespace lorvane {
 
@@ -12,14 +11,7 @@ ElidingLabel::ElidingLabel(QWidget* parent) : QLabel(parent) {
 }
 
 QString ElidingLabel::shownText() const {
-    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
-}
-
-void ElidingLabel::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setPen(palette().color(foregroundRole()));
-    painter.setFont(font());
-    painter.drawText(contentsRect(), static_cast<int>(alignment()) | Qt::TextSingleLine, shownText());
+    return ElidingTextStyle::shownText(text(), static_cast<int>(alignment()), fontMetrics(), contentsRect().width());
 }
 
 }  // namespace lorvane

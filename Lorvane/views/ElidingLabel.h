@@ -7,7 +7,8 @@
 namespace lorvane {
 
 // It asks a layout for its whole text's width like any label; a row that cannot give it that
-// (a larger type size, a long title) gets the ellipsis instead of a letter cut in half.
+// (a larger type size, a long title) gets the ellipsis the program's text style draws for every
+// one-line label, instead of a letter cut in half.
 class ElidingLabel final : public QLabel {
     Q_OBJECT
 public:
@@ -15,9 +16,6 @@ public:
 
     // What is drawn at the label's width: the whole text, or as much as fits with an ellipsis.
     QString shownText() const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace lorvane

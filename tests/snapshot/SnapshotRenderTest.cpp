@@ -17,6 +17,7 @@
 #include "Lorvane/app/MainWindow.h"
 #include "Lorvane/preferences/ListeningHistoryNotices.h"
 #include "Lorvane/preferences/MusicPane.h"
+#include "Lorvane/screens/DiscoveryUniverseSheet.h"
 #include "Lorvane/snapshot/SnapshotError.h"
 #include "Lorvane/snapshot/SnapshotRenderer.h"
 #include "Lorvane/views/SessionTheme.h"
@@ -26,7 +27,9 @@
 #include "TamselUI/PreferencesRows.h"
 #include "TamselUI/PreferencesToggleRow.h"
 
+#include <QAbstractButton>
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QLabel>
 #include <map>
 #include <set>
@@ -67,6 +70,10 @@ struct Seen {
     bool showsHistoryNotice = false;
     // A sheet drawn over the main window: whether its corners are cut round.
     std::optional<bool> sheetCornersCut{};
+    // The lowest bottom edge of a shown button or field, in the scene's coordinates.
+    int lowestControl = 0;
+    // How far the universe sheet's root list scrolls inside the sheet; -1 without the sheet.
+    int rootListScrollEnd = -1;
 };
 
 class SnapshotRenderTest : public SnapshotFixture {
@@ -120,6 +127,16 @@ protected:
             }
             for (const auto* row : view.findChildren<tamsel::PreferencesToggleRow*>()) {
                 ++(row->isStacked() ? seen.stackedRows : seen.sideBySideRows);
+            }
+            for (const QWidget* control : view.findChildren<QWidget*>()) {
+                if (!control->isVisibleTo(&view) || !(qobject_cast<const QAbstractButton*>(control) ||
+                                                      qobject_cast<const QLineEdit*>(control))) {
+                    continue;
+                }
+                seen.lowestControl = std::max(seen.lowestControl, control->mapTo(&view, QPoint(0, control->height())).y());
+            }
+            if (const auto* universe = view.findChild<DiscoveryUniverseSheet*>(); universe && universe->rootList()) {
+                seen.rootListScrollEnd = universe->rootList()->verticalScrollBar()->maximum();
             }
             if (const auto* layout = view.findChild<tamsel::PreferencesPaneLayout*>()) {
                 const QScrollArea* scroll = layout->contentScroll();
@@ -263,6 +280,18 @@ TEST_F(SnapshotRenderTest, LargeTextEnlargesEveryTextAndStacksThePreferencesRows
             EXPECT_GT(seen.stackedRows, 3) << scene;
         }
     }
+}
+
+// A sheet that larger text made taller than its scene is shown whole, its last control inside the
+// image; the universe sheet scrolls as one, without a list scrolling inside it.
+TEST_F(SnapshotRenderTest, LargeTextSheetsShowWholeAndScrollAsOne) {
+    for (const char* scene : {"playlist-name", "playlist-name-invalid", "playlist-picker"}) {
+        ASSERT_FALSE(render(scene, {"--snapshot-large-text"}, 960)) << scene;
+        EXPECT_GT(seen.lowestControl, 0) << scene;
+        EXPECT_LE(seen.lowestControl, seen.size.height()) << scene;
+    }
+    ASSERT_FALSE(render("discoveries-universe", {"--snapshot-large-text"}, 960));
+    EXPECT_EQ(seen.rootListScrollEnd, 0);
 }
 
 // Labels in the page's scroll area draw with the Text role; a label given only WindowText read bright.

@@ -224,9 +224,9 @@ TEST(TrackRowMetrics, RowsGrowWithTheTypeSize) {
 }
 
 // At every type size and width a row's title and credits get the room of a real title, and no
-// text lies under a button: side by side at the default sizes, under the artwork and buttons at
-// the accessibility sizes, with the buttons on a line of their own when the row is narrow, closed
-// up inside the row when it is narrower still.
+// text lies under a button: side by side at the default sizes, above the play button and buttons
+// at the accessibility sizes (a reader meets the title first), with the buttons on a line of their
+// own when the row is narrow, closed up inside the row when it is narrower still.
 TEST(TrackRowLayout, TextsKeepTheirWidthAtEveryTypeSize) {
     const struct {
         double scale;
@@ -270,6 +270,10 @@ TEST(TrackRowLayout, TextsKeepTheirWidthAtEveryTypeSize) {
             EXPECT_LE(layout.dislike.right(), layout.more.left());
             if (resting) {
                 EXPECT_GT(layout.resting.height(), 0);
+            }
+            if (c.stacked) {
+                EXPECT_LE(layout.title.top(), layout.row.top() + TrackRowLayout::inset * c.scale);
+                EXPECT_GE(layout.play.top(), texts.bottom());
             }
         }
         if (!c.stacked) {
