@@ -671,6 +671,57 @@ protected:
         pass(1s);
     }
 
+    // Songs of the library, whose covers are on the program's artwork host, dragged from the
+    // songs page onto a sidebar playlist (added at its end) and onto a row of Up next (queued
+    // before it): the drag's own data, as the view hands it to the desktop, reaches the drop.
+    void dropSongs() {
+        clickButton("Songs");
+        waitFor([&] { return pageSongs() != nullptr; }, "the songs page never listed its songs");
+        TrackListView* songs = pageSongs();
+        const std::vector<std::string> listed = titles(*songs);
+        ASSERT_GE(listed.size(), 3u);
+
+        sidebarTab("Your playlists");
+        const int later = sidebarRow(SidebarItem::Kind::localPlaylist, "Later");
+        ASSERT_GE(later, 0);
+        pressAndMove(songs, songs->layoutOf(0).title.center());
+        dropOn(sidebar().viewport(), sidebar().itemRect(later).center(), dragData(songs));
+        release(songs, songs->layoutOf(0).title.center());
+        pass(0ms);
+        EXPECT_FALSE(model().state().errorMessage()) << *model().state().errorMessage();
+        const auto& playlists = model().userData().snapshot().playlists;
+        const auto found = std::find_if(playlists.begin(), playlists.end(), [](const LocalPlaylist& playlist) {
+            return playlist.name == "Later";
+        });
+        ASSERT_NE(found, playlists.end());
+        ASSERT_EQ(found->entries.size(), 1u) << "the song dropped on the playlist's row";
+        EXPECT_EQ(found->entries[0].track.title, listed[0]);
+
+        // Played from its first song, the page is the queue; its third song goes before the
+        // second in Up next.
+        click(songs, songs->layoutOf(0).play.center().toPoint());
+        waitFor([&] { return nowPlayingTitle().toStdString() == listed[0]; }, "the songs page never played");
+        const auto queued = sidebarTab("Up next");
+        SidebarListView& list = sidebar();
+        int upcoming = -1;
+        for (int index = 0; index < list.itemCount() && upcoming < 0; ++index) {
+            const SidebarItem& item = list.items()[std::size_t(index)];
+            if (item.kind == SidebarItem::Kind::track && item.source == SidebarItem::Source::queue) upcoming = index;
+        }
+        ASSERT_GE(upcoming, 0) << "Up next lists no song to come";
+        pressAndMove(songs, songs->layoutOf(2).title.center());
+        dropOn(list.viewport(), list.itemRect(upcoming).center(), dragData(songs));
+        release(songs, songs->layoutOf(2).title.center());
+        pass(0ms);
+        EXPECT_FALSE(model().state().errorMessage()) << *model().state().errorMessage();
+        const auto after = sidebarTab("Up next");
+        ASSERT_EQ(after.size(), queued.size() + 1) << "one song more in Up next";
+        EXPECT_NE(after[std::size_t(upcoming)].first.find(listed[2]), std::string::npos) << "before the row it was dropped on";
+        EXPECT_EQ(after[std::size_t(upcoming) + 1], queued[std::size_t(upcoming)]);
+        clickButton("Home");
+        pass(1s);
+    }
+
     // Ctrl+Q ends the main loop as the running program's does, and the termination steps run.
     void quitWithCtrlQ() {
         bool quitting = false;
@@ -893,6 +944,10 @@ TEST_F(MainRoadTest, OnTheDemo) {
     {
         SCOPED_TRACE("a playlist made, ordered, renamed and moved");
         makeAPlaylist();
+    }
+    {
+        SCOPED_TRACE("songs dropped on a playlist and into Up next");
+        dropSongs();
     }
     {
         SCOPED_TRACE("a quit and a new start");
