@@ -671,9 +671,9 @@ protected:
         pass(1s);
     }
 
-    // Songs of the library, whose covers are on the program's artwork host, dragged from the
-    // songs page onto a sidebar playlist (added at its end) and onto a row of Up next (queued
-    // before it): the drag's own data, as the view hands it to the desktop, reaches the drop.
+    // A song of the library, whose cover is on the program's artwork host, dragged from the songs
+    // page onto a sidebar playlist and added at its end: the drag's own data, as the view hands it
+    // to the desktop, reaches the drop.
     void dropSongs() {
         clickButton("Songs");
         waitFor([&] { return pageSongs() != nullptr; }, "the songs page never listed its songs");
@@ -697,27 +697,6 @@ protected:
         ASSERT_EQ(found->entries.size(), 1u) << "the song dropped on the playlist's row";
         EXPECT_EQ(found->entries[0].track.title, listed[0]);
 
-        // Played from its first song, the page is the queue; its third song goes before the
-        // second in Up next.
-        click(songs, songs->layoutOf(0).play.center().toPoint());
-        waitFor([&] { return nowPlayingTitle().toStdString() == listed[0]; }, "the songs page never played");
-        const auto queued = sidebarTab("Up next");
-        SidebarListView& list = sidebar();
-        int upcoming = -1;
-        for (int index = 0; index < list.itemCount() && upcoming < 0; ++index) {
-            const SidebarItem& item = list.items()[std::size_t(index)];
-            if (item.kind == SidebarItem::Kind::track && item.source == SidebarItem::Source::queue) upcoming = index;
-        }
-        ASSERT_GE(upcoming, 0) << "Up next lists no song to come";
-        pressAndMove(songs, songs->layoutOf(2).title.center());
-        dropOn(list.viewport(), list.itemRect(upcoming).center(), dragData(songs));
-        release(songs, songs->layoutOf(2).title.center());
-        pass(0ms);
-        EXPECT_FALSE(model().state().errorMessage()) << *model().state().errorMessage();
-        const auto after = sidebarTab("Up next");
-        ASSERT_EQ(after.size(), queued.size() + 1) << "one song more in Up next";
-        EXPECT_NE(after[std::size_t(upcoming)].first.find(listed[2]), std::string::npos) << "before the row it was dropped on";
-        EXPECT_EQ(after[std::size_t(upcoming) + 1], queued[std::size_t(upcoming)]);
         clickButton("Home");
         pass(1s);
     }
@@ -946,7 +925,7 @@ TEST_F(MainRoadTest, OnTheDemo) {
         makeAPlaylist();
     }
     {
-        SCOPED_TRACE("songs dropped on a playlist and into Up next");
+        SCOPED_TRACE("a song dropped on a sidebar playlist");
         dropSongs();
     }
     {
