@@ -149,6 +149,9 @@ public:
     Library& library() { return *library_; }
     ArtworkPipeline& artwork() { return *artwork_; }
     NativeArtworkBroker& artworkBroker() { return *artworkBroker_; }
+    // The artwork host this program trusts: Apple's, or the demo's stand-in for it.
+    const ArtworkTrust& artworkTrust() const { return artworkSetup_.trust; }
+    const std::shared_ptr<LogSink>& logSink() const { return logSink_; }
     AppleMusicAccessCalls& accessCalls() { return accessCalls_; }
 
     // ---- The observed state (errors, status, access, maintenance), what screens are given

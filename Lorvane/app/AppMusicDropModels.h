@@ -11,8 +11,16 @@ namespace lorvane {
 
 class AppMusicDropModels final : public MusicDropModels {
 public:
-    AppMusicDropModels(Playback& playback, UserData& userData, Collections& collections)
-        : playback_(playback), userData_(userData), collections_(collections) {}
+    AppMusicDropModels(Playback& playback, UserData& userData, Collections& collections, ArtworkTrust trust = {},
+                       Log dragLog = Log("DragDrop", nullptr))
+        : playback_(playback),
+          userData_(userData),
+          collections_(collections),
+          trust_(std::move(trust)),
+          dragLog_(std::move(dragLog)) {}
+
+    ArtworkTrust artworkTrust() const override { return trust_; }
+    Log dragLog() const override { return dragLog_; }
 
     const QueueState& queue() const override { return playback_.queue(); }
     void moveQueueEntry(const UUID& entryID, const std::optional<UUID>& before) override;
@@ -36,6 +44,8 @@ private:
     Playback& playback_;
     UserData& userData_;
     Collections& collections_;
+    ArtworkTrust trust_;
+    Log dragLog_;
 };
 
 }  // namespace lorvane

@@ -6,7 +6,7 @@
 namespace lorvane {
 
 AppSidebarModels::AppSidebarModels(Parts parts, QObject* parent)
-    : SidebarModels(parent), parts_(parts), drops_(parts.playback, parts.userData, parts.collections) {
+    : SidebarModels(parent), parts_(parts), drops_(parts.playback, parts.userData, parts.collections, parts.artworkTrust, parts.dragLog) {
     connect(&parts_.userData, &UserData::snapshotChanged, this, &SidebarModels::snapshotChanged);
     connect(&parts_.userData, &UserData::settingsChanged, this, &SidebarModels::continuationChanged);
     connect(&parts_.navigation, &Navigation::sidebarChanged, this, &SidebarModels::sectionChanged);

@@ -32,6 +32,9 @@ public:
         AppState& state;
         async::Executor& executor;
         const WallClock& clock;
+        // How dropped music is read: the program's artwork host and the "DragDrop" log.
+        ArtworkTrust artworkTrust{};
+        Log dragLog{"DragDrop", nullptr};
     };
 
     explicit AppSidebarModels(Parts parts, QObject* parent = nullptr);

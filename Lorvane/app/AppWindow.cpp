@@ -56,7 +56,9 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
           .library = &model.library(),
           .attribution = &model.attribution(),
           .catalog = &model.catalog(),
-          .sampleMode = model.access().isSampleMode()}),
+          .sampleMode = model.access().isSampleMode(),
+          .artworkTrust = model.artworkTrust(),
+          .dragLog = Log("DragDrop", model.logSink())}),
       artwork_(model.artwork(), model.artworkBroker(), model.executor()),
       sidebarModels_(AppSidebarModels::Parts{.userData = model.userData(),
                                              .navigation = model.navigation(),
@@ -66,9 +68,12 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
                                              .settings = model.settings(),
                                              .state = model.state(),
                                              .executor = model.executor(),
-                                             .clock = model.wallClock()}),
+                                             .clock = model.wallClock(),
+                                             .artworkTrust = model.artworkTrust(),
+                                             .dragLog = Log("DragDrop", model.logSink())}),
       contentPane_(model, openSettings ? openSettings : std::function<void(bool)>([](bool) {})),
-      drops_(model.playback(), model.userData(), model.collections()),
+      drops_(model.playback(), model.userData(), model.collections(), model.artworkTrust(),
+             Log("DragDrop", model.logSink())),
       playlistSheets_(model.collections(), [this] {
           if (session_) session_->refresh();
       }),
@@ -89,11 +94,14 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
                                                                                    .artwork = &artwork_},
                                                               parent);
                                                       },
-                                                      .sidebar = [this](QWidget* parent) -> QWidget* {
+                                                      .sidebar = [this, &model](QWidget* parent) -> QWidget* {
                                                           auto* sidebar = new SessionSidebar(
-                                                              SessionSidebar::Parts{.models = sidebarModels_,
-                                                                                    .rows = songRows_,
-                                                                                    .artwork = &artwork_},
+                                                              SessionSidebar::Parts{
+                                                                  .models = sidebarModels_,
+                                                                  .rows = songRows_,
+                                                                  .artwork = &artwork_,
+                                                                  .dragLog = Log("DragDrop", model.logSink()),
+                                                                  .playlistLog = Log("PlaylistDragDrop", model.logSink())},
                                                               parent);
                                                           QObject::connect(sidebar, &SessionSidebar::newPlaylistRequested,
                                                                            sidebar, [this, sidebar] {

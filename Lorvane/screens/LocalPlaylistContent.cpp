@@ -156,7 +156,18 @@ ScrollBody* LocalPlaylistContent::body() {
     if (parts_.drops) {
         new MusicDropTarget(*list_, MusicDropTarget::Feedback::insertion,
                             {.receive = [this](const MusicDrag& drag) { return receiveDrop(drag, dropBefore_); },
-                             .showError = [this](const QString& message) { showError(message); }});
+                             .showError = [this](const QString& message) { showError(message); },
+                             .log = parts_.drops->dragLog(),
+                             .artworkTrust = parts_.drops->artworkTrust(),
+                             .zoneAt = [this](QPoint position) {
+                                 const int row = list_->rowAt(position);
+                                 if (row >= 0) return list_->rowRect(row);
+                                 // Below the rows the songs go last: the mark sits under the last row.
+                                 const int count = list_->model().rowCount();
+                                 if (count == 0) return QRect();
+                                 const QRect last = list_->rowRect(count - 1);
+                                 return QRect(last.left(), last.bottom() + 1, last.width(), 0);
+                             }});
         // Installed after the target, so it sees the drop first (the target takes it).
         new DropRowWatch(*list_, [this](int row) { dropBefore_ = dropTarget(row); });
     }
@@ -179,7 +190,9 @@ QWidget* LocalPlaylistContent::makeFooter() {
     if (parts_.drops) {
         new MusicDropTarget(*add_, MusicDropTarget::Feedback::addition,
                             {.receive = [this](const MusicDrag& drag) { return receiveDrop(drag, std::nullopt); },
-                             .showError = [this](const QString& message) { showError(message); }});
+                             .showError = [this](const QString& message) { showError(message); },
+                             .log = parts_.drops->dragLog(),
+                             .artworkTrust = parts_.drops->artworkTrust()});
     }
     layout->addWidget(add_, 0, Qt::AlignLeft);
     return footer;

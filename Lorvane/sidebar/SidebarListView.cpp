@@ -299,7 +299,11 @@ void SidebarListView::paintItem(QPainter& painter, int index, const QRectF& rect
         break;
     }
     if (index == dropTarget_ && dropTargetKind_ != DropKind::none) {
-        SidebarDropMarkPainter::paint(painter, context, layout, rect, dropTargetKind_ == DropKind::music);
+        using Mark = SidebarDropMarkPainter::Mark;
+        const Mark mark = dropTargetKind_ == DropKind::music      ? Mark::ring
+                          : dropTargetKind_ == DropKind::playlist ? Mark::line
+                                                                  : Mark::insertion;
+        SidebarDropMarkPainter::paint(painter, context, layout, rect, mark);
     }
 }
 
@@ -884,9 +888,10 @@ bool SidebarListView::dropOn(int index, const QMimeData* data) {
     SidebarModels& models = parts_.models;
     QMetaObject::invokeMethod(
         this,
-        [loaded, receive, log = ontoPlaylist ? parts_.playlistLog : parts_.dragLog, ontoPlaylist, &models] {
+        [loaded, receive, log = ontoPlaylist ? parts_.playlistLog : parts_.dragLog, ontoPlaylist, &models,
+         trust = drops.artworkTrust()] {
             MusicDrop::deliver(loaded, receive, [&models](const QString& message) { models.showError(message); }, log,
-                               ontoPlaylist ? MusicDrop::playlistRowEvents : MusicDropEvents{});
+                               ontoPlaylist ? MusicDrop::playlistRowEvents : MusicDropEvents{}, trust);
         },
         Qt::QueuedConnection);
     return true;

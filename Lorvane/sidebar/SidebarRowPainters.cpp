@@ -260,16 +260,22 @@ void SidebarFooterPainter::paint(QPainter& painter, const SidebarPaintContext& c
 }
 
 void SidebarDropMarkPainter::paint(QPainter& painter, const SidebarPaintContext& context,
-                                   const SidebarRowLayout& layout, const QRectF& rect, bool music) {
+                                   const SidebarRowLayout& layout, const QRectF& rect, Mark mark) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    if (music) {
-        painter.setPen(QPen(context.accent.color(), 2));
+    const QColor accent = context.accent.color();
+    if (mark == Mark::ring) {
+        painter.setPen(QPen(accent, 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(layout.surface.adjusted(1, 1, -1, -1), 8, 8);
     } else {
-        painter.fillRect(QRectF(rect.left(), rect.top(), rect.width() - SidebarRowLayout::trailingMargin, 2),
-                         context.accent.color());
+        painter.fillRect(QRectF(rect.left(), rect.top(), rect.width() - SidebarRowLayout::trailingMargin, 2), accent);
+        if (mark == Mark::insertion) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(accent);
+            // Centred on the bar, with its leading edge on the bar's.
+            painter.drawEllipse(QRectF(rect.left(), rect.top() - 2, 6, 6));
+        }
     }
     painter.restore();
 }

@@ -93,11 +93,13 @@ struct SidebarFooterPainter {
                       const ContinuationFooterState& footer, bool hasToggle, bool toggleHovered);
 };
 
-// Where a drop would land: a ring around a row that takes music, a line above one a playlist moves
+// Where a drop would land: a ring around a playlist that takes music, a line above the row a
+// playlist moves before, and a line with a dot at its leading end above the row queued music goes
 // before.
 struct SidebarDropMarkPainter {
+    enum class Mark { ring, line, insertion };
     static void paint(QPainter& painter, const SidebarPaintContext& context, const SidebarRowLayout& layout,
-                      const QRectF& rect, bool music);
+                      const QRectF& rect, Mark mark);
 };
 
 }  // namespace lorvane

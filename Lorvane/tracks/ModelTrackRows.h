@@ -43,6 +43,8 @@ public:
         TrackAttributionStore* attribution = nullptr;
         MusicCatalogService* catalog = nullptr;
         bool sampleMode = false;
+        ArtworkTrust artworkTrust{};
+        Log dragLog{"DragDrop", nullptr};
     };
 
     explicit ModelTrackRows(Parts parts, QObject* parent = nullptr);
@@ -61,6 +63,9 @@ public:
                const std::vector<TrackSelectionID>& order) override;
     MusicDrag dragPayload(const Track& track, const std::optional<UUID>& occurrence,
                           const std::vector<TrackSelectionID>& order) override;
+
+    ArtworkTrust artworkTrust() const override { return parts_.artworkTrust; }
+    Log dragLog() const override { return parts_.dragLog; }
 
     void play(const Track& track, const std::optional<UUID>& occurrence) override;
     void toggleLike(const Track& track) override { parts_.taste.toggleLike(track); }

@@ -68,8 +68,8 @@ MusicDrag decodePayload(const Json& payload) {
 
 QString MusicDragEnvelope::mimeType() { return QStringLiteral("application/x-org.lorvane.lorvane.track-entry"); }
 
-QByteArray MusicDragEnvelope::encode(const MusicDrag& drag) {
-    validate(drag);
+QByteArray MusicDragEnvelope::encode(const MusicDrag& drag, const ArtworkTrust& trust) {
+    validate(drag, trust);
     std::string text;
     {
         json::TextWriter out(text);
@@ -129,7 +129,7 @@ QByteArray MusicDragEnvelope::encode(const MusicDrag& drag) {
     return QByteArray::fromStdString(text);
 }
 
-MusicDrag MusicDragEnvelope::decode(const QByteArray& data) {
+MusicDrag MusicDragEnvelope::decode(const QByteArray& data, const ArtworkTrust& trust) {
     // The limit bounds the work before the parser sees a byte.
     if (static_cast<std::size_t>(data.size()) > maximumBytes) refuse();
     const Json document = json::parse(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
@@ -138,16 +138,16 @@ MusicDrag MusicDragEnvelope::decode(const QByteArray& data) {
     const Json& payload = json::requiredValue(document, "payload");
     MusicDrag drag = json::decodeMemberWith("payload", [&] { return decodePayload(payload); });
     if (documentVersion != version) refuse();
-    validate(drag);
+    validate(drag, trust);
     return drag;
 }
 
-void MusicDragEnvelope::validate(const MusicDrag& drag) {
+void MusicDragEnvelope::validate(const MusicDrag& drag, const ArtworkTrust& trust) {
     std::visit(Overloaded{
-                   [](const MusicDrag::OneTrack& one) { validateTrack(one.track); },
-                   [](const MusicDrag::Tracks& many) {
+                   [&](const MusicDrag::OneTrack& one) { validateTrack(one.track, trust); },
+                   [&](const MusicDrag::Tracks& many) {
                        if (many.tracks.empty() || many.tracks.size() > maximumItems) refuse();
-                       for (const Track& track : many.tracks) validateTrack(track);
+                       for (const Track& track : many.tracks) validateTrack(track, trust);
                    },
                    [](const MusicDrag::QueueEntryRef&) {},
                    [](const MusicDrag::PlaylistEntry&) {},
@@ -162,7 +162,7 @@ void MusicDragEnvelope::validate(const MusicDrag& drag) {
                drag.payload);
 }
 
-void MusicDragEnvelope::validateTrack(const Track& track) {
+void MusicDragEnvelope::validateTrack(const Track& track, const ArtworkTrust& trust) {
     if (track.id.kind != ResourceKind::song) refuse();
     if (!isValidText(track.id.rawValue, 512, true)) refuse();
     if (!isValidText(track.title, 1024, true)) refuse();
@@ -177,7 +177,7 @@ void MusicDragEnvelope::validateTrack(const Track& track) {
         if (url->user() || url->password()) refuse();
         const std::string scheme = asciiLowercased(url->scheme());
         const bool native = scheme == "musickit" && track.id.origin == ResourceOrigin::library;
-        if (!native && !ArtworkTrust{}.isTrusted(*url)) refuse();
+        if (!native && !trust.isTrusted(*url)) refuse();
     }
 }
 

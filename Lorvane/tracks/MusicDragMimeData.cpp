@@ -5,7 +5,8 @@
 
 namespace lorvane {
 
-MusicDragMimeData::MusicDragMimeData(MusicDrag drag, Log log) : drag_(std::move(drag)), log_(std::move(log)) {}
+MusicDragMimeData::MusicDragMimeData(MusicDrag drag, Log log, ArtworkTrust trust)
+    : drag_(std::move(drag)), log_(std::move(log)), trust_(std::move(trust)) {}
 
 QStringList MusicDragMimeData::formats() const { return {MusicDragEnvelope::mimeType()}; }
 
@@ -14,7 +15,7 @@ bool MusicDragMimeData::hasFormat(const QString& mimeType) const { return mimeTy
 QVariant MusicDragMimeData::retrieveData(const QString& mimeType, QMetaType) const {
     if (mimeType != MusicDragEnvelope::mimeType()) return {};
     try {
-        return MusicDragEnvelope::encode(drag_);
+        return MusicDragEnvelope::encode(drag_, trust_);
     } catch (const std::exception&) {
         log_.notice("drag.provider.export.failure");
         return {};

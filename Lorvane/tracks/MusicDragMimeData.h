@@ -4,6 +4,7 @@
 
 #include <QMimeData>
 
+#include "LorvaneCore/artwork/ArtworkTrust.h"
 #include "LorvaneCore/foundation/Log.h"
 #include "LorvaneCore/navigation/MusicDrag.h"
 
@@ -13,7 +14,8 @@ class MusicDragMimeData final : public QMimeData {
     Q_OBJECT
 
 public:
-    MusicDragMimeData(MusicDrag drag, Log log);
+    // `trust`: the artwork host the program trusts, which the songs' covers are checked against.
+    MusicDragMimeData(MusicDrag drag, Log log, ArtworkTrust trust = {});
 
     QStringList formats() const override;
     bool hasFormat(const QString& mimeType) const override;
@@ -25,6 +27,7 @@ protected:
 private:
     MusicDrag drag_;
     Log log_;
+    ArtworkTrust trust_;
 };
 
 }  // namespace lorvane

@@ -26,9 +26,10 @@ const QueueEntry* findEntry(const std::vector<QueueEntry>& entries, const UUID& 
 }  // namespace
 
 std::optional<std::vector<Track>> MusicDrop::resolvedTracks(const MusicDrag& drag, const QueueState& queue,
-                                                            const std::vector<LocalPlaylist>& playlists) {
+                                                            const std::vector<LocalPlaylist>& playlists,
+                                                            const ArtworkTrust& trust) {
     try {
-        MusicDragEnvelope::validate(drag);
+        MusicDragEnvelope::validate(drag, trust);
     } catch (const MusicDragTransferError&) {
         return std::nullopt;
     }
@@ -73,7 +74,7 @@ bool MusicDrop::applyToQueue(const MusicDrag& drag, const std::optional<UUID>& b
         models.moveQueueEntry(ref->entryID, before);
         return true;
     }
-    auto tracks = resolvedTracks(drag, models.queue(), models.playlists());
+    auto tracks = resolvedTracks(drag, models.queue(), models.playlists(), models.artworkTrust());
     if (!tracks) return false;
     models.addToQueue(std::move(*tracks), before);
     return true;
@@ -94,7 +95,7 @@ bool MusicDrop::applyToPlaylist(const MusicDrag& drag, const UUID& playlistID, c
         models.moveEntry(ref->entryID, playlistID, before);
         return true;
     }
-    const auto tracks = resolvedTracks(drag, models.queue(), models.playlists());
+    const auto tracks = resolvedTracks(drag, models.queue(), models.playlists(), models.artworkTrust());
     if (!tracks) return false;
     return models.insertTracks(*tracks, playlistID, before);
 }
@@ -108,12 +109,13 @@ bool MusicDrop::negotiate(const QStringList& formats, int itemCount, const Log& 
 }
 
 void MusicDrop::deliver(const std::optional<QByteArray>& data, const std::function<bool(const MusicDrag&)>& receive,
-                        const std::function<void(const QString&)>& fail, const Log& log, const MusicDropEvents& events) {
+                        const std::function<void(const QString&)>& fail, const Log& log, const MusicDropEvents& events,
+                        const ArtworkTrust& trust) {
     log.notice(events.dataReceived);
     std::optional<MusicDrag> drag;
     if (data) {
         try {
-            drag = MusicDragEnvelope::decode(*data);
+            drag = MusicDragEnvelope::decode(*data, trust);
         } catch (const std::exception&) {
             // Any refusal or JSON error: the data is not a drop we can read.
         }

@@ -29,7 +29,8 @@ struct MusicDrop {
     // The songs a drop would add; none for an invalid payload or an entry that has gone. A list
     // of playlist entries resolves only while every one of them still exists.
     static std::optional<std::vector<Track>> resolvedTracks(const MusicDrag& drag, const QueueState& queue,
-                                                            const std::vector<LocalPlaylist>& playlists);
+                                                            const std::vector<LocalPlaylist>& playlists,
+                                                            const ArtworkTrust& trust = {});
 
     // A queue entry moves (only an upcoming one); anything else adds its songs before `before`.
     static bool applyToQueue(const MusicDrag& drag, const std::optional<UUID>& before, MusicDropModels& models);
@@ -52,9 +53,10 @@ struct MusicDrop {
 
     // A drop's data (none when loading failed) through decoding, the receiver and the logs: data
     // received, main entered, then applied, or a failure with the failure message to `fail`.
+    // The songs' covers are checked against `trust`, the program's artwork host.
     static void deliver(const std::optional<QByteArray>& data, const std::function<bool(const MusicDrag&)>& receive,
                         const std::function<void(const QString&)>& fail, const Log& log,
-                        const MusicDropEvents& events = MusicDropEvents{});
+                        const MusicDropEvents& events = MusicDropEvents{}, const ArtworkTrust& trust = {});
 };
 
 }  // namespace lorvane

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "LorvaneCore/artwork/ArtworkTrust.h"
+#include "LorvaneCore/foundation/Log.h"
 #include "LorvaneCore/foundation/UUID.h"
 #include "LorvaneCore/model/LocalPlaylist.h"
 #include "LorvaneCore/model/QueueState.h"
@@ -16,6 +18,11 @@ namespace lorvane {
 class MusicDropModels {
 public:
     virtual ~MusicDropModels() = default;
+
+    // How dropped data is read: the artwork host the program trusts for the songs' covers (the
+    // demo's own in the demo), and the "DragDrop" log.
+    virtual ArtworkTrust artworkTrust() const { return {}; }
+    virtual Log dragLog() const { return Log("DragDrop", nullptr); }
 
     virtual const QueueState& queue() const = 0;
     // Schedules the move on Playback's command chain (Playback.schedule with Playback.moveEntry).

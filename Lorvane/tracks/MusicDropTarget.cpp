@@ -6,6 +6,8 @@
 #include <QMimeData>
 #include <QPainter>
 
+#include <algorithm>
+
 #include "Lorvane/tracks/MusicDragEnvelope.h"
 #include "Lorvane/tracks/MusicDrop.h"
 #include "Lorvane/views/SessionTheme.h"
@@ -54,9 +56,21 @@ MusicDropTarget::MusicDropTarget(QWidget& target, Feedback feedback, Parts parts
 void MusicDropTarget::setTargeted(bool targeted) {
     if (targeted_ == targeted) return;
     targeted_ = targeted;
-    highlight_->setGeometry(target_.rect());
     highlight_->setVisible(targeted);
     highlight_->raise();
+}
+
+void MusicDropTarget::placeHighlight(QPoint position) {
+    if (feedback_ == Feedback::addition) {
+        highlight_->setGeometry(target_.rect());
+        return;
+    }
+    QRect zone = parts_.zoneAt ? parts_.zoneAt(position) : QRect();
+    if (zone.isNull()) zone = target_.rect();
+    // The bar lies on the zone's top edge with the dot centred on it; at the target's own edges
+    // it moves inside, so the dot is never cut.
+    const int top = std::clamp(zone.top() - 2, 0, std::max(0, target_.height() - 6));
+    highlight_->setGeometry(zone.left(), top, zone.width(), 6);
 }
 
 bool MusicDropTarget::drop(const QMimeData* data) {
@@ -66,7 +80,10 @@ bool MusicDropTarget::drop(const QMimeData* data) {
     std::optional<QByteArray> loaded;
     if (!bytes.isEmpty()) loaded = bytes;
     QMetaObject::invokeMethod(
-        this, [parts = parts_, loaded] { MusicDrop::deliver(loaded, parts.receive, parts.showError, parts.log); },
+        this,
+        [parts = parts_, loaded] {
+            MusicDrop::deliver(loaded, parts.receive, parts.showError, parts.log, MusicDropEvents{}, parts.artworkTrust);
+        },
         Qt::QueuedConnection);
     return true;
 }
@@ -78,6 +95,7 @@ bool MusicDropTarget::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::DragMove: {
             auto* drag = static_cast<QDragMoveEvent*>(event);
             const bool offered = drag->mimeData() && drag->mimeData()->hasFormat(MusicDragEnvelope::mimeType());
+            if (offered) placeHighlight(drag->position().toPoint());
             setTargeted(offered);
             if (offered) {
                 drag->acceptProposedAction();
@@ -97,7 +115,9 @@ bool MusicDropTarget::eventFilter(QObject* watched, QEvent* event) {
             }
             return true;
         }
-        case QEvent::Resize: highlight_->setGeometry(target_.rect()); return false;
+        case QEvent::Resize:
+            if (feedback_ == Feedback::addition) highlight_->setGeometry(target_.rect());
+            return false;
         default: return false;
     }
 }

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "LorvaneCore/artwork/ArtworkTrust.h"
 #include "LorvaneCore/foundation/Log.h"
 #include "LorvaneCore/navigation/MusicDrag.h"
 
@@ -26,6 +27,11 @@ public:
         // AppModel.setErrorMessage: the window shows it as an alert.
         std::function<void(const QString&)> showError{};
         Log log{"DragDrop", nullptr};
+        // The artwork host the program trusts, which dropped songs' covers are checked against.
+        ArtworkTrust artworkTrust{};
+        // The row a drag at this point would go before, whose top edge an insertion marks (a
+        // rectangle of no height: the edge alone); none, or a null rectangle: the target's top.
+        std::function<QRect(QPoint)> zoneAt{};
     };
 
     // Installs itself on `target` and lives as its child.
@@ -36,12 +42,15 @@ public:
     // applied on the next turn of the event loop.
     bool drop(const QMimeData* data);
     Feedback feedback() const { return feedback_; }
+    // The outline or the insertion mark, shown while a drag of music hovers.
+    const QWidget& highlight() const { return *highlight_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setTargeted(bool targeted);
+    void placeHighlight(QPoint position);
 
     QWidget& target_;
     Feedback feedback_;

@@ -64,7 +64,6 @@ TrackListView::TrackListView(Parts parts, Options options, QWidget* parent)
       models_(parts.models),
       marqueeTarget_(parts.marquee),
       artwork_(parts.artwork),
-      dragLog_(std::move(parts.dragLog)),
       rowActions_(std::move(parts.rowActions)),
       options_(options),
       model_([this] { return source_.shape(); },
@@ -515,7 +514,7 @@ void TrackListView::contextMenuEvent(QContextMenuEvent* event) {
 void TrackListView::startDrag(int row) {
     const Track track = source_.track(row);
     MusicDrag payload = models_.dragPayload(track, source_.occurrence(row), models_.rowOrder());
-    auto* data = new MusicDragMimeData(std::move(payload), dragLog_);
+    auto* data = new MusicDragMimeData(std::move(payload), models_.dragLog(), models_.artworkTrust());
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     drag->setPixmap(QPixmap::fromImage(dragImage(QString::fromStdString(track.title), devicePixelRatioF())));

@@ -27,7 +27,6 @@
 #include "Lorvane/tracks/TrackRowPainter.h"
 #include "Lorvane/tracks/TrackRowState.h"
 #include "Lorvane/views/RevisionListModel.h"
-#include "LorvaneCore/foundation/Log.h"
 
 namespace lorvane {
 
@@ -41,8 +40,6 @@ public:
         // The page's selection for the rubber band; none: the list has no band.
         MarqueeSelectionTarget* marquee = nullptr;
         ArtworkLoader* artwork = nullptr;
-        // The "DragDrop" category.
-        Log dragLog{"DragDrop", nullptr};
         // Items a list of entries adds to a row's menu (a playlist's moves and removal).
         std::function<void(QMenu& menu, int row)> rowActions{};
     };
@@ -133,7 +130,6 @@ private:
     TrackRowModels& models_;
     MarqueeSelectionTarget* marqueeTarget_;
     ArtworkLoader* artwork_;
-    Log dragLog_;
     std::function<void(QMenu&, int)> rowActions_;
     Options options_;
     RevisionListModel model_;

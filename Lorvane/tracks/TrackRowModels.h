@@ -9,7 +9,9 @@
 #include <optional>
 #include <vector>
 
+#include "LorvaneCore/artwork/ArtworkTrust.h"
 #include "LorvaneCore/foundation/Date.h"
+#include "LorvaneCore/foundation/Log.h"
 #include "LorvaneCore/foundation/UUID.h"
 #include "LorvaneCore/model/LocalPlaylist.h"
 #include "LorvaneCore/model/Track.h"
@@ -43,6 +45,10 @@ public:
                        const std::vector<TrackSelectionID>& order) = 0;
     virtual MusicDrag dragPayload(const Track& track, const std::optional<UUID>& occurrence,
                                   const std::vector<TrackSelectionID>& order) = 0;
+    // How a row's drag writes its songs: the artwork host the program trusts for their covers,
+    // and the "DragDrop" log.
+    virtual ArtworkTrust artworkTrust() const { return {}; }
+    virtual Log dragLog() const { return Log("DragDrop", nullptr); }
 
     // The row's play action: the page from this song, or an explanation when playing is not
     // possible.

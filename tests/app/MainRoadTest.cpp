@@ -671,6 +671,36 @@ protected:
         pass(1s);
     }
 
+    // A song of the library, whose cover is on the program's artwork host, dragged from the songs
+    // page onto a sidebar playlist and added at its end: the drag's own data, as the view hands it
+    // to the desktop, reaches the drop.
+    void dropSongs() {
+        clickButton("Songs");
+        waitFor([&] { return pageSongs() != nullptr; }, "the songs page never listed its songs");
+        TrackListView* songs = pageSongs();
+        const std::vector<std::string> listed = titles(*songs);
+        ASSERT_GE(listed.size(), 3u);
+
+        sidebarTab("Your playlists");
+        const int later = sidebarRow(SidebarItem::Kind::localPlaylist, "Later");
+        ASSERT_GE(later, 0);
+        pressAndMove(songs, songs->layoutOf(0).title.center());
+        dropOn(sidebar().viewport(), sidebar().itemRect(later).center(), dragData(songs));
+        release(songs, songs->layoutOf(0).title.center());
+        pass(0ms);
+        EXPECT_FALSE(model().state().errorMessage()) << *model().state().errorMessage();
+        const auto& playlists = model().userData().snapshot().playlists;
+        const auto found = std::find_if(playlists.begin(), playlists.end(), [](const LocalPlaylist& playlist) {
+            return playlist.name == "Later";
+        });
+        ASSERT_NE(found, playlists.end());
+        ASSERT_EQ(found->entries.size(), 1u) << "the song dropped on the playlist's row";
+        EXPECT_EQ(found->entries[0].track.title, listed[0]);
+
+        clickButton("Home");
+        pass(1s);
+    }
+
     // Ctrl+Q ends the main loop as the running program's does, and the termination steps run.
     void quitWithCtrlQ() {
         bool quitting = false;
@@ -893,6 +923,10 @@ TEST_F(MainRoadTest, OnTheDemo) {
     {
         SCOPED_TRACE("a playlist made, ordered, renamed and moved");
         makeAPlaylist();
+    }
+    {
+        SCOPED_TRACE("a song dropped on a sidebar playlist");
+        dropSongs();
     }
     {
         SCOPED_TRACE("a quit and a new start");

@@ -21,6 +21,7 @@
 #include "Lorvane/screens/BrowseContent.h"
 #include "Lorvane/screens/LocalPlaylistContent.h"
 #include "Lorvane/tracks/MusicDragMimeData.h"
+#include "Lorvane/tracks/MusicDropTarget.h"
 #include "Lorvane/tracks/TrackListView.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionField.h"
@@ -181,6 +182,25 @@ TEST_F(LocalPlaylistPageTest, ADropOnARowGoesBeforeItsEntryAndOnAddToPlaylistToT
         QApplication::sendEvent(target, &event);
         settle();
     };
+    // While songs hover a row, the insertion mark lies along that row's top edge (its bar two
+    // points under the mark's top, where the dot's upper half is), wherever the row is.
+    const auto* target = list->findChild<MusicDropTarget*>();
+    ASSERT_NE(target, nullptr);
+    MusicDragMimeData hovering(MusicDrag::track(test::song("z", "Song Z")), Log{"DragDrop", nullptr});
+    for (const int row : {2, 1}) {
+        const QPoint at = list->rowRect(row).center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &hovering, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &hovering, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list, &move);
+        EXPECT_FALSE(target->highlight().isHidden()) << row;
+        EXPECT_EQ(target->highlight().geometry().top() + 2, list->rowRect(row).top()) << row;
+        EXPECT_EQ(target->highlight().geometry().width(), list->rowRect(row).width()) << row;
+    }
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(list, &leave);
+    EXPECT_TRUE(target->highlight().isHidden());
+
     // The last entry dropped on the first row moves before it.
     const UUID last = page().playlist().entries[2].id;
     dropAt(list, list->rowRect(0).center(), MusicDrag::playlistEntries({last}, id));
