@@ -3,14 +3,19 @@
 
 # lorvane_precompiled(target KIND): the precompiled headers, parsed once and shared. KIND QT and
 # QT_TESTS reuse one header each, built by a target that sees every Qt module the project uses, so
-# a debug build holds two of them instead of one per target (each is some 180 MB). Qt's headers
+# a debug build holds a few of them instead of one per target (each is some 180 MB). Qt's headers
 # test no module macro outside QtTest, and every Qt test executable but asyncqt's links every
-# module, so one header serves each kind. KIND OWN: a header of the target's own.
+# module, so one header serves each kind. KIND QT_CORE: the header of the libraries below the
+# interface (Qt's core, network and bus modules): GCC refuses a header built with a module macro
+# the file using it lacks, and those libraries lack QT_GUI_LIB. KIND OWN: a header of the target's
+# own.
 # CMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without them, which shows a file that forgot an include.
 # They still pay in unity batches: a batch of sixteen test files takes 36 s with one, 44 s without.
 function(lorvane_precompiled target kind)
   if(kind STREQUAL "QT")
     target_precompile_headers(${target} REUSE_FROM LorvanePrecompiledQt)
+  elseif(kind STREQUAL "QT_CORE")
+    target_precompile_headers(${target} REUSE_FROM LorvanePrecompiledQtCore)
   elseif(kind STREQUAL "QT_TESTS")
     target_precompile_headers(${target} REUSE_FROM LorvanePrecompiledQtTests)
   elseif(kind STREQUAL "OWN_TESTS")
@@ -22,12 +27,17 @@ function(lorvane_precompiled target kind)
   target_compile_options(${target} PRIVATE -Wno-error=invalid-pch)
 endfunction()
 
-# The holder of the shared precompiled header of the libraries and benches.
+# The holders of the shared precompiled headers of the libraries and benches: one with every Qt
+# module, one with the core module alone (its macro is the one every Qt library defines; the
+# network and bus modules' macros are tested by no header, so a file may define them as well).
 function(lorvane_precompiled_holder)
   add_library(LorvanePrecompiledQt OBJECT "${PROJECT_SOURCE_DIR}/cmake/pch/Empty.cpp")
   target_link_libraries(LorvanePrecompiledQt PRIVATE
     Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::DBus Qt6::Svg)
   target_precompile_headers(LorvanePrecompiledQt PRIVATE "${PROJECT_SOURCE_DIR}/cmake/pch/Common.h")
+  add_library(LorvanePrecompiledQtCore OBJECT "${PROJECT_SOURCE_DIR}/cmake/pch/Empty.cpp")
+  target_link_libraries(LorvanePrecompiledQtCore PRIVATE Qt6::Core)
+  target_precompile_headers(LorvanePrecompiledQtCore PRIVATE "${PROJECT_SOURCE_DIR}/cmake/pch/Common.h")
 endfunction()
 
 # The holder of the test executables' shared header. Called from the tests' folder: QtTest defines
@@ -77,11 +87,13 @@ function(lorvane_warnings target)
   endif()
 endfunction()
 
-# lorvane_library(NAME [QT] [FOLDER dir] [PUBLIC_DEPS ...] [PRIVATE_DEPS ...] [EXCLUDE regex ...])
+# lorvane_library(NAME [QT | QT_CORE] [FOLDER dir] [PUBLIC_DEPS ...] [PRIVATE_DEPS ...]
+#                 [EXCLUDE regex ...])
 # Sources are every .h and .cpp under the folder (headers too, so Qt's moc sees them); the
-# folder is the current source folder unless FOLDER names another.
+# folder is the current source folder unless FOLDER names another. QT: a library that sees Qt's
+# interface modules; QT_CORE: one that sees only its core, network and bus modules.
 function(lorvane_library name)
-  cmake_parse_arguments(ARG "QT" "FOLDER" "PUBLIC_DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "QT;QT_CORE" "FOLDER" "PUBLIC_DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
   if(NOT ARG_FOLDER)
     set(ARG_FOLDER "${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
@@ -95,10 +107,12 @@ function(lorvane_library name)
   lorvane_warnings(${name})
   if(ARG_QT)
     lorvane_precompiled(${name} QT)
+  elseif(ARG_QT_CORE)
+    lorvane_precompiled(${name} QT_CORE)
   else()
     lorvane_precompiled(${name} OWN)
   endif()
-  if(ARG_QT)
+  if(ARG_QT OR ARG_QT_CORE)
     set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
   endif()
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
