@@ -118,8 +118,28 @@ function(lorvane_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# lorvane_test_area(area [QT] LIBS ...): one executable from every .cpp in tests/<area>/,
-# discovered into CTest when the tests run (so sanitizer builds do not run them at build time).
+# lorvane_test_suites(exe area): one CTest test per suite of the executable, <area>.<suite>,
+# listed when the tests run (so sanitizer builds do not run them at build time). A suite's tests
+# share a process: a test process of a sanitizer build spends most of its second starting (loading
+# Qt and its fonts, and the memory every fresh page of this costs), several times what the average
+# test then takes. A suite whose tests fail together runs again one test per process
+# (cmake/run-suite.sh), so a test still passes exactly when it passes in a process of its own.
+function(lorvane_test_suites exe area)
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites_include.cmake")
+  file(GENERATE OUTPUT "${include_file}" CONTENT
+"set(LORVANE_SUITES_CMAKE [==[${CMAKE_COMMAND}]==])
+set(LORVANE_SUITES_RUNNER [==[${PROJECT_SOURCE_DIR}/cmake/run-suite.sh]==])
+set(LORVANE_SUITES_EXECUTABLE [==[$<TARGET_FILE:${exe}>]==])
+set(LORVANE_SUITES_AREA [==[${area}]==])
+set(LORVANE_SUITES_FILE [==[${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake]==])
+set(LORVANE_SUITES_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/TestSuites.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
+endfunction()
+
+# lorvane_test_area(area [QT] LIBS ...): one executable from every .cpp in tests/<area>/, its
+# suites declared into CTest by lorvane_test_suites.
 function(lorvane_test_area area)
   cmake_parse_arguments(ARG "QT" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${area}/*.cpp"
@@ -149,12 +169,7 @@ function(lorvane_test_area area)
   # and is a quarter smaller.
   target_link_options(${exe} PRIVATE -no-pie)
   lorvane_fast_link(${exe})
-  # Listing a large sanitizer-built test executable can take more than the default five seconds
-  # while the other test executables run beside it.
-  gtest_discover_tests(${exe}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${area} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  lorvane_test_suites(${exe} ${area})
 endfunction()
 
 # lorvane_area(area [DEPS area ...] [LIBS target ...] [FOLDER dir]): the target Lorvane<Area> (LorvaneAccess
