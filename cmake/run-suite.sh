@@ -7,7 +7,9 @@
 executable=$1
 suite=$2
 
-"$executable" --gtest_filter="$suite.*" && exit 0
+# A test that waits on something an earlier test left behind could wait for ever: past fifteen
+# minutes (more than any suite takes) the shared process is ended and the tests run alone.
+timeout --kill-after=10 900 "$executable" --gtest_filter="$suite.*" && exit 0
 
 echo "The suite $suite failed in one process; each of its tests now runs in a process of its own."
 tests=$("$executable" --gtest_list_tests --gtest_filter="$suite.*" | sed -n 's/^  \([^ ]*\).*/\1/p')
