@@ -3,14 +3,19 @@
 
 # lorvane_precompiled(target KIND): the precompiled headers, parsed once and shared. KIND QT and
 # QT_TESTS reuse one header each, built by a target that sees every Qt module the project uses, so
-# a debug build holds two of them instead of one per target (each is some 180 MB). Qt's headers
+# a debug build holds a few of them instead of one per target (each is some 180 MB). Qt's headers
 # test no module macro outside QtTest, and every Qt test executable but asyncqt's links every
-# module, so one header serves each kind. KIND OWN: a header of the target's own.
+# module, so one header serves each kind. KIND QT_CORE: the header of the libraries below the
+# interface (Qt's core, network and bus modules): GCC refuses a header built with a module macro
+# the file using it lacks, and those libraries lack QT_GUI_LIB. KIND OWN: a header of the target's
+# own.
 # CMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without them, which shows a file that forgot an include.
 # They still pay in unity batches: a batch of sixteen test files takes 36 s with one, 44 s without.
 function(lorvane_precompiled target kind)
   if(kind STREQUAL "QT")
     target_precompile_headers(${target} REUSE_FROM LorvanePrecompiledQt)
+  elseif(kind STREQUAL "QT_CORE")
+    target_precompile_headers(${target} REUSE_FROM LorvanePrecompiledQtCore)
   elseif(kind STREQUAL "QT_TESTS")
     target_precompile_headers(${target} REUSE_FROM LorvanePrecompiledQtTests)
   elseif(kind STREQUAL "OWN_TESTS")
@@ -22,12 +27,17 @@ function(lorvane_precompiled target kind)
   target_compile_options(${target} PRIVATE -Wno-error=invalid-pch)
 endfunction()
 
-# The holder of the shared precompiled header of the libraries and benches.
+# The holders of the shared precompiled headers of the libraries and benches: one with every Qt
+# module, one with the core module alone (its macro is the one every Qt library defines; the
+# network and bus modules' macros are tested by no header, so a file may define them as well).
 function(lorvane_precompiled_holder)
   add_library(LorvanePrecompiledQt OBJECT "${PROJECT_SOURCE_DIR}/cmake/pch/Empty.cpp")
   target_link_libraries(LorvanePrecompiledQt PRIVATE
     Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::DBus Qt6::Svg)
   target_precompile_headers(LorvanePrecompiledQt PRIVATE "${PROJECT_SOURCE_DIR}/cmake/pch/Common.h")
+  add_library(LorvanePrecompiledQtCore OBJECT "${PROJECT_SOURCE_DIR}/cmake/pch/Empty.cpp")
+  target_link_libraries(LorvanePrecompiledQtCore PRIVATE Qt6::Core)
+  target_precompile_headers(LorvanePrecompiledQtCore PRIVATE "${PROJECT_SOURCE_DIR}/cmake/pch/Common.h")
 endfunction()
 
 # The holder of the test executables' shared header. Called from the tests' folder: QtTest defines
@@ -77,11 +87,13 @@ function(lorvane_warnings target)
   endif()
 endfunction()
 
-# lorvane_library(NAME [QT] [FOLDER dir] [PUBLIC_DEPS ...] [PRIVATE_DEPS ...] [EXCLUDE regex ...])
+# lorvane_library(NAME [QT | QT_CORE] [FOLDER dir] [PUBLIC_DEPS ...] [PRIVATE_DEPS ...]
+#                 [EXCLUDE regex ...])
 # Sources are every .h and .cpp under the folder (headers too, so Qt's moc sees them); the
-# folder is the current source folder unless FOLDER names another.
+# folder is the current source folder unless FOLDER names another. QT: a library that sees Qt's
+# interface modules; QT_CORE: one that sees only its core, network and bus modules.
 function(lorvane_library name)
-  cmake_parse_arguments(ARG "QT" "FOLDER" "PUBLIC_DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "QT;QT_CORE" "FOLDER" "PUBLIC_DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
   if(NOT ARG_FOLDER)
     set(ARG_FOLDER "${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
@@ -95,17 +107,39 @@ function(lorvane_library name)
   lorvane_warnings(${name})
   if(ARG_QT)
     lorvane_precompiled(${name} QT)
+  elseif(ARG_QT_CORE)
+    lorvane_precompiled(${name} QT_CORE)
   else()
     lorvane_precompiled(${name} OWN)
   endif()
-  if(ARG_QT)
+  if(ARG_QT OR ARG_QT_CORE)
     set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
   endif()
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# lorvane_test_area(area [QT] LIBS ...): one executable from every .cpp in tests/<area>/,
-# discovered into CTest when the tests run (so sanitizer builds do not run them at build time).
+# lorvane_test_suites(exe area): one CTest test per suite of the executable, <area>.<suite>,
+# listed when the tests run (so sanitizer builds do not run them at build time). A suite's tests
+# share a process: a test process of a sanitizer build spends most of its second starting (loading
+# Qt and its fonts, and the memory every fresh page of this costs), several times what the average
+# test then takes. A suite whose tests fail together runs again one test per process
+# (cmake/run-suite.sh), so a test still passes exactly when it passes in a process of its own.
+function(lorvane_test_suites exe area)
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites_include.cmake")
+  file(GENERATE OUTPUT "${include_file}" CONTENT
+"set(LORVANE_SUITES_CMAKE [==[${CMAKE_COMMAND}]==])
+set(LORVANE_SUITES_RUNNER [==[${PROJECT_SOURCE_DIR}/cmake/run-suite.sh]==])
+set(LORVANE_SUITES_EXECUTABLE [==[$<TARGET_FILE:${exe}>]==])
+set(LORVANE_SUITES_AREA [==[${area}]==])
+set(LORVANE_SUITES_FILE [==[${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake]==])
+set(LORVANE_SUITES_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/TestSuites.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
+endfunction()
+
+# lorvane_test_area(area [QT] LIBS ...): one executable from every .cpp in tests/<area>/, its
+# suites declared into CTest by lorvane_test_suites.
 function(lorvane_test_area area)
   cmake_parse_arguments(ARG "QT" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${area}/*.cpp"
@@ -135,12 +169,7 @@ function(lorvane_test_area area)
   # and is a quarter smaller.
   target_link_options(${exe} PRIVATE -no-pie)
   lorvane_fast_link(${exe})
-  # Listing a large sanitizer-built test executable can take more than the default five seconds
-  # while the other test executables run beside it.
-  gtest_discover_tests(${exe}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${area} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  lorvane_test_suites(${exe} ${area})
 endfunction()
 
 # lorvane_area(area [DEPS area ...] [LIBS target ...] [FOLDER dir]): the target Lorvane<Area> (LorvaneAccess
