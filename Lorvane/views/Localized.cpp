@@ -13,4 +13,9 @@ QString format(const QString& pattern, const QStringList& arguments) {
     return tamsel::format(pattern, arguments);
 }
 
+QString labelNaming(const char* pattern, const QString& name, const QString& unnamed) {
+    const QString shown = name.trimmed();
+    return shown.isEmpty() ? unnamed : format(tr(pattern), {shown});
+}
+
 }  // namespace lorvane

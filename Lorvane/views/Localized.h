@@ -9,5 +9,8 @@ namespace lorvane {
 
 QString tr(const char* english);
 QString format(const QString& pattern, const QStringList& arguments);
+// A label naming an item ("Like %@"); for an item without a name, `unnamed` ("Like"), so no
+// dangling space reaches a screen reader.
+QString labelNaming(const char* pattern, const QString& name, const QString& unnamed);
 
 }  // namespace lorvane
