@@ -84,7 +84,7 @@ bool resetsAt(int index) { return index % 7 == 0; }
         UserCloudSyncState state = UserCloudSyncState::notConfigured;
         auto gateway = std::make_shared<AppleUserCloudGateway>(folders.cloud(), folders.temporary());
         auto coordinator = std::make_shared<UserCloudCoordinator>(
-            storeWriter, gateway, [](std::shared_ptr<const UserSnapshot>) {}, [&state](UserCloudSyncState next) { state = next; }, executor,
+            storeWriter, gateway, [](std::shared_ptr<const UserSnapshot>, StoreWriter::Generation) {}, [&state](UserCloudSyncState next) { state = next; }, executor,
             clock);
         for (int index = firstIndex;; ++index) {
             SettingsEnvelope envelope;
