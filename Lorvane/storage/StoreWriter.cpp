@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "LorvaneCore/storage/RebaseUserSnapshot.h"
+
 namespace lorvane {
 
 StoreWriter::StoreWriter(std::shared_ptr<LocalStore> store, QObject* parent)
@@ -23,12 +25,12 @@ StoreWriter::~StoreWriter() {
     thread_.join();
 }
 
-StoreWriter::Ticket StoreWriter::enqueue(std::shared_ptr<const UserSnapshot> snapshot) {
+StoreWriter::Ticket StoreWriter::enqueue(std::shared_ptr<const UserSnapshot> snapshot, std::optional<Generation> madeIn) {
     Ticket ticket = 0;
     {
         std::lock_guard lock(mutex_);
         ticket = nextTicket_++;
-        queue_.push_back(Queued{ticket, std::move(snapshot), nullptr});
+        queue_.push_back(Queued{ticket, std::move(snapshot), nullptr, madeIn});
     }
     wanted_.notify_one();
     return ticket;
@@ -37,7 +39,7 @@ StoreWriter::Ticket StoreWriter::enqueue(std::shared_ptr<const UserSnapshot> sna
 void StoreWriter::enqueueJob(std::function<void(LocalStore&)> job) {
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back(Queued{0, nullptr, std::move(job)});
+        queue_.push_back(Queued{0, nullptr, std::move(job), std::nullopt});
     }
     wanted_.notify_one();
 }
@@ -54,7 +56,19 @@ void StoreWriter::deliverOutcomes() {
         ended.swap(ended_);
         deliveryPosted_ = false;
     }
-    for (const Outcome& outcome : ended) emit committed(outcome.ticket, outcome.error);
+    for (const Outcome& outcome : ended) {
+        emit committed(outcome.ticket, outcome.error);
+        emit stored(outcome.ticket, outcome.error, outcome.stored, outcome.generation);
+    }
+}
+
+StoreWriter::Generation StoreWriter::replaced(std::shared_ptr<const UserSnapshot> from,
+                                              std::shared_ptr<const UserSnapshot> to) {
+    ++generation_;
+    // A work that stored the snapshot it found has nothing to carry over; its generation still
+    // tells the main loop which saves came after it.
+    if (from != to) replacements_.push_back(Replacement{generation_, std::move(from), std::move(to)});
+    return generation_;
 }
 
 StoreWriter::Turn::Turn(StoreWriter& writer) : writer_(writer) {
@@ -129,23 +143,40 @@ void StoreWriter::run() {
 std::vector<StoreWriter::Outcome> StoreWriter::commit(const std::vector<Queued>& batch) {
     std::vector<Outcome> outcomes;
     outcomes.reserve(batch.size());
-    std::exception_ptr error = save(batch.back().snapshot);
-    if (!error || batch.size() == 1) {
-        for (const Queued& queued : batch) outcomes.push_back(Outcome{queued.ticket, error});
-        return outcomes;
+    const Outcome last = save(batch.back());
+    if (!last.error || batch.size() == 1) {
+        for (const Queued& queued : batch) outcomes.push_back(Outcome{queued.ticket, last.error, last.stored, last.generation});
+    } else {
+        // The merged commit changed nothing; each save now stands or falls on its own.
+        for (const Queued& queued : batch) outcomes.push_back(save(queued));
     }
-    // The merged commit changed nothing; each save now stands or falls on its own.
-    for (const Queued& queued : batch) outcomes.push_back(Outcome{queued.ticket, save(queued.snapshot)});
+    // Saves come in the order they were made, so none still queued was made before this one's
+    // generation: what was replaced before it is carried over no more.
+    if (const std::optional<Generation> madeIn = batch.back().madeIn) {
+        while (!replacements_.empty() && replacements_.front().generation <= *madeIn) replacements_.pop_front();
+    }
     return outcomes;
 }
 
-std::exception_ptr StoreWriter::save(const std::shared_ptr<const UserSnapshot>& snapshot) {
-    try {
-        store_->save(snapshot);
-    } catch (...) {
-        return std::current_exception();
+std::shared_ptr<const UserSnapshot> StoreWriter::carriedOver(const Queued& queued) const {
+    if (!queued.madeIn) return queued.snapshot;
+    std::shared_ptr<const UserSnapshot> snapshot = queued.snapshot;
+    // Over each replacement in turn: what the snapshot changed since the store last held it.
+    for (const Replacement& replacement : replacements_) {
+        if (replacement.generation <= *queued.madeIn) continue;
+        snapshot = std::make_shared<const UserSnapshot>(rebaseUserSnapshot(*replacement.to, *replacement.from, *snapshot));
     }
-    return nullptr;
+    return snapshot;
+}
+
+StoreWriter::Outcome StoreWriter::save(const Queued& queued) {
+    try {
+        std::shared_ptr<const UserSnapshot> snapshot = carriedOver(queued);
+        store_->save(snapshot);
+        return Outcome{queued.ticket, nullptr, std::move(snapshot), generation_};
+    } catch (...) {
+        return Outcome{queued.ticket, std::current_exception(), nullptr, generation_};
+    }
 }
 
 }  // namespace lorvane

@@ -1,7 +1,8 @@
 // StoreWriter: the one thread that writes the local store. Saves are queued from the main thread
 // and committed in the order given; the outcome of each comes back to the main thread as
 // `committed`, in the same order. The other work on the whole store (the cloud sync's merge) is
-// queued the same way and runs on this thread; its result comes back to the main loop.
+// queued the same way and runs on this thread; its result comes back to the main loop. A save made
+// from a snapshot older than what such a work stored is carried over onto what it stored.
 #pragma once
 
 #include <condition_variable>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -29,6 +31,9 @@ class StoreWriter final : public QObject {
     Q_OBJECT
 public:
     using Ticket = std::uint64_t;
+    // Counts the works that stored a snapshot of their own (a merge); a snapshot belongs to the
+    // generation of the last such work it was made after.
+    using Generation = std::uint64_t;
 
     // Starts the thread; from here on the store is written only through this object.
     explicit StoreWriter(std::shared_ptr<LocalStore> store, QObject* parent = nullptr);
@@ -40,7 +45,11 @@ public:
     // Queues a save of `snapshot`. Saves queued while the thread was busy are committed together,
     // as the last of them; when that commit fails each is tried again on its own, so one bad save
     // fails no other.
-    Ticket enqueue(std::shared_ptr<const UserSnapshot> snapshot);
+    // With `madeIn`, the snapshot was made from one of that generation: where a work has replaced
+    // the store's snapshot since, what the save changed is carried over onto what the work stored,
+    // item by item (rebaseUserSnapshot), so that neither the save's change nor the work's is lost.
+    // Without, it is saved as it is.
+    Ticket enqueue(std::shared_ptr<const UserSnapshot> snapshot, std::optional<Generation> madeIn = std::nullopt);
     // Blocks until every queued save has been committed or has failed. Not from the writer thread.
     void waitForQueue();
     // Emits `committed` for each save whose commit has ended and was not told yet, in order. The
@@ -50,7 +59,9 @@ public:
     // Runs `work(store)` on the writer thread after the saves queued before it, and hands back its
     // result (or rethrows its error) on the main loop; saves queued meanwhile are committed after
     // it, so nothing comes between the reads and writes of one work. The work touches nothing of
-    // the main thread: what it is given to read stays unchanged until the task resumes.
+    // the main thread: what it is given to read stays unchanged until the task resumes. A work
+    // that stores another snapshot says so with `replaced`, or saves made before its result was
+    // taken in would be committed over what it stored.
     template <class Work>
     auto withStore(Work work) -> async::Task<std::invoke_result_t<Work&, LocalStore&>>;
     // Runs `work(store)` on the calling thread once the queue is empty, holding the writer until it
@@ -62,6 +73,11 @@ public:
         return work(*store_);
     }
 
+    // From inside a work, which has stored `to` in place of `from`: begins a generation, and the
+    // saves made from snapshots of the ones before are carried over onto `to` (unless `to` is
+    // `from` itself). Answers the generation begun.
+    Generation replaced(std::shared_ptr<const UserSnapshot> from, std::shared_ptr<const UserSnapshot> to);
+
     // Works queued whose result has not come back to the main loop yet; main thread only, for tests.
     int worksOut() const { return worksOut_; }
 
@@ -71,6 +87,10 @@ public:
 signals:
     // On this object's thread: the save `ticket` is durable (no error) or failed with `error`.
     void committed(quint64 ticket, std::exception_ptr error);
+    // Right after `committed`: when durable, the snapshot the store now holds (the one queued, or
+    // what it became carried over onto a work's) and the generation it belongs to.
+    void stored(quint64 ticket, std::exception_ptr error, std::shared_ptr<const UserSnapshot> snapshot,
+                quint64 generation);
 
 private:
     // The store lent to a caller of withStore, from the queue's end until the caller is done.
@@ -90,10 +110,19 @@ private:
         Ticket ticket;
         std::shared_ptr<const UserSnapshot> snapshot;
         std::function<void(LocalStore&)> job;
+        std::optional<Generation> madeIn;
     };
     struct Outcome {
         Ticket ticket;
         std::exception_ptr error;
+        std::shared_ptr<const UserSnapshot> stored;
+        Generation generation = 0;
+    };
+    // What a work stored in place of what, and the generation that begins with it.
+    struct Replacement {
+        Generation generation;
+        std::shared_ptr<const UserSnapshot> from;
+        std::shared_ptr<const UserSnapshot> to;
     };
     void run();
     void enqueueJob(std::function<void(LocalStore&)> job);
@@ -102,7 +131,10 @@ private:
     void answer(Work& work, async::Continuation<Result> continuation);
     // Commits one batch; answers the outcome of each of its saves, in order.
     std::vector<Outcome> commit(const std::vector<Queued>& batch);
-    std::exception_ptr save(const std::shared_ptr<const UserSnapshot>& snapshot);
+    // The queued snapshot carried over the replacements made after its generation.
+    std::shared_ptr<const UserSnapshot> carriedOver(const Queued& queued) const;
+    // Saves the queued snapshot (carried over); the outcome names what the store then holds.
+    Outcome save(const Queued& queued);
 
     std::shared_ptr<LocalStore> store_;
     mutable std::mutex mutex_;
@@ -116,6 +148,10 @@ private:
     Ticket nextTicket_ = 1;
     std::uint64_t commits_ = 0;
     int worksOut_ = 0;
+    // The writer thread's own: the current generation and the replacements that saves still queued
+    // from older generations are carried over.
+    Generation generation_ = 0;
+    std::deque<Replacement> replacements_;
     std::thread thread_;
 };
 

@@ -1,7 +1,8 @@
 // The sync task and its passes. The merge (load the journal, apply the fetched replica, rebuild
 // and save the snapshot) is one work on the store's writer thread, so no local save comes between
 // its steps and the main loop only takes its result; local saves made while a gateway call waits
-// are caught by the merge of the same attempt or by the check after upload.
+// are caught by the merge of the same attempt or by the check after upload, and those made while
+// the merge is out are carried over onto what it stored, by the writer.
 #include "Lorvane/storage/UserCloudCoordinator.h"
 
 #include "LorvaneAsync/Cancellation.h"
@@ -14,7 +15,7 @@
 namespace lorvane {
 
 UserCloudCoordinator::UserCloudCoordinator(std::shared_ptr<StoreWriter> writer, std::shared_ptr<UserCloudGateway> gateway,
-                                           std::function<void(std::shared_ptr<const UserSnapshot>)> didRestore,
+                                           Restore didRestore,
                                            std::function<void(UserCloudSyncState)> didChangeState,
                                            async::Executor& executor, async::ContinuousClock& clock)
     : writer_(std::move(writer)),
@@ -104,19 +105,25 @@ async::Task<void> UserCloudCoordinator::synchronize() {
         // load and the save of the merge, and the main loop only takes the result. The fetched
         // replica is read there while this task waits, and nothing else touches it; the two
         // replicas are compared there too, as they grow with the user's data.
-        Merged merged = co_await writer_->withStore([&fetched](LocalStore& store) {
+        Merged merged = co_await writer_->withStore([&fetched, writer = writer_.get()](LocalStore& store) {
             UserCloudJournal journal = store.loadJournal();
             journal.apply(fetched.replica);
             // Rebuilt over what the rows hold, not a fresh decode of them: the restore's snapshot
             // then shares its library with the published one, and nobody compares or rebuilds what
             // was read from it. Saved as one shared object, so the restore can keep the store's own.
-            auto snapshot =
-                std::make_shared<const UserSnapshot>(rebuildUserSnapshot(*store.currentShared(), journal.replica));
+            const std::shared_ptr<const UserSnapshot> current = store.currentShared();
+            auto rebuilt = std::make_shared<const UserSnapshot>(rebuildUserSnapshot(*current, journal.replica));
+            // A merge that brought nothing keeps the rows' object: nothing queued meanwhile is then
+            // carried over.
+            std::shared_ptr<const UserSnapshot> snapshot = *rebuilt == *current ? current : std::move(rebuilt);
             store.save(snapshot, journal);
+            // The saves made from what the main loop showed before this result is taken in are
+            // carried over onto it, so none of them deletes what the merge brought in.
+            const StoreWriter::Generation generation = writer->replaced(current, snapshot);
             const bool asFetched = journal.replica == fetched.replica;
-            return Merged{std::move(snapshot), std::move(journal.replica), asFetched};
+            return Merged{std::move(snapshot), std::move(journal.replica), asFetched, generation};
         });
-        didRestore_(std::move(merged.snapshot));
+        didRestore_(std::move(merged.snapshot), merged.generation);
         if (merged.asFetched) co_return;
 
         bool conflicted = false;

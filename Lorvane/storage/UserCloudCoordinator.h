@@ -25,9 +25,10 @@ public:
 
     // Made with std::make_shared: a running task keeps the coordinator, and through it the store's
     // writer and the gateway, until it ends. The store is reached only through the writer's thread;
-    // `didRestore` is given the snapshot the merge stored, the store's own object.
-    UserCloudCoordinator(std::shared_ptr<StoreWriter> writer, std::shared_ptr<UserCloudGateway> gateway,
-                         std::function<void(std::shared_ptr<const UserSnapshot>)> didRestore,
+    // `didRestore` is given the snapshot the merge stored, the store's own object, and the writer's
+    // generation it belongs to (saves queued from older ones are carried over onto it).
+    using Restore = std::function<void(std::shared_ptr<const UserSnapshot>, StoreWriter::Generation)>;
+    UserCloudCoordinator(std::shared_ptr<StoreWriter> writer, std::shared_ptr<UserCloudGateway> gateway, Restore didRestore,
                          std::function<void(UserCloudSyncState)> didChangeState, async::Executor& executor,
                          async::ContinuousClock& clock);
     UserCloudCoordinator(const UserCloudCoordinator&) = delete;
@@ -50,6 +51,7 @@ private:
         UserCloudReplica replica;
         // The merge added nothing to what was fetched: there is nothing to upload.
         bool asFetched = false;
+        StoreWriter::Generation generation = 0;
     };
     async::Task<void> run();
     async::Task<void> runPass();
@@ -59,7 +61,7 @@ private:
 
     std::shared_ptr<StoreWriter> writer_;
     std::shared_ptr<UserCloudGateway> gateway_;
-    std::function<void(std::shared_ptr<const UserSnapshot>)> didRestore_;
+    Restore didRestore_;
     std::function<void(UserCloudSyncState)> didChangeState_;
     async::Executor& executor_;
     async::ContinuousClock& clock_;

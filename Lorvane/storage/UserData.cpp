@@ -61,9 +61,12 @@ void UserData::startWriting(std::shared_ptr<LocalStore> store, std::shared_ptr<c
     writer_.reset();
     store_ = std::move(store);
     durable_ = std::move(durable);
+    durableGeneration_ = 0;
+    publishedGeneration_ = 0;
+    restoreWaiting_ = false;
     if (!store_) return;
     writer_ = std::make_shared<StoreWriter>(store_);
-    connect(writer_.get(), &StoreWriter::committed, this, &UserData::settleSave);
+    connect(writer_.get(), &StoreWriter::stored, this, &UserData::settleSave);
 }
 
 void UserData::fail(std::exception_ptr error) const {
@@ -122,7 +125,7 @@ SaveResult UserData::saveSnapshot(UserSnapshot snapshot, bool syncToCloud) {
     const bool changed = !(snapshot == *snapshot_);
     std::shared_ptr<const UserSnapshot> saved =
         changed ? std::make_shared<const UserSnapshot>(std::move(snapshot)) : snapshot_;
-    const StoreWriter::Ticket ticket = writer_->enqueue(saved);
+    const StoreWriter::Ticket ticket = writer_->enqueue(saved, publishedGeneration_);
     SaveResult result;
     publish(saved, changed);
     pending_.push_back(PendingSave{ticket, std::move(saved), result, publication_, {}});
@@ -136,12 +139,16 @@ void UserData::settleAll(const PendingSave& pending, bool durable) {
     for (const SaveResult& carried : pending.carried) carried.settle(durable);
 }
 
-void UserData::settleSave(quint64 ticket, std::exception_ptr error) {
+void UserData::settleSave(quint64 ticket, std::exception_ptr error, std::shared_ptr<const UserSnapshot> stored,
+                          quint64 generation) {
     if (pending_.empty() || pending_.front().ticket != ticket) return;
     PendingSave pending = std::move(pending_.front());
     pending_.erase(pending_.begin());
     if (!error) {
-        durable_ = std::move(pending.snapshot);
+        durable_ = std::move(stored);
+        durableGeneration_ = generation;
+        // Taken in before the result settles: whoever waits for it reads what the store holds.
+        takeInStored();
         settleAll(pending, true);
         return;
     }
@@ -155,12 +162,25 @@ void UserData::settleSave(quint64 ticket, std::exception_ptr error) {
         return;
     }
     fail(error);
-    // Only the unsaved change goes: a snapshot published since (a restore) stays.
-    if (publication_ == pending.publication && durable_) {
+    // Only the unsaved change goes: a snapshot published since (sample data) stays, and a merge
+    // stored meanwhile is taken in below.
+    if (publication_ == pending.publication && durable_ && durableGeneration_ == publishedGeneration_ &&
+        !restoreWaiting_) {
         const bool changed = !(*durable_ == *snapshot_);
         publish(durable_, changed);
     }
+    takeInStored();
     settleAll(pending, false);
+}
+
+void UserData::takeInStored() {
+    if (!pending_.empty() || !durable_) return;
+    if (!restoreWaiting_ && durableGeneration_ == publishedGeneration_) return;
+    const bool restored = std::exchange(restoreWaiting_, false);
+    publishedGeneration_ = durableGeneration_;
+    const bool changed = !(*durable_ == *snapshot_);
+    publish(durable_, changed);
+    if (restored) emit restoredFromCloud(*snapshot_);
 }
 
 void UserData::waitForWrites() {
@@ -344,25 +364,27 @@ void UserData::resetSettings() {
     markSettingsWritten();
 }
 
-void UserData::restoreFromCloud(std::shared_ptr<const UserSnapshot> stored) {
+void UserData::restoreFromCloud(std::shared_ptr<const UserSnapshot> stored, StoreWriter::Generation generation) {
     // The saves committed before the merge are told first, so that none of them counts as newer
     // than what it restores.
     catchUpWithWriter();
-    if (pending_.empty()) {
-        // Nothing was queued after the merge: the store holds this very object, shared, not copied.
-        const bool changed = !(*stored == *snapshot_);
-        publish(stored, changed);
-        durable_ = stored;
-    } else {
-        assignSnapshot(*stored);
+    // A save already reported of this generation or a later one was committed after the merge,
+    // carried over onto it: it holds the merge and its own change.
+    if (!durable_ || durableGeneration_ < generation) {
+        durable_ = std::move(stored);
+        durableGeneration_ = generation;
     }
-    emit restoredFromCloud(*stored);
+    // Saves still queued were made from the snapshot shown before the merge; published now, the
+    // merge would hide their changes until the next one. What the store holds once they are in
+    // (the merge with their changes carried over) is published then.
+    restoreWaiting_ = true;
+    takeInStored();
 }
 
-std::function<void(std::shared_ptr<const UserSnapshot>)> UserData::applyCloudRestore() {
+UserCloudCoordinator::Restore UserData::applyCloudRestore() {
     QPointer<UserData> weak(this);
-    return [weak](std::shared_ptr<const UserSnapshot> snapshot) {
-        if (weak) weak->restoreFromCloud(std::move(snapshot));
+    return [weak](std::shared_ptr<const UserSnapshot> snapshot, StoreWriter::Generation generation) {
+        if (weak) weak->restoreFromCloud(std::move(snapshot), generation);
     };
 }
 

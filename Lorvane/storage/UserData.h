@@ -92,7 +92,9 @@ public:
     // false, and puts back the last durable snapshot unless another one was published since. A
     // failed commit followed by a newer queued save settles with that save instead: the newer one
     // holds its change. Without a store the result is refused at once, with the error reported,
-    // and nothing changes.
+    // and nothing changes. A save made while a sync's merge is out (or before its result is taken
+    // in) is carried over onto what the merge stored, and once no save is queued the store's
+    // snapshot, the merge with every such change, is published.
     // Taken by value so a caller that hands over its copy saves no second one.
     SaveResult saveSnapshot(UserSnapshot snapshot, bool syncToCloud);
     // Blocks until every queued save has been committed, then settles their results. At quit, so
@@ -117,10 +119,12 @@ public:
     const SettingsEnvelope& writtenSettingsEnvelope() const { return writtenSettings_; }
     void applySyncedBackground(AppBackground background);
     void resetSettings();
-    // Publishes what the cloud sync's merge stored (the store's own object).
-    void restoreFromCloud(std::shared_ptr<const UserSnapshot> stored);
+    // Publishes what the cloud sync's merge stored (the store's own object, of the writer's
+    // `generation`). Saves still queued were made from the snapshot before it: the writer carries
+    // them over onto it, and what the store then holds is published once they are all in.
+    void restoreFromCloud(std::shared_ptr<const UserSnapshot> stored, StoreWriter::Generation generation);
     // Handlers for the coordinator that hold this object weakly.
-    std::function<void(std::shared_ptr<const UserSnapshot>)> applyCloudRestore();
+    UserCloudCoordinator::Restore applyCloudRestore();
     std::function<void(UserCloudSyncState)> applyCloudState();
     // Publishes without saving; a snapshot equal to the published one keeps the published object.
     void assignSnapshot(UserSnapshot snapshot);
@@ -163,7 +167,11 @@ private:
     // Puts a writer on `store` and takes `durable` as what its rows hold.
     void startWriting(std::shared_ptr<LocalStore> store, std::shared_ptr<const UserSnapshot> durable);
     // The writer's report on one queued save, in queue order.
-    void settleSave(quint64 ticket, std::exception_ptr error);
+    void settleSave(quint64 ticket, std::exception_ptr error, std::shared_ptr<const UserSnapshot> stored,
+                    quint64 generation);
+    // Once no save is queued: publishes what the store holds when it is of a newer generation than
+    // the published snapshot (saves carried over onto a merge), or when a restore waits for it.
+    void takeInStored();
     // Settles the save's result and those of the failed saves it carries.
     struct PendingSave;
     static void settleAll(const PendingSave& pending, bool durable);
@@ -201,8 +209,14 @@ private:
     std::shared_ptr<LocalStore> store_;
     // Declared after the store: it ends (committing what is queued) before the store closes.
     std::shared_ptr<StoreWriter> writer_;
-    // What the store's rows hold as far as this thread knows: the last save reported durable.
+    // What the store's rows hold as far as this thread knows: the last save reported durable, or
+    // the merge stored after it; and the writer's generation of each.
     std::shared_ptr<const UserSnapshot> durable_;
+    StoreWriter::Generation durableGeneration_ = 0;
+    // The generation the published snapshot was made in; every save is queued as made in it.
+    StoreWriter::Generation publishedGeneration_ = 0;
+    // A merge's result waits for the saves queued before it was taken in.
+    bool restoreWaiting_ = false;
     std::vector<PendingSave> pending_;
     // Counts every publication of a snapshot.
     std::uint64_t publication_ = 0;

@@ -91,7 +91,7 @@ void BM_ScheduleCloudSync(benchmark::State& state) {
     auto store = std::make_shared<LocalStore>(LocalStore::Location::inMemory());
     store->load();
     auto coordinator = std::make_shared<UserCloudCoordinator>(
-        std::make_shared<StoreWriter>(store), std::make_shared<IdleGateway>(), [](std::shared_ptr<const UserSnapshot>) {}, [](UserCloudSyncState) {}, executor, clock);
+        std::make_shared<StoreWriter>(store), std::make_shared<IdleGateway>(), [](std::shared_ptr<const UserSnapshot>, StoreWriter::Generation) {}, [](UserCloudSyncState) {}, executor, clock);
     for (auto _ : state) coordinator->schedule();
 }
 BENCHMARK(BM_ScheduleCloudSync);

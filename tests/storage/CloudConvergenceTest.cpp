@@ -27,14 +27,7 @@ struct Machine {
     Machine(int number, MemoryCloud& cloud, async::ManualExecutor& executor, async::ManualClock& clock,
             const std::filesystem::path& folder)
         : wall(Date(1000)) {
-        data = std::make_unique<UserData>(SettingsStore::Location::inMemory(), environmentIn(folder));
-        int next = 0;
-        auto store = std::make_shared<LocalStore>(LocalStore::Location::inMemory(), [number, next]() mutable {
-            return uuid(number * 10000 + ++next);
-        });
-        store->load();
-        data->setStore(store);
-        data->attachCloud(std::make_shared<MemoryGateway>(cloud, &clock, unsigned(number)), executor, clock);
+        data = machineData(number, cloud, executor, clock, environmentIn(folder));
         collections = std::make_unique<Collections>(*data, navigation, nullptr, wall, errors);
     }
 
@@ -124,20 +117,6 @@ public:
     int pick(int count) { return static_cast<int>(random_() % static_cast<unsigned>(count)); }
 
 private:
-    template <class Change>
-    void changePreference(UserSnapshot& snapshot, int n, Change change) {
-        for (std::size_t index = 0; index < snapshot.preferences.size(); ++index) {
-            if (snapshot.preferences[index].track.id != songID(n)) continue;
-            TrackPreference changed = snapshot.preferences[index];
-            change(changed);
-            snapshot.preferences.set(index, std::move(changed));
-            return;
-        }
-        TrackPreference added{test::song(n), TrackAffinity::neutral, {}, {}, {}};
-        change(added);
-        snapshot.preferences.push_back(std::move(added));
-    }
-
     const LocalPlaylist* anyPlaylist(const UserSnapshot& snapshot) {
         if (snapshot.playlists.empty()) return nullptr;
         return &snapshot.playlists[static_cast<std::size_t>(pick(static_cast<int>(snapshot.playlists.size())))];
@@ -164,13 +143,6 @@ public:
 private:
     std::unordered_map<UserCloudIdentity, UserCloudRecord> newest_;
 };
-
-UserSnapshot synchronisedPart(UserSnapshot snapshot) {
-    snapshot.library.clear();
-    snapshot.libraryResources.clear();
-    snapshot.librarySyncedAt.reset();
-    return snapshot;
-}
 
 TEST(CloudConvergenceTest, TwoMachinesSharingOneRecordEndEqualWithTheNewestOfEveryItem) {
     ScratchFolder scratch;

@@ -44,6 +44,29 @@ inline MusicResource resource(int n, ResourceKind kind = ResourceKind::album) {
 
 inline PinnedResource pin(int n) { return {resource(n), Date(50 + n)}; }
 
+// Changes the preference of song `n`, a neutral one added first when there is none.
+template <class Change>
+void changePreference(UserSnapshot& snapshot, int n, Change change) {
+    for (std::size_t index = 0; index < snapshot.preferences.size(); ++index) {
+        if (snapshot.preferences[index].track.id != songID(n)) continue;
+        TrackPreference changed = snapshot.preferences[index];
+        change(changed);
+        snapshot.preferences.set(index, std::move(changed));
+        return;
+    }
+    TrackPreference added{song(n), TrackAffinity::neutral, {}, {}, {}};
+    change(added);
+    snapshot.preferences.push_back(std::move(added));
+}
+
+// What of a snapshot travels between machines: all but the library parts.
+inline UserSnapshot synchronisedPart(UserSnapshot snapshot) {
+    snapshot.library.clear();
+    snapshot.libraryResources.clear();
+    snapshot.librarySyncedAt.reset();
+    return snapshot;
+}
+
 inline ListeningSession session(int n) {
     return {uuid(20000 + n), song(n % 50), Date(5000 - n), Date(5030 - n), 30};
 }

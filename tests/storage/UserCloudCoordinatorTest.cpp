@@ -28,7 +28,7 @@ protected:
         writer = std::make_shared<StoreWriter>(store);
         writer->waitForQueue();
         coordinator = std::make_shared<UserCloudCoordinator>(
-            writer, gateway, [this](std::shared_ptr<const UserSnapshot> snapshot) { restored.push_back(*snapshot); },
+            writer, gateway, [this](std::shared_ptr<const UserSnapshot> snapshot, StoreWriter::Generation) { restored.push_back(*snapshot); },
             [this](State state) { states.push_back(state); }, executor, clock);
     }
 

@@ -478,7 +478,7 @@ TEST_F(UserDataTest, ARestoreFromTheCloudPublishesBeforeItTellsAndSavesNothing) 
     std::vector<std::string> order;
     QObject::connect(&data, &UserData::snapshotReplaced, [&] { order.push_back("replaced"); });
     QObject::connect(&data, &UserData::restoredFromCloud, [&] { order.push_back("restored"); });
-    data.applyCloudRestore()(std::make_shared<const UserSnapshot>(sampleSnapshot()));
+    data.applyCloudRestore()(std::make_shared<const UserSnapshot>(sampleSnapshot()), 1);
     EXPECT_EQ(order, (std::vector<std::string>{"replaced", "restored"}));
     EXPECT_EQ(data.snapshot(), sampleSnapshot());
     EXPECT_FALSE(std::filesystem::exists(scratch.path() / "store"));

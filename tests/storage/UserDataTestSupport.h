@@ -22,6 +22,7 @@
 #include "Lorvane/storage/UserCloudGatewayError.h"
 #include "Lorvane/storage/UserData.h"
 #include "LorvaneCore/storage/UserCloudError.h"
+#include "StoreTestSupport.h"
 
 namespace lorvane::test {
 
@@ -134,6 +135,21 @@ inline void advanceWithWriters(async::ManualClock& clock, async::ManualExecutor&
         clock.advance(std::chrono::milliseconds(1));
         runWithWriters(executor, writers);
     }
+}
+
+// One of several machines sharing `cloud`: a user data over a loaded store in memory whose
+// journal's device is numbered after the machine, with its sync attached.
+inline std::unique_ptr<UserData> machineData(int number, MemoryCloud& cloud, async::ManualExecutor& executor,
+                                             async::ManualClock& clock, UserData::Environment environment) {
+    auto data = std::make_unique<UserData>(SettingsStore::Location::inMemory(), std::move(environment));
+    int next = 0;
+    auto store = std::make_shared<LocalStore>(LocalStore::Location::inMemory(), [number, next]() mutable {
+        return uuid(number * 10000 + ++next);
+    });
+    store->load();
+    data->setStore(store);
+    data->attachCloud(std::make_shared<MemoryGateway>(cloud, &clock, unsigned(number)), executor, clock);
+    return data;
 }
 
 inline UserData::Environment environmentIn(const std::filesystem::path& folder, ErrorSink* errors = nullptr) {

@@ -1,0 +1,509 @@
+// Changes the user makes while a sync pass's merge is out on the store's writer thread: two
+// machines over one cloud folder, each a user data with its store on disk and the folder's gateway
+// as the program composes them. Whatever the point at which the change arrives, it is kept in the
+// view, in the rows and on the other machine, and nothing the other machine had is deleted by it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <future>
+#include <map>
+#include <random>
+#include <set>
+
+#include "LorvaneAsync/ManualClock.h"
+#include "LorvaneAsync/ManualExecutor.h"
+#include "LorvaneAsync/Spawn.h"
+#include "LorvaneCore/storage/UserCloudValue.h"
+#include "Lorvane/storage/AppleUserCloudGateway.h"
+#include "StoreTestSupport.h"
+#include "UserDataTestSupport.h"
+
+namespace lorvane::test {
+namespace cloud_pass_edits_test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The folder's gateway, which can hold a pass on the clock right after its fetch, before the
+// merge goes out to the writer.
+class HoldingGateway final : public UserCloudGateway {
+public:
+    HoldingGateway(std::shared_ptr<UserCloudGateway> inner, async::ManualClock& clock)
+        : inner_(std::move(inner)), clock_(clock) {}
+
+    async::Task<std::string> accountIdentity() override { return inner_->accountIdentity(); }
+    async::Task<Fetched> fetchReplica(std::string expectedAccount) override {
+        Fetched fetched = co_await inner_->fetchReplica(std::move(expectedAccount));
+        if (holdAfterFetch) {
+            holdAfterFetch = false;
+            holding = true;
+            co_await clock_.sleep(1ms);
+            holding = false;
+        }
+        co_return fetched;
+    }
+    async::Task<void> saveReplica(UserCloudReplica replica, std::optional<std::string> changeTag,
+                                  std::string expectedAccount) override {
+        return inner_->saveReplica(std::move(replica), std::move(changeTag), std::move(expectedAccount));
+    }
+
+    bool holdAfterFetch = false;
+    bool holding = false;
+
+private:
+    std::shared_ptr<UserCloudGateway> inner_;
+    async::ManualClock& clock_;
+};
+
+struct Machine {
+    Machine(const std::filesystem::path& root, const std::filesystem::path& cloud) : clock(executor) {
+        std::filesystem::create_directories(root / "tmp");
+        data = std::make_unique<UserData>(SettingsStore::Location::inMemory(), environmentIn(root));
+        data->openStore(root / "store");
+        gateway = std::make_shared<HoldingGateway>(std::make_shared<AppleUserCloudGateway>(cloud, root / "tmp"), clock);
+        data->attachCloud(gateway, executor, clock);
+        settle();
+    }
+
+    StoreWriter& writer() const { return *data->writer(); }
+    void run() { runWithWriters(executor, {data->writer()}); }
+    // Runs every pass that is wanted to its end.
+    void settle() { advanceWithWriters(clock, executor, {data->writer()}, 2s); }
+    void sync() {
+        data->cloud()->schedule();
+        settle();
+    }
+    // Starts a pass and stops it right after its fetch: nothing of it is out on the writer yet.
+    void startPassToItsFetch() {
+        gateway->holdAfterFetch = true;
+        data->cloud()->schedule();
+        for (int step = 0; step < 2000 && !gateway->holding; ++step) {
+            clock.advance(1ms);
+            run();
+        }
+        ASSERT_TRUE(gateway->holding);
+    }
+    // Lets the held pass go on until its merge is queued on the writer.
+    void releaseFetch() {
+        clock.advance(1ms);
+        executor.runUntilIdle();
+    }
+    UserSnapshot rows() const {
+        return data->writer()->lendStore([](LocalStore& store) { return store.load(); });
+    }
+    UserCloudJournal journal() const {
+        return data->writer()->lendStore([](LocalStore& store) { return store.loadJournal(); });
+    }
+
+    async::ManualExecutor executor;
+    async::ManualClock clock;
+    std::shared_ptr<HoldingGateway> gateway;
+    std::unique_ptr<UserData> data;
+};
+
+const UUID mixID = uuid(777);
+const Date editedAt(5000);
+
+const TrackPreference* preferenceOf(const UserSnapshot& snapshot, int n) {
+    for (const TrackPreference& preference : snapshot.preferences) {
+        if (preference.track.id == songID(n)) return &preference;
+    }
+    return nullptr;
+}
+
+bool pinned(const UserSnapshot& snapshot, int n) {
+    return std::any_of(snapshot.pins.begin(), snapshot.pins.end(),
+                       [n](const PinnedResource& pin) { return pin.resource.id == resource(n).id; });
+}
+
+// One change a user can make, and how to see that a snapshot holds it.
+struct Edit {
+    const char* name;
+    std::function<void(UserSnapshot&)> make;
+    std::function<bool(const UserSnapshot&)> holds;
+    bool syncToCloud = true;
+};
+
+const std::vector<Edit>& edits() {
+    static const std::vector<Edit> all{
+        {"a like", [](UserSnapshot& s) { changePreference(s, 2, [](TrackPreference& p) { p.setLiked(editedAt); }); },
+         [](const UserSnapshot& s) {
+             const auto* p = preferenceOf(s, 2);
+             return p && p->affinity == TrackAffinity::liked;
+         }},
+        {"an unlike", [](UserSnapshot& s) { changePreference(s, 1, [](TrackPreference& p) { p.setNeutral(editedAt); }); },
+         [](const UserSnapshot& s) {
+             const auto* p = preferenceOf(s, 1);
+             return p && p->affinity == TrackAffinity::neutral;
+         }},
+        {"a rest", [](UserSnapshot& s) { changePreference(s, 3, [](TrackPreference& p) { p.rest(editedAt); }); },
+         [](const UserSnapshot& s) {
+             const auto* p = preferenceOf(s, 3);
+             return p && p->restedAt.has_value();
+         }},
+        {"a pin", [](UserSnapshot& s) { s.pins.insert(s.pins.begin(), pin(5)); },
+         [](const UserSnapshot& s) { return pinned(s, 5); }},
+        {"a playlist edit",
+         [](UserSnapshot& s) {
+             for (std::size_t index = 0; index < s.playlists.size(); ++index) {
+                 if (s.playlists[index].id != mixID) continue;
+                 LocalPlaylist renamed = s.playlists[index];
+                 renamed.name = "Edited";
+                 renamed.entries.push_back(QueueEntry{uuid(778), song(6)});
+                 renamed.updatedAt = editedAt;
+                 s.playlists.edit()[index] = std::move(renamed);
+             }
+         },
+         [](const UserSnapshot& s) {
+             return std::any_of(s.playlists.begin(), s.playlists.end(), [](const LocalPlaylist& playlist) {
+                 return playlist.id == mixID && playlist.name == "Edited" && playlist.entries.size() == 1;
+             });
+         }},
+        {"a history record",
+         [](UserSnapshot& s) {
+             s.history.insert(s.history.begin(), ListeningSession{uuid(779), song(7), editedAt, editedAt.addingTimeInterval(30), 30});
+         },
+         [](const UserSnapshot& s) {
+             return std::any_of(s.history.begin(), s.history.end(),
+                                [](const ListeningSession& session) { return session.id == uuid(779); });
+         },
+         false},
+    };
+    return all;
+}
+
+enum class Point { beforeTheWork, whileItRuns, afterItCommitted, whileItsPublishIsDelivered };
+
+const char* nameOf(Point point) {
+    switch (point) {
+    case Point::beforeTheWork: return "before the merge starts";
+    case Point::whileItRuns: return "while the merge runs";
+    case Point::afterItCommitted: return "after the merge committed, before its result is taken in";
+    case Point::whileItsPublishIsDelivered: return "while the merge's publish is delivered";
+    }
+    return "";
+}
+
+// Runs `edited`'s pass with the edit arriving at `point`; the other machine pinned an album just before.
+SaveResult editDuringPass(Machine& edited, Machine& other, const Edit& edit, Point point) {
+    UserSnapshot pinning = other.data->snapshot();
+    pinning.pins.push_back(pin(4));
+    other.data->saveSnapshot(std::move(pinning), true);
+    other.settle();
+
+    SaveResult result;
+    const auto make = [&] {
+        UserSnapshot changed = edited.data->snapshot();
+        edit.make(changed);
+        result = edited.data->saveSnapshot(std::move(changed), edit.syncToCloud);
+    };
+    // Made when the merged snapshot, with the other machine's pin, is published.
+    QMetaObject::Connection onPublish;
+    edited.startPassToItsFetch();
+    switch (point) {
+    case Point::beforeTheWork: {
+        // The writer is held by a work of the test's own, so the merge waits queued behind it.
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        auto holder = async::spawn(edited.executor, edited.writer().withStore([released](LocalStore&) { released.wait(); }));
+        edited.executor.runUntilIdle();
+        edited.releaseFetch();
+        EXPECT_EQ(edited.writer().worksOut(), 2);
+        make();
+        release.set_value();
+        edited.run();
+        break;
+    }
+    case Point::whileItRuns:
+        edited.releaseFetch();
+        EXPECT_EQ(edited.writer().worksOut(), 1);
+        make();
+        break;
+    case Point::afterItCommitted:
+        edited.releaseFetch();
+        EXPECT_EQ(edited.writer().worksOut(), 1);
+        // The merge has committed and posted its result; the main loop has not taken it in.
+        edited.writer().waitForQueue();
+        make();
+        break;
+    case Point::whileItsPublishIsDelivered:
+        onPublish = QObject::connect(edited.data.get(), &UserData::snapshotChanged, [&] {
+            if (!pinned(edited.data->snapshot(), 4) || result.isSettled() || edit.holds(edited.data->snapshot())) return;
+            make();
+        });
+        edited.releaseFetch();
+        break;
+    }
+    edited.settle();
+    QObject::disconnect(onPublish);
+    return result;
+}
+
+TEST(CloudPassEditsTest, AChangeMadeWhileAPassMergesIsKeptOnBothMachinesAndDeletesNothing) {
+    for (const Point point :
+         {Point::beforeTheWork, Point::whileItRuns, Point::afterItCommitted, Point::whileItsPublishIsDelivered}) {
+        for (const Edit& edit : edits()) {
+            for (const bool firstEdits : {true, false}) {
+                const std::string name = std::string(edit.name) + " " + nameOf(point) + " on machine " +
+                                         (firstEdits ? "A" : "B");
+                ScratchFolder scratch;
+                const std::filesystem::path cloud = scratch.path() / "cloud";
+                std::filesystem::create_directories(cloud);
+                Machine first(scratch.path() / "a", cloud);
+                Machine second(scratch.path() / "b", cloud);
+                // What the unlike and the playlist edit change: made on A, known to both.
+                UserSnapshot start = first.data->snapshot();
+                start.preferences.push_back(preference(1));
+                LocalPlaylist mix = playlist(1);
+                mix.id = mixID;
+                start.playlists.push_back(mix);
+                first.data->saveSnapshot(std::move(start), true);
+                first.settle();
+                second.sync();
+
+                Machine& edited = firstEdits ? first : second;
+                Machine& other = firstEdits ? second : first;
+                const SaveResult result = editDuringPass(edited, other, edit, point);
+
+                EXPECT_TRUE(result.isSettled() && result.isDurable()) << name;
+                EXPECT_TRUE(edit.holds(edited.data->snapshot())) << name << ": gone from the view";
+                EXPECT_TRUE(edit.holds(edited.rows())) << name << ": gone from the rows";
+                EXPECT_TRUE(pinned(edited.data->snapshot(), 4)) << name << ": the other's pin is not in the view";
+                EXPECT_TRUE(pinned(edited.rows(), 4)) << name << ": the other's pin is not in the rows";
+                const UserCloudJournal journal = edited.journal();
+                const auto record = std::find_if(journal.replica.records().begin(), journal.replica.records().end(),
+                                                 [](const UserCloudRecord& r) { return r.identity == cloudIdentity(pin(4)); });
+                EXPECT_TRUE(record != journal.replica.records().end() && record->value) << name << ": the pin is journalled as deleted";
+
+                edited.sync();
+                other.sync();
+                edited.sync();
+                for (const Machine* machine : {&first, &second}) {
+                    const char* which = machine == &first ? "A" : "B";
+                    EXPECT_TRUE(edit.holds(machine->data->snapshot())) << name << ": not on " << which;
+                    EXPECT_TRUE(edit.holds(machine->rows())) << name << ": not in the rows of " << which;
+                    EXPECT_TRUE(pinned(machine->data->snapshot(), 4)) << name << ": the pin is gone on " << which;
+                    EXPECT_TRUE(pinned(machine->rows(), 4)) << name << ": the pin is gone from the rows of " << which;
+                    EXPECT_TRUE(preferenceOf(machine->data->snapshot(), 1)) << name << ": song 1 is gone on " << which;
+                    EXPECT_EQ(machine->data->cloudState(), UserCloudSyncState::synchronized) << name;
+                }
+                EXPECT_EQ(synchronisedPart(first.data->snapshot()), synchronisedPart(second.data->snapshot())) << name;
+                EXPECT_EQ(synchronisedPart(first.rows()), synchronisedPart(first.data->snapshot())) << name;
+                EXPECT_EQ(synchronisedPart(second.rows()), synchronisedPart(second.data->snapshot())) << name;
+            }
+        }
+    }
+}
+
+// The items one machine owns, as its own changes left them: only their owner changes them, so
+// wherever a sync pass stands, every copy of them must end equal to these.
+struct Owned {
+    std::map<ResourceID, TrackPreference> preferences;
+    std::map<ResourceID, bool> pins;
+    std::map<UUID, std::optional<LocalPlaylist>> playlists;
+    std::set<UUID> sessions;
+};
+
+struct RacingMachine {
+    RacingMachine(int number, MemoryCloud& cloud, async::ManualExecutor& executor, async::ManualClock& clock)
+        : number(number), data(machineData(number, cloud, executor, clock, {})) {}
+    UserSnapshot rows() const {
+        return data->writer()->lendStore([](LocalStore& store) { return store.load(); });
+    }
+
+    int number;
+    Owned owned;
+    std::vector<SaveResult> results;
+    std::unique_ptr<UserData> data;
+};
+
+class RacingEditor {
+public:
+    explicit RacingEditor(unsigned seed) : random_(seed) {}
+
+    int pick(int count) { return static_cast<int>(random_() % static_cast<unsigned>(count)); }
+
+    // One change of an item the machine owns; the item must still be as its last change left it.
+    void edit(RacingMachine& machine, Date now) {
+        UserSnapshot snapshot = machine.data->snapshot();
+        Owned& owned = machine.owned;
+        const int n = machine.number * 100 + pick(8);
+        bool syncToCloud = true;
+        switch (pick(5)) {
+        case 0:
+        case 1: {
+            const ResourceID id = songID(n);
+            std::optional<TrackPreference> shown;
+            std::size_t index = 0;
+            for (; index < snapshot.preferences.size(); ++index) {
+                if (snapshot.preferences[index].track.id == id) {
+                    shown = snapshot.preferences[index];
+                    break;
+                }
+            }
+            const auto known = owned.preferences.find(id);
+            EXPECT_EQ(shown, known == owned.preferences.end() ? std::nullopt : std::optional(known->second))
+                << "the preference of song " << n << " is not as its last change left it";
+            TrackPreference changed = shown.value_or(TrackPreference{song(n), TrackAffinity::neutral, {}, {}, {}});
+            if (pick(4) == 0) {
+                changed.rest(now);
+            } else {
+                static constexpr TrackAffinity affinities[] = {TrackAffinity::liked, TrackAffinity::disliked,
+                                                               TrackAffinity::neutral};
+                changed.setAffinity(now, affinities[pick(3)]);
+            }
+            if (shown) {
+                snapshot.preferences.set(index, changed);
+            } else {
+                snapshot.preferences.push_back(changed);
+            }
+            owned.preferences.insert_or_assign(id, changed);
+            break;
+        }
+        case 2: {
+            const PinnedResource added{resource(n), now};
+            const auto found = std::find_if(snapshot.pins.begin(), snapshot.pins.end(),
+                                            [&](const PinnedResource& p) { return p.resource.id == added.resource.id; });
+            const bool wasPinned = found != snapshot.pins.end();
+            EXPECT_EQ(wasPinned, owned.pins[added.resource.id]) << "the pin of " << n;
+            if (wasPinned) {
+                snapshot.pins.erase(found);
+            } else if (pick(2) == 0) {
+                snapshot.pins.insert(snapshot.pins.begin(), added);
+            } else {
+                snapshot.pins.push_back(added);
+            }
+            owned.pins[added.resource.id] = !wasPinned;
+            break;
+        }
+        case 3: {
+            const UUID id = uuid(machine.number * 1000 + pick(3));
+            const auto found = std::find_if(snapshot.playlists.begin(), snapshot.playlists.end(),
+                                            [&](const LocalPlaylist& p) { return p.id == id; });
+            const std::optional<LocalPlaylist> shown =
+                found == snapshot.playlists.end() ? std::nullopt : std::optional(*found);
+            EXPECT_EQ(shown, owned.playlists[id]) << "the playlist " << id.uuidString();
+            std::optional<LocalPlaylist> changed;
+            if (!shown) {
+                changed = LocalPlaylist{id, "Mix " + std::to_string(pick(100)), {}, now, now};
+                snapshot.playlists.push_back(*changed);
+            } else if (pick(3) == 0) {
+                snapshot.playlists.erase(found);
+            } else {
+                changed = *shown;
+                changed->name = "Renamed " + std::to_string(pick(100));
+                changed->entries.push_back(QueueEntry{uuid(60000 + pick(1000)), song(n)});
+                changed->updatedAt = now;
+                const auto index = static_cast<std::size_t>(found - snapshot.playlists.begin());
+                snapshot.playlists.edit()[index] = *changed;
+            }
+            owned.playlists[id] = changed;
+            break;
+        }
+        default: {
+            const UUID id = uuid(machine.number * 100000 + static_cast<int>(owned.sessions.size()));
+            snapshot.history.insert(snapshot.history.begin(), ListeningSession{id, song(n), now, now.addingTimeInterval(30), 30});
+            owned.sessions.insert(id);
+            syncToCloud = pick(2) == 0;
+        }
+        }
+        machine.results.push_back(machine.data->saveSnapshot(std::move(snapshot), syncToCloud));
+    }
+
+private:
+    std::mt19937 random_;
+};
+
+// Whether `snapshot` holds every item `owned` describes, as it describes it.
+void expectHolds(const UserSnapshot& snapshot, const Owned& owned, const std::string& where) {
+    for (const auto& [id, preference] : owned.preferences) {
+        const auto found = std::find_if(snapshot.preferences.begin(), snapshot.preferences.end(),
+                                        [&](const TrackPreference& p) { return p.track.id == id; });
+        EXPECT_TRUE(found != snapshot.preferences.end() && *found == preference) << where << ": song " << id.rawValue;
+    }
+    for (const auto& [id, isPinned] : owned.pins) {
+        const bool found = std::any_of(snapshot.pins.begin(), snapshot.pins.end(),
+                                       [&](const PinnedResource& p) { return p.resource.id == id; });
+        EXPECT_EQ(found, isPinned) << where << ": pin " << id.rawValue;
+    }
+    for (const auto& [id, playlist] : owned.playlists) {
+        const auto found = std::find_if(snapshot.playlists.begin(), snapshot.playlists.end(),
+                                        [&](const LocalPlaylist& p) { return p.id == id; });
+        EXPECT_EQ(found == snapshot.playlists.end() ? std::nullopt : std::optional(*found), playlist)
+            << where << ": playlist " << id.uuidString();
+    }
+    for (const UUID& id : owned.sessions) {
+        EXPECT_TRUE(std::any_of(snapshot.history.begin(), snapshot.history.end(),
+                                [&](const ListeningSession& s) { return s.id == id; }))
+            << where << ": session " << id.uuidString();
+    }
+}
+
+TEST(CloudPassEditsTest, EditsOnBothMachinesRacingTheirPassesInAnyOrderAreAllKept) {
+    // A run's seed is printed on failure; LORVANE_TEST_SEED replays one.
+    const char* given = std::getenv("LORVANE_TEST_SEED");
+    const unsigned seed = given ? static_cast<unsigned>(std::stoul(given)) : std::random_device()();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    constexpr int rounds = 3000;
+
+    async::ManualExecutor executor;
+    async::ManualClock clock(executor);
+    MemoryCloud cloud;
+    RacingMachine first(1, cloud, executor, clock);
+    RacingMachine second(2, cloud, executor, clock);
+    RacingEditor editor(seed);
+    Date now(10000);
+
+    for (int round = 0; round < rounds && !::testing::Test::HasFailure(); ++round) {
+        RacingMachine& machine = editor.pick(2) == 0 ? first : second;
+        switch (editor.pick(10)) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+            editor.edit(machine, now);
+            now = now.addingTimeInterval(1);
+            break;
+        case 4:
+        case 5:
+            // The passes go on up to their next work on the store, which stays out.
+            clock.advance(std::chrono::milliseconds(1 + editor.pick(120)));
+            executor.runUntilIdle();
+            break;
+        case 6:
+            // The works out end; their results wait for the main loop.
+            machine.data->writer()->waitForQueue();
+            break;
+        case 7:
+            QCoreApplication::processEvents();
+            executor.runUntilIdle();
+            break;
+        case 8: machine.data->cloud()->schedule(); break;
+        default: runWithWriters(executor, {first.data->writer(), second.data->writer()});
+        }
+    }
+    runWithWriters(executor, {first.data->writer(), second.data->writer()});
+    for (RacingMachine* machine : {&first, &second, &first, &second, &first}) {
+        machine->data->cloud()->schedule();
+        advanceWithWriters(clock, executor, {first.data->writer(), second.data->writer()}, 1s);
+    }
+
+    for (RacingMachine* machine : {&first, &second}) {
+        const std::string name = machine == &first ? "A" : "B";
+        EXPECT_TRUE(std::all_of(machine->results.begin(), machine->results.end(),
+                                [](const SaveResult& r) { return r.isSettled() && r.isDurable(); }))
+            << name << ": a save did not settle durable";
+        for (const RacingMachine* owner : {&first, &second}) {
+            const std::string whose = owner == &first ? "A's" : "B's";
+            expectHolds(machine->data->snapshot(), owner->owned, whose + " items on " + name);
+            expectHolds(machine->rows(), owner->owned, whose + " items in the rows of " + name);
+        }
+        EXPECT_EQ(machine->data->cloudState(), UserCloudSyncState::synchronized) << name;
+        EXPECT_EQ(synchronisedPart(machine->rows()), synchronisedPart(machine->data->snapshot())) << name;
+    }
+    EXPECT_EQ(synchronisedPart(first.data->snapshot()), synchronisedPart(second.data->snapshot()));
+}
+
+}  // namespace
+}  // namespace cloud_pass_edits_test
+}  // namespace lorvane::test
