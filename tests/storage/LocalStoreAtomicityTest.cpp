@@ -89,14 +89,8 @@ TEST(LocalStoreAtomicity, FailureAfterTheFirstAreaLeavesEverythingAsBefore) {
     EXPECT_EQ(store->loadJournal(), folder.open()->loadJournal());
 }
 
-// What a crash of the program would leave: the database and its log as the system holds them
-// now (the log's index is rebuilt from the log when the copy opens).
 std::unique_ptr<LocalStore> openCrashCopy(const StoreFolder& folder, const StoreFolder& copy) {
-    std::filesystem::create_directories(copy.directory());
-    for (const char* suffix : {"", "-wal"}) {
-        const std::filesystem::path file = folder.file().string() + suffix;
-        if (std::filesystem::exists(file)) std::filesystem::copy_file(file, copy.file().string() + suffix);
-    }
+    copyAsACrashLeavesIt(folder.directory(), copy.directory());
     return copy.open();
 }
 

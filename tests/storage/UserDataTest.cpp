@@ -271,13 +271,8 @@ TEST_F(UserDataTest, ALikeTheDiskRefusedIsLoggedAndNeverComesBack) {
                             "written. (lorvane.platform.sqlite.SQLiteError 1034: disk I/O error)"});
 
     // What a crash now would leave, opened on a disk that answers again.
-    const auto store = folder.path() / "store";
     const auto crashed = folder.path() / "crashed";
-    std::filesystem::create_directories(crashed);
-    for (const char* suffix : {"", "-wal"}) {
-        const std::string name = std::string(LocalStore::fileName) + suffix;
-        if (std::filesystem::exists(store / name)) std::filesystem::copy_file(store / name, crashed / name);
-    }
+    copyAsACrashLeavesIt(folder.path() / "store", crashed);
     files.failSyncs(false);
     EXPECT_EQ(LocalStore(LocalStore::Location::folder(crashed)).load(), before);
 }
