@@ -259,7 +259,9 @@ TEST_F(UserDataTest, ALikeTheDiskRefusedIsLoggedAndNeverComesBack) {
     UserSnapshot liked = before;
     liked.preferences.push_back(preference(9));
     const SaveResult result = subject.saveSnapshot(liked, true);
-    EXPECT_FALSE(durable(result));
+    subject.waitForWrites();
+    EXPECT_TRUE(result.isSettled());
+    EXPECT_FALSE(result.isDurable());
     EXPECT_EQ(subject.snapshot(), before);
     EXPECT_EQ(failures, std::vector<std::string>{"The local database could not be read or written."});
     std::vector<std::string> refusals;
