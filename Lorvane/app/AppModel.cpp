@@ -131,6 +131,7 @@ AppModel::AppModel(Environment environment, QObject* parent)
     }
     userEnvironment.settings.makePreferenceSync = SyncedPreferences::factory(keyValueStore_.get(), *executor_);
     userEnvironment.errors = &state_;
+    userEnvironment.logSink = logSink_;
     // The rating outbox is written when a like is kept: off the main loop, not inside the click.
     userEnvironment.settingsWork = backgroundWork_.get();
     userEnvironment.executor = executor_;
@@ -270,7 +271,8 @@ AppModel::AppModel(Environment environment, QObject* parent)
     if (environment.sampleMode) {
         started_ = true;
         try {
-            userData_->setStore(std::make_shared<LocalStore>(LocalStore::Location::inMemory()));
+            userData_->setStore(std::make_shared<LocalStore>(LocalStore::Location::inMemory(),
+                                                             [] { return UUID::random(); }, Log("Storage", logSink_)));
         } catch (...) {
             state_.presentError(std::current_exception());
         }

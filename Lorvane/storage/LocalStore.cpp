@@ -52,11 +52,11 @@ UserSnapshot emptySnapshot() {
 
 }  // namespace
 
-LocalStore::LocalStore(const Location& location, std::function<UUID()> makeDeviceID)
-    : makeDeviceID_(std::move(makeDeviceID)) {
+LocalStore::LocalStore(const Location& location, std::function<UUID()> makeDeviceID, Log log)
+    : log_(std::move(log)), makeDeviceID_(std::move(makeDeviceID)) {
     Database database = openDatabase(location);
     LorvaneStoreMigrations::prepare(database);
-    context_ = std::make_unique<StoreContext>(std::move(database));
+    context_ = std::make_unique<StoreContext>(std::move(database), log_);
 }
 
 LocalStore::~LocalStore() = default;
@@ -79,7 +79,7 @@ std::shared_ptr<const UserSnapshot> LocalStore::loadShared() {
     }
     auto snapshot = std::make_shared<UserSnapshot>(emptySnapshot());
     std::vector<LoadedRow> creditRows;
-    if (!StreamedLoad::read(*context_, *snapshot, creditRows)) {
+    if (!StreamedLoad::read(*context_, *snapshot, creditRows, log_)) {
         *snapshot = emptySnapshot();
         creditRows = ExactLoad::read(*context_, *snapshot);
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "LorvaneCore/foundation/Error.h"
+#include "LorvaneCore/foundation/Log.h"
 #include "LorvaneCore/foundation/UUID.h"
 #include "LorvaneCore/model/UserSnapshot.h"
 #include "LorvaneCore/storage/UserCloudJournal.h"
@@ -76,8 +77,10 @@ public:
         std::optional<std::filesystem::path> folder_;
     };
 
-    // New journals get `makeDeviceID()`.
-    explicit LocalStore(const Location& location, std::function<UUID()> makeDeviceID = [] { return UUID::random(); });
+    // New journals get `makeDeviceID()`; `log` hears of failed commits and of loads that took the
+    // exact read.
+    explicit LocalStore(const Location& location, std::function<UUID()> makeDeviceID = [] { return UUID::random(); },
+                        Log log = Log("Storage", nullptr));
     ~LocalStore();
     LocalStore(const LocalStore&) = delete;
     LocalStore& operator=(const LocalStore&) = delete;
@@ -145,6 +148,7 @@ private:
     // Whether no other connection has committed since `version` was read.
     bool isUnchangedSince(std::int64_t version);
 
+    Log log_;
     std::unique_ptr<StoreContext> context_;
     std::shared_ptr<const UserSnapshot> lastSnapshot_;
     // The journal the metadata row holds, kept after it was read or written so that a save does

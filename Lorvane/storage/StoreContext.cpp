@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
+#include "Lorvane/storage/StoreFailureLog.h"
 #include "Platform/sqlite/Blob.h"
 
 namespace lorvane {
@@ -42,8 +44,9 @@ StoreContext::SmallCacheDuringPass::~SmallCacheDuringPass() {
     }
 }
 
-StoreContext::StoreContext(platform::sqlite::Database database)
+StoreContext::StoreContext(platform::sqlite::Database database, Log log)
     : database_(std::move(database)),
+      log_(std::move(log)),
       dataVersion_(database_.prepare("PRAGMA data_version")),
       selectMetadata_(database_.prepare(
           "SELECT rowid, key, schemaVersion, librarySyncedAt, cloudJournal FROM StorageMetadataRecord")),
@@ -237,8 +240,47 @@ void StoreContext::setLibrarySyncedAt(std::int64_t rowID, std::optional<Date> da
 
 void StoreContext::save() {
     if (!pending_) return;
-    pending_->commit();
+    try {
+        pending_->commit();
+    } catch (...) {
+        // The engine writes a commit's pages to the log before it syncs the log. When that sync
+        // fails they stay in the log, whole and checksummed, after the last commit this
+        // connection knows: the recovery after a crash would read them as a commit the caller was
+        // told had failed.
+        try {
+            rollback();
+        } catch (...) {
+        }
+        refusedCommit_ = true;
+        const std::string error = StoreFailureLog::errorText(std::current_exception());
+        if (cutOffRefusedCommit()) {
+            log_.notice("Failed commit cut off from the store's log: error=%{public}s", error);
+        } else {
+            log_.error("Failed commit not yet cut off from the store's log, the disk fails again: error=%{public}s",
+                       error);
+        }
+        throw;
+    }
     pending_.reset();
+    if (std::exchange(refusedCommit_, false)) log_.notice("Failed commit cut off from the store's log by this commit");
+}
+
+bool StoreContext::cutOffRefusedCommit() {
+    // The log's frames carry checksums chained from frame to frame, and the next commit is written
+    // from where the failed one began: the recovery takes this empty commit and stops at the first
+    // frame of the failed one left after it. The stored version is set to itself so that the
+    // commit writes a page.
+    try {
+        platform::sqlite::Transaction transaction(database_);
+        database_.execute("PRAGMA user_version = " + std::to_string(database_.pragmaInteger("user_version")));
+        transaction.commit();
+    } catch (...) {
+        // Written, but not durable: a crash of the program still meets the empty commit; the next
+        // durable commit makes it so for the disk too.
+        return false;
+    }
+    refusedCommit_ = false;
+    return true;
 }
 
 void StoreContext::rollback() {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "LorvaneCore/foundation/Log.h"
 #include "Lorvane/storage/LoadedRow.h"
 #include "Lorvane/storage/StorageArea.h"
 #include "Lorvane/storage/StorageEntityRecord.h"
@@ -56,7 +57,8 @@ public:
         std::int64_t kept_;
     };
 
-    explicit StoreContext(platform::sqlite::Database database);
+    // `log` hears of failed commits and of how they were cut off.
+    StoreContext(platform::sqlite::Database database, Log log);
     ~StoreContext();
     StoreContext(const StoreContext&) = delete;
     StoreContext& operator=(const StoreContext&) = delete;
@@ -98,8 +100,13 @@ public:
     void setLibrarySyncedAt(std::int64_t rowID, std::optional<Date> date);
 
     bool hasChanges() const { return pending_.has_value(); }
-    // Commits every pending change at once.
+    // Commits every pending change at once. A commit that fails is rolled back and its pages are
+    // cut off from what a recovery after a crash reads, before the error is thrown.
     void save();
+    // Whether a failed commit may still be on the disk as a whole commit: cutting it off was
+    // written but not yet made durable (the disk failed that sync too). The next durable commit
+    // ends it.
+    bool holdsRefusedCommit() const { return refusedCommit_; }
     // Discards every pending change.
     void rollback();
 
@@ -107,8 +114,11 @@ public:
 
 private:
     void beginChange();
+    // Writes a commit that changes nothing where the failed one began; false when it failed too.
+    bool cutOffRefusedCommit();
 
     platform::sqlite::Database database_;
+    Log log_;
     platform::sqlite::Statement dataVersion_;
     platform::sqlite::Statement selectMetadata_;
     platform::sqlite::Statement selectMetadataWithoutJournal_;
@@ -125,6 +135,7 @@ private:
     platform::sqlite::Statement updateJournal_;
     platform::sqlite::Statement updateLibrarySyncedAt_;
     std::optional<platform::sqlite::Transaction> pending_;
+    bool refusedCommit_ = false;
 };
 
 }  // namespace lorvane

@@ -18,6 +18,7 @@
 #include "LorvaneCore/foundation/Json.h"
 #include "Lorvane/storage/BatchDecoder.h"
 #include "Lorvane/storage/LibraryCreditChecks.h"
+#include "Lorvane/storage/StoreFailureLog.h"
 #include "Lorvane/storage/StorageAreaElements.h"
 #include "Lorvane/storage/StoreContext.h"
 
@@ -147,7 +148,7 @@ std::size_t helperThreads() {
 
 }  // namespace
 
-bool StreamedLoad::read(StoreContext& context, UserSnapshot& snapshot, std::vector<LoadedRow>& creditRows) {
+bool StreamedLoad::read(StoreContext& context, UserSnapshot& snapshot, std::vector<LoadedRow>& creditRows, const Log& log) {
     std::vector<std::string_view> areas;
     forEachStorageArea([&](StorageArea area, auto) { areas.push_back(rawValue(area)); });
     areas.push_back(LibraryCreditChecks::areaText);
@@ -172,8 +173,16 @@ bool StreamedLoad::read(StoreContext& context, UserSnapshot& snapshot, std::vect
         });
         for (const auto& list : lists) list->flush(decoder);
         decoder.finish();
-    } catch (...) {
-        // Not lost: the exact read that follows meets the same fault and reports it.
+    } catch (const NeedsExactRead&) {
+        log.notice("Store read again row by row: two rows of an area may share an identity");
+        return false;
+    } catch (const Error&) {
+        // A row that does not decode or a failing read: the exact read that follows meets the
+        // same fault and reports it in list order.
+        log.notice("Store read again row by row: error=%{public}s", StoreFailureLog::errorText(std::current_exception()));
+        return false;
+    } catch (const json::Json::exception& fault) {
+        log.notice("Store read again row by row: error=%{public}s", fault.what());
         return false;
     }
     std::size_t next = 0;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "LorvaneCore/foundation/Log.h"
 #include "LorvaneCore/model/UserSnapshot.h"
 #include "Lorvane/storage/LoadedRow.h"
 
@@ -14,10 +15,11 @@ class StoreContext;
 class StreamedLoad {
 public:
     // Fills the snapshot's seven lists, each in position order (ties in row order), and
-    // `creditRows` with the rows of the credit checks' area. False, with the lists in any state,
-    // when the rows need the exact read instead: a row that does not decode, two rows that may
-    // share an identity, a failing read. That read then names the first fault in list order.
-    static bool read(StoreContext& context, UserSnapshot& snapshot, std::vector<LoadedRow>& creditRows);
+    // `creditRows` with the rows of the credit checks' area. False, with the lists in any state and
+    // a line in `log`, when the rows need the exact read instead: a row that does not decode, two
+    // rows that may share an identity, a failing read. That read then names the first fault in
+    // list order. Any other failure (memory running out, a fault of this read) is thrown.
+    static bool read(StoreContext& context, UserSnapshot& snapshot, std::vector<LoadedRow>& creditRows, const Log& log);
 };
 
 }  // namespace lorvane

@@ -6,11 +6,15 @@
 #include "LorvaneCore/foundation/Json.h"
 #include "LorvaneCore/storage/SyncedChanges.h"
 #include "Lorvane/storage/CoderError.h"
+#include "Lorvane/storage/StoreFailureLog.h"
 #include "Lorvane/storage/UserDataError.h"
 
 namespace lorvane {
 
 namespace {
+
+// The kind of data of a refused write of the settings document.
+constexpr std::string_view settingsData = "settings";
 
 // A stored document that is not one this version can use: another version, an outbox over its
 // bound, a size over its bound, or not a document at all. File-system failures are not among
@@ -37,6 +41,7 @@ UserData::UserData(const SettingsStore::Location& settings, Environment environm
       repairHistoryArtwork_(std::move(environment.repairHistoryArtwork)),
       makeDeviceID_(environment.makeDeviceID ? std::move(environment.makeDeviceID) : [] { return UUID::random(); }),
       errors_(environment.errors),
+      log_("Storage", std::move(environment.logSink)),
       settingsEnvelope_(SettingsEnvelope::firstRun(false)),
       writtenSettings_(settingsEnvelope_),
       settingsWork_(environment.settingsWork),
@@ -71,6 +76,11 @@ void UserData::startWriting(std::shared_ptr<LocalStore> store, std::shared_ptr<c
 
 void UserData::fail(std::exception_ptr error) const {
     if (errors_) errors_->presentError(std::move(error));
+}
+
+void UserData::refuse(std::string_view data, std::exception_ptr error) const {
+    StoreFailureLog::logRefusedSave(log_, data, error);
+    fail(std::move(error));
 }
 
 void UserData::publish(std::shared_ptr<const UserSnapshot> snapshot, bool changed) {
@@ -117,7 +127,7 @@ void UserData::assignCloudState(UserCloudSyncState state) {
 
 SaveResult UserData::saveSnapshot(UserSnapshot snapshot, bool syncToCloud) {
     if (!writer_) {
-        fail(std::make_exception_ptr(UserDataError::storageUnavailable()));
+        refuse(StoreFailureLog::changedData(*snapshot_, snapshot), std::make_exception_ptr(UserDataError::storageUnavailable()));
         return SaveResult::refused();
     }
     const bool synced = hasSyncedChanges(*snapshot_, snapshot);
@@ -161,7 +171,8 @@ void UserData::settleSave(quint64 ticket, std::exception_ptr error, std::shared_
         newer.carried.insert(newer.carried.end(), pending.carried.begin(), pending.carried.end());
         return;
     }
-    fail(error);
+    // What the store does not hold, the failed saves this one carried included.
+    refuse(StoreFailureLog::changedData(durable_ ? *durable_ : UserSnapshot(), *pending.snapshot), error);
     // Only the unsaved change goes: a snapshot published since (sample data) stays, and a merge
     // stored meanwhile is taken in below.
     if (publication_ == pending.publication && durable_ && durableGeneration_ == publishedGeneration_ &&
@@ -200,8 +211,8 @@ void UserData::openStore(std::optional<std::filesystem::path> directory) { adopt
 std::function<UserData::OpenedStore()> UserData::storeReader(std::optional<std::filesystem::path> directory) const {
     LocalStore::Location location = directory ? LocalStore::Location::folder(std::move(*directory))
                                               : LocalStore::Location::inApplicationSupport(applicationSupport_);
-    return [location = std::move(location), makeDeviceID = makeDeviceID_, repair = repairHistoryArtwork_] {
-        auto store = std::make_shared<LocalStore>(location, makeDeviceID);
+    return [location = std::move(location), makeDeviceID = makeDeviceID_, repair = repairHistoryArtwork_, log = log_] {
+        auto store = std::make_shared<LocalStore>(location, makeDeviceID, log);
         // The store and this model share the loaded snapshot: neither copies it.
         std::shared_ptr<const UserSnapshot> loaded = store->loadShared();
         // Repaired where it was read, off the main loop at launch: the repair looks at every
@@ -262,7 +273,13 @@ void UserData::loadSettings(bool clearRatingSync) {
 }
 
 void UserData::saveSettingsEnvelope(const SettingsEnvelope& envelope, bool publishBackground) {
-    settingsStore_->save(envelope, publishBackground);
+    try {
+        settingsStore_->save(envelope, publishBackground);
+    } catch (...) {
+        // Reported by the caller, which receives the error.
+        StoreFailureLog::logRefusedSave(log_, settingsData, std::current_exception());
+        throw;
+    }
     setSettingsEnvelope(envelope);
     markSettingsWritten();
     assignSettings(envelope.settings);
@@ -278,7 +295,12 @@ SaveResult UserData::writeSettingsEnvelope(SettingsEnvelope envelope, FailureRep
     try {
         write = settingsStore_->stage(envelope);
     } catch (...) {
-        if (report == FailureReport::byUserData) fail(std::current_exception());
+        // The caller that reports the failure itself still has it logged once.
+        if (report == FailureReport::byUserData) {
+            refuse(settingsData, std::current_exception());
+        } else {
+            StoreFailureLog::logRefusedSave(log_, settingsData, std::current_exception());
+        }
         return SaveResult::refused();
     }
     setSettingsEnvelope(envelope);
@@ -331,7 +353,11 @@ void UserData::settleSettingsWrite(SettingsEnvelope envelope, std::uint64_t publ
     }
     // A newer write still out holds this change and reports its own failure; it answers for both.
     const bool carried = publication != settingsPublication_ && settingsWritesOut_ > 0;
-    if (!carried && report == FailureReport::byUserData) fail(error);
+    if (!carried && report == FailureReport::byUserData) {
+        refuse(settingsData, error);
+    } else if (!carried) {
+        StoreFailureLog::logRefusedSave(log_, settingsData, error);
+    }
     if (publication == settingsPublication_) {
         setSettingsEnvelope(writtenSettings_);
         // The put-back envelope is the written one again, not a newer publication.
@@ -347,7 +373,7 @@ void UserData::applySyncedBackground(AppBackground background) {
     try {
         settingsStore_->save(copy, false);
     } catch (...) {
-        fail(std::current_exception());
+        refuse(settingsData, std::current_exception());
         return;
     }
     setSettingsEnvelope(copy);
@@ -360,7 +386,12 @@ void UserData::resetSettings() {
     envelope.settings.background = settings_.background;
     setSettingsEnvelope(envelope);
     assignSettings(envelope.settings);
-    settingsStore_->save(envelope, false);
+    try {
+        settingsStore_->save(envelope, false);
+    } catch (...) {
+        StoreFailureLog::logRefusedSave(log_, settingsData, std::current_exception());
+        throw;
+    }
     markSettingsWritten();
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <QObject>
@@ -16,6 +17,7 @@
 #include "LorvaneAsync/BackgroundWork.h"
 #include "LorvaneAsync/ContinuousClock.h"
 #include "LorvaneAsync/Executor.h"
+#include "LorvaneCore/foundation/Log.h"
 #include "LorvaneCore/foundation/UUID.h"
 #include "LorvaneCore/model/AppSettings.h"
 #include "LorvaneCore/model/UserSnapshot.h"
@@ -46,6 +48,9 @@ public:
         // Where failures of saves and of the settings document go; outlives the object. Without
         // one they are dropped (models and tests that do not look at them).
         ErrorSink* errors = nullptr;
+        // Where each refused save is written once, with its kind of data and its error, and the
+        // store's own lines; without one they are dropped.
+        std::shared_ptr<LogSink> logSink;
         // Where writeSettingsEnvelope writes the settings file, resuming on `executor`; without
         // both it writes in the call.
         async::BackgroundWork* settingsWork = nullptr;
@@ -149,6 +154,8 @@ signals:
 
 private:
     void fail(std::exception_ptr error) const;
+    // Writes the refused save of `data` to the log and reports its error.
+    void refuse(std::string_view data, std::exception_ptr error) const;
     static async::Task<void> writeSettingsOffMain(QPointer<UserData> self, async::BackgroundWork& work,
                                                   std::function<void()> write, SettingsEnvelope envelope,
                                                   std::uint64_t publication, FailureReport report,
@@ -193,6 +200,7 @@ private:
     std::function<std::optional<UserSnapshot>(const UserSnapshot&)> repairHistoryArtwork_;
     std::function<UUID()> makeDeviceID_;
     ErrorSink* errors_;
+    Log log_;
     // Shared with the store's lastSnapshot and with the models that read it, never copied for them.
     std::shared_ptr<const UserSnapshot> snapshot_ = std::make_shared<const UserSnapshot>();
     AppSettings settings_;

@@ -42,10 +42,11 @@ void BM_ReadRichStoreInFreshProcess(benchmark::State& state) {
             platform::sqlite::Database database = platform::sqlite::Database::openFile(folder.path() / LocalStore::fileName);
             // As the store opens it: the cache a save reads the journal through.
             database.execute("PRAGMA journal_mode = WAL; PRAGMA cache_size = -32768;");
-            StoreContext context(std::move(database));
+            const Log log("Storage", nullptr);
+            StoreContext context(std::move(database), log);
             UserSnapshot snapshot;
             std::vector<LoadedRow> creditRows;
-            const bool read = streamed ? StreamedLoad::read(context, snapshot, creditRows)
+            const bool read = streamed ? StreamedLoad::read(context, snapshot, creditRows, log)
                                        : (creditRows = ExactLoad::read(context, snapshot), true);
             std::_Exit(read && snapshot.library.size() == static_cast<std::size_t>(richSongs) ? 0 : 1);
         }

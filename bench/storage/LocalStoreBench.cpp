@@ -34,7 +34,7 @@ BENCHMARK(BM_LoadLargeSnapshot)->Unit(benchmark::kMillisecond);
 void BM_ReadLargeSnapshotRows(benchmark::State& state) {
     Folder folder;
     LocalStore(LocalStore::Location::folder(folder.path())).save(large());
-    StoreContext context(platform::sqlite::Database::openFile(folder.path() / LocalStore::fileName));
+    StoreContext context(platform::sqlite::Database::openFile(folder.path() / LocalStore::fileName), Log("Storage", nullptr));
     std::vector<std::string_view> areas;
     forEachStorageArea([&](StorageArea area, auto) { areas.push_back(rawValue(area)); });
     areas.push_back(LibraryCreditChecks::areaText);

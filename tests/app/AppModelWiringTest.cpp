@@ -151,6 +151,12 @@ TEST_F(AppModelWiringTest, LearnedPlaylistArtworkTheStoreRefusesNeverReachesTheP
     ASSERT_EQ(page.resources().size(), 1u);
     EXPECT_FALSE(page.resources().front().artworkURL) << "the page shows what is stored";
     EXPECT_TRUE(model->state().errorMessage());
+    // The program's log keeps the refusal, with its kinds of data.
+    std::vector<std::string> refusals;
+    for (const std::string& line : sink->messages()) {
+        if (line.starts_with("Save refused")) refusals.push_back(line.substr(0, line.find(" error=")));
+    }
+    EXPECT_EQ(refusals, std::vector<std::string>{"Save refused: data=libraryResources, discoveryChoices"});
 
     // Learned again and kept, it reaches the page.
     model->state().clearErrorMessage();

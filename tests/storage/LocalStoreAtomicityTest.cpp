@@ -1,6 +1,7 @@
 // A save lands whole or not at all: a failure after the first area leaves rows, journal and
-// lastSnapshot as they were, and a process killed at any moment of a save leaves a database that
-// opens and holds one complete committed snapshot.
+// lastSnapshot as they were, a commit the disk refused to sync is not found after a crash, and a
+// process killed at any moment of a save leaves a database that opens and holds one complete
+// committed snapshot.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 
 #include "Platform/sqlite/SQLiteError.h"
 #include "StoreTestSupport.h"
+#include "support/FailingSyncFiles.h"
 
 namespace lorvane {
 namespace local_store_atomicity_test {
@@ -85,6 +87,57 @@ TEST(LocalStoreAtomicity, FailureAfterTheFirstAreaLeavesEverythingAsBefore) {
     later.pins.clear();
     store->save(later);
     EXPECT_EQ(store->loadJournal(), folder.open()->loadJournal());
+}
+
+std::unique_ptr<LocalStore> openCrashCopy(const StoreFolder& folder, const StoreFolder& copy) {
+    copyAsACrashLeavesIt(folder.directory(), copy.directory());
+    return copy.open();
+}
+
+TEST(LocalStoreAtomicity, ACommitTheDiskFailedToSyncIsNotFoundAfterACrash) {
+    UserSnapshot liked = sampleSnapshot();
+    liked.preferences.push_back(preference(9));
+    struct Row {
+        const char* name;
+        // Whether the store is opened again (its log emptied by a clean close) before the failure.
+        bool reopened;
+    };
+    const Row rows[] = {
+        {"log holding earlier commits", false},
+        {"log emptied by a clean close", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        StoreFolder folder;
+        FailingSyncFiles files;
+        auto store = folder.open();
+        store->save(sampleSnapshot());
+        if (row.reopened) {
+            store.reset();
+            store = folder.open();
+            store->load();
+        }
+        files.failSyncs(true);
+        try {
+            store->save(liked);
+            ADD_FAILURE() << "the save was not refused";
+        } catch (const platform::sqlite::SQLiteError& error) {
+            EXPECT_EQ(error.code(), SQLITE_IOERR_FSYNC);
+        }
+        EXPECT_GT(files.refusedSyncs(), 0);
+
+        // The crash comes while the disk still fails; the copy is opened on a working one.
+        StoreFolder copy;
+        files.failSyncs(false);
+        auto recovered = openCrashCopy(folder, copy);
+        EXPECT_EQ(recovered->load(), sampleSnapshot());
+        EXPECT_EQ(recovered->loadJournal(), store->loadJournal());
+
+        // The store goes on: the like saved again once the disk answers is kept.
+        store->save(liked);
+        StoreFolder later;
+        EXPECT_EQ(openCrashCopy(folder, later)->load(), liked);
+    }
 }
 
 // Generation k of a snapshot that changes every area, so a partly written save would show.

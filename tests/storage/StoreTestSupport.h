@@ -103,6 +103,17 @@ private:
     ScratchFolder scratch_;
 };
 
+// What a crash of the program would leave of the store in `from`: the database and its log as the
+// system holds them now, copied into `to` without the log's index, which the next open rebuilds
+// from the log.
+inline void copyAsACrashLeavesIt(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::filesystem::create_directories(to);
+    for (const char* suffix : {"", "-wal"}) {
+        const std::string name = std::string(LocalStore::fileName) + suffix;
+        if (std::filesystem::exists(from / name)) std::filesystem::copy_file(from / name, to / name);
+    }
+}
+
 // Records every row the store inserts, deletes or updates, with the columns it set. A journal
 // patched in place (blob writes into the metadata row) fires no trigger and is not recorded.
 class RowLog {

@@ -1,6 +1,6 @@
 // The streamed read of a whole store against the exact one, on the same files: the same lists in
-// the same order, and every store it cannot vouch for left to the exact read; and the decoding
-// helpers' queue, which must end cleanly however a job ends.
+// the same order, and every store it cannot vouch for left to the exact read, with a line in the
+// log; and the decoding helpers' queue, which must end cleanly however a job ends.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "LorvaneCore/foundation/RecordingLogSink.h"
 #include "Lorvane/storage/BatchDecoder.h"
 #include "Lorvane/storage/ExactLoad.h"
 #include "Lorvane/storage/StoreContext.h"
@@ -72,11 +73,16 @@ TEST(StreamedLoad, ReadsEveryStoreAsTheExactReadDoesOrLeavesItToIt) {
         writeLongStore(folder);
         if (*store.change) folder.inspect().execute(store.change);
 
-        StoreContext context(folder.inspect());
+        StoreContext context(folder.inspect(), Log("Storage", nullptr));
         UserSnapshot streamed;
         std::vector<LoadedRow> streamedCredits;
-        const bool streams = StreamedLoad::read(context, streamed, streamedCredits);
+        const auto sink = std::make_shared<RecordingLogSink>();
+        const bool streams = StreamedLoad::read(context, streamed, streamedCredits, Log("Storage", sink));
         EXPECT_EQ(streams, store.streams);
+        // The slow read is never paid unseen.
+        const std::vector<std::string> logged = sink->messages();
+        EXPECT_EQ(logged.size(), store.streams ? 0u : 1u);
+        for (const std::string& line : logged) EXPECT_TRUE(line.starts_with("Store read again row by row: ")) << line;
         UserSnapshot exact;
         std::vector<LoadedRow> exactCredits;
         if (!store.streams) {

@@ -13,9 +13,11 @@
 #include "LorvaneAsync/ManualClock.h"
 #include "LorvaneAsync/ManualExecutor.h"
 #include "LorvaneAsync/Spawn.h"
+#include "LorvaneCore/foundation/RecordingLogSink.h"
 #include "Lorvane/storage/UserData.h"
 #include "Lorvane/storage/UserDataError.h"
 #include "support/CallbackErrorSink.h"
+#include "support/FailingSyncFiles.h"
 #include "support/RefusedCommit.h"
 #include "StoreTestSupport.h"
 #include "UserDataTestSupport.h"
@@ -157,7 +159,8 @@ std::vector<SaveResult> saveAsOneBurst(UserData& data, const std::vector<std::fu
 
 // The store refuses a snapshot whose discovery choices are invalid: a commit that fails. A failed
 // save followed by a newer queued one (made from a snapshot that held its change) is answered by
-// the newer one, and only a failure the user is left with is reported.
+// the newer one, and only a failure the user is left with is reported, and logged once with the
+// kinds of data it held.
 TEST_F(UserDataTest, AFailedCommitTakesBackOnlyItsOwnChange) {
     enum class Timing { eachToldAtOnce, eachCommittedAllToldAfter, oneBurst };
     struct Case {
@@ -167,6 +170,8 @@ TEST_F(UserDataTest, AFailedCommitTakesBackOnlyItsOwnChange) {
         std::vector<bool> durable;
         std::vector<int> pinsAfter;
         std::size_t reported;
+        // The kinds of data of the refused save's log line, when there is one.
+        const char* logged;
     };
     const auto refuse = [](const UserSnapshot& s) { return refusedByTheStore(s); };
     const auto pinTwo = [](const UserSnapshot& s) { return withPin(s, 2); };
@@ -177,18 +182,23 @@ TEST_F(UserDataTest, AFailedCommitTakesBackOnlyItsOwnChange) {
     };
     const auto refuseAndPinThree = [](const UserSnapshot& s) { return refusedByTheStore(withPin(s, 3)); };
     const Case cases[] = {
-        {"alone: back to the durable snapshot", {refuse}, Timing::eachToldAtOnce, {false}, {1}, 1},
-        {"after a durable save: back to that one", {pinTwo, refuse}, Timing::eachToldAtOnce, {true, false}, {1, 2}, 1},
+        {"alone: back to the durable snapshot", {refuse}, Timing::eachToldAtOnce, {false}, {1}, 1, "discoveryChoices"},
+        {"after a durable save: back to that one", {pinTwo, refuse}, Timing::eachToldAtOnce, {true, false}, {1, 2}, 1,
+         "discoveryChoices"},
         {"a newer durable save answers for it", {refuse, mendAndPinThree}, Timing::eachCommittedAllToldAfter,
-         {true, true}, {1, 3}, 0},
+         {true, true}, {1, 3}, 0, nullptr},
         {"a newer save that fails too: one report", {refuse, refuseAndPinThree}, Timing::eachCommittedAllToldAfter,
-         {false, false}, {1}, 1},
-        {"carried through a burst", {refuse, mendAndPinThree}, Timing::oneBurst, {true, true}, {1, 3}, 0},
-        {"last of a burst: the earlier one holds", {pinTwo, refuse}, Timing::oneBurst, {true, false}, {1, 2}, 1},
+         {false, false}, {1}, 1, "pins, discoveryChoices"},
+        {"carried through a burst", {refuse, mendAndPinThree}, Timing::oneBurst, {true, true}, {1, 3}, 0, nullptr},
+        {"last of a burst: the earlier one holds", {pinTwo, refuse}, Timing::oneBurst, {true, false}, {1, 2}, 1,
+         "discoveryChoices"},
     };
     for (const Case& c : cases) {
         ScratchFolder folder;
-        UserData subject(SettingsStore::Location::folder(folder.path() / "settings"), environmentIn(folder.path(), &errors));
+        const auto sink = std::make_shared<RecordingLogSink>(LogLevel::error);
+        UserData::Environment environment = environmentIn(folder.path(), &errors);
+        environment.logSink = sink;
+        UserData subject(SettingsStore::Location::folder(folder.path() / "settings"), std::move(environment));
         subject.openStore(folder.path() / "store");
         subject.saveSnapshot(withPin(subject.snapshot(), 1), false);
         subject.waitForWrites();
@@ -210,6 +220,13 @@ TEST_F(UserDataTest, AFailedCommitTakesBackOnlyItsOwnChange) {
         for (const SaveResult& result : results) durable.push_back(result.isDurable());
         EXPECT_EQ(durable, c.durable) << c.name;
         EXPECT_EQ(failures.size(), c.reported) << c.name;
+        std::vector<std::string> logged;
+        if (c.logged) {
+            logged.push_back(std::string("Save refused: data=") + c.logged +
+                             " error=The data couldn’t be written because it isn’t in the correct format. "
+                             "(NSCocoaErrorDomain 4866)");
+        }
+        EXPECT_EQ(sink->messages(), logged) << c.name;
         std::vector<int> pins;
         for (const PinnedResource& kept : subject.snapshot().pins) {
             for (int n = 1; n <= 3; ++n) {
@@ -220,6 +237,46 @@ TEST_F(UserDataTest, AFailedCommitTakesBackOnlyItsOwnChange) {
         EXPECT_TRUE(subject.snapshot().discoveryChoices.empty()) << c.name;
         EXPECT_EQ(LocalStore(LocalStore::Location::folder(folder.path() / "store")).load(), subject.snapshot()) << c.name;
     }
+}
+
+// A disk that fails its syncs (a full disk): the like is taken back and reported, its refusal is in
+// the log with its kind of data and the engine's error, and the store on disk never shows it, not
+// even to the recovery after a crash.
+TEST_F(UserDataTest, ALikeTheDiskRefusedIsLoggedAndNeverComesBack) {
+    ScratchFolder folder;
+    FailingSyncFiles files;
+    const auto sink = std::make_shared<RecordingLogSink>();
+    UserData::Environment environment = environmentIn(folder.path(), &errors);
+    environment.logSink = sink;
+    UserData subject(SettingsStore::Location::folder(folder.path() / "settings"), std::move(environment));
+    subject.openStore(folder.path() / "store");
+    subject.saveSnapshot(withPin(subject.snapshot(), 1), true);
+    subject.waitForWrites();
+    const UserSnapshot before = subject.snapshot();
+    failures.clear();
+
+    files.failSyncs(true);
+    UserSnapshot liked = before;
+    liked.preferences.push_back(preference(9));
+    const SaveResult result = subject.saveSnapshot(liked, true);
+    subject.waitForWrites();
+    EXPECT_TRUE(result.isSettled());
+    EXPECT_FALSE(result.isDurable());
+    EXPECT_EQ(subject.snapshot(), before);
+    EXPECT_EQ(failures, std::vector<std::string>{"The local database could not be read or written."});
+    std::vector<std::string> refusals;
+    for (const RecordingLogSink::Entry& entry : sink->entries()) {
+        if (entry.message.starts_with("Save refused")) refusals.push_back(entry.category + " " + entry.message);
+    }
+    EXPECT_EQ(refusals, std::vector<std::string>{
+                            "Storage Save refused: data=preferences error=The local database could not be read or "
+                            "written. (lorvane.platform.sqlite.SQLiteError 1034: disk I/O error)"});
+
+    // What a crash now would leave, opened on a disk that answers again.
+    const auto crashed = folder.path() / "crashed";
+    copyAsACrashLeavesIt(folder.path() / "store", crashed);
+    files.failSyncs(false);
+    EXPECT_EQ(LocalStore(LocalStore::Location::folder(crashed)).load(), before);
 }
 
 TEST_F(UserDataTest, OpeningAnotherStoreSettlesTheQueuedSavesWithTheirOutcome) {

@@ -1,5 +1,6 @@
-// Queued calls across threads. Qt hands the call over under locks of its own, which a Qt built
-// without ThreadSanitizer keeps out of its sight; in such a build the hand-over is told to it here.
+// Queued calls and pool jobs across threads. Qt hands the call over under locks of its own, which a
+// Qt built without ThreadSanitizer keeps out of its sight; in such a build the hand-over is told to
+// it here.
 #include "LorvaneAsyncQt/QueuedCall.h"
 
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <QThreadPool>
 
 #include "LorvaneAsync/HandOver.h"
 
@@ -62,6 +64,13 @@ void postQueuedCall(QObject* context, std::function<void()> job) {
     auto carried = std::make_unique<Carried>(std::move(job));
     const QtsOwnHandover handover;
     QMetaObject::invokeMethod(context, [carried = std::move(carried)] { carried->run(); }, Qt::QueuedConnection);
+}
+
+void startOnPool(QThreadPool* pool, std::function<void()> job) {
+    // The job is whole before it is marked as sent; Qt's runnable around it is Qt's own memory.
+    auto carried = std::make_shared<Carried>(std::move(job));
+    const QtsOwnHandover handover;
+    pool->start([carried = std::move(carried)] { carried->run(); });
 }
 
 }  // namespace lorvane::async

@@ -12,8 +12,8 @@
 
 #include "LorvaneAsync/Cancellation.h"
 #include "LorvaneAsync/Executor.h"
-#include "LorvaneAsync/HandOver.h"
 #include "LorvaneAsync/Task.h"
+#include "LorvaneAsyncQt/QueuedCall.h"
 
 namespace lorvane::async {
 
@@ -50,10 +50,9 @@ public:
         state_->waiting = handle;
         state_->executor = context_.executor;
         auto function = std::make_shared<Function>(std::move(function_));
-        // The pool hands the job to its thread under a lock the sanitizer cannot see.
-        sendHandOver(state_.get());
-        pool_->start([state = state_, function] {
-            receiveHandOver(state.get());
+        // The pool hands the job to its thread under a lock the sanitizer cannot see: the job is
+        // built whole, then handed over where that is told to it.
+        startOnPool(pool_, [state = state_, function] {
             try {
                 if constexpr (std::is_void_v<R>) {
                     (*function)();
