@@ -10,16 +10,20 @@
 
 namespace lorvane {
 
+// One option of the table: outside LaunchOptions, so that its default is known where the table
+// is built inside it.
+struct LaunchOption {
+    std::string_view name;
+    // The value's placeholder in the help, empty for a flag.
+    std::string_view value;
+    std::string_view help;
+    // The value is read only after "=" (a snapshot's renderer reads "--name=VALUE" alone), so
+    // the help shows that form.
+    bool joined = false;
+};
+
 struct LaunchOptions {
-    struct Option {
-        std::string_view name;
-        // The value's placeholder in the help, empty for a flag.
-        std::string_view value;
-        std::string_view help;
-        // The value is read only after "=" (a snapshot's renderer reads "--name=VALUE" alone), so
-        // the help shows that form.
-        bool joined = false;
-    };
+    using Option = LaunchOption;
 
     static constexpr Option table[] = {
         {"--data-root", "DIR", "keep the data container in DIR instead of $XDG_DATA_HOME"},

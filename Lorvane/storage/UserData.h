@@ -50,7 +50,7 @@ public:
         ErrorSink* errors = nullptr;
         // Where each refused save is written once, with its kind of data and its error, and the
         // store's own lines; without one they are dropped.
-        std::shared_ptr<LogSink> logSink;
+        std::shared_ptr<LogSink> logSink = nullptr;
         // Where writeSettingsEnvelope writes the settings file, resuming on `executor`; without
         // both it writes in the call.
         async::BackgroundWork* settingsWork = nullptr;
