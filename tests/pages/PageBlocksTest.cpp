@@ -995,7 +995,7 @@ TEST(ImportInvitationCardWidget, TheBenefitTitlesShareATopLine) {
         ASSERT_TRUE(card->benefitsSideBySide()) << width;
         std::map<QString, int> tops;
         std::set<int> lines;
-        for (const QString title : {QStringLiteral("Brings in your library’s information"),
+        for (const QString& title : {QStringLiteral("Brings in your library’s information"),
                                     QStringLiteral("Downloads no audio"), QStringLiteral("Leaves your account alone")}) {
             for (const QLabel* label : card->findChildren<QLabel*>()) {
                 if (label->text() != title) continue;
@@ -1007,7 +1007,9 @@ TEST(ImportInvitationCardWidget, TheBenefitTitlesShareATopLine) {
         for (const auto& [title, top] : tops) {
             EXPECT_EQ(top, tops.begin()->second) << width << ": " << title.toStdString();
         }
-        if (width == 720) EXPECT_GT(lines.size(), 1u) << "the titles wrap to different line counts";
+        if (width == 720) {
+            EXPECT_GT(lines.size(), 1u) << "the titles wrap to different line counts";
+        }
         area.setPage(nullptr, nullptr, nullptr, true);
     }
 }

@@ -35,7 +35,7 @@ TEST_F(DiscoverySheetsTest, TheArtistPickerIs544PointsWide) {
         }
         picker.adjustSize();
         test::settle();
-        EXPECT_EQ(picker.width(), DiscoveryArtistPicker::width) << scale;
+        EXPECT_EQ(picker.QWidget::width(), DiscoveryArtistPicker::width) << scale;
         EXPECT_EQ(picker.results()->height(), DiscoveryArtistPicker::listHeight) << scale;
     }
 }

@@ -385,11 +385,11 @@ TEST_F(CatalogExploreContentTest, EntryCardsWithoutArtworkShowTheirKindsSymbol) 
                                                   {Kind::stationGenre, "dot.radiowaves.left.and.right"}};
     std::vector<CatalogExploreItem> items;
     for (const auto& [kind, symbol] : cases) {
-        items.push_back(CatalogExploreItem{.id = "e" + std::to_string(items.size()), .kind = kind, .title = "Electronic"});
+        items.push_back(CatalogExploreItem{.id = "e" + std::to_string(items.size()), .kind = kind, .title = "Electronic", .artworkURL = std::nullopt});
     }
     explore.setItems(items);
     settle();
-    const ResourceGridView* grid = page->entryGrid();
+    ResourceGridView* grid = page->entryGrid();
     ASSERT_EQ(grid->model().rowCount(), 4);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(grid->actions().placeholderSymbol(grid->resource(i)), QString(cases[i].second)) << i;
