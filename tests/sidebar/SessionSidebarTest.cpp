@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QKeyEvent>
 #include <QMenu>
