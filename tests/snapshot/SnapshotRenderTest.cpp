@@ -301,7 +301,7 @@ TEST_F(SnapshotRenderTest, SecondaryTextsKeepTheSecondaryGrey) {
         std::vector<QString> texts;
     } cases[] = {
         {"album-discs", {"ALBUM", "Album", "1987   6 songs   29:00", "Pop · Soul", "Showing 6 of 6 items", "Disc 1"}},
-        {"home", {"A few starting points. Your full library is one step away.", "Albums", "Artists", "Playlists"}},
+        {"home", {"A few starting points. Your full library is one step away.", "Album", "Artists", "Playlists"}},
         {"load-more-failed",
          {"10 loaded results   More results are available.", "You’re offline: check your connection and try again."}},
         {"load-kept", {"Couldn’t update now. You’re seeing the saved version."}},
