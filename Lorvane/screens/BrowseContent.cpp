@@ -205,7 +205,6 @@ void BrowseContent::refresh() {
     PageKey key = pageKey(state_);
     if (key_ == key) {
         applyState();
-        scroll_->orderTabStops();
         return;
     }
     key_ = std::move(key);
@@ -218,7 +217,6 @@ void BrowseContent::refresh() {
     build();
     scroll_->relayout();
     applyState();
-    scroll_->orderTabStops();
     if (CollectionFilterBar* bar = filterBar(); bar && focusesFilter_ && state_.page == BrowsePageState::Page::browse) {
         focusesFilter_ = false;
         bar->field()->setFocus(Qt::OtherFocusReason);

@@ -11,13 +11,13 @@ FeedbackState FeedbackState::of(const TrackPreference* preference, const QString
     const bool resting = preference && preference->restingUntil && now < *preference->restingUntil;
     FeedbackState state;
     state.like = {liked ? QStringLiteral("hand.thumbsup.fill") : QStringLiteral("hand.thumbsup"), tr("Like"),
-                  labelNaming("Like %@", title, tr("Like")), liked};
+                  format(tr("Like %@"), {title}), liked};
     state.rest = resting ? FeedbackButtonState{QStringLiteral("moon.fill"), tr("End rest"),
-                                               labelNaming("End rest for %@", title, tr("End rest")), true}
+                                               format(tr("End rest for %@"), {title}), true}
                          : FeedbackButtonState{QStringLiteral("moon"), tr("Rest for 90 days"),
-                                               labelNaming("Rest %@ for 90 days", title, tr("Rest for 90 days")), false};
+                                               format(tr("Rest %@ for 90 days"), {title}), false};
     state.dislike = {disliked ? QStringLiteral("hand.thumbsdown.fill") : QStringLiteral("hand.thumbsdown"),
-                     tr("Dislike"), labelNaming("Dislike %@", title, tr("Dislike")), disliked};
+                     tr("Dislike"), format(tr("Dislike %@"), {title}), disliked};
     return state;
 }
 
