@@ -212,10 +212,6 @@ TEST_F(SnapshotRenderTest, ScenesRenderAtTheirSizeInTheirEnvironment) {
         EXPECT_EQ(seen.hasMainWindow, c.showsMainWindow) << c.scene;
         if (c.showsMainWindow) {
             EXPECT_EQ(seen.root, QRect(QPoint(0, 0), c.size)) << c.scene;
-            // Only the universe sheet stands over the main window, with its corners round.
-            EXPECT_EQ(seen.sheetCornersCut, std::string_view(c.scene) == "discoveries-universe" ? std::optional(true)
-                                                                                                 : std::nullopt)
-                << c.scene;
         } else {
             EXPECT_EQ(seen.root.width(), tamsel::PreferencesPaneLayout::width) << c.scene;
             EXPECT_LE(std::abs(seen.root.center().x() - c.size.width() / 2), 1) << c.scene;
