@@ -165,6 +165,55 @@ wait_for 5 "playerctl next plays the album's second song" title_is "Ember Rooms"
 wait_for 5 "the now-playing bar shows the new title" region_changed "${bar_title[@]}"
 shot "next"
 
+# Drops, by hand: a button held, the pointer carried over in steps, the button let go.
+drag_to() {
+  local from_x="$1" from_y="$2" to_x="$3" to_y="$4" step
+  xdotool mousemove --sync $((window_x + from_x)) $((window_y + from_y)) mousedown 1
+  for step in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove --sync $((window_x + from_x + (to_x - from_x) * step / 8)) \
+      $((window_y + from_y + (to_y - from_y) * step / 8))
+    sleep 0.05
+  done
+  xdotool mousemove --sync $((window_x + to_x)) $((window_y + to_y))
+  sleep 0.2
+  xdotool mouseup 1
+}
+logged() { [ "$(grep -c "$1" "$WORK/lorvane.log")" -ge "$2" ]; }
+no_alert() { [ -z "$(xdotool search --onlyvisible --name '^Something went wrong$')" ] && ! grep -q "This music item could not be dropped" "$WORK/lorvane.log"; }
+
+# A local playlist from the sidebar's "+": its page opens, and Back returns to the album.
+playlist_row=(playlist-row 24 430 290 30)
+focus_window
+region "${playlist_row[@]}"
+click_at 288 309
+sleep 0.5
+click_at 680 385
+xdotool type --delay 20 "Road Mix"
+xdotool key Return
+wait_for 10 "the new playlist shows in the sidebar" region_changed "${playlist_row[@]}"
+click_at 39 148
+wait_for 10 "Back shows the album's songs again" drawn_at 470 562
+shot "playlist-made"
+
+# The album's first song dropped on the playlist's sidebar row: the row counts it.
+region "${playlist_row[@]}"
+drag_to 700 581 100 445
+wait_for 5 "the drop on the playlist is applied" logged "PlaylistDragDrop: music.drop.applied" 1
+wait_for 5 "the playlist's row counts the song" region_changed "${playlist_row[@]}"
+no_alert || fail "a drop on the playlist showed its failure: $(grep -i drop "$WORK/lorvane.log" | tail -n 5)"
+shot "dropped-on-playlist"
+
+# Up next, and the album's third song dropped on its first row: one row more.
+up_next=(up-next 24 280 290 400)
+click_at 88 260
+sleep 0.5
+region "${up_next[@]}"
+drag_to 700 711 150 365
+wait_for 5 "the drop into Up next is applied" logged "DragDrop: drag.drop.applied" 1
+wait_for 5 "Up next shows the dropped song" region_changed "${up_next[@]}"
+no_alert || fail "a drop into Up next showed its failure: $(grep -i drop "$WORK/lorvane.log" | tail -n 5)"
+shot "dropped-into-up-next"
+
 focus_window
 xdotool key ctrl+comma
 wait_for 10 "Ctrl+, opens Settings" settings_shows
