@@ -804,7 +804,7 @@ void SidebarListView::startDrag(int index) {
         const QueueEntry entry = entries[upcomingStart_ + item.index];
         auto* drag = new QDrag(this);
         drag->setMimeData(new MusicDragMimeData(MusicDrag::queueEntry(entry.id), parts_.dragLog));
-        drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+        MusicDrop::dragEnded(drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction), parts_.dragLog);
         dragging_ = false;
     }
 }

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -496,6 +497,29 @@ TEST(SessionSidebar, MusicThatComesInWhereNothingIsTakenLandsWhereItIsLetGo) {
         EXPECT_EQ(f.models.recordedDrops.log, std::vector<std::string>{c.applied});
         EXPECT_TRUE(std::ranges::none_of(f.models.log, [](const std::string& line) { return line.starts_with("error"); }));
     }
+}
+
+// A song of Up next dragged and let go where nothing takes it: no place sees the drop, so its
+// source writes the refusal, once.
+TEST(SessionSidebar, AQueueSongLetGoWhereNothingTakesItWritesOneLine) {
+    Fixture f;
+    for (const Track& track : test::songs(2)) f.models.queueState.entries.push_back({UUID::random(), track});
+    f.models.tab = SidebarSection::queue;
+    f.show();
+    QWidget* viewport = f.list().viewport();
+    const QPointF from = f.list().itemRect(f.first(Kind::track)).center();
+    const QPointF away = from + QPointF(0, 40 * QApplication::startDragDistance());
+    const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    // The desktop's drag loop ends with the button let go.
+    QTimer::singleShot(0, viewport, [&] { send(QEvent::MouseButtonRelease, away, Qt::NoButton); });
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, away, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.dragLog->messages(), std::vector<std::string>{"drag.drop.negotiation.rejected"});
+    EXPECT_TRUE(f.models.log.empty()) << "nothing moved, nothing shown";
 }
 
 TEST(SessionSidebar, TheQueueIsVirtualWhateverItsLength) {
