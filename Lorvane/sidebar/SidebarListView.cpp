@@ -804,7 +804,7 @@ void SidebarListView::startDrag(int index) {
         const QueueEntry entry = entries[upcomingStart_ + item.index];
         auto* drag = new QDrag(this);
         drag->setMimeData(new MusicDragMimeData(MusicDrag::queueEntry(entry.id), parts_.dragLog));
-        drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+        MusicDrop::dragEnded(drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction), parts_.dragLog);
         dragging_ = false;
     }
 }
@@ -898,12 +898,16 @@ bool SidebarListView::dropOn(int index, const QMimeData* data) {
 }
 
 void SidebarListView::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasFormat(playlistMimeType()) || event->mimeData()->hasFormat(MusicDragEnvelope::mimeType())) {
-        event->acceptProposedAction();
-        dragMoveEvent(event);
+    const QMimeData* data = event->mimeData();
+    if (!data || !(data->hasFormat(playlistMimeType()) || data->hasFormat(MusicDragEnvelope::mimeType()))) {
+        event->ignore();
         return;
     }
-    event->ignore();
+    dragMoveEvent(event);
+    // Taken wherever the drag comes in, whatever row lies there: the desktop hands the later
+    // moves and the drop only to a list that took the entry, and a drag that comes in over a
+    // heading goes on to a playlist or a song of the queue. Each move answers for its own row.
+    event->accept();
 }
 
 void SidebarListView::dragMoveEvent(QDragMoveEvent* event) {

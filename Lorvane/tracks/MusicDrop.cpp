@@ -108,6 +108,11 @@ bool MusicDrop::negotiate(const QStringList& formats, int itemCount, const Log& 
     return false;
 }
 
+void MusicDrop::dragEnded(Qt::DropAction result, const Log& log) {
+    // A place that refused the music never sees it let go: only the source learns of the end.
+    if (result == Qt::IgnoreAction) log.notice("drag.drop.negotiation.rejected");
+}
+
 void MusicDrop::deliver(const std::optional<QByteArray>& data, const std::function<bool(const MusicDrag&)>& receive,
                         const std::function<void(const QString&)>& fail, const Log& log, const MusicDropEvents& events,
                         const ArtworkTrust& trust) {

@@ -44,6 +44,9 @@ struct MusicDrop {
     // Whether a drop offers exactly one item of the music type (mime formats of the drop).
     // Refusals are logged; nothing is shown.
     static bool negotiate(const QStringList& formats, int itemCount, const Log& log);
+    // A drag of music as its source saw it end: one that no place took (let go where nothing
+    // takes music, or called off) is refused, and writes that once.
+    static void dragEnded(Qt::DropAction result, const Log& log);
 
     static constexpr MusicDropEvents playlistRowEvents{.dataReceived = "music.drop.dataReceived",
                                               .mainEntered = "music.drop.mainEntered",

@@ -19,6 +19,7 @@
 
 #include "Lorvane/tracks/ArtworkGeometry.h"
 #include "Lorvane/tracks/MusicDragMimeData.h"
+#include "Lorvane/tracks/MusicDrop.h"
 #include "Lorvane/tracks/TrackActionsMenu.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionStyles.h"
@@ -519,7 +520,7 @@ void TrackListView::startDrag(int row) {
     drag->setMimeData(data);
     drag->setPixmap(QPixmap::fromImage(dragImage(QString::fromStdString(track.title), devicePixelRatioF())));
     scheduleRefresh();
-    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    MusicDrop::dragEnded(drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction), models_.dragLog());
 }
 
 TrackMarqueePolicy::RowFrames TrackListView::visibleFrames() {

@@ -34,9 +34,11 @@ unset LORVANE_DEVELOPER_TOKEN LORVANE_MUSIC_USER_TOKEN LORVANE_CLOUD_FOLDER LORV
 export QT_QPA_PLATFORM=xcb
 
 xvfb_pid=""
+wm_pid=""
 lorvane_pid=""
 cleanup() {
   if [ -n "$lorvane_pid" ] && kill -0 "$lorvane_pid" 2>/dev/null; then kill -KILL "$lorvane_pid"; fi
+  if [ -n "$wm_pid" ] && kill -0 "$wm_pid" 2>/dev/null; then kill "$wm_pid"; fi
   if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then kill "$xvfb_pid"; fi
 }
 trap cleanup EXIT
@@ -53,6 +55,14 @@ done
 [ -s "$WORK/display" ] || fail "no display server could start: $(tr '\n' ' ' <"$WORK/xvfb.log")"
 export DISPLAY=":$(tr -d '\n' <"$WORK/display")"
 echo "desktop road: display $DISPLAY, bus $DBUS_SESSION_BUS_ADDRESS, folder $WORK"
+# LORVANE_ROAD_WM=openbox: the same road under a window manager, which frames, places and focuses
+# the window itself; without one the program meets the display server alone.
+if [ -n "${LORVANE_ROAD_WM:-}" ]; then
+  command -v "$LORVANE_ROAD_WM" >/dev/null || fail "$LORVANE_ROAD_WM is not installed"
+  "$LORVANE_ROAD_WM" >"$WORK/wm.log" 2>&1 &
+  wm_pid=$!
+  echo "desktop road: under $LORVANE_ROAD_WM"
+fi
 
 step=0
 shot() {
@@ -98,7 +108,9 @@ window=""
 focus_window() {
   window="$(main_window)"
   xdotool windowfocus --sync "$window"
-  eval "$(xdotool getwindowgeometry --shell "$window")"
+  # Where the pointer lands at the window's own corner: getwindowgeometry counts a window
+  # manager's frame twice.
+  eval "$(xdotool mousemove --window "$window" 0 0 sleep 0.1 getmouselocation --shell)"
   window_x="$X" window_y="$Y"
 }
 click_at() { xdotool mousemove --sync $((window_x + $1)) $((window_y + $2)) click 1; }
@@ -164,6 +176,70 @@ playerctl next
 wait_for 5 "playerctl next plays the album's second song" title_is "Ember Rooms"
 wait_for 5 "the now-playing bar shows the new title" region_changed "${bar_title[@]}"
 shot "next"
+
+# Drops, by hand: a button held, the pointer carried over in steps (the last one ends on the
+# target; a move to where the pointer already is would keep --sync waiting), the button let go.
+drag_to() {
+  local from_x="$1" from_y="$2" to_x="$3" to_y="$4" step
+  xdotool mousemove --sync $((window_x + from_x)) $((window_y + from_y)) mousedown 1
+  for step in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove --sync $((window_x + from_x + (to_x - from_x) * step / 8)) \
+      $((window_y + from_y + (to_y - from_y) * step / 8))
+    sleep 0.05
+  done
+  sleep 0.2
+  xdotool mouseup 1
+}
+logged() { [ "$(grep -c "$1" "$WORK/lorvane.log")" -ge "$2" ]; }
+no_alert() { [ -z "$(xdotool search --onlyvisible --name '^Something went wrong$')" ] && ! grep -q "This music item could not be dropped" "$WORK/lorvane.log"; }
+
+# A local playlist from the sidebar's "+": its page opens, and Back returns to the album.
+playlist_row=(playlist-row 24 430 290 30)
+focus_window
+region "${playlist_row[@]}"
+click_at 288 309
+sleep 0.5
+click_at 680 385
+xdotool type --delay 20 "Road Mix"
+xdotool key Return
+wait_for 10 "the new playlist shows in the sidebar" region_changed "${playlist_row[@]}"
+click_at 39 148
+wait_for 10 "Back shows the album's songs again" drawn_at 470 562
+shot "playlist-made"
+
+# The album's first song dropped on the playlist's sidebar row: the row counts it.
+region "${playlist_row[@]}"
+drag_to 700 581 100 445
+wait_for 5 "the drop on the playlist is applied" logged "PlaylistDragDrop: music.drop.applied" 1
+wait_for 5 "the playlist's row counts the song" region_changed "${playlist_row[@]}"
+no_alert || fail "a drop on the playlist showed its failure: $(grep -i drop "$WORK/lorvane.log" | tail -n 5)"
+shot "dropped-on-playlist"
+
+# Up next, and the album's third song dropped on its first row: one row more.
+up_next=(up-next 24 280 290 400)
+click_at 88 260
+sleep 0.5
+region "${up_next[@]}"
+drag_to 700 711 150 365
+wait_for 5 "the drop into Up next is applied" logged "DragDrop: drag.drop.applied" 1
+wait_for 5 "Up next shows the dropped song" region_changed "${up_next[@]}"
+no_alert || fail "a drop into Up next showed its failure: $(grep -i drop "$WORK/lorvane.log" | tail -n 5)"
+shot "dropped-into-up-next"
+
+# Let go under Up next's rows, where nothing takes music: the drop is refused, one line says so,
+# and Up next stays as it was.
+drop_lines() { grep -ci "drag\|drop" "$WORK/lorvane.log" || true; }
+region "${up_next[@]}"
+logged "DragDrop: drag.drop.negotiation.rejected" 1 && fail "a drop that was taken was logged as refused"
+lines_before="$(drop_lines)"
+drag_to 700 581 150 700
+wait_for 5 "the refused drop writes its line" logged "DragDrop: drag.drop.negotiation.rejected" 1
+sleep 0.5
+[ "$(drop_lines)" -eq $((lines_before + 1)) ] ||
+  fail "a refused drop wrote $(( $(drop_lines) - lines_before )) lines: $(grep -i "drag\|drop" "$WORK/lorvane.log" | tail -n 5)"
+region_changed "${up_next[@]}" && fail "a refused drop changed Up next"
+no_alert || fail "a refused drop showed a failure"
+shot "refused"
 
 focus_window
 xdotool key ctrl+comma

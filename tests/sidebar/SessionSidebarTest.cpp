@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDropEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -14,6 +15,10 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
 
 #include "Lorvane/sidebar/SessionSidebar.h"
 #include "Lorvane/tracks/MusicDragEnvelope.h"
@@ -431,6 +436,90 @@ TEST(SessionSidebar, MusicDropsGoToPlaylistRowsAndTheQueueButNotTheEndZone) {
     EXPECT_EQ(f.models.recordedDrops.log.back(), "addToQueue 1");
     EXPECT_EQ(f.dragLog->messages(),
               (std::vector<std::string>{"drag.drop.dataReceived", "drag.drop.mainEntered", "drag.drop.applied"}));
+}
+
+// The desktop hands a drag's moves and its drop only to the widget that took the drag's entry,
+// through the application as every event: music that comes into the list over a place that takes
+// nothing goes on to the row it is let go on.
+TEST(SessionSidebar, MusicThatComesInWhereNothingIsTakenLandsWhereItIsLetGo) {
+    struct Case {
+        const char* what;
+        SidebarSection tab;
+        bool station;
+        std::function<QPoint(Fixture&)> comesIn;
+        Kind letGo;
+        std::string applied;
+    };
+    const auto centreOf = [](Kind kind) { return [kind](Fixture& f) { return f.list().itemRect(f.first(kind)).center(); }; };
+    const std::vector<Case> cases{
+        {"over a heading, onto a playlist", SidebarSection::playlists, false, centreOf(Kind::groupHeading),
+         Kind::localPlaylist, "insertTracks 1"},
+        {"over the station, onto the station queue's end", SidebarSection::queue, true, centreOf(Kind::stationHeader),
+         Kind::stationTail, "addToQueue 1"},
+        {"under the last row of Up next, onto a song of it", SidebarSection::queue, false,
+         [](Fixture& f) { return QPoint(40, f.list().itemRect(f.list().itemCount() - 1).bottom() + 40); }, Kind::track,
+         "addToQueue 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        f.models.user.playlists = {test::playlist("A")};
+        f.models.tab = c.tab;
+        if (c.station) {
+            f.models.station = MusicResource{.id = ResourceID{"ra.1", ResourceKind::station, ResourceOrigin::catalog},
+                                             .title = "Start Again Station"};
+            f.models.stationSongs = test::songs(2);
+        } else {
+            for (const Track& track : test::songs(2)) f.models.queueState.entries.push_back({UUID::random(), track});
+        }
+        f.show();
+        QMimeData data;
+        data.setData(MusicDragEnvelope::mimeType(), MusicDragEnvelope::encode(MusicDrag::track(test::song("s", "S"))));
+        QWidget* viewport = f.list().viewport();
+        const QPoint from = c.comesIn(f);
+        ASSERT_FALSE(f.list().acceptsDrop(f.list().itemAt(from), &data)) << "the drag comes in where nothing is taken";
+        const QPoint to = f.list().itemRect(f.first(c.letGo)).center();
+        constexpr Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+
+        QDragEnterEvent enter(from, offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        EXPECT_TRUE(enter.isAccepted()) << "the list takes the drag in";
+        QDragMoveEvent over(from, offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &over);
+        EXPECT_FALSE(over.isAccepted()) << "no drop where it came in";
+        QDragMoveEvent onto(to, offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &onto);
+        EXPECT_TRUE(onto.isAccepted()) << "the row it reaches takes it";
+        QDropEvent drop(QPointF(to), offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drop);
+        EXPECT_TRUE(drop.isAccepted());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.models.recordedDrops.log, std::vector<std::string>{c.applied});
+        EXPECT_TRUE(std::ranges::none_of(f.models.log, [](const std::string& line) { return line.starts_with("error"); }));
+    }
+}
+
+// A song of Up next dragged and let go where nothing takes it: no place sees the drop, so its
+// source writes the refusal, once.
+TEST(SessionSidebar, AQueueSongLetGoWhereNothingTakesItWritesOneLine) {
+    Fixture f;
+    for (const Track& track : test::songs(2)) f.models.queueState.entries.push_back({UUID::random(), track});
+    f.models.tab = SidebarSection::queue;
+    f.show();
+    QWidget* viewport = f.list().viewport();
+    const QPointF from = f.list().itemRect(f.first(Kind::track)).center();
+    const QPointF away = from + QPointF(0, 40 * QApplication::startDragDistance());
+    const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    // The desktop's drag loop ends with the button let go.
+    QTimer::singleShot(0, viewport, [&] { send(QEvent::MouseButtonRelease, away, Qt::NoButton); });
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, away, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.dragLog->messages(), std::vector<std::string>{"drag.drop.negotiation.rejected"});
+    EXPECT_TRUE(f.models.log.empty()) << "nothing moved, nothing shown";
 }
 
 TEST(SessionSidebar, TheQueueIsVirtualWhateverItsLength) {
