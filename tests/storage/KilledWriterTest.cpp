@@ -1,7 +1,8 @@
 // A writer process killed at random instants while it saves settings, saves the store (through
 // the store's writer thread, killed between a save's publication and its commit as often as
 // after), now and then empties it as the reset does, and syncs through the cloud folder (the
-// merge on the writer's thread): whatever it reported as done before it died is still there, a
+// merge on the writer's thread; every other writer queues its saves while a pass's merge is out,
+// with another machine's pin in the folder for it to bring in): whatever it reported as done before it died is still there, a
 // reported reset is not undone by a later sync, and every file it left loads. Two hundred real processes each write to disk and are killed, so the
 // test takes minutes; nothing in it waits on a timer.
 #include <gtest/gtest.h>
@@ -16,9 +17,12 @@
 #include <sstream>
 #include <set>
 
+#include <QCoreApplication>
+
 #include "LorvaneAsync/ManualClock.h"
 #include "LorvaneAsync/ManualExecutor.h"
 #include "LorvaneAsync/Spawn.h"
+#include "LorvaneCore/storage/UserCloudValue.h"
 #include "Lorvane/storage/AppleUserCloudGateway.h"
 #include "Lorvane/storage/SettingsStore.h"
 #include "Lorvane/storage/UserCloudCoordinator.h"
@@ -69,6 +73,8 @@ bool resetsAt(int index) { return index % 7 == 0; }
 // reported once it returned, the like and the reset once their commit's outcome said durable
 // (and, before that, once queued).
 [[noreturn]] void writer(const Folders& folders, int firstIndex, int fd) {
+    // Half the writers, so the test stays within its minutes.
+    const bool duringPasses = (firstIndex / 1000) % 2 == 0;
     try {
         SettingsStore settings(SettingsStore::Location::folder(folders.settings()), nullptr, {});
         auto store = std::make_shared<LocalStore>(LocalStore::Location::folder(folders.store()));
@@ -82,10 +88,13 @@ bool resetsAt(int index) { return index % 7 == 0; }
         async::ManualExecutor executor;
         async::ManualClock clock(executor);
         UserCloudSyncState state = UserCloudSyncState::notConfigured;
+        // The generation of what the last merge stored: the rows each save is made from are of it.
+        StoreWriter::Generation merged = 0;
         auto gateway = std::make_shared<AppleUserCloudGateway>(folders.cloud(), folders.temporary());
         auto coordinator = std::make_shared<UserCloudCoordinator>(
-            storeWriter, gateway, [](std::shared_ptr<const UserSnapshot>, StoreWriter::Generation) {}, [&state](UserCloudSyncState next) { state = next; }, executor,
-            clock);
+            storeWriter, gateway,
+            [&merged](std::shared_ptr<const UserSnapshot>, StoreWriter::Generation generation) { merged = generation; },
+            [&state](UserCloudSyncState next) { state = next; }, executor, clock);
         for (int index = firstIndex;; ++index) {
             SettingsEnvelope envelope;
             envelope.ratingsSyncedAt = Date(index);
@@ -99,13 +108,27 @@ bool resetsAt(int index) { return index % 7 == 0; }
                 snapshot.preferences.push_back(preference(index));
             }
             saved = index;
+            const StoreWriter::Generation madeIn = merged;
+            if (duringPasses) {
+                // The pass starts and goes on until its merge is out on the writer's thread: the save
+                // made from the rows before it is queued behind it, and carried over onto what it stores.
+                coordinator->schedule();
+                clock.advance(1s);
+                executor.runUntilIdle();
+                storeWriter->waitForQueue();
+                QCoreApplication::processEvents();
+                executor.runUntilIdle();
+            }
             // Told before it is queued: a reset killed before its report may still have been committed.
             if (resetsAt(index)) report(fd, 'Q', index);
-            storeWriter->enqueue(std::make_shared<const UserSnapshot>(snapshot));
+            storeWriter->enqueue(std::make_shared<const UserSnapshot>(snapshot), madeIn);
             report(fd, 'P', index);
             storeWriter->waitForQueue();
             storeWriter->deliverOutcomes();
 
+            // As the user data does after each save it syncs: another pass carries it, once the
+            // one whose merge it was queued behind has ended.
+            runWithWriters(executor, {storeWriter.get()});
             coordinator->schedule();
             clock.advance(1s);
             runWithWriters(executor, {storeWriter.get()});
@@ -190,6 +213,26 @@ bool holdsPreference(const std::vector<TrackPreference>& preferences, int index)
                        [&](const TrackPreference& preference) { return preference.track.id == songID(index); });
 }
 
+// Another machine pins card `n` in the folder, with a revision newer than any there, for the
+// writer's next merge to bring in.
+void pinFromAnotherMachine(const Folders& folders, int n) {
+    async::ManualExecutor executor;
+    AppleUserCloudGateway gateway(folders.cloud(), folders.temporary());
+    const std::string account = platform::CloudAccount(folders.cloud()).userRecordName();
+    auto fetching = async::spawn(executor, gateway.fetchReplica(account));
+    executor.runUntilIdle();
+    const UserCloudGateway::Fetched fetched = fetching.get();
+    std::vector<UserCloudRecord> records = fetched.replica.records();
+    std::uint64_t highest = 0;
+    for (const auto& record : records) highest = std::max(highest, record.revision.counter);
+    const PinnedResource pinned = pin(n);
+    std::erase_if(records, [&](const UserCloudRecord& record) { return record.identity == cloudIdentity(pinned); });
+    records.push_back(UserCloudRecord::checked(cloudIdentity(pinned), UserCloudRevision{highest + 1, uuid(2)}, 0, pinned));
+    auto saving = async::spawn(executor, gateway.saveReplica(UserCloudReplica(2, std::move(records)), fetched.changeTag, account));
+    executor.runUntilIdle();
+    saving.get();
+}
+
 UserCloudReplica fetchRemote(const Folders& folders) {
     async::ManualExecutor executor;
     AppleUserCloudGateway gateway(folders.cloud(), folders.temporary());
@@ -209,6 +252,7 @@ TEST(KilledWriterTest, AKilledWriterLosesNothingItReportedAndLeavesFilesThatLoad
     Reported reported;
 
     for (int kill = 0; kill < kills; ++kill) {
+        pinFromAnotherMachine(folders, kill);
         runWriterUntil(folders, kill * 1000 + 1, 1 + static_cast<int>(random() % 5), reported);
         if (::testing::Test::HasFatalFailure()) return;
 
