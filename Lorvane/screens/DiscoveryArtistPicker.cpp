@@ -55,6 +55,11 @@ DiscoveryArtistPicker::DiscoveryArtistPicker(DiscoveryParts& parts, ArtworkLoade
     connect(done_, &QAbstractButton::clicked, this, &QDialog::accept);
     doneRow->addWidget(done_);
     layout->addLayout(doneRow);
+    // The fixed size follows the content's widest wish, and a wrapping text at a larger type size
+    // wishes for more than the frame: no piece may ask for more than the column.
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QWidget* piece = layout->itemAt(i)->widget()) piece->setMaximumWidth(width - 2 * margin);
+    }
 
     connect(field, &QLineEdit::textEdited, this, [this](const QString& text) { search_.setQuery(text.toStdString()); });
     connect(&search_, &DiscoveryArtistSearch::changed, this, &DiscoveryArtistPicker::refresh);

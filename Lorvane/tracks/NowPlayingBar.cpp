@@ -241,7 +241,7 @@ NowPlayingBar::NowPlayingBar(Parts parts, QWidget* parent)
     positionRow->addWidget(elapsed_);
     positionRow->addWidget(slider_, 1);
     positionRow->addWidget(duration_);
-    arrange(false);
+    arrange(Arrangement::oneRow);
 
     connect(previous_, &QAbstractButton::clicked, this, [this] { playback_.previous(); });
     connect(next_, &QAbstractButton::clicked, this, [this] { playback_.next(); });
@@ -294,7 +294,7 @@ void NowPlayingBar::refresh() {
         attribution_->setVisible(track.has_value());
         shownCredits_.reset();
         // The feedback buttons come and go with the song, and with them the width the row needs.
-        arrange(width() < oneRowWidth());
+        arrange(fitted());
     }
     refreshCredits(newSong);
     feedback_->setTrack(track);
@@ -359,31 +359,36 @@ int NowPlayingBar::timeWidth(const QWidget& label, double scale) {
     return std::max(int(std::lround(34 * scale)), tamsel::TabularDigits::width(label.font(), QStringLiteral("0:00")));
 }
 
-// The least width that holds the three columns side by side: the song column with the start of
-// its title, the transport whole, and the times around a slider at its least width.
-int NowPlayingBar::oneRowWidth() const {
+// The least width that holds the song column with the start of its title and the transport whole
+// side by side, and with them the times around a slider at its least width.
+int NowPlayingBar::rowWidth(bool withPosition) const {
     const QMargins margins = layout()->contentsMargins();
     const int titleStart = QFontMetrics(titleLabel_->font()).averageCharWidth() * 6;
     const int titleRow = titleStart + (feedback_->isVisibleTo(song_) ? 8 + feedback_->sizeHint().width() : 0);
     const int songColumn = artworkArea_->width() + 12 + titleRow;
     const int positionColumn = elapsed_->minimumWidth() + duration_->minimumWidth() + 2 * 8 + slider_->minimumWidth();
     return margins.left() + margins.right() + songColumn + columnSpacing + transport_->sizeHint().width() +
-           columnSpacing + positionColumn;
+           (withPosition ? columnSpacing + positionColumn : 0);
 }
 
-// One row while it holds every column; else the song column over the transport and the position,
-// so that a larger type size never draws the columns over one another.
-void NowPlayingBar::arrange(bool stacked) {
-    if (stacked == stacked_ && firstRow_->count() > 0) return;
-    stacked_ = stacked;
+// One row while it holds every column; else the transport stays beside the song and the position
+// goes under them, which keeps a larger type size's bar one row shorter; else the song column
+// stands over the transport and the position. The columns are never drawn over one another.
+NowPlayingBar::Arrangement NowPlayingBar::fitted() const {
+    if (width() >= rowWidth(true)) return Arrangement::oneRow;
+    return width() >= rowWidth(false) ? Arrangement::transportBesideSong : Arrangement::stacked;
+}
+
+void NowPlayingBar::arrange(Arrangement arrangement) {
+    if (arrangement == arrangement_ && firstRow_->count() > 0) return;
+    arrangement_ = arrangement;
     for (QWidget* column : {song_, transport_, position_}) {
         firstRow_->removeWidget(column);
         secondRow_->removeWidget(column);
     }
     firstRow_->addWidget(song_, 1);
-    QHBoxLayout* rest = stacked ? secondRow_ : firstRow_;
-    rest->addWidget(transport_, 0);
-    rest->addWidget(position_, 1);
+    (arrangement == Arrangement::stacked ? secondRow_ : firstRow_)->addWidget(transport_, 0);
+    (arrangement == Arrangement::oneRow ? firstRow_ : secondRow_)->addWidget(position_, 1);
 }
 
 void NowPlayingBar::changeEvent(QEvent* event) {
@@ -396,13 +401,13 @@ void NowPlayingBar::changeEvent(QEvent* event) {
         for (QWidget* label : {static_cast<QWidget*>(elapsed_), static_cast<QWidget*>(duration_)}) {
             label->setMinimumWidth(timeWidth(*label, shown));
         }
-        arrange(width() < oneRowWidth());
+        arrange(fitted());
     }
     QWidget::changeEvent(event);
 }
 
 void NowPlayingBar::resizeEvent(QResizeEvent* event) {
-    arrange(width() < oneRowWidth());
+    arrange(fitted());
     QWidget::resizeEvent(event);
 }
 

@@ -55,8 +55,12 @@ public:
     ArtworkView& artwork() { return *artwork_; }
     TrackAttributionView& attribution() { return *attribution_; }
     const ScrubGesture& scrub() const { return scrub_; }
-    // Whether the song column stands over the transport and the position instead of beside them.
-    bool isStacked() const { return stacked_; }
+    // How the three columns share the bar: side by side; the song and the transport over the
+    // position; or the song over the transport and the position.
+    enum class Arrangement { oneRow, transportBesideSong, stacked };
+    Arrangement arrangement() const { return arrangement_; }
+    // Whether the song column stands over the position instead of beside it.
+    bool isStacked() const { return arrangement_ != Arrangement::oneRow; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -69,8 +73,9 @@ private:
     double scale() const;
     static int artworkSide(double scale);
     static int timeWidth(const QWidget& label, double scale);
-    int oneRowWidth() const;
-    void arrange(bool stacked);
+    int rowWidth(bool withPosition) const;
+    Arrangement fitted() const;
+    void arrange(Arrangement arrangement);
     void scheduleRefresh();
     void refreshPosition();
     void openAlbum();
@@ -86,7 +91,7 @@ private:
     ScrubGesture scrub_;
     CoalescedRefresh refreshes_{this, [this] { refresh(); }};
     bool showsArtworkFocus_ = false;
-    bool stacked_ = false;
+    Arrangement arrangement_ = Arrangement::oneRow;
 
     QHBoxLayout* firstRow_;
     QHBoxLayout* secondRow_;

@@ -422,11 +422,13 @@ TEST(ResourceShelfWidget, TheRowIsAsTallAsItsTallestCard) {
 
 // A shelf with a scroll bar keeps room for it only while its cards are wider than the row: three
 // cards in a wide row stand as tall as the cards alone, twelve in a narrow one get the bar's room.
-// Off: the shelf still keeps its scroll bar's room when its cards fit.
-TEST(ResourceShelfWidget, DISABLED_TheScrollBarsRoomOnlyWhileTheCardsOverflow) {
+TEST(ResourceShelfWidget, TheScrollBarsRoomOnlyWhileTheCardsOverflow) {
     VectorResources source(3);
     NoCards cards;
     std::unique_ptr<QWidget> row(ResourceShelf::row(source.resources, cards, nullptr, true));
+    // A hidden widget hears of its new size only when shown; a page's shelf is shown.
+    row->setAttribute(Qt::WA_DontShowOnScreen);
+    row->show();
     const int card = ResourceCardLayout().cardHeight(source.resources[0]);
     row->resize(1000, row->height());
     EXPECT_EQ(row->height(), card);

@@ -13,6 +13,7 @@
 #include "Lorvane/pages/LocalPlaylistPageState.h"
 #include "Lorvane/pages/PlaylistNameSheet.h"
 #include "Lorvane/pages/PlaylistSongPickerSheet.h"
+#include "Lorvane/tracks/ArtworkGeometry.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionField.h"
 #include "LorvaneAsync/ManualClock.h"
@@ -203,7 +204,13 @@ struct PickerRun {
     UUID playlistID = UUID::random();
     std::unique_ptr<PlaylistSongPickerSheet> sheet;
 
-    PickerRun() {
+    // With `artwork`, every library song has a cover, drawn through it.
+    explicit PickerRun(ArtworkLoader* artwork = nullptr) {
+        if (artwork != nullptr) {
+            for (std::size_t i = 0; i < library.size(); ++i) {
+                library[i].artworkURL = URL::make("https://is1-ssl.mzstatic.com/image/thumb/" + std::to_string(i) + ".jpg");
+            }
+        }
         sheet = std::make_unique<PlaylistSongPickerSheet>(
             PlaylistSongPickerSheet::Parts{
                 .playlistID = playlistID,
@@ -217,10 +224,12 @@ struct PickerRun {
                         return answer;
                     },
                 .errorMessage = [this] { return error; },
-                .clearErrorMessage = [this] {
-                    ++cleared;
-                    error.reset();
-                }},
+                .clearErrorMessage =
+                    [this] {
+                        ++cleared;
+                        error.reset();
+                    },
+                .artwork = artwork},
             nullptr);
         sheet->open();
         test::settle();
@@ -289,6 +298,38 @@ TEST(PlaylistSongPicker, ARowShowsTheCoverBeforeItsTitle) {
         EXPECT_EQ(geometry.text.left() - geometry.artwork.right(), std::lround(8 * k)) << k;
         EXPECT_EQ(row.right() - geometry.text.right(), std::lround(8 * k) + 40 + std::lround(16 * k)) << k;
     }
+}
+
+// Answers every cover at once with a red square, and keeps what was asked.
+class RedCovers final : public ArtworkLoader {
+public:
+    bool isTrusted(const URL&) const override { return true; }
+    std::uint64_t nativeRevision() const override { return 0; }
+    void load(const std::optional<URL>& url, int pixelSize, Done done) override {
+        asked.emplace_back(url ? url->absoluteString() : std::string(), pixelSize);
+        QImage image(pixelSize, pixelSize, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        done(image);
+    }
+    std::vector<std::pair<std::string, int>> asked;
+};
+
+// A row asks for its song's cover at 36 points and draws it in the square before its title.
+TEST(PlaylistSongPicker, ARowDrawsItsSongsCoverBeforeItsTitle) {
+    RedCovers covers;
+    PickerRun run(&covers);
+    QListView* list = run.sheet->results();
+    ASSERT_GT(list->model()->rowCount(), 0);
+    list->viewport()->grab();
+    const QImage shown = list->viewport()->grab().toImage();
+    const double ratio = list->viewport()->devicePixelRatioF();
+    ASSERT_FALSE(covers.asked.empty());
+    EXPECT_EQ(covers.asked.front(),
+              std::make_pair(run.library.front().artworkURL->absoluteString(), ArtworkGeometry::pixelSize(36, ratio)));
+    const QRect row = list->visualRect(list->model()->index(0, 0));
+    const auto geometry = PlaylistSongPickerSheet::RowGeometry::of(row, 1.0, 0);
+    EXPECT_EQ(test::colorAt(shown, geometry.artwork.center().toPoint()), QColor(Qt::red));
+    EXPECT_NE(test::colorAt(shown, QPoint(geometry.text.left() - 2, row.center().y())), QColor(Qt::red));
 }
 
 TEST(PlaylistSongPicker, AddsTheTickedSongsInTickOrder) {

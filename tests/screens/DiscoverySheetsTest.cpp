@@ -24,8 +24,7 @@ protected:
     std::unique_ptr<AppModel> model;
 };
 
-// Off: the picker is not yet held at its width.
-TEST_F(DiscoverySheetsTest, DISABLED_TheArtistPickerIs544PointsWide) {
+TEST_F(DiscoverySheetsTest, TheArtistPickerIs544PointsWide) {
     for (const double scale : {1.0, 1.4}) {
         DiscoveryParts parts = appDiscoveryParts(*model);
         DiscoveryArtistPicker picker(parts, nullptr);

@@ -238,8 +238,7 @@ TEST_F(LocalPlaylistPageTest, AnEmptyPlaylistShowsItsNoticeUntilItHasSongsAndAPl
 
 // Each row has its own actions button, 32 points wide at the row's trailing end and 16 after the
 // song's "…": a click opens Move up, Move down and Remove from playlist, for that entry.
-// Off: the row's actions button does not yet name its song to the pointer.
-TEST_F(LocalPlaylistPageTest, DISABLED_EachRowHasItsOwnActionsButton) {
+TEST_F(LocalPlaylistPageTest, EachRowHasItsOwnActionsButton) {
     const UUID id = openPlaylist(3);
     TrackListView* list = page().songList();
     ASSERT_NE(list, nullptr);
@@ -250,7 +249,9 @@ TEST_F(LocalPlaylistPageTest, DISABLED_EachRowHasItsOwnActionsButton) {
     EXPECT_EQ(TrackListView::entryActionsName(page().playlist().entries[1].track), QStringLiteral("Actions for Song 1"));
 
     const QPoint button = layout.entryActions.center().toPoint();
-    QTest::mouseMove(list, button);
+    // Sent as the window system would: a move without a button is only the cursor's to QTest.
+    QMouseEvent move(QEvent::MouseMove, button, list->mapToGlobal(button), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list, &move);
     EXPECT_EQ(list->toolTip(), QStringLiteral("Actions for Song 1"));
     QTest::mouseClick(list, Qt::LeftButton, {}, button);
     QMenu* menu = list->lastEntryActions();
@@ -266,10 +267,10 @@ TEST_F(LocalPlaylistPageTest, DISABLED_EachRowHasItsOwnActionsButton) {
 }
 
 // The header's three texts are one stack with 8 points between them, centred on the artwork.
-// Off: the header's eyebrow is not found where the test looks for it.
-TEST_F(LocalPlaylistPageTest, DISABLED_TheHeaderTextsStandEightPointsApartBesideTheArtwork) {
+TEST_F(LocalPlaylistPageTest, TheHeaderTextsStandEightPointsApartBesideTheArtwork) {
     openPlaylist(3);
-    const auto* eyebrow = page().findChild<QLabel*>(QStringLiteral("eyebrow"));
+    // The header's widgets belong to the pane that shows them, not to the page's model.
+    const auto* eyebrow = pane->findChild<QLabel*>(QStringLiteral("eyebrow"));
     ASSERT_NE(eyebrow, nullptr);
     const QLabel* name = page().nameLabel();
     const QLabel* count = page().countLabel();

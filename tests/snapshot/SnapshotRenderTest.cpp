@@ -101,7 +101,11 @@ protected:
                         .rootHint = view.layout()->itemAt(0)->widget()->sizeHint().height()};
             if (const auto* music = view.findChild<MusicPane*>()) lastImport = music->lastImportRow()->noteLabel()->text();
             if (const auto* sheet = view.findChild<QDialog*>(); sheet != nullptr && seen.hasMainWindow) {
-                const QRegion mask = sheet->mask();
+                // The scene may cut the corners of a frame around the sheet rather than the sheet's own.
+                QRegion mask;
+                for (const QWidget* layer = sheet; layer != &view && mask.isEmpty(); layer = layer->parentWidget()) {
+                    mask = layer->mask().translated(-sheet->mapTo(layer, QPoint(0, 0)));
+                }
                 seen.sheetCornersCut = !mask.isEmpty() && !mask.contains(QPoint(1, 1)) &&
                                        !mask.contains(QPoint(sheet->width() - 2, sheet->height() - 2)) &&
                                        mask.contains(sheet->rect().center()) && mask.contains(QPoint(16, 1));
@@ -212,6 +216,10 @@ TEST_F(SnapshotRenderTest, ScenesRenderAtTheirSizeInTheirEnvironment) {
         EXPECT_EQ(seen.hasMainWindow, c.showsMainWindow) << c.scene;
         if (c.showsMainWindow) {
             EXPECT_EQ(seen.root, QRect(QPoint(0, 0), c.size)) << c.scene;
+            // Only the universe sheet stands over the main window, with its corners round.
+            EXPECT_EQ(seen.sheetCornersCut, std::string_view(c.scene) == "discoveries-universe" ? std::optional(true)
+                                                                                                 : std::nullopt)
+                << c.scene;
         } else {
             EXPECT_EQ(seen.root.width(), tamsel::PreferencesPaneLayout::width) << c.scene;
             EXPECT_LE(std::abs(seen.root.center().x() - c.size.width() / 2), 1) << c.scene;

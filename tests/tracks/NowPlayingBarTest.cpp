@@ -200,6 +200,9 @@ struct ScaledBar {
         test::layOut(window, {width, 900});
         bar->setGeometry(0, 0, width, bar->sizeHint().height());
         test::settle();
+        // The width may choose another arrangement, which asks its own height.
+        bar->setGeometry(0, 0, width, bar->sizeHint().height());
+        test::settle();
     }
 };
 
@@ -226,22 +229,28 @@ TEST(NowPlayingBar, ArtworkAndButtonsGrowAsMuchAsTheText) {
     }
 }
 
+// Columns that no longer fit one row keep the transport beside the song while those two fit, the
+// position under them, and stack only where the transport too must go under the song; a bar whose
+// transport stays beside the song is one row shorter than the stacked one.
 TEST(NowPlayingBar, ColumnsThatNoLongerFitOneRowStackAndNeverOverlap) {
+    using Arrangement = NowPlayingBar::Arrangement;
     const struct {
         double scale;
         int width;
-        bool stacked;
+        Arrangement arrangement;
     } cases[] = {
-        {1.0, 936, false},
-        {1.0, 1920, false},
-        {3.0, 936, true},
-        {3.0, 1920, false},
+        {1.0, 936, Arrangement::oneRow},
+        {1.0, 1920, Arrangement::oneRow},
+        {3.0, 800, Arrangement::stacked},
+        {3.0, 936, Arrangement::transportBesideSong},
+        {3.0, 1920, Arrangement::oneRow},
     };
+    const int stackedHeight = ScaledBar(3.0, 800).bar->height();
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.scale << "x at " << c.width);
         ScaledBar f(c.scale, c.width);
         ASSERT_EQ(f.bar->width(), c.width);
-        EXPECT_EQ(f.bar->isStacked(), c.stacked);
+        EXPECT_EQ(f.bar->arrangement(), c.arrangement);
         const QRect artwork = test::geometryIn(*f.bar->artwork().parentWidget(), *f.bar);
         const QRect title = test::geometryIn(f.bar->titleLabel(), *f.bar);
         const QRect feedback = test::geometryIn(f.bar->feedback(), *f.bar);
@@ -256,15 +265,21 @@ TEST(NowPlayingBar, ColumnsThatNoLongerFitOneRowStackAndNeverOverlap) {
         EXPECT_LE(feedback.right(), f.bar->width() - 36);
         EXPECT_LT(previous.right(), play.left());
         EXPECT_LT(play.right(), next.left());
-        EXPECT_LT(next.right(), elapsed.left());
+        if (c.arrangement != Arrangement::transportBesideSong) {
+            EXPECT_LT(next.right(), elapsed.left());
+        }
         EXPECT_LT(elapsed.right(), slider.left());
         EXPECT_LT(slider.right(), duration.left());
         EXPECT_LE(duration.right(), f.bar->width() - 36);
         EXPECT_GE(slider.width(), f.bar->slider().minimumWidth());
         EXPECT_EQ(play.center().y(), previous.center().y());
         EXPECT_EQ(play.center().y(), next.center().y());
-        if (c.stacked) {
+        if (c.arrangement == Arrangement::stacked) {
             EXPECT_LT(artwork.bottom(), play.top()) << "the transport stands under the song";
+        } else if (c.arrangement == Arrangement::transportBesideSong) {
+            EXPECT_LT(feedback.right(), previous.left()) << "the transport stands beside the song";
+            EXPECT_LT(std::max(artwork.bottom(), play.bottom()), slider.top()) << "the position stands under both";
+            EXPECT_LT(f.bar->height(), stackedHeight);
         } else {
             EXPECT_LT(feedback.right(), previous.left()) << "the transport stands beside the song";
             EXPECT_GT(play.bottom(), artwork.top());
