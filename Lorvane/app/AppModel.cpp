@@ -183,6 +183,9 @@ AppModel::AppModel(Environment environment, QObject* parent)
         sandboxValidation ? std::optional(QString::fromStdString(validationStorageFolder(container_.applicationSupport).string()))
                           : std::nullopt,
         standardDefaults_.get());
+    sessionWork_ = readsStoreOffMain_ ? std::unique_ptr<async::BackgroundWork>(std::make_unique<async::ThreadPoolWork>(1))
+                                      : std::make_unique<async::InPlaceWork>();
+    sessionStore_->writeThrough(*sessionWork_, *executor_);
     savedSession_ = std::make_unique<SavedSession>(*sessionStore_, *clock_, *wallClock_);
     player_ = std::make_unique<MusicPlaybackController>(
         *playbackCatalog_, MusicPlaybackController::Environment{.executor = *executor_,

@@ -281,6 +281,9 @@ private:
     std::unique_ptr<platform::SystemMusicPlayer> systemPlayer_;
     std::unique_ptr<CatalogPlaybackCatalog> playbackCatalog_;
     std::unique_ptr<UserDataPlaybackUserData> playbackUserData_;
+    // Where the saved session is encoded and written, apart from the whole-library work so that a
+    // command's save never waits behind a merge; in the executor's next turn under a test's executor.
+    std::unique_ptr<async::BackgroundWork> sessionWork_;
     std::unique_ptr<PlaybackSessionStore> sessionStore_;
     std::unique_ptr<SavedSession> savedSession_;
     std::unique_ptr<MusicPlaybackController> player_;

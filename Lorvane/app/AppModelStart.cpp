@@ -159,6 +159,7 @@ void AppModel::activationSteps() {
 void AppModel::terminationSteps() {
     recorder_->finish();
     playback_->saveSession(true);
+    sessionStore_->flush();
     if (UserCloudCoordinator* cloud = userData_->cloud()) cloud->stop();
     // Everything published is on disk before the process ends, the recorder's last session too.
     userData_->waitForWrites();

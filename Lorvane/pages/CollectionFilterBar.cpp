@@ -79,9 +79,16 @@ void CollectionFilterBar::setFilter(const QString& text) {
 }
 
 void CollectionFilterBar::setCounts(std::int64_t visible, std::int64_t total) {
-    if (visible == visible_ && total == total_ && !count_->text().isEmpty()) return;
+    if (counted_ && visible == visible_ && total == total_ && !count_->text().isEmpty()) return;
+    counted_ = true;
     visible_ = visible;
     total_ = total;
+    applyForm();
+}
+
+void CollectionFilterBar::clearCounts() {
+    if (!counted_) return;
+    counted_ = false;
     applyForm();
 }
 
@@ -110,10 +117,12 @@ void CollectionFilterBar::applyForm() {
     field_->setMaximumWidth(int(std::lround(maximumFieldWidth * scale)));
     const QLocale locale = this->locale();
     const QStringList counts{locale.toString(qlonglong(visible_)), locale.toString(qlonglong(total_))};
-    const QString full = format(
-        lorvane::tr(countedKey(std::int64_t(total_), "Showing %lld of %lld item", "Showing %lld of %lld items")), counts);
+    const QString full =
+        counted_ ? format(lorvane::tr(countedKey(std::int64_t(total_), "Showing %lld of %lld item", "Showing %lld of %lld items")),
+                          counts)
+                 : QString();
     const bool isShortForm = isShort();
-    count_->setText(isShortForm ? format(lorvane::tr("%lld of %lld"), counts) : full);
+    count_->setText(isShortForm && counted_ ? format(lorvane::tr("%lld of %lld"), counts) : full);
     count_->setAccessibleName(full);
     count_->setToolTip(full);
     if (sortButton_) {

@@ -29,6 +29,8 @@ public:
     // Equal values change nothing; the field keeps its cursor while the text is the same.
     void setFilter(const QString& text);
     void setCounts(std::int64_t visible, std::int64_t total);
+    // No count at all, for a list not yet read: "0 of 0" would say the list is empty.
+    void clearCounts();
     void setSort(BrowseSort sort);
     void setSharedDensity(std::optional<CollectionBarDensity> density);
 
@@ -59,6 +61,7 @@ private:
     SessionButton* sortButton_ = nullptr;
     QMenu* menu_ = nullptr;
     std::optional<CollectionBarDensity> shared_{};
+    bool counted_ = true;
     std::int64_t visible_ = 0;
     std::int64_t total_ = 0;
     BrowseSort sort_ = BrowseSort::original;

@@ -60,19 +60,58 @@ int ResourceCardLayout::captionHeight() const {
 }
 
 int ResourceCardLayout::captionHeight(const MusicResource& resource) const {
+    return CaptionMeasure(*this).captionHeight(resource);
+}
+
+ResourceCardLayout::CaptionMeasure::Font::Font(const QFont& font)
+    : metrics(font), exact(font), lineSpacing(metrics.lineSpacing()) {
+    advances.fill(-1);
+}
+
+ResourceCardLayout::CaptionMeasure::CaptionMeasure(const ResourceCardLayout& layout)
+    : layout_(layout),
+      title_(layout.titleFont()),
+      subtitle_(layout.subtitleFont()),
+      dateLine_(QFontMetrics(layout.dateFont()).lineSpacing()) {}
+
+int ResourceCardLayout::CaptionMeasure::captionHeight(const MusicResource& resource) {
     int height = 0;
-    const auto add = [this, &height](const std::string& text, const QFont& font, int most) {
+    const auto add = [this, &height](Font& font, const std::string& text) {
         if (text.empty()) return;
-        const QFontMetrics metrics(font);
-        const int lines = most > 1 && metrics.horizontalAdvance(QString::fromStdString(text)) > cardWidth_ ? 2 : 1;
-        height += metrics.lineSpacing() * lines + lineGap_;
+        height += font.lineSpacing * lines(font, text) + layout_.lineGap_;
     };
-    add(resource.title, titleFont(), 2);
-    add(resource.subtitle, subtitleFont(), 2);
-    if (resource.id.kind == ResourceKind::album && resource.releaseDate) {
-        height += QFontMetrics(dateFont()).lineSpacing() + lineGap_;
+    add(title_, resource.title);
+    add(subtitle_, resource.subtitle);
+    if (resource.id.kind == ResourceKind::album && resource.releaseDate) height += dateLine_ + layout_.lineGap_;
+    return std::max(layout_.minimumCaption_, height - layout_.lineGap_);
+}
+
+int ResourceCardLayout::CaptionMeasure::lines(Font& font, const std::string& text) const {
+    const int width = layout_.cardWidth_;
+    const auto shaped = [&] { return font.metrics.horizontalAdvance(QString::fromStdString(text)) > width ? 2 : 1; };
+    // Kerning moves a text of this length by a point or two either way; a sum within the margin
+    // of the width is shaped.
+    float sum = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        char32_t letter = lead;
+        if (lead < 0x80) {
+            ++i;
+        } else if ((lead & 0xE0) == 0xC0 && i + 1 < text.size()) {
+            letter = char32_t(lead & 0x1F) << 6 | char32_t(static_cast<unsigned char>(text[i + 1]) & 0x3F);
+            i += 2;
+        } else {
+            return shaped();
+        }
+        if (letter < 0x20 || letter >= tabled) return shaped();
+        float& advance = font.advances[letter];
+        if (advance < 0) advance = float(font.exact.horizontalAdvance(QChar(char16_t(letter))));
+        sum += advance;
     }
-    return std::max(minimumCaption_, height - lineGap_);
+    const float margin = 2 + sum * 0.12f;
+    if (sum + margin <= float(width)) return 1;
+    if (sum - margin > float(width)) return 2;
+    return shaped();
 }
 
 int ResourceCardLayout::cardHeight() const { return cardWidth_ + captionGap_ + captionHeight(); }

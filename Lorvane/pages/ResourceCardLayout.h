@@ -6,10 +6,12 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QRect>
 
 #include <algorithm>
-
+#include <array>
+#include <string>
 #include <vector>
 
 #include "LorvaneCore/model/MusicResource.h"
@@ -71,6 +73,33 @@ public:
     QRect cardRect(int index, int width) const;
     QRect cardRect(int index, int width, int cardHeight) const;
 
+    // Measures many captions at one layout: the fonts' metrics are taken once, and a title or
+    // subtitle of common letters is judged against the card's width from the advances of its
+    // letters, shaped whole only when that sum comes near the width. Main thread.
+    class CaptionMeasure {
+    public:
+        explicit CaptionMeasure(const ResourceCardLayout& layout);
+        int captionHeight(const MusicResource& resource);
+
+    private:
+        // Latin letters and their accents, whose advances add up to within a few points of the
+        // shaped text's.
+        static constexpr char32_t tabled = 0x250;
+        struct Font {
+            explicit Font(const QFont& font);
+            QFontMetrics metrics;
+            QFontMetricsF exact;
+            int lineSpacing;
+            std::array<float, tabled> advances;
+        };
+        int lines(Font& font, const std::string& text) const;
+
+        const ResourceCardLayout& layout_;
+        Font title_;
+        Font subtitle_;
+        int dateLine_;
+    };
+
 private:
     double scale_;
     int cardWidth_;
@@ -87,8 +116,9 @@ template <typename Resources>
 int ResourceCardLayout::cardHeight(int count, Resources resourceAt) const {
     const int longest = captionHeight();
     int tallest = minimumCaption_;
+    CaptionMeasure measure(*this);
     // A long list soon holds a caption of the longest form; no card after it can be taller.
-    for (int i = 0; i < count && tallest < longest; ++i) tallest = std::max(tallest, captionHeight(resourceAt(i)));
+    for (int i = 0; i < count && tallest < longest; ++i) tallest = std::max(tallest, measure.captionHeight(resourceAt(i)));
     return cardWidth_ + captionGap_ + tallest;
 }
 

@@ -59,6 +59,7 @@ ResourceGridView::ResourceGridView(Parts parts, QWidget* parent)
         // The kept captions stay: each is checked against its card's resource when drawn.
         hovered_ = pressed_ = -1;
         if (current_ >= readableCount()) current_ = readableCount() - 1;
+        measured_.clear();
         measureCards();
         updateGeometry();
         update();
@@ -73,15 +74,23 @@ ResourceGridView::ResourceGridView(Parts parts, QWidget* parent)
     measureCards();
 }
 
-void ResourceGridView::measureCards() {
-    cardHeight_ = layout_.cardHeight(readableCount(), [this](int row) -> const MusicResource& {
+void ResourceGridView::measureCards() { cardHeight_ = measuredHeight(layout_); }
+
+int ResourceGridView::measuredHeight(const ResourceCardLayout& layout) const {
+    const auto found = measured_.find(layout.cardWidth());
+    if (found != measured_.end()) return found->second;
+    const int height = layout.cardHeight(readableCount(), [this](int row) -> const MusicResource& {
         return source_.resource(row);
     });
+    measured_.emplace(layout.cardWidth(), height);
+    return height;
 }
 
 void ResourceGridView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::FontChange) return;
+    // A new font measures the captions again, even at the same text scale.
+    measured_.clear();
     fontLayout_ = ResourceCardLayout::of(*this);
     fitLayout();
 }
@@ -121,10 +130,7 @@ int ResourceGridView::heightForWidth(int width) const {
     const ResourceCardLayout fitted = fontLayout_.fitting(width);
     if (fitted == layout_) return layout_.contentHeight(model_.rowCount(), width, cardHeight_);
     // Asked about a width the cards are not fitted to yet: their captions wrap there.
-    const int cardHeight = fitted.cardHeight(readableCount(), [this](int row) -> const MusicResource& {
-        return source_.resource(row);
-    });
-    return fitted.contentHeight(model_.rowCount(), width, cardHeight);
+    return fitted.contentHeight(model_.rowCount(), width, measuredHeight(fitted));
 }
 
 QSize ResourceGridView::sizeHint() const {

@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include <map>
 #include <optional>
 
 #include "Lorvane/pages/ResourceCardActions.h"
@@ -89,6 +90,8 @@ protected:
 
 private:
     void measureCards();
+    // The card height over the whole list at `layout`, measured once per card width.
+    int measuredHeight(const ResourceCardLayout& layout) const;
     // Takes the layout of the font's type size fitted to the grid's width; measures again on a change.
     void fitLayout();
     void growForShownCaptions(const QRect& area);
@@ -118,6 +121,9 @@ private:
     // Measured again only when the list or the type size changes.
     // Every row is as tall as the tallest card: the rows stay a function of the width alone.
     int cardHeight_;
+    // The card heights measured over the whole list, by card width: a layout asks the height for
+    // many widths before the grid stands at one, and each measure reads every card.
+    mutable std::map<int, int> measured_;
     ResourceCardCaptions ownCaptions_{};
     ResourceCardCaptions* captions_ = &ownCaptions_;
     // The album case at the card's size, drawn once for the screen's pixel ratio.

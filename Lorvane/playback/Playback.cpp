@@ -21,6 +21,9 @@ Playback::Playback(Parts parts)
     player_.didFail = [self](const PlaybackError& error) {
         if (self) self->playerDidFail(error);
     };
+    session_.didFail = [self](std::exception_ptr error) {
+        if (self) self->fail(std::move(error));
+    };
 }
 
 Playback::~Playback() = default;

@@ -1,13 +1,20 @@
 // Where the saved session lives: a file in a storage folder, the defaults, or memory. The
 // stored bytes are input like any other: read only below the size cap, and a session that does
-// not decode or is not valid fails to load.
+// not decode or is not valid fails to load. Given a background work, a file's or the defaults'
+// saves and clears are encoded and written there, the latest one waiting while one is written.
 #pragma once
 
+#include <exception>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include <QString>
 
+#include "LorvaneAsync/BackgroundWork.h"
+#include "LorvaneAsync/Executor.h"
+#include "LorvaneAsync/Task.h"
 #include "LorvaneCore/playback/PlaybackSession.h"
 #include "Platform/defaults/Defaults.h"
 
@@ -20,22 +27,47 @@ public:
 
     // In memory when inMemory; else the file in directory when one is given; else defaults.
     PlaybackSessionStore(bool inMemory, std::optional<QString> directory, platform::Defaults* defaults);
+    // Writes what is still waiting.
+    ~PlaybackSessionStore();
+    PlaybackSessionStore(const PlaybackSessionStore&) = delete;
+    PlaybackSessionStore& operator=(const PlaybackSessionStore&) = delete;
+
+    // From here on a file's or the defaults' saves and clears are written through `work`, resumed
+    // on `executor`; both outlive the store. A session of up to 8 MiB encoded and written with its
+    // sync would hold the main loop at every command.
+    void writeThrough(async::BackgroundWork& work, async::Executor& executor);
 
     // Fails with the read error, the decoding error, or CoderError coderReadCorrupt for more than
-    // the cap or an invalid session; none when nothing is stored.
-    std::optional<PlaybackSession> load() const;
+    // the cap or an invalid session; none when nothing is stored. What is waiting is written first.
+    std::optional<PlaybackSession> load();
     // Fails with CoderError coderInvalidValue for an invalid session or more than the cap, or
-    // with the file error; the file is replaced atomically.
-    void save(const PlaybackSession& session);
-    // Only removing the file can fail.
+    // with the file error; the file is replaced atomically. Written through the background work,
+    // only the invalid session fails here: the rest reaches `didFail` once the write has ended.
+    void save(PlaybackSession session);
+    // Only removing the file can fail; through the background work that failure reaches `didFail`.
     void clear();
+    // Blocks until every save and clear given so far is written, the one under way by the
+    // background work and the one waiting, which is written here; for the quit. Their failures
+    // reach `didFail` before it returns.
+    void flush();
+
+    // A save or clear that failed after it was handed to the background work.
+    std::function<void(std::exception_ptr)> didFail;
 
     const std::optional<QString>& path() const { return path_; }
 
 private:
+    struct Backing;
+    struct Writer;
+    Backing backing() const;
+    static async::Task<void> drain(std::shared_ptr<Writer> writer);
+    void schedule();
+    void report();
+
     platform::Defaults* defaults_ = nullptr;
     std::optional<QString> path_;
     std::optional<std::string> memory_;
+    std::shared_ptr<Writer> writer_;
 };
 
 }  // namespace lorvane

@@ -3,10 +3,19 @@
 
 #include <chrono>
 
+#include <QPointer>
+
 namespace lorvane {
 
 SavedSession::SavedSession(PlaybackSessionStore& store, const async::ContinuousClock& clock, const WallClock& wallClock)
-    : store_(store), clock_(clock), wallClock_(wallClock) {}
+    : store_(store), clock_(clock), wallClock_(wallClock) {
+    QPointer<SavedSession> self(this);
+    store_.didFail = [self](std::exception_ptr error) {
+        if (!self) return;
+        self->lastCheckpoint.reset();
+        if (self->didFail) self->didFail(std::move(error));
+    };
+}
 
 void SavedSession::setRestored(std::optional<PlaybackSession> session) {
     if (restored_ == session) return;

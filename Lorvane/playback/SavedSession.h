@@ -2,6 +2,8 @@
 // running queue, at most one every 30 seconds unless forced.
 #pragma once
 
+#include <exception>
+#include <functional>
 #include <optional>
 
 #include <QObject>
@@ -33,6 +35,9 @@ public:
     // session.
     void replaceQueue(const QueueState& queue);
     void checkpoint(const QueueState& queue, bool force, double position);
+
+    // A save that failed after it was handed on; the next checkpoint saves at once.
+    std::function<void(std::exception_ptr)> didFail;
 
 signals:
     void restoredChanged();

@@ -162,6 +162,7 @@ BrowsePageState::Inputs BrowseContent::inputs() {
     const auto& detail = page.resourceDetail();
     return BrowsePageState::Inputs{
         .isSettled = startSettled(parts_.page.userData, parts_.page.access),
+        .isStoreRead = parts_.page.userData.store() != nullptr,
         .isAuthorized = parts_.page.access.isAuthorized(),
         .canPlay = parts_.page.access.canPlay(),
         .isExploring = parts_.explore.isExploring(),
@@ -736,7 +737,11 @@ void BrowseContent::applyState() {
     }
     if (CollectionFilterBar* bar = filterBar()) {
         bar->setFilter(QString::fromStdString(list.browseFilter()));
-        bar->setCounts(list.visibleCount(), state_.totalRows);
+        if (state_.counts) {
+            bar->setCounts(list.visibleCount(), state_.totalRows);
+        } else {
+            bar->clearCounts();
+        }
         bar->setSort(list.collectionSort());
     }
     if (loadNotice_) loadNotice_->setLoad(page.load());

@@ -73,6 +73,7 @@ BrowsePageState BrowsePageState::of(const Inputs& in) {
     state.loadMore = in.visibleCount < state.totalRows || in.canLoadMoreSearch;
     state.emptyState = in.isSettled && state.totalRows == 0 && !hasResource && load != PageLoad::Case::failed &&
                        load != PageLoad::Case::loading && load != PageLoad::Case::slow;
+    state.counts = in.isStoreRead;
 
     if (state.emptyState) {
         if (prompt) {

@@ -22,6 +22,9 @@ struct BrowsePageState {
         // Whether the stored data has been read and access asked for: until then no notice or
         // empty state says what is missing.
         bool isSettled = true;
+        // Whether the stored data has been read: until then the lists are not the user's, and no
+        // count is shown for them.
+        bool isStoreRead = true;
         bool isAuthorized = false;
         bool canPlay = false;
         bool isExploring = false;
@@ -68,6 +71,8 @@ struct BrowsePageState {
     bool similarArtists = false;
     bool loadMore = false;
     bool emptyState = false;
+    // The filter bar's "Showing … of … items".
+    bool counts = true;
 
     Empty empty = Empty::none;
     QString collectionTitle{};

@@ -1,5 +1,6 @@
 // Handing a long play request to the player, and editing a long playing queue: how soon the
-// first song plays, a whole pass through the queue, and the cost of one move or removal.
+// first song plays, a whole pass through the queue, the cost of one move or removal, and the main
+// thread's share of a Next whose saved session is written in place or handed to a background work.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -7,13 +8,18 @@
 #include <memory>
 
 #include "LorvaneAsync/LorvaneAsync.h"
+#include "LorvaneAsync/ManualBackgroundWork.h"
+#include "LorvaneCore/foundation/Json.h"
 #include "LorvaneCore/foundation/WallClock.h"
 #include "Lorvane/playback/ListeningRecorder.h"
 #include "Lorvane/playback/MusicPlaybackController.h"
 #include "Lorvane/playback/Playback.h"
 #include "Lorvane/playback/PlaybackSessionStore.h"
 #include "Lorvane/playback/SavedSession.h"
+#include "Platform/defaults/Defaults.h"
 #include "Platform/player/SystemMusicPlayer.h"
+
+#include <QTemporaryDir>
 
 namespace lorvane {
 namespace {
@@ -76,7 +82,11 @@ struct Rig {
         void presentError(std::exception_ptr) override {}
     };
 
-    Rig() { access.setCanPlay(true); }
+    // The session in memory unless a folder or a defaults suite is given.
+    explicit Rig(std::optional<QString> folder = std::nullopt, platform::Defaults* defaults = nullptr)
+        : store(!folder && defaults == nullptr, std::move(folder), defaults) {
+        access.setCanPlay(true);
+    }
     void drain() { executor.runUntilIdle(); }
 
     async::ManualExecutor executor;
@@ -88,7 +98,7 @@ struct Rig {
     BenchTaste taste;
     platform::SystemMusicPlayer player{executor, clock, stations};
     MusicPlaybackController controller{catalog, {executor, clock, wallClock, player, nullptr}};
-    PlaybackSessionStore store{true, std::nullopt, nullptr};
+    PlaybackSessionStore store;
     SavedSession session{store, clock, wallClock};
     ListeningRecorder recorder{userData, clock, wallClock};
     AccessState access{false};
@@ -150,6 +160,66 @@ void BM_EditOf10000EntryQueue(benchmark::State& state) {
 }
 BENCHMARK_TEMPLATE(BM_EditOf10000EntryQueue, false)->Name("BM_EditOf10000EntryQueue_Move")->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_EditOf10000EntryQueue, true)->Name("BM_EditOf10000EntryQueue_Remove")->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// A library song as an import leaves it: the saved session's entries are this large.
+QueueState librarySongQueue(int count) {
+    QueueState queue;
+    queue.entries.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        queue.entries.push_back(QueueEntry{
+            UUID::random(),
+            Track(Track::Parts{.id = ResourceID{"i.Library" + n, ResourceKind::song, ResourceOrigin::library},
+                               .title = "A song title of ordinary length " + n,
+                               .artist = "Artist " + std::to_string(i % 700),
+                               .album = "Album " + std::to_string(i % 5000),
+                               .duration = 200,
+                               .artworkURL = URL::make("https://is1-ssl.mzstatic.com/image/thumb/Music/v4/" + n +
+                                                       "/100x100bb.jpg"),
+                               .isrc = "USRC1" + n,
+                               .catalogID = ResourceID{"1" + n, ResourceKind::song},
+                               .trackNumber = 1 + i % 12,
+                               .discNumber = 1})});
+    }
+    queue.currentEntryID = queue.entries.front().id;
+    return queue;
+}
+
+// Next on a playing queue of 10,000 library songs, as long as the main thread takes, with the
+// session in a file (0, 1) or in the defaults suite (2, 3), written in place (0, 2) as before or
+// handed to a background work (1, 3), whose write is left out of the time.
+void BM_NextOn10000SongQueue(benchmark::State& state) {
+    const bool inDefaults = state.range(0) >= 2;
+    const bool handedOn = state.range(0) % 2 == 1;
+    QTemporaryDir folder;
+    platform::Defaults defaults(folder.path().toStdString(), "suite");
+    Rig rig(inDefaults ? std::nullopt : std::optional(folder.path()), inDefaults ? &defaults : nullptr);
+    PlaybackSessionStore& store = rig.store;
+    async::ManualBackgroundWork work;
+    if (handedOn) store.writeThrough(work, rig.executor);
+    QueueState queue = librarySongQueue(10000);
+    async::spawn(rig.executor, [&]() { return rig.playback.playQueue(queue); });
+    rig.drain();
+    work.runWaiting();
+    rig.drain();
+    for (auto _ : state) {
+        async::spawn(rig.executor, [&]() { return rig.playback.next(); });
+        rig.drain();
+        state.PauseTiming();
+        work.runWaiting();
+        rig.drain();
+        rig.clock.advance(std::chrono::seconds(1));
+        rig.drain();
+        state.ResumeTiming();
+    }
+    store.flush();
+    const auto stored = PlaybackSessionStore(false, inDefaults ? std::nullopt : std::optional(folder.path()),
+                                             inDefaults ? &defaults : nullptr)
+                            .load();
+    state.counters["saved_current_is_playing"] = stored && stored->queue.currentEntryID == rig.controller.currentEntryID() ? 1 : 0;
+    state.counters["session_MB"] = stored ? double(json::encodeText(*stored).size()) / (1024.0 * 1024.0) : 0;
+}
+BENCHMARK(BM_NextOn10000SongQueue)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 }  // namespace lorvane

@@ -9,6 +9,8 @@
 
 #include "AppFixture.h"
 #include "Lorvane/app/ContainerBootstrap.h"
+#include "Lorvane/playback/PlaybackSessionStore.h"
+#include "Platform/defaults/Defaults.h"
 
 namespace lorvane {
 namespace app_end_to_end_test {
@@ -195,6 +197,32 @@ TEST_F(AppEndToEndTest, ASecondStartFindsTheLibraryTheUsersDataTheSettingsAndThe
     EXPECT_TRUE(model->userData().settings().importLibrary);
     EXPECT_EQ(model->library().importStatus(), LibraryImportStatus::idle());
     EXPECT_TRUE(model->library().hasImportedLibrary());
+}
+
+// The session is written after the command that changed it; the quit's own save is on disk when
+// the quit returns, with the position played since the last save.
+TEST_F(AppEndToEndTest, TheQuitLeavesTheSessionAsItStandsOnDisk) {
+    using namespace std::chrono_literals;
+    auto model = makeModel();
+    launch(*model);
+    const UserSnapshot& snapshot = model->userData().snapshot();
+    ASSERT_GE(snapshot.library.size(), 3u);
+    std::vector<QueueEntry> entries;
+    for (std::size_t i = 0; i < 3; ++i) entries.push_back(QueueEntry{UUID::random(), snapshot.library[i]});
+    run(model->playback().playQueue(QueueState::playingFrom(entries, 1, [](const Track&) { return true; })));
+    const auto stored = [&] {
+        platform::Defaults defaults(container.preferences, "org.lorvane.Lorvane");
+        return PlaybackSessionStore(false, std::nullopt, &defaults).load();
+    };
+    ASSERT_TRUE(stored());
+    EXPECT_LT(stored()->position, 1.0);
+    clock.advance(20s);
+    wallClock.advance(20);
+    AppLifecycle(*model).terminate();
+    const std::optional<PlaybackSession> quit = stored();
+    ASSERT_TRUE(quit);
+    EXPECT_EQ(quit->queue.currentEntryID, entries[1].id);
+    EXPECT_GE(quit->position, 19.0);
 }
 
 TEST_F(AppEndToEndTest, ARestartSettlesTheLaunchsLibraryRefreshOnlyOnceTheRefreshHasEnded) {

@@ -119,6 +119,52 @@ TEST(ResourceGridViewWidget, ColumnsAndRowsFollowTheTextScale) {
     }
 }
 
+// Before the grid stands at its width a layout asks its height for others: each card width is
+// measured over the list once, not at every asking.
+TEST(ResourceGridViewWidget, HeightsAskedAtManyWidthsReadTheListOncePerCardWidth) {
+    VectorResources source(2000);
+    NoCards cards;
+    ResourceGridView grid(ResourceGridView::Parts{.source = source, .actions = cards});
+    grid.refresh();
+    test::layOut(grid, QSize(100, 400));
+    const int narrow = grid.heightForWidth(100);
+    source.reads = 0;
+    const int wide = grid.heightForWidth(1044);
+    for (int width : {1044, 900, 1044, 620, 100}) grid.heightForWidth(width);
+    EXPECT_LE(source.reads, 2000) << "one measure of the list at the full card width";
+    EXPECT_EQ(grid.heightForWidth(1044), wide);
+    EXPECT_EQ(grid.heightForWidth(100), narrow);
+    source.resources[1999].title = std::string(60, 'W');
+    ++source.derivation;
+    grid.refresh();
+    EXPECT_GT(grid.heightForWidth(1044), wide) << "a new list is measured again";
+}
+
+// The caption measure judges most texts from their letters' advances: it gives the lines the
+// shaped text takes, at the default and a larger text size, near the card's width and far from it.
+TEST(ResourceCardLayoutScale, CaptionLinesAgreeWithTheShapedText) {
+    for (double scale : {1.0, 1.7}) {
+        const ResourceCardLayout layout(scale);
+        const QFontMetrics title(layout.titleFont());
+        const QFontMetrics subtitle(layout.subtitleFont());
+        for (const std::string& letters : {std::string("W"), std::string("i"), std::string("Album 7 "),
+                                           std::string("\u00c9t\u00e9 \u00e0 "), std::string("AVATAR To "),
+                                           std::string("\u65e5\u672c ")}) {
+            std::string text;
+            while (title.horizontalAdvance(QString::fromStdString(text)) < layout.cardWidth() * 2 + 40) {
+                text += letters;
+                const MusicResource resource{.id = ResourceID{"a", ResourceKind::album}, .title = text, .subtitle = text};
+                const auto lines = [&](const QFontMetrics& metrics) {
+                    return metrics.horizontalAdvance(QString::fromStdString(text)) > layout.cardWidth() ? 2 : 1;
+                };
+                const int expected = std::max(layout.minimumCaption(), title.lineSpacing() * lines(title) + layout.lineGap() +
+                                                                           subtitle.lineSpacing() * lines(subtitle));
+                EXPECT_EQ(layout.captionHeight(resource), expected) << scale << " \"" << text << "\"";
+            }
+        }
+    }
+}
+
 // A shelf's row is as tall as its grown cards, and its title wraps onto a second line where the
 // width cannot hold it on one.
 TEST(ResourceShelfWidget, TheRowAndTheTitleGrowWithTheText) {

@@ -22,8 +22,13 @@ public:
         }
     }
     RevisionListModel::Shape shape() override { return {derivation, int(resources.size())}; }
-    const MusicResource& resource(int row) override { return resources[std::size_t(row)]; }
+    const MusicResource& resource(int row) override {
+        ++reads;
+        return resources[std::size_t(row)];
+    }
     std::vector<MusicResource> resources;
+    // How many cards were read.
+    std::int64_t reads = 0;
     std::uint64_t derivation = 1;
 };
 

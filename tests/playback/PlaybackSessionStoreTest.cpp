@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "LorvaneAsync/ManualBackgroundWork.h"
 #include "LorvaneCore/foundation/Json.h"
 #include "Lorvane/storage/CoderError.h"
 #include "Platform/defaults/Defaults.h"
@@ -23,7 +24,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes.data(), static_cast<qint64>(bytes.size()));
     }
-    static CoderError::Case loadFailure(const PlaybackSessionStore& from) {
+    static CoderError::Case loadFailure(PlaybackSessionStore& from) {
         try {
             from.load();
         } catch (const CoderError& error) {
@@ -135,6 +136,82 @@ TEST_F(PlaybackSessionStoreTest, AnEditMovesThePendingSessionOrDropsIt) {
     session.replaceQueue(QueueState());
     EXPECT_FALSE(session.restored());
     EXPECT_FALSE(store.load());
+}
+
+// Handed to a background work, a command's save is neither encoded nor written in the command:
+// saves that come while none has been written yet wait as one, the latest.
+TEST_F(PlaybackSessionStoreTest, SavesHandedOnAreWrittenLaterAndTheLatestWaitingOneWins) {
+    async::ManualBackgroundWork work;
+    store.writeThrough(work, executor);
+    const QueueState queue = queueOf(songs(3), 0);
+    for (double position : {1.0, 2.0, 3.0}) session.checkpoint(queue, true, position);
+    executor.runUntilIdle();
+    EXPECT_FALSE(QFile::exists(filePath())) << "nothing written in the command";
+    EXPECT_EQ(work.waitingCount(), 1u) << "one write for the three saves";
+    EXPECT_EQ(work.runWaiting(), 1u);
+    executor.runUntilIdle();
+    PlaybackSessionStore reader(false, folder.path(), nullptr);
+    EXPECT_DOUBLE_EQ(reader.load()->position, 3);
+
+    // A clear after a save is what stays, even with the save not yet written.
+    session.checkpoint(queue, true, 4);
+    store.clear();
+    executor.runUntilIdle();
+    work.runWaiting();
+    executor.runUntilIdle();
+    EXPECT_FALSE(QFile::exists(filePath()));
+    EXPECT_EQ(work.waitingCount(), 0u);
+}
+
+// The quit writes what is still waiting, in the quit's own turn, and the write handed on before
+// it then finds nothing to write over it.
+TEST_F(PlaybackSessionStoreTest, AFlushWritesTheWaitingSaveAndNothingOlderLandsAfterIt) {
+    async::ManualBackgroundWork work;
+    store.writeThrough(work, executor);
+    const QueueState queue = queueOf(songs(3), 1);
+    session.checkpoint(queue, true, 5);
+    session.checkpoint(queue, true, 7);
+    store.flush();
+    PlaybackSessionStore reader(false, folder.path(), nullptr);
+    EXPECT_DOUBLE_EQ(reader.load()->position, 7);
+    executor.runUntilIdle();
+    work.runWaiting();
+    executor.runUntilIdle();
+    EXPECT_DOUBLE_EQ(reader.load()->position, 7);
+    EXPECT_TRUE(failures.empty());
+}
+
+// A write that fails after the command reaches the user as the save's error did, and the next
+// checkpoint does not wait out the 30 s for a save that never landed.
+TEST_F(PlaybackSessionStoreTest, AWriteFailingLaterIsReportedAndTheNextCheckpointTriesAgain) {
+    QTemporaryDir root;
+    const QString blocker = QDir(root.path()).filePath("file");
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    PlaybackSessionStore blocked(false, QDir(blocker).filePath("folder"), nullptr);
+    async::ManualBackgroundWork work;
+    blocked.writeThrough(work, executor);
+    SavedSession saved(blocked, clock, wallClock);
+    std::vector<std::exception_ptr> refused;
+    saved.didFail = [&refused](std::exception_ptr error) { refused.push_back(error); };
+    const QueueState queue = queueOf(songs(2), 0);
+    saved.checkpoint(queue, false, 1);
+    EXPECT_TRUE(saved.lastCheckpoint);
+    executor.runUntilIdle();
+    work.runWaiting();
+    executor.runUntilIdle();
+    EXPECT_EQ(refused.size(), 1u);
+    EXPECT_FALSE(saved.lastCheckpoint);
+    clock.advance(1s);
+    saved.checkpoint(queue, false, 2);
+    executor.runUntilIdle();
+    EXPECT_EQ(work.waitingCount(), 1u) << "tried again at once";
+    blocked.flush();
+    EXPECT_EQ(refused.size(), 2u) << "the flush reports its own failure";
+    work.runWaiting();
+    executor.runUntilIdle();
+    EXPECT_EQ(refused.size(), 2u);
 }
 
 }  // namespace

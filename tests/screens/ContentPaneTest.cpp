@@ -160,6 +160,23 @@ TEST_F(ContentPaneTest, LoadMoreAddsFiftyRowsUnderTheSameScrollPosition) {
     EXPECT_EQ(pane->filterBar()->countLabel()->text(), "Showing 11 of 11 items");
 }
 
+// A Songs page opened before the stored library is read says nothing of a count: "0 of 0" would
+// say the library is empty. Once the store is read the count is the library's.
+TEST_F(ContentPaneTest, ALibraryPageShowsNoCountUntilTheStoreIsRead) {
+    model = makeModel();
+    showLibrary(BrowseCategory::songs);
+    openPane();
+    ASSERT_NE(pane->filterBar(), nullptr);
+    EXPECT_EQ(pane->filterBar()->countLabel()->text().toStdString(), "");
+    EXPECT_EQ(pane->filterBar()->countLabel()->accessibleName().toStdString(), "");
+    launch(*model);
+    settle();
+    ASSERT_NE(pane->filterBar(), nullptr);
+    const auto songs = model->userData().snapshot().library.size();
+    EXPECT_EQ(pane->filterBar()->countLabel()->text().toStdString(),
+              "Showing " + std::to_string(std::min<std::size_t>(songs, 50)) + " of " + std::to_string(songs) + " items");
+}
+
 // Typing on narrows the list until "load more" goes and then until nothing matches, and each time
 // the page is built again under the user's hands: every key still lands in the filter.
 TEST_F(ContentPaneTest, TypingIntoTheFilterKeepsTheKeysWhileThePageIsBuiltAgain) {

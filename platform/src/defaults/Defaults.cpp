@@ -2,6 +2,8 @@
 // {"bool": true}, {"integer": n}}; one typed value per key.
 #include "Platform/defaults/Defaults.h"
 
+#include <mutex>
+
 #include <QByteArray>
 #include <nlohmann/json.hpp>
 
@@ -99,17 +101,41 @@ Defaults::Defaults(std::filesystem::path preferencesFolder, std::string suiteNam
     }
 }
 
-std::optional<std::string> Defaults::data(const std::string& key) const { return typed<std::string>(values_, key); }
+Defaults::Defaults(Defaults&& other) noexcept
+    : file_(std::move(other.file_)), setAside_(std::move(other.setAside_)), values_(std::move(other.values_)) {}
+
+Defaults& Defaults::operator=(Defaults&& other) noexcept {
+    file_ = std::move(other.file_);
+    setAside_ = std::move(other.setAside_);
+    values_ = std::move(other.values_);
+    return *this;
+}
+
+std::optional<std::string> Defaults::data(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    return typed<std::string>(values_, key);
+}
 
 std::optional<std::string> Defaults::string(const std::string& key) const {
+    std::unique_lock lock(mutex_);
     auto text = typed<std::u8string>(values_, key);
+    lock.unlock();
     if (!text) return std::nullopt;
     return std::string(text->begin(), text->end());
 }
 
-std::optional<Date> Defaults::date(const std::string& key) const { return typed<Date>(values_, key); }
-std::optional<bool> Defaults::boolean(const std::string& key) const { return typed<bool>(values_, key); }
-std::optional<std::int64_t> Defaults::integer(const std::string& key) const { return typed<std::int64_t>(values_, key); }
+std::optional<Date> Defaults::date(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    return typed<Date>(values_, key);
+}
+std::optional<bool> Defaults::boolean(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    return typed<bool>(values_, key);
+}
+std::optional<std::int64_t> Defaults::integer(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    return typed<std::int64_t>(values_, key);
+}
 
 void Defaults::setData(const std::string& key, const std::string& bytes) { store(key, Value(bytes)); }
 void Defaults::setString(const std::string& key, const std::string& text) {
@@ -121,12 +147,14 @@ void Defaults::setInteger(const std::string& key, std::int64_t value) { store(ke
 void Defaults::remove(const std::string& key) { store(key, std::nullopt); }
 
 void Defaults::removeAll() {
+    std::lock_guard lock(mutex_);
     if (values_.empty()) return;
     if (file_) AtomicFile::write(*file_, encoded({}));
     values_.clear();
 }
 
 void Defaults::store(const std::string& key, std::optional<Value> value) {
+    std::lock_guard lock(mutex_);
     std::map<std::string, Value> next = values_;
     if (value) {
         next.insert_or_assign(key, std::move(*value));

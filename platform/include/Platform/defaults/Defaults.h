@@ -1,10 +1,12 @@
 // Defaults: one suite of typed preference values (data, string, date, Bool, integer) kept in
 // "<suite>.json" in the container's Library/Preferences, written whole and atomically on change.
+// Safe to use from several threads: a value written on one is read whole on another.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <variant>
@@ -26,6 +28,9 @@ public:
     Defaults(std::filesystem::path preferencesFolder, std::string suiteName);
     // A suite that lives in memory only.
     Defaults() = default;
+    // Moved only while no other thread uses either suite.
+    Defaults(Defaults&& other) noexcept;
+    Defaults& operator=(Defaults&& other) noexcept;
 
     // Each reads the value under `key` when it has that type; a value of another type reads as none.
     std::optional<std::string> data(const std::string& key) const;
@@ -56,6 +61,8 @@ private:
 
     std::optional<std::filesystem::path> file_;
     std::optional<std::filesystem::path> setAside_;
+    // Guards the values and the file's writes, which take turns whole.
+    mutable std::mutex mutex_;
     std::map<std::string, Value> values_;
 };
 
