@@ -330,6 +330,7 @@ HomeContent* BrowseContent::adoptHome(QWidget* parent) {
                                                        .clock = parts_.page.clock,
                                                        .artwork = parts_.page.artwork,
                                                        .state = parts_.page.state,
+                                                       .drops = parts_.page.drops,
                                                        .discovery = parts_.discovery},
                                     parent);
         connect(keptHome_, &HomeContent::libraryOpened, this, [this] { focusesFilter_ = true; });

@@ -18,8 +18,10 @@
 #include "Lorvane/pages/FirstFitLayout.h"
 #include "Lorvane/pages/PageLoadNotice.h"
 #include "Lorvane/pages/PageText.h"
+#include "Lorvane/pages/ResourceCard.h"
 #include "Lorvane/pages/ResourceShelf.h"
 #include "Lorvane/tracks/ArtworkView.h"
+#include "Lorvane/tracks/MusicDropTarget.h"
 #include "Lorvane/tracks/TrackListView.h"
 #include "Lorvane/views/ElidingLabel.h"
 #include "Lorvane/views/Localized.h"
@@ -150,7 +152,13 @@ std::string HomeContent::contentKey() {
         key += "c" + std::to_string(int(*prompt)) + (parts_.access.isAuthorized() ? "a" : "");
     }
     for (const PinnedResource& pin : home.pins) key += "|p" + pin.resource.id.rawValue + pin.resource.title;
-    for (const LocalPlaylist& playlist : home.playlists) key += "|l" + playlist.id.uuidString() + playlist.name;
+    for (const LocalPlaylist& playlist : home.playlists) {
+        key += "|l" + playlist.id.uuidString() + playlist.name;
+        // A card shows its first song's cover: a song dropped into an empty playlist gives it one.
+        if (!playlist.entries.empty() && playlist.entries.front().track.artworkURL) {
+            key += " " + playlist.entries.front().track.artworkURL->absoluteString();
+        }
+    }
     for (const MusicResource& resource : home.recent) key += "|r" + resource.id.rawValue;
     const HomePageState::Counts counts = HomePageState::countsOf(parts_.userData.snapshot());
     key += "|" + std::to_string(counts.songs) + "," + std::to_string(counts.albums) + "," +
@@ -295,6 +303,16 @@ QWidget* HomeContent::playlists() {
     auto* actions = new LocalPlaylistCards(parts_.navigation, nullptr);
     QWidget* row = ResourceShelf::row(cards, *actions, parts_.artwork, true);
     actions->setParent(row);
+    if (parts_.drops) {
+        AppState* state = parts_.state;
+        for (ResourceCard* card : row->findChildren<ResourceCard*>()) {
+            const auto id = UUID::parse(card->resource().id.rawValue);
+            if (!id) continue;
+            MusicDropTarget::appending(*card, *id, *parts_.drops, [state](const QString& message) {
+                if (state) state->setErrorMessage(message.toStdString());
+            });
+        }
+    }
     return new SessionHomeSection(tr("Your playlists"), SessionContentMetrics::ContentKind::cards,
                                   [this] { showAll(BrowseCollection::localPlaylists); }, row, this);
 }

@@ -24,6 +24,7 @@
 #include "Lorvane/storage/Collections.h"
 #include "Lorvane/storage/UserData.h"
 #include "Lorvane/tracks/ArtworkLoader.h"
+#include "Lorvane/tracks/MusicDropModels.h"
 #include "Lorvane/tracks/TrackRowModels.h"
 #include "LorvaneAsync/Executor.h"
 
@@ -47,8 +48,11 @@ public:
         async::Executor& executor;
         async::ContinuousClock& clock;
         ArtworkLoader* artwork = nullptr;
-        // Whether the launch has settled the library's refresh; none: it has.
-        const AppState* state = nullptr;
+        // Whether the launch has settled the library's refresh (none: it has), and the error line
+        // the window shows as an alert (a playlist card's failed drop).
+        AppState* state = nullptr;
+        // Drops on the playlist cards; none: they take no drops.
+        MusicDropModels* drops = nullptr;
         // The discovery block's models; without them home has no discovery block.
         DiscoveryParts* discovery = nullptr;
     };

@@ -188,11 +188,8 @@ QWidget* LocalPlaylistContent::makeFooter() {
     add_ = new SessionButton(lorvane::tr("Add to playlist"), SessionButton::Style::action, plus, footer);
     connect(add_, &QAbstractButton::clicked, this, [this] { openSongPicker(add_->window()); });
     if (parts_.drops) {
-        new MusicDropTarget(*add_, MusicDropTarget::Feedback::addition,
-                            {.receive = [this](const MusicDrag& drag) { return receiveDrop(drag, std::nullopt); },
-                             .showError = [this](const QString& message) { showError(message); },
-                             .log = parts_.drops->dragLog(),
-                             .artworkTrust = parts_.drops->artworkTrust()});
+        MusicDropTarget::appending(*add_, playlistID_, *parts_.drops,
+                                   [this](const QString& message) { showError(message); });
     }
     layout->addWidget(add_, 0, Qt::AlignLeft);
     return footer;

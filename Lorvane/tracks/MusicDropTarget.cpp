@@ -53,6 +53,18 @@ MusicDropTarget::MusicDropTarget(QWidget& target, Feedback feedback, Parts parts
     highlight_ = new DropHighlight(&target_, feedback_);
 }
 
+MusicDropTarget* MusicDropTarget::appending(QWidget& target, const UUID& playlistID, MusicDropModels& models,
+                                            std::function<void(const QString&)> showError) {
+    return new MusicDropTarget(
+        target, Feedback::addition,
+        {.receive = [playlistID, &models](const MusicDrag& drag) {
+             return MusicDrop::applyToPlaylist(drag, playlistID, std::nullopt, models);
+         },
+         .showError = std::move(showError),
+         .log = models.dragLog(),
+         .artworkTrust = models.artworkTrust()});
+}
+
 void MusicDropTarget::setTargeted(bool targeted) {
     if (targeted_ == targeted) return;
     targeted_ = targeted;

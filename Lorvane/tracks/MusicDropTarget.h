@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "Lorvane/tracks/MusicDropModels.h"
 #include "LorvaneCore/artwork/ArtworkTrust.h"
 #include "LorvaneCore/foundation/Log.h"
 #include "LorvaneCore/navigation/MusicDrag.h"
@@ -36,6 +37,10 @@ public:
 
     // Installs itself on `target` and lives as its child.
     MusicDropTarget(QWidget& target, Feedback feedback, Parts parts);
+    // Makes `target` add what is dropped on it to the end of a local playlist (entries of that
+    // playlist move there), with the outline of an addition and the models' log and artwork host.
+    static MusicDropTarget* appending(QWidget& target, const UUID& playlistID, MusicDropModels& models,
+                                      std::function<void(const QString&)> showError);
 
     bool isTargeted() const { return targeted_; }
     // A drop of `data` on the target: false when refused; an accepted drop is read back and

@@ -1,6 +1,7 @@
 // The local playlist page in the content pane over the application model: the window of rows and
 // "Load more", a filter that brings the limit back to 50, moves and removal under a filter that
-// act on the whole playlist, the empty playlist, and the same widgets for 100 or 5,000 entries.
+// act on the whole playlist, drops on its rows, its "Add to playlist" and its home card, the empty
+// playlist, and the same widgets for 100 or 5,000 entries.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -15,6 +16,7 @@
 
 #include "Lorvane/app/AppMusicDropModels.h"
 #include "Lorvane/pages/CollectionFilterBar.h"
+#include "Lorvane/pages/ResourceCard.h"
 #include "Lorvane/pages/ContentUnavailable.h"
 #include "Lorvane/pages/ResourceCollectionBar.h"
 #include "Lorvane/pages/ResourceDetailActions.h"
@@ -211,6 +213,120 @@ TEST_F(LocalPlaylistPageTest, ADropOnARowGoesBeforeItsEntryAndOnAddToPlaylistToT
     dropAt(page().addButton(), page().addButton()->rect().center(), MusicDrag::track(test::song("y", "Song Y")));
     EXPECT_EQ(order(id), (std::vector<std::string>{"Song 2", "Song X", "Song 0", "Song 1", "Song Y"}));
     EXPECT_FALSE(model->state().errorMessage().has_value());
+}
+
+// Drags reach a home playlist card as the window hands them on: to the widget under the pointer,
+// or the nearest of its parents that takes drops; the entry, a move, then the drop.
+TEST_F(LocalPlaylistPageTest, AHomePlaylistCardAddsWhatIsDroppedOnItToItsEnd) {
+    const UUID mix = openPlaylist(2, "Mix");
+    const UUID other = openPlaylist(0, "Other");
+    model->navigation().showBrowse(std::nullopt, BrowseCategory::all);
+    pane->show();
+    settle();
+    ASSERT_NE(pane->home(), nullptr);
+    const auto entryOf = [&](const UUID& id, std::size_t index) {
+        for (const LocalPlaylist& playlist : model->userData().snapshot().playlists) {
+            if (playlist.id == id) return playlist.entries.at(index).id;
+        }
+        return UUID::random();
+    };
+    const auto music = [](MusicDrag drag) {
+        return [drag] { return std::unique_ptr<QMimeData>(new MusicDragMimeData(drag, Log{"DragDrop", nullptr})); };
+    };
+    struct Case {
+        const char* what;
+        std::string card;
+        std::function<std::unique_ptr<QMimeData>()> data;
+        bool taken;
+        std::vector<std::string> mix;
+        std::vector<std::string> other;
+        bool message = false;
+        // What happens between the drop and its delivery on the next turn of the loop.
+        std::function<void()> meanwhile = {};
+    };
+    using Titles = std::vector<std::string>;
+    Track covered = test::song("y", "Song Y");
+    covered.artworkURL = URL::make("https://is1-ssl.mzstatic.com/image/thumb/y/100x100bb.jpg");
+    const std::vector<Case> cases{
+        {"a song, after the playlist's songs", "Mix", music(MusicDrag::track(test::song("x", "Song X"))), true,
+         Titles{"Song 0", "Song 1", "Song X"}, Titles{}},
+        {"a song, into an empty playlist", "Other", music(MusicDrag::track(covered)), true,
+         Titles{"Song 0", "Song 1", "Song X"}, Titles{"Song Y"}},
+        {"the playlist's own first entry, moved to its end", "Mix",
+         [&] { return music(MusicDrag::playlistEntries({entryOf(mix, 0)}, mix))(); }, true,
+         Titles{"Song 1", "Song X", "Song 0"}, Titles{"Song Y"}},
+        {"another playlist's entry, copied", "Other", [&] { return music(MusicDrag::playlistEntry(entryOf(mix, 0), mix))(); },
+         true, Titles{"Song 1", "Song X", "Song 0"}, Titles{"Song Y", "Song 1"}},
+        {"text, not music: not taken", "Mix",
+         [] {
+             auto data = std::make_unique<QMimeData>();
+             data->setText(QStringLiteral("Song Z"));
+             return data;
+         },
+         false, Titles{"Song 1", "Song X", "Song 0"}, Titles{"Song Y", "Song 1"}},
+        {"an entry that has gone: refused with the message", "Mix",
+         music(MusicDrag::playlistEntry(UUID::random(), mix)), true, Titles{"Song 1", "Song X", "Song 0"},
+         Titles{"Song Y", "Song 1"}, true},
+        {"a playlist deleted meanwhile: refused with the message", "Other",
+         music(MusicDrag::track(test::song("z", "Song Z"))), true, Titles{"Song 1", "Song X", "Song 0"}, Titles{}, true,
+         [&] { model->collections().deletePlaylist(other); }},
+    };
+    constexpr Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model->state().clearErrorMessage();
+        ResourceCard* card = nullptr;
+        for (ResourceCard* each : pane->home()->findChildren<ResourceCard*>()) {
+            if (each->resource().title == c.card) card = each;
+        }
+        ASSERT_NE(card, nullptr);
+        ASSERT_TRUE(card->isVisible());
+        const std::unique_ptr<QMimeData> data = c.data();
+        QWidget* window = card->window();
+        const QPoint at = card->mapTo(window, card->rect().center());
+        QWidget* receiver = window->childAt(at);
+        while (receiver && receiver != window && !receiver->acceptDrops()) receiver = receiver->parentWidget();
+        if (receiver && !receiver->acceptDrops()) receiver = nullptr;
+        bool taken = false;
+        if (receiver) {
+            const QPoint local = receiver->mapFrom(window, at);
+            QDragEnterEvent enter(local, offered, data.get(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(receiver, &enter);
+            QDragMoveEvent move(local, offered, data.get(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(receiver, &move);
+            const auto* target = receiver->findChild<MusicDropTarget*>(QString(), Qt::FindDirectChildrenOnly);
+            if (enter.isAccepted() && move.isAccepted()) {
+                // The card is outlined whole while the music hovers.
+                EXPECT_EQ(receiver, card);
+                ASSERT_NE(target, nullptr);
+                EXPECT_EQ(target->feedback(), MusicDropTarget::Feedback::addition);
+                EXPECT_FALSE(target->highlight().isHidden());
+                EXPECT_EQ(target->highlight().geometry(), card->rect());
+                QDropEvent drop(QPointF(local), offered, data.get(), Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(receiver, &drop);
+                taken = drop.isAccepted();
+                EXPECT_TRUE(target->highlight().isHidden());
+            } else {
+                QDragLeaveEvent leave;
+                QApplication::sendEvent(receiver, &leave);
+            }
+        }
+        EXPECT_EQ(taken, c.taken);
+        if (c.meanwhile) c.meanwhile();
+        settle();
+        EXPECT_EQ(order(mix), c.mix);
+        EXPECT_EQ(order(other), c.other);
+        EXPECT_EQ(model->state().errorMessage().has_value(), c.message);
+        // Each card shows its playlist's first song.
+        for (const LocalPlaylist& playlist : model->userData().snapshot().playlists) {
+            for (ResourceCard* each : pane->home()->findChildren<ResourceCard*>()) {
+                if (each->resource().id.rawValue != playlist.id.uuidString()) continue;
+                EXPECT_EQ(each->resource().artworkURL,
+                          playlist.entries.empty() ? std::nullopt : playlist.entries.front().track.artworkURL)
+                    << playlist.name;
+            }
+        }
+    }
 }
 
 TEST_F(LocalPlaylistPageTest, AnEmptyPlaylistShowsItsNoticeUntilItHasSongsAndAPlainTextName) {
