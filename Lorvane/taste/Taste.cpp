@@ -98,6 +98,15 @@ const TrackPreference* Taste::shownPreference(const Track& track) {
     return recordings_.preference(track, recordings_.source());
 }
 
+bool Taste::anyShownResting(Date now) const {
+    const auto rests = [now](const RecordingLookup::Snapshot& snapshot) {
+        return snapshot && std::any_of(snapshot->preferences.begin(), snapshot->preferences.end(),
+                                       [now](const TrackPreference& p) { return p.restingUntil && now < *p.restingUntil; });
+    };
+    const RecordingLookup::Snapshot current = userData_.snapshot();
+    return rests(current) || (recordings_.source() != current && rests(recordings_.source()));
+}
+
 void Taste::adopt(Prepared& prepared) {
     const auto current = userData_.snapshot();
     if (!current) return;

@@ -73,6 +73,9 @@ public:
     // before its first build) rather than rebuilding it on the main thread at paint;
     // `recordingsPrepared` tells them when the built one is taken.
     const TrackPreference* shownPreference(const Track& track);
+    // Whether any song the rows are answered from rests at `now`: a list with none spares the
+    // lookup of every row.
+    bool anyShownResting(Date now) const;
 
     // Starts a delivery when none runs and one may run.
     void retryPendingRatings();

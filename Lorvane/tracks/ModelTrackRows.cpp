@@ -23,6 +23,8 @@ std::optional<TrackPreference> ModelTrackRows::preference(const Track& track) {
     return *found;
 }
 
+bool ModelTrackRows::anyResting(Date now) { return parts_.taste.anyShownResting(now); }
+
 void ModelTrackRows::click(const TrackSelectionID& row, TrackSelectionGesture gesture,
                            const std::vector<TrackSelectionID>& order) {
     parts_.selection.enterScope();

@@ -51,6 +51,7 @@ public:
 
     std::optional<TrackPreference> preference(const Track& track) override;
     Date now() const override { return parts_.clock.now(); }
+    bool anyResting(Date now) override;
     bool canPlay() const override { return parts_.canPlay && parts_.canPlay(); }
     bool isPreparing() const override { return parts_.playback.player().isPreparing(); }
     std::vector<LocalPlaylist> localPlaylists() const override { return parts_.userData.snapshot().playlists; }

@@ -128,7 +128,8 @@ bool TrackListView::placeRestingRows() {
     std::optional<Date> earliestEnd;
     const Date now = models_.now();
     // The list may already be shorter than the rows the item model still holds.
-    const int count = std::min(model_.rowCount(), source_.shape().count);
+    // A library of 200,000 songs with none resting is not asked row by row at every reset.
+    const int count = models_.anyResting(now) ? std::min(model_.rowCount(), source_.shape().count) : 0;
     for (int row = 0; row < count; ++row) {
         const auto preference = models_.preference(source_.track(row));
         if (!preference || !preference->restingUntil || !(now < *preference->restingUntil)) continue;

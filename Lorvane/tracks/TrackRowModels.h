@@ -32,6 +32,8 @@ public:
     // Taste.shownPreference: Taste's shared lookup, never rebuilt for a new library at paint.
     virtual std::optional<TrackPreference> preference(const Track& track) = 0;
     virtual Date now() const = 0;
+    // Whether any song may show as resting at `now`; a list asks its rows only when one may.
+    virtual bool anyResting(Date) { return true; }
     virtual bool canPlay() const = 0;
     virtual bool isPreparing() const = 0;
     virtual std::vector<LocalPlaylist> localPlaylists() const = 0;

@@ -2,6 +2,7 @@
 // page selection that follows the real selection rules, and a now-playing source.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,13 +47,19 @@ public:
     std::vector<TrackSelectionID> order;
     TrackSelection selection;
     std::vector<std::string> log;
+    int preferenceAsks = 0;
 
     std::optional<TrackPreference> preference(const Track& track) override {
+        ++preferenceAsks;
         const auto found = preferences.find(track.id.rawValue);
         if (found == preferences.end()) return std::nullopt;
         return found->second;
     }
     Date now() const override { return clock; }
+    bool anyResting(Date now) override {
+        return std::any_of(preferences.begin(), preferences.end(),
+                           [now](const auto& entry) { return entry.second.restingUntil && now < *entry.second.restingUntil; });
+    }
     bool canPlay() const override { return playable; }
     bool isPreparing() const override { return preparing; }
     std::vector<LocalPlaylist> localPlaylists() const override { return playlists; }

@@ -211,6 +211,18 @@ TEST(TrackListView, RowsAre64HighAndOnlyARestingRowIsTaller) {
     EXPECT_EQ(list.view->height(), 4 * pitch + TrackListView::bottomMargin);
 }
 
+TEST(TrackListView, ALongListAsksItsRowsForRestsOnlyWhileASongMayRest) {
+    ListFixture list(test::songs(50'000));
+    list.models.preferenceAsks = 0;
+    list.view->refresh();
+    EXPECT_EQ(list.models.preferenceAsks, 0) << "no song rests: no row is asked";
+
+    const Date restEnd = list.models.clock.addingTimeInterval(60);
+    list.models.preferences.emplace("s7", test::preference(list.tracks[7], TrackAffinity::neutral, restEnd));
+    list.view->refresh();
+    EXPECT_GT(list.view->rowRect(7).height(), list.view->rowRect(6).height()) << "a resting row is still found";
+}
+
 TEST(TrackRowMetrics, RowsGrowWithTheTypeSize) {
     const TrackRowMetrics standard = TrackRowMetrics::standard();
     const TrackRowMetrics large = TrackRowMetrics::standard(3);
