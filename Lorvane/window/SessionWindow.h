@@ -10,7 +10,7 @@
 #include "Lorvane/navigation/Search.h"
 #include "Lorvane/views/Announcer.h"
 #include "Lorvane/views/FocusedValues.h"
-#include "Lorvane/screens/ImportStageAnnouncer.h"
+#include "Lorvane/pages/ImportStageAnnouncer.h"
 #include "Lorvane/window/CategoryRow.h"
 #include "Lorvane/window/HeaderRow.h"
 #include "Lorvane/window/SessionWindowModel.h"

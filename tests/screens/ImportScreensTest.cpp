@@ -12,7 +12,7 @@
 #include "TamselUI/TextStyle.h"
 #include "Lorvane/pages/ImportRunPieces.h"
 #include "Lorvane/pages/ImportTexts.h"
-#include "Lorvane/screens/ImportStageAnnouncer.h"
+#include "Lorvane/pages/ImportStageAnnouncer.h"
 #include "LorvaneAsync/ManualClock.h"
 #include "LorvaneAsync/ManualExecutor.h"
 

@@ -1,5 +1,5 @@
 // The import announcements: the stage first, then the outcome.
-#include "Lorvane/screens/ImportStageAnnouncer.h"
+#include "Lorvane/pages/ImportStageAnnouncer.h"
 
 #include "Lorvane/pages/ImportTexts.h"
 
