@@ -205,6 +205,7 @@ void BrowseContent::refresh() {
     PageKey key = pageKey(state_);
     if (key_ == key) {
         applyState();
+        scroll_->orderTabStops();
         return;
     }
     key_ = std::move(key);
@@ -217,6 +218,7 @@ void BrowseContent::refresh() {
     build();
     scroll_->relayout();
     applyState();
+    scroll_->orderTabStops();
     if (CollectionFilterBar* bar = filterBar(); bar && focusesFilter_ && state_.page == BrowsePageState::Page::browse) {
         focusesFilter_ = false;
         bar->field()->setFocus(Qt::OtherFocusReason);

@@ -57,8 +57,10 @@ public:
         switch (kind) {
             case QAccessible::Name: return shown->name;
             case QAccessible::Value: return shown->value;
-            case QAccessible::Help:
-            case QAccessible::Description: return shown->help;
+            case QAccessible::Help: return shown->help;
+            // The bridge to Linux readers carries no value text for an item without a numeric
+            // value: the description carries it there, as the window's own widgets do.
+            case QAccessible::Description: return shown->value.isEmpty() ? shown->help : shown->value;
             default: return {};
         }
     }
