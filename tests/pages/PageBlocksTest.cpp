@@ -691,6 +691,17 @@ TEST(AlbumTrackRowsWidget, ADiscHeaderStandsSixteenPointsUnderTheDiscBefore) {
                                                                          TrackListView::bottomMargin));
 }
 
+// The facts stand apart by drawn room; a reader hears them as a list, with no run of spaces.
+TEST(ResourceDetailHeaderWidget, FactsReadAsAListWithoutTheDrawnGap) {
+    const MusicResource album{.id = ResourceID{"a1", ResourceKind::album}, .title = "A"};
+    const Track song(Track::Parts{.id = ResourceID{"t"}, .title = "T", .duration = 200});
+    const CatalogDetail detail{.resource = album, .tracks = {song, song, song}, .trackCount = 3};
+    ResourceDetailHeader header(nullptr, ResourceKind::album);
+    header.apply(album, detail, PageLoad::ready());
+    EXPECT_EQ(header.factsLabel()->text(), "3 songs   10:00");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(header.factsLabel())->text(QAccessible::Name), "3 songs, 10:00");
+}
+
 TEST(ResourceDetailHeaderWidget, ArtistLinksReadAsWrittenAndOpenTheirArtist) {
     const MusicResource album{.id = ResourceID{"a1", ResourceKind::album}, .title = "<b>B</b> & Co",
                               .subtitle = "Salt, Cedar & Ash"};
