@@ -285,13 +285,7 @@ void TrackListView::setCurrentRow(int row) {
     updateRow(before);
     updateRow(row);
     ScrollReveal::reveal(*this, rowRect(row));
-    if (!QAccessible::isActive() || !hasFocus()) return;
-    const std::vector<int> shown = itemsInView();
-    const auto at = std::find(shown.begin(), shown.end(), row);
-    if (at == shown.end()) return;
-    QAccessibleEvent focus(this, QAccessible::Focus);
-    focus.setChild(int(at - shown.begin()));
-    QAccessible::updateAccessibility(&focus);
+    PaintedItemsAccessible::itemFocused(*this, *this, row);
 }
 
 const QImage* TrackListView::artworkFor(const Track& track) {

@@ -132,6 +132,16 @@ void PaintedItemsAccessible::itemsChanged(QWidget* widget) {
     QAccessible::updateAccessibility(&event);
 }
 
+void PaintedItemsAccessible::itemFocused(QWidget& view, const PaintedItems& items, int index) {
+    if (!QAccessible::isActive() || !view.hasFocus()) return;
+    const std::vector<int> shown = items.itemsInView();
+    const auto at = std::find(shown.begin(), shown.end(), index);
+    if (at == shown.end()) return;
+    QAccessibleEvent focus(&view, QAccessible::Focus);
+    focus.setChild(int(at - shown.begin()));
+    QAccessible::updateAccessibility(&focus);
+}
+
 QAccessibleInterface* PaintedItemsAccessible::make(const QString&, QObject* object) {
     if (object == nullptr || !object->isWidgetType()) return nullptr;
     auto* items = dynamic_cast<PaintedItems*>(object);

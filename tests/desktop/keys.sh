@@ -194,6 +194,18 @@ xdotool key Return
 wait_for 10 "Return on the album's second row plays it" playing_is
 reader dump >"$WORK/tree-album.txt"
 
+# The sidebar's playlists by keys: Shift+Tab into the list stops at its last playlist, Up moves to
+# the one above, and Return opens it, which the reader then hears as selected.
+tab_to ISO_Left_Tab 'list "Sidebar"'
+sidebar_rows="$(reader rows Sidebar)"
+last="$(tail -n 1 <<<"$sidebar_rows")"
+above="$(tail -n 2 <<<"$sidebar_rows" | head -n 1)"
+[[ "$(focused)" == *"push button \"$last\""* ]] || fail "Shift+Tab into the sidebar is not on its last playlist: $(focused)"
+press Up "push button \"$above\""
+xdotool key Return
+wait_for 10 "Return on a sidebar playlist opens it" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid focused | grep -qF 'push button \"$above\" ($above) {focused,selected}'"
+reader dump >"$WORK/tree-playlist.txt"
+
 # The header from the search field: Home and Back are stops, and Forward once Back was taken.
 xdotool key ctrl+f
 press ISO_Left_Tab 'push button "Home"'
@@ -213,6 +225,7 @@ grep -qE '^ *list "Cards"' "$WORK/tree-albums.txt" || fail "no card grid in the 
 grep -A1 '^ *list "Cards"' "$WORK/tree-albums.txt" | grep -qE 'push button "[^"]+"' || fail "no named card"
 grep -A8 '^ *list "Sidebar"' "$WORK/tree-album.txt" | grep -qE 'push button "Road mix" \(0 songs\)' ||
   fail "no named sidebar row for the new playlist"
+grep -qE "^ *push button \"$above\" .*\\{.*selected" "$WORK/tree-playlist.txt" || fail "the open playlist's sidebar row is not selected"
 stray="$(reader spaces)" || fail "names with stray spaces: $stray"
 
 quit
