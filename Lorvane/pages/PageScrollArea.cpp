@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "Lorvane/pages/ScrollBody.h"
+#include "Lorvane/views/ReadingTabOrder.h"
 
 namespace lorvane {
 
@@ -43,6 +44,16 @@ void PageScrollArea::setPage(QWidget* header, ScrollBody* body, QWidget* footer,
     }
     if (resetScroll) verticalScrollBar()->setValue(0);
     relayout();
+}
+
+void PageScrollArea::orderTabStops() {
+    std::vector<QWidget*> stops;
+    for (QWidget* block : {header_.data(), bodyWidget_.data(), footer_.data()}) {
+        if (block == nullptr) continue;
+        const std::vector<QWidget*> inBlock = ReadingTabOrder::stops(*block);
+        stops.insert(stops.end(), inBlock.begin(), inBlock.end());
+    }
+    ReadingTabOrder::chain(stops);
 }
 
 int PageScrollArea::blockHeight(QWidget* widget, int width) const {

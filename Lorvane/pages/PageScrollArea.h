@@ -27,6 +27,10 @@ public:
     QWidget* footer() const { return footer_; }
     ScrollBody* body() const { return body_; }
 
+    // Tab follows the page as it reads: the blocks above, the long list, the blocks below, each
+    // in its layout's order, however late a block's controls were made.
+    void orderTabStops();
+
     // The whole page's height for the viewport's width.
     int pageHeight() const;
     void relayout();

@@ -55,14 +55,21 @@ QString ResourceCardPainter::toolTipAt(const ResourceCardLayout& layout, const Q
 void ResourceCardPainter::paintFocus(QPainter& painter, const QRect& card, const QColor& accent, bool circular) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(accent, 2));
     painter.setBrush(Qt::NoBrush);
-    const QRectF ring = QRectF(card.left(), card.top(), card.width(), card.width()).adjusted(1, 1, -1, -1);
-    if (circular) {
-        painter.drawEllipse(ring);
-    } else {
-        painter.drawRoundedRect(ring, 8, 8);
-    }
+    const QRectF art(card.left(), card.top(), card.width(), card.width());
+    auto stroke = [&](const QColor& color, double width, double inset) {
+        painter.setPen(QPen(color, width));
+        const QRectF ring = art.adjusted(inset, inset, -inset, -inset);
+        if (circular) {
+            painter.drawEllipse(ring);
+        } else {
+            painter.drawRoundedRect(ring, 8 - inset + 1, 8 - inset + 1);
+        }
+    };
+    stroke(accent, 2, 1);
+    // A dark edge between the ring and the cover: on a cover of the accent's own colour, or any
+    // bright one, the ring still reads as a ring.
+    stroke(QColor(0, 0, 0, 190), 1.5, 2.75);
     painter.restore();
 }
 

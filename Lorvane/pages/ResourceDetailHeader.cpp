@@ -67,6 +67,8 @@ void ResourceDetailHeader::apply(const MusicResource& resource, const std::optio
     links_->setVisible(album);
     if (album) applyLinks(resource, detail, load);
     facts_->setText(state.facts.join(QStringLiteral("   ")));
+    // The gap is drawn room between the facts; a reader hears them as a list.
+    facts_->setAccessibleName(state.facts.join(QStringLiteral(", ")));
     facts_->setVisible(!state.facts.isEmpty());
     genres_->setText(state.genres);
     genres_->setVisible(!state.genres.isEmpty());

@@ -206,6 +206,7 @@ void BrowseContent::refresh() {
     PageKey key = pageKey(state_);
     if (key_ == key) {
         applyState();
+        scroll_->orderTabStops();
         return;
     }
     key_ = std::move(key);
@@ -218,6 +219,7 @@ void BrowseContent::refresh() {
     build();
     scroll_->relayout();
     applyState();
+    scroll_->orderTabStops();
     if (CollectionFilterBar* bar = filterBar(); bar && focusesFilter_ && state_.page == BrowsePageState::Page::browse) {
         focusesFilter_ = false;
         bar->field()->setFocus(Qt::OtherFocusReason);
@@ -751,9 +753,12 @@ void BrowseContent::applyState() {
         const PageLoad::Case load = page.load().kind();
         const bool shows = load != PageLoad::Case::failed && load != PageLoad::Case::loading &&
                            load != PageLoad::Case::slow;
-        QString text = ResourceShelf::loadedText(std::int64_t(state_.totalRows), locale());
-        if (parts_.search.canLoadMore()) text += QStringLiteral("   ") + tr("More results are available.");
-        static_cast<QLabel*>(searchStatus_.data())->setText(text);
+        const QString loaded = ResourceShelf::loadedText(std::int64_t(state_.totalRows), locale());
+        const QString more = parts_.search.canLoadMore() ? tr("More results are available.") : QString();
+        auto* status = static_cast<QLabel*>(searchStatus_.data());
+        status->setText(more.isEmpty() ? loaded : loaded + QStringLiteral("   ") + more);
+        // The gap is drawn room; a reader hears two sentences.
+        status->setAccessibleName(more.isEmpty() ? loaded : loaded + QStringLiteral(". ") + more);
         searchStatus_->setVisible(shows);
     }
     if (heading_ && headingShown_) {

@@ -228,13 +228,32 @@ bool SidebarListView::moveFocus(bool backward) {
     const auto next = SidebarPlaylistRules::moveFocus(focusOrder_, *focusedPlaylist_, backward);
     if (!next) return false;
     setFocusedPlaylist(*next);
+    revealFocusedPlaylist();
+    return true;
+}
+
+void SidebarListView::revealFocusedPlaylist() {
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const SidebarItem& item = items_[i];
         if ((item.kind == Kind::localPlaylist || item.kind == Kind::importedPlaylist) && isFocusedPlaylist(item)) {
             scrollToItem(int(i));
+            PaintedItemsAccessible::itemFocused(*this, *this, int(i));
         }
     }
-    return true;
+}
+
+void SidebarListView::focusInEvent(QFocusEvent* event) {
+    // Tabbed into, the playlists stop at their first row, tabbed back into at their last, unless
+    // a row of theirs already had the focus: the keys then have a row to move from and Return one
+    // to open, and a reader hears the row.
+    const bool tabbed = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    const bool listed =
+        focusedPlaylist_ && std::find(focusOrder_.begin(), focusOrder_.end(), *focusedPlaylist_) != focusOrder_.end();
+    if (tabbed && !listed && !focusOrder_.empty()) {
+        setFocusedPlaylist(event->reason() == Qt::TabFocusReason ? focusOrder_.front() : focusOrder_.back());
+    }
+    QAbstractScrollArea::focusInEvent(event);
+    if (tabbed) revealFocusedPlaylist();
 }
 
 // --- painting -------------------------------------------------------------------------------

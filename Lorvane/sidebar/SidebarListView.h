@@ -105,6 +105,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
@@ -125,6 +126,8 @@ private:
     ContinuationFooterState footerOf(const SidebarItem& item) const;
     bool isSelected(const SidebarItem& item) const;
     bool isFocusedPlaylist(const SidebarItem& item) const;
+    // Scrolls the focused playlist's row into view and tells a listening screen reader.
+    void revealFocusedPlaylist();
     std::optional<int> selectedIndex() const;
     // The song a song row shows, the station's included.
     std::optional<Track> shownTrack(const SidebarItem& item) const;

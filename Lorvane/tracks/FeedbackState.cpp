@@ -11,13 +11,13 @@ FeedbackState FeedbackState::of(const TrackPreference* preference, const QString
     const bool resting = preference && preference->restingUntil && now < *preference->restingUntil;
     FeedbackState state;
     state.like = {liked ? QStringLiteral("hand.thumbsup.fill") : QStringLiteral("hand.thumbsup"), tr("Like"),
-                  format(tr("Like %@"), {title}), liked};
+                  labelNaming("Like %@", title, tr("Like")), liked};
     state.rest = resting ? FeedbackButtonState{QStringLiteral("moon.fill"), tr("End rest"),
-                                               format(tr("End rest for %@"), {title}), true}
+                                               labelNaming("End rest for %@", title, tr("End rest")), true}
                          : FeedbackButtonState{QStringLiteral("moon"), tr("Rest for 90 days"),
-                                               format(tr("Rest %@ for 90 days"), {title}), false};
+                                               labelNaming("Rest %@ for 90 days", title, tr("Rest for 90 days")), false};
     state.dislike = {disliked ? QStringLiteral("hand.thumbsdown.fill") : QStringLiteral("hand.thumbsdown"),
-                     tr("Dislike"), format(tr("Dislike %@"), {title}), disliked};
+                     tr("Dislike"), labelNaming("Dislike %@", title, tr("Dislike")), disliked};
     return state;
 }
 

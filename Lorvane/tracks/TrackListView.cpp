@@ -22,6 +22,8 @@
 #include "Lorvane/tracks/MusicDrop.h"
 #include "Lorvane/tracks/TrackActionsMenu.h"
 #include "Lorvane/views/Localized.h"
+#include "Lorvane/views/PaintedItemsAccessible.h"
+#include "Lorvane/views/ScrollReveal.h"
 #include "Lorvane/views/SessionStyles.h"
 #include "Lorvane/views/SessionTheme.h"
 #include "TamselUI/BrandFocusRing.h"
@@ -87,6 +89,8 @@ TrackListView::TrackListView(Parts parts, Options options, QWidget* parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     tamsel::WindowFocusRings::showsOwnFocus(this);
+    // The arrows move between the rows, which the window's arrow rule cannot see.
+    setProperty(ownsArrowKeysProperty, true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAccessibleName(tr("Songs"));
     restTimer_.setSingleShot(true);
@@ -191,6 +195,7 @@ void TrackListView::setScrollOffset(int offset) {
     scrollOffset_ = offset;
     if (hoveredRow_ >= 0) setHover(-1, TrackRowLayout::Part::none);
     update();
+    PaintedItemsAccessible::itemsChanged(this);
 }
 
 QRect TrackListView::rowRect(int row) const {
@@ -205,7 +210,7 @@ int TrackListView::rowAt(const QPoint& point) const {
     return row >= 0 && rowRect(row).contains(point) ? row : -1;
 }
 
-TrackRowLayout TrackListView::layoutOf(int row) {
+TrackRowLayout TrackListView::layoutOf(int row) const {
     const Track& track = source_.track(row);
     const auto preference = models_.preference(track);
     const bool resting = preference && preference->restingUntil && models_.now() < *preference->restingUntil;
@@ -217,7 +222,7 @@ TrackRowLayout TrackListView::layoutOf(int row) {
                                    metrics_, resting);
 }
 
-TrackRowState TrackListView::stateOf(int row) {
+TrackRowState TrackListView::stateOf(int row) const {
     const Track& track = source_.track(row);
     const auto preference = models_.preference(track);
     const TrackCredits credits = models_.credits(track);
@@ -240,6 +245,7 @@ void TrackListView::refresh() {
     // selection) have no shape: what shows is painted again.
     if (placeRestingRows()) fitHeight();
     update();
+    PaintedItemsAccessible::itemsChanged(this);
 }
 
 void TrackListView::takeTypeScale() {
@@ -271,6 +277,17 @@ void TrackListView::resizeEvent(QResizeEvent* event) {
 
 void TrackListView::updateRow(int row) {
     if (row >= 0 && row < model_.rowCount()) update(rowRect(row));
+}
+
+int TrackListView::readableCount() const { return std::min(model_.rowCount(), source_.shape().count); }
+
+void TrackListView::setCurrentRow(int row) {
+    const int before = currentRow_.value_or(-1);
+    currentRow_ = row;
+    updateRow(before);
+    updateRow(row);
+    ScrollReveal::reveal(*this, rowRect(row));
+    PaintedItemsAccessible::itemFocused(*this, *this, row);
 }
 
 const QImage* TrackListView::artworkFor(const Track& track) {
@@ -592,7 +609,7 @@ bool TrackListView::event(QEvent* event) {
 }
 
 void TrackListView::keyPressEvent(QKeyEvent* event) {
-    const int count = model_.rowCount();
+    const int count = readableCount();
     switch (event->key()) {
         case Qt::Key_Escape:
             if (marquee_.escape()) {
@@ -609,19 +626,113 @@ void TrackListView::keyPressEvent(QKeyEvent* event) {
             }
             break;
         case Qt::Key_Up:
-        case Qt::Key_Down: {
-            if (count == 0) break;
-            const int step = event->key() == Qt::Key_Up ? -1 : 1;
-            const int row = currentRow_ ? std::clamp(*currentRow_ + step, 0, count - 1) : 0;
-            const int before = currentRow_.value_or(-1);
-            activate(row, TrackRowLayout::Part::row, event->modifiers() & Qt::ShiftModifier);
-            updateRow(before);
-            updateRow(row);
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right: {
+            // Each row is a stop of the arrows, which move as Tab and Shift+Tab do: to the next or
+            // previous row, and out of the list only past its first or last.
+            const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
+            if (modifiers & ~Qt::KeyboardModifiers(Qt::ShiftModifier)) break;
+            const bool forward = event->key() == Qt::Key_Down || event->key() == Qt::Key_Right;
+            const int row = !currentRow_ ? (forward ? 0 : count - 1) : *currentRow_ + (forward ? 1 : -1);
+            if (row < 0 || row >= count) {
+                // Shift extends the selection; it never leaves the rows it extends over.
+                if (modifiers == Qt::NoModifier) focusNextPrevChild(forward);
+                return;
+            }
+            activate(row, TrackRowLayout::Part::row, modifiers);
+            setCurrentRow(row);
             return;
         }
         default: break;
     }
     QWidget::keyPressEvent(event);
+}
+
+}  // namespace lorvane
+
+namespace lorvane {
+
+void TrackListView::focusInEvent(QFocusEvent* event) {
+    // Tabbed into, the list stops at its first row; tabbed back into, at its last.
+    const int count = readableCount();
+    if (currentRow_ && *currentRow_ >= count) currentRow_.reset();
+    if (!currentRow_ && count > 0 &&
+        (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)) {
+        setCurrentRow(event->reason() == Qt::TabFocusReason ? 0 : count - 1);
+    }
+    QWidget::focusInEvent(event);
+}
+
+std::vector<int> TrackListView::itemsInView() const {
+    std::vector<int> shown;
+    const QRect visible = visibleRegion().boundingRect();
+    const int count = readableCount();
+    if (visible.isEmpty() || count == 0) return shown;
+    const int first = std::max(0, rowAtOffset(visible.top() + scrollOffset_));
+    const int last = std::min(count - 1, rowAtOffset(visible.bottom() + scrollOffset_));
+    for (int row = first; row <= last; ++row) {
+        if (rowRect(row).intersects(visible)) shown.push_back(row);
+    }
+    return shown;
+}
+
+std::optional<PaintedItem> TrackListView::paintedItem(int index) const {
+    if (index < 0 || index >= readableCount()) return std::nullopt;
+    const TrackRowState state = stateOf(index);
+    // What the row shows beside its title, in the order it shows it.
+    QStringList value;
+    for (const QString& shown : {state.creditLine(), state.duration, state.resting}) {
+        if (!shown.trimmed().isEmpty()) value.push_back(shown.trimmed());
+    }
+    return PaintedItem{.name = state.title.trimmed(),
+                       .value = value.join(QStringLiteral(", ")),
+                       .help = state.title,
+                       .rect = rowRect(index),
+                       .role = QAccessible::ListItem,
+                       .selected = state.selected,
+                       .focused = hasFocus() && currentRow_ == index};
+}
+
+int TrackListView::partCount(int index) const { return index >= 0 && index < readableCount() ? 5 : 0; }
+
+std::optional<PaintedItem> TrackListView::paintedPart(int index, int part) const {
+    if (index < 0 || index >= readableCount() || part < 0 || part >= partCount(index)) return std::nullopt;
+    const TrackRowState state = stateOf(index);
+    const TrackRowLayout layout = layoutOf(index);
+    auto feedback = [](const FeedbackButtonState& button, const QRectF& rect) {
+        return PaintedItem{.name = button.accessibleLabel,
+                           .help = button.help,
+                           .rect = rect.toAlignedRect(),
+                           // On or off, as the now-playing bar's switches read.
+                           .role = QAccessible::CheckBox,
+                           .checkable = true,
+                           .checked = button.active};
+    };
+    switch (part) {
+        case 0:
+            return PaintedItem{.name = state.playLabel,
+                               .help = state.playLabel,
+                               .rect = layout.play.toAlignedRect(),
+                               .role = QAccessible::Button,
+                               .pressable = state.playEnabled};
+        case 1: return feedback(state.feedback.like, layout.like);
+        case 2: return feedback(state.feedback.rest, layout.rest);
+        case 3: return feedback(state.feedback.dislike, layout.dislike);
+        default: {
+            const QString label = labelNaming("Actions for %@", state.title, tr("Actions"));
+            return PaintedItem{
+                .name = label, .help = label, .rect = layout.more.toAlignedRect(), .role = QAccessible::ButtonMenu};
+        }
+    }
+}
+
+void TrackListView::pressItem(int index, int part) {
+    using Part = TrackRowLayout::Part;
+    if (index < 0 || index >= readableCount()) return;
+    static constexpr Part parts[] = {Part::play, Part::like, Part::rest, Part::dislike, Part::more};
+    // The row's own action is the click's: it selects the row alone.
+    activate(index, part < 0 || part >= 5 ? Part::row : parts[part], Qt::NoModifier);
 }
 
 }  // namespace lorvane

@@ -3,7 +3,8 @@
 // pane's scroll area), or, windowed, it is as tall as the part of the page it shows and draws its
 // rows from a scroll offset the page gives, so no widget grows with the list; clicks, the rubber
 // band, the context menu, Return and Space, and drags all work on the painted rows through the
-// row layout the painting used.
+// row layout the painting used. From the keyboard each row is a stop: the arrows move the current
+// row and leave the list past its ends, and screen readers see each row in view, with its buttons.
 #pragma once
 
 #include "Lorvane/views/CoalescedRefresh.h"
@@ -26,11 +27,12 @@
 #include "Lorvane/tracks/TrackRowModels.h"
 #include "Lorvane/tracks/TrackRowPainter.h"
 #include "Lorvane/tracks/TrackRowState.h"
+#include "Lorvane/views/PaintedItems.h"
 #include "Lorvane/views/RevisionListModel.h"
 
 namespace lorvane {
 
-class TrackListView final : public QWidget {
+class TrackListView final : public QWidget, public PaintedItems {
     Q_OBJECT
 
 public:
@@ -66,8 +68,8 @@ public:
     QRect rowRect(int row) const;
     // The row under a point, or -1.
     int rowAt(const QPoint& point) const;
-    TrackRowLayout layoutOf(int row);
-    TrackRowState stateOf(int row);
+    TrackRowLayout layoutOf(int row) const;
+    TrackRowState stateOf(int row) const;
     const TrackMarquee& marquee() const { return marquee_; }
     // Rows painted by the last paint, for the tests of virtual painting.
     int lastPaintedRows() const { return lastPaintedRows_; }
@@ -90,6 +92,15 @@ public:
 
     QSize sizeHint() const override;
 
+    // PaintedItems: the rows in view; in each the play button, the like, rest and dislike buttons
+    // and "…", in the order they are drawn.
+    QWidget& itemSurface() override { return *this; }
+    std::vector<int> itemsInView() const override;
+    std::optional<PaintedItem> paintedItem(int index) const override;
+    int partCount(int index) const override;
+    std::optional<PaintedItem> paintedPart(int index, int part) const override;
+    void pressItem(int index, int part) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -98,6 +109,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -115,6 +127,10 @@ private:
     // The row whose rectangle or separator holds the content offset y, or -1 above the first.
     int rowAtOffset(int y) const;
     void updateRow(int row);
+    // Makes a row the keyboard's, in view, and tells a listening screen reader.
+    void setCurrentRow(int row);
+    // The rows the item model and the list both still hold.
+    int readableCount() const;
     void setHover(int row, TrackRowLayout::Part part);
     void activate(int row, TrackRowLayout::Part part, Qt::KeyboardModifiers modifiers);
     void startDrag(int row);

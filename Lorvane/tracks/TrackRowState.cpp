@@ -44,7 +44,7 @@ TrackRowState TrackRowState::of(const Inputs& inputs) {
     state.feedback = FeedbackState::of(preference, state.title, inputs.now);
     state.selected = inputs.selected;
     state.playEnabled = inputs.canPlay && !inputs.isPreparing;
-    state.playLabel = format(tr("Play %@"), {state.title});
+    state.playLabel = labelNaming("Play %@", state.title, tr("Play"));
     return state;
 }
 

@@ -20,4 +20,9 @@ QString counted(std::int64_t count, const char* one, const char* other, const QL
 
 QString countedWord(std::int64_t count, const char* one, const char* other) { return tr(countedKey(count, one, other)); }
 
+QString labelNaming(const char* pattern, const QString& name, const QString& unnamed) {
+    const QString shown = name.trimmed();
+    return shown.isEmpty() ? unnamed : format(tr(pattern), {shown});
+}
+
 }  // namespace lorvane

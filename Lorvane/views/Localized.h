@@ -16,5 +16,8 @@ QString format(const QString& pattern, const QStringList& arguments);
 QString counted(std::int64_t count, const char* one, const char* other, const QLocale& locale = QLocale());
 // The word alone that stands beside a count drawn apart ("Song" / "Songs").
 QString countedWord(std::int64_t count, const char* one, const char* other);
+// A label naming an item ("Like %@"); for an item without a name, `unnamed` ("Like"), so no
+// dangling space reaches a screen reader.
+QString labelNaming(const char* pattern, const QString& name, const QString& unnamed);
 
 }  // namespace lorvane

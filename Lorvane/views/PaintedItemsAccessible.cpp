@@ -57,8 +57,10 @@ public:
         switch (kind) {
             case QAccessible::Name: return shown->name;
             case QAccessible::Value: return shown->value;
-            case QAccessible::Help:
-            case QAccessible::Description: return shown->help;
+            case QAccessible::Help: return shown->help;
+            // The bridge to Linux readers carries no value text for an item without a numeric
+            // value: the description carries it there, as the window's own widgets do.
+            case QAccessible::Description: return shown->value.isEmpty() ? shown->help : shown->value;
             default: return {};
         }
     }
@@ -128,6 +130,16 @@ void PaintedItemsAccessible::itemsChanged(QWidget* widget) {
     if (!QAccessible::isActive()) return;
     QAccessibleEvent event(widget, QAccessible::ObjectReorder);
     QAccessible::updateAccessibility(&event);
+}
+
+void PaintedItemsAccessible::itemFocused(QWidget& view, const PaintedItems& items, int index) {
+    if (!QAccessible::isActive() || !view.hasFocus()) return;
+    const std::vector<int> shown = items.itemsInView();
+    const auto at = std::find(shown.begin(), shown.end(), index);
+    if (at == shown.end()) return;
+    QAccessibleEvent focus(&view, QAccessible::Focus);
+    focus.setChild(int(at - shown.begin()));
+    QAccessible::updateAccessibility(&focus);
 }
 
 QAccessibleInterface* PaintedItemsAccessible::make(const QString&, QObject* object) {

@@ -22,6 +22,9 @@ public:
     static void install();
     // Tells screen readers that the items of `widget` changed, when one listens.
     static void itemsChanged(QWidget* widget);
+    // Tells a listening screen reader that the keyboard is on item `index` of `view`, when the
+    // view has the focus and the item is in view.
+    static void itemFocused(QWidget& view, const PaintedItems& items, int index);
 
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;

@@ -14,6 +14,7 @@
 #include <QDeadlineTimer>
 #include <QDrag>
 #include <QDropEvent>
+#include <QKeySequence>
 #include <QListView>
 #include <QLabel>
 #include <QLineEdit>
@@ -897,6 +898,108 @@ TEST_F(MainRoadTest, TabReachesEveryControlWithItsFocusShown) {
         EXPECT_EQ(round.unseen, std::vector<std::string>{}) << reached;
         EXPECT_EQ(round.unnamed, std::vector<std::string>{}) << reached;
     }
+}
+
+// Keys alone, walked as tables: each step a key and where the focus is after it ("row N" for the
+// song list's current row, else the control's accessible name). Arrows act as Tab and Shift+Tab:
+// in a song list from row to row, out of it only past its first or last row; Tab follows the page
+// as it reads; the header's Back, Forward and Home are stops.
+TEST_F(MainRoadTest, KeysAloneWalkASongListAnAlbumAndTheHeader) {
+    firstStartImports();
+    struct Step {
+        Qt::Key key;
+        std::string focus;
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    };
+    auto where = [] {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == nullptr) return std::string("nothing");
+        if (auto* list = qobject_cast<TrackListView*>(focus)) {
+            return list->currentRow() ? "row " + std::to_string(*list->currentRow()) : std::string("no row");
+        }
+        QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(focus);
+        return readable ? readable->text(QAccessible::Name).toStdString() : std::string(focus->metaObject()->className());
+    };
+    auto walk = [&](const char* page, QWidget* from, const std::vector<Step>& steps) {
+        activate();
+        require(from != nullptr, "the walk has no start");
+        from->setFocus(Qt::TabFocusReason);
+        turn();
+        std::string walked = where();
+        for (const Step& step : steps) {
+            activate();
+            QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+            turn();
+            walked += " > " + QKeySequence(QKeyCombination(step.modifiers, step.key)).toString().toStdString() + ": " + where();
+            if (where() != step.focus) {
+                ADD_FAILURE() << page << ": expected " << step.focus << " after\n  " << walked;
+                return;
+            }
+        }
+    };
+
+    // The songs page, every song loaded: its sort button, then the rows.
+    const std::vector<std::string> songs = titles(*pageSongs());
+    ASSERT_GT(songs.size(), 3u);
+    walk("songs", button("Sort"),
+         {{Qt::Key_Tab, "row 0"}, {Qt::Key_Down, "row 1"}, {Qt::Key_Right, "row 2"}, {Qt::Key_Up, "row 1"},
+          {Qt::Key_Left, "row 0"}, {Qt::Key_Up, "Sort"}, {Qt::Key_Down, "row 0"}, {Qt::Key_Down, "row 1"}});
+    // Return on the current row plays it, and the focus stays on it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    waitFor([&] { return nowPlayingTitle().toStdString() == songs[1]; }, "Return on the row played nothing");
+    EXPECT_EQ(where(), "row 1");
+    // Past the last row the focus leaves the list for the next control.
+    {
+        std::vector<Step> down;
+        for (int row = 2; row < int(songs.size()); ++row) down.push_back({Qt::Key_Down, "row " + std::to_string(row)});
+        walk("songs to the end", QApplication::focusWidget(), down);
+        activate();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        turn();
+        EXPECT_EQ(qobject_cast<TrackListView*>(QApplication::focusWidget()), nullptr) << "still in the list: " << where();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        turn();
+        EXPECT_EQ(where(), "row " + std::to_string(songs.size() - 1)) << "Up comes back to the last row";
+    }
+
+    // An album: its header's artist link, the collection bar, then its songs.
+    clickButton("Albums");
+    waitFor([&] { return !resultCards().empty(); }, "the albums never showed");
+    const std::string albumTitle = resultCards()[0];
+    openCard(0);
+    waitFor([&] { return shownWidget<ResourceDetailActions>() && pageSongs(); }, "the album never opened");
+    const std::vector<std::string> albumSongs = titles(*pageSongs());
+    ASSERT_GE(albumSongs.size(), 2u);
+    std::string artist;
+    for (const auto& song : demo.librarySongs) {
+        if (song.title == albumSongs[0] && song.albumName == albumTitle) artist = song.artistName;
+    }
+    ASSERT_FALSE(artist.empty());
+    walk("an album", shownWidget<ResourceDetailActions>()->play(),
+         {{Qt::Key_Backtab, artist, Qt::ShiftModifier},
+          {Qt::Key_Tab, "Play"},
+          {Qt::Key_Tab, "Shuffle"},
+          {Qt::Key_Tab, "Pin"},
+          {Qt::Key_Tab, "Filter this collection"},
+          {Qt::Key_Tab, "Sort"},
+          {Qt::Key_Tab, "row 0"},
+          {Qt::Key_Down, "row 1"},
+          {Qt::Key_Up, "row 0"},
+          {Qt::Key_Left, "Sort"},
+          {Qt::Key_Right, "row 0"},
+          {Qt::Key_Right, "row 1"}});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    waitFor([&] { return nowPlayingTitle().toStdString() == albumSongs[1]; }, "Return on the album's row played nothing");
+
+    // The header: Home and Back before the search field; Back taken from the keys makes Forward a
+    // stop between them.
+    walk("the header", searchField(),
+         {{Qt::Key_Backtab, "Home", Qt::ShiftModifier},
+          {Qt::Key_Left, "Back"},
+          {Qt::Key_Space, "Back"},
+          {Qt::Key_Tab, "Forward"},
+          {Qt::Key_Right, "Home"},
+          {Qt::Key_Tab, QAccessible::queryAccessibleInterface(searchField())->text(QAccessible::Name).toStdString()}});
 }
 
 TEST_F(MainRoadTest, OnTheDemo) {

@@ -324,6 +324,34 @@ TEST(ResourceCardPainter, TheAlbumCaseDrawnAheadLooksAsTheCaseDrawnOnTheCard) {
     }
 }
 
+// The focus ring is the accent's; on a cover of that very colour (or a yellow one) it must still
+// read as a ring: across its edge, from the ring inwards, the brightness falls and rises again.
+TEST(ResourceCardPainter, TheFocusRingReadsOnACoverOfItsOwnColour) {
+    const QColor accent(0xF4, 0x77, 0x35);
+    for (const QColor cover : {accent, QColor(0xF5, 0xD0, 0x3B)}) {
+        for (const bool circular : {false, true}) {
+            QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
+            image.fill(QColor(0x0A, 0x0A, 0x0C));
+            QPainter painter(&image);
+            const QRect card(20, 20, 156, 190);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(cover);
+            painter.drawRect(QRect(card.left(), card.top(), card.width(), card.width()));
+            ResourceCardPainter::paintFocus(painter, card, accent, circular);
+            painter.end();
+            // Along the middle of the left edge: the ring, then what lies inside it, then the cover.
+            const int y = card.top() + card.width() / 2;
+            int darkest = 255;
+            for (int x = card.left() + 2; x <= card.left() + 5; ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+            const int ring = qGray(image.pixel(card.left() + 1, y));
+            const int inside = qGray(image.pixel(card.left() + 12, y));
+            EXPECT_LT(darkest, ring / 2) << "no dark edge beside the ring, cover " << cover.name().toStdString()
+                                         << (circular ? " (round)" : "");
+            EXPECT_LT(darkest, inside / 2) << cover.name().toStdString();
+        }
+    }
+}
+
 TEST(ResourceGridViewWidget, PaintsOnlyTheCardsOnScreenAndOpensTheOneClicked) {
     VectorResources source(5000);
     NoCards cards;
@@ -663,6 +691,17 @@ TEST(AlbumTrackRowsWidget, ADiscHeaderStandsSixteenPointsUnderTheDiscBefore) {
     EXPECT_EQ(header->y() + header->contentsMargins().top() - rowsEnd, 16);
     EXPECT_EQ(last->height(), std::max(TrackListView::minimumHeight, last->rowHeight() + TrackListView::separatorRoom +
                                                                          TrackListView::bottomMargin));
+}
+
+// The facts stand apart by drawn room; a reader hears them as a list, with no run of spaces.
+TEST(ResourceDetailHeaderWidget, FactsReadAsAListWithoutTheDrawnGap) {
+    const MusicResource album{.id = ResourceID{"a1", ResourceKind::album}, .title = "A"};
+    const Track song(Track::Parts{.id = ResourceID{"t"}, .title = "T", .duration = 200});
+    const CatalogDetail detail{.resource = album, .tracks = {song, song, song}, .trackCount = 3};
+    ResourceDetailHeader header(nullptr, ResourceKind::album);
+    header.apply(album, detail, PageLoad::ready());
+    EXPECT_EQ(header.factsLabel()->text(), "3 songs   10:00");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(header.factsLabel())->text(QAccessible::Name), "3 songs, 10:00");
 }
 
 TEST(ResourceDetailHeaderWidget, ArtistLinksReadAsWrittenAndOpenTheirArtist) {

@@ -216,6 +216,38 @@ TEST(SessionSidebar, ReturnPlaysTheSelectedRowOnlyWhilePlayingIsPossible) {
     EXPECT_EQ(f.models.log, std::vector<std::string>{"playTrack s0"});
 }
 
+// From the keys alone the playlists are rows: Tab into the list stops at the first playlist (Shift+Tab
+// at the last), Tab moves from row to row and leaves past the last, and Return opens the row; the
+// row with the focus is the one a reader hears as focused.
+TEST(SessionSidebar, TabIntoThePlaylistsStopsAtARowAndMovesFromRowToRow) {
+    Fixture f;
+    f.models.user.playlists = {test::playlist("A"), test::playlist("B")};
+    f.show();
+    f.sidebar->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.sidebar.get()));
+    auto focus = [&]() -> std::string {
+        if (QApplication::focusWidget() != &f.list()) return "elsewhere";
+        for (const int index : f.list().itemsInView()) {
+            const std::optional<PaintedItem> item = f.list().paintedItem(index);
+            if (item && item->focused) return item->name.toStdString();
+        }
+        return "no row";
+    };
+    f.list().setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(focus(), "A");
+    QTest::keyClick(&f.list(), Qt::Key_Tab);
+    EXPECT_EQ(focus(), "B");
+    QTest::keyClick(&f.list(), Qt::Key_Return);
+    EXPECT_EQ(f.models.log, std::vector<std::string>{"openPlaylist " + f.models.user.playlists[1].id.uuidString()});
+    QTest::keyClick(&f.list(), Qt::Key_Tab);
+    EXPECT_EQ(focus(), "elsewhere");
+    f.list().setFocusedPlaylist(std::nullopt);
+    f.list().setFocus(Qt::BacktabFocusReason);
+    EXPECT_EQ(focus(), "B");
+    QTest::keyClick(&f.list(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focus(), "A");
+}
+
 TEST(SessionSidebar, RestingListIsDerivedAgainWhenTheEarliestRestEnds) {
     Fixture f;
     const auto songs = test::songs(2);

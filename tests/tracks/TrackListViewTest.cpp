@@ -8,7 +8,10 @@
 #include <QFontMetricsF>
 #include <QKeySequence>
 #include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
@@ -22,6 +25,7 @@
 #include "Lorvane/tracks/TrackActionsMenu.h"
 #include "Lorvane/tracks/TrackListView.h"
 #include "Lorvane/tracks/VectorTrackSource.h"
+#include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/RevisionListModel.h"
 
 namespace lorvane {
@@ -142,6 +146,99 @@ TEST(TrackListView, ClicksButtonsAndKeysReachTheModels) {
     list.view->setFocus();
     QTest::keyClick(list.view.get(), Qt::Key_Return);
     EXPECT_EQ(list.models.log, (std::vector<std::string>{"play s2"}));
+}
+
+// Each row is a stop of the arrows: they move the current row (and the selection with it), and
+// take the focus out of the list only past its first or last row; Tab into the list stops at its
+// first row, Shift+Tab at its last.
+TEST(TrackListView, ArrowsMoveFromRowToRowAndLeaveOnlyPastTheEnds) {
+    QWidget page;
+    // Made without a parent and laid out in order, so the tab chain runs before, list, after.
+    auto* before = new QPushButton(QStringLiteral("Before"));
+    ListFixture list(test::songs(3));
+    auto* after = new QPushButton(QStringLiteral("After"));
+    auto* layout = new QVBoxLayout(&page);
+    layout->addWidget(before);
+    layout->addWidget(list.view.get());
+    layout->addWidget(after);
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    auto where = [&]() -> std::string {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == list.view.get()) {
+            return list.view->currentRow() ? "row " + std::to_string(*list.view->currentRow()) : "no row";
+        }
+        return focus ? focus->objectName().toStdString() : "nothing";
+    };
+    before->setObjectName(QStringLiteral("before"));
+    after->setObjectName(QStringLiteral("after"));
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* focus;
+        std::size_t selected;
+    } steps[] = {
+        {Qt::Key_Tab, {}, "row 0", 0},  // Tab brings the focus to the first row, selecting nothing
+        {Qt::Key_Down, {}, "row 1", 1},
+        {Qt::Key_Right, {}, "row 2", 1},
+        {Qt::Key_Down, Qt::ShiftModifier, "row 2", 1},  // Shift never leaves the rows it extends over
+        {Qt::Key_Down, {}, "after", 1},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "row 2", 1},
+        {Qt::Key_Up, {}, "row 1", 1},
+        {Qt::Key_Up, Qt::ShiftModifier, "row 0", 2},
+        {Qt::Key_Left, {}, "before", 2},
+    };
+    before->setFocus(Qt::TabFocusReason);
+    std::string walked = where();
+    for (const auto& step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+        walked += " > " + where();
+        EXPECT_EQ(where(), step.focus) << walked;
+        EXPECT_EQ(list.models.selection.selected.size(), step.selected) << walked;
+    }
+}
+
+// A screen reader sees the list as a list of its rows in view, each named by its title, valued by
+// what the row shows beside it, selected while selected, with its buttons as children that act.
+TEST(TrackListView, ScreenReadersSeeEachRowInViewWithItsButtons) {
+    PaintedItemsAccessible::install();
+    QScrollArea pane;
+    ListFixture list(test::songs(200));
+    list.models.preferences.emplace("s1", test::preference(list.tracks[1], TrackAffinity::liked));
+    pane.setWidgetResizable(true);
+    pane.setWidget(list.view.release());
+    auto* view = static_cast<TrackListView*>(pane.widget());
+    test::render(pane, {900, 400});
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(view);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::List);
+    EXPECT_EQ(face->text(QAccessible::Name), "Songs");
+    ASSERT_GT(face->childCount(), 3);
+    EXPECT_LE(face->childCount(), 400 / view->rowHeight() + 2) << "the rows in view, not the whole list";
+    QAccessibleInterface* row = face->child(1);
+    EXPECT_EQ(row->role(), QAccessible::ListItem);
+    EXPECT_EQ(row->text(QAccessible::Name), "Song 1");
+    EXPECT_EQ(row->text(QAccessible::Value), "Artist s1, 3:20");
+    EXPECT_EQ(row->text(QAccessible::Description), "Artist s1, 3:20") << "what reaches a reader over AT-SPI";
+    EXPECT_FALSE(row->state().selected);
+    ASSERT_EQ(row->childCount(), 5);
+    const char* buttons[] = {"Play Song 1", "Like Song 1", "Rest Song 1 for 90 days", "Dislike Song 1", "Actions for Song 1"};
+    for (int part = 0; part < 5; ++part) EXPECT_EQ(row->child(part)->text(QAccessible::Name), buttons[part]);
+    EXPECT_TRUE(row->child(1)->state().checked) << "the like is on";
+    EXPECT_EQ(row->child(1)->role(), QAccessible::CheckBox) << "a switch, read as on or off";
+    EXPECT_TRUE(view->rowRect(1).translated(view->mapToGlobal(QPoint())).contains(row->rect()));
+
+    row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(row->state().selected);
+    EXPECT_FALSE(face->child(0)->state().selected);
+    row->child(3)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(list.models.log.back(), "dislike s1");
+
+    // Scrolled, the children are the rows then in view.
+    pane.verticalScrollBar()->setValue(100 * (view->rowHeight() + TrackListView::separatorRoom));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(face->child(0)->text(QAccessible::Name), "Song 100");
 }
 
 TEST(TrackListView, RowsShowStoredCreditsAndAskForThoseTheLibraryLacks) {

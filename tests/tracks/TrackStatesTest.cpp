@@ -93,6 +93,29 @@ TEST(FeedbackState, FollowsAffinityAndRestAtTheMoment) {
     EXPECT_EQ(FeedbackState::spacing(FeedbackState::Variant::regular), 16);
 }
 
+// A reader speaks the labels as they are: a song without a title (the bar before anything plays)
+// leaves no dangling or doubled space, and the title's own edge spaces are not read.
+TEST(FeedbackState, LabelsCarryNoStraySpaces) {
+    const auto resting = preference(TrackAffinity::neutral, 60);
+    const struct {
+        const char* title;
+        const TrackPreference* preference;
+        const char *like, *rest, *dislike;
+    } cases[] = {
+        {"", nullptr, "Like", "Rest for 90 days", "Dislike"},
+        {"  ", nullptr, "Like", "Rest for 90 days", "Dislike"},
+        {"", &resting, "Like", "End rest", "Dislike"},
+        {" Song ", nullptr, "Like Song", "Rest Song for 90 days", "Dislike Song"},
+        {"Song ", &resting, "Like Song", "End rest for Song", "Dislike Song"},
+    };
+    for (const auto& c : cases) {
+        const auto state = FeedbackState::of(c.preference, QString::fromUtf8(c.title), now);
+        EXPECT_EQ(state.like.accessibleLabel, c.like) << '"' << c.title << '"';
+        EXPECT_EQ(state.rest.accessibleLabel, c.rest) << '"' << c.title << '"';
+        EXPECT_EQ(state.dislike.accessibleLabel, c.dislike) << '"' << c.title << '"';
+    }
+}
+
 TEST(TrackActionsState, EndRestOnlyWhileARestIsSetAndPlaylistsInStoredOrder) {
     using Action = TrackActionsState::Action;
     const auto plain = TrackActionsState::of(nullptr, {});

@@ -1,0 +1,147 @@
+#!/usr/bin/python3
+# What a screen reader sees of a running Lorvane, read over AT-SPI: the tree of its window, the
+# object that holds the focus, whether something of a name shows, the rows of a named list, and
+# names with stray spaces.
+# Usage: atspi.py PID (ready | dump [DEPTH] | focused | shows NAME | children LIST | rows LIST | spaces)
+# Ends with 77 where AT-SPI cannot be reached, so a caller can skip.
+import sys
+import time
+
+try:
+    import pyatspi
+except ImportError:
+    print("atspi: python3-pyatspi is not installed", file=sys.stderr)
+    sys.exit(77)
+
+
+def application(pid):
+    try:
+        desktop = pyatspi.Registry.getDesktop(0)
+    except Exception as error:  # no registry on this bus
+        print(f"atspi: no accessibility bus: {error}", file=sys.stderr)
+        sys.exit(77)
+    for app in desktop:
+        try:
+            if app is not None and app.get_process_id() == pid:
+                return app
+        except Exception:
+            continue
+    return None
+
+
+def states(node):
+    shown = []
+    state = node.getState()
+    for name, value in (("focused", pyatspi.STATE_FOCUSED), ("selected", pyatspi.STATE_SELECTED),
+                        ("checked", pyatspi.STATE_CHECKED), ("focusable", pyatspi.STATE_FOCUSABLE)):
+        if state.contains(value):
+            shown.append(name)
+    return shown
+
+
+def describe(node):
+    line = f'{node.getRoleName()} "{node.name}"'
+    if node.description:
+        line += f' ({node.description})'
+    marks = [s for s in states(node) if s != "focusable"]
+    if marks:
+        line += " {" + ",".join(marks) + "}"
+    return line
+
+
+def walk(node, depth=0, limit=40):
+    yield depth, node
+    if depth >= limit:
+        return
+    try:
+        count = node.childCount
+    except Exception:
+        return
+    for index in range(count):
+        try:
+            child = node.getChildAtIndex(index)
+        except Exception:
+            continue
+        if child is not None:
+            yield from walk(child, depth + 1, limit)
+
+
+LISTS = (pyatspi.ROLE_LIST, pyatspi.ROLE_LIST_BOX, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE)
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def main():
+    if len(sys.argv) < 3:
+        print(__doc__ or "usage: atspi.py PID COMMAND", file=sys.stderr)
+        return 2
+    pid = int(sys.argv[1])
+    command = sys.argv[2]
+    if command == "ready":
+        # The window is on the bus with at least one child.
+        for _ in range(100):
+            app = application(pid)
+            if app is not None and app.childCount > 0:
+                return 0
+            time.sleep(0.1)
+        print(f"atspi: process {pid} never showed on the accessibility bus", file=sys.stderr)
+        return 77
+    app = application(pid)
+    if app is None:
+        print(f"atspi: process {pid} is not on the accessibility bus", file=sys.stderr)
+        return 1
+    if command == "dump":
+        limit = int(sys.argv[3]) if len(sys.argv) > 3 else 40
+        for depth, node in walk(app, 0, limit):
+            # What is off screen (another page's widgets) says nothing here.
+            if depth > 1 and not showing(node):
+                continue
+            print("  " * depth + describe(node))
+        return 0
+    if command == "focused":
+        for _, node in walk(app):
+            if node.getState().contains(pyatspi.STATE_FOCUSED) and showing(node):
+                print(describe(node))
+        return 0
+    if command == "shows":
+        wanted = sys.argv[3]
+        return 0 if any(node.name == wanted and showing(node) for _, node in walk(app)) else 1
+    if command in ("children", "rows"):
+        # A list, not a button or a heading of the same name ("Songs" is all three).
+        wanted = sys.argv[3]
+        for _, node in walk(app):
+            if node.name == wanted and node.getRole() in LISTS and showing(node):
+                if command == "children":
+                    print(describe(node))
+                for index in range(node.childCount):
+                    child = node.getChildAtIndex(index)
+                    if child is None:
+                        continue
+                    if command == "rows":
+                        print(child.name)
+                        continue
+                    print("  " + describe(child))
+                    for part in range(child.childCount):
+                        button = child.getChildAtIndex(part)
+                        if button is not None:
+                            print("    " + describe(button))
+                return 0
+        print(f'atspi: no list named "{wanted}" shows', file=sys.stderr)
+        return 1
+    if command == "spaces":
+        # Names a reader would speak with a gap or a dangling space.
+        found = 0
+        for _, node in walk(app):
+            name = node.name or ""
+            if name != name.strip() or "  " in name:
+                print(describe(node))
+                found += 1
+        return 1 if found else 0
+    print(f"atspi: unknown command {command}", file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,232 @@
+#!/usr/bin/env bash
+# Song lists, an album and the header worked with keys alone (xdotool), read back the way a screen
+# reader reads them (AT-SPI): where the focus is after each key, what Return plays (playerctl), and
+# the window's accessible tree, whose song rows, cards and sidebar rows must carry their names.
+# Usage: keys.sh LORVANE_EXECUTABLE WORK_DIR [openbox]
+# Ends with 77 (skipped) where AT-SPI or the window manager asked for is not there.
+set -euo pipefail
+
+LORVANE="${1:?the lorvane executable}"
+WORK="${2:?a folder for the data, the log and the tree}"
+MANAGER="${3:-}"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+# The system's Python, which holds the AT-SPI bindings whatever Python comes first on the path.
+PYTHON=/usr/bin/python3
+
+fail() {
+  echo "desktop keys: FAILED: $*" >&2
+  exit 1
+}
+skip() {
+  echo "desktop keys: skipped: $*"
+  exit 77
+}
+
+for tool in Xvfb xdotool playerctl dbus-run-session; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/test installs it)"
+done
+[ -z "$MANAGER" ] || command -v "$MANAGER" >/dev/null || skip "$MANAGER is not installed"
+"$PYTHON" -c 'import pyatspi' 2>/dev/null || skip "python3-pyatspi is not installed"
+
+if [ -z "${LORVANE_KEYS_ON_OWN_BUS:-}" ]; then
+  LORVANE_KEYS_ON_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+
+rm -rf "$WORK"
+mkdir -p "$WORK/runtime" "$WORK/config" "$WORK/cache"
+chmod 700 "$WORK/runtime"
+export XDG_RUNTIME_DIR="$WORK/runtime" XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache"
+unset LORVANE_DEVELOPER_TOKEN LORVANE_MUSIC_USER_TOKEN LORVANE_CLOUD_FOLDER LORVANE_DEMO_LIBRARY_SONGS
+export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
+xvfb_pid=""
+manager_pid=""
+lorvane_pid=""
+cleanup() {
+  if [ -n "$lorvane_pid" ] && kill -0 "$lorvane_pid" 2>/dev/null; then kill -KILL "$lorvane_pid"; fi
+  if [ -n "$manager_pid" ] && kill -0 "$manager_pid" 2>/dev/null; then kill "$manager_pid"; fi
+  if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then kill "$xvfb_pid"; fi
+}
+trap cleanup EXIT
+
+# A free display by default; LORVANE_DESKTOP_DISPLAY names one (":66") for a run by hand.
+: >"$WORK/display"
+# shellcheck disable=SC2086
+Xvfb ${LORVANE_DESKTOP_DISPLAY:-} -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$WORK/display" \
+  >"$WORK/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 100); do
+  [ -s "$WORK/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -s "$WORK/display" ] || fail "no display server could start: $(tr '\n' ' ' <"$WORK/xvfb.log")"
+export DISPLAY=":$(tr -d '\n' <"$WORK/display")"
+if [ -n "$MANAGER" ]; then
+  "$MANAGER" >"$WORK/$MANAGER.log" 2>&1 &
+  manager_pid=$!
+fi
+echo "desktop keys: display $DISPLAY, ${MANAGER:-no window manager}, folder $WORK"
+
+micros() { echo "${EPOCHREALTIME/./}"; }
+wait_for() {
+  local seconds="$1" what="$2"; shift 2
+  local deadline=$(( $(micros) + seconds * 1000000 ))
+  until "$@" >/dev/null 2>&1; do
+    [ "$(micros)" -lt "$deadline" ] || fail "$what (not within ${seconds}s)"
+    sleep 0.1
+  done
+}
+
+main_window() { xdotool search --onlyvisible --name '^Lorvane$' | head -n 1; }
+window_maps() { [ -n "$(main_window)" ]; }
+reader() { "$PYTHON" "$HERE/atspi.py" "$lorvane_pid" "$@"; }
+# Starts Lorvane on the folder's data root and waits for its window on the accessibility bus.
+start() {
+  "$LORVANE" --data-root "$WORK/data" --log "$WORK/lorvane.log" >>"$WORK/lorvane.out" 2>&1 &
+  lorvane_pid=$!
+  wait_for 30 "the window maps" window_maps
+  local status=0
+  reader ready || status=$?
+  [ "$status" -ne 77 ] || skip "the program never showed on the accessibility bus"
+  [ "$status" -eq 0 ] || fail "the accessibility bus could not be read"
+  local window
+  window="$(main_window)"
+  if [ -n "$MANAGER" ]; then xdotool windowactivate --sync "$window"; else xdotool windowfocus --sync "$window"; fi
+}
+quit() {
+  xdotool key ctrl+q
+  wait_for 10 "Lorvane ends after Ctrl+Q" bash -c "! kill -0 $lorvane_pid 2>/dev/null || grep -qs '^State:[[:space:]]*Z' /proc/$lorvane_pid/status"
+  wait "$lorvane_pid" 2>/dev/null || true
+  lorvane_pid=""
+}
+
+# What holds the focus, as a reader says it: the focused control, and in a list its focused row.
+focused() { reader focused | tr '\n' ' '; }
+walked=""
+# press KEY EXPECTED: the key, then the focus must read EXPECTED (a part of the reader's line).
+press() {
+  xdotool key "$1"
+  local deadline=$(( $(micros) + 5000000 ))
+  local now
+  until now="$(focused)"; [[ "$now" == *"$2"* ]]; do
+    [ "$(micros)" -lt "$deadline" ] || fail "after ${walked} $1 the focus is on: $now (expected $2)"
+    sleep 0.1
+  done
+  walked+="$1 > "
+  echo "desktop keys: $1 -> $now"
+}
+# tab_to KEY EXPECTED: KEY until the focus reads EXPECTED, at most 60 times.
+tab_to() {
+  for _ in $(seq 1 60); do
+    xdotool key "$1"
+    sleep 0.15
+    [[ "$(focused)" != *"$2"* ]] || return 0
+  done
+  fail "$1 never reached $2"
+}
+# The title of row N (from 0) of the shown song list, as the reader names it.
+row_title() {
+  local title
+  title="$(reader rows Songs | sed -n "$(( $1 + 1 ))p")"
+  [ -n "$title" ] || fail "the song list has no row $1 a reader can name"
+  echo "$title"
+}
+playing_is() { [ "$(playerctl metadata title 2>/dev/null)" = "$expected" ]; }
+import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
+
+# A first start imports the demo library and is used by keys alone: a new playlist, a song played
+# from the songs page and liked on the now-playing bar. The walks below run on the second start.
+start
+wait_for 60 "the demo library's import ends" import_ended
+xdotool key ctrl+f
+tab_to Tab 'push button "New Lorvane playlist"'
+xdotool key space
+wait_for 10 "the new playlist's name is asked" reader shows "Playlist name"
+xdotool type --delay 20 "Road mix"
+xdotool key Return
+wait_for 10 "the new playlist shows in the sidebar" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows Sidebar | grep -qx 'Road mix'"
+xdotool key ctrl+f
+tab_to Tab 'push button "Songs"'
+xdotool key space
+wait_for 10 "the songs page opens" reader rows Songs
+tab_to Tab 'list "Songs"'
+expected="$(row_title 0)"
+xdotool key Return
+wait_for 10 "Return on the first row plays it" playing_is
+tab_to Tab "check box \"Like $expected\""
+xdotool key space
+wait_for 10 "the like shows on the bar" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid focused | grep -q '{focused,checked}'"
+quit
+
+start
+# The songs page, reached from the search field by keys: rows from the arrows, Return plays the
+# current one, and Up on the first row leaves the list for the sort button above it.
+xdotool key ctrl+f
+tab_to Tab 'push button "Songs"'
+xdotool key space
+wait_for 10 "the songs page opens" reader rows Songs
+tab_to Tab 'list "Songs"'
+press Down "list item \"$(row_title 1)\""
+press Down "list item \"$(row_title 2)\""
+expected="$(row_title 2)"
+xdotool key Return
+wait_for 10 "Return on the third row plays it" playing_is
+press Up "list item \"$(row_title 1)\""
+press Up "list item \"$(row_title 0)\""
+press Up 'push button "Sort"'
+press Down "list item \"$(row_title 0)\""
+reader dump >"$WORK/tree-songs.txt"
+
+# An album opened from its card by keys: after the collection bar's sort button Tab goes on to
+# the songs, not back up to the header.
+tab_to ISO_Left_Tab 'push button "Albums"'
+xdotool key space
+tab_to Tab 'list "Cards"'
+reader dump >"$WORK/tree-albums.txt"
+xdotool key Return
+wait_for 10 "Return on a card opens its album" reader shows Shuffle
+tab_to Tab 'push button "Sort"'
+press Tab "list item \"$(row_title 0)\""
+press Down "list item \"$(row_title 1)\""
+expected="$(row_title 1)"
+xdotool key Return
+wait_for 10 "Return on the album's second row plays it" playing_is
+reader dump >"$WORK/tree-album.txt"
+
+# The sidebar's playlists by keys: Shift+Tab into the list stops at its last playlist, Up moves to
+# the one above, and Return opens it, which the reader then hears as selected.
+tab_to ISO_Left_Tab 'list "Sidebar"'
+sidebar_rows="$(reader rows Sidebar)"
+last="$(tail -n 1 <<<"$sidebar_rows")"
+above="$(tail -n 2 <<<"$sidebar_rows" | head -n 1)"
+[[ "$(focused)" == *"push button \"$last\""* ]] || fail "Shift+Tab into the sidebar is not on its last playlist: $(focused)"
+press Up "push button \"$above\""
+xdotool key Return
+wait_for 10 "Return on a sidebar playlist opens it" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid focused | grep -qF 'push button \"$above\" ($above) {focused,selected}'"
+reader dump >"$WORK/tree-playlist.txt"
+
+# The header from the search field: Home and Back are stops, and Forward once Back was taken.
+xdotool key ctrl+f
+press ISO_Left_Tab 'push button "Home"'
+press Left 'push button "Back"'
+xdotool key space
+press Tab 'push button "Forward"'
+press Right 'push button "Home"'
+press Tab 'text "Search Apple Music"'
+
+# The trees: named song rows with their switches and the selected one marked, named cards, the
+# sidebar's named rows (the new playlist with its count), and no name with a stray space anywhere.
+grep -q '^ *list "Songs"' "$WORK/tree-album.txt" || fail "no song list in the album's tree"
+grep -qE '^ *list item "[^"]+" .*\{.*selected' "$WORK/tree-album.txt" || fail "no selected song row in the album's tree"
+grep -qE '^ *check box "Like [^"]+"' "$WORK/tree-album.txt" || fail "no named like switch in a row"
+grep -qE '^ *check box "Like [^"]+" .*\{.*checked' "$WORK/tree-songs.txt" || fail "no row reads the like of the first start"
+grep -qE '^ *list "Cards"' "$WORK/tree-albums.txt" || fail "no card grid in the albums' tree"
+grep -A1 '^ *list "Cards"' "$WORK/tree-albums.txt" | grep -qE 'push button "[^"]+"' || fail "no named card"
+grep -A8 '^ *list "Sidebar"' "$WORK/tree-album.txt" | grep -qE 'push button "Road mix" \(0 songs\)' ||
+  fail "no named sidebar row for the new playlist"
+grep -qE "^ *push button \"$above\" .*\\{.*selected" "$WORK/tree-playlist.txt" || fail "the open playlist's sidebar row is not selected"
+stray="$(reader spaces)" || fail "names with stray spaces: $stray"
+
+quit
+echo "desktop keys: passed; the trees are in $WORK"
