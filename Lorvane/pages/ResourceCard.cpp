@@ -41,6 +41,8 @@ ResourceCard::ResourceCard(MusicResource resource, ResourceCardActions& actions,
 
 QSize ResourceCard::sizeHint() const { return {layout_.cardWidth(), layout_.cardHeight(resource_)}; }
 
+void ResourceCard::press() { actions_.open(resource_); }
+
 void ResourceCard::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::FontChange) return;
@@ -113,7 +115,7 @@ void ResourceCard::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-        case Qt::Key_Space: actions_.open(resource_); return;
+        case Qt::Key_Space: press(); return;
         case Qt::Key_Left:
         case Qt::Key_Right:
         case Qt::Key_Up:

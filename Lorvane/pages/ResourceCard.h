@@ -13,10 +13,11 @@
 #include "Lorvane/pages/ResourceCardCaption.h"
 #include "Lorvane/pages/ResourceCardLayout.h"
 #include "Lorvane/tracks/ArtworkLoader.h"
+#include "Lorvane/views/PressableAccessible.h"
 
 namespace lorvane {
 
-class ResourceCard final : public QWidget {
+class ResourceCard final : public QWidget, public Pressable {
     Q_OBJECT
 public:
     ResourceCard(MusicResource resource, ResourceCardActions& actions, ArtworkLoader* artwork,
@@ -27,6 +28,8 @@ public:
     // The card's geometry at its font's type size.
     const ResourceCardLayout& layout() const { return layout_; }
     QSize sizeHint() const override;
+    // Opens the card's page.
+    void press() override;
 
 protected:
     bool event(QEvent* event) override;

@@ -1,6 +1,7 @@
 // Accessible children for painted items: made on demand, registered with Qt's cache so assistive
 // technologies can address them, and removed with the view.
 #include "Lorvane/views/PaintedItemsAccessible.h"
+#include "Lorvane/views/PressableAccessible.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -124,7 +125,10 @@ PaintedItemsAccessible::~PaintedItemsAccessible() {
     for (const auto& [key, id] : children_) QAccessible::deleteAccessibleInterface(id);
 }
 
-void PaintedItemsAccessible::install() { QAccessible::installFactory(&PaintedItemsAccessible::make); }
+void PaintedItemsAccessible::install() {
+    QAccessible::installFactory(&PaintedItemsAccessible::make);
+    QAccessible::installFactory(&PressableAccessible::make);
+}
 
 void PaintedItemsAccessible::itemsChanged(QWidget* widget) {
     if (!QAccessible::isActive()) return;

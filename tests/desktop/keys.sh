@@ -49,34 +49,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A free display by default; LORVANE_DESKTOP_DISPLAY names one (":66") for a run by hand.
-: >"$WORK/display"
-# shellcheck disable=SC2086
-Xvfb ${LORVANE_DESKTOP_DISPLAY:-} -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$WORK/display" \
-  >"$WORK/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-  [ -s "$WORK/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -s "$WORK/display" ] || fail "no display server could start: $(tr '\n' ' ' <"$WORK/xvfb.log")"
-export DISPLAY=":$(tr -d '\n' <"$WORK/display")"
+# shellcheck source=display.sh
+source "$HERE/display.sh"
+start_display
 if [ -n "$MANAGER" ]; then
   "$MANAGER" >"$WORK/$MANAGER.log" 2>&1 &
   manager_pid=$!
 fi
 echo "desktop keys: display $DISPLAY, ${MANAGER:-no window manager}, folder $WORK"
 
-micros() { echo "${EPOCHREALTIME/./}"; }
-wait_for() {
-  local seconds="$1" what="$2"; shift 2
-  local deadline=$(( $(micros) + seconds * 1000000 ))
-  until "$@" >/dev/null 2>&1; do
-    [ "$(micros)" -lt "$deadline" ] || fail "$what (not within ${seconds}s)"
-    sleep 0.1
-  done
-}
 
 main_window() { xdotool search --onlyvisible --name '^Lorvane$' | head -n 1; }
 window_maps() { [ -n "$(main_window)" ]; }

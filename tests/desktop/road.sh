@@ -8,6 +8,8 @@ LORVANE="${1:?the lorvane executable}"
 WORK="${2:?a folder for the data, the log and the screenshots}"
 
 fail() {
+  # The screen as the failure left it, once a display is up.
+  if [ -n "${xvfb_pid:-}" ]; then import -window root "$WORK/shots/failed.png" || true; fi
   echo "desktop road: FAILED: $*" >&2
   exit 1
 }
@@ -43,17 +45,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display itself and writes its number once it takes connections.
-: >"$WORK/display"
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-  [ -s "$WORK/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -s "$WORK/display" ] || fail "no display server could start: $(tr '\n' ' ' <"$WORK/xvfb.log")"
-export DISPLAY=":$(tr -d '\n' <"$WORK/display")"
+# shellcheck source=display.sh
+source "$(cd "$(dirname "$0")" && pwd)/display.sh"
+start_display
 echo "desktop road: display $DISPLAY, bus $DBUS_SESSION_BUS_ADDRESS, folder $WORK"
 # LORVANE_ROAD_WM=openbox: the same road under a window manager, which frames, places and focuses
 # the window itself; without one the program meets the display server alone.
@@ -71,21 +65,6 @@ shot() {
   echo "desktop road: ${SECONDS}s $1"
 }
 
-# Microseconds on the wall clock, read without starting a process.
-micros() { echo "${EPOCHREALTIME/./}"; }
-
-# wait_for SECONDS WHAT COMMAND...: polls COMMAND until it succeeds.
-wait_for() {
-  local seconds="$1" what="$2"; shift 2
-  local deadline=$(( $(micros) + seconds * 1000000 ))
-  until "$@" >/dev/null 2>&1; do
-    if [ "$(micros)" -ge "$deadline" ]; then
-      shot "failed"
-      fail "$what (not within ${seconds}s)"
-    fi
-    sleep 0.05
-  done
-}
 
 start_lorvane() {
   "$LORVANE" --data-root "$WORK/data" --log "$WORK/lorvane.log" >>"$WORK/lorvane.out" 2>&1 &

@@ -541,8 +541,9 @@ TEST(ResourceGridViewWidget, TheKeyboardMovesTheCurrentCardOpensItAndOpensItsMen
     menu->close();
 }
 
-// Screen readers see each card in view as a button named after its resource, which opens it.
-TEST(ResourceGridViewWidget, EachCardInViewIsAnAccessibleButtonNamedAfterItsResource) {
+// Screen readers see each card in view, and each shelf card, as a button named after its resource,
+// which opens it.
+TEST(ResourceGridViewWidget, EachCardIsAnAccessibleButtonNamedAfterItsResource) {
     PaintedItemsAccessible::install();
     VectorResources source(40);
     NoCards cards;
@@ -565,6 +566,17 @@ TEST(ResourceGridViewWidget, EachCardInViewIsAnAccessibleButtonNamedAfterItsReso
     card->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(cards.opened, std::vector<std::string>{"a5"});
     EXPECT_EQ(grid.currentIndex(), 5);
+
+    // A shelf's card, a widget of its own, reads and presses as a button too.
+    ResourceCard shelfCard(source.resources[7], cards, nullptr);
+    QAccessibleInterface* shelf = QAccessible::queryAccessibleInterface(&shelfCard);
+    ASSERT_NE(shelf, nullptr);
+    EXPECT_EQ(shelf->role(), QAccessible::Button);
+    EXPECT_EQ(shelf->text(QAccessible::Name), QStringLiteral("Album 7"));
+    EXPECT_EQ(shelf->text(QAccessible::Description), QStringLiteral("Artist"));
+    ASSERT_NE(shelf->actionInterface(), nullptr);
+    shelf->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(cards.opened, (std::vector<std::string>{"a5", "a7"}));
 }
 
 // A shelf's cards take the focus one by one: the arrows go to the card beside, scrolled into view,

@@ -190,7 +190,8 @@ TEST_F(RemoteBusTest, ClientsHearChangesAndSeeksAndReadThePositionFromThePlayer)
 
     play(queueOf(songs(3), 0));
     bridge.stateDidChange();
-    ASSERT_TRUE(spinUntil([&] { return !heard.changes.empty(); }, realIOLimit));
+    // The title goes out first and the seek after it, each a message of its own.
+    ASSERT_TRUE(spinUntil([&] { return !heard.changes.empty() && !heard.seeks.empty(); }, realIOLimit));
     const QVariantMap& changed = heard.changes.back();
     EXPECT_EQ(changed.value("PlaybackStatus").toString(), "Playing");
     EXPECT_EQ(changed.value("CanGoNext").toBool(), true);

@@ -1,0 +1,23 @@
+// A pressable widget read as a button, with the press action screen readers offer.
+#include "Lorvane/views/PressableAccessible.h"
+
+namespace lorvane {
+
+PressableAccessible::PressableAccessible(QWidget* widget, Pressable& pressable)
+    : QAccessibleWidget(widget, QAccessible::Button), pressable_(pressable) {}
+
+QAccessibleInterface* PressableAccessible::make(const QString&, QObject* object) {
+    if (object == nullptr || !object->isWidgetType()) return nullptr;
+    auto* pressable = dynamic_cast<Pressable*>(object);
+    return pressable ? new PressableAccessible(static_cast<QWidget*>(object), *pressable) : nullptr;
+}
+
+QStringList PressableAccessible::actionNames() const { return {pressAction()}; }
+
+void PressableAccessible::doAction(const QString& actionName) {
+    if (actionName == pressAction()) pressable_.press();
+}
+
+QStringList PressableAccessible::keyBindingsForAction(const QString&) const { return {}; }
+
+}  // namespace lorvane

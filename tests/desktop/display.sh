@@ -1,0 +1,32 @@
+# The desktop checks' shared ground: a display server of their own and polling on the wall clock.
+# Sourced after the script has set WORK and defined `fail`.
+
+# Starts Xvfb, which picks a free display itself (LORVANE_DESKTOP_DISPLAY names one, ":66", for a
+# run by hand) and writes its number once it takes connections; sets xvfb_pid and DISPLAY.
+start_display() {
+  : >"$WORK/display"
+  # shellcheck disable=SC2086
+  Xvfb ${LORVANE_DESKTOP_DISPLAY:-} -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$WORK/display" \
+    >"$WORK/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 1 100); do
+    [ -s "$WORK/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -s "$WORK/display" ] || fail "no display server could start: $(tr '\n' ' ' <"$WORK/xvfb.log")"
+  export DISPLAY=":$(tr -d '\n' <"$WORK/display")"
+}
+
+# Microseconds on the wall clock, read without starting a process.
+micros() { echo "${EPOCHREALTIME/./}"; }
+
+# wait_for SECONDS WHAT COMMAND...: polls COMMAND until it succeeds, or fails with WHAT.
+wait_for() {
+  local seconds="$1" what="$2"; shift 2
+  local deadline=$(( $(micros) + seconds * 1000000 ))
+  until "$@" >/dev/null 2>&1; do
+    [ "$(micros)" -lt "$deadline" ] || fail "$what (not within ${seconds}s)"
+    sleep 0.05
+  done
+}
