@@ -956,6 +956,21 @@ TEST(ImportInvitationCardWidget, ThePrimaryButtonSpeaksOfAccessUntilItIsGranted)
 }
 
 
+// The invitation as a page header holds it: first in a column, in a page's scroll area (shown
+// there at once unless more blocks are to be added first).
+struct InvitationInHeader {
+    explicit InvitationInHeader(bool show = true) : header(new QWidget), column(new QVBoxLayout(header)) {
+        column->setContentsMargins(0, 0, 0, 0);
+        card = new ImportInvitationCard(false, header);
+        column->addWidget(card);
+        if (show) area.setPage(header, nullptr, nullptr, true);
+    }
+    PageScrollArea area;
+    QWidget* header;
+    QVBoxLayout* column;
+    ImportInvitationCard* card;
+};
+
 // The invitation at a larger text size: the card widens with its text, its benefits stack where a
 // column cannot hold their longest word, and a button wider than a narrow card does not make the
 // card measure its texts wider than they are drawn.
@@ -971,13 +986,10 @@ TEST(ImportInvitationCardWidget, AtALargerTextEveryWrappedTextKeepsItsLines) {
         {3.1, 450, false, false},  // narrower than "Connect Apple Music" at that size
     };
     for (const auto& c : cases) {
-        PageScrollArea area;
-        auto* header = new QWidget;
-        auto* column = new QVBoxLayout(header);
-        column->setContentsMargins(0, 0, 0, 0);
-        auto* card = new ImportInvitationCard(false, header);
-        column->addWidget(card);
-        area.setPage(header, nullptr, nullptr, true);
+        InvitationInHeader page;
+        PageScrollArea& area = page.area;
+        QWidget* header = page.header;
+        ImportInvitationCard* card = page.card;
         QFont font = QApplication::font();
         if (font.pixelSize() > 0) {
             font.setPixelSize(int(std::lround(font.pixelSize() * c.scale)));
@@ -1009,13 +1021,9 @@ TEST(ImportInvitationCardWidget, AtALargerTextEveryWrappedTextKeepsItsLines) {
 // lines where the titles have as many lines; a one-line title does not sink beside two-line ones.
 TEST(ImportInvitationCardWidget, TheBenefitTitlesShareATopLine) {
     for (const int width : {720, 1020}) {
-        PageScrollArea area;
-        auto* header = new QWidget;
-        auto* column = new QVBoxLayout(header);
-        column->setContentsMargins(0, 0, 0, 0);
-        auto* card = new ImportInvitationCard(false, header);
-        column->addWidget(card);
-        area.setPage(header, nullptr, nullptr, true);
+        InvitationInHeader page;
+        PageScrollArea& area = page.area;
+        ImportInvitationCard* card = page.card;
         test::layOut(area, QSize(width, 3000));
         test::settle();
         ASSERT_TRUE(card->benefitsSideBySide()) << width;
@@ -1047,13 +1055,12 @@ TEST(WidthCappedBlocks, WrappedTextsKeepEveryLineAtTheWidthTheyAreDrawnAt) {
     async::ManualExecutor executor;
     async::ManualClock clock(executor);
     for (const int width : {620, 1020, 1560}) {
-        PageScrollArea area;
-        auto* header = new QWidget;
-        auto* column = new QVBoxLayout(header);
-        column->setContentsMargins(0, 0, 0, 0);
+        InvitationInHeader page(false);
+        PageScrollArea& area = page.area;
+        QWidget* header = page.header;
+        QVBoxLayout* column = page.column;
         column->setSpacing(24);
-        auto* card = new ImportInvitationCard(false, header);
-        column->addWidget(card);
+        ImportInvitationCard* card = page.card;
         auto* kept = new PageLoadNotice(PageClock{clock, executor}, header);
         kept->setLoad(PageLoad::keptSaved(PageLoad::Reason::offline));
         column->addWidget(kept);
