@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -160,8 +161,43 @@ private:
     std::thread thread_;
 };
 
+// The main thread's processor time in the longest single dispatch of the loop (an event, a posted
+// call, a resumed task): what a repaint waits for on a quiet machine. Unlike the waits above it does
+// not grow with the machine's load, so a busy build machine still measures the program.
+class DispatchTimedApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (!measuring_ || depth_ > 0) {
+            ++depth_;
+            const bool handled = QApplication::notify(receiver, event);
+            --depth_;
+            return handled;
+        }
+        ++depth_;
+        const std::int64_t began = threadNanoseconds();
+        const bool handled = QApplication::notify(receiver, event);
+        const std::int64_t spent = threadNanoseconds() - began;
+        --depth_;
+        if (spent > longest_) longest_ = spent;
+        return handled;
+    }
+    void startMeasuring() { measuring_ = true; }
+    std::int64_t longestDispatch() const { return longest_; }
+
+private:
+    static std::int64_t threadNanoseconds() {
+        timespec now{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    }
+    bool measuring_ = false;
+    int depth_ = 0;
+    std::int64_t longest_ = 0;
+};
+
 int runLaunch(int argc, char** argv, const std::string& reportFile) {
-    QApplication application(argc, argv);
+    DispatchTimedApplication application(argc, argv);
     AppLaunch::configure(application);
     // The program reads the options that follow this child's own two (its kind and its report):
     // given those too, it would stop at the first and start on the user's own data home.
@@ -219,7 +255,7 @@ int runLaunch(int argc, char** argv, const std::string& reportFile) {
         std::ofstream(reportFile) << shown << ' ' << built << ' ' << published << ' ' << longestStall << ' '
                                   << statusBytes("VmRSS:") << ' ' << statusBytes("VmHWM:") << ' ' << songs << ' '
                                   << (settled ? 1 : 0) << ' ' << longestWait << ' ' << heap.inUse << ' '
-                                  << heap.freeHeld << ' ' << heap.mapped << '\n';
+                                  << heap.freeHeld << ' ' << heap.mapped << ' ' << application.longestDispatch() << '\n';
         QCoreApplication::quit();
     });
     QObject::connect(&launch, &AppLaunch::windowShown, [&] {
@@ -227,6 +263,7 @@ int runLaunch(int argc, char** argv, const std::string& reportFile) {
         lastBeat = shown;
         beat.start();
         postedCalls.emplace(mainContext);
+        application.startMeasuring();
     });
     QObject::connect(&launch, &AppLaunch::modelBuilt, [&] {
         built = monotonicNanoseconds();
@@ -332,6 +369,7 @@ struct LaunchReport {
     std::optional<double> shownToPublishedMs;
     double longestStallMs = 0;
     double longestWaitMs = 0;
+    double longestDispatchMs = 0;
     double residentMiB = 0;
     double peakMiB = 0;
     double songs = 0;
@@ -346,9 +384,9 @@ std::optional<LaunchReport> launchOnce(const Child& child, const StoreHome& home
     if (!ran) return std::nullopt;
     std::istringstream in(ran->second);
     std::int64_t shown = 0, built = 0, published = 0, stall = 0, resident = 0, peak = 0, songs = 0, settled = 0, wait = 0,
-                 inUse = 0, freeHeld = 0, mapped = 0;
+                 inUse = 0, freeHeld = 0, mapped = 0, dispatch = 0;
     if (!(in >> shown >> built >> published >> stall >> resident >> peak >> songs >> settled >> wait >> inUse >> freeHeld >>
-          mapped) ||
+          mapped >> dispatch) ||
         shown == 0) {
         state.SkipWithError("a launch did not report");
         return std::nullopt;
@@ -359,6 +397,7 @@ std::optional<LaunchReport> launchOnce(const Child& child, const StoreHome& home
     if (published != 0) result.shownToPublishedMs = double(published - shown) / 1e6;
     result.longestStallMs = double(stall) / 1e6;
     result.longestWaitMs = double(wait) / 1e6;
+    result.longestDispatchMs = double(dispatch) / 1e6;
     result.residentMiB = double(resident) / MiB;
     result.peakMiB = double(peak) / MiB;
     result.songs = double(songs);
@@ -390,7 +429,7 @@ std::optional<LoadReport> loadOnce(const Child& child, const StoreHome& home, be
 // Every figure of the four benchmarks for one store size, from one series of alternating launches.
 struct Samples {
     std::vector<double> emptyShownMs, largeShownMs, largeBuiltMs, largePublishedMs, loadAloneMs, emptyStallMs,
-        largeStallMs, emptyWaitMs, largeWaitMs, emptyResidentMiB, largeResidentMiB, emptyPeakMiB, largePeakMiB, snapshotMiB, songsSettled,
+        largeStallMs, emptyWaitMs, largeWaitMs, emptyDispatchMs, largeDispatchMs, emptyResidentMiB, largeResidentMiB, emptyPeakMiB, largePeakMiB, snapshotMiB, songsSettled,
         emptyHeapInUseMiB, largeHeapInUseMiB, largeHeapFreeMiB, largeHeapMappedMiB;
     int unsettled = 0;
     bool failed = false;
@@ -439,6 +478,8 @@ Samples measure(int songs, benchmark::State& state) {
         taken.largeStallMs.push_back(fromLarge->longestStallMs);
         taken.emptyWaitMs.push_back(fromEmpty->longestWaitMs);
         taken.largeWaitMs.push_back(fromLarge->longestWaitMs);
+        taken.emptyDispatchMs.push_back(fromEmpty->longestDispatchMs);
+        taken.largeDispatchMs.push_back(fromLarge->longestDispatchMs);
         taken.emptyResidentMiB.push_back(fromEmpty->residentMiB);
         taken.largeResidentMiB.push_back(fromLarge->residentMiB);
         taken.emptyPeakMiB.push_back(fromEmpty->peakMiB);
@@ -507,7 +548,8 @@ BENCHMARK(BM_ShownToSnapshotPublished)->Arg(richSongs)->Arg(collectorSongs)->Use
 // 200,000, until the launch's work has settled. The turn is what a call posted to the main loop
 // waits (as a repaint or a key press would); beside it, the longest stretch in which the loop was
 // never idle, which is how long timers (animations, debounces) stood still. The empty store's
-// launch is the floor: what the window and the model cost without a library.
+// launch is the floor: what the window and the model cost without a library. Beside them the main
+// thread's processor time in its longest single dispatch, which a loaded machine does not inflate.
 void BM_LongestMainLoopStall(benchmark::State& state) {
     static int runs = 0;
     const Samples* measured = launchedSamples(state, runs);
@@ -520,6 +562,9 @@ void BM_LongestMainLoopStall(benchmark::State& state) {
     state.counters["empty_turn_ms"] = median(taken.emptyWaitMs);
     state.counters["no_idle_ms"] = median(taken.largeStallMs);
     state.counters["empty_no_idle_ms"] = median(taken.emptyStallMs);
+    state.counters["dispatch_cpu_ms"] = median(taken.largeDispatchMs);
+    state.counters["worst_dispatch_cpu_ms"] = *std::max_element(taken.largeDispatchMs.begin(), taken.largeDispatchMs.end());
+    state.counters["empty_dispatch_cpu_ms"] = median(taken.emptyDispatchMs);
     state.counters["unsettled"] = taken.unsettled;
 }
 BENCHMARK(BM_LongestMainLoopStall)->Arg(richSongs)->Arg(collectorSongs)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
