@@ -366,7 +366,7 @@ TEST_F(LocalPlaylistPageTest, SongsArrivingOrLeavingKeepTheFilterFieldWithItsKey
     for (const int count : {3, 0, 2}) {
         SCOPED_TRACE(count);
         refill(id, count);
-        EXPECT_EQ(page().filterBar(), bar);
+        ASSERT_EQ(page().filterBar(), bar);
         EXPECT_TRUE(bar->field()->hasFocus());
         EXPECT_EQ(bar->field()->text(), "Song");
         EXPECT_EQ(rowCount(), count);
