@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <vector>
 
 #include "Lorvane/pages/ScrollBody.h"
 #include "Lorvane/views/ReadingTabOrder.h"
@@ -26,10 +27,22 @@ PageScrollArea::PageScrollArea(QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 void PageScrollArea::setPage(QWidget* header, ScrollBody* body, QWidget* footer, bool resetScroll) {
+    const std::vector<QPointer<QWidget>> old{header_, bodyWidget_, footer_};
+    place(header, body, footer, resetScroll, true);
+    for (QWidget* gone : old) {
+        if (gone && gone != header && gone != footer && (!body || gone != &body->bodyWidget())) gone->deleteLater();
+    }
+}
+
+void PageScrollArea::showPage(QWidget* header, ScrollBody* body, QWidget* footer, bool resetScroll) {
+    place(header, body, footer, resetScroll, false);
+}
+
+void PageScrollArea::place(QWidget* header, ScrollBody* body, QWidget* footer, bool resetScroll, bool adopt) {
     for (QWidget* old : {header_.data(), bodyWidget_.data(), footer_.data()}) {
         if (old && old != header && old != footer && (!body || old != &body->bodyWidget())) {
+            old->removeEventFilter(this);
             old->hide();
-            old->deleteLater();
         }
     }
     header_ = header;
@@ -38,7 +51,7 @@ void PageScrollArea::setPage(QWidget* header, ScrollBody* body, QWidget* footer,
     bodyWidget_ = body ? &body->bodyWidget() : nullptr;
     for (QWidget* widget : {header_.data(), bodyWidget_.data(), footer_.data()}) {
         if (!widget) continue;
-        widget->setParent(viewport());
+        if (adopt || widget->parentWidget() != viewport()) widget->setParent(viewport());
         widget->installEventFilter(this);
         widget->show();
     }

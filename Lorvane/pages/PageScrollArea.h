@@ -23,6 +23,8 @@ public:
     // The area takes the widgets into its viewport (and deletes the previous ones); `body` and
     // `footer` may be missing. Keeps the scroll position unless `resetScroll`.
     void setPage(QWidget* header, ScrollBody* body, QWidget* footer, bool resetScroll);
+    // The same for blocks their page keeps: the ones shown before are hidden, not deleted.
+    void showPage(QWidget* header, ScrollBody* body, QWidget* footer, bool resetScroll);
     QWidget* header() const { return header_; }
     QWidget* footer() const { return footer_; }
     ScrollBody* body() const { return body_; }
@@ -49,6 +51,7 @@ private:
         int total() const;
     };
     Heights heights(int width) const;
+    void place(QWidget* header, ScrollBody* body, QWidget* footer, bool resetScroll, bool adopt);
     int blockHeight(QWidget* widget, int width) const;
 
     QPointer<QWidget> header_{};

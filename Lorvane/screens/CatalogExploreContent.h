@@ -18,6 +18,7 @@
 #include "Lorvane/pages/PageLoadNotice.h"
 #include "Lorvane/pages/ResourceCardActions.h"
 #include "Lorvane/pages/ResourceGridView.h"
+#include "Lorvane/screens/ContentPage.h"
 #include "Lorvane/screens/ContentPaneActions.h"
 #include "Lorvane/screens/CuratorAlbumsSection.h"
 #include "Lorvane/screens/ExplorePageState.h"
@@ -37,7 +38,7 @@ class SessionButton;
 class SessionContentSection;
 class SessionContentSectionHeader;
 
-class CatalogExploreContent final : public QWidget {
+class CatalogExploreContent final : public QWidget, public ContentPage {
     Q_OBJECT
 public:
     struct Parts {
@@ -54,7 +55,8 @@ public:
     explicit CatalogExploreContent(Parts parts, QWidget* parent = nullptr);
     ~CatalogExploreContent() override;
 
-    void refresh();
+    QWidget* pageHeader() override { return this; }
+    void refresh() override;
     const ExplorePageState& state() const { return state_; }
     static ExplorePageState::Inputs inputsOf(const Explore& explore);
 

@@ -18,6 +18,7 @@
 #include "Lorvane/tracks/TrackListView.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/state/AppState.h"
+#include "Lorvane/screens/ContentPage.h"
 #include "Lorvane/screens/ContentPaneActions.h"
 #include "Lorvane/screens/DiscoveryHomeSection.h"
 #include "Lorvane/screens/HomePageState.h"
@@ -33,7 +34,7 @@ class QLabel;
 namespace lorvane {
 
 
-class HomeContent final : public QWidget {
+class HomeContent final : public QWidget, public ContentPage {
     Q_OBJECT
 public:
     struct Parts {
@@ -63,8 +64,9 @@ public:
     explicit HomeContent(Parts parts, QWidget* parent = nullptr);
     ~HomeContent() override;
 
+    QWidget* pageHeader() override { return this; }
     // Builds the blocks again when what they show changed.
-    void refresh();
+    void refresh() override;
     const HomePageState& state() const { return state_; }
     SessionButton* headerAction() const { return headerAction_; }
     QLabel* countLabel(int index) const;

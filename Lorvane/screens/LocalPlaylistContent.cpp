@@ -73,9 +73,17 @@ LocalPlaylistContent::LocalPlaylistContent(Parts parts, UUID playlistID, QObject
     // snapshot replaces.
     connect(&parts_.userData, &UserData::snapshotChanged, this, &LocalPlaylistContent::resync);
     resync();
+    buildHeader();
+    buildFooter();
 }
 
-LocalPlaylistContent::~LocalPlaylistContent() { delete picker_.data(); }
+LocalPlaylistContent::~LocalPlaylistContent() {
+    delete picker_.data();
+    // The list reads the source while it goes.
+    delete list_.data();
+    delete header_.data();
+    delete footer_.data();
+}
 
 CollectionFilterBar* LocalPlaylistContent::filterBar() const { return bar_ ? &bar_->filters() : nullptr; }
 
@@ -90,10 +98,9 @@ void LocalPlaylistContent::resync() {
     source_.setWindow(0);
 }
 
-QWidget* LocalPlaylistContent::makeHeader(QWidget* parent) {
-    empty_ = nullptr;
-    songsHeader_ = nullptr;
-    auto* header = new QWidget(parent);
+void LocalPlaylistContent::buildHeader() {
+    auto* header = new QWidget;
+    header_ = header;
     QVBoxLayout* layout = playlistColumn(header, PageScrollArea::spacing);
 
     auto* top = new QWidget(header);
@@ -131,21 +138,22 @@ QWidget* LocalPlaylistContent::makeHeader(QWidget* parent) {
     connect(&bar_->filters(), &CollectionFilterBar::filterEdited, this, &LocalPlaylistContent::setFilter);
     layout->addWidget(bar_);
 
-    if (playlist_->entries.empty()) {
-        empty_ = new ContentUnavailable(lorvane::tr("Your playlist is ready"), QStringLiteral("music.note.list"),
-                                        lorvane::tr("Use a song’s menu to add it to this playlist."), {}, header);
-        layout->addWidget(empty_);
-    } else {
-        songsHeader_ = new SessionContentSectionHeader(lorvane::tr("Songs"), std::nullopt, {}, header);
-        layout->addWidget(songsHeader_);
-    }
-    return header;
+    empty_ = new ContentUnavailable(lorvane::tr("Your playlist is ready"), QStringLiteral("music.note.list"),
+                                    lorvane::tr("Use a song’s menu to add it to this playlist."), {}, header);
+    empty_->setVisible(!filled());
+    layout->addWidget(empty_);
+    songsHeader_ = new SessionContentSectionHeader(lorvane::tr("Songs"), std::nullopt, {}, header);
+    songsHeader_->setVisible(filled());
+    layout->addWidget(songsHeader_);
 }
 
 ScrollBody* LocalPlaylistContent::body() {
-    body_.reset();
-    list_ = nullptr;
-    if (playlist_->entries.empty()) return nullptr;
+    if (!filled()) return nullptr;
+    if (!body_) buildList();
+    return body_.get();
+}
+
+void LocalPlaylistContent::buildList() {
     list_ = new TrackListView(
         TrackListView::Parts{.source = source_,
                              .models = parts_.songs,
@@ -172,11 +180,11 @@ ScrollBody* LocalPlaylistContent::body() {
         new DropRowWatch(*list_, [this](int row) { dropBefore_ = dropTarget(row); });
     }
     body_ = std::make_unique<TrackListBody>(*list_);
-    return body_.get();
 }
 
-QWidget* LocalPlaylistContent::makeFooter() {
+void LocalPlaylistContent::buildFooter() {
     auto* footer = new QWidget;
+    footer_ = footer;
     QVBoxLayout* layout = playlistColumn(footer, 16);
     SessionButton::Options options;
     options.contentInset = 12;
@@ -192,10 +200,9 @@ QWidget* LocalPlaylistContent::makeFooter() {
                                    [this](const QString& message) { showError(message); });
     }
     layout->addWidget(add_, 0, Qt::AlignLeft);
-    return footer;
 }
 
-void LocalPlaylistContent::apply() {
+void LocalPlaylistContent::refresh() {
     state_ = LocalPlaylistPageState::of({.playlist = *playlist_,
                                          .filter = filter_,
                                          .limit = parts_.navigation.list().browseLimit(),
@@ -218,7 +225,11 @@ void LocalPlaylistContent::apply() {
         bar_->filters().setFilter(QString::fromStdString(filter_));
         bar_->filters().setCounts(std::int64_t(state_.windowCount), std::int64_t(state_.filtered.size()));
     }
+    if (empty_) empty_->setVisible(!filled());
+    if (songsHeader_) songsHeader_->setVisible(filled());
     source_.setWindow(state_.windowCount);
+    // The first song brings the list, under the header the playlist already had.
+    if (filled() && !list_) buildList();
     if (list_) list_->refresh();
     if (loadMore_) loadMore_->setVisible(state_.showsLoadMore);
 }
@@ -232,7 +243,7 @@ void LocalPlaylistContent::setFilter(const QString& text) {
     // A new filter starts at the first 50 rows again.
     BrowseList& list = parts_.navigation.list();
     if (list.browseLimit() != BrowseList::pageStep) list.setBrowseLimit(BrowseList::pageStep);
-    apply();
+    refresh();
 }
 
 void LocalPlaylistContent::rowActions(QMenu& menu, int row) {

@@ -28,6 +28,7 @@
 #include "Lorvane/pages/LocalPlaylistPageState.h"
 #include "Lorvane/pages/PlaylistEntrySource.h"
 #include "Lorvane/pages/ScrollBody.h"
+#include "Lorvane/screens/ContentPage.h"
 #include "Lorvane/screens/SongPageParts.h"
 #include "Lorvane/playback/MusicPlaybackController.h"
 #include "Lorvane/state/AppState.h"
@@ -44,7 +45,7 @@ class QMenu;
 
 namespace lorvane {
 
-class LocalPlaylistContent final : public QObject {
+class LocalPlaylistContent final : public QObject, public ContentPage {
     Q_OBJECT
 public:
     using Parts = SongPageParts;
@@ -58,21 +59,22 @@ public:
     const LocalPlaylistPageState& state() const { return state_; }
     const std::string& filter() const { return filter_; }
 
-    // New blocks for the scroll area; the area owns them. Blocks built before go with their page.
-    QWidget* makeHeader(QWidget* parent);
-    ScrollBody* body();
-    QWidget* makeFooter();
+    // Built once; the empty notice or the songs' heading shows as the playlist has songs, and
+    // its list exists from its first song on.
+    QWidget* pageHeader() override { return header_; }
+    ScrollBody* body() override;
+    QWidget* pageFooter() override { return footer_; }
     // Takes the models' values into the blocks.
-    void apply();
+    void refresh() override;
 
     // The blocks on screen.
     QLabel* nameLabel() const { return name_; }
     QLabel* countLabel() const { return count_; }
     ResourceCollectionBar* bar() const { return bar_; }
-    CollectionFilterBar* filterBar() const;
-    ContentUnavailable* emptyNotice() const { return empty_; }
-    SessionContentSectionHeader* songsHeader() const { return songsHeader_; }
-    TrackListView* songList() const { return list_; }
+    CollectionFilterBar* filterBar() const override;
+    ContentUnavailable* emptyNotice() const { return filled() ? nullptr : empty_.data(); }
+    SessionContentSectionHeader* songsHeader() const { return filled() ? songsHeader_.data() : nullptr; }
+    TrackListView* songList() const { return filled() ? list_.data() : nullptr; }
     SessionButton* loadMoreButton() const { return loadMore_; }
     SessionButton* addButton() const { return add_; }
     PlaylistSongPickerSheet* picker() const { return picker_; }
@@ -89,6 +91,10 @@ public:
 
 private:
     using MoveRule = LocalPlaylistPageState::MoveTarget (*)(const LocalPlaylist&, std::size_t);
+    bool filled() const { return !playlist_->entries.empty(); }
+    void buildHeader();
+    void buildFooter();
+    void buildList();
     void move(int row, MoveRule rule);
     void resync();
     void rowActions(QMenu& menu, int row);
@@ -104,6 +110,8 @@ private:
     PlaylistEntrySource source_;
     std::unique_ptr<ScrollBody> body_{};
 
+    QPointer<QWidget> header_{};
+    QPointer<QWidget> footer_{};
     QPointer<ArtworkView> artworkView_{};
     QPointer<QLabel> name_{};
     QPointer<QLabel> count_{};

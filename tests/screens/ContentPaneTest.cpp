@@ -536,6 +536,59 @@ TEST_F(ContentPaneTest, HomeAndTheCollectionHeadingAreKeptAcrossSwitchesAndShowT
     EXPECT_FALSE(heading->unidentifiedButton()->isVisible());
 }
 
+// Every kind of page is one object the pane switches to: home and Explore are the same objects
+// whichever page showed between them, and only the shown page is on screen.
+TEST_F(ContentPaneTest, HomeAndExploreStayTheSameObjectsWhicheverPageShowsBetween) {
+    using Page = BrowsePageState::Page;
+    setLibrary(20, 20);
+    UserSnapshot snapshot = model->userData().snapshot();
+    const LocalPlaylist playlist = test::playlist("Mix", {});
+    std::vector<LocalPlaylist> playlists = snapshot.playlists;
+    playlists.push_back(playlist);
+    snapshot.playlists = playlists;
+    model->userData().assignSnapshot(std::move(snapshot));
+    openPane();
+    pane->show();
+    HomeContent* const home = pane->home();
+    ASSERT_NE(home, nullptr);
+    model->explore().setExploring(true);
+    settle();
+    CatalogExploreContent* const explore = pane->explorePage();
+    ASSERT_NE(explore, nullptr);
+
+    auto goHome = [&] {
+        model->explore().setExploring(false);
+        model->navigation().showBrowse(std::nullopt, BrowseCategory::all);
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> open;
+        Page page;
+    };
+    const std::vector<Step> steps{
+        {"home", goHome, Page::home},
+        {"explore", [&] { model->explore().setExploring(true); }, Page::explore},
+        {"albums", [&] { model->explore().setExploring(false); showLibrary(BrowseCategory::albums); }, Page::browse},
+        {"explore from albums", [&] { model->explore().setExploring(true); }, Page::explore},
+        {"playlist", [&] { model->explore().setExploring(false); model->navigation().openPlaylist(playlist.id); },
+         Page::localPlaylist},
+        {"home from the playlist", goHome, Page::home},
+        {"explore from home", [&] { model->explore().setExploring(true); }, Page::explore},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.open();
+        settle();
+        ASSERT_EQ(pane->state().page, step.page);
+        EXPECT_EQ(pane->home(), step.page == Page::home ? home : nullptr);
+        EXPECT_EQ(pane->explorePage(), step.page == Page::explore ? explore : nullptr);
+        EXPECT_EQ(home->isVisible(), step.page == Page::home);
+        EXPECT_EQ(explore->isVisible(), step.page == Page::explore);
+        EXPECT_EQ(pane->playlist() != nullptr, step.page == Page::localPlaylist);
+        EXPECT_EQ(pane->grid() != nullptr, step.page == Page::browse);
+    }
+}
+
 // The first start's import ends on home with nothing pinned, played or liked: the finished import's
 // card stands in the header's place only where a screen draws it, or the page would be blank.
 TEST_F(ContentPaneTest, AFinishedImportsCardTakesTheHeadersPlaceOnlyWhereAScreenDrawsIt) {

@@ -352,6 +352,27 @@ TEST_F(LocalPlaylistPageTest, AnEmptyPlaylistShowsItsNoticeUntilItHasSongsAndAPl
     EXPECT_EQ(page().songList(), nullptr);
 }
 
+// The first song of an empty playlist brings its list under the header the page already had, and
+// the last song going takes it away: the field being typed into stays, with its text and the keys.
+TEST_F(LocalPlaylistPageTest, SongsArrivingOrLeavingKeepTheFilterFieldWithItsKeys) {
+    const UUID id = openPlaylist(0);
+    pane->show();
+    QApplication::setActiveWindow(pane.get());
+    CollectionFilterBar* const bar = page().filterBar();
+    ASSERT_NE(bar, nullptr);
+    bar->field()->setFocus();
+    QTest::keyClicks(bar->field(), "Song");
+    settle();
+    for (const int count : {3, 0, 2}) {
+        SCOPED_TRACE(count);
+        refill(id, count);
+        ASSERT_EQ(page().filterBar(), bar);
+        EXPECT_TRUE(bar->field()->hasFocus());
+        EXPECT_EQ(bar->field()->text(), "Song");
+        EXPECT_EQ(rowCount(), count);
+    }
+}
+
 // Each row has its own actions button, 32 points wide at the row's trailing end and 16 after the
 // song's "…": a click opens Move up, Move down and Remove from playlist, for that entry.
 TEST_F(LocalPlaylistPageTest, EachRowHasItsOwnActionsButton) {

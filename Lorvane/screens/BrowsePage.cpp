@@ -1,0 +1,483 @@
+// The browse page's blocks, built when a scope opens, and their wiring to the models.
+#include "Lorvane/screens/BrowsePage.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "Lorvane/pages/ContentUnavailable.h"
+#include "Lorvane/pages/PageClock.h"
+#include "Lorvane/pages/PageScrollArea.h"
+#include "Lorvane/pages/PageText.h"
+#include "Lorvane/pages/ResourceCardLayout.h"
+#include "Lorvane/pages/ResourceShelf.h"
+#include "Lorvane/pages/ScrollBody.h"
+#include "Lorvane/tracks/AlbumCaseOverlay.h"
+#include "Lorvane/views/Localized.h"
+#include "Lorvane/views/SessionButton.h"
+#include "Lorvane/views/SessionContentSection.h"
+#include "Lorvane/views/SessionField.h"
+#include "Lorvane/views/SessionStyles.h"
+#include "LorvaneAsync/Spawn.h"
+#include "LorvaneCore/model/PinList.h"
+
+namespace lorvane {
+
+namespace {
+
+QVBoxLayout* browseColumn(QWidget* widget, int spacing) {
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+}  // namespace
+
+// The songs' list without its minimum height while a filter or a load leaves it nothing to show:
+// the page keeps it, and shows it again with the same state, when rows come back.
+class BrowsePage::SongsBody final : public ScrollBody {
+public:
+    explicit SongsBody(TrackListView& list) : list_(list) { list_.setWindowed(true); }
+    QWidget& bodyWidget() override { return list_; }
+    int contentHeight(int) override { return shown ? list_.contentHeight() : 0; }
+    void setScrollOffset(int offset) override { list_.setScrollOffset(offset); }
+    bool shown = true;
+
+private:
+    TrackListView& list_;
+};
+
+BrowsePage::BrowsePage(Parts parts, QObject* parent) : QObject(parent), parts_(parts) {
+    header_ = new QWidget;
+    headerColumn_ = browseColumn(header_, PageScrollArea::spacing);
+    footer_ = new QWidget;
+    footerColumn_ = browseColumn(footer_, PageScrollArea::spacing);
+}
+
+BrowsePage::~BrowsePage() {
+    // The lists read their sources while they go.
+    clear();
+    delete header_.data();
+    delete footer_.data();
+}
+
+void BrowsePage::clear() {
+    // Every block of the scope goes; the sources go last, after the views that read them.
+    for (QWidget* block : header_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (block != heading_) delete block;
+    }
+    for (QWidget* block : footer_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete block;
+    delete songList_.data();
+    delete grid_.data();
+    songsBody_.reset();
+    trackSource_.reset();
+    resourceSource_.reset();
+    gridIsBody_ = false;
+    for (FilledSlot* slot : {&playlistSlot_, &songsHeadingSlot_, &similarSlot_, &emptySlot_}) *slot = {};
+}
+
+void BrowsePage::open() {
+    clear();
+    if (heading_) heading_->hide();
+    buildHeader();
+    buildFooter();
+    // The long list the state asks for now, so the pane places it before the page takes values.
+    placeBody();
+}
+
+ScrollBody* BrowsePage::body() {
+    if (songsBody_) return songsBody_.get();
+    return grid_ && gridIsBody_ ? static_cast<ScrollBody*>(grid_.data()) : nullptr;
+}
+
+CollectionFilterBar* BrowsePage::filterBar() const {
+    switch (state().bar) {
+        case BrowsePageState::Bar::collectionBar: return collectionBar_ ? &collectionBar_->filters() : nullptr;
+        case BrowsePageState::Bar::collectionHeading: return heading_ ? &heading_->filters() : nullptr;
+        case BrowsePageState::Bar::filterBar: return ownFilterBar_;
+        case BrowsePageState::Bar::none: return nullptr;
+    }
+    return nullptr;
+}
+
+bool BrowsePage::showsSongs() const { return songList_ && songsBody_ && songsBody_->shown; }
+
+QWidget* BrowsePage::slotBox(QWidget* parent) {
+    auto* box = new QWidget(parent);
+    browseColumn(box, 0);
+    // Hidden until the state fills it; hidden blocks take no room and no spacing in the column.
+    box->hide();
+    return box;
+}
+
+void BrowsePage::fill(FilledSlot& slot, bool shown, const std::string& from,
+                         const std::function<QWidget*(QWidget*)>& make) {
+    if (!slot.box) return;
+    if (shown && slot.madeFrom != from) {
+        for (QWidget* child : slot.box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete child;
+        slot.madeFrom = from;
+        if (QWidget* made = make(slot.box)) slot.box->layout()->addWidget(made);
+    }
+    const bool filled = !slot.box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty();
+    slot.box->setVisible(shown && filled);
+}
+
+QWidget* BrowsePage::searchHeading(QWidget* parent) {
+    auto* box = new QWidget(parent);
+    QVBoxLayout* layout = browseColumn(box, 8);
+    const QString term = QString::fromStdString(parts_.search.searchTerm().value_or(std::string()));
+    layout->addWidget(PageText::pageTitle(format(tr("Results for “%@”"), {term}), box));
+    auto* status = PageText::status({}, box);
+    layout->addWidget(status);
+    searchStatus_ = status;
+    return box;
+}
+
+CollectionFilterBar* BrowsePage::wireFilter(CollectionFilterBar* bar) {
+    BrowseList& list = parts_.page.navigation.list();
+    connect(bar, &CollectionFilterBar::filterEdited, this,
+            [&list](const QString& text) { list.applyBrowseFilter(text.toStdString()); });
+    connect(bar, &CollectionFilterBar::sortChosen, this, [&list](BrowseSort sort) { list.setCollectionSort(sort); });
+    return bar;
+}
+
+CollectionHeading* BrowsePage::makeHeading() {
+    auto* heading = new CollectionHeading(header_);
+    wireFilter(&heading->filters());
+    connect(heading, &CollectionHeading::unidentifiedRequested, this, [this] {
+        parts_.page.navigation.remember(true);
+        parts_.page.navigation.leaveSearch();
+        parts_.page.navigation.showBrowse(BrowseCollection::unidentifiedArtists, BrowseCategory::songs);
+    });
+    headerColumn_->insertWidget(0, heading);
+    return heading;
+}
+
+QWidget* BrowsePage::playlistList(QWidget* parent) {
+    auto* box = new QWidget(parent);
+    QVBoxLayout* layout = browseColumn(box, 16);
+    const auto& playlists = parts_.page.navigation.list().localPlaylists();
+    const auto limit = std::max<std::int64_t>(parts_.page.navigation.list().browseLimit(), 0);
+    const auto shown = std::min<std::size_t>(playlists.size(), std::size_t(limit));
+    for (std::size_t i = 0; i < shown; ++i) {
+        const LocalPlaylist& playlist = playlists[i];
+        auto* row = new SessionButton({}, SessionButton::Style::quiet, {.row = true}, box);
+        // The name is data: set as plain text, so an "&" reads as written.
+        auto* name = PageText::label(QString::fromStdString(playlist.name), tamsel::TextStyle::title3, QFont::Medium,
+                                     SessionColors::brightText, row);
+        auto* rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(8, 8, 8, 8);
+        rowLayout->addWidget(name);
+        name->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->setAccessibleName(QString::fromStdString(playlist.name));
+        row->setMinimumHeight(name->sizeHint().height() + 16);
+        connect(row, &QAbstractButton::clicked, this,
+                [this, id = playlist.id] { parts_.page.navigation.openPlaylist(id); });
+        layout->addWidget(row);
+    }
+    return box;
+}
+
+QWidget* BrowsePage::emptyState(QWidget* parent) {
+    switch (state().empty) {
+        case BrowsePageState::Empty::none: return nullptr;
+        case BrowsePageState::Empty::importCard: {
+            const auto prompt = parts_.actions.drawnPrompt(parts_.page.navigation.list().importPrompt());
+            return prompt ? parts_.actions.importCard(*prompt, parent) : nullptr;
+        }
+        case BrowsePageState::Empty::noResultsInCategory: {
+            auto* view = new ContentUnavailable(tr("No results in this category"), QStringLiteral("magnifyingglass"),
+                                                tr("Try another category or search for something else."),
+                                                tr("Show all"), parent);
+            connect(view, &ContentUnavailable::actionRequested, this,
+                    [this] { parts_.page.navigation.openBrowse(BrowseCategory::all); });
+            return view;
+        }
+        case BrowsePageState::Empty::findNextSong: {
+            auto* view = new ContentUnavailable(tr("Find your next song"), QStringLiteral("music.magnifyingglass"),
+                                                tr("Search Apple Music or sync your library to get started."),
+                                                tr("Sync library"), parent);
+            connect(view, &ContentUnavailable::actionRequested, this, [this] {
+                if (parts_.page.userData.settings().importLibrary) {
+                    async::spawn(parts_.page.executor, parts_.library.sync());
+                } else {
+                    parts_.actions.openMusicSettings();
+                }
+            });
+            return view;
+        }
+    }
+    return nullptr;
+}
+
+void BrowsePage::wireActions(ResourceDetailActions& actions) {
+    connect(&actions, &ResourceDetailActions::playRequested, this,
+            [this] { async::spawn(parts_.page.executor, parts_.page.navigation.pagePlayback().playResource(false)); });
+    connect(&actions, &ResourceDetailActions::shuffleRequested, this,
+            [this] { async::spawn(parts_.page.executor, parts_.page.navigation.pagePlayback().playResource(true)); });
+    connect(&actions, &ResourceDetailActions::stationRequested, this,
+            [this] { async::spawn(parts_.page.executor, parts_.page.navigation.pagePlayback().playResourceDetail()); });
+    connect(&actions, &ResourceDetailActions::pinRequested, this, [this] {
+        if (const auto& resource = parts_.page.navigation.page().currentResource()) {
+            const MusicResource pinned = *resource;
+            parts_.page.collections.togglePin(pinned);
+        }
+    });
+}
+
+void BrowsePage::buildHeader() {
+    QWidget* header = header_;
+    QVBoxLayout* layout = headerColumn_;
+    OpenPage& page = parts_.page.navigation.page();
+    // What the scope fixes (a search, a resource, a collection) is built here; what a load or a
+    // filter changes is built too, hidden, or into a slot that refresh fills.
+    if (state().searchHeading) layout->addWidget(searchHeading(header));
+    const auto& resource = page.currentResource();
+    if (state().detailHeader && resource) {
+        detailHeader_ = new ResourceDetailHeader(parts_.page.artwork, resource->id.kind, header);
+        wireActions(detailHeader_->actions());
+        connect(detailHeader_, &ResourceDetailHeader::artistRequested, this,
+                [this](const std::optional<MusicResource>& artist, const QString& name) {
+                    async::spawn(parts_.page.executor,
+                                 parts_.search.openResource(artist, name.toStdString(), BrowseCategory::artists));
+                });
+        layout->addWidget(detailHeader_);
+    }
+    switch (state().bar) {
+        case BrowsePageState::Bar::collectionBar:
+            collectionBar_ = new ResourceCollectionBar(header);
+            wireActions(collectionBar_->actions());
+            wireFilter(&collectionBar_->filters());
+            layout->addWidget(collectionBar_);
+            break;
+        case BrowsePageState::Bar::collectionHeading:
+            if (!heading_) heading_ = makeHeading();
+            heading_->show();
+            heading_->setTitle(state().collectionTitle);
+            // Set even when equal: the field starts each page as a new one would, with nothing to
+            // undo into the filter of the page before.
+            heading_->filters().field()->setText(QString::fromStdString(parts_.page.navigation.list().browseFilter()));
+            break;
+        case BrowsePageState::Bar::filterBar:
+        case BrowsePageState::Bar::none:
+            // A resource without a collection bar shows its filter once it has songs.
+            if (resource) {
+                ownFilterBar_ = wireFilter(new CollectionFilterBar(true, header));
+                ownFilterBar_->hide();
+                layout->addWidget(ownFilterBar_);
+            }
+            break;
+    }
+    loadNotice_ = new PageLoadNotice(PageClock{parts_.page.clock, parts_.page.executor}, header);
+    loadNotice_->hide();
+    connect(loadNotice_, &PageLoadNotice::retryRequested, this,
+            [this] { parts_.actions.retryPage(parts_.page.navigation.page().load()); });
+    layout->addWidget(loadNotice_);
+    playlistSlot_ = {.box = slotBox(header)};
+    layout->addWidget(playlistSlot_.box);
+    gridSlot_ = slotBox(header);
+    layout->addWidget(gridSlot_);
+    songsHeadingSlot_ = {.box = slotBox(header)};
+    layout->addWidget(songsHeadingSlot_.box);
+    if (resource && resource->id.kind == ResourceKind::album) {
+        albumRows_ = new AlbumTrackRows(
+            AlbumTrackRows::Parts{
+                .models = parts_.page.songs, .marquee = parts_.page.marquee, .artwork = parts_.page.artwork},
+            header);
+        albumRows_->hide();
+        layout->addWidget(albumRows_);
+    }
+}
+
+void BrowsePage::buildFooter() {
+    QWidget* footer = footer_;
+    QVBoxLayout* layout = footerColumn_;
+    if (state().artistCatalog) {
+        artistCatalog_ = new ArtistCatalogContent(
+            ArtistCatalogContent::Parts{.page = parts_.page.navigation.page(),
+                                        .actions = parts_.actions,
+                                        .cards = parts_.cards,
+                                        .executor = parts_.page.executor,
+                                        .clock = PageClock{parts_.page.clock, parts_.page.executor},
+                                        .artwork = parts_.page.artwork},
+            footer);
+        layout->addWidget(artistCatalog_);
+    }
+    similarSlot_ = {.box = slotBox(footer)};
+    layout->addWidget(similarSlot_.box);
+    loadMore_ = new LoadMoreControl(tr("Load more"), std::nullopt, Qt::AlignHCenter,
+                                    PageClock{parts_.page.clock, parts_.page.executor}, footer);
+    loadMore_->hide();
+    connect(loadMore_, &LoadMoreControl::requested, this, &BrowsePage::loadMoreClicked);
+    layout->addWidget(loadMore_);
+    emptySlot_ = {.box = slotBox(footer)};
+    layout->addWidget(emptySlot_.box);
+}
+
+void BrowsePage::placeBody() {
+    OpenPage& page = parts_.page.navigation.page();
+    const auto& resource = page.currentResource();
+    const bool album = resource && resource->id.kind == ResourceKind::album;
+    if (state().songs && !album && !songList_) {
+        trackSource_ = std::make_unique<BrowseTrackSource>(parts_.page.navigation.list(), page);
+        songList_ = new TrackListView(
+            TrackListView::Parts{.source = *trackSource_, .models = parts_.page.songs, .marquee = parts_.page.marquee,
+                                 .artwork = parts_.page.artwork},
+            {.showsTrackNumber = false, .drawsSelectionSurface = true, .isEmbedded = false});
+        songsBody_ = std::make_unique<SongsBody>(*songList_);
+        // The grid was the long list; songs follow it now, so it becomes a block of the header. The
+        // old one goes once the pane has taken the songs as the page's list.
+        if (grid_ && gridIsBody_) {
+            grid_->hide();
+            grid_->deleteLater();
+            grid_ = nullptr;
+            gridIsBody_ = false;
+        }
+    }
+    if (songsBody_) songsBody_->shown = state().songs;
+    if (state().resourceGrid && !grid_) {
+        if (!resourceSource_) {
+            resourceSource_ = std::make_unique<BrowseResourceSource>(parts_.page.navigation.list(), page);
+        }
+        const int cardWidth = ResourceCardLayout::of(*header_).cardWidth();
+        if (caseImage_.isNull() || caseImage_.devicePixelRatio() != header_->devicePixelRatioF() ||
+            caseImage_.deviceIndependentSize().width() != cardWidth) {
+            caseImage_ = AlbumCaseOverlay::rendered(cardWidth, header_->devicePixelRatioF());
+        }
+        grid_ = new ResourceGridView(ResourceGridView::Parts{.source = *resourceSource_,
+                                                             .actions = parts_.cards,
+                                                             .artwork = parts_.page.artwork,
+                                                             .caseImage = &caseImage_,
+                                                             .captions = &captions_},
+                                     gridSlot_);
+        // The grid is the page's long list unless songs may follow it.
+        gridIsBody_ = !songList_ && !state().songs;
+        if (gridIsBody_) {
+            grid_->setWindowed(true);
+        } else {
+            gridSlot_->layout()->addWidget(grid_);
+        }
+    }
+    if (grid_ && !gridIsBody_) gridSlot_->setVisible(state().resourceGrid);
+}
+
+std::string BrowsePage::emptyStateKey() const {
+    std::string key = std::to_string(int(state().empty));
+    if (state().empty == BrowsePageState::Empty::importCard) {
+        // The card's button speaks of access while it is missing, so a grant makes it again.
+        if (auto prompt = parts_.actions.drawnPrompt(parts_.page.navigation.list().importPrompt())) {
+            key += "|card" + std::to_string(int(*prompt));
+        }
+        key += parts_.page.access.isAuthorized() ? "|1" : "|0";
+    }
+    return key;
+}
+
+void BrowsePage::applyBlocks() {
+    OpenPage& page = parts_.page.navigation.page();
+    BrowseList& list = parts_.page.navigation.list();
+    const auto& resource = page.currentResource();
+    const bool album = resource && resource->id.kind == ResourceKind::album;
+    if (ownFilterBar_) ownFilterBar_->setVisible(state().bar == BrowsePageState::Bar::filterBar);
+    if (loadNotice_) loadNotice_->setVisible(state().loadNotice);
+    if (loadMore_) loadMore_->setVisible(state().loadMore);
+
+    const auto limit = std::max<std::int64_t>(list.browseLimit(), 0);
+    const auto shownPlaylists = std::min<std::size_t>(list.localPlaylists().size(), std::size_t(limit));
+    fill(playlistSlot_, state().playlistList,
+         std::to_string(parts_.page.navigation.browseCache().revisions.playlists) + "|" +
+             std::to_string(shownPlaylists),
+         [this](QWidget* parent) { return playlistList(parent); });
+    fill(songsHeadingSlot_, state().songs && (state().songsHeading || album), state().songsTitle.toStdString(),
+         [this](QWidget* parent) {
+             return new SessionContentSectionHeader(state().songsTitle, std::nullopt, {}, parent);
+         });
+    if (albumRows_) albumRows_->setVisible(state().songs);
+    const auto& detail = page.resourceDetail();
+    std::string related;
+    if (detail) {
+        for (const MusicResource& artist : detail->relatedArtists) related += artist.id.rawValue + "|";
+    }
+    fill(similarSlot_, state().similarArtists && detail, related, [this](QWidget* parent) -> QWidget* {
+        const auto& shown = parts_.page.navigation.page().resourceDetail();
+        if (!shown) return nullptr;
+        return ResourceShelf::make(tr("Similar artists"), shown->relatedArtists, std::nullopt, parts_.cards,
+                                   parts_.page.artwork, parent);
+    });
+    fill(emptySlot_, state().emptyState, emptyStateKey(), [this](QWidget* parent) { return emptyState(parent); });
+    placeBody();
+}
+
+PageLoad BrowsePage::loadMoreLoad() {
+    return parts_.page.navigation.canLoadMore() ? parts_.search.more() : PageLoad::ready();
+}
+
+void BrowsePage::loadMoreClicked() {
+    const PageLoad load = loadMoreLoad();
+    if (load.needsAuthorization()) {
+        parts_.actions.requestAuthorization();
+        return;
+    }
+    parts_.page.navigation.loadMore();
+}
+
+void BrowsePage::refresh() {
+    applyBlocks();
+    applyValues();
+}
+
+void BrowsePage::applyValues() {
+    OpenPage& page = parts_.page.navigation.page();
+    BrowseList& list = parts_.page.navigation.list();
+    const auto& resource = page.currentResource();
+    if (detailHeader_ && resource) detailHeader_->apply(*resource, page.resourceDetail(), page.load());
+    if (resource) {
+        const auto& detail = page.resourceDetail();
+        const DetailActionsState actions = DetailActionsState::of(
+            {.kind = resource->id.kind,
+             .canPlay = parts_.page.access.canPlay(),
+             .load = page.load(),
+             .isPreparing = parts_.page.player.isPreparing(),
+             .hasShownSongs = !list.tracks().empty(),
+             .hasStation = detail && detail->station.has_value(),
+             .isPinned = PinList::isPinned(resource->id, parts_.page.userData.snapshot().pins)});
+        if (detailHeader_) detailHeader_->actions().apply(actions);
+        if (collectionBar_) collectionBar_->actions().apply(actions);
+    }
+    if (CollectionFilterBar* bar = filterBar()) {
+        bar->setFilter(QString::fromStdString(list.browseFilter()));
+        if (state().counts) {
+            bar->setCounts(list.visibleCount(), state().totalRows);
+        } else {
+            bar->clearCounts();
+        }
+        bar->setSort(list.collectionSort());
+    }
+    if (loadNotice_) loadNotice_->setLoad(page.load());
+    if (loadMore_) loadMore_->setLoad(loadMoreLoad());
+    if (searchStatus_) {
+        const PageLoad::Case load = page.load().kind();
+        const bool shows = load != PageLoad::Case::failed && load != PageLoad::Case::loading &&
+                           load != PageLoad::Case::slow;
+        const QString loaded = ResourceShelf::loadedText(std::int64_t(state().totalRows), header_->locale());
+        const QString more = parts_.search.canLoadMore() ? tr("More results are available.") : QString();
+        auto* status = static_cast<QLabel*>(searchStatus_.data());
+        status->setText(more.isEmpty() ? loaded : loaded + QStringLiteral("   ") + more);
+        // The gap is drawn room; a reader hears two sentences.
+        status->setAccessibleName(more.isEmpty() ? loaded : loaded + QStringLiteral(". ") + more);
+        searchStatus_->setVisible(shows);
+    }
+    if (heading_ && state().bar == BrowsePageState::Bar::collectionHeading) {
+        heading_->setUnidentifiedSongs(state().unidentifiedArtistsButton
+                                           ? std::optional(parts_.library.artistCredits().unidentifiedTracks.size())
+                                           : std::nullopt);
+    }
+    if (songList_) songList_->refresh();
+    if (grid_) grid_->refresh();
+    if (albumRows_) albumRows_->setSections(list.discSections(), list.hasMultipleDiscs());
+    if (artistCatalog_) artistCatalog_->refresh();
+}
+
+}  // namespace lorvane
