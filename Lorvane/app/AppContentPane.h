@@ -1,5 +1,5 @@
 // What the content pane asks of the application model: access, a page's retry, the access check,
-// the Apple Music settings, the import card over the library and the listening-history notice.
+// the Apple Music settings and the search field; and the models of the pane's cards.
 #pragma once
 
 #include <functional>
@@ -18,9 +18,9 @@ public:
     void retryPage(const PageLoad& load) override;
     void refreshAccess() override;
     void openMusicSettings() override { openSettings_(true); }
-    bool drawsImportCard(LibraryImportCard card) const override;
-    QWidget* importCard(LibraryImportCard card, QWidget* parent) override;
-    QWidget* listeningHistoryNotice(QWidget* parent) override;
+    void focusSearch() override {
+        if (focusSearch_) focusSearch_();
+    }
     // The window's search focus, for the empty library's "Search songs".
     void setFocusSearch(std::function<void()> focusSearch) { focusSearch_ = std::move(focusSearch); }
 

@@ -221,7 +221,7 @@ QWidget* ImportCardView::buildOutcome() {
     if (card_ == LibraryImportCard::emptyResult) {
         primary_ = cardButton(lorvane::tr("Search songs"), SessionStyles::Emphasis::primary, card);
         connect(primary_, &QAbstractButton::clicked, this, [this] {
-            if (parts_.focusSearch) parts_.focusSearch();
+            parts_.actions.focusSearch();
         });
         auto* explore = cardButton(lorvane::tr("Explore"), SessionStyles::Emphasis::secondary, card);
         connect(explore, &QAbstractButton::clicked, this,
@@ -268,13 +268,11 @@ QWidget* ImportCardView::buildCompleted() {
 }
 
 void ImportCardView::primaryPressed() {
-    if (card_ == LibraryImportCard::firstAccess && parts_.dismissListeningHistoryNotice) {
-        parts_.dismissListeningHistoryNotice();
-    }
+    if (card_ == LibraryImportCard::firstAccess) parts_.settings.dismissListeningHistoryNotice();
     if (parts_.access.isAuthorized()) {
         parts_.library.startImport();
-    } else if (parts_.requestAuthorization) {
-        parts_.requestAuthorization();
+    } else {
+        parts_.actions.requestAuthorization();
     }
 }
 

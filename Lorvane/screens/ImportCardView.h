@@ -8,8 +8,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
-
 #include "Lorvane/access/AccessState.h"
 #include "Lorvane/access/Library.h"
 #include "Lorvane/explore/Explore.h"
@@ -20,6 +18,8 @@
 #include "Lorvane/pages/ImportRunPieces.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/pages/PageClock.h"
+#include "Lorvane/screens/ContentPaneActions.h"
+#include "Lorvane/state/SettingsActions.h"
 #include "LorvaneCore/foundation/WallClock.h"
 #include "LorvaneCore/library/LibraryImportCard.h"
 
@@ -32,13 +32,12 @@ public:
         Library& library;
         const AccessState& access;
         Explore& explore;
+        // Starting from the invitation also counts as having seen the listening-history note.
+        SettingsActions& settings;
         const WallClock& wallClock;
         PageClock clock;
-        std::function<void()> requestAuthorization;
-        // Starting from the invitation also counts as having seen the listening-history note.
-        std::function<void()> dismissListeningHistoryNotice;
-        // Moves focus to the catalog search field; empty while no window offers it.
-        std::function<void()> focusSearch{};
+        // Access requests and the catalog search field.
+        ContentPaneActions& actions;
     };
 
     ImportCardView(Parts parts, LibraryImportCard card, QWidget* parent = nullptr);

@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include <functional>
-#include <set>
 #include <QSignalSpy>
 
 #include "app/AppFixture.h"
@@ -25,7 +24,9 @@
 
 #include "TamselUI/SymbolView.h"
 #include "Lorvane/tracks/ArtworkView.h"
+#include "Lorvane/app/AppPreferencesHost.h"
 #include "Lorvane/pages/CollectionHeading.h"
+#include "Lorvane/preferences/ListeningHistoryNotices.h"
 #include "Lorvane/pages/ResourceGridView.h"
 #include "Lorvane/screens/BrowseContent.h"
 #include "Lorvane/views/SessionButton.h"
@@ -45,15 +46,19 @@ public:
     void retryPage(const PageLoad&) override { log.push_back("retry"); }
     void refreshAccess() override { log.push_back("refresh"); }
     void openMusicSettings() override { log.push_back("settings"); }
-    bool drawsImportCard(LibraryImportCard card) const override { return drawn.contains(card); }
-    QWidget* importCard(LibraryImportCard, QWidget*) override { return nullptr; }
-    QWidget* listeningHistoryNotice(QWidget* parent) override {
-        auto* notice = new QLabel(QStringLiteral("listening history"), parent);
-        notice->setObjectName(QStringLiteral("listeningHistoryNotice"));
-        return notice;
+    // The import card and the listening-history notice over the model, as the window draws them.
+    void drawCardsOver(AppModel& model) {
+        host = std::make_unique<AppPreferencesHost>(AppPreferencesHost::partsOf(model));
+        drawCards(Cards{.library = model.library(),
+                        .access = model.access(),
+                        .explore = model.explore(),
+                        .settings = model.settings(),
+                        .wallClock = model.wallClock(),
+                        .clock = PageClock{model.clock(), model.executor()},
+                        .listeningHistory = {.userData = model.userData(), .host = *host, .openPreferences = {}}});
     }
     std::vector<std::string> log;
-    std::set<LibraryImportCard> drawn{LibraryImportCard::firstAccess};
+    std::unique_ptr<AppPreferencesHost> host;
 };
 
 class ContentPaneTest : public AppFixture {
@@ -543,7 +548,7 @@ TEST_F(ContentPaneTest, AFinishedImportsCardTakesTheHeadersPlaceOnlyWhereAScreen
     ASSERT_TRUE(model->navigation().list().isLibraryStart());
     for (const bool drawn : {false, true}) {
         SCOPED_TRACE(drawn);
-        if (drawn) actions.drawn.insert(LibraryImportCard::completed);
+        if (drawn) actions.drawCardsOver(*model);
         pane.reset();
         openPane();
         ASSERT_NE(pane->home(), nullptr);
@@ -556,10 +561,11 @@ TEST_F(ContentPaneTest, HomeOpensWithTheListeningHistoryNoticeUntilItIsDismissed
     model->userData().loadSettings(false);
     // The finished import's card goes first: no card stands above the notice then.
     model->library().dismissImportCard();
+    actions.drawCardsOver(*model);
     openPane();
     ASSERT_TRUE(model->navigation().list().showsListeningHistoryNotice());
     ASSERT_NE(pane->home(), nullptr);
-    auto notice = [&] { return pane->home()->findChild<QLabel*>(QStringLiteral("listeningHistoryNotice")); };
+    auto notice = [&] { return pane->home()->findChild<ListeningHistoryNotice*>(); };
     ASSERT_NE(notice(), nullptr);
     // The first block of the page.
     EXPECT_EQ(pane->home()->layout()->itemAt(0)->widget(), notice());
@@ -576,9 +582,10 @@ TEST_F(ContentPaneTest, HomesListeningHistoryNoticeWaitsUntilTheLaunchSettlesThe
     model->userData().loadSettings(false);
     model->library().dismissImportCard();
     model->state().setLaunchSyncSettled(false);
+    actions.drawCardsOver(*model);
     openPane(&model->state());
     ASSERT_TRUE(model->navigation().list().showsListeningHistoryNotice());
-    auto notice = [&] { return pane->home()->findChild<QLabel*>(QStringLiteral("listeningHistoryNotice")); };
+    auto notice = [&] { return pane->home()->findChild<ListeningHistoryNotice*>(); };
     ASSERT_NE(pane->home(), nullptr);
     EXPECT_EQ(notice(), nullptr);
 
