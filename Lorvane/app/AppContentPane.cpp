@@ -8,17 +8,21 @@ namespace lorvane {
 AppContentPane::AppContentPane(AppModel& model, std::function<void(bool musicPane)> openSettings)
     : model_(model),
       openSettings_(std::move(openSettings)),
-      host_(AppPreferencesHost::partsOf(model)) {
-    drawCards(Cards{.library = model.library(),
-                    .access = model.access(),
-                    .explore = model.explore(),
-                    .settings = model.settings(),
-                    .wallClock = model.wallClock(),
-                    .clock = PageClock{model.clock(), model.executor()},
-                    .listeningHistory = ListeningHistoryNoticeParts{
-                        .userData = model.userData(),
-                        .host = host_,
-                        .openPreferences = [this](PreferencesPaneID) { openSettings_(true); }}});
+      host_(preferencesHostParts(model)) {
+    drawCards(cardsOver(model, host_, [this](PreferencesPaneID) { openSettings_(true); }));
+}
+
+ContentPaneActions::Cards AppContentPane::cardsOver(AppModel& model, PreferencesHost& host,
+                                                    std::function<void(PreferencesPaneID)> openPreferences) {
+    return Cards{.importCard = {.library = model.library(),
+                                .access = model.access(),
+                                .explore = model.explore(),
+                                .settings = model.settings(),
+                                .wallClock = model.wallClock(),
+                                .clock = PageClock{model.clock(), model.executor()}},
+                 .listeningHistory = {.userData = model.userData(),
+                                      .host = host,
+                                      .openPreferences = std::move(openPreferences)}};
 }
 
 void AppContentPane::requestAuthorization() { async::spawn(model_.executor(), model_.requestAuthorization()); }

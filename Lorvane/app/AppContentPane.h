@@ -5,7 +5,8 @@
 #include <functional>
 
 #include "Lorvane/app/AppModel.h"
-#include "Lorvane/app/AppPreferencesHost.h"
+#include "Lorvane/app/AppPreferences.h"
+#include "Lorvane/preferences/PreferencesHost.h"
 #include "Lorvane/screens/ContentPaneActions.h"
 
 namespace lorvane {
@@ -13,6 +14,10 @@ namespace lorvane {
 class AppContentPane final : public ContentPaneActions {
 public:
     AppContentPane(AppModel& model, std::function<void(bool musicPane)> openSettings);
+
+    // The cards' models as the application's model holds them.
+    static Cards cardsOver(AppModel& model, PreferencesHost& host,
+                           std::function<void(PreferencesPaneID)> openPreferences);
 
     void requestAuthorization() override;
     void retryPage(const PageLoad& load) override;
@@ -28,7 +33,7 @@ private:
     AppModel& model_;
     std::function<void(bool musicPane)> openSettings_;
     // The notice's side of the settings: its "Got it" dismisses it for good.
-    AppPreferencesHost host_;
+    PreferencesHost host_;
     std::function<void()> focusSearch_{};
 };
 

@@ -5,13 +5,8 @@
 // root implements the asks and gives the models; a pane given no models draws neither card.
 #pragma once
 
-#include "Lorvane/access/AccessState.h"
-#include "Lorvane/access/Library.h"
-#include "Lorvane/explore/Explore.h"
-#include "Lorvane/pages/PageClock.h"
 #include "Lorvane/preferences/ListeningHistoryNotices.h"
-#include "Lorvane/state/SettingsActions.h"
-#include "LorvaneCore/foundation/WallClock.h"
+#include "Lorvane/screens/ImportCardView.h"
 #include "LorvaneCore/library/LibraryImportCard.h"
 #include "LorvaneCore/navigation/PageLoad.h"
 
@@ -25,13 +20,7 @@ class ContentPaneActions {
 public:
     // What the cards are built over.
     struct Cards {
-        Library& library;
-        const AccessState& access;
-        Explore& explore;
-        // Starting from the import invitation also dismisses the listening-history notice.
-        SettingsActions& settings;
-        const WallClock& wallClock;
-        PageClock clock;
+        ImportCardView::Parts importCard;
         ListeningHistoryNoticeParts listeningHistory;
     };
 

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "Lorvane/pages/ImportArt.h"
+#include "Lorvane/screens/ContentPaneActions.h"
 #include "Lorvane/pages/FirstFitLayout.h"
 #include "Lorvane/pages/ImportCardSurface.h"
 #include "Lorvane/pages/ImportInvitationCard.h"
@@ -48,8 +49,8 @@ ImportArtState outcomeArt(LibraryImportCard card) {
 
 }  // namespace
 
-ImportCardView::ImportCardView(Parts parts, LibraryImportCard card, QWidget* parent)
-    : QWidget(parent), parts_(std::move(parts)), card_(card) {
+ImportCardView::ImportCardView(Parts parts, ContentPaneActions& actions, LibraryImportCard card, QWidget* parent)
+    : QWidget(parent), parts_(std::move(parts)), actions_(actions), card_(card) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     connect(&parts_.library, &Library::importStatusChanged, this, &ImportCardView::refresh);
@@ -221,7 +222,7 @@ QWidget* ImportCardView::buildOutcome() {
     if (card_ == LibraryImportCard::emptyResult) {
         primary_ = cardButton(lorvane::tr("Search songs"), SessionStyles::Emphasis::primary, card);
         connect(primary_, &QAbstractButton::clicked, this, [this] {
-            parts_.actions.focusSearch();
+            actions_.focusSearch();
         });
         auto* explore = cardButton(lorvane::tr("Explore"), SessionStyles::Emphasis::secondary, card);
         connect(explore, &QAbstractButton::clicked, this,
@@ -272,7 +273,7 @@ void ImportCardView::primaryPressed() {
     if (parts_.access.isAuthorized()) {
         parts_.library.startImport();
     } else {
-        parts_.actions.requestAuthorization();
+        actions_.requestAuthorization();
     }
 }
 

@@ -18,12 +18,13 @@
 #include "Lorvane/pages/ImportRunPieces.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/pages/PageClock.h"
-#include "Lorvane/screens/ContentPaneActions.h"
 #include "Lorvane/state/SettingsActions.h"
 #include "LorvaneCore/foundation/WallClock.h"
 #include "LorvaneCore/library/LibraryImportCard.h"
 
 namespace lorvane {
+
+class ContentPaneActions;
 
 class ImportCardView final : public QWidget {
     Q_OBJECT
@@ -36,11 +37,10 @@ public:
         SettingsActions& settings;
         const WallClock& wallClock;
         PageClock clock;
-        // Access requests and the catalog search field.
-        ContentPaneActions& actions;
     };
 
-    ImportCardView(Parts parts, LibraryImportCard card, QWidget* parent = nullptr);
+    // `actions` asks for access and moves to the catalog search field.
+    ImportCardView(Parts parts, ContentPaneActions& actions, LibraryImportCard card, QWidget* parent = nullptr);
 
     LibraryImportCard card() const { return card_; }
     // The texts and buttons of the face on screen.
@@ -76,6 +76,7 @@ private:
     std::string shapeKey() const;
 
     Parts parts_;
+    ContentPaneActions& actions_;
     LibraryImportCard card_;
     std::string shape_{};
     QPointer<QWidget> face_{};

@@ -24,7 +24,8 @@
 
 #include "TamselUI/SymbolView.h"
 #include "Lorvane/tracks/ArtworkView.h"
-#include "Lorvane/app/AppPreferencesHost.h"
+#include "Lorvane/app/AppContentPane.h"
+#include "Lorvane/app/AppPreferences.h"
 #include "Lorvane/pages/CollectionHeading.h"
 #include "Lorvane/preferences/ListeningHistoryNotices.h"
 #include "Lorvane/pages/ResourceGridView.h"
@@ -48,17 +49,11 @@ public:
     void openMusicSettings() override { log.push_back("settings"); }
     // The import card and the listening-history notice over the model, as the window draws them.
     void drawCardsOver(AppModel& model) {
-        host = std::make_unique<AppPreferencesHost>(AppPreferencesHost::partsOf(model));
-        drawCards(Cards{.library = model.library(),
-                        .access = model.access(),
-                        .explore = model.explore(),
-                        .settings = model.settings(),
-                        .wallClock = model.wallClock(),
-                        .clock = PageClock{model.clock(), model.executor()},
-                        .listeningHistory = {.userData = model.userData(), .host = *host, .openPreferences = {}}});
+        host = std::make_unique<PreferencesHost>(preferencesHostParts(model));
+        drawCards(AppContentPane::cardsOver(model, *host, {}));
     }
     std::vector<std::string> log;
-    std::unique_ptr<AppPreferencesHost> host;
+    std::unique_ptr<PreferencesHost> host;
 };
 
 class ContentPaneTest : public AppFixture {
