@@ -1,4 +1,4 @@
-// The discovery screens' parts: the model's controller, pins, navigation, search and clocks.
+// The discovery screens' parts: the model's controller, pins, navigation, access, search and clocks.
 #include "Lorvane/app/AppDiscoveryParts.h"
 
 namespace lorvane {
@@ -9,7 +9,7 @@ DiscoveryParts appDiscoveryParts(AppModel& model) {
         .collections = model.collections(),
         .userData = model.userData(),
         .navigation = model.navigation(),
-        .isAllowed = [&model] { return model.access().isAuthorized() || model.access().isSampleMode(); },
+        .access = model.access(),
         .refreshDiscoveries = [&model] { model.refreshDiscoveries(); },
         .searchArtists = [&model](std::string term) { return model.search(std::move(term)); },
         .executor = model.executor(),

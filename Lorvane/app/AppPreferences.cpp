@@ -3,6 +3,7 @@
 
 #include "Lorvane/app/AppModel.h"
 #include "Lorvane/views/SessionTheme.h"
+#include "Platform/cloud/CloudFolder.h"
 
 #include <QAction>
 #include <QPointer>
@@ -10,10 +11,31 @@
 
 namespace lorvane {
 
+namespace {
+
+std::optional<std::string> syncFolderOf(const AppModel& model) {
+    const auto folder = platform::CloudFolder::configured(model.container().preferences, model.processEnvironment());
+    return folder ? std::optional(folder->string()) : std::nullopt;
+}
+
+}  // namespace
+
+PreferencesHost::Parts preferencesHostParts(AppModel& model) {
+    return PreferencesHost::Parts{.state = model.state(),
+                                  .settings = model.settings(),
+                                  .maintenance = model.maintenance(),
+                                  .library = model.library(),
+                                  .executor = model.executor(),
+                                  .sandboxValidation =
+                                      model.executionProfile() == LorvaneExecutionProfile::sandboxValidation,
+                                  .demo = model.isDemo(),
+                                  .syncFolder = syncFolderOf(model)};
+}
+
 AppPreferences::AppPreferences(AppModel& model, QObject* parent)
     : QObject(parent),
       model_(model),
-      host_(AppPreferencesHost::partsOf(model)),
+      host_(preferencesHostParts(model)),
       opener_(PreferencesParts{host_, model.userData(), model.library(), model.taste(), model.wallClock(), navigation_}) {}
 
 void AppPreferences::attach(QWidget* window) {

@@ -3,7 +3,7 @@
 // (Ctrl+,) put on a window, which also takes the chosen background's accent.
 #pragma once
 
-#include "Lorvane/app/AppPreferencesHost.h"
+#include "Lorvane/preferences/PreferencesHost.h"
 #include "Lorvane/preferences/PreferencesNavigation.h"
 #include "Lorvane/preferences/PreferencesOpener.h"
 
@@ -12,6 +12,9 @@
 namespace lorvane {
 
 class AppModel;
+
+// The preferences' parts as the application's model holds them, for every view that hosts them.
+PreferencesHost::Parts preferencesHostParts(AppModel& model);
 
 class AppPreferences final : public QObject {
     Q_OBJECT
@@ -28,7 +31,7 @@ public:
 
 private:
     AppModel& model_;
-    AppPreferencesHost host_;
+    PreferencesHost host_;
     PreferencesNavigation navigation_;
     PreferencesOpener opener_;
     QAction* command_ = nullptr;

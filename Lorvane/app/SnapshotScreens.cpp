@@ -12,11 +12,11 @@
 #include "Lorvane/app/AppWindow.h"
 #include "Lorvane/app/MainWindow.h"
 #include "Lorvane/pages/PlaylistNameSheet.h"
-#include "Lorvane/pages/PlaylistSongPickerSheet.h"
 #include "Lorvane/preferences/PreferencesView.h"
 #include "Lorvane/views/SessionSheet.h"
 #include "Lorvane/screens/DiscoveryConnection.h"
 #include "Lorvane/screens/DiscoveryUniverseSheet.h"
+#include "Lorvane/screens/PlaylistSongPickerSheet.h"
 
 namespace lorvane {
 
@@ -82,19 +82,15 @@ std::unique_ptr<QWidget> sampleNameSheet(AppModel& model, const SnapshotRootView
 
 std::unique_ptr<QWidget> sampleSongPicker(AppModel& model, const SnapshotRootView& view) {
     if (!view.playlist || !model.collections().catalog()) return sampleMainWindow(model);
-    UserData& userData = model.userData();
-    Collections& collections = model.collections();
-    AppState& state = model.state();
     auto* sheet = new PlaylistSongPickerSheet(
         PlaylistSongPickerSheet::Parts{
             .playlistID = view.playlist->id,
             .title = QString::fromStdString(view.playlist->name),
-            .picker = std::make_unique<PlaylistSongPickerModel>(*collections.catalog(), model.executor(), model.clock()),
-            .librarySongs = [&userData]() -> const std::vector<Track>& { return userData.snapshot().library.items(); },
-            .addTracks = [&collections](const std::vector<Track>& tracks,
-                                        const UUID& id) { return collections.addTracks(tracks, id); },
-            .errorMessage = [&state] { return state.errorMessage(); },
-            .clearErrorMessage = [&state] { state.clearErrorMessage(); }},
+            .picker = std::make_unique<PlaylistSongPickerModel>(*model.collections().catalog(), model.executor(),
+                                                                model.clock()),
+            .userData = model.userData(),
+            .collections = model.collections(),
+            .state = &model.state()},
         nullptr);
     // Two songs ticked, so the count and the button read as they do in use.
     const auto& results = sheet->picker().results();

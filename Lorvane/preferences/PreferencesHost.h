@@ -1,11 +1,17 @@
 // What the preferences need of the application beyond its sub-models: its access, maintenance and
-// message state, the cache figures, and the settings and maintenance actions. The composition root
-// provides it; the panes never see the application model itself.
+// message state, the cache figures, and the settings and maintenance actions, read from the
+// application state and its actions with one change signal over them all. The composition root
+// gives the parts; the panes never see the application model itself.
 #pragma once
 
 // Qt's headers first: moc parses the standard <concepts> header only after Qt's own.
 #include <QObject>
 
+#include "Lorvane/access/Library.h"
+#include "Lorvane/state/AppState.h"
+#include "Lorvane/state/DataMaintenance.h"
+#include "Lorvane/state/SettingsActions.h"
+#include "LorvaneAsync/Executor.h"
 #include "LorvaneCore/artwork/CacheMetrics.h"
 #include "LorvaneCore/model/AppBackground.h"
 #include "LorvaneCore/model/AppSettings.h"
@@ -15,42 +21,57 @@
 
 namespace lorvane {
 
-class PreferencesHost : public QObject {
+class PreferencesHost final : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    // Every part outlives the host.
+    struct Parts {
+        AppState& state;
+        SettingsActions& settings;
+        DataMaintenance& maintenance;
+        Library& library;
+        async::Executor& executor;
+        // The sandbox-validation profile, where sharing with Apple Music is blocked.
+        bool sandboxValidation = false;
+        // The built-in demo catalog runs in place of an Apple Music account.
+        bool demo = false;
+        // The folder the user's file-sync tool carries between machines; none when none is chosen.
+        std::optional<std::string> syncFolder{};
+    };
 
-    virtual bool isAuthorized() const = 0;
-    virtual bool isMaintainingData() const = 0;
-    virtual bool isSampleMode() const = 0;
-    // The built-in demo catalog runs in place of an Apple Music account.
-    virtual bool isDemo() const = 0;
-    // The folder the user's file-sync tool carries between machines; none when none is chosen.
-    virtual std::optional<std::string> syncFolder() const = 0;
-    // The sandbox-validation profile, where sharing with Apple Music is blocked.
-    virtual bool isSandboxValidation() const = 0;
-    virtual std::optional<std::string> errorMessage() const = 0;
-    virtual std::optional<std::string> statusMessage() const = 0;
-    virtual CacheMetrics preferenceMetrics() const = 0;
+    explicit PreferencesHost(Parts parts, QObject* parent = nullptr);
 
-    virtual void loadSettings() = 0;
-    virtual void refreshPreferenceMetrics() = 0;
-    virtual void changeSettings(const AppSettings& settings) = 0;
-    virtual void setBackground(AppBackground background) = 0;
-    virtual void setContributesToListeningHistory(bool contributes) = 0;
-    virtual void dismissListeningHistoryNotice() = 0;
-    virtual void clearErrorMessage() = 0;
+    bool isAuthorized() const;
+    bool isMaintainingData() const;
+    bool isSampleMode() const;
+    bool isDemo() const { return parts_.demo; }
+    std::optional<std::string> syncFolder() const { return parts_.syncFolder; }
+    bool isSandboxValidation() const { return parts_.sandboxValidation; }
+    std::optional<std::string> errorMessage() const;
+    std::optional<std::string> statusMessage() const;
+    CacheMetrics preferenceMetrics() const;
+
+    void loadSettings();
+    void refreshPreferenceMetrics();
+    void changeSettings(const AppSettings& settings);
+    void setBackground(AppBackground background);
+    void setContributesToListeningHistory(bool contributes);
+    void dismissListeningHistoryNotice();
+    void clearErrorMessage();
     // Start the clearing in a task of their own; the maintenance flag covers it while it runs.
-    virtual void clearCaches() = 0;
-    virtual void clearCatalogCache() = 0;
-    virtual void clearImageCache() = 0;
-    virtual bool resetAllData(const std::string& confirmation) = 0;
+    void clearCaches();
+    void clearCatalogCache();
+    void clearImageCache();
+    bool resetAllData(const std::string& confirmation);
     // Starts one library import in a task of its own, unless one runs.
-    virtual void startLibrarySync() = 0;
+    void startLibrarySync();
 
 signals:
     // Any of the values above changed.
     void changed();
+
+private:
+    Parts parts_;
 };
 
 }  // namespace lorvane

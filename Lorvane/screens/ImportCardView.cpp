@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "Lorvane/pages/ImportArt.h"
+#include "Lorvane/screens/ContentPaneActions.h"
 #include "Lorvane/pages/FirstFitLayout.h"
 #include "Lorvane/pages/ImportCardSurface.h"
 #include "Lorvane/pages/ImportInvitationCard.h"
@@ -48,8 +49,8 @@ ImportArtState outcomeArt(LibraryImportCard card) {
 
 }  // namespace
 
-ImportCardView::ImportCardView(Parts parts, LibraryImportCard card, QWidget* parent)
-    : QWidget(parent), parts_(std::move(parts)), card_(card) {
+ImportCardView::ImportCardView(Parts parts, ContentPaneActions& actions, LibraryImportCard card, QWidget* parent)
+    : QWidget(parent), parts_(std::move(parts)), actions_(actions), card_(card) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     connect(&parts_.library, &Library::importStatusChanged, this, &ImportCardView::refresh);
@@ -221,7 +222,7 @@ QWidget* ImportCardView::buildOutcome() {
     if (card_ == LibraryImportCard::emptyResult) {
         primary_ = cardButton(lorvane::tr("Search songs"), SessionStyles::Emphasis::primary, card);
         connect(primary_, &QAbstractButton::clicked, this, [this] {
-            if (parts_.focusSearch) parts_.focusSearch();
+            actions_.focusSearch();
         });
         auto* explore = cardButton(lorvane::tr("Explore"), SessionStyles::Emphasis::secondary, card);
         connect(explore, &QAbstractButton::clicked, this,
@@ -268,13 +269,11 @@ QWidget* ImportCardView::buildCompleted() {
 }
 
 void ImportCardView::primaryPressed() {
-    if (card_ == LibraryImportCard::firstAccess && parts_.dismissListeningHistoryNotice) {
-        parts_.dismissListeningHistoryNotice();
-    }
+    if (card_ == LibraryImportCard::firstAccess) parts_.settings.dismissListeningHistoryNotice();
     if (parts_.access.isAuthorized()) {
         parts_.library.startImport();
-    } else if (parts_.requestAuthorization) {
-        parts_.requestAuthorization();
+    } else {
+        actions_.requestAuthorization();
     }
 }
 

@@ -8,8 +8,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
-
 #include "Lorvane/access/AccessState.h"
 #include "Lorvane/access/Library.h"
 #include "Lorvane/explore/Explore.h"
@@ -20,10 +18,13 @@
 #include "Lorvane/pages/ImportRunPieces.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/pages/PageClock.h"
+#include "Lorvane/state/SettingsActions.h"
 #include "LorvaneCore/foundation/WallClock.h"
 #include "LorvaneCore/library/LibraryImportCard.h"
 
 namespace lorvane {
+
+class ContentPaneActions;
 
 class ImportCardView final : public QWidget {
     Q_OBJECT
@@ -32,16 +33,14 @@ public:
         Library& library;
         const AccessState& access;
         Explore& explore;
+        // Starting from the invitation also counts as having seen the listening-history note.
+        SettingsActions& settings;
         const WallClock& wallClock;
         PageClock clock;
-        std::function<void()> requestAuthorization;
-        // Starting from the invitation also counts as having seen the listening-history note.
-        std::function<void()> dismissListeningHistoryNotice;
-        // Moves focus to the catalog search field; empty while no window offers it.
-        std::function<void()> focusSearch{};
     };
 
-    ImportCardView(Parts parts, LibraryImportCard card, QWidget* parent = nullptr);
+    // `actions` asks for access and moves to the catalog search field.
+    ImportCardView(Parts parts, ContentPaneActions& actions, LibraryImportCard card, QWidget* parent = nullptr);
 
     LibraryImportCard card() const { return card_; }
     // The texts and buttons of the face on screen.
@@ -77,6 +76,7 @@ private:
     std::string shapeKey() const;
 
     Parts parts_;
+    ContentPaneActions& actions_;
     LibraryImportCard card_;
     std::string shape_{};
     QPointer<QWidget> face_{};

@@ -13,7 +13,7 @@
 #include "Lorvane/pages/ContentUnavailable.h"
 #include "Lorvane/pages/PageScrollArea.h"
 #include "Lorvane/pages/PageText.h"
-#include "Lorvane/pages/PlaylistSongPickerSheet.h"
+#include "Lorvane/screens/PlaylistSongPickerSheet.h"
 #include "Lorvane/pages/ResourceCollectionBar.h"
 #include "Lorvane/pages/ResourceDetailActions.h"
 #include "Lorvane/pages/TrackListBody.h"
@@ -289,19 +289,15 @@ void LocalPlaylistContent::showError(const QString& message) {
 
 void LocalPlaylistContent::openSongPicker(QWidget* over) {
     if (picker_ || !parts_.collections.catalog()) return;
-    AppState* state = parts_.state;
-    UserData& userData = parts_.userData;
-    Collections& collections = parts_.collections;
     picker_ = new PlaylistSongPickerSheet(
         PlaylistSongPickerSheet::Parts{
             .playlistID = playlistID_,
             .title = QString::fromStdString(playlist_->name),
-            .picker = std::make_unique<PlaylistSongPickerModel>(*collections.catalog(), parts_.executor, parts_.clock),
-            .librarySongs = [&userData]() -> const std::vector<Track>& { return userData.snapshot().library.items(); },
-            .addTracks = [&collections](const std::vector<Track>& tracks,
-                                        const UUID& id) { return collections.addTracks(tracks, id); },
-            .errorMessage = [state] { return state ? state->errorMessage() : std::nullopt; },
-            .clearErrorMessage = [state] { if (state) state->clearErrorMessage(); },
+            .picker = std::make_unique<PlaylistSongPickerModel>(*parts_.collections.catalog(), parts_.executor,
+                                                                parts_.clock),
+            .userData = parts_.userData,
+            .collections = parts_.collections,
+            .state = parts_.state,
             .artwork = parts_.artwork},
         over);
     picker_->setAttribute(Qt::WA_DeleteOnClose);

@@ -18,7 +18,7 @@
 #include "Lorvane/access/AccessState.h"
 #include "Lorvane/pages/CollectionFilterBar.h"
 #include "Lorvane/pages/ContentUnavailable.h"
-#include "Lorvane/pages/PlaylistSongPickerSheet.h"
+#include "Lorvane/screens/PlaylistSongPickerSheet.h"
 #include "Lorvane/pages/ResourceCollectionBar.h"
 #include "Lorvane/tracks/ArtworkView.h"
 #include "Lorvane/tracks/TrackListView.h"

@@ -33,7 +33,7 @@
 #include "Lorvane/app/AppLaunch.h"
 #include "Lorvane/app/ContainerBootstrap.h"
 #include "Lorvane/pages/PlaylistNameSheet.h"
-#include "Lorvane/pages/PlaylistSongPickerSheet.h"
+#include "Lorvane/screens/PlaylistSongPickerSheet.h"
 #include "Lorvane/pages/ResourceCard.h"
 #include "Lorvane/pages/ResourceDetailActions.h"
 #include "Lorvane/pages/ResourceGridView.h"

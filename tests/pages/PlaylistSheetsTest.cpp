@@ -1,5 +1,6 @@
 // The local playlist page's rules (filter, window, counts, move targets), the playlist name
-// sheet's live check and submit, and the song picker's cap, tick order and failed add.
+// sheet's live check and submit, and the song picker's cap, tick order and failed add over a user
+// data in memory.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,12 +8,19 @@
 #include <QListView>
 #include <QTest>
 
+#include "storage/UserDataTestSupport.h"
+#include "support/ScratchFolder.h"
 #include "support/WidgetRender.h"
 #include "tracks/TrackDoubles.h"
 
 #include "Lorvane/pages/LocalPlaylistPageState.h"
 #include "Lorvane/pages/PlaylistNameSheet.h"
-#include "Lorvane/pages/PlaylistSongPickerSheet.h"
+#include "Lorvane/screens/PlaylistSongPickerSheet.h"
+#include "Lorvane/state/AppState.h"
+#include "Lorvane/storage/Collections.h"
+#include "Lorvane/storage/LocalStore.h"
+#include "LorvaneCore/foundation/RecordingLogSink.h"
+#include "LorvaneCore/foundation/WallClock.h"
 #include "Lorvane/tracks/ArtworkGeometry.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionField.h"
@@ -192,16 +200,19 @@ public:
     void cancelSongSearches() override {}
 };
 
+// The sheet over a user data in memory with a library of 600 songs and the empty playlist "Mix".
 struct PickerRun {
     async::ManualExecutor executor;
     async::ManualClock clock{};
+    ManualWallClock wallClock{Date(100)};
     NoCatalogSongs catalog;
+    test::ScratchFolder scratch;
+    test::RecordingNavigation navigation;
+    AppState state{false, std::make_shared<RecordingLogSink>()};
+    UserData userData{SettingsStore::Location::inMemory(), test::environmentIn(scratch.path(), &state)};
+    Collections collections{userData, navigation, &catalog, wallClock, state};
     std::vector<Track> library = test::songs(600);
-    std::vector<std::vector<Track>> added;
-    bool answer = true;
-    std::optional<std::string> error;
-    int cleared = 0;
-    UUID playlistID = UUID::random();
+    UUID playlistID;
     std::unique_ptr<PlaylistSongPickerSheet> sheet;
 
     // With `artwork`, every library song has a cover, drawn through it.
@@ -211,29 +222,45 @@ struct PickerRun {
                 library[i].artworkURL = URL::make("https://is1-ssl.mzstatic.com/image/thumb/" + std::to_string(i) + ".jpg");
             }
         }
+        auto store = std::make_shared<LocalStore>(LocalStore::Location::inMemory());
+        store->load();
+        userData.setStore(store);
+        UserSnapshot snapshot = userData.snapshot();
+        snapshot.library = library;
+        const LocalPlaylist mix = test::playlist("Mix", {});
+        playlistID = mix.id;
+        snapshot.playlists = std::vector<LocalPlaylist>{mix};
+        userData.assignSnapshot(std::move(snapshot));
         sheet = std::make_unique<PlaylistSongPickerSheet>(
-            PlaylistSongPickerSheet::Parts{
-                .playlistID = playlistID,
-                .title = QStringLiteral("Mix"),
-                .picker = std::make_unique<PlaylistSongPickerModel>(catalog, executor, clock),
-                .librarySongs = [this]() -> const std::vector<Track>& { return library; },
-                .addTracks =
-                    [this](const std::vector<Track>& tracks, const UUID& id) {
-                        EXPECT_EQ(id, playlistID);
-                        added.push_back(tracks);
-                        return answer;
-                    },
-                .errorMessage = [this] { return error; },
-                .clearErrorMessage =
-                    [this] {
-                        ++cleared;
-                        error.reset();
-                    },
-                .artwork = artwork},
+            PlaylistSongPickerSheet::Parts{.playlistID = playlistID,
+                                           .title = QStringLiteral("Mix"),
+                                           .picker = std::make_unique<PlaylistSongPickerModel>(catalog, executor, clock),
+                                           .userData = userData,
+                                           .collections = collections,
+                                           .state = &state,
+                                           .artwork = artwork},
             nullptr);
         sheet->open();
         test::settle();
     }
+    // The songs added to "Mix", one list for the one add it can take.
+    const std::vector<std::vector<Track>>& added() {
+        added_.clear();
+        for (const LocalPlaylist& playlist : userData.snapshot().playlists) {
+            if (playlist.id != playlistID || playlist.entries.empty()) continue;
+            added_.emplace_back();
+            for (const QueueEntry& entry : playlist.entries) added_.back().push_back(entry.track);
+        }
+        return added_;
+    }
+    // Adds fail from here on: the playlist is gone, with `error` on the window's error line.
+    void refuseAdds(const std::optional<std::string>& error) {
+        collections.deletePlaylist(playlistID);
+        if (error) state.setErrorMessage(*error);
+    }
+    // Whether the sheet left the window's error line clear.
+    int cleared() const { return state.errorMessage() ? 0 : 1; }
+    std::vector<std::vector<Track>> added_;
     void tick(int row) {
         QListView* list = sheet->results();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
@@ -344,9 +371,9 @@ TEST(PlaylistSongPicker, AddsTheTickedSongsInTickOrder) {
     run.tick(0);
     EXPECT_EQ(run.sheet->countLabel()->text(), QStringLiteral("Selected songs: 3"));
     run.sheet->addButton()->click();
-    ASSERT_EQ(run.added.size(), 1u);
+    ASSERT_EQ(run.added().size(), 1u);
     std::vector<std::string> ids;
-    for (const Track& track : run.added[0]) ids.push_back(track.id.rawValue);
+    for (const Track& track : run.added()[0]) ids.push_back(track.id.rawValue);
     EXPECT_EQ(ids, (std::vector<std::string>{"s2", "s0", "s7"}));
     EXPECT_FALSE(run.sheet->isVisible());
 }
@@ -355,14 +382,13 @@ TEST(PlaylistSongPicker, AFailedAddShowsTheErrorInTheSheetAndKeepsTheSelection) 
     for (const std::optional<std::string>& error : {std::optional<std::string>("The playlist is gone."),
                                                     std::optional<std::string>()}) {
         PickerRun run;
-        run.answer = false;
-        run.error = error;
+        run.refuseAdds(error);
         run.tick(1);
         run.sheet->addButton()->click();
         EXPECT_TRUE(run.sheet->isVisible());
         EXPECT_TRUE(run.sheet->saveErrorLine()->isVisibleTo(run.sheet.get()));
         EXPECT_EQ(run.sheet->saveErrorLine()->text().toStdString(), error.value_or("Something went wrong"));
-        EXPECT_EQ(run.cleared, 1);
+        EXPECT_EQ(run.cleared(), 1);
         EXPECT_EQ(run.sheet->picker().selectedTracks().size(), 1u);
     }
 }

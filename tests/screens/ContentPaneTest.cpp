@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include <functional>
-#include <set>
 #include <QSignalSpy>
 
 #include "app/AppFixture.h"
@@ -25,7 +24,10 @@
 
 #include "TamselUI/SymbolView.h"
 #include "Lorvane/tracks/ArtworkView.h"
+#include "Lorvane/app/AppContentPane.h"
+#include "Lorvane/app/AppPreferences.h"
 #include "Lorvane/pages/CollectionHeading.h"
+#include "Lorvane/preferences/ListeningHistoryNotices.h"
 #include "Lorvane/pages/ResourceGridView.h"
 #include "Lorvane/screens/BrowseContent.h"
 #include "Lorvane/views/SessionButton.h"
@@ -45,15 +47,13 @@ public:
     void retryPage(const PageLoad&) override { log.push_back("retry"); }
     void refreshAccess() override { log.push_back("refresh"); }
     void openMusicSettings() override { log.push_back("settings"); }
-    bool drawsImportCard(LibraryImportCard card) const override { return drawn.contains(card); }
-    QWidget* importCard(LibraryImportCard, QWidget*) override { return nullptr; }
-    QWidget* listeningHistoryNotice(QWidget* parent) override {
-        auto* notice = new QLabel(QStringLiteral("listening history"), parent);
-        notice->setObjectName(QStringLiteral("listeningHistoryNotice"));
-        return notice;
+    // The import card and the listening-history notice over the model, as the window draws them.
+    void drawCardsOver(AppModel& model) {
+        host = std::make_unique<PreferencesHost>(preferencesHostParts(model));
+        drawCards(AppContentPane::cardsOver(model, *host, {}));
     }
     std::vector<std::string> log;
-    std::set<LibraryImportCard> drawn{LibraryImportCard::firstAccess};
+    std::unique_ptr<PreferencesHost> host;
 };
 
 class ContentPaneTest : public AppFixture {
@@ -596,7 +596,7 @@ TEST_F(ContentPaneTest, AFinishedImportsCardTakesTheHeadersPlaceOnlyWhereAScreen
     ASSERT_TRUE(model->navigation().list().isLibraryStart());
     for (const bool drawn : {false, true}) {
         SCOPED_TRACE(drawn);
-        if (drawn) actions.drawn.insert(LibraryImportCard::completed);
+        if (drawn) actions.drawCardsOver(*model);
         pane.reset();
         openPane();
         ASSERT_NE(pane->home(), nullptr);
@@ -609,10 +609,11 @@ TEST_F(ContentPaneTest, HomeOpensWithTheListeningHistoryNoticeUntilItIsDismissed
     model->userData().loadSettings(false);
     // The finished import's card goes first: no card stands above the notice then.
     model->library().dismissImportCard();
+    actions.drawCardsOver(*model);
     openPane();
     ASSERT_TRUE(model->navigation().list().showsListeningHistoryNotice());
     ASSERT_NE(pane->home(), nullptr);
-    auto notice = [&] { return pane->home()->findChild<QLabel*>(QStringLiteral("listeningHistoryNotice")); };
+    auto notice = [&] { return pane->home()->findChild<ListeningHistoryNotice*>(); };
     ASSERT_NE(notice(), nullptr);
     // The first block of the page.
     EXPECT_EQ(pane->home()->layout()->itemAt(0)->widget(), notice());
@@ -629,9 +630,10 @@ TEST_F(ContentPaneTest, HomesListeningHistoryNoticeWaitsUntilTheLaunchSettlesThe
     model->userData().loadSettings(false);
     model->library().dismissImportCard();
     model->state().setLaunchSyncSettled(false);
+    actions.drawCardsOver(*model);
     openPane(&model->state());
     ASSERT_TRUE(model->navigation().list().showsListeningHistoryNotice());
-    auto notice = [&] { return pane->home()->findChild<QLabel*>(QStringLiteral("listeningHistoryNotice")); };
+    auto notice = [&] { return pane->home()->findChild<ListeningHistoryNotice*>(); };
     ASSERT_NE(pane->home(), nullptr);
     EXPECT_EQ(notice(), nullptr);
 

@@ -213,9 +213,6 @@ public:
     void retryPage(const PageLoad&) override { log.push_back("retry"); }
     void refreshAccess() override {}
     void openMusicSettings() override {}
-    bool drawsImportCard(LibraryImportCard) const override { return false; }
-    QWidget* importCard(LibraryImportCard, QWidget*) override { return nullptr; }
-    QWidget* listeningHistoryNotice(QWidget*) override { return nullptr; }
     std::vector<std::string> log;
 };
 

@@ -38,9 +38,6 @@ public:
     void retryPage(const PageLoad&) override {}
     void refreshAccess() override {}
     void openMusicSettings() override {}
-    bool drawsImportCard(LibraryImportCard) const override { return false; }
-    QWidget* importCard(LibraryImportCard, QWidget*) override { return nullptr; }
-    QWidget* listeningHistoryNotice(QWidget*) override { return nullptr; }
 };
 
 class LocalPlaylistPageTest : public AppFixture {

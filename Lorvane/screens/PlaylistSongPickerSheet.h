@@ -1,12 +1,12 @@
 // The sheet in which the user adds songs to one local playlist: a source (the library or Apple
 // Music), a search, a virtual list of results to tick (in tick order, at most 500), and "Add
-// selected songs", which adds them at the playlist's end or shows why it could not.
+// selected songs", which adds them at the playlist's end or shows why it could not. A sheet over
+// models: the picker's, the user's library songs, the playlist edits and the window's error line.
 #pragma once
 
 #include "Lorvane/views/SessionSheet.h"
 #include <QPointer>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,7 +14,10 @@
 
 #include <QRect>
 
+#include "Lorvane/state/AppState.h"
+#include "Lorvane/storage/Collections.h"
 #include "Lorvane/storage/PlaylistSongPickerModel.h"
+#include "Lorvane/storage/UserData.h"
 #include "Lorvane/tracks/ArtworkLoader.h"
 #include "Lorvane/tracks/PaintedArtwork.h"
 #include "LorvaneCore/foundation/UUID.h"
@@ -38,13 +41,13 @@ public:
         QString title;
         // A new model for each presentation, so nothing carries over.
         std::unique_ptr<PlaylistSongPickerModel> picker;
-        // The library songs of the user's snapshot.
-        std::function<const std::vector<Track>&()> librarySongs;
-        // Collections.addTracks: true when the songs were added and kept.
-        std::function<bool(const std::vector<Track>&, const UUID&)> addTracks;
-        // The application's error message, read and then cleared after a failed add.
-        std::function<std::optional<std::string>()> errorMessage;
-        std::function<void()> clearErrorMessage;
+        // Whose library songs the library source lists.
+        UserData& userData;
+        // Where the ticked songs are added.
+        Collections& collections;
+        // The error line a failed add leaves its message on, read and cleared here; none: the
+        // sheet says only that something went wrong.
+        AppState* state = nullptr;
         // Draws each row's cover; without it the rows show the placeholder.
         ArtworkLoader* artwork = nullptr;
     };

@@ -1,6 +1,6 @@
 // The song picker sheet: its layout, the results as a virtual list with a painted row, and the
 // refresh and add steps over the picker model.
-#include "Lorvane/pages/PlaylistSongPickerSheet.h"
+#include "Lorvane/screens/PlaylistSongPickerSheet.h"
 
 #include <QAbstractListModel>
 #include <QHBoxLayout>
@@ -362,21 +362,21 @@ void PlaylistSongPickerSheet::setSource(PlaylistSongPickerModel::Source source) 
 }
 
 void PlaylistSongPickerSheet::search() {
-    parts_.picker->search(search_->text().toStdString(), source_, parts_.librarySongs());
+    parts_.picker->search(search_->text().toStdString(), source_, parts_.userData.snapshot().library.items());
     apply();
 }
 
 void PlaylistSongPickerSheet::addSelected() {
     const std::vector<Track> chosen = parts_.picker->selectedTracks();
     if (chosen.empty()) return;
-    if (parts_.addTracks(chosen, parts_.playlistID)) {
+    if (parts_.collections.addTracks(chosen, parts_.playlistID)) {
         accept();
         return;
     }
     // The failure shows here, not as the window's alert.
-    const std::optional<std::string> message = parts_.errorMessage();
+    const std::optional<std::string> message = parts_.state ? parts_.state->errorMessage() : std::nullopt;
     saveErrorText_ = message ? QString::fromStdString(*message) : lorvane::tr("Something went wrong");
-    parts_.clearErrorMessage();
+    if (parts_.state) parts_.state->clearErrorMessage();
     apply();
 }
 
