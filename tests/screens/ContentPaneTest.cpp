@@ -373,20 +373,17 @@ TEST_F(ContentPaneTest, HomeKeepsItsBlocksAndTheKeysWhilePinsPlaylistsRecentItem
         SessionContentSection* playlists = section("Your playlists");
         return playlists ? playlists->findChild<ResourceCard*>() : nullptr;
     };
-    // The blocks as first built; each step must leave every one of them in place.
-    const std::vector<std::pair<const char*, QPointer<QWidget>>> blocks{
-        {"title", title()},
-        {"pinned", section("Pinned")},
-        {"playlists", section("Your playlists")},
-        {"playlist card", playlistCard()},
-        {"recent", section("Recently played on Apple Music")},
-        {"import card", home->findChild<ImportCardView*>()},
+    // The blocks, found afresh: each step must leave every one of them in place.
+    auto blocks = [&] {
+        return std::vector<std::pair<const char*, QPointer<QWidget>>>{
+            {"title", title()},
+            {"pinned", section("Pinned")},
+            {"playlists", section("Your playlists")},
+            {"playlist card", playlistCard()},
+            {"recent", section("Recently played on Apple Music")},
+            {"import card", home->findChild<ImportCardView*>()},
+        };
     };
-    for (const auto& [name, block] : blocks) ASSERT_FALSE(block.isNull()) << name;
-    ASSERT_NE(pinnedRow("al2"), nullptr);
-    pinnedRow("al2")->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(pinnedRow("al2")->hasFocus());
-
     // Unpins the resource of the row with the keys, as its menu's "Unpin" does.
     auto unpinFromFocusedRow = [&] {
         auto* row = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
@@ -402,17 +399,19 @@ TEST_F(ContentPaneTest, HomeKeepsItsBlocksAndTheKeysWhilePinsPlaylistsRecentItem
     };
     struct Step {
         const char* name;
+        // The pin whose row has the keys before and after the change.
+        std::string from;
         std::function<void()> change;
-        // The pin whose row has the keys afterwards.
         std::string focused;
     };
     const std::vector<Step> steps{
-        {"a pin before the focused one", [&] { model->collections().togglePin(album("al0")); }, "al2"},
-        {"the focused pin unpinned from its row", unpinFromFocusedRow, "al3"},
-        {"the last pin unpinned from its row", unpinFromFocusedRow, "al1"},
-        {"a playlist renamed", [&] { ASSERT_TRUE(model->collections().renamePlaylist(mix, "Mix 2")); }, "al1"},
-        {"a new recent item", [&] { model->navigation().page().setRecentResources({album("r0"), album("r1")}); }, "al1"},
-        {"the import finishing",
+        {"a pin before the focused one", "al2", [&] { model->collections().togglePin(album("al0")); }, "al2"},
+        {"the focused pin unpinned from its row", "al2", unpinFromFocusedRow, "al3"},
+        {"the last pin unpinned from its row", "al3", unpinFromFocusedRow, "al1"},
+        {"a playlist renamed", "al1", [&] { ASSERT_TRUE(model->collections().renamePlaylist(mix, "Mix 2")); }, "al1"},
+        {"a new recent item", "al1",
+         [&] { model->navigation().page().setRecentResources({album("r0"), album("r1")}); }, "al1"},
+        {"the import finishing", "al1",
          [&] {
              LibraryImportTotals totals;
              totals.songs = 12;
@@ -422,13 +421,21 @@ TEST_F(ContentPaneTest, HomeKeepsItsBlocksAndTheKeysWhilePinsPlaylistsRecentItem
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
+        ASSERT_EQ(pane->home(), home);
+        const auto before = blocks();
+        for (const auto& [name, block] : before) ASSERT_FALSE(block.isNull()) << name;
+        QAbstractButton* from = pinnedRow(step.from);
+        ASSERT_NE(from, nullptr);
+        from->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(from->hasFocus());
         step.change();
         settle();
         ASSERT_EQ(pane->home(), home);
-        for (const auto& [name, block] : blocks) EXPECT_FALSE(block.isNull()) << name;
-        EXPECT_EQ(section("Pinned"), blocks[1].second);
-        EXPECT_EQ(playlistCard(), blocks[3].second);
-        EXPECT_EQ(home->findChild<ImportCardView*>(), blocks[5].second);
+        const auto after = blocks();
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            EXPECT_FALSE(before[i].second.isNull()) << before[i].first;
+            EXPECT_EQ(after[i].second, before[i].second) << before[i].first;
+        }
         QAbstractButton* focused = pinnedRow(step.focused);
         ASSERT_NE(focused, nullptr);
         EXPECT_TRUE(focused->hasFocus()) << (QApplication::focusWidget()
