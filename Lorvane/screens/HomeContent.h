@@ -76,14 +76,6 @@ public:
     SessionButton* headerAction() const;
     QLabel* countLabel(int index) const;
     DiscoveryHomeSection* discovery() const { return discovery_; }
-    // The blocks, for the tests of their identity.
-    QWidget* importCard() const { return importCard_; }
-    QWidget* header() const { return header_; }
-    SessionContentSection* pinnedSection() const { return pinned_; }
-    const QList<SessionButton*>& pinnedRows() const { return pinRows_; }
-    SessionContentSection* playlistsSection() const { return playlists_; }
-    SessionContentSection* recentSection() const { return recent_; }
-    TrackListView* songList() const { return songs_; }
 
 signals:
     // The header's "Open library" opened the library's songs: the keys go to that page's filter.

@@ -1,7 +1,8 @@
 // The card through which the user meets the library import, one face per kind: the invitation,
 // the running import with its stages, arrivals, "Stop" and elapsed time, and how the last import
 // ended (stopped, closed, failed, empty, completed) with the actions that fit. The page passes
-// the kind; the card follows the import's status and the access grant by itself.
+// the kind, and the next one as the import moves on; the card follows the import's status and the
+// access grant by itself.
 #pragma once
 
 #include <QLabel>
