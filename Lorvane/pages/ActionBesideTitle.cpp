@@ -17,6 +17,8 @@ bool ActionBesideTitle::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool ActionBesideTitle::besideAt(int width) const {
+    // A hidden action takes no room: the title keeps its row.
+    if (action_->isHidden()) return true;
     const int needed = title_->fontMetrics().horizontalAdvance(title_->text()) + spacing_ + action_->sizeHint().width();
     return needed <= width;
 }

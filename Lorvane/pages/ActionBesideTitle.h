@@ -18,9 +18,10 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Whether the action stands beside the title at `width`.
     bool besideAt(int width) const;
+    // Sets the row again; the owner calls it when the action changes (shown, hidden, retitled).
+    void fit();
 
 private:
-    void fit();
 
     QWidget* box_;
     QBoxLayout* row_;

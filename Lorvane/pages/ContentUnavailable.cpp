@@ -23,14 +23,16 @@ ContentUnavailable::ContentUnavailable(const QString& label, const QString& symb
     QLabel* title = PageText::label(label, tamsel::TextStyle::title2, QFont::DemiBold, SessionColors::brightText, this);
     title->setAlignment(Qt::AlignHCenter);
     layout->addWidget(title, 0, Qt::AlignHCenter);
-    QLabel* text = PageText::status(description, this);
-    text->setAlignment(Qt::AlignHCenter);
-    layout->addWidget(text);
+    description_ = PageText::status(description, this);
+    description_->setAlignment(Qt::AlignHCenter);
+    layout->addWidget(description_);
     if (!actionTitle.isEmpty()) {
         action_ = new SessionButton(actionTitle, SessionButton::Style::action, {}, this);
         connect(action_, &QAbstractButton::clicked, this, &ContentUnavailable::actionRequested);
         layout->addWidget(action_, 0, Qt::AlignHCenter);
     }
 }
+
+void ContentUnavailable::setDescription(const QString& description) { description_->setText(description); }
 
 }  // namespace lorvane

@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+class QLabel;
+
 namespace lorvane {
 
 class SessionButton;
@@ -13,12 +15,14 @@ public:
     ContentUnavailable(const QString& label, const QString& symbol, const QString& description,
                        const QString& actionTitle = {}, QWidget* parent = nullptr);
     SessionButton* action() const { return action_; }
+    void setDescription(const QString& description);
 
 signals:
     void actionRequested();
 
 private:
     SessionButton* action_ = nullptr;
+    QLabel* description_ = nullptr;
 };
 
 }  // namespace lorvane

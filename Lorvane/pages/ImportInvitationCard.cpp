@@ -98,8 +98,7 @@ ImportInvitationCard::ImportInvitationCard(bool isAuthorized, QWidget* parent) :
     // Side by side while both fit the card's width, else one under the other.
     auto* buttons = new QWidget(this);
     auto* buttonsLayout = new FirstFitLayout({.across = 16, .down = 8}, buttons);
-    primary_ = new SessionButton(isAuthorized ? lorvane::tr("Import library") : lorvane::tr("Connect Apple Music"),
-                                 SessionButton::Style::action, {.emphasis = SessionStyles::Emphasis::primary}, buttons);
+    primary_ = new SessionButton({}, SessionButton::Style::action, {.emphasis = SessionStyles::Emphasis::primary}, buttons);
     notNow_ = new SessionButton(lorvane::tr("Not now"), SessionButton::Style::quiet, {}, buttons);
     notNow_->setMinimumHeight(32);
     connect(primary_, &QAbstractButton::clicked, this, &ImportInvitationCard::primaryRequested);
@@ -112,19 +111,27 @@ ImportInvitationCard::ImportInvitationCard(bool isAuthorized, QWidget* parent) :
     layout->addWidget(buttons);
     layout->addSpacing(16);
 
-    if (isAuthorized) {
-        layout->addWidget(PageText::label(lorvane::tr("You can import later in Settings."), tamsel::TextStyle::callout,
-                                          QFont::Normal, SessionColors::mutedText, this, true));
-    } else {
-        auto* note = new QVBoxLayout;
-        note->setSpacing(4);
-        note->addWidget(PageText::label(lorvane::tr("Allow access to browse your library and play music. Playback "
-                                                    "requires an active Apple Music subscription."),
-                                        tamsel::TextStyle::callout, QFont::Normal, SessionColors::mutedText, this, true));
-        note->addWidget(PageText::label(lorvane::tr("Lorvane is independent of Apple."), tamsel::TextStyle::callout,
-                                        QFont::Normal, SessionColors::mutedText, this, true));
-        layout->addLayout(note);
-    }
+    later_ = PageText::label(lorvane::tr("You can import later in Settings."), tamsel::TextStyle::callout, QFont::Normal,
+                             SessionColors::mutedText, this, true);
+    layout->addWidget(later_);
+    auto* note = new QVBoxLayout;
+    note->setSpacing(4);
+    accessNote_ = {PageText::label(lorvane::tr("Allow access to browse your library and play music. Playback "
+                                               "requires an active Apple Music subscription."),
+                                   tamsel::TextStyle::callout, QFont::Normal, SessionColors::mutedText, this, true),
+                   PageText::label(lorvane::tr("Lorvane is independent of Apple."), tamsel::TextStyle::callout,
+                                   QFont::Normal, SessionColors::mutedText, this, true)};
+    for (QLabel* line : accessNote_) note->addWidget(line);
+    layout->addLayout(note);
+    setAuthorized(isAuthorized);
+}
+
+void ImportInvitationCard::setAuthorized(bool isAuthorized) {
+    const QString primary = isAuthorized ? lorvane::tr("Import library") : lorvane::tr("Connect Apple Music");
+    primary_->setText(primary);
+    primary_->setAccessibleName(primary);
+    later_->setVisible(isAuthorized);
+    for (QLabel* line : accessNote_) line->setVisible(!isAuthorized);
 }
 
 void ImportInvitationCard::resizeEvent(QResizeEvent* event) {

@@ -20,6 +20,8 @@ public:
     explicit ImportInvitationCard(bool isAuthorized, QWidget* parent = nullptr);
     SessionButton* primaryButton() const { return primary_; }
     SessionButton* notNowButton() const { return notNow_; }
+    // The primary action and the note under the buttons for the access grant.
+    void setAuthorized(bool isAuthorized);
 
     // Whether the three benefits stand side by side (else one under another).
     bool benefitsSideBySide() const { return benefits_->direction() == QBoxLayout::LeftToRight; }
@@ -40,6 +42,8 @@ private:
     SessionButton* primary_{};
     SessionButton* notNow_{};
     QBoxLayout* benefits_{};
+    QLabel* later_{};
+    std::vector<QLabel*> accessNote_;
     std::vector<QWidget*> benefitSymbols_;
     std::vector<QLabel*> benefitTexts_;
 };

@@ -94,24 +94,35 @@ void ImportElapsed::hideEvent(QHideEvent* event) {
 }
 
 ImportTotalsRow::ImportTotalsRow(const LibraryImportTotals& totals, QWidget* parent) : QWidget(parent) {
+    for (int i = 0; i < 4; ++i) {
+        auto* item = new QWidget(this);
+        auto* row = new QHBoxLayout(item);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(4);
+        values_.push_back(PageText::label({}, tamsel::TextStyle::body, QFont::DemiBold, SessionColors::brightText, item));
+        row->addWidget(values_.back());
+        words_.push_back(PageText::label({}, tamsel::TextStyle::body, QFont::Normal, SessionColors::mutedText, item));
+        row->addWidget(words_.back());
+        items_.push_back(item);
+    }
+    setTotals(totals);
+}
+
+void ImportTotalsRow::setTotals(const LibraryImportTotals& totals) {
     const std::pair<std::int64_t, QString> counts[] = {
         {totals.songs, lorvane::countedWord(totals.songs, "Song", "Songs")},
         {totals.albums, lorvane::countedWord(totals.albums, "Album", "Albums")},
         {totals.artists, lorvane::countedWord(totals.artists, "Artist", "Artists")},
         {totals.playlists, lorvane::countedWord(totals.playlists, "Playlist", "Playlists")}};
-    for (const auto& [count, title] : counts) {
-        auto* item = new QWidget(this);
-        auto* row = new QHBoxLayout(item);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(4);
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const auto& [count, title] = counts[i];
         const QString number = QLocale().toString(qlonglong(count));
-        auto* value = PageText::label(number, tamsel::TextStyle::body, QFont::DemiBold, SessionColors::brightText, item);
-        row->addWidget(value);
-        row->addWidget(PageText::label(title, tamsel::TextStyle::body, QFont::Normal, SessionColors::mutedText, item));
+        values_[i]->setText(number);
+        words_[i]->setText(title);
         // Read together: "2,500 Songs".
-        item->setAccessibleName(number + QLatin1Char(' ') + title);
-        items_.push_back(item);
+        items_[i]->setAccessibleName(number + QLatin1Char(' ') + title);
     }
+    updateGeometry();
     arrange(width());
 }
 

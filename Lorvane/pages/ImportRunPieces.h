@@ -55,6 +55,7 @@ class ImportTotalsRow final : public QWidget {
     Q_OBJECT
 public:
     explicit ImportTotalsRow(const LibraryImportTotals& totals, QWidget* parent = nullptr);
+    void setTotals(const LibraryImportTotals& totals);
     // The four items, songs first; in a row when they fit, else in a column.
     const std::vector<QWidget*>& items() const { return items_; }
     bool isStacked() const { return stacked_; }
@@ -70,6 +71,8 @@ private:
     int rowWidth() const;
 
     std::vector<QWidget*> items_;
+    std::vector<QLabel*> values_;
+    std::vector<QLabel*> words_;
     bool stacked_ = false;
 };
 

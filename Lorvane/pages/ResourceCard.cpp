@@ -34,9 +34,28 @@ ResourceCard::ResourceCard(MusicResource resource, ResourceCardActions& actions,
     setFocusPolicy(Qt::StrongFocus);
     tamsel::WindowFocusRings::showsOwnFocus(this);
     setProperty(ownsArrowKeysProperty, true);
+    describe();
+}
+
+void ResourceCard::describe() {
     setAccessibleName(QString::fromStdString(resource_.title));
     setAccessibleDescription(QString::fromStdString(resource_.subtitle));
     setToolTip(QString::fromStdString(resource_.title).toHtmlEscaped());
+}
+
+void ResourceCard::setResource(MusicResource resource) {
+    if (resource == resource_) return;
+    const bool newPicture = resource.artworkURL != resource_.artworkURL;
+    resource_ = std::move(resource);
+    caption_.reset();
+    setFixedSize(sizeHint());
+    describe();
+    if (newPicture) {
+        picture_.reset();
+        asked_ = false;
+        if (isVisible()) askForArtwork();
+    }
+    update();
 }
 
 QSize ResourceCard::sizeHint() const { return {layout_.cardWidth(), layout_.cardHeight(resource_)}; }
@@ -68,8 +87,9 @@ void ResourceCard::askForArtwork() {
     if (asked_ || !artwork_) return;
     asked_ = true;
     artwork_->load(resource_.artworkURL, ArtworkGeometry::pixelSize(layout_.cardWidth(), devicePixelRatioF()),
-                   [self = QPointer<ResourceCard>(this)](std::optional<QImage> image) {
-                       if (!self) return;
+                   [self = QPointer<ResourceCard>(this), url = resource_.artworkURL](std::optional<QImage> image) {
+                       // A card filled with another resource meanwhile waits for that one's picture.
+                       if (!self || self->resource_.artworkURL != url) return;
                        self->picture_ = std::move(image);
                        self->update();
                    });

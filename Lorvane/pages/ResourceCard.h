@@ -24,6 +24,8 @@ public:
                  QWidget* parent = nullptr);
 
     const MusicResource& resource() const { return resource_; }
+    // Shows another resource in the same card (a shelf filled again), asking for its artwork.
+    void setResource(MusicResource resource);
     bool isHovered() const { return hovered_; }
     // The card's geometry at its font's type size.
     const ResourceCardLayout& layout() const { return layout_; }
@@ -49,6 +51,7 @@ private:
     // The card `step` places along in its row; none at either end.
     ResourceCard* neighbour(int step) const;
     void askForArtwork();
+    void describe();
     const ResourceCardCaption& caption();
     QRect cardRect() const { return {0, 0, layout_.cardWidth(), height()}; }
 

@@ -8,6 +8,7 @@
 
 #include "Lorvane/pages/ResourceCard.h"
 #include "Lorvane/pages/ResourceCardLayout.h"
+#include "Lorvane/pages/TabOrder.h"
 #include "Lorvane/views/Localized.h"
 
 namespace lorvane {
@@ -75,22 +76,55 @@ QWidget* ResourceShelf::row(const std::vector<MusicResource>& resources, Resourc
     return area;
 }
 
+namespace {
+
+// Cards for the resources past those the row shows.
+std::vector<ResourceCard*> append(QWidget& strip, const std::vector<MusicResource>& resources,
+                                  ResourceCardActions& actions, ArtworkLoader* artwork) {
+    auto* layout = static_cast<QHBoxLayout*>(strip.layout());
+    std::vector<ResourceCard*> added;
+    for (std::size_t i = std::size_t(layout->count()); i < resources.size(); ++i) {
+        QWidget* before = layout->count() > 0 ? layout->itemAt(layout->count() - 1)->widget() : &strip;
+        auto* card = new ResourceCard(resources[i], actions, artwork, &strip);
+        TabOrder::placeAfter(*before, *card);
+        layout->addWidget(card);
+        card->show();
+        added.push_back(card);
+    }
+    return added;
+}
+
+}  // namespace
+
+std::vector<ResourceCard*> ResourceShelf::fill(QWidget* row, const std::vector<MusicResource>& resources,
+                                               ResourceCardActions& actions, ArtworkLoader* artwork) {
+    auto* area = dynamic_cast<ShelfRow*>(row);
+    QWidget* strip = area ? area->widget() : nullptr;
+    if (!strip) return {};
+    QLayout* layout = strip->layout();
+    auto cardAt = [layout](int index) { return static_cast<ResourceCard*>(layout->itemAt(index)->widget()); };
+    const int kept = std::min(int(resources.size()), layout->count());
+    for (int i = 0; i < kept; ++i) cardAt(i)->setResource(resources[std::size_t(i)]);
+    while (layout->count() > kept) {
+        ResourceCard* card = cardAt(layout->count() - 1);
+        if (card->hasFocus() && layout->count() > 1) cardAt(layout->count() - 2)->setFocus(Qt::OtherFocusReason);
+        delete card;
+    }
+    std::vector<ResourceCard*> added = append(*strip, resources, actions, artwork);
+    area->fit();
+    return added;
+}
+
 QWidget* ResourceShelf::extend(QWidget* row, const std::vector<MusicResource>& resources, ResourceCardActions& actions,
                                ArtworkLoader* artwork) {
     auto* area = dynamic_cast<ShelfRow*>(row);
     QWidget* strip = area ? area->widget() : nullptr;
     if (!strip) return nullptr;
-    auto* layout = static_cast<QHBoxLayout*>(strip->layout());
-    QWidget* first = nullptr;
-    for (std::size_t i = std::size_t(layout->count()); i < resources.size(); ++i) {
-        auto* card = new ResourceCard(resources[i], actions, artwork, strip);
-        layout->addWidget(card);
-        card->show();
-        if (!first) first = card;
-    }
+    const std::vector<ResourceCard*> added = append(*strip, resources, actions, artwork);
+    QWidget* first = added.empty() ? nullptr : added.front();
     area->fit();
     if (first) {
-        layout->activate();
+        strip->layout()->activate();
         area->horizontalScrollBar()->setValue(first->x());
     }
     return first;

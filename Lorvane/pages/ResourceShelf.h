@@ -13,6 +13,8 @@
 
 namespace lorvane {
 
+class ResourceCard;
+
 struct ResourceShelf {
     // The row alone: a sideways scroll area of cards, 16 points apart.
     static QWidget* row(const std::vector<MusicResource>& resources, ResourceCardActions& actions,
@@ -22,6 +24,11 @@ struct ResourceShelf {
     // as the row goes: what was read shows at once. Returns that first new card, if any.
     static QWidget* extend(QWidget* row, const std::vector<MusicResource>& resources, ResourceCardActions& actions,
                            ArtworkLoader* artwork);
+    // Shows `resources` in the row's cards, in place: its cards take the resources in order, the
+    // cards past them go and cards are added for the rest. A card that goes with the keys leaves
+    // them on the card before it. Returns the cards added.
+    static std::vector<ResourceCard*> fill(QWidget* row, const std::vector<MusicResource>& resources,
+                                           ResourceCardActions& actions, ArtworkLoader* artwork);
     // The shelf's detail: how many results it has read.
     static QString loadedText(std::int64_t count, const QLocale& locale);
     static SessionContentSection* make(const QString& title, const std::vector<MusicResource>& resources,

@@ -10,6 +10,7 @@
 #include "Lorvane/pages/PageColumn.h"
 #include "Lorvane/pages/PageLoadIndicator.h"
 #include "Lorvane/pages/PageText.h"
+#include "Lorvane/pages/TabOrder.h"
 #include "Lorvane/screens/DiscoverySuggestionRows.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionStyles.h"
@@ -78,6 +79,7 @@ DiscoveryHomeSection::DiscoveryHomeSection(Parts parts, QWidget* parent) : QWidg
 
     main_ = new QWidget(this);
     PageColumn::on(main_, 24);
+    buildMain();
     column_->addWidget(main_);
     column_->addWidget(PageText::label(discoveryString(DiscoveryTextKey::selectedByFooter), tamsel::TextStyle::callout,
                                        QFont::Normal, SessionColors::mutedText, this, true));
@@ -98,18 +100,6 @@ DiscoveryHomeSection::~DiscoveryHomeSection() {
     delete picker_.data();
 }
 
-std::string DiscoveryHomeSection::contentKey() const {
-    const DiscoveryController& discoveries = parts_.discovery.discoveries;
-    std::string key = std::to_string(int(state_.main)) + (state_.notice ? std::to_string(int(*state_.notice)) : "-");
-    key += "|" + discoveries.selectedRoot().value_or("");
-    for (const DiscoveryRoot& root : discoveries.roots()) key += "|r" + root.artist.id + (root.enabled ? "1" : "0");
-    for (const DiscoverySuggestion& suggestion : discoveries.suggestions()) {
-        key += "|s" + suggestion.candidate.identity() + ":" + suggestion.root.artist.id;
-    }
-    key += "|" + std::to_string(discoveries.resources().size()) + "," + std::to_string(discoveries.artists().size());
-    return key;
-}
-
 void DiscoveryHomeSection::refresh() {
     DiscoveryController& discoveries = parts_.discovery.discoveries;
     state_ = DiscoveryHomeState::of(inputsOf(discoveries, parts_.discovery.isAllowed()));
@@ -117,11 +107,7 @@ void DiscoveryHomeSection::refresh() {
     if (!state_.shown) return;
     spinner_->setVisible(state_.spinner);
     status_->setText(discoveryString(state_.status));
-    const std::string key = contentKey();
-    if (key != key_) {
-        key_ = key;
-        buildMain();
-    }
+    fillMain();
     setMinimumHeight(state_.keepsHeight && settledHeight_ ? *settledHeight_ : 0);
     present();
 }
@@ -132,14 +118,13 @@ void DiscoveryHomeSection::resizeEvent(QResizeEvent* event) {
     if (parts_.discovery.discoveries.phase() != DiscoveryController::Phase::loading) settledHeight_ = height();
 }
 
-QWidget* DiscoveryHomeSection::failureNotice(DiscoveryTextKey key, QWidget* parent) {
+QWidget* DiscoveryHomeSection::failureNotice(QWidget* parent) {
     auto* notice = new QWidget(parent);
     auto* row = new QHBoxLayout(notice);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    row->addWidget(PageText::label(discoveryString(key), tamsel::TextStyle::body, QFont::Normal,
-                                   SessionColors::brightText, notice, true),
-                   0, Qt::AlignVCenter);
+    failureText_ = PageText::label({}, tamsel::TextStyle::body, QFont::Normal, SessionColors::brightText, notice, true);
+    row->addWidget(failureText_, 0, Qt::AlignVCenter);
     SessionButton* retry = actionButton(DiscoveryTextKey::tryAgain, notice);
     connect(retry, &QAbstractButton::clicked, this, [this] { parts_.discovery.refreshDiscoveries(); });
     row->addWidget(retry, 0, Qt::AlignVCenter);
@@ -162,62 +147,107 @@ QWidget* DiscoveryHomeSection::emptyState(QWidget* parent) {
 }
 
 QWidget* DiscoveryHomeSection::chipRow(QWidget* parent) {
-    DiscoveryController& discoveries = parts_.discovery.discoveries;
-    auto* strip = new QWidget;
-    auto* row = new QHBoxLayout(strip);
+    chipStrip_ = new QWidget;
+    auto* row = new QHBoxLayout(chipStrip_);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    const auto& selected = discoveries.selectedRoot();
-    auto chip = [&](const QString& title, std::optional<std::string> id) {
-        const bool isSelected = selected == id;
-        auto* button = new SessionButton(title, SessionButton::Style::category, {.selected = isSelected}, strip);
-        button->setAccessibleDescription(isSelected ? tr("Selected") : QString());
-        connect(button, &QAbstractButton::clicked, this,
-                [this, id] { parts_.discovery.discoveries.setSelectedRoot(id); });
-        row->addWidget(button);
-    };
-    chip(discoveryString(DiscoveryTextKey::forYou), std::nullopt);
-    for (const DiscoveryRoot& root : DiscoveryHomeState::chipRoots(discoveries.roots(), discoveries.suggestions())) {
-        chip(buttonText(root.artist.name), root.artist.id);
-    }
-    QScrollArea* area = PageColumn::sideways(strip, parent);
+    QScrollArea* area = PageColumn::sideways(chipStrip_, parent);
     area->setAccessibleName(discoveryString(DiscoveryTextKey::yourUniverse));
     return area;
 }
 
 void DiscoveryHomeSection::buildMain() {
     QLayout* layout = main_->layout();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    auto add = [layout](QWidget* widget) { layout->addWidget(widget); };
+    // Top to bottom in the order they show: a notice stands above the chips and the rows.
+    placeholder_ = new QWidget(main_);
+    placeholder_->setFixedHeight(16);
+    layout->addWidget(placeholder_);
+    failure_ = failureNotice(main_);
+    layout->addWidget(failure_);
+    empty_ = emptyState(main_);
+    layout->addWidget(empty_);
+    chips_ = chipRow(main_);
+    layout->addWidget(chips_);
+    noNewPaths_ = PageText::label(discoveryString(DiscoveryTextKey::noNewPaths), tamsel::TextStyle::body, QFont::Normal,
+                                  SessionColors::brightText, main_, true);
+    layout->addWidget(noNewPaths_);
+}
+
+void DiscoveryHomeSection::fillMain() {
     using Main = DiscoveryHomeState::Main;
-    switch (state_.main) {
-        case Main::placeholder: {
-            auto* space = new QWidget(main_);
-            space->setFixedHeight(16);
-            add(space);
-            return;
+    placeholder_->setVisible(state_.main == Main::placeholder);
+    failure_->setVisible(state_.notice.has_value());
+    if (state_.notice) failureText_->setText(discoveryString(*state_.notice));
+    empty_->setVisible(state_.main == Main::emptyState);
+    chips_->setVisible(state_.main == Main::content);
+    if (state_.main == Main::content) fillChips();
+    fillRow(albumRow_, albumKey_, state_.albumRow, true);
+    fillRow(playlistRow_, playlistKey_, state_.playlistRow, false);
+    noNewPaths_->setVisible(state_.noNewPaths);
+}
+
+void DiscoveryHomeSection::fillChips() {
+    DiscoveryController& discoveries = parts_.discovery.discoveries;
+    std::vector<std::pair<QString, std::optional<std::string>>> chips{{discoveryString(DiscoveryTextKey::forYou), std::nullopt}};
+    for (const DiscoveryRoot& root : DiscoveryHomeState::chipRoots(discoveries.roots(), discoveries.suggestions())) {
+        chips.emplace_back(buttonText(root.artist.name), root.artist.id);
+    }
+    chipRoots_.clear();
+    for (const auto& chip : chips) chipRoots_.push_back(chip.second);
+    // A chip past the roots goes; the keys it held go to the chip before it.
+    while (chipButtons_.size() > int(chips.size())) {
+        SessionButton* chip = chipButtons_.takeLast();
+        if (chip->hasFocus()) chipButtons_.last()->setFocus(Qt::OtherFocusReason);
+        delete chip;
+    }
+    while (chipButtons_.size() < int(chips.size())) {
+        QWidget* before = chipButtons_.isEmpty() ? chips_ : chipButtons_.last();
+        auto* chip = new SessionButton({}, SessionButton::Style::category, {}, chipStrip_);
+        TabOrder::placeAfter(*before, *chip);
+        connect(chip, &QAbstractButton::clicked, this, [this, chip] {
+            const auto index = std::size_t(chipButtons_.indexOf(chip));
+            if (index < chipRoots_.size()) parts_.discovery.discoveries.setSelectedRoot(chipRoots_[index]);
+        });
+        chipStrip_->layout()->addWidget(chip);
+        chip->show();
+        chipButtons_ << chip;
+    }
+    const auto& selected = discoveries.selectedRoot();
+    for (std::size_t i = 0; i < chips.size(); ++i) {
+        SessionButton* chip = chipButtons_[int(i)];
+        const bool isSelected = selected == chips[i].second;
+        chip->setText(chips[i].first);
+        chip->setAccessibleName(chips[i].first);
+        chip->setSelected(isSelected);
+        chip->setAccessibleDescription(isSelected ? tr("Selected") : QString());
+    }
+}
+
+void DiscoveryHomeSection::fillRow(QPointer<QWidget>& row, std::string& key, bool shown, bool albums) {
+    DiscoveryController& discoveries = parts_.discovery.discoveries;
+    const auto kind = albums ? DiscoveryCandidate::Kind::album : DiscoveryCandidate::Kind::playlist;
+    std::vector<DiscoverySuggestion> suggestions;
+    std::string wanted;
+    if (shown) {
+        for (const DiscoverySuggestion& suggestion : discoveries.visibleSuggestions()) {
+            if (suggestion.candidate.kind != kind) continue;
+            wanted += "|" + suggestion.candidate.identity() + ":" + suggestion.root.artist.id;
+            suggestions.push_back(suggestion);
         }
-        case Main::failure: add(failureNotice(*state_.notice, main_)); return;
-        case Main::emptyState: add(emptyState(main_)); return;
-        case Main::content: break;
+        wanted += "|" + std::to_string(discoveries.resources().size()) + "," + std::to_string(discoveries.artists().size());
     }
-    if (state_.notice) add(failureNotice(*state_.notice, main_));
-    add(chipRow(main_));
-    const auto visible = parts_.discovery.discoveries.visibleSuggestions();
-    std::vector<DiscoverySuggestion> albums;
-    std::vector<DiscoverySuggestion> playlists;
-    for (const DiscoverySuggestion& suggestion : visible) {
-        if (suggestion.candidate.kind == DiscoveryCandidate::Kind::album) albums.push_back(suggestion);
-        if (suggestion.candidate.kind == DiscoveryCandidate::Kind::playlist) playlists.push_back(suggestion);
-    }
-    if (state_.albumRow) add(DiscoverySuggestionRows::albums(parts_.discovery, parts_.cards, parts_.artwork, albums, main_));
-    if (state_.playlistRow) add(DiscoverySuggestionRows::playlists(parts_.discovery, parts_.artwork, playlists, main_));
-    if (state_.noNewPaths) {
-        add(PageText::label(discoveryString(DiscoveryTextKey::noNewPaths), tamsel::TextStyle::body, QFont::Normal,
-                            SessionColors::brightText, main_, true));
+    if (wanted != key || !shown) {
+        delete row.data();
+        key = wanted;
+        if (shown) {
+            row = albums ? DiscoverySuggestionRows::albums(parts_.discovery, parts_.cards, parts_.artwork, suggestions, main_)
+                         : DiscoverySuggestionRows::playlists(parts_.discovery, parts_.artwork, suggestions, main_);
+            auto* layout = static_cast<QBoxLayout*>(main_->layout());
+            // The album row follows the chips, the playlist row the album row.
+            QWidget* after = albums || !albumRow_ ? chips_ : albumRow_.data();
+            layout->insertWidget(layout->indexOf(after) + 1, row);
+            row->show();
+        }
     }
 }
 

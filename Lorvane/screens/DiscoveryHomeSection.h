@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Lorvane/pages/ResourceCardActions.h"
 #include "Lorvane/screens/DiscoveryArtistPicker.h"
@@ -53,21 +54,38 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    std::string contentKey() const;
     void buildMain();
-    QWidget* failureNotice(DiscoveryTextKey key, QWidget* parent);
+    QWidget* failureNotice(QWidget* parent);
     QWidget* emptyState(QWidget* parent);
     QWidget* chipRow(QWidget* parent);
+    void fillMain();
+    void fillChips();
+    // A suggestion row goes for a new one when its suggestions, their resources or their artists
+    // change: each card reports its own suggestion as seen.
+    void fillRow(QPointer<QWidget>& row, std::string& key, bool shown, bool albums);
     void present();
 
     Parts parts_;
     DiscoveryHomeState state_{};
-    std::string key_{};
     QVBoxLayout* column_{};
     SessionButton* universe_{};
     QWidget* spinner_{};
     QLabel* status_{};
     QWidget* main_{};
+    QWidget* placeholder_{};
+    QWidget* failure_{};
+    QLabel* failureText_{};
+    QWidget* empty_{};
+    QWidget* chips_{};
+    QWidget* chipStrip_{};
+    QList<SessionButton*> chipButtons_{};
+    // The root each chip selects, "For you" first.
+    std::vector<std::optional<std::string>> chipRoots_{};
+    QPointer<QWidget> albumRow_{};
+    std::string albumKey_{};
+    QPointer<QWidget> playlistRow_{};
+    std::string playlistKey_{};
+    QWidget* noNewPaths_{};
     std::optional<int> settledHeight_{};
     QPointer<DiscoveryUniverseSheet> sheet_{};
     QPointer<DiscoveryArtistPicker> picker_{};

@@ -3,6 +3,7 @@
 
 #include "Lorvane/pages/ActionBesideTitle.h"
 #include "Lorvane/pages/AdaptiveColumnsLayout.h"
+#include "Lorvane/screens/ImportCardView.h"
 #include "Lorvane/screens/StartSettled.h"
 
 #include <QEvent>
@@ -20,6 +21,7 @@
 #include "Lorvane/pages/PageText.h"
 #include "Lorvane/pages/ResourceCard.h"
 #include "Lorvane/pages/ResourceShelf.h"
+#include "Lorvane/pages/TabOrder.h"
 #include "Lorvane/tracks/ArtworkView.h"
 #include "Lorvane/tracks/MusicDropTarget.h"
 #include "Lorvane/tracks/TrackListView.h"
@@ -109,18 +111,33 @@ private:
 }  // namespace
 
 HomeContent::HomeContent(Parts parts, QWidget* parent) : QWidget(parent), parts_(parts) {
-    homeColumn(this, 24);
+    column_ = homeColumn(this, 24);
+    buildHeader();
+    buildPinned();
     if (parts_.discovery) {
         discovery_ = new DiscoveryHomeSection(
             DiscoveryHomeSection::Parts{.discovery = *parts_.discovery, .cards = parts_.cards, .artwork = parts_.artwork},
             this);
+        column_->addWidget(discovery_);
     }
+    buildPlaylists();
+    buildRecent();
+    buildFavorites();
+    empty_ = new ContentUnavailable(tr("Your music starts here"), QStringLiteral("music.note.house"), {}, {}, this);
+    column_->addWidget(empty_);
     refresh();
 }
 
+// The song list goes before the source it reads.
 HomeContent::~HomeContent() { delete songs_.data(); }
 
-QLabel* HomeContent::countLabel(int index) const { return index < counts_.size() ? counts_.at(index) : nullptr; }
+SessionButton* HomeContent::headerAction() const {
+    return state_.header && state_.action != HomePageState::HeaderAction::none ? headerAction_ : nullptr;
+}
+
+QLabel* HomeContent::countLabel(int index) const {
+    return state_.header && index < counts_.size() ? counts_.at(index) : nullptr;
+}
 
 HomePageState::Inputs HomeContent::inputs() {
     BrowseList& list = parts_.navigation.list();
@@ -140,40 +157,17 @@ HomePageState::Inputs HomeContent::inputs() {
             .tracks = home.tracks.size()};
 }
 
-std::string HomeContent::contentKey() {
-    const HomeSelection& home = parts_.navigation.list().home();
-    std::string key;
-    for (bool flag : {state_.listeningHistoryNotice, state_.importCard, state_.header, state_.pinned, state_.playlists, state_.recent,
-                      state_.recentShowAll, state_.favorites, state_.emptyState, state_.actionEnabled}) {
-        key += flag ? '1' : '0';
-    }
-    key += std::to_string(int(state_.action));
-    if (auto prompt = parts_.actions.drawnPrompt(parts_.navigation.list().importPrompt())) {
-        key += "c" + std::to_string(int(*prompt)) + (parts_.access.isAuthorized() ? "a" : "");
-    }
-    for (const PinnedResource& pin : home.pins) key += "|p" + pin.resource.id.rawValue + pin.resource.title;
-    for (const LocalPlaylist& playlist : home.playlists) {
-        key += "|l" + playlist.id.uuidString() + playlist.name;
-        // A card shows its first song's cover: a song dropped into an empty playlist gives it one.
-        if (!playlist.entries.empty() && playlist.entries.front().track.artworkURL) {
-            key += " " + playlist.entries.front().track.artworkURL->absoluteString();
-        }
-    }
-    for (const MusicResource& resource : home.recent) key += "|r" + resource.id.rawValue;
-    const HomePageState::Counts counts = HomePageState::countsOf(parts_.userData.snapshot());
-    key += "|" + std::to_string(counts.songs) + "," + std::to_string(counts.albums) + "," +
-           std::to_string(counts.artists) + "," + std::to_string(counts.playlists);
-    return key;
-}
-
 void HomeContent::refresh() {
     state_ = HomePageState::of(inputs());
-    const std::string key = contentKey();
-    if (key != key_) {
-        key_ = key;
-        build();
-    }
-    if (recentNotice_) recentNotice_->setLoad(parts_.navigation.page().load());
+    fillNotice();
+    fillImportCard();
+    fillHeader();
+    fillPins();
+    fillPlaylists();
+    fillRecent();
+    favorites_->setVisible(state_.favorites);
+    empty_->setDescription(state_.emptyDescription);
+    empty_->setVisible(state_.emptyState);
     if (discovery_) discovery_->refresh();
     if (songs_) songs_->refresh();
 }
@@ -184,198 +178,274 @@ void HomeContent::showAll(BrowseCollection collection) {
     parts_.navigation.showBrowse(collection, BrowseCategory::all);
 }
 
-QWidget* HomeContent::header() {
-    auto* box = new QWidget(this);
-    QVBoxLayout* layout = homeColumn(box, 8);
+void HomeContent::fillNotice() {
+    if (state_.listeningHistoryNotice && !notice_) {
+        notice_ = parts_.actions.listeningHistoryNotice(this);
+        if (notice_) column_->insertWidget(0, notice_);
+    } else if (!state_.listeningHistoryNotice) {
+        delete notice_.data();
+    }
+}
+
+void HomeContent::fillImportCard() {
+    const std::optional<LibraryImportCard> prompt =
+        state_.importCard ? parts_.actions.drawnPrompt(parts_.navigation.list().importPrompt()) : std::nullopt;
+    if (prompt && importCard_ && prompt != importKind_) {
+        // The card follows the import from one face to the next; a card of another kind is asked again.
+        if (auto* view = qobject_cast<ImportCardView*>(importCard_.data())) {
+            view->setCard(*prompt);
+        } else {
+            delete importCard_.data();
+        }
+    }
+    if (prompt && !importCard_) {
+        importCard_ = parts_.actions.importCard(*prompt, this);
+        if (importCard_) column_->insertWidget(column_->indexOf(header_), importCard_);
+    }
+    if (prompt) importKind_ = prompt;
+    if (importCard_) importCard_->setVisible(prompt.has_value());
+}
+
+void HomeContent::buildHeader() {
+    header_ = new QWidget(this);
+    QVBoxLayout* layout = homeColumn(header_, 8);
     auto* titleRow = new QHBoxLayout;
-    QLabel* title = PageText::pageTitle(tr("Your music, your pace."), box);
+    QLabel* title = PageText::pageTitle(tr("Your music, your pace."), header_);
     titleRow->addWidget(title, 0, Qt::AlignBottom);
     titleRow->addSpacing(headerActionSpacing);
     titleRow->addStretch(1);
-    headerAction_ = nullptr;
-    if (state_.action == HomePageState::HeaderAction::openLibrary) {
-        headerAction_ = new SessionButton(tr("Open library"), SessionButton::Style::action,
-                                          {.symbol = QStringLiteral("music.note.list")}, box);
-        connect(headerAction_, &QAbstractButton::clicked, this, [this] {
-            parts_.navigation.remember(true);
-            parts_.navigation.leaveSearch();
-            parts_.navigation.showBrowse(BrowseCollection::library, BrowseCategory::songs);
-            emit libraryOpened();
-        });
-    } else if (state_.action == HomePageState::HeaderAction::importLibrary) {
-        headerAction_ = new SessionButton(tr("Import library"), SessionButton::Style::action,
-                                          {.symbol = QStringLiteral("square.and.arrow.down")}, box);
-        headerAction_->setEnabled(state_.actionEnabled);
-        connect(headerAction_, &QAbstractButton::clicked, this, [this] { parts_.library.startImport(); });
-    }
-    if (headerAction_) {
-        titleRow->addWidget(headerAction_, 0, Qt::AlignBottom);
-        new ActionBesideTitle(box, titleRow, title, headerAction_, headerActionSpacing);
-    }
+    headerAction_ = new SessionButton({}, SessionButton::Style::action, {}, header_);
+    connect(headerAction_, &QAbstractButton::clicked, this, [this] {
+        if (state_.action == HomePageState::HeaderAction::importLibrary) {
+            parts_.library.startImport();
+            return;
+        }
+        parts_.navigation.remember(true);
+        parts_.navigation.leaveSearch();
+        parts_.navigation.showBrowse(BrowseCollection::library, BrowseCategory::songs);
+        emit libraryOpened();
+    });
+    titleRow->addWidget(headerAction_, 0, Qt::AlignBottom);
+    actionFit_ = new ActionBesideTitle(header_, titleRow, title, headerAction_, headerActionSpacing);
     layout->addLayout(titleRow);
-    layout->addWidget(PageText::status(state_.subtitle, box));
+    subtitle_ = PageText::status({}, header_);
+    layout->addWidget(subtitle_);
     // One row of counts while it fits the width, else one count under another.
-    auto* countsBox = new QWidget(box);
+    auto* countsBox = new QWidget(header_);
     auto* countsLayout = new FirstFitLayout({.across = 16, .down = 8}, countsBox);
-    counts_.clear();
+    for (int i = 0; i < 4; ++i) {
+        auto* count = new QWidget(countsBox);
+        auto* pair = new QHBoxLayout(count);
+        pair->setContentsMargins(0, 0, 0, 0);
+        pair->setSpacing(8);
+        QLabel* value = PageText::label({}, tamsel::TextStyle::body, QFont::DemiBold, SessionColors::brightText, count);
+        pair->addWidget(value);
+        QLabel* word = PageText::label({}, tamsel::TextStyle::body, QFont::Normal, SessionColors::mutedText, count);
+        pair->addWidget(word);
+        countsLayout->addWidget(count);
+        counts_ << value;
+        countWords_ << word;
+    }
+    layout->addWidget(countsBox);
+    column_->addWidget(header_);
+}
+
+void HomeContent::fillHeader() {
+    header_->setVisible(state_.header);
+    if (!state_.header) return;
+    using Action = HomePageState::HeaderAction;
+    if (state_.action != Action::none) {
+        const bool opens = state_.action == Action::openLibrary;
+        const QString text = opens ? tr("Open library") : tr("Import library");
+        headerAction_->setText(text);
+        headerAction_->setAccessibleName(text);
+        headerAction_->setSymbol(opens ? QStringLiteral("music.note.list") : QStringLiteral("square.and.arrow.down"));
+        headerAction_->setEnabled(opens || state_.actionEnabled);
+    }
+    headerAction_->setVisible(state_.action != Action::none);
+    actionFit_->fit();
+    subtitle_->setText(state_.subtitle);
     const HomePageState::Counts counts = HomePageState::countsOf(parts_.userData.snapshot());
     const std::pair<std::size_t, QString> items[] = {
         {counts.songs, countedWord(std::int64_t(counts.songs), "Song", "Songs")},
         {counts.albums, countedWord(std::int64_t(counts.albums), "Album", "Albums")},
         {counts.artists, countedWord(std::int64_t(counts.artists), "Artist", "Artists")},
         {counts.playlists, countedWord(std::int64_t(counts.playlists), "Playlist", "Playlists")}};
-    for (const auto& [number, label] : items) {
-        auto* count = new QWidget(countsBox);
-        auto* pair = new QHBoxLayout(count);
-        pair->setContentsMargins(0, 0, 0, 0);
-        pair->setSpacing(8);
-        QLabel* value = PageText::label(locale().toString(qulonglong(number)), tamsel::TextStyle::body,
-                                        QFont::DemiBold, SessionColors::brightText, count);
-        value->setAccessibleName(locale().toString(qulonglong(number)) + QLatin1Char(' ') + label);
-        pair->addWidget(value);
-        pair->addWidget(PageText::label(label, tamsel::TextStyle::body, QFont::Normal, SessionColors::mutedText, count));
-        countsLayout->addWidget(count);
-        counts_ << value;
+    for (int i = 0; i < 4; ++i) {
+        const auto& [number, label] = items[i];
+        const QString value = locale().toString(qulonglong(number));
+        counts_[i]->setText(value);
+        counts_[i]->setAccessibleName(value + QLatin1Char(' ') + label);
+        countWords_[i]->setText(label);
     }
-    layout->addWidget(countsBox);
-    return box;
 }
 
-QWidget* HomeContent::pinned() {
-    auto* grid = new QWidget;
-    auto* layout = new AdaptiveColumnsLayout({.minimumColumnWidth = pinnedColumnWidth, .columnSpacing = 16, .rowSpacing = 16},
-                                             grid);
+void HomeContent::buildPinned() {
+    pinGrid_ = new QWidget;
+    new AdaptiveColumnsLayout({.minimumColumnWidth = pinnedColumnWidth, .columnSpacing = 16, .rowSpacing = 16}, pinGrid_);
+    pinned_ = new SessionHomeSection(tr("Pinned"), SessionContentMetrics::ContentKind::cards,
+                                     [this] { showAll(BrowseCollection::pins); }, pinGrid_, this);
+    column_->addWidget(pinned_);
+}
+
+SessionButton* HomeContent::pinRow() {
+    QWidget* before = pinRows_.isEmpty() ? static_cast<QWidget*>(pinGrid_) : pinRows_.last();
+    auto* row = new SessionButton({}, SessionButton::Style::pinned, {}, pinGrid_);
+    TabOrder::placeAfter(*before, *row);
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(8, 8, 8, 8);
+    rowLayout->setSpacing(8);
+    auto* art = new ArtworkView(parts_.artwork, 32, {}, row);
+    rowLayout->addWidget(art);
+    // One line: where the column cannot hold it (a larger text size) it ends in an ellipsis.
+    auto* title = new ElidingLabel(row);
+    title->setFont(tamsel::textStyleFont(tamsel::TextStyle::title3, QFont::Normal));
+    tamsel::setLabelColor(title, QColor(SessionColors::brightText));
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    rowLayout->addWidget(title, 1);
+    auto* pin = new tamsel::SymbolView(QStringLiteral("pin.fill"),
+                                       tamsel::textStyleFont(tamsel::TextStyle::callout, QFont::Normal),
+                                       QColor(173, 177, 190), row);
+    rowLayout->addWidget(pin);
+    new PinnedRowGlyphs(title, art, pin);
+    for (QWidget* child : row->findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->setMinimumHeight(48);
+    row->setMinimumWidth(pinnedColumnWidth);
+    row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    row->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The row reads the pin it shows when used: a refresh gives it another.
+    auto shown = [this, row]() -> std::optional<MusicResource> {
+        const auto index = std::size_t(pinRows_.indexOf(row));
+        return index < pinResources_.size() ? std::optional(pinResources_[index]) : std::nullopt;
+    };
+    connect(row, &QAbstractButton::clicked, this, [this, shown] {
+        if (auto resource = shown()) async::spawn(parts_.executor, parts_.navigation.open(*resource));
+    });
+    connect(row, &QWidget::customContextMenuRequested, this, [this, row, shown](const QPoint& at) {
+        const auto resource = shown();
+        if (!resource) return;
+        auto* menu = new QMenu(row);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        QAction* unpin = menu->addAction(tr("Unpin"));
+        connect(unpin, &QAction::triggered, this, [this, resource = *resource] { parts_.collections.togglePin(resource); });
+        menu->popup(row->mapToGlobal(at));
+    });
+    pinGrid_->layout()->addWidget(row);
+    if (pinGrid_->isVisible()) row->show();
+    return row;
+}
+
+void HomeContent::fillPins() {
     const auto& pins = parts_.navigation.list().home().pins;
-    for (std::size_t i = 0; i < pins.size(); ++i) {
-        const MusicResource resource = pins[i].resource;
-        auto* row = new SessionButton({}, SessionButton::Style::pinned, {}, grid);
-        auto* rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(8, 8, 8, 8);
-        rowLayout->setSpacing(8);
-        auto* art = new ArtworkView(parts_.artwork, 32,
-                                    {.circular = resource.id.kind == ResourceKind::artist,
-                                     .albumCase = resource.id.kind == ResourceKind::album},
-                                    row);
-        art->setArtwork(resource.artworkURL, QString::fromStdString(resource.title));
-        rowLayout->addWidget(art);
-        // One line: where the column cannot hold it (a larger text size) it ends in an ellipsis.
-        auto* title = new ElidingLabel(row);
-        title->setText(QString::fromStdString(resource.title));
-        title->setFont(tamsel::textStyleFont(tamsel::TextStyle::title3, QFont::Normal));
-        tamsel::setLabelColor(title, QColor(SessionColors::brightText));
-        title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        rowLayout->addWidget(title, 1);
-        auto* pin = new tamsel::SymbolView(QStringLiteral("pin.fill"),
-                                           tamsel::textStyleFont(tamsel::TextStyle::callout, QFont::Normal),
-                                           QColor(173, 177, 190), row);
-        rowLayout->addWidget(pin);
-        new PinnedRowGlyphs(title, art, pin);
-        for (QWidget* child : row->findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->setMinimumHeight(48);
-        row->setMinimumWidth(pinnedColumnWidth);
-        row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        row->setAccessibleName(QString::fromStdString(resource.title));
-        row->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(row, &QAbstractButton::clicked, this,
-                [this, resource] { async::spawn(parts_.executor, parts_.navigation.open(resource)); });
-        connect(row, &QWidget::customContextMenuRequested, this, [this, row, resource](const QPoint& at) {
-            auto* menu = new QMenu(row);
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            QAction* unpin = menu->addAction(tr("Unpin"));
-            connect(unpin, &QAction::triggered, this, [this, resource] { parts_.collections.togglePin(resource); });
-            menu->popup(row->mapToGlobal(at));
-        });
-        layout->addWidget(row);
+    pinned_->setVisible(state_.pinned);
+    int focused = -1;
+    for (int i = 0; i < pinRows_.size(); ++i) {
+        if (pinRows_[i]->hasFocus()) focused = i;
     }
-    return new SessionHomeSection(tr("Pinned"), SessionContentMetrics::ContentKind::cards,
-                                  [this] { showAll(BrowseCollection::pins); }, grid, this);
+    const std::optional<ResourceID> focusedPin =
+        focused >= 0 ? std::optional(pinResources_[std::size_t(focused)].id) : std::nullopt;
+    pinResources_.clear();
+    for (const PinnedResource& pin : pins) pinResources_.push_back(pin.resource);
+    // A row past the pins goes; the keys it held go to the row before it, the pin beside the
+    // one that went.
+    while (pinRows_.size() > int(pins.size())) {
+        SessionButton* row = pinRows_.takeLast();
+        if (row->hasFocus() && !pinRows_.isEmpty()) pinRows_.last()->setFocus(Qt::OtherFocusReason);
+        delete row;
+    }
+    while (pinRows_.size() < int(pins.size())) pinRows_ << pinRow();
+    for (std::size_t i = 0; i < pins.size(); ++i) {
+        const MusicResource& resource = pins[i].resource;
+        SessionButton* row = pinRows_[int(i)];
+        const QString title = QString::fromStdString(resource.title);
+        auto* art = row->findChild<ArtworkView*>();
+        art->setShape({.circular = resource.id.kind == ResourceKind::artist,
+                       .albumCase = resource.id.kind == ResourceKind::album});
+        art->setArtwork(resource.artworkURL, title);
+        row->findChild<ElidingLabel*>()->setText(title);
+        row->setAccessibleName(title);
+    }
+    // The keys stay with their pin where other pins came or went before it.
+    if (focusedPin) {
+        for (std::size_t i = 0; i < pins.size(); ++i) {
+            if (pins[i].resource.id == *focusedPin && int(i) != focused) pinRows_[int(i)]->setFocus(Qt::OtherFocusReason);
+        }
+    }
 }
 
-QWidget* HomeContent::playlists() {
+void HomeContent::buildPlaylists() {
+    playlistCards_ = new LocalPlaylistCards(parts_.navigation, this);
+    playlistRow_ = ResourceShelf::row({}, *playlistCards_, parts_.artwork, true);
+    playlists_ = new SessionHomeSection(tr("Your playlists"), SessionContentMetrics::ContentKind::cards,
+                                        [this] { showAll(BrowseCollection::localPlaylists); }, playlistRow_, this);
+    column_->addWidget(playlists_);
+}
+
+void HomeContent::acceptDrops(ResourceCard& card) {
+    const auto id = UUID::parse(card.resource().id.rawValue);
+    if (!parts_.drops || !id) return;
+    AppState* state = parts_.state;
+    MusicDropTarget::appending(card, *id, *parts_.drops, [state](const QString& message) {
+        if (state) state->setErrorMessage(message.toStdString());
+    });
+}
+
+void HomeContent::fillPlaylists() {
+    playlists_->setVisible(state_.playlists);
     std::vector<MusicResource> cards;
     for (const LocalPlaylist& playlist : parts_.navigation.list().home().playlists) {
         MusicResource card{.id = ResourceID{playlist.id.uuidString(), ResourceKind::playlist},
                            .title = playlist.name,
                            .subtitle = tr("Local playlist").toStdString()};
+        // A card shows its first song's cover: a song dropped into an empty playlist gives it one.
         if (!playlist.entries.empty()) card.artworkURL = playlist.entries.front().track.artworkURL;
         cards.push_back(std::move(card));
     }
-    auto* actions = new LocalPlaylistCards(parts_.navigation, nullptr);
-    QWidget* row = ResourceShelf::row(cards, *actions, parts_.artwork, true);
-    actions->setParent(row);
-    if (parts_.drops) {
-        AppState* state = parts_.state;
-        for (ResourceCard* card : row->findChildren<ResourceCard*>()) {
-            const auto id = UUID::parse(card->resource().id.rawValue);
-            if (!id) continue;
-            MusicDropTarget::appending(*card, *id, *parts_.drops, [state](const QString& message) {
-                if (state) state->setErrorMessage(message.toStdString());
-            });
-        }
+    std::vector<std::pair<QPointer<ResourceCard>, ResourceID>> before;
+    for (ResourceCard* card : playlistRow_->findChildren<ResourceCard*>()) before.emplace_back(card, card->resource().id);
+    for (ResourceCard* card : ResourceShelf::fill(playlistRow_, cards, *playlistCards_, parts_.artwork)) acceptDrops(*card);
+    // A card that shows another playlist now takes drops for that one.
+    for (const auto& [card, id] : before) {
+        if (!card || card->resource().id == id) continue;
+        delete card->findChild<MusicDropTarget*>(QString(), Qt::FindDirectChildrenOnly);
+        acceptDrops(*card);
     }
-    return new SessionHomeSection(tr("Your playlists"), SessionContentMetrics::ContentKind::cards,
-                                  [this] { showAll(BrowseCollection::localPlaylists); }, row, this);
 }
 
-QWidget* HomeContent::recent() {
+void HomeContent::buildRecent() {
     auto* content = new QWidget;
     QVBoxLayout* layout = homeColumn(content, 16);
-    recentNotice_ = nullptr;
-    if (state_.recentNotice) {
-        recentNotice_ = new PageLoadNotice(PageClock{parts_.clock, parts_.executor}, content);
-        connect(recentNotice_, &PageLoadNotice::retryRequested, this,
-                [this] { parts_.actions.retryPage(parts_.navigation.page().load()); });
-        layout->addWidget(recentNotice_);
-    }
-    const auto& recent = parts_.navigation.list().home().recent;
-    if (!recent.empty()) layout->addWidget(ResourceShelf::row(recent, parts_.cards, parts_.artwork, true, content));
-    std::function<void()> all;
-    if (state_.recentShowAll) all = [this] { showAll(BrowseCollection::recent); };
-    return new SessionContentSection(tr("Recently played on Apple Music"), std::nullopt,
-                                     SessionContentMetrics::ContentKind::cards, all, content, this);
+    recentNotice_ = new PageLoadNotice(PageClock{parts_.clock, parts_.executor}, content);
+    connect(recentNotice_, &PageLoadNotice::retryRequested, this,
+            [this] { parts_.actions.retryPage(parts_.navigation.page().load()); });
+    layout->addWidget(recentNotice_);
+    recentRow_ = ResourceShelf::row({}, parts_.cards, parts_.artwork, true, content);
+    layout->addWidget(recentRow_);
+    recent_ = new SessionContentSection(tr("Recently played on Apple Music"), std::nullopt,
+                                        SessionContentMetrics::ContentKind::cards,
+                                        [this] { showAll(BrowseCollection::recent); }, content, this);
+    column_->addWidget(recent_);
 }
 
-QWidget* HomeContent::favorites() {
+void HomeContent::fillRecent() {
+    recent_->setVisible(state_.recent);
+    const auto& recent = parts_.navigation.list().home().recent;
+    recentNotice_->setVisible(state_.recentNotice);
+    if (state_.recentNotice) recentNotice_->setLoad(parts_.navigation.page().load());
+    ResourceShelf::fill(recentRow_, recent, parts_.cards, parts_.artwork);
+    recentRow_->setVisible(!recent.empty());
+    recent_->header()->showAllButton()->setVisible(state_.recentShowAll);
+}
+
+void HomeContent::buildFavorites() {
     trackSource_ = std::make_unique<HomeTrackSource>(parts_.navigation.list());
     songs_ = new TrackListView(TrackListView::Parts{.source = *trackSource_, .models = parts_.songs,
                                                     .artwork = parts_.artwork},
                                {.showsTrackNumber = false, .drawsSelectionSurface = true, .isEmbedded = false});
-    songs_->refresh();
-    return new SessionHomeSection(tr("From your favorites and history"),
-                                  SessionContentMetrics::ContentKind::trackSelection,
-                                  [this] { showAll(BrowseCollection::favorites); }, songs_, this);
-}
-
-void HomeContent::build() {
-    QLayout* layout = this->layout();
-    // The song list goes before the source it reads.
-    delete songs_.data();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget(); widget && widget != discovery_) delete widget;
-        delete item;
-    }
-    trackSource_.reset();
-    recentNotice_ = nullptr;
-    headerAction_ = nullptr;
-    counts_.clear();
-    if (state_.listeningHistoryNotice) {
-        if (QWidget* notice = parts_.actions.listeningHistoryNotice(this)) layout->addWidget(notice);
-    }
-    if (state_.importCard) {
-        if (auto prompt = parts_.actions.drawnPrompt(parts_.navigation.list().importPrompt())) {
-            if (QWidget* card = parts_.actions.importCard(*prompt, this)) layout->addWidget(card);
-        }
-    }
-    if (state_.header) layout->addWidget(header());
-    if (state_.pinned) layout->addWidget(pinned());
-    if (discovery_) layout->addWidget(discovery_);
-    if (state_.playlists) layout->addWidget(playlists());
-    if (state_.recent) layout->addWidget(recent());
-    if (state_.favorites) layout->addWidget(favorites());
-    if (state_.emptyState) {
-        layout->addWidget(new ContentUnavailable(tr("Your music starts here"), QStringLiteral("music.note.house"),
-                                                 state_.emptyDescription, {}, this));
-    }
+    favorites_ = new SessionHomeSection(tr("From your favorites and history"),
+                                        SessionContentMetrics::ContentKind::trackSelection,
+                                        [this] { showAll(BrowseCollection::favorites); }, songs_, this);
+    column_->addWidget(favorites_);
 }
 
 }  // namespace lorvane

@@ -30,9 +30,14 @@
 #include "LorvaneAsync/Executor.h"
 
 class QLabel;
+class QVBoxLayout;
 
 namespace lorvane {
 
+class ActionBesideTitle;
+class ContentUnavailable;
+class ResourceCard;
+class SessionContentSection;
 
 class HomeContent final : public QWidget, public ContentPage {
     Q_OBJECT
@@ -65,10 +70,12 @@ public:
     ~HomeContent() override;
 
     QWidget* pageHeader() override { return this; }
-    // Builds the blocks again when what they show changed.
+    // Shows, hides and fills the blocks, which are built once: a new pin, a renamed playlist or
+    // a finished import changes what they show, never which widgets show it.
     void refresh() override;
     const HomePageState& state() const { return state_; }
-    SessionButton* headerAction() const { return headerAction_; }
+    // The header's action and counts while the header shows.
+    SessionButton* headerAction() const;
     QLabel* countLabel(int index) const;
     DiscoveryHomeSection* discovery() const { return discovery_; }
 
@@ -80,25 +87,51 @@ private:
     class HomeTrackSource;
 
     HomePageState::Inputs inputs();
-    std::string contentKey();
-    void build();
-    QWidget* header();
-    QWidget* pinned();
-    QWidget* playlists();
-    QWidget* recent();
-    QWidget* favorites();
+    void buildHeader();
+    void buildPinned();
+    void buildPlaylists();
+    void buildRecent();
+    void buildFavorites();
+    SessionButton* pinRow();
+    void fillNotice();
+    void fillImportCard();
+    void fillHeader();
+    void fillPins();
+    void fillPlaylists();
+    void fillRecent();
+    void acceptDrops(ResourceCard& card);
     void showAll(BrowseCollection collection);
 
     Parts parts_;
     HomePageState state_{};
-    std::string key_{};
+    QVBoxLayout* column_{};
+    // Asked of the actions while they show: the notice goes for good when dismissed.
+    QPointer<QWidget> notice_{};
+    QPointer<QWidget> importCard_{};
+    std::optional<LibraryImportCard> importKind_{};
+    QWidget* header_{};
+    QLabel* subtitle_{};
+    SessionButton* headerAction_{};
+    ActionBesideTitle* actionFit_{};
+    QList<QLabel*> counts_{};
+    QList<QLabel*> countWords_{};
+    SessionContentSection* pinned_{};
+    QWidget* pinGrid_{};
+    QList<SessionButton*> pinRows_{};
+    // What the pinned rows show, in their order.
+    std::vector<MusicResource> pinResources_{};
+    // Kept across refreshes: it holds its settled height and its sheets.
+    QPointer<DiscoveryHomeSection> discovery_{};
+    SessionContentSection* playlists_{};
+    QWidget* playlistRow_{};
+    ResourceCardActions* playlistCards_{};
+    SessionContentSection* recent_{};
+    PageLoadNotice* recentNotice_{};
+    QWidget* recentRow_{};
+    SessionContentSection* favorites_{};
     std::unique_ptr<HomeTrackSource> trackSource_{};
     QPointer<TrackListView> songs_{};
-    QPointer<SessionButton> headerAction_{};
-    QPointer<PageLoadNotice> recentNotice_{};
-    QList<QLabel*> counts_{};
-    // Kept across rebuilds of the other blocks: it holds its settled height and its sheets.
-    QPointer<DiscoveryHomeSection> discovery_{};
+    ContentUnavailable* empty_{};
 };
 
 }  // namespace lorvane

@@ -58,58 +58,84 @@ ImportCardView::ImportCardView(Parts parts, ContentPaneActions& actions, Library
     refresh();
 }
 
-std::string ImportCardView::shapeKey() const {
-    // The face is built again only when its blocks change, not for a new count.
-    const bool hasRun = parts_.library.importStatus().run().has_value();
-    return std::to_string(parts_.access.isAuthorized()) + std::to_string(hasRun);
+const ImportCardView::Face& ImportCardView::face() const {
+    static const Face none{};
+    const auto found = faces_.find(card_);
+    return found == faces_.end() ? none : found->second;
+}
+
+void ImportCardView::setCard(LibraryImportCard card) {
+    if (card == card_) return;
+    card_ = card;
+    refresh();
 }
 
 void ImportCardView::refresh() {
-    const std::string shape = shapeKey();
-    if (shape != shape_) {
-        shape_ = shape;
-        build();
+    if (!faces_.contains(card_)) {
+        Face built = build();
+        layout()->addWidget(built.widget);
+        faces_.emplace(card_, built);
+        if (card_ == LibraryImportCard::running) fitLists();
     }
+    for (const auto& [card, each] : faces_) each.widget->setVisible(card == card_);
+    const Face& shown = face();
+    const bool authorized = parts_.access.isAuthorized();
     const LibraryImportStatus& status = parts_.library.importStatus();
-    const ImportTexts::Face face = ImportTexts::face(card_, status);
-    if (kicker_) kicker_->setText(face.kicker);
-    if (body_) body_->setText(face.body);
+    const ImportTexts::Face texts = ImportTexts::face(card_, status);
+    if (shown.invitation) shown.invitation->setAuthorized(authorized);
+    if (shown.kicker) shown.kicker->setText(texts.kicker);
+    if (shown.body) shown.body->setText(texts.body);
+    // The running face keeps its own title; the others say how this import ended.
+    if (shown.title && card_ != LibraryImportCard::running) shown.title->setText(texts.title);
+    if (shown.totals) {
+        const auto* completed = std::get_if<LibraryImportStatus::Completed>(&status.value());
+        shown.totals->setTotals(completed ? completed->totals : LibraryImportTotals{});
+        shown.primary->setText(texts.primary);
+        shown.primary->setAccessibleName(texts.primary);
+    }
+    if (shown.accessNote) {
+        shown.accessNote->setVisible(!authorized);
+        const QString primary = ImportTexts::primaryLabel(texts, authorized);
+        shown.primary->setText(primary);
+        shown.primary->setAccessibleName(primary);
+    }
     const auto run = status.run();
     if (card_ == LibraryImportCard::running) {
         const bool identifying = run && run->stage == LibraryImportStage::identifyingArtists;
-        if (meanwhile_) meanwhile_->setVisible(!identifying);
+        shown.meanwhile->setVisible(!identifying);
+        shown.steps->setVisible(run.has_value());
+        shown.arrivals->setVisible(run.has_value());
+        shown.elapsed->setVisible(run.has_value());
         if (run) {
-            if (steps_) steps_->setRun(*run);
-            if (arrivals_) arrivals_->setArrivals(run->arrivals);
-            if (elapsed_) elapsed_->setStartedAt(run->startedAt);
+            shown.steps->setRun(*run);
+            shown.arrivals->setArrivals(run->arrivals);
+            shown.elapsed->setStartedAt(run->startedAt);
         }
     }
 }
 
-void ImportCardView::build() {
-    delete face_.data();
+ImportCardView::Face ImportCardView::build() {
     if (card_ == LibraryImportCard::firstAccess) {
+        Face face;
         auto* invitation = new ImportInvitationCard(parts_.access.isAuthorized(), this);
-        primary_ = invitation->primaryButton();
-        notNow_ = invitation->notNowButton();
+        face.widget = face.invitation = invitation;
+        face.primary = invitation->primaryButton();
+        face.notNow = invitation->notNowButton();
         connect(invitation, &ImportInvitationCard::primaryRequested, this, &ImportCardView::primaryPressed);
         connect(invitation, &ImportInvitationCard::notNowRequested, this,
                 [this] { parts_.library.dismissImportCard(); });
-        face_ = invitation;
-    } else if (card_ == LibraryImportCard::running) {
-        face_ = buildRunning();
-    } else if (card_ == LibraryImportCard::completed) {
-        face_ = buildCompleted();
-    } else {
-        face_ = buildOutcome();
+        return face;
     }
-    layout()->addWidget(face_);
+    if (card_ == LibraryImportCard::running) return buildRunning();
+    if (card_ == LibraryImportCard::completed) return buildCompleted();
+    return buildOutcome();
 }
 
 QWidget* ImportCardView::accessNoteBlock(QWidget* parent) {
     auto* note = new QWidget(parent);
     auto* column = new QVBoxLayout(note);
-    column->setContentsMargins(0, 0, 0, 0);
+    // The room under it goes with it when access is granted.
+    column->setContentsMargins(0, 0, 0, 16);
     column->setSpacing(4);
     column->addWidget(cardText(lorvane::tr("Allow access to browse your library and play music. Playback requires an active "
                                   "Apple Music subscription."),
@@ -125,94 +151,96 @@ void ImportCardView::changeEvent(QEvent* event) {
 }
 
 void ImportCardView::fitLists() {
-    if (!lists_ || !title_) return;
-    const double scale = TextScale::of(title_->font(), tamsel::textStyleFont(tamsel::TextStyle::title2, QFont::DemiBold));
+    const auto running = faces_.find(LibraryImportCard::running);
+    if (running == faces_.end()) return;
+    const Face& face = running->second;
+    const double scale = TextScale::of(face.title->font(), tamsel::textStyleFont(tamsel::TextStyle::title2, QFont::DemiBold));
     // Beside the stages, a column grown with large text would leave them too little width to
     // read, so there it goes under them at the card's width.
     const bool stacked = scale >= 1.5;
-    lists_->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    face.lists->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     if (stacked) {
-        arrivals_->setMinimumWidth(0);
-        arrivals_->setMaximumWidth(QWIDGETSIZE_MAX);
+        face.arrivals->setMinimumWidth(0);
+        face.arrivals->setMaximumWidth(QWIDGETSIZE_MAX);
     } else {
-        arrivals_->setFixedWidth(int(std::lround(192 * scale)));
+        face.arrivals->setFixedWidth(int(std::lround(192 * scale)));
     }
 }
 
-QWidget* ImportCardView::buildRunning() {
+ImportCardView::Face ImportCardView::buildRunning() {
+    Face face;
     auto* card = new ImportCardSurface(this);
+    face.widget = card;
     QBoxLayout* column = card->column();
     const QRgb accent = SessionTheme::paletteOf(parentWidget() ? parentWidget() : this).color().rgb();
-    const auto run = parts_.library.importStatus().run();
 
     auto* top = new QHBoxLayout;
     top->setSpacing(16);
     top->addWidget(new ImportMiniHero(ImportArtState::running, QSize(88, 56), card));
     auto* heading = new QVBoxLayout;
     heading->setSpacing(4);
-    kicker_ = cardText({}, tamsel::TextStyle::callout, QFont::Medium, accent, card);
-    heading->addWidget(kicker_);
-    title_ = cardText(lorvane::tr("Importing your library"), tamsel::TextStyle::title2, QFont::DemiBold,
-                      SessionColors::brightText, card);
-    heading->addWidget(title_);
+    face.kicker = cardText({}, tamsel::TextStyle::callout, QFont::Medium, accent, card);
+    heading->addWidget(face.kicker);
+    face.title = cardText(lorvane::tr("Importing your library"), tamsel::TextStyle::title2, QFont::DemiBold,
+                          SessionColors::brightText, card);
+    heading->addWidget(face.title);
     top->addLayout(heading, 1);
     column->addLayout(top);
     column->addSpacing(8);
-    body_ = cardText({}, tamsel::TextStyle::body, QFont::Normal, SessionColors::mutedText, card);
-    column->addWidget(body_);
+    face.body = cardText({}, tamsel::TextStyle::body, QFont::Normal, SessionColors::mutedText, card);
+    column->addWidget(face.body);
     column->addSpacing(24);
-    if (run) {
-        lists_ = new QBoxLayout(QBoxLayout::LeftToRight);
-        lists_->setSpacing(16);
-        steps_ = new ImportStepList(card);
-        lists_->addWidget(steps_, 1, Qt::AlignTop);
-        arrivals_ = new ImportArrivalList(card);
-        lists_->addWidget(arrivals_, 0, Qt::AlignTop);
-        column->addLayout(lists_);
-        fitLists();
-    }
-    meanwhile_ = new QWidget(card);
-    auto* meanwhile = new QVBoxLayout(meanwhile_);
+    // The stages, the arrivals and the elapsed time wait hidden for the run's first status.
+    face.lists = new QBoxLayout(QBoxLayout::LeftToRight);
+    face.lists->setSpacing(16);
+    face.steps = new ImportStepList(card);
+    face.lists->addWidget(face.steps, 1, Qt::AlignTop);
+    face.arrivals = new ImportArrivalList(card);
+    face.lists->addWidget(face.arrivals, 0, Qt::AlignTop);
+    column->addLayout(face.lists);
+    face.meanwhile = new QWidget(card);
+    auto* meanwhile = new QVBoxLayout(face.meanwhile);
     meanwhile->setContentsMargins(0, 16, 0, 0);
     meanwhile->addWidget(cardText(lorvane::tr("Meanwhile: search, play and explore the catalog. Your library appears at the end."),
-                                  tamsel::TextStyle::callout, QFont::Normal, SessionColors::mutedText, meanwhile_));
-    column->addWidget(meanwhile_);
+                                  tamsel::TextStyle::callout, QFont::Normal, SessionColors::mutedText, face.meanwhile));
+    column->addWidget(face.meanwhile);
     column->addSpacing(24);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(16);
     Library& library = parts_.library;
-    stop_ = ImportStopButton::make([&library] { library.cancelSyncTask(); }, card);
-    actions->addWidget(stop_);
-    if (run) {
-        elapsed_ = new ImportElapsed(run->startedAt, parts_.wallClock, parts_.clock, card);
-        actions->addWidget(elapsed_);
-    }
+    face.stop = ImportStopButton::make([&library] { library.cancelSyncTask(); }, card);
+    actions->addWidget(face.stop);
+    const auto run = parts_.library.importStatus().run();
+    face.elapsed = new ImportElapsed(run ? run->startedAt : Date{}, parts_.wallClock, parts_.clock, card);
+    actions->addWidget(face.elapsed);
     actions->addStretch(1);
     column->addLayout(actions);
-    return card;
+    return face;
 }
 
-void ImportCardView::addHeading(ImportCardSurface& card, ImportArtState art, const ImportTexts::Face& face) {
+void ImportCardView::addHeading(Face& face, ImportCardSurface& card, ImportArtState art, const ImportTexts::Face& texts) {
     QBoxLayout* column = card.column();
     const QRgb accent = SessionTheme::paletteOf(parentWidget() ? parentWidget() : this).color().rgb();
     column->addWidget(new ImportHero(art, &card));
     column->addSpacing(16);
-    kicker_ = cardText(face.kicker, tamsel::TextStyle::callout, QFont::Medium, accent, &card);
-    column->addWidget(kicker_);
+    face.kicker = cardText(texts.kicker, tamsel::TextStyle::callout, QFont::Medium, accent, &card);
+    column->addWidget(face.kicker);
     column->addSpacing(4);
-    title_ = cardText(face.title, tamsel::TextStyle::largeTitle, QFont::DemiBold, SessionColors::brightText, &card);
-    column->addWidget(title_);
+    face.title = cardText(texts.title, tamsel::TextStyle::largeTitle, QFont::DemiBold, SessionColors::brightText, &card);
+    column->addWidget(face.title);
     column->addSpacing(8);
-    body_ = cardText(face.body, tamsel::TextStyle::body, QFont::Normal, SessionColors::mutedText, &card);
-    column->addWidget(body_);
+    face.body = cardText(texts.body, tamsel::TextStyle::body, QFont::Normal, SessionColors::mutedText, &card);
+    column->addWidget(face.body);
     column->addSpacing(24);
 }
 
-QWidget* ImportCardView::buildOutcome() {
+ImportCardView::Face ImportCardView::buildOutcome() {
+    Face face;
     auto* card = new ImportCardSurface(this);
+    face.widget = card;
     QBoxLayout* column = card->column();
-    const ImportTexts::Face face = ImportTexts::face(card_, parts_.library.importStatus());
-    addHeading(*card, outcomeArt(card_), face);
+    const ImportTexts::Face texts = ImportTexts::face(card_, parts_.library.importStatus());
+    addHeading(face, *card, outcomeArt(card_), texts);
     // Side by side while both fit the card, else one under the other; a button wider than a narrow
     // card at a large text size must not widen the card's column, or its texts are measured at
     // that width and drawn at the card's, over one another.
@@ -220,52 +248,52 @@ QWidget* ImportCardView::buildOutcome() {
     auto* actions = new FirstFitLayout({.across = 16, .down = 8}, actionsBox);
     actionsBox->setMinimumWidth(1);
     if (card_ == LibraryImportCard::emptyResult) {
-        primary_ = cardButton(lorvane::tr("Search songs"), SessionStyles::Emphasis::primary, card);
-        connect(primary_, &QAbstractButton::clicked, this, [this] {
+        face.primary = cardButton(lorvane::tr("Search songs"), SessionStyles::Emphasis::primary, card);
+        connect(face.primary, &QAbstractButton::clicked, this, [this] {
             actions_.focusSearch();
         });
         auto* explore = cardButton(lorvane::tr("Explore"), SessionStyles::Emphasis::secondary, card);
         connect(explore, &QAbstractButton::clicked, this,
                 [this] { async::spawn(parts_.clock.executor, parts_.explore.open()); });
-        actions->addWidget(primary_);
+        actions->addWidget(face.primary);
         actions->addWidget(explore);
     } else {
-        if (!parts_.access.isAuthorized()) {
-            accessNote_ = accessNoteBlock(card);
-            column->addWidget(accessNote_);
-            column->addSpacing(16);
-        }
-        primary_ = cardButton(ImportTexts::primaryLabel(face, parts_.access.isAuthorized()),
-                              SessionStyles::Emphasis::primary, card);
-        connect(primary_, &QAbstractButton::clicked, this, &ImportCardView::primaryPressed);
-        notNow_ = new SessionButton(lorvane::tr("Not now"), SessionButton::Style::quiet, {}, card);
-        notNow_->setMinimumHeight(32);
-        connect(notNow_, &QAbstractButton::clicked, this, [this] { parts_.library.dismissImportCard(); });
-        actions->addWidget(primary_);
-        actions->addWidget(notNow_);
+        // The note shows while access is missing; the button after it says what it asks for.
+        face.accessNote = accessNoteBlock(card);
+        column->addWidget(face.accessNote);
+        face.primary = cardButton(ImportTexts::primaryLabel(texts, parts_.access.isAuthorized()),
+                                  SessionStyles::Emphasis::primary, card);
+        connect(face.primary, &QAbstractButton::clicked, this, &ImportCardView::primaryPressed);
+        face.notNow = new SessionButton(lorvane::tr("Not now"), SessionButton::Style::quiet, {}, card);
+        face.notNow->setMinimumHeight(32);
+        connect(face.notNow, &QAbstractButton::clicked, this, [this] { parts_.library.dismissImportCard(); });
+        actions->addWidget(face.primary);
+        actions->addWidget(face.notNow);
     }
     column->addWidget(actionsBox);
-    return card;
+    return face;
 }
 
-QWidget* ImportCardView::buildCompleted() {
+ImportCardView::Face ImportCardView::buildCompleted() {
+    Face face;
     auto* card = new ImportCardSurface(this);
+    face.widget = card;
     QBoxLayout* column = card->column();
-    const ImportTexts::Face face = ImportTexts::face(card_, parts_.library.importStatus());
-    addHeading(*card, ImportArtState::finished, face);
-    const auto* completed = std::get_if<LibraryImportStatus::Completed>(&parts_.library.importStatus().value());
-    column->addWidget(new ImportTotalsRow(completed ? completed->totals : LibraryImportTotals{}, card));
+    const ImportTexts::Face texts = ImportTexts::face(card_, parts_.library.importStatus());
+    addHeading(face, *card, ImportArtState::finished, texts);
+    face.totals = new ImportTotalsRow({}, card);
+    column->addWidget(face.totals);
     column->addSpacing(24);
-    primary_ = cardButton(face.primary, SessionStyles::Emphasis::primary, card);
-    connect(primary_, &QAbstractButton::clicked, this, [this] {
+    face.primary = cardButton(texts.primary, SessionStyles::Emphasis::primary, card);
+    connect(face.primary, &QAbstractButton::clicked, this, [this] {
         parts_.library.setImportStatus(LibraryImportStatus::idle());
         parts_.library.openLibrary();
     });
     auto* row = new QHBoxLayout;
-    row->addWidget(primary_);
+    row->addWidget(face.primary);
     row->addStretch(1);
     column->addLayout(row);
-    return card;
+    return face;
 }
 
 void ImportCardView::primaryPressed() {

@@ -1,18 +1,22 @@
 // The card through which the user meets the library import, one face per kind: the invitation,
 // the running import with its stages, arrivals, "Stop" and elapsed time, and how the last import
 // ended (stopped, closed, failed, empty, completed) with the actions that fit. The page passes
-// the kind; the card follows the import's status and the access grant by itself.
+// the kind, and the next one as the import moves on; the card follows the import's status and the
+// access grant by itself.
 #pragma once
 
 #include <QLabel>
 #include <QPointer>
 #include <QWidget>
 
+#include <map>
+
 #include "Lorvane/access/AccessState.h"
 #include "Lorvane/access/Library.h"
 #include "Lorvane/explore/Explore.h"
 #include "Lorvane/pages/ImportArt.h"
 #include "Lorvane/pages/ImportCardSurface.h"
+#include "Lorvane/pages/ImportInvitationCard.h"
 #include "Lorvane/pages/ImportProgressLists.h"
 #include "Lorvane/pages/ImportTexts.h"
 #include "Lorvane/pages/ImportRunPieces.h"
@@ -43,18 +47,21 @@ public:
     ImportCardView(Parts parts, ContentPaneActions& actions, LibraryImportCard card, QWidget* parent = nullptr);
 
     LibraryImportCard card() const { return card_; }
+    // Shows the face of `card`, built the first time it shows and kept for the next: an import
+    // that finishes turns the running card into the completed one in place.
+    void setCard(LibraryImportCard card);
     // The texts and buttons of the face on screen.
-    QLabel* kicker() const { return kicker_; }
-    QLabel* title() const { return title_; }
-    QLabel* body() const { return body_; }
-    SessionButton* primaryButton() const { return primary_; }
-    SessionButton* notNowButton() const { return notNow_; }
-    SessionButton* stopButton() const { return stop_; }
-    ImportStepList* steps() const { return steps_; }
-    ImportArrivalList* arrivals() const { return arrivals_; }
-    ImportElapsed* elapsed() const { return elapsed_; }
-    QWidget* accessNote() const { return accessNote_; }
-    QWidget* meanwhile() const { return meanwhile_; }
+    QLabel* kicker() const { return face().kicker; }
+    QLabel* title() const { return face().title; }
+    QLabel* body() const { return face().body; }
+    SessionButton* primaryButton() const { return face().primary; }
+    SessionButton* notNowButton() const { return face().notNow; }
+    SessionButton* stopButton() const { return face().stop; }
+    ImportStepList* steps() const { return shows(face().steps); }
+    ImportArrivalList* arrivals() const { return shows(face().arrivals); }
+    ImportElapsed* elapsed() const { return shows(face().elapsed); }
+    QWidget* accessNote() const { return shows(face().accessNote); }
+    QWidget* meanwhile() const { return face().meanwhile; }
 
     // Reads the status and the access grant again.
     void refresh();
@@ -63,35 +70,44 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void build();
-    QWidget* buildRunning();
+    // One face's blocks; those a status or access grant does not call for are hidden, not absent.
+    struct Face {
+        QWidget* widget{};
+        ImportInvitationCard* invitation{};
+        QLabel* kicker{};
+        QLabel* title{};
+        QLabel* body{};
+        SessionButton* primary{};
+        SessionButton* notNow{};
+        SessionButton* stop{};
+        QBoxLayout* lists{};
+        ImportStepList* steps{};
+        ImportArrivalList* arrivals{};
+        ImportElapsed* elapsed{};
+        QWidget* accessNote{};
+        QWidget* meanwhile{};
+        ImportTotalsRow* totals{};
+    };
+    template <typename Block>
+    static Block* shows(Block* block) {
+        return block && !block->isHidden() ? block : nullptr;
+    }
+    const Face& face() const;
+    Face build();
+    Face buildRunning();
     // The arrivals beside the stages at the type size they fit at, else under them.
     void fitLists();
-    QWidget* buildOutcome();
-    QWidget* buildCompleted();
+    Face buildOutcome();
+    Face buildCompleted();
     // The hero, kicker, title and body of an outcome or the completed face.
-    void addHeading(ImportCardSurface& card, ImportArtState art, const ImportTexts::Face& face);
+    void addHeading(Face& face, ImportCardSurface& card, ImportArtState art, const ImportTexts::Face& texts);
     QWidget* accessNoteBlock(QWidget* parent);
     void primaryPressed();
-    std::string shapeKey() const;
 
     Parts parts_;
     ContentPaneActions& actions_;
     LibraryImportCard card_;
-    std::string shape_{};
-    QPointer<QWidget> face_{};
-    QPointer<QLabel> kicker_{};
-    QPointer<QLabel> title_{};
-    QPointer<QLabel> body_{};
-    QPointer<SessionButton> primary_{};
-    QPointer<SessionButton> notNow_{};
-    QPointer<SessionButton> stop_{};
-    QPointer<QBoxLayout> lists_{};
-    QPointer<ImportStepList> steps_{};
-    QPointer<ImportArrivalList> arrivals_{};
-    QPointer<ImportElapsed> elapsed_{};
-    QPointer<QWidget> accessNote_{};
-    QPointer<QWidget> meanwhile_{};
+    std::map<LibraryImportCard, Face> faces_{};
 };
 
 }  // namespace lorvane

@@ -24,6 +24,11 @@ public:
 
     void setArtwork(const std::optional<URL>& url, const QString& title);
     void setPointSize(double size);
+    // A row that shows another resource in place takes its shape (an artist's circle, an album's case).
+    void setShape(ArtworkPainter::Shape shape) {
+        shape_ = shape;
+        update();
+    }
     double pointSize() const { return size_; }
     // Asks again when the key changed since the last load (a broker revision, a new screen).
     void reload();

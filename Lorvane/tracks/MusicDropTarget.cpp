@@ -53,6 +53,10 @@ MusicDropTarget::MusicDropTarget(QWidget& target, Feedback feedback, Parts parts
     highlight_ = new DropHighlight(&target_, feedback_);
 }
 
+MusicDropTarget::~MusicDropTarget() {
+    delete highlight_.data();
+}
+
 MusicDropTarget* MusicDropTarget::appending(QWidget& target, const UUID& playlistID, MusicDropModels& models,
                                             std::function<void(const QString&)> showError) {
     return new MusicDropTarget(

@@ -39,6 +39,8 @@ public:
     MusicDropTarget(QWidget& target, Feedback feedback, Parts parts);
     // Makes `target` add what is dropped on it to the end of a local playlist (entries of that
     // playlist move there), with the outline of an addition and the models' log and artwork host.
+    // Taken off a target that stays (it shows another playlist), it takes its outline with it.
+    ~MusicDropTarget() override;
     static MusicDropTarget* appending(QWidget& target, const UUID& playlistID, MusicDropModels& models,
                                       std::function<void(const QString&)> showError);
 
@@ -61,7 +63,7 @@ private:
     Feedback feedback_;
     Parts parts_;
     bool targeted_ = false;
-    QWidget* highlight_;
+    QPointer<QWidget> highlight_;
 };
 
 }  // namespace lorvane

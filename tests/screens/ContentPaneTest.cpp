@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,10 +29,13 @@
 #include "Lorvane/app/AppContentPane.h"
 #include "Lorvane/app/AppPreferences.h"
 #include "Lorvane/pages/CollectionHeading.h"
+#include "Lorvane/pages/ResourceCard.h"
 #include "Lorvane/preferences/ListeningHistoryNotices.h"
 #include "Lorvane/pages/ResourceGridView.h"
 #include "Lorvane/screens/BrowseContent.h"
+#include "Lorvane/screens/ImportCardView.h"
 #include "Lorvane/views/SessionButton.h"
+#include "Lorvane/views/SessionContentSection.h"
 #include "Lorvane/views/SessionField.h"
 #include "Lorvane/views/SessionStyles.h"
 #include "TamselUI/Environment.h"
@@ -307,6 +312,134 @@ TEST_F(ContentPaneTest, ALoadFinishingKeepsTheHeaderAndTheFilterAndShowsTheBlock
             }
         }
     }
+}
+
+// Home fills its blocks in place, as a finished load does on a browse page: what the user pins,
+// unpins, renames, plays or imports changes what the blocks show, never the blocks, and the keys
+// stay on the pinned row that has them. Unpinned from its own row, that row's keys go to the pin
+// that takes its place, or to the pin before it when it was the last.
+TEST_F(ContentPaneTest, HomeKeepsItsBlocksAndTheKeysWhilePinsPlaylistsRecentItemsAndTheImportChange) {
+    const auto album = [](const std::string& id) {
+        return MusicResource{.id = ResourceID{id, ResourceKind::album}, .title = "Album " + id};
+    };
+    // Pinned at one instant, the pins go in the order of their ids.
+    for (const char* id : {"al1", "al2", "al3"}) model->collections().togglePin(album(id));
+    ASSERT_TRUE(model->collections().createPlaylist("Mix"));
+    const UUID mix = model->userData().snapshot().playlists.items().front().id;
+    // A new playlist opens its page; home is where it shows as a card.
+    model->navigation().showBrowse(std::nullopt, BrowseCategory::all);
+    model->navigation().page().setRecentResources({album("r1")});
+    model->library().setImportStatus(LibraryImportStatus::running(LibraryImportRun(model->wallClock().now())));
+    actions.drawCardsOver(*model);
+    openPane();
+    pane->show();
+    QApplication::setActiveWindow(pane.get());
+    HomeContent* const home = pane->home();
+    ASSERT_NE(home, nullptr);
+
+    auto section = [&](const QString& title) -> SessionContentSection* {
+        for (auto* each : home->findChildren<SessionContentSection*>()) {
+            if (each->header()->titleLabel()->text() == title) return each;
+        }
+        return nullptr;
+    };
+    auto pinnedRow = [&](const std::string& id) -> QAbstractButton* {
+        SessionContentSection* pinned = section("Pinned");
+        if (!pinned) return nullptr;
+        for (auto* button : pinned->findChildren<QAbstractButton*>()) {
+            if (button->accessibleName() == QString::fromStdString(album(id).title)) return button;
+        }
+        return nullptr;
+    };
+    auto title = [&]() -> QLabel* {
+        for (QLabel* label : home->findChildren<QLabel*>()) {
+            if (label->text() == "Your music, your pace.") return label;
+        }
+        return nullptr;
+    };
+    auto playlistCard = [&]() -> ResourceCard* {
+        SessionContentSection* playlists = section("Your playlists");
+        return playlists ? playlists->findChild<ResourceCard*>() : nullptr;
+    };
+    // The blocks, found afresh: each step must leave every one of them in place.
+    auto blocks = [&] {
+        return std::vector<std::pair<const char*, QPointer<QWidget>>>{
+            {"title", title()},
+            {"pinned", section("Pinned")},
+            {"playlists", section("Your playlists")},
+            {"playlist card", playlistCard()},
+            {"recent", section("Recently played on Apple Music")},
+            {"import card", home->findChild<ImportCardView*>()},
+        };
+    };
+    // Unpins the resource of the row with the keys, as its menu's "Unpin" does.
+    auto unpinFromFocusedRow = [&] {
+        auto* row = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        ASSERT_NE(row, nullptr);
+        emit row->customContextMenuRequested(QPoint(4, 4));
+        auto* menu = row->findChild<QMenu*>();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 1);
+        ASSERT_EQ(menu->actions().front()->text(), "Unpin");
+        menu->actions().front()->trigger();
+        // Gone at once, as the closed menu goes on the next turn: the row's next menu is its own.
+        delete menu;
+    };
+    struct Step {
+        const char* name;
+        // The pin whose row has the keys before and after the change.
+        std::string from;
+        std::function<void()> change;
+        std::string focused;
+    };
+    const std::vector<Step> steps{
+        {"a pin before the focused one", "al2", [&] { model->collections().togglePin(album("al0")); }, "al2"},
+        {"the focused pin unpinned from its row", "al2", unpinFromFocusedRow, "al3"},
+        {"the last pin unpinned from its row", "al3", unpinFromFocusedRow, "al1"},
+        {"a playlist renamed", "al1", [&] { ASSERT_TRUE(model->collections().renamePlaylist(mix, "Mix 2")); }, "al1"},
+        {"a new recent item", "al1",
+         [&] { model->navigation().page().setRecentResources({album("r0"), album("r1")}); }, "al1"},
+        {"the import finishing", "al1",
+         [&] {
+             LibraryImportTotals totals;
+             totals.songs = 12;
+             model->library().setImportStatus(LibraryImportStatus::completed(totals));
+         },
+         "al1"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_EQ(pane->home(), home);
+        const auto before = blocks();
+        for (const auto& [name, block] : before) ASSERT_FALSE(block.isNull()) << name;
+        QAbstractButton* from = pinnedRow(step.from);
+        ASSERT_NE(from, nullptr);
+        from->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(from->hasFocus());
+        step.change();
+        settle();
+        ASSERT_EQ(pane->home(), home);
+        const auto after = blocks();
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            EXPECT_FALSE(before[i].second.isNull()) << before[i].first;
+            EXPECT_EQ(after[i].second, before[i].second) << before[i].first;
+        }
+        QAbstractButton* focused = pinnedRow(step.focused);
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(focused->hasFocus()) << (QApplication::focusWidget()
+                                                 ? QApplication::focusWidget()->accessibleName().toStdString()
+                                                 : std::string("no focus"));
+    }
+    // What the kept blocks show is the last step's.
+    ASSERT_NE(playlistCard(), nullptr);
+    EXPECT_EQ(playlistCard()->resource().title, "Mix 2");
+    EXPECT_EQ(section("Recently played on Apple Music")->findChildren<ResourceCard*>().size(), 2);
+    auto* card = home->findChild<ImportCardView*>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->card(), LibraryImportCard::completed);
+    ASSERT_NE(card->title(), nullptr);
+    EXPECT_TRUE(card->title()->isVisibleTo(home));
+    EXPECT_EQ(card->title()->text(), ImportTexts::face(LibraryImportCard::completed, model->library().importStatus()).title);
 }
 
 TEST_F(ContentPaneTest, HomeAndLibraryPagesAndTheirSwitch) {
