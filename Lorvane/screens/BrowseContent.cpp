@@ -628,7 +628,10 @@ void BrowseContent::placeBody() {
             gridIsBody_ = false;
         }
     }
-    if (songsBody_) songsBody_->shown = state_.songs;
+    if (songsBody_ && songsBody_->shown != state_.songs) {
+        songsBody_->shown = state_.songs;
+        scroll_->relayout();
+    }
     if (state_.resourceGrid && !grid_) {
         if (!resourceSource_) {
             resourceSource_ = std::make_unique<BrowseResourceSource>(parts_.page.navigation.list(), page);
@@ -772,7 +775,6 @@ void BrowseContent::applyState() {
     if (home_) home_->refresh();
     if (playlist_) playlist_->apply();
     if (artistCatalog_) artistCatalog_->refresh();
-    scroll_->relayout();
 }
 
 }  // namespace lorvane
