@@ -23,19 +23,6 @@ namespace {
 using bench::median;
 using bench::seconds;
 
-std::vector<Track> likedLibrary(int count) {
-    std::vector<Track> songs;
-    songs.reserve(std::size_t(count));
-    for (int i = 0; i < count; ++i) {
-        songs.push_back(Track(Track::Parts{.id = ResourceID{"s" + std::to_string(i)},
-                                           .title = "Generated title number " + std::to_string(i),
-                                           .artist = "Artist " + std::to_string(i % 700),
-                                           .album = "Album " + std::to_string(i % 5000),
-                                           .duration = 200}));
-    }
-    return songs;
-}
-
 struct LikeWindow : bench::SampleWindow {
     BrowseContent* pane = nullptr;
 
@@ -51,22 +38,9 @@ struct LikeWindow : bench::SampleWindow {
         QCoreApplication::processEvents();
         turn();
     }
-    void showHome() {
-        Navigation& navigation = model().navigation();
-        navigation.remember(true);
-        navigation.leaveSearch();
-        navigation.showBrowse(std::nullopt, BrowseCategory::all);
-        settle();
-        paint(*window);
-    }
     void showSongs() {
-        Navigation& navigation = model().navigation();
-        navigation.remember(true);
-        navigation.leaveSearch();
-        navigation.showBrowse(BrowseCollection::library, BrowseCategory::songs);
-        navigation.list().setBrowseLimit(1'000'000);
+        showLibrary(BrowseCategory::songs);
         settle();
-        paint(*window);
     }
 };
 
@@ -90,7 +64,7 @@ void measureLike(LikeWindow& window, Like&& like, std::vector<double>& times, st
 
 void BM_Like(benchmark::State& state) {
     const int songCount = int(state.range(0));
-    LikeWindow window(likedLibrary(songCount));
+    LikeWindow window(bench::generatedSongs(songCount));
     if (window.pane == nullptr) {
         state.SkipWithError("the main window has no content pane");
         return;
