@@ -1,5 +1,6 @@
 // The sample application's main window at the snapshot size, on manual clocks and a quiet log:
-// where the benches that work in the real window start, and the main-loop turns they drive.
+// where the benches that work in the real window start, the pages they open and the main-loop
+// turns they drive.
 #pragma once
 
 #include <QCoreApplication>
@@ -13,12 +14,27 @@
 #include <vector>
 
 #include "Lorvane/app/SampleApplication.h"
+#include "Lorvane/navigation/Navigation.h"
 #include "Lorvane/snapshot/SnapshotSampleData.h"
 #include "LorvaneAsync/LorvaneAsync.h"
 #include "LorvaneCore/foundation/LogSink.h"
 #include "LorvaneCore/foundation/WallClock.h"
 
 namespace lorvane::bench {
+
+// A library of generated songs: 700 artists, 5,000 albums.
+inline std::vector<Track> generatedSongs(int count) {
+    std::vector<Track> songs;
+    songs.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        songs.push_back(Track(Track::Parts{.id = ResourceID{"s" + std::to_string(i)},
+                                           .title = "Generated title number " + std::to_string(i),
+                                           .artist = "Artist " + std::to_string(i % 700),
+                                           .album = "Album " + std::to_string(i % 5000),
+                                           .duration = 200}));
+    }
+    return songs;
+}
 
 class QuietLogSink final : public LogSink {
 public:
@@ -57,6 +73,24 @@ struct SampleWindow {
     static void paint(QWidget& widget) {
         static QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
         widget.render(&canvas);
+    }
+    // As the header's Home button does.
+    void showHome() {
+        Navigation& navigation = model().navigation();
+        navigation.remember(true);
+        navigation.leaveSearch();
+        navigation.showBrowse(std::nullopt, BrowseCategory::all);
+        settle();
+        paint(*window);
+    }
+    // As the category row does, with every song or album shown.
+    void showLibrary(BrowseCategory category) {
+        Navigation& navigation = model().navigation();
+        navigation.remember(true);
+        navigation.leaveSearch();
+        navigation.showBrowse(BrowseCollection::library, category);
+        navigation.list().setBrowseLimit(1'000'000);
+        turn();
     }
     // One turn of the main loop: posted events and the tasks that are due.
     void turn() {

@@ -134,6 +134,7 @@ void PageScrollArea::relayout() {
     if (footerHeight > 0 && top + value > 0) top += spacing;
     place(footer_, top, footerHeight, width);
     laying_ = false;
+    emit laidOut();
 }
 
 void PageScrollArea::resizeEvent(QResizeEvent* event) {

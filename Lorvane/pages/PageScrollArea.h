@@ -37,6 +37,10 @@ public:
     int pageHeight() const;
     void relayout();
 
+signals:
+    // The whole page was measured and placed again (the benches count these per change).
+    void laidOut();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;

@@ -112,8 +112,9 @@ void ResourceGridView::fitLayout() {
 }
 
 void ResourceGridView::refresh() {
+    // A change of the list paints the grid again (see the model's signals); cards show nothing else
+    // that changes.
     model_.refresh();
-    update();
 }
 
 void ResourceGridView::setWindowed(bool windowed) {

@@ -109,21 +109,31 @@ TrackListView::TrackListView(Parts parts, Options options, QWidget* parent)
         hoveredRow_ = pressedRow_ = -1;
         currentRow_.reset();
         pictures_.clear();
+        shown_.clear();
         resize();
     });
     connect(&model_, &QAbstractItemModel::rowsInserted, this, resize);
     connect(&model_, &QAbstractItemModel::rowsRemoved, this, [this, resize] {
         if (marquee_.checkpoint()) marquee_.cancel(true);
         if (currentRow_ && *currentRow_ >= model_.rowCount()) currentRow_.reset();
+        shown_.erase(shown_.lower_bound(model_.rowCount()), shown_.end());
         resize();
+    });
+    connect(&model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& top, const QModelIndex& bottom) {
+        update(rowRect(top.row()).united(rowRect(bottom.row())));
+        PaintedItemsAccessible::itemsChanged(this);
     });
     placeRestingRows();
     setFixedHeight(sizeHint().height());
 }
 
 void TrackListView::fitHeight() {
-    updateGeometry();
-    if (!windowed_) setFixedHeight(sizeHint().height());
+    const int height = contentHeight();
+    if (height != fittedHeight_) {
+        fittedHeight_ = height;
+        updateGeometry();
+        if (!windowed_) setFixedHeight(sizeHint().height());
+    }
     update();
 }
 
@@ -240,12 +250,26 @@ TrackRowState TrackListView::stateOf(int row) const {
 void TrackListView::scheduleRefresh() { refreshes_.schedule(); }
 
 void TrackListView::refresh() {
+    const RevisionListModel::Shape before = model_.shape();
     model_.refresh();
-    // A rest that starts or ends changes its row's height; other row contents (a like, the
-    // selection) have no shape: what shows is painted again.
+    // A rest that starts or ends changes its row's height, and the rows under it move.
     if (placeRestingRows()) fitHeight();
-    update();
-    PaintedItemsAccessible::itemsChanged(this);
+    if (!(model_.shape() == before)) PaintedItemsAccessible::itemsChanged(this);
+    // Other row contents (a like, the selection, the play gate) have no shape: the rows in view
+    // that show something else now are changed rows, told in runs of neighbours.
+    const int count = readableCount();
+    shown_.erase(shown_.lower_bound(count), shown_.end());
+    int first = -1;
+    int last = -1;
+    for (auto& [row, shown] : shown_) {
+        TrackRowState state = stateOf(row);
+        if (state == shown) continue;
+        shown = std::move(state);
+        if (first >= 0 && row != last + 1) model_.rowsChanged(first, last);
+        if (first < 0 || row != last + 1) first = row;
+        last = row;
+    }
+    if (first >= 0) model_.rowsChanged(first, last);
 }
 
 void TrackListView::takeTypeScale() {
@@ -316,7 +340,7 @@ void TrackListView::paintEvent(QPaintEvent* event) {
     lastPaintedRows_ = 0;
     for (int row = first; row <= last; ++row) {
         const Track& track = source_.track(row);
-        const TrackRowState state = stateOf(row);
+        const TrackRowState& state = shown_[row] = stateOf(row);
         const TrackRowLayout layout = TrackRowLayout::compute(rowRect(row),
                                                               {.showsTrackNumber = options_.showsTrackNumber,
                                                                .hasDuration = track.duration.has_value(),
@@ -339,6 +363,11 @@ void TrackListView::paintEvent(QPaintEvent* event) {
         // gathers the asks into batches and skips songs it already tried.
         if (models_.looksUpCredits() && models_.credits(track).needsLookup) models_.requestAttribution(track);
         ++lastPaintedRows_;
+    }
+    // Rows out of view are read again when they come into it; what they showed is not kept.
+    if (const QRect visible = visibleRegion().boundingRect(); !visible.isEmpty() && !shown_.empty()) {
+        shown_.erase(shown_.begin(), shown_.lower_bound(rowAtOffset(visible.top() + scrollOffset_)));
+        shown_.erase(shown_.upper_bound(rowAtOffset(visible.bottom() + scrollOffset_)), shown_.end());
     }
     // A rest that ends while shown redraws its row then, without polling.
     if (earliestRestEnd) armRestTimer(*earliestRestEnd);

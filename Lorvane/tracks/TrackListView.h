@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 #include <QMenu>
@@ -78,7 +79,9 @@ public:
     static QString entryActionsName(const Track& track);
     QMenu* lastEntryActions() const { return lastEntryActions_; }
 
-    // Reads the models again now; the signals reach it once per event-loop turn.
+    // Reads the models again now; the signals reach it once per event-loop turn. A change of
+    // what rows show reaches the item model as a change of the rows in view that show something
+    // else, and only those are painted again.
     void refresh();
 
     // Windowed: the page sets the list's height and scroll offset; a change of the rows asks the
@@ -153,6 +156,11 @@ private:
     int rowHeight_;
     int restingExtra_;
     std::vector<int> restingRows_;
+    // What the rows in view showed when they were painted, to tell which rows a change reaches;
+    // a row that comes into view is read as the models then stand.
+    std::map<int, TrackRowState> shown_;
+    // The height the page or the layout last heard of: only a change of it lays the page out.
+    int fittedHeight_ = -1;
     CoalescedRefresh refreshes_{this, [this] { refresh(); }};
 
     // Pointer state.

@@ -30,6 +30,13 @@ void RevisionListModel::refresh() {
     }
 }
 
+void RevisionListModel::rowsChanged(int first, int last) {
+    first = std::max(first, 0);
+    last = std::min(last, shape_.count - 1);
+    if (first > last) return;
+    emit dataChanged(index(first), index(last));
+}
+
 int RevisionListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shape_.count; }
 
 QVariant RevisionListModel::data(const QModelIndex& index, int role) const {

@@ -2,7 +2,8 @@
 // shape (which derivation it shows and how many rows), and reads each row from the model when
 // asked. A refresh turns a change of shape into the least the views must redo: a limit grown or
 // cut on the same derivation inserts or removes rows at the end (the scroll position and the
-// selection stay); another derivation (a filter, sort, page or snapshot change) resets.
+// selection stay); another derivation (a filter, sort, page or snapshot change) resets. What some
+// rows show (a like, the selection) is told as a change of those rows' data.
 #pragma once
 
 #include <QAbstractListModel>
@@ -31,6 +32,8 @@ public:
 
     // Reads the shape again and tells the views what changed.
     void refresh();
+    // What rows first to last show changed, and nothing else: the views redraw those rows.
+    void rowsChanged(int first, int last);
     const Shape& shape() const { return shape_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -46,19 +46,6 @@ using bench::median;
 using bench::seconds;
 using namespace std::chrono_literals;
 
-std::vector<Track> songsOf(int count) {
-    std::vector<Track> songs;
-    songs.reserve(std::size_t(count));
-    for (int i = 0; i < count; ++i) {
-        songs.push_back(Track(Track::Parts{.id = ResourceID{"s" + std::to_string(i)},
-                                           .title = "Generated title number " + std::to_string(i),
-                                           .artist = "Artist " + std::to_string(i % 700),
-                                           .album = "Album " + std::to_string(i % 5000),
-                                           .duration = 200}));
-    }
-    return songs;
-}
-
 std::vector<MusicResource> albumsOf(int count) {
     std::vector<MusicResource> albums;
     albums.reserve(std::size_t(count));
@@ -99,24 +86,6 @@ struct Window : bench::SampleWindow {
         pane = window->findChild<BrowseContent*>();
         session = window->findChild<SessionWindow*>();
         paint(*window);
-    }
-    // As the header's Home button does.
-    void showHome() {
-        Navigation& navigation = model().navigation();
-        navigation.remember(true);
-        navigation.leaveSearch();
-        navigation.showBrowse(std::nullopt, BrowseCategory::all);
-        settle();
-        paint(*window);
-    }
-    // As the category row does, with every song or album shown.
-    void showLibrary(BrowseCategory category) {
-        Navigation& navigation = model().navigation();
-        navigation.remember(true);
-        navigation.leaveSearch();
-        navigation.showBrowse(BrowseCollection::library, category);
-        navigation.list().setBrowseLimit(1'000'000);
-        turn();
     }
     // As the header's Explore button does.
     void showExplore() {
@@ -169,7 +138,7 @@ void press(QWidget& target, QChar character) {
 // The figures of one library size; the ratios are the ones the floors judge.
 void BM_LibraryPages(benchmark::State& state) {
     const int songCount = int(state.range(0));
-    const std::vector<Track> songs = songsOf(songCount);
+    const std::vector<Track> songs = bench::generatedSongs(songCount);
     const std::vector<MusicResource> albums = albumsOf(songCount / 10);
     const QStringList titles = titlesOf(songs);
     QStringList albumTitles;

@@ -283,6 +283,53 @@ TEST(TrackListView, AGrownListKeepsItsRowsAndAnotherListResets) {
     EXPECT_EQ(reset.size(), 1);
 }
 
+// A change of what rows show reaches the rows that show it and nothing else: a like of a song
+// listed twice and a click on a row reach the item model as changes of those rows' data, and the
+// page the list stands in lays nothing out again.
+TEST(TrackListView, AChangeReachesOnlyTheRowsThatShowIt) {
+    std::vector<Track> tracks = test::songs(8);
+    tracks.push_back(tracks[3]);
+    QWidget page;
+    ListFixture list(std::move(tracks));
+    auto* column = new QVBoxLayout(&page);
+    column->addWidget(new QWidget);
+    column->addWidget(list.view.release());
+    auto* view = static_cast<TrackListView*>(column->itemAt(1)->widget());
+    test::render(page, {900, 800});
+    struct LayoutRequests final : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::LayoutRequest) ++count;
+            return false;
+        }
+    } requests;
+    page.installEventFilter(&requests);
+    QSignalSpy changed(&view->model(), &QAbstractItemModel::dataChanged);
+    const auto changedRows = [&changed] {
+        std::set<int> rows;
+        for (const QList<QVariant>& change : changed) {
+            for (int row = change[0].toModelIndex().row(); row <= change[1].toModelIndex().row(); ++row) rows.insert(row);
+        }
+        changed.clear();
+        return rows;
+    };
+
+    list.models.preferences.emplace("s3", test::preference(list.tracks[3], TrackAffinity::liked));
+    emit list.models.changed();
+    test::settle();
+    EXPECT_EQ(changedRows(), (std::set<int>{3, 8})) << "the liked song's rows, both";
+    EXPECT_TRUE(view->stateOf(8).feedback.like.active);
+
+    const TrackRowLayout fifth = view->layoutOf(5);
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(int(fifth.title.right()) - 4, int(fifth.row.top()) + 4));
+    test::settle();
+    EXPECT_EQ(changedRows(), (std::set<int>{5})) << "the newly selected row";
+    emit list.models.changed();
+    test::settle();
+    EXPECT_EQ(changedRows(), (std::set<int>{})) << "nothing a row shows changed";
+    EXPECT_EQ(requests.count, 0) << "no change of the rows' heights: the page keeps its layout";
+}
+
 TEST(TrackListView, RowsAre64HighAndOnlyARestingRowIsTaller) {
     ListFixture list(test::songs(4));
     test::layOut(*list.view, {900, 600});
