@@ -188,37 +188,37 @@ ContentPage& BrowseContent::pageFor(const BrowsePageState& state) {
     switch (state.page) {
         case Page::home:
             if (!home_) {
-            home_ = new HomeContent(HomeContent::Parts{.navigation = parts_.page.navigation,
-                                                           .library = parts_.library,
-                                                           .userData = parts_.page.userData,
-                                                           .access = parts_.page.access,
-                                                           .cards = cards_,
-                                                           .collections = parts_.page.collections,
-                                                           .songs = parts_.page.songs,
-                                                           .actions = parts_.actions,
-                                                           .executor = parts_.page.executor,
-                                                           .clock = parts_.page.clock,
-                                                           .artwork = parts_.page.artwork,
-                                                           .state = parts_.page.state,
-                                                           .drops = parts_.page.drops,
-                                                           .discovery = parts_.discovery},
-                                        top_);
+                home_ = new HomeContent(HomeContent::Parts{.navigation = parts_.page.navigation,
+                                                               .library = parts_.library,
+                                                               .userData = parts_.page.userData,
+                                                               .access = parts_.page.access,
+                                                               .cards = cards_,
+                                                               .collections = parts_.page.collections,
+                                                               .songs = parts_.page.songs,
+                                                               .actions = parts_.actions,
+                                                               .executor = parts_.page.executor,
+                                                               .clock = parts_.page.clock,
+                                                               .artwork = parts_.page.artwork,
+                                                               .state = parts_.page.state,
+                                                               .drops = parts_.page.drops,
+                                                               .discovery = parts_.discovery},
+                                            top_);
                 connect(home_, &HomeContent::libraryOpened, this, [this] { focusesFilter_ = true; });
                 place(*home_);
             }
             return *home_;
         case Page::explore:
             if (!explore_) {
-            explore_ = new CatalogExploreContent(
-                CatalogExploreContent::Parts{.explore = parts_.explore,
-                                             .actions = parts_.actions,
-                                             .cards = cards_,
-                                             .songs = parts_.page.songs,
-                                             .executor = parts_.page.executor,
-                                             .clock = PageClock{parts_.page.clock, parts_.page.executor},
-                                             .artwork = parts_.page.artwork,
-                                             .marquee = parts_.page.marquee},
-                top_);
+                explore_ = new CatalogExploreContent(
+                    CatalogExploreContent::Parts{.explore = parts_.explore,
+                                                 .actions = parts_.actions,
+                                                 .cards = cards_,
+                                                 .songs = parts_.page.songs,
+                                                 .executor = parts_.page.executor,
+                                                 .clock = PageClock{parts_.page.clock, parts_.page.executor},
+                                                 .artwork = parts_.page.artwork,
+                                                 .marquee = parts_.page.marquee},
+                    top_);
                 place(*explore_);
             }
             return *explore_;
