@@ -16,7 +16,7 @@
 namespace lorvane {
 
 ImportCardSurface::ImportCardSurface(QWidget* parent) : QWidget(parent) {
-    setMaximumWidth(int(std::lround(maximumWidth * std::max(1.0, TextScale::ofApplication(font())))));
+    setMaximumWidth(int(std::lround(maximumWidth * TextScale::of(*this))));
     column_ = new CappedBoxLayout(QBoxLayout::TopToBottom, this);
     column_->setContentsMargins(24, 24, 24, 24);
     column_->setSpacing(0);
@@ -26,7 +26,7 @@ void ImportCardSurface::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     // What the cap holds on a line at the default size it still holds at a larger one.
     if (event->type() == QEvent::FontChange) {
-        setMaximumWidth(int(std::lround(maximumWidth * std::max(1.0, TextScale::ofApplication(font())))));
+        setMaximumWidth(int(std::lround(maximumWidth * TextScale::of(*this))));
     }
 }
 

@@ -38,7 +38,7 @@ void PageLoadNotice::setLoad(const PageLoad& load) {
 // The glyph and its slot grow with the notice's text, as its sizes are at the default text size.
 void PageLoadNotice::fitGlyph() {
     if (glyphSlot_ == nullptr) return;
-    const double scale = std::max(1.0, TextScale::ofApplication(font()));
+    const double scale = TextScale::of(*this);
     const int slot = int(std::lround(24 * scale));
     glyphSlot_->setFixedWidth(slot);
     // The failure's button stands under its sentence, past the glyph and the gap after it.

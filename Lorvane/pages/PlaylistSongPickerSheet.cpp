@@ -183,7 +183,7 @@ public:
 
 private:
     static double scaleOf(const QStyleOptionViewItem& option) {
-        return std::max(1.0, TextScale::ofApplication(option.font));
+        return TextScale::of(option.font);
     }
 
     QWidget* sheet_;

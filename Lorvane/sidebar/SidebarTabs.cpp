@@ -73,7 +73,7 @@ SidebarTabs::SidebarTabs(QWidget* parent) : QWidget(parent) {
 }
 
 void SidebarTabs::arrange() {
-    const double scale = TextScale::ofApplication(font());
+    const double scale = TextScale::of(*this);
     double side = std::round(buttonSide * scale);
     const auto count = double(buttons_.size());
     const bool fits = width() <= 0 || count * side + count * tabSpacing + divider_->width() <= width();

@@ -106,7 +106,7 @@ protected:
 
 private:
     // As the bar's other buttons grow (see IconButton).
-    double shownScale() const { return std::max(1.0, TextScale::ofApplication(font())); }
+    double shownScale() const { return TextScale::of(*this); }
     double shownSymbolSize() const { return 20 * shownScale(); }
 
     QString symbol_ = QStringLiteral("play.fill");
@@ -349,7 +349,7 @@ void NowPlayingBar::openAlbum() {
     if (shownTrack_) playback_.openAlbum(*shownTrack_);
 }
 
-double NowPlayingBar::scale() const { return std::max(1.0, TextScale::ofApplication(font())); }
+double NowPlayingBar::scale() const { return TextScale::of(*this); }
 
 int NowPlayingBar::artworkSide(double scale) { return int(std::lround(artworkSize * scale)); }
 
