@@ -8,12 +8,12 @@
 #include "Lorvane/pages/PageLoadIndicator.h"
 #include "Lorvane/pages/PageText.h"
 #include "Lorvane/views/CappedBoxLayout.h"
+#include "Lorvane/views/FontFollower.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionStyles.h"
 #include "Lorvane/views/TextScale.h"
 #include "TamselUI/SymbolView.h"
 
-#include <QEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +24,7 @@ PageLoadNotice::PageLoadNotice(PageClock clock, QWidget* parent) : QWidget(paren
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
+    FontFollower::follow(this, [this] { fitGlyph(); });
     hide();
 }
 
@@ -45,11 +46,6 @@ void PageLoadNotice::fitGlyph() {
     if (buttonIndent_ != nullptr) buttonIndent_->setContentsMargins(slot + 8, 0, 0, 0);
     if (glyph_ == nullptr) return;
     glyph_->setSymbolFont(TextScale::grown(glyphFont_, scale));
-}
-
-void PageLoadNotice::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange) fitGlyph();
-    QWidget::changeEvent(event);
 }
 
 void PageLoadNotice::rebuild() {

@@ -60,9 +60,6 @@ public:
     // Reads the status and the access grant again.
     void refresh();
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void build();
     QWidget* buildRunning();
