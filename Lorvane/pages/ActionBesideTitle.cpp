@@ -3,16 +3,19 @@
 
 #include <QEvent>
 
+#include "Lorvane/views/FontFollower.h"
+
 namespace lorvane {
 
 ActionBesideTitle::ActionBesideTitle(QWidget* box, QBoxLayout* row, QLabel* title, QWidget* action, int spacing)
     : QObject(box), box_(box), row_(row), title_(title), action_(action), spacing_(spacing) {
     box->installEventFilter(this);
+    // A larger text changes the widths without a resize.
+    FontFollower::follow(box, [this] { fit(); });
 }
 
 bool ActionBesideTitle::eventFilter(QObject* watched, QEvent* event) {
-    // A larger text changes the widths without a resize: the box's font changes after its children's.
-    if (watched == box_ && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)) fit();
+    if (watched == box_ && event->type() == QEvent::Resize) fit();
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "Lorvane/pages/PageText.h"
+#include "Lorvane/views/FontFollower.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionContentMetrics.h"
@@ -47,7 +48,7 @@ CollectionFilterBar::CollectionFilterBar(bool sorts, QWidget* parent) : QWidget(
     field_->setPlaceholderText(lorvane::tr("Filter this collection"));
     field_->setAccessibleName(lorvane::tr("Filter this collection"));
     field_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    field_->installEventFilter(this);
+    FontFollower::follow(field_, [this] { applyForm(); });
     connect(field_, &QLineEdit::textEdited, this, &CollectionFilterBar::filterEdited);
     layout->addWidget(field_, 1);
     count_ = PageText::label({}, tamsel::TextStyle::body, QFont::Normal, SessionColors::mutedText, this);
@@ -151,11 +152,6 @@ QSize CollectionFilterBar::minimumSizeHint() const {
     // asks for no more than that: a bar kept wider would run its count and button off the page.
     if (hint.width() > 0) hint.setWidth(hint.width() - field_->minimumWidth() + int(minimumFieldWidth));
     return hint;
-}
-
-bool CollectionFilterBar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == field_ && event->type() == QEvent::FontChange) applyForm();
-    return QWidget::eventFilter(watched, event);
 }
 
 void CollectionFilterBar::resizeEvent(QResizeEvent* event) {

@@ -7,7 +7,7 @@
 namespace lorvane {
 
 DetailHeaderArrangement DetailHeaderArrangement::of(int width, double scale) {
-    const int side = int(std::lround(artworkPoints * std::max(1.0, scale)));
+    const int side = int(std::lround(artworkPoints * scale));
     // At the default size the artwork always stands beside the texts. Grown with larger text, it
     // would leave a column narrower than itself, breaking the title after every word or two.
     if (scale <= 1 || width - side - spacing >= side) return {.beside = true, .artworkSide = side};

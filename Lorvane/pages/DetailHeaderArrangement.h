@@ -14,7 +14,7 @@ struct DetailHeaderArrangement {
     bool beside = true;
     int artworkSide = 160;
 
-    // `scale` is how much larger than the default the header's text is drawn.
+    // `scale` is the header's text scale.
     static DetailHeaderArrangement of(int width, double scale);
 
     // The width the texts are given.

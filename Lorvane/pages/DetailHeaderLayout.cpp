@@ -32,7 +32,7 @@ QLayoutItem* DetailHeaderLayout::itemAt(int index) const {
 QLayoutItem* DetailHeaderLayout::takeAt(int) { return nullptr; }
 
 double DetailHeaderLayout::scale() const {
-    return parentWidget() != nullptr ? TextScale::ofApplication(parentWidget()->font()) : 1.0;
+    return parentWidget() != nullptr ? TextScale::of(*parentWidget()) : 1.0;
 }
 
 DetailHeaderArrangement DetailHeaderLayout::arrangement(int width) const {

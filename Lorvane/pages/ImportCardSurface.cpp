@@ -1,8 +1,6 @@
 // The card's ground and its column.
 #include "Lorvane/pages/ImportCardSurface.h"
 
-#include <QEvent>
-
 #include <algorithm>
 #include <cmath>
 
@@ -11,23 +9,22 @@
 #include <QPainter>
 
 #include "Lorvane/views/CappedBoxLayout.h"
+#include "Lorvane/views/FontFollower.h"
 #include "Lorvane/views/TextScale.h"
 
 namespace lorvane {
 
 ImportCardSurface::ImportCardSurface(QWidget* parent) : QWidget(parent) {
-    setMaximumWidth(int(std::lround(maximumWidth * std::max(1.0, TextScale::ofApplication(font())))));
+    ImportCardSurface::fitToText();
+    FontFollower::follow(this, [this] { fitToText(); });
     column_ = new CappedBoxLayout(QBoxLayout::TopToBottom, this);
     column_->setContentsMargins(24, 24, 24, 24);
     column_->setSpacing(0);
 }
 
-void ImportCardSurface::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
+void ImportCardSurface::fitToText() {
     // What the cap holds on a line at the default size it still holds at a larger one.
-    if (event->type() == QEvent::FontChange) {
-        setMaximumWidth(int(std::lround(maximumWidth * std::max(1.0, TextScale::ofApplication(font())))));
-    }
+    setMaximumWidth(int(std::lround(maximumWidth * TextScale::of(*this))));
 }
 
 void ImportCardSurface::paintEvent(QPaintEvent*) {

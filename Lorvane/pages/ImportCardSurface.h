@@ -18,7 +18,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    // Fits what the card sizes by its text, once built and after each change of its font; a card
+    // with more to fit does it after the surface.
+    virtual void fitToText();
 
 private:
     QBoxLayout* column_;

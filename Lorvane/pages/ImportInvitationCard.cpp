@@ -1,7 +1,6 @@
 // The invitation's heading, texts, benefit rows and buttons on the card's rounded dark surface.
 #include "Lorvane/pages/ImportInvitationCard.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -41,7 +40,7 @@ QLayout* benefit(const QString& symbol, const QString& title, const QString& det
     // A benefit of fewer lines than its neighbours keeps its title on their top line.
     lines->addStretch(1);
     row->addLayout(lines, 1);
-    new SymbolTextScale(glyph, titleLabel, tamsel::TextStyle::body, QFont::Normal);
+    SymbolTextScale::follow(glyph, titleLabel, tamsel::TextStyle::body, QFont::Normal);
     symbols.push_back(glyph);
     texts.push_back(titleLabel);
     texts.push_back(detailLabel);
@@ -139,9 +138,9 @@ void ImportInvitationCard::resizeEvent(QResizeEvent* event) {
     arrangeBenefits();
 }
 
-void ImportInvitationCard::changeEvent(QEvent* event) {
-    ImportCardSurface::changeEvent(event);
-    if (event->type() == QEvent::FontChange) arrangeBenefits();
+void ImportInvitationCard::fitToText() {
+    ImportCardSurface::fitToText();
+    arrangeBenefits();
 }
 
 void ImportInvitationCard::arrangeBenefits() {

@@ -32,7 +32,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void fitToText() override;
 
 private:
     // Side by side while each column holds the longest word of its texts; at a larger text size

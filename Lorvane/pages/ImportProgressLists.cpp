@@ -1,7 +1,6 @@
 // The import's stage list and arrival list.
 #include "Lorvane/pages/ImportProgressLists.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -11,6 +10,7 @@
 
 #include "Lorvane/pages/ImportTexts.h"
 #include "Lorvane/pages/PageText.h"
+#include "Lorvane/views/FontFollower.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionStyles.h"
 #include "Lorvane/views/SessionTheme.h"
@@ -39,6 +39,7 @@ ImportStepRow::ImportStepRow(LibraryImportStage stage, QWidget* parent) : tamsel
     count_ = PageText::label({}, tamsel::TextStyle::body, QFont::Normal, SessionColors::brightText, this);
     row_->addWidget(count_, 0, Qt::AlignTop);
     applyMetrics();
+    FontFollower::follow(this, [this] { applyMetrics(); });
 }
 
 double ImportStepRow::scale() const {
@@ -52,11 +53,6 @@ void ImportStepRow::applyMetrics() {
     title_->setMinimumHeight(scaled(lineHeight, s));
     count_->setMinimumHeight(scaled(lineHeight, s));
     setContentsMargins(0, 0, 0, progress_ ? scaled(16, s) : 0);
-}
-
-void ImportStepRow::changeEvent(QEvent* event) {
-    tamsel::KitWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange) applyMetrics();
 }
 
 void ImportStepRow::setRun(const LibraryImportRun& run) {

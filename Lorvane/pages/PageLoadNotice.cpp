@@ -8,12 +8,12 @@
 #include "Lorvane/pages/PageLoadIndicator.h"
 #include "Lorvane/pages/PageText.h"
 #include "Lorvane/views/CappedBoxLayout.h"
+#include "Lorvane/views/FontFollower.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionStyles.h"
 #include "Lorvane/views/TextScale.h"
 #include "TamselUI/SymbolView.h"
 
-#include <QEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +24,7 @@ PageLoadNotice::PageLoadNotice(PageClock clock, QWidget* parent) : QWidget(paren
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
+    FontFollower::follow(this, [this] { fitGlyph(); });
     hide();
 }
 
@@ -38,18 +39,13 @@ void PageLoadNotice::setLoad(const PageLoad& load) {
 // The glyph and its slot grow with the notice's text, as its sizes are at the default text size.
 void PageLoadNotice::fitGlyph() {
     if (glyphSlot_ == nullptr) return;
-    const double scale = std::max(1.0, TextScale::ofApplication(font()));
+    const double scale = TextScale::of(*this);
     const int slot = int(std::lround(24 * scale));
     glyphSlot_->setFixedWidth(slot);
     // The failure's button stands under its sentence, past the glyph and the gap after it.
     if (buttonIndent_ != nullptr) buttonIndent_->setContentsMargins(slot + 8, 0, 0, 0);
     if (glyph_ == nullptr) return;
     glyph_->setSymbolFont(TextScale::grown(glyphFont_, scale));
-}
-
-void PageLoadNotice::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange) fitGlyph();
-    QWidget::changeEvent(event);
 }
 
 void PageLoadNotice::rebuild() {

@@ -32,9 +32,6 @@ public:
 signals:
     void retryRequested();
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void rebuild();
     void fitGlyph();

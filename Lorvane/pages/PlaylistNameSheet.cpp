@@ -1,13 +1,13 @@
 // The playlist name sheet's layout, live check and submit.
 #include "Lorvane/pages/PlaylistNameSheet.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "Lorvane/views/FontFollower.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionField.h"
@@ -55,6 +55,10 @@ PlaylistNameSheet::PlaylistNameSheet(Action action, const QString& name, std::fu
     column->addLayout(buttonRow(cancel_, primary_));
 
     fitWidth();
+    FontFollower::follow(this, [this] {
+        fitWidth();
+        adjustSize();
+    });
 
     connect(primary_, &QAbstractButton::clicked, this, &PlaylistNameSheet::submit);
     connect(field_, &QLineEdit::returnPressed, this, &PlaylistNameSheet::submit);
@@ -80,14 +84,6 @@ void PlaylistNameSheet::fitWidth() {
     const int shown = std::max(width, buttons + margins.left() + margins.right());
     message_->setFixedWidth(shown - margins.left() - margins.right());
     setFixedWidth(shown);
-}
-
-void PlaylistNameSheet::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange) {
-        fitWidth();
-        adjustSize();
-    }
-    SessionSheet::changeEvent(event);
 }
 
 void PlaylistNameSheet::submit() {

@@ -30,8 +30,7 @@ ResourceCardLayout::ResourceCardLayout(double scale)
       badgeArrowMargin_(scaled(7, scale_)) {}
 
 ResourceCardLayout ResourceCardLayout::of(const QWidget& view) {
-    // A smaller font than the default leaves the cards at their size: 156 points are the least.
-    return ResourceCardLayout(std::max(1.0, TextScale::ofApplication(view.font())));
+    return ResourceCardLayout(TextScale::of(view));
 }
 
 ResourceCardLayout ResourceCardLayout::fitting(int width) const {

@@ -9,6 +9,7 @@
 #include "Lorvane/pages/ResourceCard.h"
 #include "Lorvane/pages/ResourceCardLayout.h"
 #include "Lorvane/pages/TabOrder.h"
+#include "Lorvane/views/FontFollower.h"
 #include "Lorvane/views/Localized.h"
 
 namespace lorvane {
@@ -34,14 +35,12 @@ void fitHeight(QScrollArea& area, int scrollBarSpace) {
 // The sideways row: its cards and its height follow the type size.
 class ShelfRow final : public QScrollArea {
 public:
-    ShelfRow(bool showsScrollBar, QWidget* parent) : QScrollArea(parent), scrollBarSpace_(showsScrollBar ? 14 : 0) {}
+    ShelfRow(bool showsScrollBar, QWidget* parent) : QScrollArea(parent), scrollBarSpace_(showsScrollBar ? 14 : 0) {
+        FontFollower::follow(this, [this] { fit(); });
+    }
     void fit() { fitHeight(*this, scrollBarSpace_); }
 
 protected:
-    void changeEvent(QEvent* event) override {
-        QScrollArea::changeEvent(event);
-        if (event->type() == QEvent::FontChange) fit();
-    }
     void resizeEvent(QResizeEvent* event) override {
         QScrollArea::resizeEvent(event);
         if (event->size().width() != event->oldSize().width()) fit();

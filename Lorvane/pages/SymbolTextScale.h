@@ -2,28 +2,17 @@
 // larger text would otherwise leave it at the default size.
 #pragma once
 
-#include <QObject>
+#include <QFont>
 
 #include "TamselUI/SymbolView.h"
 #include "TamselUI/TextStyle.h"
 
 namespace lorvane {
 
-class SymbolTextScale final : public QObject {
-public:
+struct SymbolTextScale {
     // `symbol` takes `style` at the type size of `text`, drawn in that style, now and whenever the
     // text's font changes.
-    SymbolTextScale(tamsel::SymbolView* symbol, QWidget* text, tamsel::TextStyle style, QFont::Weight weight);
-
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void follow();
-
-    tamsel::SymbolView* symbol_;
-    QWidget* text_;
-    tamsel::TextStyle style_;
-    QFont::Weight weight_;
+    static void follow(tamsel::SymbolView* symbol, QWidget* text, tamsel::TextStyle style, QFont::Weight weight);
 };
 
 }  // namespace lorvane

@@ -226,7 +226,7 @@ QWidget* CatalogExploreContent::buildSearchRow() {
     glyph->setAccessibleName({});
     layout->addWidget(glyph);
     auto* field = new SessionField(12, row);
-    new SymbolTextScale(glyph, field, tamsel::TextStyle::body, QFont::Normal);
+    SymbolTextScale::follow(glyph, field, tamsel::TextStyle::body, QFont::Normal);
     field_ = field;
     layout->addWidget(field, 1);
     search_ = new SessionButton(tr("Search"), SessionButton::Style::action, {}, row);

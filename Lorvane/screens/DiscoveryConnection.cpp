@@ -98,7 +98,7 @@ DiscoveryConnectionLabel::DiscoveryConnectionLabel(DiscoveryParts& parts, Discov
                                          QColor(SessionColors::mutedText), this);
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     arrow->setAccessibleName({});
-    new SymbolTextScale(arrow, text_, tamsel::TextStyle::callout, QFont::Normal);
+    SymbolTextScale::follow(arrow, text_, tamsel::TextStyle::callout, QFont::Normal);
     row->addWidget(arrow);
     row->addStretch(1);
     setMinimumHeight(28);

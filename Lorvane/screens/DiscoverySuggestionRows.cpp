@@ -20,6 +20,7 @@
 #include "Lorvane/screens/SuggestionExposure.h"
 #include "Lorvane/screens/DiscoveryTexts.h"
 #include "Lorvane/tracks/ArtworkView.h"
+#include "Lorvane/views/FontFollower.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionPointingCursor.h"
@@ -95,15 +96,13 @@ public:
 
     PlaylistEntryFit(QWidget* entry, QWidget* button, ArtworkView* art, QWidget* texts, QLabel* title,
                      QBoxLayout* indent)
-        : QObject(entry), entry_(entry), button_(button), art_(art), texts_(texts), title_(title), indent_(indent) {
-        entry->installEventFilter(this);
+        : QObject(entry), button_(button), art_(art), texts_(texts), title_(title), indent_(indent) {
         button->installEventFilter(this);
         follow();
+        FontFollower::follow(entry, [this] { follow(); });
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        // The entry's font changes after its children's: the title's is the new one by then.
-        if (watched == entry_ && event->type() == QEvent::FontChange) follow();
         if (watched == button_ && event->type() == QEvent::Resize) fitHeight();
         return false;
     }
@@ -132,7 +131,6 @@ private:
         if (button_->minimumHeight() != height || button_->maximumHeight() != height) button_->setFixedHeight(height);
     }
 
-    QWidget* entry_;
     QWidget* button_;
     ArtworkView* art_;
     QWidget* texts_;
@@ -191,38 +189,20 @@ QWidget* playlistEntry(DiscoveryParts& parts, ArtworkLoader* artwork, const Disc
 // The album row at the card width of its type size: each item as wide as its card, the row as tall
 // as its tallest item there (a wrapped connection label is taller than its hint says). It fits
 // again when the text size changes.
-class AlbumRowFit final : public QObject {
-public:
-    AlbumRowFit(QWidget* box, QWidget* strip, QScrollArea* area) : QObject(box), box_(box), strip_(strip), area_(area) {
-        box->installEventFilter(this);
-        fit();
+void fitAlbumRow(QWidget* box, QWidget* strip, QScrollArea* area) {
+    const ResourceCardLayout layout = ResourceCardLayout::of(*box);
+    const int width = layout.cardWidth();
+    if (strip->layout() != nullptr) strip->layout()->setSpacing(layout.gap());
+    int height = 0;
+    for (QWidget* item : strip->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        item->setFixedWidth(width);
+        const int itemHeight = item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
+        height = std::max(height, itemHeight);
     }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == box_ && event->type() == QEvent::FontChange) fit();
-        return false;
-    }
-
-private:
-    void fit() {
-        const ResourceCardLayout layout = ResourceCardLayout::of(*box_);
-        const int width = layout.cardWidth();
-        if (strip_->layout() != nullptr) strip_->layout()->setSpacing(layout.gap());
-        int height = 0;
-        for (QWidget* item : strip_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            item->setFixedWidth(width);
-            const int itemHeight = item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
-            height = std::max(height, itemHeight);
-        }
-        strip_->setFixedHeight(std::max(height, strip_->sizeHint().height()));
-        strip_->adjustSize();
-        area_->setFixedHeight(strip_->height());
-    }
-
-    QWidget* box_;
-    QWidget* strip_;
-    QScrollArea* area_;
-};
+    strip->setFixedHeight(std::max(height, strip->sizeHint().height()));
+    strip->adjustSize();
+    area->setFixedHeight(strip->height());
+}
 
 }  // namespace
 
@@ -275,7 +255,8 @@ QWidget* DiscoverySuggestionRows::albums(DiscoveryParts& parts, ResourceCardActi
     }
     row->addStretch(1);
     QScrollArea* area = PageColumn::sideways(strip, box);
-    new AlbumRowFit(box, strip, area);
+    fitAlbumRow(box, strip, area);
+    FontFollower::follow(box, [box, strip, area] { fitAlbumRow(box, strip, area); });
     area->setAccessibleName(discoveryString(DiscoveryTextKey::albumsForYou));
     layout->addWidget(area);
     return box;

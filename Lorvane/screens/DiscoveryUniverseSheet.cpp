@@ -15,6 +15,7 @@
 #include "Lorvane/screens/DiscoverySheetFrame.h"
 #include "Lorvane/screens/DiscoveryTexts.h"
 #include "Lorvane/tracks/ArtworkView.h"
+#include "Lorvane/views/FontFollower.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionStyles.h"
 #include "Lorvane/views/TextScale.h"
@@ -57,6 +58,8 @@ DiscoveryUniverseSheet::DiscoveryUniverseSheet(DiscoveryParts& parts, ArtworkLoa
                         &DiscoveryController::artistsChanged}) {
         connect(&discoveries, signal, this, schedule);
     }
+    // The rows and the root list are measured at the sheet's text size.
+    FontFollower::follow(this, schedule);
     refresh();
 }
 
@@ -198,12 +201,6 @@ void DiscoveryUniverseSheet::refresh() {
     content_->setAutoFillBackground(false);
     scroll_->verticalScrollBar()->setValue(scrolled);
     resize(sizeHint());
-}
-
-void DiscoveryUniverseSheet::changeEvent(QEvent* event) {
-    QDialog::changeEvent(event);
-    // The rows and the root list are measured at the sheet's text size.
-    if (event->type() == QEvent::FontChange) coalesced_.schedule();
 }
 
 void DiscoveryUniverseSheet::keyPressEvent(QKeyEvent* event) {

@@ -6,7 +6,6 @@
 #include "Lorvane/screens/ImportCardView.h"
 #include "Lorvane/screens/StartSettled.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
@@ -26,6 +25,7 @@
 #include "Lorvane/tracks/MusicDropTarget.h"
 #include "Lorvane/tracks/TrackListView.h"
 #include "Lorvane/views/ElidingLabel.h"
+#include "Lorvane/views/FontFollower.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionContentSection.h"
@@ -81,32 +81,16 @@ QVBoxLayout* homeColumn(QWidget* widget, int spacing) {
 }
 
 // A pinned row's artwork and pin are sized at the default text size: they grow as its title does.
-class PinnedRowGlyphs final : public QObject {
-public:
-    static constexpr int artworkSize = 32;
-
-    PinnedRowGlyphs(QLabel* title, ArtworkView* artwork, tamsel::SymbolView* pin)
-        : QObject(title), title_(title), artwork_(artwork), pin_(pin) {
-        title->installEventFilter(this);
-        follow();
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == title_ && event->type() == QEvent::FontChange) follow();
-        return false;
-    }
-
-private:
-    void follow() {
-        const double scale = TextScale::of(title_->font(), tamsel::textStyleFont(tamsel::TextStyle::title3));
-        if (artwork_->pointSize() != artworkSize * scale) artwork_->setPointSize(artworkSize * scale);
-        pin_->setSymbolFont(tamsel::textStyleFont(tamsel::TextStyle::callout, QFont::Normal, scale));
-    }
-
-    QLabel* title_;
-    ArtworkView* artwork_;
-    tamsel::SymbolView* pin_;
-};
+void followPinnedRowGlyphs(QLabel* title, ArtworkView* artwork, tamsel::SymbolView* pin) {
+    constexpr int artworkSize = 32;
+    const auto fit = [title, artwork, pin] {
+        const double scale = TextScale::of(title->font(), tamsel::textStyleFont(tamsel::TextStyle::title3));
+        if (artwork->pointSize() != artworkSize * scale) artwork->setPointSize(artworkSize * scale);
+        pin->setSymbolFont(tamsel::textStyleFont(tamsel::TextStyle::callout, QFont::Normal, scale));
+    };
+    fit();
+    FontFollower::follow(title, fit);
+}
 
 }  // namespace
 
@@ -307,7 +291,7 @@ SessionButton* HomeContent::pinRow() {
                                        tamsel::textStyleFont(tamsel::TextStyle::callout, QFont::Normal),
                                        QColor(173, 177, 190), row);
     rowLayout->addWidget(pin);
-    new PinnedRowGlyphs(title, art, pin);
+    followPinnedRowGlyphs(title, art, pin);
     for (QWidget* child : row->findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->setMinimumHeight(48);
     row->setMinimumWidth(pinnedColumnWidth);

@@ -1,7 +1,6 @@
 // The import card's faces over the library's status.
 #include "Lorvane/screens/ImportCardView.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -17,6 +16,7 @@
 #include "Lorvane/pages/ImportRunPieces.h"
 #include "Lorvane/pages/ImportTexts.h"
 #include "Lorvane/pages/PageText.h"
+#include "Lorvane/views/FontFollower.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionStyles.h"
@@ -55,6 +55,7 @@ ImportCardView::ImportCardView(Parts parts, ContentPaneActions& actions, Library
     layout->setContentsMargins(0, 0, 0, 0);
     connect(&parts_.library, &Library::importStatusChanged, this, &ImportCardView::refresh);
     connect(&parts_.access, &AccessState::isAuthorizedChanged, this, &ImportCardView::refresh);
+    FontFollower::follow(this, [this] { fitLists(); });
     refresh();
 }
 
@@ -143,11 +144,6 @@ QWidget* ImportCardView::accessNoteBlock(QWidget* parent) {
     column->addWidget(cardText(lorvane::tr("Lorvane is independent of Apple."), tamsel::TextStyle::callout, QFont::Normal,
                                SessionColors::mutedText, note));
     return note;
-}
-
-void ImportCardView::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange) fitLists();
 }
 
 void ImportCardView::fitLists() {

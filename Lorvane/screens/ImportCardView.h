@@ -66,9 +66,6 @@ public:
     // Reads the status and the access grant again.
     void refresh();
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     // One face's blocks; those a status or access grant does not call for are hidden, not absent.
     struct Face {

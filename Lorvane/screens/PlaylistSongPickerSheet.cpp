@@ -17,6 +17,7 @@
 
 #include "Lorvane/tracks/ArtworkPainter.h"
 #include "Lorvane/tracks/TrackDuration.h"
+#include "Lorvane/views/FontFollower.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionField.h"
@@ -183,7 +184,7 @@ public:
 
 private:
     static double scaleOf(const QStyleOptionViewItem& option) {
-        return std::max(1.0, TextScale::ofApplication(option.font));
+        return TextScale::of(option.font);
     }
 
     QWidget* sheet_;
@@ -317,6 +318,7 @@ PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
     search();
     apply();
     fitSize();
+    FontFollower::follow(this, [this] { fitSize(); });
 }
 
 // The sheet's size, and with larger text as wide as its footer's buttons need and as tall as
@@ -331,11 +333,6 @@ void PlaylistSongPickerSheet::fitSize() {
     const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : layout()->totalMinimumSize().height();
     const int height = std::max(side, needed);
     setFixedSize(width, height);
-}
-
-void PlaylistSongPickerSheet::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange) fitSize();
-    SessionSheet::changeEvent(event);
 }
 
 PlaylistSongPickerSheet::~PlaylistSongPickerSheet() {

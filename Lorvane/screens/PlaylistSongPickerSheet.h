@@ -91,7 +91,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void apply();

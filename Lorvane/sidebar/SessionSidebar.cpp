@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "Lorvane/sidebar/ContinuationFooterState.h"
+#include "Lorvane/views/FontFollower.h"
 #include "Lorvane/views/NavigationTitles.h"
 #include "Lorvane/views/SessionAlert.h"
 #include "Lorvane/views/SessionContentMetrics.h"
@@ -39,7 +40,7 @@ SessionSidebar::SessionSidebar(Parts parts, QWidget* parent)
                                       .symbol = QStringLiteral("plus")},
                                      this);
     fitNewPlaylistButton();
-    newPlaylist_->installEventFilter(this);
+    FontFollower::follow(newPlaylist_, [this] { fitNewPlaylistButton(); });
     newPlaylist_->setToolTip(tr("New Lorvane playlist"));
     newPlaylist_->setAccessibleName(tr("New Lorvane playlist"));
     header->addWidget(newPlaylist_);
@@ -189,11 +190,6 @@ void SessionSidebar::fitNewPlaylistButton() {
     const double scale = TextScale::of(newPlaylist_->font(), SessionContentMetrics::controlFont());
     const int growth = int(std::lround(16 * (scale - 1)));
     newPlaylist_->setFixedSize(48 + growth, 32 + growth);
-}
-
-bool SessionSidebar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == newPlaylist_ && event->type() == QEvent::FontChange) fitNewPlaylistButton();
-    return QWidget::eventFilter(watched, event);
 }
 
 QSize SessionSidebar::sizeHint() const {

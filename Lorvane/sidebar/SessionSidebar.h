@@ -74,7 +74,6 @@ private:
     static constexpr int headerSpacing = 16;
     static constexpr int headerTrailing = 24;
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void sectionChanged();
     void scheduleRestEnd();
     // The new-playlist button is 48 by 32 points at the default text size and grows as its "+" does.

@@ -30,7 +30,7 @@ SidebarHeading::SidebarHeading(Level level, QWidget* parent) : QWidget(parent), 
 }
 
 SidebarRowMetrics SidebarHeading::metrics() const {
-    return SidebarRowMetrics::standard(TextScale::ofApplication(font()), locale());
+    return SidebarRowMetrics::standard(TextScale::of(*this), locale());
 }
 
 void SidebarHeading::changeEvent(QEvent* event) {

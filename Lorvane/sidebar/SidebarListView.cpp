@@ -259,7 +259,7 @@ void SidebarListView::focusInEvent(QFocusEvent* event) {
 // --- painting -------------------------------------------------------------------------------
 
 void SidebarListView::takeTypeMetrics() {
-    const double scale = TextScale::ofApplication(font());
+    const double scale = TextScale::of(*this);
     if (std::abs(scale - metrics_.scale) < 0.01 && metrics_.locale == locale()) return;
     metrics_ = SidebarRowMetrics::standard(scale, locale());
     relayout();

@@ -11,6 +11,7 @@
 
 #include "Lorvane/sidebar/SidebarContentState.h"
 #include "Lorvane/sidebar/SidebarRowLayout.h"
+#include "Lorvane/views/FontFollower.h"
 #include "Lorvane/views/NavigationTitles.h"
 #include "Lorvane/views/SessionSeparator.h"
 
@@ -70,10 +71,11 @@ SidebarTabs::SidebarTabs(QWidget* parent) : QWidget(parent) {
     }
     outer_->addStretch(1);
     arrange();
+    FontFollower::follow(this, [this] { arrange(); });
 }
 
 void SidebarTabs::arrange() {
-    const double scale = TextScale::ofApplication(font());
+    const double scale = TextScale::of(*this);
     double side = std::round(buttonSide * scale);
     const auto count = double(buttons_.size());
     const bool fits = width() <= 0 || count * side + count * tabSpacing + divider_->width() <= width();
@@ -81,11 +83,6 @@ void SidebarTabs::arrange() {
     for (SidebarTabButton* button : buttons_) button->setSide(int(std::max(buttonSide, side)));
     outer_->setDirection(fits ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     divider_->setVisible(fits);
-}
-
-void SidebarTabs::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange) arrange();
 }
 
 void SidebarTabs::resizeEvent(QResizeEvent* event) {

@@ -31,7 +31,6 @@ signals:
     void chosen(SidebarSection section);
 
 protected:
-    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

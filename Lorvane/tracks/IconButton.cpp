@@ -38,7 +38,7 @@ QSize IconButton::sizeHint() const {
 }
 
 // Never smaller than at the default size: a parent's smaller caption font must not shrink it.
-double IconButton::shownScale() const { return std::max(1.0, TextScale::ofApplication(font())); }
+double IconButton::shownScale() const { return TextScale::of(*this); }
 
 double IconButton::shownSymbolSize() const { return symbolSize_ * shownScale(); }
 

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "Lorvane/views/ElidingLabel.h"
+#include "Lorvane/views/FontFollower.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionStyles.h"
 #include "Lorvane/views/SessionSpinner.h"
@@ -106,7 +107,7 @@ protected:
 
 private:
     // As the bar's other buttons grow (see IconButton).
-    double shownScale() const { return std::max(1.0, TextScale::ofApplication(font())); }
+    double shownScale() const { return TextScale::of(*this); }
     double shownSymbolSize() const { return 20 * shownScale(); }
 
     QString symbol_ = QStringLiteral("play.fill");
@@ -226,7 +227,7 @@ NowPlayingBar::NowPlayingBar(Parts parts, QWidget* parent)
     for (tamsel::TabularLabel* label : {elapsed_, duration_}) {
         label->setColor(secondary);
         label->setMinimumWidth(timeWidth(*label, 1));
-        label->installEventFilter(this);
+        FontFollower::follow(label, [this, label] { label->setMinimumWidth(timeWidth(*label, scale())); });
     }
     slider_ = new QSlider(Qt::Horizontal, position);
     slider_->setMaximumWidth(256);
@@ -262,6 +263,7 @@ NowPlayingBar::NowPlayingBar(Parts parts, QWidget* parent)
     connect(&playback_, &NowPlayingSource::changed, this, &NowPlayingBar::scheduleRefresh);
     connect(&playback_, &NowPlayingSource::positionChanged, this, &NowPlayingBar::refreshPosition);
     connect(&songs_, &TrackRowModels::changed, this, &NowPlayingBar::scheduleRefresh);
+    FontFollower::follow(this, [this] { fitToText(); });
     refresh();
 }
 
@@ -349,7 +351,7 @@ void NowPlayingBar::openAlbum() {
     if (shownTrack_) playback_.openAlbum(*shownTrack_);
 }
 
-double NowPlayingBar::scale() const { return std::max(1.0, TextScale::ofApplication(font())); }
+double NowPlayingBar::scale() const { return TextScale::of(*this); }
 
 int NowPlayingBar::artworkSide(double scale) { return int(std::lround(artworkSize * scale)); }
 
@@ -391,19 +393,16 @@ void NowPlayingBar::arrange(Arrangement arrangement) {
     (arrangement == Arrangement::oneRow ? firstRow_ : secondRow_)->addWidget(position_, 1);
 }
 
-void NowPlayingBar::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange) {
-        const double shown = scale();
-        const int side = artworkSide(shown);
-        artworkArea_->setFixedSize(side, side);
-        artwork_->setPointSize(side);
-        spinner_->setGeometry(0, 0, side, side);
-        for (QWidget* label : {static_cast<QWidget*>(elapsed_), static_cast<QWidget*>(duration_)}) {
-            label->setMinimumWidth(timeWidth(*label, shown));
-        }
-        arrange(fitted());
+void NowPlayingBar::fitToText() {
+    const double shown = scale();
+    const int side = artworkSide(shown);
+    artworkArea_->setFixedSize(side, side);
+    artwork_->setPointSize(side);
+    spinner_->setGeometry(0, 0, side, side);
+    for (QWidget* label : {static_cast<QWidget*>(elapsed_), static_cast<QWidget*>(duration_)}) {
+        label->setMinimumWidth(timeWidth(*label, shown));
     }
-    QWidget::changeEvent(event);
+    arrange(fitted());
 }
 
 void NowPlayingBar::resizeEvent(QResizeEvent* event) {
@@ -412,10 +411,6 @@ void NowPlayingBar::resizeEvent(QResizeEvent* event) {
 }
 
 bool NowPlayingBar::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == elapsed_ || watched == duration_) && event->type() == QEvent::FontChange) {
-        auto* label = static_cast<QWidget*>(watched);
-        label->setMinimumWidth(timeWidth(*label, scale()));
-    }
     if (watched == artworkArea_ || watched == titleLabel_) {
         if (event->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {

@@ -64,13 +64,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // How much larger than the default the bar's text is drawn, never below 1.
     double scale() const;
+    // The artwork, the times and the arrangement at the bar's type size.
+    void fitToText();
     static int artworkSide(double scale);
     static int timeWidth(const QWidget& label, double scale);
     int rowWidth(bool withPosition) const;

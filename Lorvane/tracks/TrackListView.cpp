@@ -273,7 +273,7 @@ void TrackListView::refresh() {
 }
 
 void TrackListView::takeTypeScale() {
-    const double scale = TextScale::ofApplication(font());
+    const double scale = TextScale::of(*this);
     if (std::abs(scale - metrics_.scale) < 0.01) return;
     metrics_ = TrackRowMetrics::standard(scale);
     placeRowHeights();

@@ -1,5 +1,5 @@
-// How much larger than the default a view's text is drawn: the ratio of a font to the standard
-// one of its role, so sizes given in points at the default text size can grow with the text.
+// The text scale: how many times its default size a view's text is drawn, so sizes given in points
+// at the default text size grow with the text.
 #pragma once
 
 #include <QApplication>
@@ -11,22 +11,21 @@
 
 namespace lorvane {
 
+// One number for every view: 1 at the default text size, more with larger text. It never falls
+// below 1: sizes given at the default are the least a view takes, so a smaller font leaves them
+// as they are. Differences too small to see count as 1.
 struct TextScale {
-    // `font` against `standard`; 1 when either has no size, never below 1.
+    // `font` against `standard`, the font of the same text style at the default size; 1 when
+    // either has no size.
     static double of(const QFont& font, const QFont& standard) {
         const double size = sizeOf(font);
         const double standardSize = sizeOf(standard);
-        return size > 0 && standardSize > 0 ? std::max(1.0, size / standardSize) : 1.0;
+        const double scale = size > 0 && standardSize > 0 ? size / standardSize : 1.0;
+        return scale < 1.01 ? 1.0 : scale;
     }
-    // The type scale a painted list's font stands at: against the application's font, which is at
-    // the default size. A smaller font gives less than 1; differences too small to see count as 1.
-    static double ofApplication(const QFont& font) {
-        const double base = sizeOf(QApplication::font());
-        const double scale = base > 0 ? sizeOf(font) / base : 1.0;
-        return scale <= 0 || std::abs(scale - 1.0) < 0.01 ? 1.0 : scale;
-    }
-    // The font a widget inherits against the application's.
-    static double of(const QWidget& widget) { return of(widget.font(), QApplication::font(&widget)); }
+    // Text of no style of its own, against the application's font, which is at the default size.
+    static double of(const QFont& font) { return of(font, QApplication::font()); }
+    static double of(const QWidget& widget) { return of(widget.font()); }
     // `font` drawn `scale` times as large, in the unit it was given in.
     static QFont grown(QFont font, double scale) {
         if (font.pixelSize() > 0) {

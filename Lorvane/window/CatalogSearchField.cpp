@@ -2,6 +2,7 @@
 // autocomplete and the search, and one coalesced refresh of what it shows.
 #include "Lorvane/window/CatalogSearchField.h"
 
+#include "Lorvane/views/FontFollower.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionContentMetrics.h"
 #include "Lorvane/views/SessionPointingCursor.h"
@@ -84,6 +85,11 @@ CatalogSearchField::CatalogSearchField(Parts parts, QWidget* dropdownHost, QWidg
     edit_->setPalette(palette);
     edit_->setAttribute(Qt::WA_MacShowFocusRect, false);
     edit_->installEventFilter(this);
+    FontFollower::follow(edit_, [this] {
+        // A larger text grows the field around its line instead of cutting it.
+        setMinimumHeight(std::max(SearchFieldState::fieldHeight, edit_->sizeHint().height()));
+        fitSymbolButtons();
+    });
     layout->addWidget(edit_, 1);
 
     auto* clear = symbolButton(QStringLiteral("xmark.circle.fill"), tr("Clear search"), this);
@@ -175,11 +181,6 @@ void CatalogSearchField::endSearchFocus() {
 bool CatalogSearchField::eventFilter(QObject* watched, QEvent* event) {
     if (watched != edit_) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
-        case QEvent::FontChange:
-            // A larger text grows the field around its line instead of cutting it.
-            setMinimumHeight(std::max(SearchFieldState::fieldHeight, edit_->sizeHint().height()));
-            fitSymbolButtons();
-            break;
         case QEvent::FocusIn:
             parts_.search.requestSuggestions(autocomplete_, true);
             coalesced_.schedule();

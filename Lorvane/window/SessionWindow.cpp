@@ -4,6 +4,7 @@
 #include "Lorvane/window/SessionWindow.h"
 
 #include "Lorvane/views/SessionAlert.h"
+#include "Lorvane/views/FontFollower.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionBackground.h"
 #include "Lorvane/views/SessionContentMetrics.h"
@@ -80,6 +81,8 @@ SessionWindow::SessionWindow(Parts parts, QWidget* parent) : QWidget(parent), pa
     sidebarScroll->viewport()->setAutoFillBackground(false);
     sidebar_ = fill(parts_.sidebar, sidebarScroll, tr("Sidebar"));
     sidebar_->installEventFilter(this);
+    // A larger type size reaches the sidebar as a new font: its titles ask for another width.
+    FontFollower::follow(sidebar_, [this] { fitSidebar(); });
     sidebarScroll->setWidget(sidebar_);
     sidebar_->setAutoFillBackground(false);
     sidebarLayout->addWidget(sidebarScroll);
@@ -241,8 +244,7 @@ void SessionWindow::resizeEvent(QResizeEvent* event) {
 
 bool SessionWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window() && event->type() == QEvent::WindowActivate) assignInitialFocus();
-    // A larger type size reaches the sidebar as a new font: its titles ask for another width.
-    if (watched == sidebar_ && (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutRequest)) fitSidebar();
+    if (watched == sidebar_ && event->type() == QEvent::LayoutRequest) fitSidebar();
     return QWidget::eventFilter(watched, event);
 }
 

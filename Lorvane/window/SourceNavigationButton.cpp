@@ -35,7 +35,7 @@ QSize SourceNavigationButton::sizeHint() const {
     return {side, side};
 }
 
-double SourceNavigationButton::symbolSide() const { return std::round(16 * TextScale::ofApplication(font())); }
+double SourceNavigationButton::symbolSide() const { return std::round(16 * TextScale::of(*this)); }
 
 void SourceNavigationButton::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) updateGeometry();

@@ -193,7 +193,7 @@ TEST(SymbolTextScale, TheGlyphGrowsWithItsText) {
     text->setFont(tamsel::textStyleFont(tamsel::TextStyle::callout));
     auto* glyph = new tamsel::SymbolView(QStringLiteral("arrow.turn.up.right"),
                                          tamsel::textStyleFont(tamsel::TextStyle::callout), Qt::white, &row);
-    new SymbolTextScale(glyph, text, tamsel::TextStyle::callout, QFont::Normal);
+    SymbolTextScale::follow(glyph, text, tamsel::TextStyle::callout, QFont::Normal);
     const QSize standard = glyph->sizeHint();
     const struct {
         double scale;

@@ -117,8 +117,8 @@ TEST(SidebarRowMetrics, TheTypeScaleIsTheFontAgainstTheApplicationsOwn) {
         }
         return font;
     };
-    EXPECT_EQ(TextScale::ofApplication(base), 1.0);
-    EXPECT_NEAR(TextScale::ofApplication(scaled(3)), 3.0, 0.1);
+    EXPECT_EQ(TextScale::of(base), 1.0);
+    EXPECT_NEAR(TextScale::of(scaled(3)), 3.0, 0.1);
     EXPECT_EQ(SidebarRowMetrics::standard(2).body.pixelSize(), 2 * tamsel::textStyleSize(tamsel::TextStyle::body));
     EXPECT_FALSE(SidebarRowMetrics::standard(1.5).stacks());
     EXPECT_TRUE(SidebarRowMetrics::standard(largeScale).stacks());
