@@ -179,18 +179,25 @@ ImportArrivalList::ImportArrivalList(QWidget* parent) : QWidget(parent) {
 void ImportArrivalList::setArrivals(const std::vector<LibraryImportRunArrival>& arrivals) {
     if (arrivals == shown_) return;
     shown_ = arrivals;
-    for (QLabel* row : rows_) delete row;
-    rows_.clear();
-    for (std::size_t i = 0; i < arrivals.size(); ++i) {
-        auto* row = PageText::label(QString::fromStdString(arrivals[i].label), tamsel::TextStyle::callout, QFont::Normal,
-                                    i == 0 ? SessionColors::brightText : SessionColors::mutedText, this);
+    // The rows stay and take the new names: a row made while the list shows appears only on a
+    // later turn, and an import sends arrivals faster than that, so the list would stand empty.
+    while (rows_.size() > arrivals.size()) {
+        delete rows_.back();
+        rows_.pop_back();
+    }
+    while (rows_.size() < arrivals.size()) {
+        // The newest arrival, first, is bright; the rows under it are muted.
+        auto* row = PageText::label({}, tamsel::TextStyle::callout, QFont::Normal,
+                                    rows_.empty() ? SessionColors::brightText : SessionColors::mutedText, this);
         row->setMinimumHeight(24);
         row->setIndent(24);
         row->setMinimumWidth(0);
         row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        rows_.push_back(row);
         column_->addWidget(row);
+        if (isVisible()) row->show();
+        rows_.push_back(row);
     }
+    for (std::size_t i = 0; i < arrivals.size(); ++i) rows_[i]->setText(QString::fromStdString(arrivals[i].label));
 }
 
 }  // namespace lorvane

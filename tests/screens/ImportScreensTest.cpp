@@ -128,6 +128,34 @@ TEST(ImportStageList, CountsValuesAndStatesFollowTheRun) {
     EXPECT_EQ(list.row(Stage::identifyingArtists)->countLabel()->text(), QStringLiteral("50 of 200"));
 }
 
+// An import sends its arrivals many times a second: each update shows its names at once, in the
+// rows already on screen, the newest first.
+TEST(ImportArrivals, EachUpdateShowsItsNamesInTheRowsOnScreen) {
+    const auto arrivals = [](std::vector<std::string> labels) {
+        std::vector<LibraryImportRunArrival> list;
+        for (std::size_t i = 0; i < labels.size(); ++i) list.push_back({std::int64_t(i), labels[i]});
+        return list;
+    };
+    const auto shown = [](const ImportArrivalList& list) {
+        std::vector<std::string> texts;
+        for (const QLabel* row : list.rows()) {
+            if (row->isVisible()) texts.push_back(row->text().toStdString());
+        }
+        return texts;
+    };
+    ImportArrivalList list;
+    list.show();
+    list.setArrivals(arrivals({"Quiet Road", "Harbor Avenue"}));
+    EXPECT_EQ(shown(list), (std::vector<std::string>{"Quiet Road", "Harbor Avenue"}));
+    const std::vector<QLabel*> before = list.rows();
+    list.setArrivals(arrivals({"River Waves", "Ember Dreams", "Silver Parade"}));
+    EXPECT_EQ(shown(list), (std::vector<std::string>{"River Waves", "Ember Dreams", "Silver Parade"}));
+    EXPECT_EQ(list.rows()[0], before[0]);
+    EXPECT_EQ(list.rows()[1], before[1]);
+    list.setArrivals(arrivals({"Signal Hours"}));
+    EXPECT_EQ(shown(list), (std::vector<std::string>{"Signal Hours"}));
+}
+
 // A run's update after the text grew keeps each count at the grown size, waiting or counted.
 TEST(ImportStageList, ACountKeepsTheTypeSizeOfItsRow) {
     const LibraryImportRun run = runAt(Stage::albums, {{Stage::songs, 12345}});
