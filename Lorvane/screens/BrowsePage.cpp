@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "Lorvane/pages/PageColumn.h"
 #include "Lorvane/pages/ContentUnavailable.h"
 #include "Lorvane/pages/PageClock.h"
 #include "Lorvane/pages/PageScrollArea.h"
@@ -24,17 +25,6 @@
 
 namespace lorvane {
 
-namespace {
-
-QVBoxLayout* browseColumn(QWidget* widget, int spacing) {
-    auto* layout = new QVBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
-}  // namespace
-
 // The songs' list without its minimum height while a filter or a load leaves it nothing to show:
 // the page keeps it, and shows it again with the same state, when rows come back.
 class BrowsePage::SongsBody final : public ScrollBody {
@@ -51,9 +41,9 @@ private:
 
 BrowsePage::BrowsePage(Parts parts, QObject* parent) : QObject(parent), parts_(parts) {
     header_ = new QWidget;
-    headerColumn_ = browseColumn(header_, PageScrollArea::spacing);
+    headerColumn_ = PageColumn::on(header_, PageScrollArea::spacing);
     footer_ = new QWidget;
-    footerColumn_ = browseColumn(footer_, PageScrollArea::spacing);
+    footerColumn_ = PageColumn::on(footer_, PageScrollArea::spacing);
 }
 
 BrowsePage::~BrowsePage() {
@@ -106,7 +96,7 @@ bool BrowsePage::showsSongs() const { return songList_ && songsBody_ && songsBod
 
 QWidget* BrowsePage::slotBox(QWidget* parent) {
     auto* box = new QWidget(parent);
-    browseColumn(box, 0);
+    PageColumn::on(box, 0);
     // Hidden until the state fills it; hidden blocks take no room and no spacing in the column.
     box->hide();
     return box;
@@ -126,7 +116,7 @@ void BrowsePage::fill(FilledSlot& slot, bool shown, const std::string& from,
 
 QWidget* BrowsePage::searchHeading(QWidget* parent) {
     auto* box = new QWidget(parent);
-    QVBoxLayout* layout = browseColumn(box, 8);
+    QVBoxLayout* layout = PageColumn::on(box, 8);
     const QString term = QString::fromStdString(parts_.search.searchTerm().value_or(std::string()));
     layout->addWidget(PageText::pageTitle(format(tr("Results for “%@”"), {term}), box));
     auto* status = PageText::status({}, box);
@@ -157,7 +147,7 @@ CollectionHeading* BrowsePage::makeHeading() {
 
 QWidget* BrowsePage::playlistList(QWidget* parent) {
     auto* box = new QWidget(parent);
-    QVBoxLayout* layout = browseColumn(box, 16);
+    QVBoxLayout* layout = PageColumn::on(box, 16);
     const auto& playlists = parts_.page.navigation.list().localPlaylists();
     const auto limit = std::max<std::int64_t>(parts_.page.navigation.list().browseLimit(), 0);
     const auto shown = std::min<std::size_t>(playlists.size(), std::size_t(limit));

@@ -1,6 +1,7 @@
 // The home page's blocks.
 #include "Lorvane/screens/HomeContent.h"
 
+#include "Lorvane/pages/PageColumn.h"
 #include "Lorvane/pages/ActionBesideTitle.h"
 #include "Lorvane/pages/AdaptiveColumnsLayout.h"
 #include "Lorvane/screens/ImportCardView.h"
@@ -73,13 +74,6 @@ private:
 
 constexpr int headerActionSpacing = 16;
 
-QVBoxLayout* homeColumn(QWidget* widget, int spacing) {
-    auto* layout = new QVBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
 // A pinned row's artwork and pin are sized at the default text size: they grow as its title does.
 void followPinnedRowGlyphs(QLabel* title, ArtworkView* artwork, tamsel::SymbolView* pin) {
     constexpr int artworkSize = 32;
@@ -95,7 +89,7 @@ void followPinnedRowGlyphs(QLabel* title, ArtworkView* artwork, tamsel::SymbolVi
 }  // namespace
 
 HomeContent::HomeContent(Parts parts, QWidget* parent) : QWidget(parent), parts_(parts) {
-    column_ = homeColumn(this, 24);
+    column_ = PageColumn::on(this, 24);
     buildHeader();
     buildPinned();
     if (parts_.discovery) {
@@ -192,7 +186,7 @@ void HomeContent::fillImportCard() {
 
 void HomeContent::buildHeader() {
     header_ = new QWidget(this);
-    QVBoxLayout* layout = homeColumn(header_, 8);
+    QVBoxLayout* layout = PageColumn::on(header_, 8);
     auto* titleRow = new QHBoxLayout;
     QLabel* title = PageText::pageTitle(tr("Your music, your pace."), header_);
     titleRow->addWidget(title, 0, Qt::AlignBottom);
@@ -398,7 +392,7 @@ void HomeContent::fillPlaylists() {
 
 void HomeContent::buildRecent() {
     auto* content = new QWidget;
-    QVBoxLayout* layout = homeColumn(content, 16);
+    QVBoxLayout* layout = PageColumn::on(content, 16);
     recentNotice_ = new PageLoadNotice(PageClock{parts_.clock, parts_.executor}, content);
     connect(recentNotice_, &PageLoadNotice::retryRequested, this,
             [this] { parts_.actions.retryPage(parts_.navigation.page().load()); });

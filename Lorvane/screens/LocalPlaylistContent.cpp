@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include "Lorvane/pages/PageColumn.h"
 #include "Lorvane/pages/CollectionFilterBar.h"
 #include "Lorvane/pages/ContentUnavailable.h"
 #include "Lorvane/pages/PageScrollArea.h"
@@ -54,13 +55,6 @@ private:
     std::function<void(int)> dropped_;
 };
 
-QVBoxLayout* playlistColumn(QWidget* widget, int spacing) {
-    auto* layout = new QVBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
 }  // namespace
 
 LocalPlaylistContent::LocalPlaylistContent(Parts parts, UUID playlistID, QObject* parent)
@@ -101,7 +95,7 @@ void LocalPlaylistContent::resync() {
 void LocalPlaylistContent::buildHeader() {
     auto* header = new QWidget;
     header_ = header;
-    QVBoxLayout* layout = playlistColumn(header, PageScrollArea::spacing);
+    QVBoxLayout* layout = PageColumn::on(header, PageScrollArea::spacing);
 
     auto* top = new QWidget(header);
     auto* row = new QHBoxLayout(top);
@@ -185,7 +179,7 @@ void LocalPlaylistContent::buildList() {
 void LocalPlaylistContent::buildFooter() {
     auto* footer = new QWidget;
     footer_ = footer;
-    QVBoxLayout* layout = playlistColumn(footer, 16);
+    QVBoxLayout* layout = PageColumn::on(footer, 16);
     SessionButton::Options options;
     options.contentInset = 12;
     loadMore_ = new SessionButton(lorvane::tr("Load more"), SessionButton::Style::action, options, footer);
