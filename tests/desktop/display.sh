@@ -30,3 +30,14 @@ wait_for() {
     sleep 0.05
   done
 }
+
+# The program's last words for a failure's report: what it printed (a sanitizer's report, an abort's
+# message) and the end of its log, since a CI run keeps nothing else.
+program_output() {
+  local file
+  for file in "$WORK/lorvane.out" "$WORK/lorvane.log"; do
+    [ -s "$file" ] || continue
+    echo "--- the end of $file:"
+    tail -n 40 "$file"
+  done
+}

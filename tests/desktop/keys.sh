@@ -15,6 +15,7 @@ PYTHON=/usr/bin/python3
 
 fail() {
   echo "desktop keys: FAILED: $*" >&2
+  if declare -F program_output >/dev/null; then program_output >&2; fi
   exit 1
 }
 skip() {

@@ -11,6 +11,7 @@ fail() {
   # The screen as the failure left it, once a display is up.
   if [ -n "${xvfb_pid:-}" ]; then import -window root "$WORK/shots/failed.png" || true; fi
   echo "desktop road: FAILED: $*" >&2
+  if declare -F program_output >/dev/null; then program_output >&2; fi
   exit 1
 }
 
