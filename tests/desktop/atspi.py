@@ -80,11 +80,15 @@ def main():
     pid = int(sys.argv[1])
     command = sys.argv[2]
     if command == "ready":
-        # The window is on the bus with at least one child.
-        for _ in range(100):
-            app = application(pid)
-            if app is not None and app.childCount > 0:
-                return 0
+        # The window is on the bus with at least one child. A program still busy starting can let
+        # a call time out (the bus waits under a second): that is "not yet", not a failure.
+        for _ in range(300):
+            try:
+                app = application(pid)
+                if app is not None and app.childCount > 0:
+                    return 0
+            except Exception:
+                pass
             time.sleep(0.1)
         print(f"atspi: process {pid} never showed on the accessibility bus", file=sys.stderr)
         return 77
