@@ -2,6 +2,8 @@
 #include "Lorvane/screens/ArtistCatalogContent.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -49,34 +51,54 @@ void ArtistCatalogContent::refresh() {
         for (const auto& shelf : state.shelves) out.push_back(shelf.kind);
         return out;
     };
-    const bool sameShelves = kinds(next) == kinds(state_) && !entries_.empty();
+    const std::optional<ResourceID> artist = detail ? std::optional(detail->resource.id) : std::nullopt;
+    const bool sameShelves = kinds(next) == kinds(state_) && !entries_.empty() && artist == artist_;
     state_ = std::move(next);
+    artist_ = artist;
     if (!sameShelves) rebuild();
     for (const auto& shelf : state_.shelves) apply(shelf, entries_[shelf.kind]);
     setVisible(!state_.shelves.empty());
 }
 
 void ArtistCatalogContent::rebuild() {
-    for (auto& [kind, entry] : entries_) delete entry.box;
+    // Another artist or other sections: a shelf of a kind already shown takes the new cards in
+    // place, since building cards is most of what opening an artist costs.
+    std::map<ArtistCatalogSectionKind, Entry> kept = std::move(entries_);
     entries_.clear();
+    for (auto& [kind, entry] : kept) column_->removeWidget(entry.box);
     for (const auto& shelf : state_.shelves) {
         const ArtistCatalogSection* read = section(shelf.kind);
         if (!read) continue;
         Entry entry;
-        entry.box = new QWidget(this);
-        auto* layout = new QVBoxLayout(entry.box);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(16);
-        entry.shelf = ResourceShelf::make(shelf.title, read->resources, std::int64_t(read->resources.size()),
-                                          parts_.cards, parts_.artwork, entry.box);
+        if (auto found = kept.find(shelf.kind); found != kept.end()) {
+            entry = std::exchange(found->second, Entry{});
+            ResourceShelf::fill(entry.shelf->content(), read->resources, parts_.cards, parts_.artwork);
+            if (auto* row = qobject_cast<QAbstractScrollArea*>(entry.shelf->content())) {
+                row->horizontalScrollBar()->setValue(0);
+            }
+            if (QLabel* detail = entry.shelf->header()->detailLabel()) {
+                detail->setText(ResourceShelf::loadedText(std::int64_t(read->resources.size()), locale()));
+            }
+            entry.focusesNew = false;
+        } else {
+            entry.box = new QWidget(this);
+            auto* layout = new QVBoxLayout(entry.box);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(16);
+            entry.shelf = ResourceShelf::make(shelf.title, read->resources, std::int64_t(read->resources.size()),
+                                              parts_.cards, parts_.artwork, entry.box);
+            layout->addWidget(entry.shelf);
+            entry.more =
+                new LoadMoreControl(tr("Load more"), shelf.title, Qt::AlignLeading, parts_.clock, entry.box);
+            connect(entry.more, &LoadMoreControl::requested, this,
+                    [this, kind = shelf.kind] { loadMoreClicked(kind); });
+            layout->addWidget(entry.more);
+        }
         entry.count = read->resources.size();
-        layout->addWidget(entry.shelf);
-        entry.more = new LoadMoreControl(tr("Load more"), shelf.title, Qt::AlignLeading, parts_.clock, entry.box);
-        connect(entry.more, &LoadMoreControl::requested, this, [this, kind = shelf.kind] { loadMoreClicked(kind); });
-        layout->addWidget(entry.more);
         column_->addWidget(entry.box);
         entries_[shelf.kind] = entry;
     }
+    for (auto& [kind, entry] : kept) delete entry.box;
 }
 
 void ArtistCatalogContent::apply(const ArtistCatalogState::Shelf& shelf, Entry& entry) {

@@ -58,6 +58,8 @@ private:
     Parts parts_;
     QVBoxLayout* column_{};
     ArtistCatalogState state_{};
+    // Whose sections the shelves show.
+    std::optional<ResourceID> artist_{};
     std::map<ArtistCatalogSectionKind, Entry> entries_{};
 };
 

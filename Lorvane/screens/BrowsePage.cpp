@@ -58,7 +58,10 @@ void BrowsePage::clear() {
     for (QWidget* block : header_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (block != heading_) delete block;
     }
-    for (QWidget* block : footer_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete block;
+    // The artist catalog stays, like the heading: the next artist refills its cards in place.
+    for (QWidget* block : footer_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (block != artistCatalog_) delete block;
+    }
     delete songList_.data();
     delete grid_.data();
     songsBody_.reset();
@@ -284,7 +287,7 @@ void BrowsePage::buildHeader() {
 void BrowsePage::buildFooter() {
     QWidget* footer = footer_;
     QVBoxLayout* layout = footerColumn_;
-    if (state().artistCatalog) {
+    if (state().artistCatalog && !artistCatalog_) {
         artistCatalog_ = new ArtistCatalogContent(
             ArtistCatalogContent::Parts{.page = parts_.page.navigation.page(),
                                         .actions = parts_.actions,
@@ -293,7 +296,13 @@ void BrowsePage::buildFooter() {
                                         .clock = PageClock{parts_.page.clock, parts_.page.executor},
                                         .artwork = parts_.page.artwork},
             footer);
-        layout->addWidget(artistCatalog_);
+        layout->insertWidget(0, artistCatalog_);
+    } else if (artistCatalog_) {
+        if (state().artistCatalog) {
+            artistCatalog_->refresh();
+        } else {
+            artistCatalog_->hide();
+        }
     }
     similarSlot_ = {.box = slotBox(footer)};
     layout->addWidget(similarSlot_.box);
@@ -467,7 +476,7 @@ void BrowsePage::applyValues() {
     if (songList_) songList_->refresh();
     if (grid_) grid_->refresh();
     if (albumRows_) albumRows_->setSections(list.discSections(), list.hasMultipleDiscs());
-    if (artistCatalog_) artistCatalog_->refresh();
+    if (artistCatalog_ && state().artistCatalog) artistCatalog_->refresh();
 }
 
 }  // namespace lorvane

@@ -77,7 +77,7 @@ public:
     PageLoadNotice* loadNotice() const { return state().loadNotice ? loadNotice_.data() : nullptr; }
     LoadMoreControl* loadMore() const { return state().loadMore ? loadMore_.data() : nullptr; }
     AlbumTrackRows* albumRows() const { return albumRows_; }
-    ArtistCatalogContent* artistCatalog() const { return artistCatalog_; }
+    ArtistCatalogContent* artistCatalog() const { return state().artistCatalog ? artistCatalog_.data() : nullptr; }
 
 private:
     // A block whose content is made from values (the playlists, the similar artists, the empty

@@ -93,11 +93,11 @@ struct Window : bench::SampleWindow {
         turn();
     }
     // A catalog artist's page with its detail and catalog sections, as a finished read leaves it.
-    void showArtist() {
+    void showArtist(const std::string& id) {
         Navigation& navigation = model().navigation();
         navigation.remember(true);
         navigation.leaveSearch();
-        const MusicResource artist{.id = ResourceID{"900", ResourceKind::artist}, .title = "Catalog Artist"};
+        const MusicResource artist{.id = ResourceID{id, ResourceKind::artist}, .title = "Catalog Artist " + id};
         navigation.page().setCurrentResource(artist);
         navigation.page().setResourceDetail(
             CatalogDetail{.resource = artist, .artistSections = SnapshotRenderer::sampleArtistSections()});
@@ -231,9 +231,10 @@ void BM_LibraryPages(benchmark::State& state) {
             state.SkipWithError("the Explore page did not open");
             return;
         }
+        // Another artist each time, as a user goes from one to the next.
         window.showHome();
         artistPage.push_back(seconds([&] {
-            window.showArtist();
+            window.showArtist(std::to_string(900 + artistPage.size()));
             window.paintPage();
         }));
         if (window.pane->artistCatalog() == nullptr) {

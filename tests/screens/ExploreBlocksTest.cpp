@@ -273,6 +273,37 @@ TEST_F(ArtistCatalogContentTest, AFailedSectionShowsItsReasonAndARefusedOneAsksF
     EXPECT_FALSE(navigation.page().loadingArtistSections().contains(Kind::appearsOn));
 }
 
+// The next artist's sections take the shelves already built, in place: only that artist's cards
+// and count show, from the row's start, and a section it lacks goes.
+TEST_F(ArtistCatalogContentTest, AnotherArtistRefillsTheShelvesWithOnlyItsOwnCardsFromTheStart) {
+    using Kind = ArtistCatalogSectionKind;
+    show({section(Kind::albums, 12, false), section(Kind::singles, 2, false)});
+    SessionContentSection* albums = catalog->shelf(Kind::albums);
+    auto* row = qobject_cast<QScrollArea*>(albums->content());
+    ASSERT_NE(row, nullptr);
+    row->horizontalScrollBar()->setValue(row->horizontalScrollBar()->maximum());
+    ASSERT_GT(row->horizontalScrollBar()->value(), 0);
+
+    ArtistCatalogSection next = section(Kind::albums, 3, true);
+    for (MusicResource& album : next.resources) album.id.rawValue = "next-" + album.id.rawValue;
+    const MusicResource artist{.id = ResourceID{"78", ResourceKind::artist}, .title = "Another Artist"};
+    navigation.page().setCurrentResource(artist);
+    navigation.page().setResourceDetail(CatalogDetail{.resource = artist, .artistSections = std::vector{next}});
+    catalog->refresh();
+    test::layOut(*catalog, QSize(900, 1400));
+
+    EXPECT_EQ(catalog->shelf(Kind::albums), albums);
+    EXPECT_EQ(catalog->shelf(Kind::singles), nullptr);
+    std::vector<std::string> ids;
+    for (ResourceCard* card : row->widget()->findChildren<ResourceCard*>(Qt::FindDirectChildrenOnly)) {
+        ids.push_back(card->resource().id.rawValue);
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"next-albums0", "next-albums1", "next-albums2"}));
+    EXPECT_EQ(albums->header()->detailLabel()->text(), QStringLiteral("3 loaded results"));
+    EXPECT_EQ(row->horizontalScrollBar()->value(), 0);
+    EXPECT_TRUE(catalog->loadMore(Kind::albums)->isVisibleTo(catalog.get()));
+}
+
 // "Load more" under a shelf shows what it read: the row scrolls to the first new card, and the
 // keyboard that pressed the control goes on from that card even when the control is gone.
 TEST_F(ArtistCatalogContentTest, LoadMoreShowsTheFirstNewCardAndTheKeyboardGoesOnFromIt) {
