@@ -34,11 +34,15 @@ bool TextLink::event(QEvent* event) {
 }
 
 void TextLink::keyPressEvent(QKeyEvent* event) {
-    if (isEnabled() && follows(*event)) {
-        emit clicked();
+    if (follows(*event)) {
+        press();
         return;
     }
     QLabel::keyPressEvent(event);
+}
+
+void TextLink::press() {
+    if (isEnabled()) emit clicked();
 }
 
 void TextLink::setUnderlined(bool underlined) {
@@ -58,7 +62,7 @@ void TextLink::leaveEvent(QEvent* event) {
 }
 
 void TextLink::mouseReleaseEvent(QMouseEvent* event) {
-    if (isEnabled() && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) press();
     QLabel::mouseReleaseEvent(event);
 }
 

@@ -1,10 +1,10 @@
-// A pressable widget read as a button, with the press action screen readers offer.
+// A pressable widget read with its role, with the press action screen readers offer.
 #include "Lorvane/views/PressableAccessible.h"
 
 namespace lorvane {
 
 PressableAccessible::PressableAccessible(QWidget* widget, Pressable& pressable)
-    : QAccessibleWidget(widget, QAccessible::Button), pressable_(pressable) {}
+    : QAccessibleWidget(widget, pressable.pressableRole()), pressable_(pressable) {}
 
 QAccessibleInterface* PressableAccessible::make(const QString&, QObject* object) {
     if (object == nullptr || !object->isWidgetType()) return nullptr;

@@ -1,5 +1,6 @@
 // The accessible face of a widget that is pressed as a button without being a QAbstractButton (a
-// painted card): a screen reader reads it as a button with its name and description, and can press it.
+// painted card, a text link): a screen reader reads it with its role, name and description, and can
+// press it.
 #pragma once
 
 #include <QAccessibleWidget>
@@ -11,6 +12,8 @@ class Pressable {
 public:
     virtual ~Pressable() = default;
     virtual void press() = 0;
+    // What a screen reader calls it: a button unless it is something else pressed the same way.
+    virtual QAccessible::Role pressableRole() const { return QAccessible::Button; }
 };
 
 class PressableAccessible final : public QAccessibleWidget {

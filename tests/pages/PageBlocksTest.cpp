@@ -717,6 +717,7 @@ TEST(ResourceDetailHeaderWidget, FactsReadAsAListWithoutTheDrawnGap) {
 }
 
 TEST(ResourceDetailHeaderWidget, ArtistLinksReadAsWrittenAndOpenTheirArtist) {
+    PaintedItemsAccessible::install();
     const MusicResource album{.id = ResourceID{"a1", ResourceKind::album}, .title = "<b>B</b> & Co",
                               .subtitle = "Salt, Cedar & Ash"};
     ResourceDetailHeader header(nullptr, ResourceKind::album);
@@ -758,6 +759,18 @@ TEST(ResourceDetailHeaderWidget, ArtistLinksReadAsWrittenAndOpenTheirArtist) {
     QTest::keyClick(links[0], Qt::Key_Return);
     EXPECT_EQ(requested.size(), 4u);
     links[0]->setEnabled(true);
+    // A screen reader reads each name as a link and follows it with its press action.
+    QAccessibleInterface* link = QAccessible::queryAccessibleInterface(links[1]);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->role(), QAccessible::Link);
+    EXPECT_EQ(link->text(QAccessible::Name), QStringLiteral("Moss"));
+    ASSERT_NE(link->actionInterface(), nullptr);
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(requested.back(), QStringLiteral("Moss"));
+    links[1]->setEnabled(false);
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(requested.size(), 5u);
+    links[1]->setEnabled(true);
 
     // Where both names fit they read as one line, the first followed by ", "; where they do not,
     // the second stands 8 points under the first, which keeps its ", ".
