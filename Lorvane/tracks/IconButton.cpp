@@ -32,9 +32,11 @@ void IconButton::setColor(const QColor& color) {
     update();
 }
 
+// The area grows by as much as the symbol, so the margin around the symbol stays as it is at the
+// default size, as the header's navigation buttons keep theirs.
 QSize IconButton::sizeHint() const {
-    const double scale = shownScale();
-    return QSizeF(area_.width() * scale, area_.height() * scale).toSize();
+    const double grown = shownSymbolSize() - symbolSize_;
+    return QSizeF(area_.width() + grown, area_.height() + grown).toSize();
 }
 
 // Never smaller than at the default size: a parent's smaller caption font must not shrink it.

@@ -1,6 +1,6 @@
 // A quiet icon button: a symbol centred in a fixed icon area over the quiet hover and press
 // fill, in a colour its owner chooses (the accent while active). Named by its accessible text.
-// With larger text the symbol and the area around it grow as much as the text.
+// With larger text the symbol grows as much as the text and the area by as much as the symbol.
 #pragma once
 
 #include <QAbstractButton>

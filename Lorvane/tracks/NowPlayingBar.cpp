@@ -61,9 +61,10 @@ public:
         }
     }
     const QString& symbol() const { return symbol_; }
-    // With larger text the disc and its symbol grow as much as the text.
+    // With larger text the symbol grows as much as the text and the disc by as much, so the
+    // ring around the symbol stays (see IconButton).
     QSize sizeHint() const override {
-        const int side = int(std::lround(40 * shownScale()));
+        const int side = int(std::lround(40 + shownSymbolSize() - 20));
         return {side, side};
     }
 
@@ -131,6 +132,8 @@ QLabel* plainLabel(const QFont& font, const QColor& color, QWidget* parent) {
 NowPlayingBar::NowPlayingBar(Parts parts, QWidget* parent)
     : QWidget(parent), playback_(parts.playback), songs_(parts.songs) {
     setAccessibleName(tr("Now playing"));
+    // Its ideal height, whatever room its column leaves under it.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     const QFont body = tamsel::textStyleFont(tamsel::TextStyle::body, QFont::Normal);
     const QFont title = tamsel::textStyleFont(tamsel::TextStyle::title3, QFont::Medium);
     const QColor secondary(SessionColors::mutedText);
@@ -152,7 +155,7 @@ NowPlayingBar::NowPlayingBar(Parts parts, QWidget* parent)
     songRow->setContentsMargins(0, 0, 0, 0);
     songRow->setSpacing(12);
     artworkArea_ = new QWidget(song);
-    artworkArea_->setFixedSize(artworkSide(1), artworkSide(1));
+    artworkArea_->setFixedSize(int(artworkSize), int(artworkSize));
     artworkArea_->setFocusPolicy(Qt::TabFocus);
     artworkArea_->installEventFilter(this);
     artwork_ = new ArtworkView(parts.artwork, artworkSize, {}, artworkArea_);
@@ -193,8 +196,12 @@ NowPlayingBar::NowPlayingBar(Parts parts, QWidget* parent)
         }
     }, song);
     connect(attribution_, &TrackAttributionView::pointerEntered, this, [this] { lookUpCredits(false); });
-    texts->addWidget(subtitleLabel_);
-    texts->addWidget(attribution_);
+    // The credit line, and beside it the position where the bar puts it there.
+    creditRow_ = new QHBoxLayout();
+    creditRow_->setSpacing(columnSpacing);
+    creditRow_->addWidget(subtitleLabel_);
+    creditRow_->addWidget(attribution_);
+    texts->addLayout(creditRow_);
     songRow->addLayout(texts, 1);
 
     // The transport.
@@ -353,7 +360,13 @@ void NowPlayingBar::openAlbum() {
 
 double NowPlayingBar::scale() const { return TextScale::of(*this); }
 
-int NowPlayingBar::artworkSide(double scale) { return int(std::lround(artworkSize * scale)); }
+// As tall as the song's two lines beside it where larger text makes them taller than the artwork
+// at the default size: a picture grown further would only push the page down.
+int NowPlayingBar::artworkSide() const {
+    const int titleRow = std::max(titleLabel_->sizeHint().height(), feedback_->sizeHint().height());
+    const int creditLine = std::max(subtitleLabel_->sizeHint().height(), attribution_->sizeHint().height());
+    return std::max(int(artworkSize), titleRow + 4 + creditLine);
+}
 
 // A time's frame is 34 wide at the default text size and grows with the text; never too narrow
 // for "0:00" in the label's own font.
@@ -361,24 +374,30 @@ int NowPlayingBar::timeWidth(const QWidget& label, double scale) {
     return std::max(int(std::lround(34 * scale)), tamsel::TabularDigits::width(label.font(), QStringLiteral("0:00")));
 }
 
-// The least width that holds the song column with the start of its title and the transport whole
-// side by side, and with them the times around a slider at its least width.
-int NowPlayingBar::rowWidth(bool withPosition) const {
+// The least width that holds the song column with the start of its title, or with its credit line
+// beside the position when `positionBesideCredit`, and the transport whole beside it, and with them,
+// when `withPosition`, the times around a slider at its least width.
+int NowPlayingBar::rowWidth(bool withPosition, bool positionBesideCredit) const {
     const QMargins margins = layout()->contentsMargins();
     const int titleStart = QFontMetrics(titleLabel_->font()).averageCharWidth() * 6;
     const int titleRow = titleStart + (feedback_->isVisibleTo(song_) ? 8 + feedback_->sizeHint().width() : 0);
-    const int songColumn = artworkArea_->width() + 12 + titleRow;
     const int positionColumn = elapsed_->minimumWidth() + duration_->minimumWidth() + 2 * 8 + slider_->minimumWidth();
+    // Beside the position the credit line keeps at least as much room as the position takes.
+    const int texts = positionBesideCredit ? std::max(titleRow, 2 * positionColumn + columnSpacing) : titleRow;
+    const int songColumn = artworkArea_->width() + 12 + texts;
     return margins.left() + margins.right() + songColumn + columnSpacing + transport_->sizeHint().width() +
            (withPosition ? columnSpacing + positionColumn : 0);
 }
 
-// One row while it holds every column; else the transport stays beside the song and the position
-// goes under them, which keeps a larger type size's bar one row shorter; else the song column
-// stands over the transport and the position. The columns are never drawn over one another.
+// One row while it holds every column with the song's lines as wide as the tighter forms give
+// them; else the position moves beside the credit line, under the title, and the bar stays as tall
+// as the song's lines; else the transport stays beside the song and the position goes under them;
+// else the song column stands over the transport and the position. The columns are never drawn
+// over one another.
 NowPlayingBar::Arrangement NowPlayingBar::fitted() const {
-    if (width() >= rowWidth(true)) return Arrangement::oneRow;
-    return width() >= rowWidth(false) ? Arrangement::transportBesideSong : Arrangement::stacked;
+    if (width() >= rowWidth(true, true)) return Arrangement::oneRow;
+    if (width() >= rowWidth(false, true)) return Arrangement::positionBesideCredit;
+    return width() >= rowWidth(false, false) ? Arrangement::transportBesideSong : Arrangement::stacked;
 }
 
 void NowPlayingBar::arrange(Arrangement arrangement) {
@@ -387,15 +406,28 @@ void NowPlayingBar::arrange(Arrangement arrangement) {
     for (QWidget* column : {song_, transport_, position_}) {
         firstRow_->removeWidget(column);
         secondRow_->removeWidget(column);
+        creditRow_->removeWidget(column);
     }
     firstRow_->addWidget(song_, 1);
     (arrangement == Arrangement::stacked ? secondRow_ : firstRow_)->addWidget(transport_, 0);
-    (arrangement == Arrangement::oneRow ? firstRow_ : secondRow_)->addWidget(position_, 1);
+    switch (arrangement) {
+    case Arrangement::oneRow: firstRow_->addWidget(position_, 1); break;
+    case Arrangement::positionBesideCredit: creditRow_->addWidget(position_, 1); break;
+    case Arrangement::transportBesideSong:
+    case Arrangement::stacked: secondRow_->addWidget(position_, 1); break;
+    }
+}
+
+// Its ideal width holds its one row: at the width the narrower forms ask for it would take one of them.
+QSize NowPlayingBar::sizeHint() const {
+    QSize size = QWidget::sizeHint();
+    size.setWidth(std::max(size.width(), rowWidth(true, true)));
+    return size;
 }
 
 void NowPlayingBar::fitToText() {
     const double shown = scale();
-    const int side = artworkSide(shown);
+    const int side = artworkSide();
     artworkArea_->setFixedSize(side, side);
     artwork_->setPointSize(side);
     spinner_->setGeometry(0, 0, side, side);

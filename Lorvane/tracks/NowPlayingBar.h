@@ -55,12 +55,14 @@ public:
     ArtworkView& artwork() { return *artwork_; }
     TrackAttributionView& attribution() { return *attribution_; }
     const ScrubGesture& scrub() const { return scrub_; }
-    // How the three columns share the bar: side by side; the song and the transport over the
-    // position; or the song over the transport and the position.
-    enum class Arrangement { oneRow, transportBesideSong, stacked };
+    // How the three columns share the bar: side by side; the song beside the transport with the
+    // position at the end of the song's credit line; the song and the transport over the position;
+    // or the song over the transport and the position.
+    enum class Arrangement { oneRow, positionBesideCredit, transportBesideSong, stacked };
     Arrangement arrangement() const { return arrangement_; }
-    // Whether the song column stands over the position instead of beside it.
+    // Whether the position has left the one row beside the transport.
     bool isStacked() const { return arrangement_ != Arrangement::oneRow; }
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -72,9 +74,9 @@ private:
     double scale() const;
     // The artwork, the times and the arrangement at the bar's type size.
     void fitToText();
-    static int artworkSide(double scale);
+    int artworkSide() const;
     static int timeWidth(const QWidget& label, double scale);
-    int rowWidth(bool withPosition) const;
+    int rowWidth(bool withPosition, bool positionBesideCredit) const;
     Arrangement fitted() const;
     void arrange(Arrangement arrangement);
     void scheduleRefresh();
@@ -96,6 +98,7 @@ private:
 
     QHBoxLayout* firstRow_;
     QHBoxLayout* secondRow_;
+    QHBoxLayout* creditRow_;
     QWidget* song_;
     QWidget* transport_;
     QWidget* position_;

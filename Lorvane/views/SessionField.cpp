@@ -9,14 +9,13 @@
 #include <QPainter>
 #include <QStyleOptionFrame>
 
+#include <algorithm>
+
 namespace lorvane {
 
 SessionField::SessionField(int contentInset, QWidget* parent) : QLineEdit(parent) {
     setFont(SessionContentMetrics::bodyFont());
     setFrame(false);
-    // At least 32 high; a larger text size grows the field with its line (its height policy
-    // keeps it at its hint).
-    setMinimumHeight(32);
     setTextMargins(contentInset, 0, contentInset, 0);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
@@ -24,6 +23,21 @@ SessionField::SessionField(int contentInset, QWidget* parent) : QLineEdit(parent
     palette.setColor(QPalette::Text, SessionColors::opaque(SessionColors::brightText));
     palette.setColor(QPalette::Base, Qt::transparent);
     setPalette(palette);
+}
+
+// At least 32 high; a larger text size grows the field with its line. The height is the hint, not
+// a minimum set on the field: that would be the least a layout squeezing its column gives it, and
+// a short column (the sidebar at a large text size) would cut the field's line through its letters.
+QSize SessionField::sizeHint() const {
+    QSize size = QLineEdit::sizeHint();
+    size.setHeight(std::max(32, size.height()));
+    return size;
+}
+
+QSize SessionField::minimumSizeHint() const {
+    QSize size = QLineEdit::minimumSizeHint();
+    size.setHeight(sizeHint().height());
+    return size;
 }
 
 SessionBorder SessionField::outline() const {

@@ -16,6 +16,8 @@ public:
 
     SessionBorder outline() const;
     bool isHovered() const { return hovered_; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

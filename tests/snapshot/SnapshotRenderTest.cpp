@@ -22,6 +22,7 @@
 #include "Lorvane/snapshot/SnapshotRenderer.h"
 #include "Lorvane/views/SessionTheme.h"
 #include "Lorvane/views/SessionStyles.h"
+#include "Lorvane/window/SessionWindow.h"
 #include "TamselUI/Environment.h"
 #include "TamselUI/PreferencesPaneLayout.h"
 #include "TamselUI/PreferencesRows.h"
@@ -29,6 +30,7 @@
 
 #include <QAbstractButton>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QLabel>
 #include <map>
@@ -74,6 +76,10 @@ struct Seen {
     int lowestControl = 0;
     // How far the universe sheet's root list scrolls inside the sheet; -1 without the sheet.
     int rootListScrollEnd = -1;
+    // The main window's page area's height; 0 without the main window.
+    int pageHeight = 0;
+    // The names of shown text fields lower than a line of their text.
+    std::set<QString> fieldsUnderTheirLine{};
 };
 
 class SnapshotRenderTest : public SnapshotFixture {
@@ -138,6 +144,12 @@ protected:
                     continue;
                 }
                 seen.lowestControl = std::max(seen.lowestControl, control->mapTo(&view, QPoint(0, control->height())).y());
+            }
+            if (auto* window = view.findChild<SessionWindow*>()) seen.pageHeight = window->pageArea().height();
+            for (const QLineEdit* field : view.findChildren<QLineEdit*>()) {
+                if (field->isVisibleTo(&view) && field->height() < QFontMetrics(field->font()).height()) {
+                    seen.fieldsUnderTheirLine.insert(field->accessibleName());
+                }
             }
             if (const auto* universe = view.findChild<DiscoveryUniverseSheet*>(); universe && universe->rootList()) {
                 seen.rootListScrollEnd = universe->rootList()->verticalScrollBar()->maximum();
@@ -282,6 +294,22 @@ TEST_F(SnapshotRenderTest, LargeTextEnlargesEveryTextAndStacksThePreferencesRows
         }
         if (std::string_view(scene) == "preferences-music") {
             EXPECT_GT(seen.stackedRows, 3) << scene;
+        }
+    }
+}
+
+// With large text in the default window, the now-playing bar and the rows above the page leave the
+// page at least half the height; a sidebar too short for its heading and filter field at large text
+// scrolls rather than cut the field through its letters.
+TEST_F(SnapshotRenderTest, LargeTextLeavesThePageHalfTheWindowAndEveryFieldItsLine) {
+    ASSERT_FALSE(render("home", {"--snapshot-large-text"}));
+    ASSERT_EQ(seen.size, QSize(1380, 860));
+    EXPECT_GE(2 * seen.pageHeight, seen.size.height()) << seen.pageHeight;
+    for (const char* scene : {"sidebar-playlists", "playlist"}) {
+        for (const double width : {960.0, 1380.0}) {
+            ASSERT_FALSE(render(scene, {"--snapshot-large-text"}, width)) << scene;
+            EXPECT_TRUE(seen.fieldsUnderTheirLine.empty())
+                << scene << " at " << width << ": " << QStringList(seen.fieldsUnderTheirLine.begin(), seen.fieldsUnderTheirLine.end()).join(", ").toStdString();
         }
     }
 }

@@ -17,6 +17,7 @@
 #include "Lorvane/tracks/MusicDropTarget.h"
 #include "Lorvane/tracks/NowPlayingBar.h"
 #include "Lorvane/tracks/PlaybackAvailabilityNotice.h"
+#include "Lorvane/views/TextScale.h"
 #include "LorvaneCore/foundation/RecordingLogSink.h"
 
 namespace lorvane {
@@ -184,7 +185,8 @@ TEST(NowPlayingBar, ALongTitleIsWholeWhereTheBarHasRoomAndEndsWithAnEllipsisWher
 }
 
 // A bar inside a window, as in the program (a bar that is a window of its own is held at its least
-// width by its layout), with a song and its text at `scale` times the default size.
+// width by its layout), with a song and its text at `scale` times the default size: the window's
+// font and every font set on a view grow, as a larger type size grows them.
 struct ScaledBar {
     test::RecordedNowPlaying playback;
     test::RecordedRowModels songs;
@@ -194,6 +196,10 @@ struct ScaledBar {
     ScaledBar(double scale, int width) {
         playback.track = test::song("s1", "A Title Long Enough To Need Most Of A Narrow Bar (Remastered)");
         bar->refresh();
+        const QList<QWidget*> views = window.findChildren<QWidget*>();
+        for (auto view = views.rbegin(); view != views.rend(); ++view) {
+            if ((*view)->testAttribute(Qt::WA_SetFont)) (*view)->setFont(TextScale::grown((*view)->font(), scale));
+        }
         QFont font = window.font();
         font.setPointSizeF(QApplication::font().pointSizeF() * scale);
         window.setFont(font);
@@ -206,32 +212,43 @@ struct ScaledBar {
     }
 };
 
-TEST(NowPlayingBar, ArtworkAndButtonsGrowAsMuchAsTheText) {
+// A button grows by as much as its symbol, which grows as much as the text, so the margin around
+// the symbol stays; the artwork is as tall as the song's two lines beside it, never under 56.
+TEST(NowPlayingBar, ButtonsGrowWithTheirSymbolsAndTheArtworkWithTheSongsLines) {
     for (const double scale : {1.0, 2.0, 3.0}) {
         SCOPED_TRACE(scale);
         ScaledBar f(scale, 1920);
-        const auto side = [scale](double points) { return int(std::lround(points * scale)); };
+        const auto grown = [scale](double area, double symbol) { return int(std::lround(area + symbol * scale - symbol)); };
         const struct {
             const char* name;
             const QWidget& view;
             QSize size;
         } cases[] = {
-            {"artwork", *f.bar->artwork().parentWidget(), {side(56), side(56)}},
-            {"previous", f.bar->previousButton(), {side(32), side(32)}},
-            {"play", f.bar->playPauseButton(), {side(40), side(40)}},
-            {"next", f.bar->nextButton(), {side(32), side(32)}},
-            {"like", f.bar->feedback().like(), {side(27), side(28)}},
-            {"dislike", f.bar->feedback().dislike(), {side(27), side(28)}},
+            {"previous", f.bar->previousButton(), {grown(32, 16), grown(32, 16)}},
+            {"play", f.bar->playPauseButton(), {grown(40, 20), grown(40, 20)}},
+            {"next", f.bar->nextButton(), {grown(32, 16), grown(32, 16)}},
+            {"like", f.bar->feedback().like(), {grown(27, 14), grown(28, 14)}},
+            {"dislike", f.bar->feedback().dislike(), {grown(27, 14), grown(28, 14)}},
         };
         for (const auto& c : cases) EXPECT_EQ(c.view.size(), c.size) << c.name;
-        EXPECT_EQ(f.bar->artwork().pointSize(), side(56)) << "the picture is drawn at the area's size";
-        EXPECT_GE(f.bar->elapsedLabel().width(), side(34));
+        const QRect title = test::geometryIn(f.bar->titleLabel(), *f.bar);
+        const QRect feedback = test::geometryIn(f.bar->feedback(), *f.bar);
+        const QRect credit = test::geometryIn(f.bar->attribution(), *f.bar);
+        const int lines = credit.bottom() + 1 - std::min(title.top(), feedback.top());
+        const QRect artwork = test::geometryIn(*f.bar->artwork().parentWidget(), *f.bar);
+        EXPECT_EQ(artwork.size(), QSize(std::max(56, lines), std::max(56, lines)));
+        if (scale > 1) {
+            EXPECT_GT(lines, 56) << "larger text makes the lines the measure";
+        }
+        EXPECT_EQ(f.bar->artwork().pointSize(), artwork.width()) << "the picture is drawn at the area's size";
+        EXPECT_GE(f.bar->elapsedLabel().width(), int(std::lround(34 * scale)));
     }
 }
 
-// Columns that no longer fit one row keep the transport beside the song while those two fit, the
-// position under them, and stack only where the transport too must go under the song; a bar whose
-// transport stays beside the song is one row shorter than the stacked one.
+// Columns that no longer fit one row keep the transport beside the song and move the position to
+// the end of the credit line, where the bar stays as tall as the song's lines; narrower, the
+// position goes under the song and the transport, and only where the transport too must go under
+// the song does the bar stack; each form is shorter than the next narrower one.
 TEST(NowPlayingBar, ColumnsThatNoLongerFitOneRowStackAndNeverOverlap) {
     using Arrangement = NowPlayingBar::Arrangement;
     const struct {
@@ -241,11 +258,13 @@ TEST(NowPlayingBar, ColumnsThatNoLongerFitOneRowStackAndNeverOverlap) {
     } cases[] = {
         {1.0, 936, Arrangement::oneRow},
         {1.0, 1920, Arrangement::oneRow},
-        {3.0, 800, Arrangement::stacked},
+        {3.0, 700, Arrangement::stacked},
         {3.0, 936, Arrangement::transportBesideSong},
+        {3.0, 1380, Arrangement::positionBesideCredit},
         {3.0, 1920, Arrangement::oneRow},
     };
-    const int stackedHeight = ScaledBar(3.0, 800).bar->height();
+    const int stackedHeight = ScaledBar(3.0, 700).bar->height();
+    const int positionUnderHeight = ScaledBar(3.0, 936).bar->height();
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.scale << "x at " << c.width);
         ScaledBar f(c.scale, c.width);
@@ -265,7 +284,7 @@ TEST(NowPlayingBar, ColumnsThatNoLongerFitOneRowStackAndNeverOverlap) {
         EXPECT_LE(feedback.right(), f.bar->width() - 36);
         EXPECT_LT(previous.right(), play.left());
         EXPECT_LT(play.right(), next.left());
-        if (c.arrangement != Arrangement::transportBesideSong) {
+        if (c.arrangement == Arrangement::oneRow || c.arrangement == Arrangement::stacked) {
             EXPECT_LT(next.right(), elapsed.left());
         }
         EXPECT_LT(elapsed.right(), slider.left());
@@ -280,6 +299,15 @@ TEST(NowPlayingBar, ColumnsThatNoLongerFitOneRowStackAndNeverOverlap) {
             EXPECT_LT(feedback.right(), previous.left()) << "the transport stands beside the song";
             EXPECT_LT(std::max(artwork.bottom(), play.bottom()), slider.top()) << "the position stands under both";
             EXPECT_LT(f.bar->height(), stackedHeight);
+        } else if (c.arrangement == Arrangement::positionBesideCredit) {
+            const QRect credit = test::geometryIn(f.bar->attribution(), *f.bar);
+            EXPECT_LT(feedback.right(), previous.left()) << "the transport stands beside the song";
+            EXPECT_LT(duration.right(), previous.left());
+            EXPECT_LT(credit.right(), elapsed.left()) << "the position follows the credit line";
+            EXPECT_GT(elapsed.top(), title.bottom());
+            EXPECT_LE(std::abs(elapsed.center().y() - credit.center().y()), 1);
+            EXPECT_EQ(f.bar->height(), artwork.height() + 8 + 2 * 12) << "one row, as tall as the song's lines";
+            EXPECT_LT(f.bar->height(), positionUnderHeight);
         } else {
             EXPECT_LT(feedback.right(), previous.left()) << "the transport stands beside the song";
             EXPECT_GT(play.bottom(), artwork.top());
