@@ -158,9 +158,15 @@ void AppLaunch::buildContent() {
     preferences_ = std::make_unique<AppPreferences>(*model_);
     // The window's "Settings…" command, its gear and its "Sync library" open the one preferences
     // window; the window itself follows the chosen background.
+    // The window's frame shows in this turn, its heavier parts in the turns after; the remote
+    // control and the launch steps follow the last of them.
     content_ = std::make_unique<AppWindow>(window_, *model_, [this](bool musicPane) {
         preferences_->opener().open(musicPane ? std::optional(PreferencesPaneID::music) : std::nullopt);
-    }, updateOffer_.get());
+    }, updateOffer_.get(), &turns_);
+    turns_.add([this] { startContent(); });
+}
+
+void AppLaunch::startContent() {
     if (environment_.offersRemoteControl) {
         remote_ = std::make_unique<AppRemoteService>(
             *model_, QDBusConnection::sessionBus(),
@@ -182,6 +188,7 @@ void AppLaunch::buildContent() {
         if (std::exchange(first, false)) return;
         if (state == Qt::ApplicationActive) lifecycle_->activate();
     });
+    contentBuilt_ = true;
     emit modelBuilt();
 }
 

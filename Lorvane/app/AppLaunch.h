@@ -25,6 +25,7 @@
 #include "Lorvane/app/AppWindow.h"
 #include "Lorvane/app/CheckerUpdateNotifier.h"
 #include "Lorvane/app/MainWindow.h"
+#include "Lorvane/views/TurnQueue.h"
 #include "TamselCommerceUpdates/UpdateSite.h"
 
 namespace lorvane {
@@ -72,8 +73,8 @@ public:
     AppModel* model() const { return model_.get(); }
     tamsel::UpdateChecker* updateChecker() const { return updates_ ? &updates_->checker() : nullptr; }
     AppLifecycle* lifecycle() const { return lifecycle_.get(); }
-    // The window's content; none until the model is built.
-    AppWindow* content() const { return content_.get(); }
+    // The window's content; none until it is whole.
+    AppWindow* content() const { return contentBuilt_ ? content_.get() : nullptr; }
     // None until the window was drawn, and in a launch that offers no remote control.
     AppRemoteService* remote() const { return remote_.get(); }
     AppPreferences* preferences() const { return preferences_.get(); }
@@ -89,8 +90,10 @@ protected:
 
 private:
     void buildModel();
-    // The window's content, the remote control and the launch steps, a turn after the model.
+    // The window's content, a turn after the model, and in the turns after it the remote control
+    // and the launch steps.
     void buildContent();
+    void startContent();
     void printOffer();
 
     Environment environment_;
@@ -108,6 +111,9 @@ private:
     std::unique_ptr<AppWindow> content_;
     std::unique_ptr<AppRemoteService> remote_;
     std::unique_ptr<AppPreferences> preferences_;
+    bool contentBuilt_ = false;
+    // Declared last: steps still waiting go before the content they build.
+    TurnQueue turns_{TurnQueue::Pace::turnByTurn};
 };
 
 }  // namespace lorvane

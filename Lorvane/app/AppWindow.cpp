@@ -24,7 +24,7 @@ tamsel::TamselBrand AppWindow::brand() {
 }
 
 AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(bool musicPane)> openSettings,
-                     tamsel::UpdateNotifier* updates)
+                     tamsel::UpdateNotifier* updates, TurnQueue* turns)
     : windowModel_(AppWindowModel::Parts{.state = model.state(),
                                          .userData = model.userData(),
                                          .library = model.library(),
@@ -146,18 +146,14 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
                                                       .renamePlaylist =
                                                           [this](const LocalPlaylist& playlist) {
                                                               playlistSheets_.rename(playlist, session_->window());
-                                                          }});
+                                                          },
+                                                      .turns = turns});
     contentPane_.setFocusSearch([this] { session_->focusSearch(); });
-    // An offered update above the session window, inset 16 points; nothing offered takes no room.
     content_ = new QWidget;
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (updates) {
-        updateView_ = new tamsel::UpdateNotifierView(brand(), updates, content_);
-        updateView_->layout()->setContentsMargins(16, 16, 16, 16);
-        column->addWidget(updateView_);
-    }
+    if (!turns) addUpdateCard(updates);
     column->addWidget(session_, 1);
     window.setContent(content_);
     // The whole window is dark whatever the desktop's scheme, its menu bar included. A menu is a
@@ -173,6 +169,29 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
     // Every symbol the window draws is read and parsed once per tint, not on each paint. The cache
     // goes on the top-level widget, which is the main window itself unless a frame embeds it.
     tamsel::PaintCache::install(window.window(), std::make_shared<tamsel::PaintCache>());
+    // The update card and the menus (the menu bar's first making loads the platform's menu
+    // plugins) in a step after the session window's own.
+    if (turns) {
+        turns->add([this, &window, &model, settings, updates] {
+            addUpdateCard(updates);
+            buildMenus(window, model, settings);
+        });
+    } else {
+        buildMenus(window, model, settings);
+    }
+}
+
+void AppWindow::addUpdateCard(tamsel::UpdateNotifier* updates) {
+    // An offered update above the session window, inset 16 points; nothing offered takes no room.
+    if (!updates) return;
+    updateView_ = new tamsel::UpdateNotifierView(brand(), updates, content_);
+    updateView_->layout()->setContentsMargins(16, 16, 16, 16);
+    static_cast<QVBoxLayout*>(content_->layout())->insertWidget(0, updateView_);
+    // Made after the session window, the card still comes first for a screen reader, as it shows.
+    updateView_->stackUnder(session_);
+}
+
+void AppWindow::buildMenus(MainWindow& window, AppModel& model, const std::function<void(bool)>& settings) {
     Playback& playback = model.playback();
     Navigation& navigation = model.navigation();
     async::Executor& executor = model.executor();

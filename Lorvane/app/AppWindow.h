@@ -16,6 +16,7 @@
 #include "Lorvane/tracks/PipelineArtworkLoader.h"
 #include "Lorvane/tracks/PlaybackNowPlaying.h"
 #include "Lorvane/views/FocusedValues.h"
+#include "Lorvane/views/TurnQueue.h"
 #include "Lorvane/window/SessionWindow.h"
 #include "Lorvane/window/WindowMenus.h"
 #include "TamselUI/TamselBrand.h"
@@ -31,9 +32,11 @@ class AppWindow final {
 public:
     // Fills the main window; `openSettings` opens the preferences window (true: the Apple Music
     // pane), empty while there is none. With `updates`, an offered update shows as the kit's
-    // update card above the session window.
+    // update card above the session window. With `turns`, the window's frame is built at once and
+    // its heavier parts (the sidebar, the page, the update card and the menus) in steps after it;
+    // without, all at once.
     AppWindow(MainWindow& window, AppModel& model, std::function<void(bool musicPane)> openSettings = {},
-              tamsel::UpdateNotifier* updates = nullptr);
+              tamsel::UpdateNotifier* updates = nullptr, TurnQueue* turns = nullptr);
 
     // The application's brand on the update card.
     static tamsel::TamselBrand brand();
@@ -41,12 +44,16 @@ public:
 
     SessionWindow& session() { return *session_; }
     AppPlaylistSheets& playlistSheets() { return playlistSheets_; }
-    // The host of the update card; null without updates.
+    // The host of the update card; null without updates, and until its step has run.
     tamsel::UpdateNotifierView* updateView() const { return updateView_; }
+    // Once its step has run.
     WindowMenus& menus() { return *menus_; }
     FocusedValues& focusedValues() { return focusedValues_; }
 
 private:
+    void addUpdateCard(tamsel::UpdateNotifier* updates);
+    void buildMenus(MainWindow& window, AppModel& model, const std::function<void(bool)>& settings);
+
     FocusedValues focusedValues_;
     AppWindowModel windowModel_;
     // The now-playing bar's models; they outlive the session window that shows it.

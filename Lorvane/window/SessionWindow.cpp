@@ -79,25 +79,18 @@ SessionWindow::SessionWindow(Parts parts, QWidget* parent) : QWidget(parent), pa
     sidebarScroll->setFocusPolicy(Qt::NoFocus);
     sidebarScroll->setAutoFillBackground(false);
     sidebarScroll->viewport()->setAutoFillBackground(false);
-    sidebar_ = fill(parts_.sidebar, sidebarScroll, tr("Sidebar"));
-    sidebar_->installEventFilter(this);
-    // A larger type size reaches the sidebar as a new font: its titles ask for another width.
-    FontFollower::follow(sidebar_, [this] { fitSidebar(); });
-    sidebarScroll->setWidget(sidebar_);
-    sidebar_->setAutoFillBackground(false);
+    if (!parts_.turns) buildSidebar(sidebarScroll);
     sidebarLayout->addWidget(sidebarScroll);
     content->addWidget(sidebarColumn_);
     auto* pageArea = new QWidget(this);
     auto* pageLayout = new QVBoxLayout(pageArea);
     pageLayout->setContentsMargins(SessionWindowState::inset, 0, 0, 0);
-    page_ = fill(parts_.page, pageArea, tr("Library"));
-    pageLayout->addWidget(page_);
+    if (!parts_.turns) buildPage(pageArea);
     content->addWidget(pageArea, 1);
     column->addLayout(content, 1);
     root->addLayout(column, 1);
 
-    importBar_ = fill(parts_.importBar, this, tr("Import"), 56);
-    root->addWidget(importBar_);
+    if (!parts_.turns) addImportBar();
     statusLine_ = new QLabel(this);
     statusLine_->setTextFormat(Qt::PlainText);
     statusLine_->setAlignment(Qt::AlignCenter);
@@ -107,6 +100,12 @@ SessionWindow::SessionWindow(Parts parts, QWidget* parent) : QWidget(parent), pa
     muted.setColor(QPalette::WindowText, SessionColors::opaque(SessionColors::mutedText));
     statusLine_->setPalette(muted);
     root->addWidget(statusLine_);
+    if (parts_.turns) {
+        // The frame shows first; the sidebar and the page, the larger builds, follow in turns of
+        // their own.
+        parts_.turns->add([this, sidebarScroll] { buildSidebar(sidebarScroll); });
+        parts_.turns->add([this, pageArea] { buildPage(pageArea); });
+    }
     // The header row and its drop-down stay over the rows below.
     header_->raise();
 
@@ -144,13 +143,45 @@ SessionWindow::~SessionWindow() {
     }
 }
 
+void SessionWindow::buildSidebar(QScrollArea* scroll) {
+    sidebar_ = fill(parts_.sidebar, scroll, tr("Sidebar"));
+    sidebar_->installEventFilter(this);
+    // A larger type size reaches the sidebar as a new font: its titles ask for another width.
+    FontFollower::follow(sidebar_, [this] { fitSidebar(); });
+    scroll->setWidget(sidebar_);
+    sidebar_->setAutoFillBackground(false);
+    // A window already shown has its size: no resize fits this sidebar.
+    if (parts_.turns) fitSidebar();
+}
+
+void SessionWindow::buildPage(QWidget* area) {
+    page_ = fill(parts_.page, area, tr("Library"));
+    area->layout()->addWidget(page_);
+    // Tab goes through widgets in the order they were made: the import bar below the page is made
+    // after it.
+    if (parts_.turns) addImportBar();
+}
+
+void SessionWindow::addImportBar() {
+    importBar_ = fill(parts_.importBar, this, tr("Import"), 56);
+    auto* root = static_cast<QVBoxLayout*>(layout());
+    if (statusLine_ == nullptr) {
+        root->addWidget(importBar_);
+        return;
+    }
+    root->insertWidget(root->indexOf(statusLine_), importBar_);
+    importBar_->setVisible(state_.showsImportBar);
+    // Screen readers list the window's parts in the order of its children, as they show.
+    importBar_->stackUnder(statusLine_);
+}
+
 void SessionWindow::focusSearch() { header_->searchField().focusField(); }
 
 void SessionWindow::refresh() {
     coalesced_.done();
     state_ = SessionWindowState::of(parts_.model, parts_.navigation.sidebarVisible());
     sidebarColumn_->setVisible(state_.showsSidebar);
-    importBar_->setVisible(state_.showsImportBar);
+    if (importBar_ != nullptr) importBar_->setVisible(state_.showsImportBar);
     statusLine_->setVisible(state_.statusLine.has_value());
     statusLine_->setText(state_.statusLine.value_or(QString()));
     if (appliedTheme_ != state_.background) {
@@ -233,6 +264,7 @@ void SessionWindow::showEvent(QShowEvent* event) {
 }
 
 void SessionWindow::fitSidebar() {
+    if (sidebar_ == nullptr) return;
     const int wanted = sidebar_->sizeHint().width();
     sidebarColumn_->setFixedWidth(SessionWindowState::sidebarColumnWidth(wanted, width()) + SessionWindowState::inset);
 }
@@ -244,7 +276,7 @@ void SessionWindow::resizeEvent(QResizeEvent* event) {
 
 bool SessionWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window() && event->type() == QEvent::WindowActivate) assignInitialFocus();
-    if (watched == sidebar_ && event->type() == QEvent::LayoutRequest) fitSidebar();
+    if (watched == sidebar_ && sidebar_ != nullptr && event->type() == QEvent::LayoutRequest) fitSidebar();
     return QWidget::eventFilter(watched, event);
 }
 

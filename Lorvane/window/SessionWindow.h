@@ -10,6 +10,7 @@
 #include "Lorvane/navigation/Search.h"
 #include "Lorvane/views/Announcer.h"
 #include "Lorvane/views/FocusedValues.h"
+#include "Lorvane/views/TurnQueue.h"
 #include "Lorvane/pages/ImportStageAnnouncer.h"
 #include "Lorvane/window/CategoryRow.h"
 #include "Lorvane/window/HeaderRow.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <functional>
@@ -56,6 +58,9 @@ public:
         // Where the import's stages and outcome are spoken; none: an accessibility alert raised
         // by the window itself.
         Announcer* announcer = nullptr;
+        // Where the sidebar and the page (and the import bar below it) are built, each a step after
+        // the window's frame; none: with the frame.
+        TurnQueue* turns = nullptr;
     };
 
     explicit SessionWindow(Parts parts, QWidget* parent = nullptr);
@@ -82,6 +87,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void buildSidebar(QScrollArea* scroll);
+    void buildPage(QWidget* area);
+    void addImportBar();
     void fitSidebar();
     void applyAlert();
     void publishRename();
@@ -91,10 +99,11 @@ private:
     HeaderRow* header_;
     CategoryRow* categories_;
     QWidget* sidebarColumn_;
-    QWidget* sidebar_;
-    QWidget* page_;
-    QWidget* importBar_;
-    QLabel* statusLine_;
+    // Each none until its step has run (the import bar with the page's).
+    QWidget* sidebar_ = nullptr;
+    QWidget* page_ = nullptr;
+    QWidget* importBar_ = nullptr;
+    QLabel* statusLine_ = nullptr;
     QPointer<QMessageBox> alert_;
     ArrowFocusNavigation* arrows_;
     SessionWindowState state_;

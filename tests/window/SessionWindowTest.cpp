@@ -10,6 +10,7 @@
 #include "Lorvane/navigation/Search.h"
 #include "Lorvane/views/FocusedValues.h"
 #include "Lorvane/views/PaintedItems.h"
+#include "Lorvane/views/TurnQueue.h"
 #include "Lorvane/views/SessionBackground.h"
 #include "Lorvane/window/SearchSuggestionDropdown.h"
 #include "Lorvane/window/SessionWindow.h"
@@ -97,6 +98,66 @@ protected:
     int nexts = 0;
     int quits = 0;
 };
+
+// The window's parts as a slot gives them, each holding a button Tab stops at.
+SessionWindow::Slot namedSlot(const QString& name) {
+    return [name](QWidget* parent) {
+        auto* part = new QWidget(parent);
+        part->setObjectName(name);
+        (new QPushButton(name, part))->setObjectName(name + QStringLiteral(" button"));
+        return part;
+    };
+}
+
+// What a keyboard user and a screen reader meet: the Tab stops in order, and the window's parts
+// in the order of its children.
+std::vector<std::string> tabStops(QWidget& window) {
+    std::vector<std::string> stops;
+    QWidget* widget = &window;
+    do {
+        if (widget->focusPolicy() & Qt::TabFocus) {
+            stops.push_back((widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className()) +
+                                                                  QLatin1Char(' ') + widget->accessibleName()
+                                                            : widget->objectName())
+                                .toStdString());
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget != &window);
+    return stops;
+}
+
+std::vector<std::string> childParts(QWidget& session) {
+    std::vector<std::string> names;
+    for (QWidget* child : session.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        names.push_back(std::string(child->metaObject()->className()) + ' ' + child->objectName().toStdString());
+    }
+    return names;
+}
+
+TEST_F(SessionWindowTest, AWindowBuiltOverTurnsEndsAsOneBuiltAtOnce) {
+    const auto slotted = [this](TurnQueue* turns) {
+        SessionWindow::Parts filled = parts();
+        filled.nowPlayingBar = namedSlot(QStringLiteral("now playing"));
+        filled.sidebar = namedSlot(QStringLiteral("sidebar"));
+        filled.page = namedSlot(QStringLiteral("page"));
+        filled.importBar = namedSlot(QStringLiteral("import"));
+        filled.turns = turns;
+        return filled;
+    };
+    open(slotted(nullptr));
+    const std::vector<std::string> stops = tabStops(*host);
+    const std::vector<std::string> children = childParts(*session);
+    ASSERT_NE(std::find(stops.begin(), stops.end(), "sidebar button"), stops.end());
+
+    TurnQueue turns(TurnQueue::Pace::turnByTurn);
+    host.reset();
+    SessionWindow& staged = open(slotted(&turns));
+    test::settle();
+    ASSERT_TRUE(turns.isIdle());
+    EXPECT_EQ(tabStops(*host), stops);
+    EXPECT_EQ(childParts(staged), children);
+    EXPECT_EQ(staged.importBar().objectName(), QStringLiteral("import"));
+}
 
 TEST_F(SessionWindowTest, BackAndForwardFollowTheHistory) {
     SessionWindow& window = open();
