@@ -297,12 +297,9 @@ void BrowsePage::buildFooter() {
                                         .artwork = parts_.page.artwork},
             footer);
         layout->insertWidget(0, artistCatalog_);
-    } else if (artistCatalog_) {
-        if (state().artistCatalog) {
-            artistCatalog_->refresh();
-        } else {
-            artistCatalog_->hide();
-        }
+    } else if (artistCatalog_ && !state().artistCatalog) {
+        // An artist's page refreshes it with the page's values.
+        artistCatalog_->hide();
     }
     similarSlot_ = {.box = slotBox(footer)};
     layout->addWidget(similarSlot_.box);

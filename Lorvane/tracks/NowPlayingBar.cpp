@@ -44,6 +44,9 @@ int sliderUnits(double seconds) {
 // button is the 40-point disc, so it shares the centre line of previous and next; its shadow is
 // drawn outside it by an effect.
 class PlayPauseButton final : public QAbstractButton {
+    static constexpr double discSide = 40;
+    static constexpr double symbolSize = 20;
+
 public:
     explicit PlayPauseButton(QWidget* parent) : QAbstractButton(parent) {
         setFixedSize(sizeHint());
@@ -64,7 +67,7 @@ public:
     // With larger text the symbol grows as much as the text and the disc by as much, so the
     // ring around the symbol stays (see IconButton).
     QSize sizeHint() const override {
-        const int side = int(std::lround(40 + shownSymbolSize() - 20));
+        const int side = int(std::lround(discSide + shownSymbolSize() - symbolSize));
         return {side, side};
     }
 
@@ -109,7 +112,7 @@ protected:
 private:
     // As the bar's other buttons grow (see IconButton).
     double shownScale() const { return TextScale::of(*this); }
-    double shownSymbolSize() const { return 20 * shownScale(); }
+    double shownSymbolSize() const { return symbolSize * shownScale(); }
 
     QString symbol_ = QStringLiteral("play.fill");
     bool hovered_ = false;

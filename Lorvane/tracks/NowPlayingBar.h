@@ -60,8 +60,6 @@ public:
     // or the song over the transport and the position.
     enum class Arrangement { oneRow, positionBesideCredit, transportBesideSong, stacked };
     Arrangement arrangement() const { return arrangement_; }
-    // Whether the position has left the one row beside the transport.
-    bool isStacked() const { return arrangement_ != Arrangement::oneRow; }
     QSize sizeHint() const override;
 
 protected:

@@ -276,7 +276,7 @@ void SessionWindow::resizeEvent(QResizeEvent* event) {
 
 bool SessionWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window() && event->type() == QEvent::WindowActivate) assignInitialFocus();
-    if (watched == sidebar_ && sidebar_ != nullptr && event->type() == QEvent::LayoutRequest) fitSidebar();
+    if (watched == sidebar_ && event->type() == QEvent::LayoutRequest) fitSidebar();
     return QWidget::eventFilter(watched, event);
 }
 
