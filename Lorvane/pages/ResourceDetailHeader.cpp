@@ -21,11 +21,17 @@
 
 namespace lorvane {
 
+namespace {
+
+ArtworkPainter::Shape shapeOf(ResourceKind kind) {
+    return {.circular = kind == ResourceKind::artist, .albumCase = kind == ResourceKind::album};
+}
+
+}  // namespace
+
 ResourceDetailHeader::ResourceDetailHeader(ArtworkLoader* artwork, ResourceKind kind, QWidget* parent)
-    : QWidget(parent) {
-    artwork_ = new ArtworkView(
-        artwork, DetailHeaderArrangement::artworkPoints,
-        {.circular = kind == ResourceKind::artist, .albumCase = kind == ResourceKind::album}, this);
+    : QWidget(parent), shape_(kind) {
+    artwork_ = new ArtworkView(artwork, DetailHeaderArrangement::artworkPoints, shapeOf(kind), this);
     auto* column = new QWidget(this);
     auto* texts = new QVBoxLayout(column);
     texts->setContentsMargins(0, 0, 0, 0);
@@ -57,6 +63,10 @@ ResourceDetailHeader::ResourceDetailHeader(ArtworkLoader* artwork, ResourceKind 
 void ResourceDetailHeader::apply(const MusicResource& resource, const std::optional<CatalogDetail>& detail,
                                  const PageLoad& load) {
     const ResourceKind kind = resource.id.kind;
+    if (kind != shape_) {
+        shape_ = kind;
+        artwork_->setShape(shapeOf(kind));
+    }
     artwork_->setArtwork(resource.artworkURL, QString::fromStdString(resource.title));
     const DetailHeaderState state = DetailHeaderState::of(resource, detail, locale());
     kind_->setText(state.kindLabel);

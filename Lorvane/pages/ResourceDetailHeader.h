@@ -27,7 +27,8 @@ class ResourceDetailActions;
 class ResourceDetailHeader final : public QWidget {
     Q_OBJECT
 public:
-    // The artwork's shape follows the kind: round for an artist, in its case for an album.
+    // The artwork's shape follows the kind: round for an artist, in its case for an album. The
+    // header takes the shape of each resource it is given.
     ResourceDetailHeader(ArtworkLoader* artwork, ResourceKind kind, QWidget* parent = nullptr);
 
     void apply(const MusicResource& resource, const std::optional<CatalogDetail>& detail, const PageLoad& load);
@@ -56,6 +57,7 @@ private:
     QLabel* facts_{};
     QLabel* genres_{};
     ResourceDetailActions* actions_{};
+    ResourceKind shape_{};
     std::optional<AlbumArtistLinksState> shownLinks_{};
 };
 

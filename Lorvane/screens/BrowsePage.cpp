@@ -1,4 +1,4 @@
-// The browse page's blocks, built when a scope opens, and their wiring to the models.
+// The browse page's blocks, built once or when a scope opens, and their wiring to the models.
 #include "Lorvane/screens/BrowsePage.h"
 
 #include <QLabel>
@@ -44,6 +44,7 @@ BrowsePage::BrowsePage(Parts parts, QObject* parent) : QObject(parent), parts_(p
     headerColumn_ = PageColumn::on(header_, PageScrollArea::spacing);
     footer_ = new QWidget;
     footerColumn_ = PageColumn::on(footer_, PageScrollArea::spacing);
+    buildBlocks();
 }
 
 BrowsePage::~BrowsePage() {
@@ -54,13 +55,19 @@ BrowsePage::~BrowsePage() {
 }
 
 void BrowsePage::clear() {
-    // Every block of the scope goes; the sources go last, after the views that read them.
-    for (QWidget* block : header_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (block != heading_) delete block;
+    // What one scope showed alone goes; the shared blocks stay, hidden until a scope shows them.
+    // The sources go last, after the views that read them.
+    delete searchBox_.data();
+    delete albumRows_.data();
+    for (FilledSlot* slot : {&playlistSlot_, &songsHeadingSlot_, &similarSlot_, &emptySlot_}) {
+        if (!slot->box) continue;
+        for (QWidget* child : slot->box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete child;
+        slot->madeFrom.reset();
+        slot->box->hide();
     }
-    // The artist catalog stays, like the heading: the next artist refills its cards in place.
-    for (QWidget* block : footer_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (block != artistCatalog_) delete block;
+    for (QWidget* block : std::initializer_list<QWidget*>{heading_, detailHeader_, collectionBar_, ownFilterBar_,
+                                                          loadNotice_, gridSlot_, loadMore_}) {
+        if (block) block->hide();
     }
     delete songList_.data();
     delete grid_.data();
@@ -68,14 +75,11 @@ void BrowsePage::clear() {
     trackSource_.reset();
     resourceSource_.reset();
     gridIsBody_ = false;
-    for (FilledSlot* slot : {&playlistSlot_, &songsHeadingSlot_, &similarSlot_, &emptySlot_}) *slot = {};
 }
 
 void BrowsePage::open() {
     clear();
-    if (heading_) heading_->hide();
-    buildHeader();
-    buildFooter();
+    buildScope();
     // The long list the state asks for now, so the pane places it before the page takes values.
     placeBody();
 }
@@ -145,6 +149,7 @@ CollectionHeading* BrowsePage::makeHeading() {
         parts_.page.navigation.showBrowse(BrowseCollection::unidentifiedArtists, BrowseCategory::songs);
     });
     headerColumn_->insertWidget(0, heading);
+    heading->stackUnder(detailHeader_);
     return heading;
 }
 
@@ -220,96 +225,90 @@ void BrowsePage::wireActions(ResourceDetailActions& actions) {
     });
 }
 
-void BrowsePage::buildHeader() {
+void BrowsePage::buildBlocks() {
+    // Building the blocks is most of what opening a page would cost: they are made once, hidden,
+    // in the order they stand (which screen readers follow), and each scope shows and fills them.
     QWidget* header = header_;
     QVBoxLayout* layout = headerColumn_;
-    OpenPage& page = parts_.page.navigation.page();
-    // What the scope fixes (a search, a resource, a collection) is built here; what a load or a
-    // filter changes is built too, hidden, or into a slot that refresh fills.
-    if (state().searchHeading) layout->addWidget(searchHeading(header));
-    const auto& resource = page.currentResource();
-    if (state().detailHeader && resource) {
-        detailHeader_ = new ResourceDetailHeader(parts_.page.artwork, resource->id.kind, header);
-        wireActions(detailHeader_->actions());
-        connect(detailHeader_, &ResourceDetailHeader::artistRequested, this,
-                [this](const std::optional<MusicResource>& artist, const QString& name) {
-                    async::spawn(parts_.page.executor,
-                                 parts_.search.openResource(artist, name.toStdString(), BrowseCategory::artists));
-                });
-        layout->addWidget(detailHeader_);
-    }
-    switch (state().bar) {
-        case BrowsePageState::Bar::collectionBar:
-            collectionBar_ = new ResourceCollectionBar(header);
-            wireActions(collectionBar_->actions());
-            wireFilter(&collectionBar_->filters());
-            layout->addWidget(collectionBar_);
-            break;
-        case BrowsePageState::Bar::collectionHeading:
-            if (!heading_) heading_ = makeHeading();
-            heading_->show();
-            heading_->setTitle(state().collectionTitle);
-            // Set even when equal: the field starts each page as a new one would, with nothing to
-            // undo into the filter of the page before.
-            heading_->filters().field()->setText(QString::fromStdString(parts_.page.navigation.list().browseFilter()));
-            break;
-        case BrowsePageState::Bar::filterBar:
-        case BrowsePageState::Bar::none:
-            // A resource without a collection bar shows its filter once it has songs.
-            if (resource) {
-                ownFilterBar_ = wireFilter(new CollectionFilterBar(true, header));
-                ownFilterBar_->hide();
-                layout->addWidget(ownFilterBar_);
-            }
-            break;
-    }
+    detailHeader_ = new ResourceDetailHeader(parts_.page.artwork, ResourceKind::song, header);
+    wireActions(detailHeader_->actions());
+    connect(detailHeader_, &ResourceDetailHeader::artistRequested, this,
+            [this](const std::optional<MusicResource>& artist, const QString& name) {
+                async::spawn(parts_.page.executor,
+                             parts_.search.openResource(artist, name.toStdString(), BrowseCategory::artists));
+            });
+    collectionBar_ = new ResourceCollectionBar(header);
+    wireActions(collectionBar_->actions());
+    wireFilter(&collectionBar_->filters());
+    // A resource without a collection bar shows its own filter once it has songs.
+    ownFilterBar_ = wireFilter(new CollectionFilterBar(true, header));
     loadNotice_ = new PageLoadNotice(PageClock{parts_.page.clock, parts_.page.executor}, header);
-    loadNotice_->hide();
     connect(loadNotice_, &PageLoadNotice::retryRequested, this,
             [this] { parts_.actions.retryPage(parts_.page.navigation.page().load()); });
-    layout->addWidget(loadNotice_);
     playlistSlot_ = {.box = slotBox(header)};
-    layout->addWidget(playlistSlot_.box);
     gridSlot_ = slotBox(header);
-    layout->addWidget(gridSlot_);
     songsHeadingSlot_ = {.box = slotBox(header)};
-    layout->addWidget(songsHeadingSlot_.box);
+    for (QWidget* block : std::initializer_list<QWidget*>{detailHeader_, collectionBar_, ownFilterBar_, loadNotice_,
+                                                          playlistSlot_.box, gridSlot_, songsHeadingSlot_.box}) {
+        block->hide();
+        layout->addWidget(block);
+    }
+
+    similarSlot_ = {.box = slotBox(footer_)};
+    footerColumn_->addWidget(similarSlot_.box);
+    loadMore_ = new LoadMoreControl(tr("Load more"), std::nullopt, Qt::AlignHCenter,
+                                    PageClock{parts_.page.clock, parts_.page.executor}, footer_);
+    loadMore_->hide();
+    connect(loadMore_, &LoadMoreControl::requested, this, &BrowsePage::loadMoreClicked);
+    footerColumn_->addWidget(loadMore_);
+    emptySlot_ = {.box = slotBox(footer_)};
+    footerColumn_->addWidget(emptySlot_.box);
+}
+
+void BrowsePage::buildScope() {
+    OpenPage& page = parts_.page.navigation.page();
+    const auto& resource = page.currentResource();
+    if (state().searchHeading) {
+        searchBox_ = searchHeading(header_);
+        headerColumn_->insertWidget(headerColumn_->indexOf(detailHeader_), searchBox_);
+        searchBox_->stackUnder(detailHeader_);
+    }
+    if (state().bar == BrowsePageState::Bar::collectionHeading) {
+        if (!heading_) heading_ = makeHeading();
+        heading_->show();
+        heading_->setTitle(state().collectionTitle);
+    }
+    // Set even when equal: each field starts the page as a new one would, with nothing to undo
+    // into the filter of the page before.
+    const QString filter = QString::fromStdString(parts_.page.navigation.list().browseFilter());
+    for (CollectionFilterBar* bar : {heading_ ? &heading_->filters() : nullptr, &collectionBar_->filters(),
+                                     ownFilterBar_.data()}) {
+        if (bar) bar->field()->setText(filter);
+    }
     if (resource && resource->id.kind == ResourceKind::album) {
+        // The last block of the header, so it is made last too.
         albumRows_ = new AlbumTrackRows(
             AlbumTrackRows::Parts{
                 .models = parts_.page.songs, .marquee = parts_.page.marquee, .artwork = parts_.page.artwork},
-            header);
+            header_);
         albumRows_->hide();
-        layout->addWidget(albumRows_);
+        headerColumn_->addWidget(albumRows_);
     }
-}
-
-void BrowsePage::buildFooter() {
-    QWidget* footer = footer_;
-    QVBoxLayout* layout = footerColumn_;
     if (state().artistCatalog && !artistCatalog_) {
         artistCatalog_ = new ArtistCatalogContent(
-            ArtistCatalogContent::Parts{.page = parts_.page.navigation.page(),
+            ArtistCatalogContent::Parts{.page = page,
                                         .actions = parts_.actions,
                                         .cards = parts_.cards,
                                         .executor = parts_.page.executor,
                                         .clock = PageClock{parts_.page.clock, parts_.page.executor},
                                         .artwork = parts_.page.artwork},
-            footer);
-        layout->insertWidget(0, artistCatalog_);
+            footer_);
+        footerColumn_->insertWidget(0, artistCatalog_);
+        artistCatalog_->stackUnder(similarSlot_.box);
     } else if (artistCatalog_ && !state().artistCatalog) {
         // An artist's page refreshes it with the page's values.
         artistCatalog_->hide();
     }
-    similarSlot_ = {.box = slotBox(footer)};
-    layout->addWidget(similarSlot_.box);
-    loadMore_ = new LoadMoreControl(tr("Load more"), std::nullopt, Qt::AlignHCenter,
-                                    PageClock{parts_.page.clock, parts_.page.executor}, footer);
-    loadMore_->hide();
-    connect(loadMore_, &LoadMoreControl::requested, this, &BrowsePage::loadMoreClicked);
-    layout->addWidget(loadMore_);
-    emptySlot_ = {.box = slotBox(footer)};
-    layout->addWidget(emptySlot_.box);
 }
 
 void BrowsePage::placeBody() {
@@ -376,7 +375,9 @@ void BrowsePage::applyBlocks() {
     BrowseList& list = parts_.page.navigation.list();
     const auto& resource = page.currentResource();
     const bool album = resource && resource->id.kind == ResourceKind::album;
-    if (ownFilterBar_) ownFilterBar_->setVisible(state().bar == BrowsePageState::Bar::filterBar);
+    detailHeader_->setVisible(state().detailHeader && resource);
+    collectionBar_->setVisible(state().bar == BrowsePageState::Bar::collectionBar);
+    ownFilterBar_->setVisible(state().bar == BrowsePageState::Bar::filterBar);
     if (loadNotice_) loadNotice_->setVisible(state().loadNotice);
     if (loadMore_) loadMore_->setVisible(state().loadMore);
 
@@ -428,7 +429,9 @@ void BrowsePage::applyValues() {
     OpenPage& page = parts_.page.navigation.page();
     BrowseList& list = parts_.page.navigation.list();
     const auto& resource = page.currentResource();
-    if (detailHeader_ && resource) detailHeader_->apply(*resource, page.resourceDetail(), page.load());
+    if (ResourceDetailHeader* header = detailHeader(); header && resource) {
+        header->apply(*resource, page.resourceDetail(), page.load());
+    }
     if (resource) {
         const auto& detail = page.resourceDetail();
         const DetailActionsState actions = DetailActionsState::of(
@@ -439,8 +442,8 @@ void BrowsePage::applyValues() {
              .hasShownSongs = !list.tracks().empty(),
              .hasStation = detail && detail->station.has_value(),
              .isPinned = PinList::isPinned(resource->id, parts_.page.userData.snapshot().pins)});
-        if (detailHeader_) detailHeader_->actions().apply(actions);
-        if (collectionBar_) collectionBar_->actions().apply(actions);
+        if (ResourceDetailHeader* header = detailHeader()) header->actions().apply(actions);
+        if (ResourceCollectionBar* bar = collectionBar()) bar->actions().apply(actions);
     }
     if (CollectionFilterBar* bar = filterBar()) {
         bar->setFilter(QString::fromStdString(list.browseFilter()));

@@ -1,8 +1,9 @@
 // The browse page: library collections, resource pages and search results with one layout (the
 // search heading or the resource's header, its bar, the load notice, the playlists, the card
 // grid, the songs, the artist's catalog, similar artists, "Load more" and the empty state). The
-// blocks are built when a scope opens and filled from the pane's `BrowsePageState`; the collection
-// heading is built once and given each collection's values.
+// blocks every scope shares are built once and shown, hidden and filled from the pane's
+// `BrowsePageState`; what belongs to one scope alone (a search's heading, an album's rows, the
+// long lists and what the slots were made from) is built when the scope opens.
 #pragma once
 
 #include <QImage>
@@ -59,7 +60,7 @@ public:
     QWidget* pageHeader() override { return header_; }
     ScrollBody* body() override;
     QWidget* pageFooter() override { return footer_; }
-    // Builds the blocks of the open scope; the heading stays and takes the new collection.
+    // Builds what the open scope alone shows; the shared blocks stay and take its values.
     void open() override;
     void close() override { clear(); }
     void refresh() override;
@@ -70,10 +71,13 @@ public:
     // Whether the song list stands in the page with rows to show (it stays built while a filter
     // or a load hides it).
     bool showsSongs() const;
-    ResourceDetailHeader* detailHeader() const { return detailHeader_; }
-    ResourceCollectionBar* collectionBar() const { return collectionBar_; }
+    // Null while the state hides them.
+    ResourceDetailHeader* detailHeader() const { return state().detailHeader ? detailHeader_.data() : nullptr; }
+    ResourceCollectionBar* collectionBar() const {
+        return state().bar == BrowsePageState::Bar::collectionBar ? collectionBar_.data() : nullptr;
+    }
     CollectionHeading* collectionHeading() const { return heading_; }
-    // Built with every scope; null while the state hides them.
+    // Null while the state hides them.
     PageLoadNotice* loadNotice() const { return state().loadNotice ? loadNotice_.data() : nullptr; }
     LoadMoreControl* loadMore() const { return state().loadMore ? loadMore_.data() : nullptr; }
     AlbumTrackRows* albumRows() const { return albumRows_; }
@@ -90,8 +94,8 @@ private:
 
     const BrowsePageState& state() const { return parts_.state; }
     void clear();
-    void buildHeader();
-    void buildFooter();
+    void buildBlocks();
+    void buildScope();
     void placeBody();
     void applyBlocks();
     void applyValues();
@@ -108,7 +112,7 @@ private:
     PageLoad loadMoreLoad();
 
     Parts parts_;
-    // Built once: the heading stands first in the header, the scope's blocks follow it.
+    // Built once: the heading stands first in the header, the shared blocks follow it.
     QPointer<QWidget> header_{};
     QVBoxLayout* headerColumn_{};
     QPointer<QWidget> footer_{};
@@ -135,6 +139,7 @@ private:
     FilledSlot similarSlot_{};
     FilledSlot emptySlot_{};
     QPointer<ArtistCatalogContent> artistCatalog_{};
+    QPointer<QWidget> searchBox_{};
     QPointer<QWidget> searchStatus_{};
     // The album case at the card's width, drawn once for every grid the page builds.
     QImage caseImage_{};

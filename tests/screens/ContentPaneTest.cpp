@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <QSignalSpy>
 
@@ -29,6 +30,9 @@
 #include "Lorvane/app/AppContentPane.h"
 #include "Lorvane/app/AppPreferences.h"
 #include "Lorvane/pages/CollectionHeading.h"
+#include "Lorvane/pages/ResourceCollectionBar.h"
+#include "Lorvane/pages/ResourceDetailHeader.h"
+#include "TamselUI/ClampedText.h"
 #include "Lorvane/pages/ResourceCard.h"
 #include "Lorvane/preferences/ListeningHistoryNotices.h"
 #include "Lorvane/pages/ResourceGridView.h"
@@ -667,6 +671,103 @@ TEST_F(ContentPaneTest, HomeAndTheCollectionHeadingAreKeptAcrossSwitchesAndShowT
     showLibrary(BrowseCategory::albums);
     settle();
     EXPECT_FALSE(heading->unidentifiedButton()->isVisible());
+}
+
+// The blocks a screen reader meets under `column`, in the order it meets them: the shown children,
+// as their parent lists them.
+std::vector<QWidget*> readBlocks(const QWidget& column) {
+    std::vector<QWidget*> blocks;
+    for (QObject* child : column.children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget && widget->isVisibleTo(&column)) blocks.push_back(widget);
+    }
+    return blocks;
+}
+
+bool standInReadingOrder(const QWidget& column) {
+    const std::vector<QWidget*> blocks = readBlocks(column);
+    return std::is_sorted(blocks.begin(), blocks.end(),
+                          [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+}
+
+// A resource's header and bar are built once and serve every resource after, across other pages;
+// each resource still starts as a new page would: its own title, an empty filter with nothing to
+// undo, and the blocks made later (the collection heading, the artist's catalog) read in the order
+// they stand.
+TEST_F(ContentPaneTest, AResourcesHeaderServesTheNextResourceWhichStartsAnew) {
+    setLibrary(120, 60);
+    openPane();
+    pane->show();
+    const auto openResource = [&](const MusicResource& resource, bool catalog) {
+        OpenPage& page = model->navigation().page();
+        model->navigation().remember(true);
+        model->navigation().leaveSearch();
+        page.setCurrentResource(resource);
+        page.setTracks(test::songs(12));
+        CatalogDetail detail{.resource = resource};
+        if (catalog) {
+            detail.relatedArtists = {{.id = ResourceID{"rel", ResourceKind::artist}, .title = "Quill & Harrow"}};
+            ArtistCatalogSection albums{.kind = ArtistCatalogSectionKind::albums, .hasMore = true, .loadedCount = 2};
+            for (const char* id : {"c1", "c2"}) {
+                albums.resources.push_back({.id = ResourceID{id, ResourceKind::album}, .title = id});
+            }
+            detail.artistSections = std::vector{albums};
+        }
+        page.setResourceDetail(detail);
+        page.setLoad(PageLoad::ready());
+    };
+    const MusicResource first{.id = ResourceID{"ar1", ResourceKind::artist}, .title = "Belda Torthavin"};
+    openResource(first, true);
+    settle();
+    ResourceDetailHeader* const header = pane->detailHeader();
+    ResourceCollectionBar* const bar = pane->collectionBar();
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(bar, nullptr);
+    QWidget* const column = header->parentWidget();
+    QTest::keyClicks(bar->filters().field(), "Song");
+    settle();
+    ASSERT_EQ(bar->filters().field()->text(), "Song");
+
+    struct Step {
+        const char* name;
+        std::function<void()> open;
+        QString title;
+        bool catalog = false;
+    };
+    const std::vector<Step> steps{
+        {"albums, loading",
+         [&] {
+             showLibrary(BrowseCategory::albums);
+             model->navigation().page().setLoad(PageLoad::loading());
+         },
+         {}},
+        {"another artist",
+         [&] { openResource({.id = ResourceID{"ar2", ResourceKind::artist}, .title = "Marlow Vey"}, true); },
+         "Marlow Vey", true},
+        {"songs", [&] { showLibrary(BrowseCategory::songs); }, {}},
+        {"a playlist",
+         [&] { openResource({.id = ResourceID{"pl1", ResourceKind::playlist}, .title = "Tidewater"}, false); },
+         "Tidewater"},
+        {"the first artist again", [&] { openResource(first, true); }, "Belda Torthavin", true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.open();
+        settle();
+        const bool resource = !step.title.isEmpty();
+        EXPECT_EQ(pane->detailHeader(), resource ? header : nullptr);
+        EXPECT_EQ(header->isVisible(), resource);
+        EXPECT_TRUE(standInReadingOrder(*column));
+        if (step.catalog) {
+            ASSERT_NE(pane->artistCatalog(), nullptr);
+            EXPECT_TRUE(standInReadingOrder(*pane->artistCatalog()->parentWidget()));
+        }
+        if (!resource) continue;
+        EXPECT_EQ(pane->collectionBar(), bar);
+        EXPECT_EQ(header->titleText()->text(), step.title);
+        EXPECT_EQ(bar->filters().field()->text(), "");
+        EXPECT_FALSE(bar->filters().field()->isUndoAvailable());
+    }
 }
 
 // Every kind of page is one object the pane switches to: home and Explore are the same objects
