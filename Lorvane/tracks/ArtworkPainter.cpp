@@ -62,6 +62,11 @@ void ArtworkPainter::paint(QPainter& painter, tamsel::PaintCache* symbols, const
     if (!shape.albumCase || shape.circular) return;
     if (shape.caseImage != nullptr && !shape.caseImage->isNull()) {
         painter.drawImage(rect.topLeft(), *shape.caseImage);
+    } else if (symbols != nullptr) {
+        // The case's gradients and clipped shapes cost more to draw than the cover under them: a
+        // card keeps them as an image in the window's cache, as a grid keeps its own.
+        symbols->draw(painter, rect, {.name = QStringLiteral("album.case")},
+                      [](QPainter& canvas, const QRectF& target) { AlbumCaseOverlay::paint(canvas, target); });
     } else {
         AlbumCaseOverlay::paint(painter, rect);
     }
