@@ -29,14 +29,16 @@ done
 [ -z "$MANAGER" ] || command -v "$MANAGER" >/dev/null || skip "$MANAGER is not installed"
 "$PYTHON" -c 'import pyatspi' 2>/dev/null || skip "python3-pyatspi is not installed"
 
+# The folders go to the bus before it starts: what it starts on request (the accessibility bus
+# among them) keeps its sockets there, not in the user's home, where two checks running at once
+# would take each other's.
 if [ -z "${LORVANE_KEYS_ON_OWN_BUS:-}" ]; then
+  rm -rf "$WORK"
+  mkdir -p "$WORK/runtime" "$WORK/config" "$WORK/cache"
+  chmod 700 "$WORK/runtime"
+  export XDG_RUNTIME_DIR="$WORK/runtime" XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache"
   LORVANE_KEYS_ON_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
 fi
-
-rm -rf "$WORK"
-mkdir -p "$WORK/runtime" "$WORK/config" "$WORK/cache"
-chmod 700 "$WORK/runtime"
-export XDG_RUNTIME_DIR="$WORK/runtime" XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache"
 unset LORVANE_DEVELOPER_TOKEN LORVANE_MUSIC_USER_TOKEN LORVANE_CLOUD_FOLDER LORVANE_DEMO_LIBRARY_SONGS
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
