@@ -153,7 +153,6 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (!turns) addUpdateCard(updates);
     column->addWidget(session_, 1);
     window.setContent(content_);
     // The whole window is dark whatever the desktop's scheme, its menu bar included. A menu is a
@@ -171,14 +170,10 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
     tamsel::PaintCache::install(window.window(), std::make_shared<tamsel::PaintCache>());
     // The update card and the menus (the menu bar's first making loads the platform's menu
     // plugins) in a step after the session window's own.
-    if (turns) {
-        turns->add([this, &window, &model, settings, updates] {
-            addUpdateCard(updates);
-            buildMenus(window, model, settings);
-        });
-    } else {
+    (turns ? *turns : atOnce_).add([this, &window, &model, settings, updates] {
+        addUpdateCard(updates);
         buildMenus(window, model, settings);
-    }
+    });
 }
 
 void AppWindow::addUpdateCard(tamsel::UpdateNotifier* updates) {

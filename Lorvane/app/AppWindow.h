@@ -72,6 +72,8 @@ private:
     QPointer<SessionWindow> session_;
     tamsel::UpdateNotifierView* updateView_ = nullptr;
     std::unique_ptr<WindowMenus> menus_;
+    // The steps of a window given no turns, each run as it is added.
+    TurnQueue atOnce_{TurnQueue::Pace::atOnce};
 };
 
 }  // namespace lorvane

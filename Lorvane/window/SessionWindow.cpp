@@ -79,18 +79,15 @@ SessionWindow::SessionWindow(Parts parts, QWidget* parent) : QWidget(parent), pa
     sidebarScroll->setFocusPolicy(Qt::NoFocus);
     sidebarScroll->setAutoFillBackground(false);
     sidebarScroll->viewport()->setAutoFillBackground(false);
-    if (!parts_.turns) buildSidebar(sidebarScroll);
     sidebarLayout->addWidget(sidebarScroll);
     content->addWidget(sidebarColumn_);
     auto* pageArea = new QWidget(this);
     auto* pageLayout = new QVBoxLayout(pageArea);
     pageLayout->setContentsMargins(SessionWindowState::inset, 0, 0, 0);
-    if (!parts_.turns) buildPage(pageArea);
     content->addWidget(pageArea, 1);
     column->addLayout(content, 1);
     root->addLayout(column, 1);
 
-    if (!parts_.turns) addImportBar();
     statusLine_ = new QLabel(this);
     statusLine_->setTextFormat(Qt::PlainText);
     statusLine_->setAlignment(Qt::AlignCenter);
@@ -100,12 +97,11 @@ SessionWindow::SessionWindow(Parts parts, QWidget* parent) : QWidget(parent), pa
     muted.setColor(QPalette::WindowText, SessionColors::opaque(SessionColors::mutedText));
     statusLine_->setPalette(muted);
     root->addWidget(statusLine_);
-    if (parts_.turns) {
-        // The frame shows first; the sidebar and the page, the larger builds, follow in turns of
-        // their own.
-        parts_.turns->add([this, sidebarScroll] { buildSidebar(sidebarScroll); });
-        parts_.turns->add([this, pageArea] { buildPage(pageArea); });
-    }
+    // The frame shows first; the sidebar and the page, the larger builds, follow in turns of their
+    // own where the window is given turns.
+    TurnQueue& steps = parts_.turns ? *parts_.turns : atOnce_;
+    steps.add([this, sidebarScroll] { buildSidebar(sidebarScroll); });
+    steps.add([this, pageArea] { buildPage(pageArea); });
     // The header row and its drop-down stay over the rows below.
     header_->raise();
 
@@ -151,7 +147,7 @@ void SessionWindow::buildSidebar(QScrollArea* scroll) {
     scroll->setWidget(sidebar_);
     sidebar_->setAutoFillBackground(false);
     // A window already shown has its size: no resize fits this sidebar.
-    if (parts_.turns) fitSidebar();
+    fitSidebar();
 }
 
 void SessionWindow::buildPage(QWidget* area) {
@@ -159,16 +155,12 @@ void SessionWindow::buildPage(QWidget* area) {
     area->layout()->addWidget(page_);
     // Tab goes through widgets in the order they were made: the import bar below the page is made
     // after it.
-    if (parts_.turns) addImportBar();
+    addImportBar();
 }
 
 void SessionWindow::addImportBar() {
     importBar_ = fill(parts_.importBar, this, tr("Import"), 56);
     auto* root = static_cast<QVBoxLayout*>(layout());
-    if (statusLine_ == nullptr) {
-        root->addWidget(importBar_);
-        return;
-    }
     root->insertWidget(root->indexOf(statusLine_), importBar_);
     importBar_->setVisible(state_.showsImportBar);
     // Screen readers list the window's parts in the order of its children, as they show.

@@ -99,6 +99,8 @@ private:
     HeaderRow* header_;
     CategoryRow* categories_;
     QWidget* sidebarColumn_;
+    // The steps of a window given no turns, each run as it is added.
+    TurnQueue atOnce_{TurnQueue::Pace::atOnce};
     // Each none until its step has run (the import bar with the page's).
     QWidget* sidebar_ = nullptr;
     QWidget* page_ = nullptr;
