@@ -76,9 +76,7 @@ void ArtistCatalogContent::rebuild() {
             if (auto* row = qobject_cast<QAbstractScrollArea*>(entry.shelf->content())) {
                 row->horizontalScrollBar()->setValue(0);
             }
-            if (QLabel* detail = entry.shelf->header()->detailLabel()) {
-                detail->setText(ResourceShelf::loadedText(std::int64_t(read->resources.size()), locale()));
-            }
+            showCount(entry, read->resources.size());
             entry.focusesNew = false;
         } else {
             entry.box = new QWidget(this);
@@ -106,16 +104,20 @@ void ArtistCatalogContent::apply(const ArtistCatalogState::Shelf& shelf, Entry& 
     const ArtistCatalogSection* read = section(shelf.kind);
     if (read && read->resources.size() != entry.count) {
         QWidget* first = ResourceShelf::extend(entry.shelf->content(), read->resources, parts_.cards, parts_.artwork);
-        entry.count = read->resources.size();
+        showCount(entry, read->resources.size());
         // The keyboard goes on where the control that asked for them was: to the first new card,
         // whether or not the control stays.
         if (first && std::exchange(entry.focusesNew, false)) first->setFocus(Qt::TabFocusReason);
-        if (QLabel* detail = entry.shelf->header()->detailLabel()) {
-            detail->setText(ResourceShelf::loadedText(std::int64_t(entry.count), locale()));
-        }
     }
     entry.more->setLoad(shelf.load);
     entry.more->setVisible(shelf.loadMore);
+}
+
+void ArtistCatalogContent::showCount(Entry& entry, std::size_t count) {
+    entry.count = count;
+    if (QLabel* detail = entry.shelf->header()->detailLabel()) {
+        detail->setText(ResourceShelf::loadedText(std::int64_t(count), locale()));
+    }
 }
 
 void ArtistCatalogContent::loadMoreClicked(ArtistCatalogSectionKind kind) {

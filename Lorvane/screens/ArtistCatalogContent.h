@@ -53,6 +53,8 @@ private:
     const ArtistCatalogSection* section(ArtistCatalogSectionKind kind) const;
     void rebuild();
     void apply(const ArtistCatalogState::Shelf& shelf, Entry& entry);
+    // The shelf's count of loaded cards, and the line under its title that says it.
+    void showCount(Entry& entry, std::size_t count);
     void loadMoreClicked(ArtistCatalogSectionKind kind);
 
     Parts parts_;
