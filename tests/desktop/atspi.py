@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 # What a screen reader sees of a running Lorvane, read over AT-SPI: the tree of its window, the
-# object that holds the focus, whether something of a name shows, the rows of a named list, and
-# names with stray spaces.
-# Usage: atspi.py PID (ready | dump [DEPTH] | focused | shows NAME | children LIST | rows LIST | spaces)
+# object that holds the focus, whether something of a name shows or can be used, the rows of a named
+# list, and names with stray spaces.
+# Usage: atspi.py PID (ready | dump [DEPTH] | focused | shows NAME | enabled NAME | children LIST |
+#        rows LIST | spaces)
 # Ends with 77 where AT-SPI cannot be reached, so a caller can skip.
 import sys
 import time
@@ -112,6 +113,10 @@ def main():
     if command == "shows":
         wanted = sys.argv[3]
         return 0 if any(node.name == wanted and showing(node) for _, node in walk(app)) else 1
+    if command == "enabled":
+        wanted = sys.argv[3]
+        return 0 if any(node.name == wanted and showing(node) and node.getState().contains(pyatspi.STATE_ENABLED)
+                        for _, node in walk(app)) else 1
     if command in ("children", "rows"):
         # A list, not a button or a heading of the same name ("Songs" is all three).
         wanted = sys.argv[3]

@@ -195,6 +195,8 @@ xdotool key ctrl+f
 press ISO_Left_Tab 'push button "Home"'
 press Left 'push button "Back"'
 xdotool key space
+# Forward takes the keys once the step back has reached the header, not while a Tab can pass it.
+wait_for 10 "Back makes Forward usable" reader enabled "Forward"
 press Tab 'push button "Forward"'
 press Right 'push button "Home"'
 press Tab 'text "Search Apple Music"'
