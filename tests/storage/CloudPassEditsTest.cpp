@@ -4,6 +4,7 @@
 // view, in the rows and on the other machine, and nothing the other machine had is deleted by it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <map>
@@ -300,16 +301,140 @@ TEST(CloudPassEditsTest, AChangeMadeWhileAPassMergesIsKeptOnBothMachinesAndDelet
     }
 }
 
-// The items one machine owns. Preferences and listening sessions are recorded by their owner
-// alone, so every copy of them must end as the owner's last change left them, and the owner's own
-// view must hold that at every moment. Pins and playlists are recorded with their index in the
-// list: a machine that shifts the list records the other's items there anew, and a change the owner
-// made meanwhile can lose to that record by the journal's revision order. Of those, every value in
-// the end must be one their owner made.
+// One user on two machines between two syncs: each changes its own items of one ordered list,
+// maybe after a like. Whatever the order of the syncs, both changes hold on both machines.
+struct Window {
+    const char* name;
+    std::function<void(UserSnapshot&)> onA;
+    std::function<void(UserSnapshot&)> onB;
+    std::vector<int> pins;
+    // Each playlist as its number and name, in order.
+    std::vector<std::pair<int, std::string>> playlists;
+};
+
+LocalPlaylist numbered(int n) {
+    LocalPlaylist made = playlist(n);
+    made.id = uuid(800 + n);
+    made.name = "Mix " + std::to_string(n);
+    return made;
+}
+
+void unpin(UserSnapshot& s, int n) {
+    std::vector<PinnedResource> pins = s.pins.items();
+    std::erase_if(pins, [&](const PinnedResource& p) { return p.resource.id == pin(n).resource.id; });
+    s.pins = pins;
+}
+
+std::size_t indexOfPlaylist(const UserSnapshot& s, int n) {
+    for (std::size_t index = 0; index < s.playlists.size(); ++index) {
+        if (s.playlists[index].id == uuid(800 + n)) return index;
+    }
+    return s.playlists.size();
+}
+
+const std::vector<Window>& windows() {
+    static const std::vector<Window> all{
+        {"an unpin against an unpin before it", [](UserSnapshot& s) { unpin(s, 1); }, [](UserSnapshot& s) { unpin(s, 3); },
+         {2, 4}, {{1, "Mix 1"}, {2, "Mix 2"}, {3, "Mix 3"}}},
+        {"an unpin against an unpin after it", [](UserSnapshot& s) { unpin(s, 4); }, [](UserSnapshot& s) { unpin(s, 2); },
+         {1, 3}, {{1, "Mix 1"}, {2, "Mix 2"}, {3, "Mix 3"}}},
+        {"a pin at the end against an unpin", [](UserSnapshot& s) { s.pins.push_back(pin(9)); },
+         [](UserSnapshot& s) { unpin(s, 2); }, {1, 3, 4, 9}, {{1, "Mix 1"}, {2, "Mix 2"}, {3, "Mix 3"}}},
+        {"a pin at the front against an unpin", [](UserSnapshot& s) { s.pins.insert(s.pins.begin(), pin(9)); },
+         [](UserSnapshot& s) { unpin(s, 3); }, {9, 1, 2, 4}, {{1, "Mix 1"}, {2, "Mix 2"}, {3, "Mix 3"}}},
+        {"a playlist deleted against a rename and an added song of one after it",
+         [](UserSnapshot& s) { s.playlists.erase(s.playlists.begin() + static_cast<std::ptrdiff_t>(indexOfPlaylist(s, 1))); },
+         [](UserSnapshot& s) {
+             LocalPlaylist& edited = s.playlists.edit()[indexOfPlaylist(s, 2)];
+             edited.name = "Renamed";
+             edited.entries.push_back(QueueEntry{uuid(890), song(12)});
+         },
+         {1, 2, 3, 4}, {{2, "Renamed"}, {3, "Mix 3"}}},
+        {"a playlist dragged to the front against a rename of another",
+         [](UserSnapshot& s) {
+             std::vector<LocalPlaylist> list = s.playlists.items();
+             std::rotate(list.begin(), list.begin() + 2, list.end());
+             s.playlists = list;
+         },
+         [](UserSnapshot& s) { s.playlists.edit()[indexOfPlaylist(s, 1)].name = "Renamed"; }, {1, 2, 3, 4},
+         {{3, "Mix 3"}, {1, "Renamed"}, {2, "Mix 2"}}},
+    };
+    return all;
+}
+
+std::vector<std::pair<int, std::string>> playlistsOf(const UserSnapshot& s) {
+    std::vector<std::pair<int, std::string>> all;
+    for (const LocalPlaylist& p : s.playlists) {
+        for (int n = 1; n <= 3; ++n) {
+            if (p.id == uuid(800 + n)) all.emplace_back(n, p.name);
+        }
+    }
+    return all;
+}
+
+std::vector<int> pinsOf(const UserSnapshot& s) {
+    std::vector<int> all;
+    for (const PinnedResource& p : s.pins) all.push_back(std::stoi(p.resource.id.rawValue));
+    return all;
+}
+
+TEST(CloudPassEditsTest, ChangesOfOneOrderedListOnBothMachinesBetweenSyncsAllHold) {
+    for (const Window& window : windows()) {
+        for (const bool aSyncsFirst : {true, false}) {
+            for (const bool likeFirst : {false, true}) {
+                const std::string name = std::string(window.name) + (aSyncsFirst ? ", A syncs first" : ", B syncs first") +
+                                         (likeFirst ? ", after a like on A" : "");
+                SCOPED_TRACE(name);
+                ScratchFolder scratch;
+                const std::filesystem::path cloud = scratch.path() / "cloud";
+                std::filesystem::create_directories(cloud);
+                Machine a(scratch.path() / "a", cloud);
+                Machine b(scratch.path() / "b", cloud);
+                UserSnapshot start = a.data->snapshot();
+                start.pins = {pin(1), pin(2), pin(3), pin(4)};
+                start.playlists = {numbered(1), numbered(2), numbered(3)};
+                a.data->saveSnapshot(std::move(start), true);
+                a.settle();
+                b.sync();
+                a.sync();
+
+                const auto change = [](Machine& machine, const std::function<void(UserSnapshot&)>& edit) {
+                    UserSnapshot changed = machine.data->snapshot();
+                    edit(changed);
+                    machine.data->saveSnapshot(std::move(changed), false);
+                    machine.data->waitForWrites();
+                };
+                if (likeFirst) {
+                    change(a, [](UserSnapshot& s) { changePreference(s, 30, [](TrackPreference& p) { p.setLiked(editedAt); }); });
+                }
+                change(a, window.onA);
+                change(b, window.onB);
+                Machine& first = aSyncsFirst ? a : b;
+                Machine& second = aSyncsFirst ? b : a;
+                first.sync();
+                second.sync();
+                first.sync();
+
+                for (const Machine* machine : {&a, &b}) {
+                    const char* which = machine == &a ? "A" : "B";
+                    EXPECT_EQ(pinsOf(machine->data->snapshot()), window.pins) << "pins on " << which;
+                    EXPECT_EQ(playlistsOf(machine->data->snapshot()), window.playlists) << "playlists on " << which;
+                    EXPECT_EQ(synchronisedPart(machine->rows()), synchronisedPart(machine->data->snapshot())) << which;
+                }
+            }
+        }
+    }
+}
+
+// The items one machine owns. Each is recorded by its owner alone (a machine that only shifts a
+// list around the other's items records nothing of them), so every copy of every item must end as
+// its owner's last change left it, and the owner's own view must hold that at every moment.
 struct Owned {
     std::map<ResourceID, TrackPreference> preferences;
     std::set<UUID> sessions;
-    std::map<UUID, std::vector<std::optional<LocalPlaylist>>> playlistsMade;
+    // Absent: unpinned, or deleted.
+    std::map<ResourceID, std::optional<PinnedResource>> pins;
+    std::map<UUID, std::optional<LocalPlaylist>> playlists;
 };
 
 struct RacingMachine {
@@ -374,10 +499,14 @@ public:
                                             [&](const PinnedResource& p) { return p.resource.id == added.resource.id; });
             if (found != snapshot.pins.end()) {
                 snapshot.pins.erase(found);
-            } else if (pick(2) == 0) {
-                snapshot.pins.insert(snapshot.pins.begin(), added);
+                owned.pins.insert_or_assign(added.resource.id, std::nullopt);
             } else {
-                snapshot.pins.push_back(added);
+                if (pick(2) == 0) {
+                    snapshot.pins.insert(snapshot.pins.begin(), added);
+                } else {
+                    snapshot.pins.push_back(added);
+                }
+                owned.pins.insert_or_assign(added.resource.id, added);
             }
             break;
         }
@@ -387,9 +516,6 @@ public:
                                             [&](const LocalPlaylist& p) { return p.id == id; });
             const std::optional<LocalPlaylist> shown =
                 found == snapshot.playlists.end() ? std::nullopt : std::optional(*found);
-            std::vector<std::optional<LocalPlaylist>>& made = owned.playlistsMade[id];
-            if (made.empty()) made.push_back(std::nullopt);
-            EXPECT_TRUE(std::find(made.begin(), made.end(), shown) != made.end()) << "the playlist " << id.uuidString();
             std::optional<LocalPlaylist> changed;
             if (!shown) {
                 changed = LocalPlaylist{id, "Mix " + std::to_string(pick(100)), {}, now, now};
@@ -404,7 +530,7 @@ public:
                 const auto index = static_cast<std::size_t>(found - snapshot.playlists.begin());
                 snapshot.playlists.edit()[index] = *changed;
             }
-            made.push_back(changed);
+            owned.playlists.insert_or_assign(id, changed);
             break;
         }
         default: {
@@ -421,8 +547,21 @@ private:
     std::mt19937 random_;
 };
 
-// Whether `snapshot` holds the owner's last change of every preference and session it made.
+// Whether `snapshot` holds the owner's last change of every item it made.
 void expectHolds(const UserSnapshot& snapshot, const Owned& owned, const std::string& where) {
+    for (const auto& [id, last] : owned.pins) {
+        const auto found = std::find_if(snapshot.pins.begin(), snapshot.pins.end(),
+                                        [&](const PinnedResource& p) { return p.resource.id == id; });
+        const std::optional<PinnedResource> held = found == snapshot.pins.end() ? std::nullopt : std::optional(*found);
+        EXPECT_EQ(held, last) << where << ": pin " << id.rawValue << (last ? " unpinned" : " back");
+    }
+    for (const auto& [id, last] : owned.playlists) {
+        const auto found = std::find_if(snapshot.playlists.begin(), snapshot.playlists.end(),
+                                        [&](const LocalPlaylist& p) { return p.id == id; });
+        const std::optional<LocalPlaylist> held =
+            found == snapshot.playlists.end() ? std::nullopt : std::optional(*found);
+        EXPECT_EQ(held, last) << where << ": playlist " << id.uuidString();
+    }
     for (const auto& [id, preference] : owned.preferences) {
         const auto found = std::find_if(snapshot.preferences.begin(), snapshot.preferences.end(),
                                         [&](const TrackPreference& p) { return p.track.id == id; });
@@ -435,21 +574,12 @@ void expectHolds(const UserSnapshot& snapshot, const Owned& owned, const std::st
     }
 }
 
-// Whether every playlist of the owner's in `snapshot` is, as a whole, a version its owner made.
-void expectMadeByOwner(const UserSnapshot& snapshot, const Owned& owned, const std::string& where) {
-    for (const auto& [id, made] : owned.playlistsMade) {
-        const auto found = std::find_if(snapshot.playlists.begin(), snapshot.playlists.end(),
-                                        [&](const LocalPlaylist& p) { return p.id == id; });
-        const std::optional<LocalPlaylist> held = found == snapshot.playlists.end() ? std::nullopt : std::optional(*found);
-        EXPECT_TRUE(std::find(made.begin(), made.end(), held) != made.end()) << where << ": playlist " << id.uuidString();
-    }
-}
-
 TEST(CloudPassEditsTest, EditsOnBothMachinesRacingTheirPassesInAnyOrderAreKeptAndBothMachinesAgree) {
     // A run's seed is printed on failure; LORVANE_TEST_SEED replays one.
     const char* given = std::getenv("LORVANE_TEST_SEED");
     const unsigned seed = given ? static_cast<unsigned>(std::stoul(given)) : std::random_device()();
     SCOPED_TRACE("seed " + std::to_string(seed));
+    std::printf("LORVANE_TEST_SEED=%u\n", seed);
     constexpr int rounds = 3000;
 
     async::ManualExecutor executor;
@@ -505,7 +635,6 @@ TEST(CloudPassEditsTest, EditsOnBothMachinesRacingTheirPassesInAnyOrderAreKeptAn
             const std::string whose = owner == &first ? "A's" : "B's";
             expectHolds(machine->data->snapshot(), owner->owned, whose + " items on " + name);
             expectHolds(machine->rows(), owner->owned, whose + " items in the rows of " + name);
-            expectMadeByOwner(machine->data->snapshot(), owner->owned, whose + " playlists on " + name);
         }
         EXPECT_EQ(machine->data->cloudState(), UserCloudSyncState::synchronized) << name;
         EXPECT_EQ(synchronisedPart(machine->rows()), synchronisedPart(machine->data->snapshot())) << name;

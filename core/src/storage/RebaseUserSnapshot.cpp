@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "LorvaneCore/storage/ListOrderKeys.h"
 #include "LorvaneCore/storage/ListeningSessionOrder.h"
 #include "LorvaneCore/storage/UserCloudJournal.h"
 #include "LorvaneCore/storage/UserCloudValue.h"
@@ -19,66 +20,130 @@ using Identities = std::unordered_set<UserCloudIdentity>;
 // Whether the place of an item in its list is part of what the journal records of it.
 enum class Order { recorded, free };
 
-// The identities whose item the change added, altered or deleted, or moved when the order is recorded.
+// What a change did to a list, item by item.
+struct Touched {
+    // Added, altered, deleted, or moved.
+    Identities changed;
+    // Of those, the ones that need a place: added, or moved among the items both lists hold. An
+    // item that only shifted because another came or went is not among them, nor in `changed`.
+    Identities moved;
+    // Of the moved ones, those whose value the change left alone.
+    Identities movedOnly;
+};
+
 template <class List>
-Identities touched(const List& base, const List& change, Order order) {
+std::vector<UserCloudIdentity> identitiesOf(const List& items) {
+    std::vector<UserCloudIdentity> all;
+    all.reserve(items.size());
+    for (const auto& item : items) all.push_back(cloudIdentity(item));
+    return all;
+}
+
+template <class List>
+Touched touched(const List& base, const List& change, Order order) {
+    const std::vector<UserCloudIdentity> baseIdentities = identitiesOf(base);
+    const std::vector<UserCloudIdentity> changeIdentities = identitiesOf(change);
     std::unordered_map<UserCloudIdentity, std::size_t> before;
     before.reserve(base.size());
-    std::size_t index = 0;
-    for (const auto& item : base) before.emplace(cloudIdentity(item), index++);
-    Identities result;
-    index = 0;
-    for (const auto& item : change) {
-        UserCloudIdentity identity = cloudIdentity(item);
+    for (std::size_t index = 0; index < base.size(); ++index) before.emplace(baseIdentities[index], index);
+    std::vector<bool> kept;
+    if (order == Order::recorded) kept = keptInOrder(baseIdentities, changeIdentities);
+    Touched result;
+    for (std::size_t index = 0; index < change.size(); ++index) {
+        const UserCloudIdentity& identity = changeIdentities[index];
         const auto found = before.find(identity);
         if (found == before.end()) {
-            result.insert(std::move(identity));
-        } else {
-            if (!(base[found->second] == item) || (order == Order::recorded && found->second != index)) {
-                result.insert(identity);
-            }
-            before.erase(found);
+            result.changed.insert(identity);
+            result.moved.insert(identity);
+            continue;
         }
-        ++index;
+        if (order == Order::recorded && !kept[index]) {
+            result.changed.insert(identity);
+            result.moved.insert(identity);
+            if (base[found->second] == change[index]) result.movedOnly.insert(identity);
+        } else if (!(base[found->second] == change[index])) {
+            result.changed.insert(identity);
+        }
+        before.erase(found);
     }
-    for (auto& [identity, position] : before) result.insert(identity);
+    for (auto& [identity, position] : before) result.changed.insert(identity);
     return result;
 }
 
-// Playlists and pins: the items `onto` keeps stay at their places in it, the change's items take
-// their places in the change; at one place the kept item comes first.
+// Playlists and pins: `onto`'s items keep their order, an altered one its place, a deleted one
+// leaves. An item the change added or moved goes where the change put it among the items that
+// stay: before the item that follows it there, at the front when none stays before it, at the end
+// when none stays after it; so a pin made at the end lands after the other machine's new pins,
+// not between them, and no item of theirs has to make room. An item the change only moved keeps
+// `onto`'s value, which may be newer than the change's, and stays gone where `onto` lost it.
 template <class Item, class List>
-std::vector<Item> placed(const List& onto, const List& change, const Identities& changed) {
-    struct Placed {
-        std::size_t position;
-        bool fromChange;
-        const Item* item;
-    };
-    std::vector<Placed> all;
-    all.reserve(onto.size() + changed.size());
-    std::size_t index = 0;
+std::vector<Item> placed(const List& onto, const List& change, const Touched& touched) {
+    std::unordered_map<UserCloudIdentity, const Item*> held;
     for (const Item& item : onto) {
-        if (!changed.contains(cloudIdentity(item))) all.push_back({index, false, &item});
-        ++index;
+        UserCloudIdentity identity = cloudIdentity(item);
+        if (touched.movedOnly.contains(identity)) held.emplace(std::move(identity), &item);
     }
-    index = 0;
+    std::unordered_map<UserCloudIdentity, const Item*> changes;
     for (const Item& item : change) {
-        if (changed.contains(cloudIdentity(item))) all.push_back({index, true, &item});
-        ++index;
+        UserCloudIdentity identity = cloudIdentity(item);
+        if (!touched.changed.contains(identity)) continue;
+        if (touched.movedOnly.contains(identity)) {
+            const auto found = held.find(identity);
+            if (found != held.end()) changes.emplace(std::move(identity), found->second);
+        } else {
+            changes.emplace(std::move(identity), &item);
+        }
     }
-    std::stable_sort(all.begin(), all.end(), [](const Placed& a, const Placed& b) {
-        return a.position != b.position ? a.position < b.position : (!a.fromChange && b.fromChange);
-    });
-    std::vector<Item> result;
-    result.reserve(all.size());
-    for (const Placed& entry : all) result.push_back(*entry.item);
-    return result;
+    std::vector<const Item*> result;
+    result.reserve(onto.size() + changes.size());
+    Identities staying;
+    for (const Item& item : onto) {
+        UserCloudIdentity identity = cloudIdentity(item);
+        if (!touched.changed.contains(identity)) {
+            result.push_back(&item);
+            staying.insert(std::move(identity));
+        } else if (const auto found = changes.find(identity); found != changes.end() && !touched.moved.contains(identity)) {
+            result.push_back(found->second);
+            staying.insert(std::move(identity));
+        }
+    }
+    const std::vector<UserCloudIdentity> changeIdentities = identitiesOf(change);
+    std::size_t front = 0;
+    bool staysBefore = false;
+    for (std::size_t index = 0; index < change.size(); ++index) {
+        const UserCloudIdentity& identity = changeIdentities[index];
+        if (staying.contains(identity)) {
+            staysBefore = true;
+            continue;
+        }
+        const auto found = changes.find(identity);
+        if (found == changes.end()) continue;
+        const Item* item = found->second;
+        if (!staysBefore) {
+            result.insert(result.begin() + static_cast<std::ptrdiff_t>(front++), item);
+            continue;
+        }
+        const auto next = std::find_if(changeIdentities.begin() + static_cast<std::ptrdiff_t>(index) + 1,
+                                       changeIdentities.end(),
+                                       [&](const UserCloudIdentity& later) { return staying.contains(later); });
+        if (next == changeIdentities.end()) {
+            result.push_back(item);
+            continue;
+        }
+        const auto at = std::find_if(result.begin(), result.end(), [&](const Item* held) { return cloudIdentity(*held) == *next; });
+        result.insert(at, item);
+    }
+    std::vector<Item> items;
+    items.reserve(result.size());
+    for (const Item* item : result) items.push_back(*item);
+    return items;
 }
 
 // The other kinds: a changed item takes the place of `onto`'s copy, a deleted one leaves it, and
 // the items new to `onto` follow in the change's order.
 template <class Item, class List>
-std::vector<Item> replacedInPlace(const List& onto, const List& change, const Identities& changed) {
+std::vector<Item> replacedInPlace(const List& onto, const List& change, const Touched& touched) {
+    const Identities& changed = touched.changed;
     std::unordered_map<UserCloudIdentity, const Item*> changes;
     for (const Item& item : change) {
         UserCloudIdentity identity = cloudIdentity(item);
@@ -104,8 +169,8 @@ std::vector<Item> replacedInPlace(const List& onto, const List& change, const Id
 template <class Item, class List>
 List rebasedList(const List& onto, const List& base, const List& change, Order order) {
     if (base == change) return onto;
-    const Identities changed = touched(base, change, order);
-    if (changed.empty()) return onto;
+    const Touched changed = touched(base, change, order);
+    if (changed.changed.empty()) return onto;
     if (order == Order::recorded) return List(placed<Item>(onto, change, changed));
     return List(replacedInPlace<Item>(onto, change, changed));
 }

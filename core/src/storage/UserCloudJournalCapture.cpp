@@ -1,11 +1,17 @@
 // Capture: the difference between two snapshots becomes records under one new revision.
 //
+// Playlists and pins stand in the records by order keys: an item that only shifted because another
+// was added or removed keeps its key and gets no record, so a capture never writes again what
+// another machine may be changing meanwhile.
+//
 // Each snapshot is indexed as the replica derived from it would hold it (identity, position and
 // item), with the same checks and errors as that derivation, but without copying any item: only
 // the records that changed are made. Of the two long lists, preferences and history, only the
 // stretch where the snapshots differ is indexed, and checked for repeated identities against the
 // keys kept of the rest: a like looks at one chunk, not at every item.
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <type_traits>
@@ -14,6 +20,7 @@
 #include <vector>
 
 #include "LorvaneCore/foundation/ChangedStretch.h"
+#include "LorvaneCore/storage/ListOrderKeys.h"
 #include "LorvaneCore/storage/UserCloudError.h"
 #include "LorvaneCore/storage/UserCloudJournal.h"
 
@@ -53,23 +60,75 @@ struct Stretch {
     std::size_t size() const { return end - start; }
 };
 
+// `keys`: the position of each item, for the ordered kinds; the others stand at 0.
 template <class List>
-void indexItems(SnapshotIndex& index, const List& items, bool positioned, Stretch stretch) {
+void indexItems(SnapshotIndex& index, const List& items, const std::vector<std::int64_t>* keys, Stretch stretch) {
     using Item = typename List::value_type;
     for (std::size_t position = stretch.start; position < stretch.end; ++position) {
         const Item& item = items[position];
         if constexpr (std::is_same_v<Item, DiscoveryChoice>) {
             if (!item.isValid()) throw UserCloudError(UserCloudError::Case::mismatchedIdentity);
         }
-        const Entry entry{positioned ? static_cast<std::int64_t>(position) : 0, &item};
+        const Entry entry{keys ? (*keys)[position] : 0, &item};
         if (!index.emplace(cloudIdentity(item), entry).second) throw UserCloudError(UserCloudError::Case::duplicateIdentity);
     }
 }
 
 template <class List>
-void indexItems(SnapshotIndex& index, const List& items, bool positioned) {
-    indexItems(index, items, positioned, Stretch{0, items.size()});
+void indexItems(SnapshotIndex& index, const List& items, const std::vector<std::int64_t>* keys) {
+    indexItems(index, items, keys, Stretch{0, items.size()});
 }
+
+using HeldKeys = std::unordered_map<UserCloudIdentity, std::int64_t>;
+
+// The keys the journal holds for one ordered kind. Replica order groups the records by kind, in
+// the order of the kinds' case names.
+HeldKeys heldKeys(const std::vector<UserCloudRecord>& records, UserCloudKind kind) {
+    const std::string_view name = caseName(kind);
+    const auto first = std::partition_point(records.begin(), records.end(), [&](const UserCloudRecord& record) {
+        return caseName(record.identity.kind()) < name;
+    });
+    const auto last = std::partition_point(first, records.end(), [&](const UserCloudRecord& record) {
+        return caseName(record.identity.kind()) == name;
+    });
+    HeldKeys keys;
+    keys.reserve(static_cast<std::size_t>(last - first));
+    for (auto record = first; record != last; ++record) keys.emplace(record->identity, record->position);
+    return keys;
+}
+
+// The positions of an ordered list's items in both snapshots. A list the save left as it was
+// changes no position, whatever they are.
+template <class List>
+ListOrderKeys orderKeysOf(const List& previous, const List& current, const std::vector<UserCloudRecord>& records,
+                          UserCloudKind kind) {
+    if (previous.sharesItemsWith(current)) {
+        ListOrderKeys keys;
+        for (std::size_t index = 0; index < current.size(); ++index) keys.current.push_back(static_cast<std::int64_t>(index));
+        keys.previous = keys.current;
+        return keys;
+    }
+    const auto identities = [](const List& items) {
+        std::vector<UserCloudIdentity> all;
+        all.reserve(items.size());
+        for (const auto& item : items) all.push_back(cloudIdentity(item));
+        return all;
+    };
+    const HeldKeys held = heldKeys(records, kind);
+    return ListOrderKeys::between(
+        identities(previous), identities(current),
+        [&](const UserCloudIdentity& identity) -> std::optional<std::int64_t> {
+            const auto found = held.find(identity);
+            return found == held.end() ? std::nullopt : std::optional(found->second);
+        },
+        [&](std::size_t previousIndex, std::size_t currentIndex) { return previous[previousIndex] == current[currentIndex]; });
+}
+
+// The positions of the ordered kinds' items, for the previous and the current snapshot.
+struct OrderedKeys {
+    ListOrderKeys playlists;
+    ListOrderKeys pins;
+};
 
 constexpr auto preferenceKey = &UserCloudCaptureKeys::preferenceKey;
 constexpr auto sessionKey = &UserCloudCaptureKeys::sessionKey;
@@ -121,8 +180,8 @@ void followChange(Keys& kept, const List& current, const std::optional<ChangedSt
 // Of the long lists only their stretch in `differences` is indexed (`isPrevious` picks the side);
 // the previous side's lists are known free of repeats through `kept`, the current side's checked
 // where they changed.
-SnapshotIndex indexSnapshot(const UserSnapshot& snapshot, const Differences& differences, bool isPrevious,
-                            UserCloudCaptureKeys& kept) {
+SnapshotIndex indexSnapshot(const UserSnapshot& snapshot, const Differences& differences, const OrderedKeys& ordered,
+                            bool isPrevious, UserCloudCaptureKeys& kept) {
     if (snapshot.schemaVersion != UserSnapshot::currentSchemaVersion) throw UserCloudError(UserCloudError::Case::unsupportedSchema, snapshot.schemaVersion);
     const auto stretchOf = [&](const std::optional<ChangedStretch>& difference) {
         return isPrevious ? previousStretch(*difference) : currentStretch(*difference);
@@ -136,16 +195,17 @@ SnapshotIndex indexSnapshot(const UserSnapshot& snapshot, const Differences& dif
     } else {
         checkChange(kept.preferences, snapshot.preferences, differences.preferences, preferenceKey);
     }
-    if (differences.preferences) indexItems(index, snapshot.preferences, false, stretchOf(differences.preferences));
-    indexItems(index, snapshot.playlists.items(), true);
-    indexItems(index, snapshot.pins.items(), true);
+    if (differences.preferences) indexItems(index, snapshot.preferences, nullptr, stretchOf(differences.preferences));
+    const auto side = [&](const ListOrderKeys& keys) { return isPrevious ? &keys.previous : &keys.current; };
+    indexItems(index, snapshot.playlists.items(), side(ordered.playlists));
+    indexItems(index, snapshot.pins.items(), side(ordered.pins));
     if (isPrevious) {
         holdDistinct(kept.history, snapshot.history, sessionKey);
     } else {
         checkChange(kept.history, snapshot.history, differences.history, sessionKey);
     }
-    if (differences.history) indexItems(index, snapshot.history.items(), false, stretchOf(differences.history));
-    indexItems(index, snapshot.discoveryChoices.items(), false);
+    if (differences.history) indexItems(index, snapshot.history.items(), nullptr, stretchOf(differences.history));
+    indexItems(index, snapshot.discoveryChoices.items(), nullptr);
     return index;
 }
 
@@ -160,8 +220,11 @@ std::vector<UserCloudReplica::Placement> UserCloudJournal::capture(const UserSna
                                                                    UserCloudCaptureKeys& kept) {
     const Differences differences{differenceOf(previous.preferences, current.preferences),
                                   differenceOf(previous.history, current.history)};
-    const SnapshotIndex before = indexSnapshot(previous, differences, true, kept);
-    const SnapshotIndex after = indexSnapshot(current, differences, false, kept);
+    const OrderedKeys ordered{
+        orderKeysOf(previous.playlists, current.playlists, replica.records(), UserCloudKind::playlist),
+        orderKeysOf(previous.pins, current.pins, replica.records(), UserCloudKind::pin)};
+    const SnapshotIndex before = indexSnapshot(previous, differences, ordered, true, kept);
+    const SnapshotIndex after = indexSnapshot(current, differences, ordered, false, kept);
 
     std::vector<std::pair<const UserCloudIdentity*, const Entry*>> added;
     std::vector<std::pair<const UserCloudIdentity*, const Entry*>> deleted;

@@ -77,22 +77,23 @@ TEST(UserCloudJournalCapture, ChangesShareOneNewRevisionAndUnchangedSavesUseNoCo
     EXPECT_FALSE(find(journal, UserCloudIdentity::preference(songID(2)))->value);
 }
 
-TEST(UserCloudJournalCapture, DeletingAPlaylistRecordsItAndTheMovesAfterIt) {
+TEST(UserCloudJournalCapture, DeletingAPlaylistRecordsItAloneAtItsPosition) {
     UserSnapshot before;
     before.playlists = {playlist(0), playlist(1), playlist(2), playlist(3), playlist(4)};
     UserSnapshot after = before;
     after.playlists.erase(after.playlists.begin() + 2);
 
     UserCloudJournal journal(deviceA);
+    journal.capture(UserSnapshot{}, before);
+    const std::int64_t position = find(journal, UserCloudIdentity::playlist(playlist(2).id))->position;
     journal.capture(before, after);
-    ASSERT_EQ(journal.replica.records().size(), 3u);
+    // The playlists after it only shifted: their records stay as they were.
+    for (int n : {3, 4}) EXPECT_EQ(find(journal, UserCloudIdentity::playlist(playlist(n).id))->revision.counter, 1u);
     const auto* deleted = find(journal, UserCloudIdentity::playlist(playlist(2).id));
     ASSERT_NE(deleted, nullptr);
     EXPECT_FALSE(deleted->value);
-    EXPECT_EQ(deleted->position, 2);
-    EXPECT_EQ(find(journal, UserCloudIdentity::playlist(playlist(3).id))->position, 2);
-    EXPECT_EQ(find(journal, UserCloudIdentity::playlist(playlist(4).id))->position, 3);
-    for (const auto& record : journal.replica.records()) EXPECT_EQ(record.revision, (UserCloudRevision{1, deviceA}));
+    EXPECT_EQ(deleted->position, position);
+    EXPECT_EQ(deleted->revision, (UserCloudRevision{2, deviceA}));
 }
 
 TEST(UserCloudJournalCapture, ResetRecordsEveryFormerItemAsADeletion) {
@@ -145,6 +146,7 @@ TEST(UserCloudJournalCapture, FailuresLeaveTheJournalUnchanged) {
 
 // The replica a capture must leave, worked out from both snapshots whole: every synchronised item
 // that is new or differs gets a record of the next revision, every one that is gone a deletion.
+// Playlists and pins stand at their indexes here, which holds where no item of them moves or shifts.
 UserCloudReplica recomputed(const UserCloudJournal& journal, const UserSnapshot& previous, const UserSnapshot& current) {
     const UserCloudRevision revision{highestCounter(journal) + 1, journal.deviceID};
     const auto derived = [&](const UserSnapshot& snapshot) {
@@ -223,9 +225,9 @@ TEST(UserCloudJournalCapture, ChangesInPlaceEqualTheWholeComparison) {
          [&](UserSnapshot& s) {
              for (std::size_t index = 0; index < s.preferences.size(); index += 2) s.preferences.set(index, edited(s.preferences[index]));
          }},
-        {"a playlist moved and a pin gone",
+        {"a playlist renamed and a pin gone",
          [](UserSnapshot& s) {
-             s.playlists = {playlist(2), playlist(1)};
+             s.playlists = {playlist(1, "Renamed"), playlist(2)};
              s.pins.clear();
          }},
         {"nothing", [](UserSnapshot&) {}},

@@ -8,8 +8,11 @@ namespace lorvane {
 
 // `change` was made from `base`, and `onto` has since replaced `base`. Item by item, as the
 // journal will settle it (the change is captured after `onto` was stored, so its revision is the
-// newer one): an item the change added, altered or deleted, or moved within playlists or pins,
-// is the change's; every other item is `onto`'s. A list the change left alone is `onto`'s own.
+// newer one): an item the change added, altered or deleted, or moved among the other items of
+// playlists or pins, is the change's; every other item is `onto`'s, in `onto`'s order. An item
+// that only shifted because another came or went is not a change. An added or moved item stands
+// before the item that follows it in the change, or at the end when none does. A list the change
+// left alone is `onto`'s own.
 // The library parts are the change's where it changed them, else `onto`'s.
 UserSnapshot rebaseUserSnapshot(const UserSnapshot& onto, const UserSnapshot& base, const UserSnapshot& change);
 

@@ -1,0 +1,241 @@
+// Capture of the ordered lists (pins, playlists): only what the user changed gets a record, the
+// keys keep the list's order on every machine, a carried-over change leaves the other machine's
+// order alone, and journals written before order keys meet new ones in one order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+
+#include "CloudTestValues.h"
+#include "LorvaneCore/storage/RebaseUserSnapshot.h"
+#include "LorvaneCore/storage/RebuildUserSnapshot.h"
+#include "LorvaneCore/storage/UserCloudJournal.h"
+
+namespace lorvane {
+namespace ordered_list_capture_test {
+namespace {
+
+using namespace test;
+
+const UUID deviceA = device('A');
+const UUID deviceB = device('B');
+
+UserCloudIdentity pinID(int n) { return UserCloudIdentity::pin(pin(n).resource.id); }
+
+std::vector<PinnedResource> pins(std::initializer_list<int> numbers) {
+    std::vector<PinnedResource> all;
+    for (int n : numbers) all.push_back(pin(n));
+    return all;
+}
+
+UserSnapshot withPins(std::initializer_list<int> numbers) {
+    UserSnapshot snapshot;
+    snapshot.pins = pins(numbers);
+    return snapshot;
+}
+
+// The pins of the records written by the last capture, by number.
+std::set<int> recordedAt(const UserCloudJournal& journal, std::uint64_t counter) {
+    std::set<int> numbers;
+    for (const auto& record : journal.replica.records()) {
+        if (record.revision.counter != counter || record.identity.kind() != UserCloudKind::pin) continue;
+        numbers.insert(std::stoi(std::get<ResourceID>(record.identity.payload()).rawValue));
+    }
+    return numbers;
+}
+
+// What another machine that took this journal shows.
+std::vector<PinnedResource> rebuiltPins(const UserCloudJournal& journal) {
+    return rebuildUserSnapshot(UserSnapshot{}, journal.replica).pins.items();
+}
+
+struct Step {
+    const char* name;
+    std::vector<int> before;
+    // Applied to `before`; the keys come from capturing `before` first, so they are indexes.
+    std::function<void(std::vector<PinnedResource>&)> edit;
+    std::set<int> recorded;  // empty: only the order is checked
+};
+
+TEST(OrderedListCapture, OnlyWhatTheUserChangedIsRecordedAndTheOrderReadsTheSameElsewhere) {
+    const auto erase = [](int n) {
+        return [n](std::vector<PinnedResource>& list) {
+            std::erase_if(list, [&](const PinnedResource& p) { return p.resource.id == pin(n).resource.id; });
+        };
+    };
+    const auto moveTo = [](int n, std::size_t index) {
+        return [n, index](std::vector<PinnedResource>& list) {
+            auto found = std::find_if(list.begin(), list.end(), [&](const PinnedResource& p) { return p.resource.id == pin(n).resource.id; });
+            const PinnedResource moved = *found;
+            list.erase(found);
+            list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), moved);
+        };
+    };
+    const std::vector<Step> steps{
+        {"an unpin before others", {1, 2, 3, 4, 5}, erase(2), {2}},
+        {"an unpin of the first", {1, 2, 3}, erase(1), {1}},
+        {"a pin at the end", {1, 2, 3}, [](auto& l) { l.push_back(pin(9)); }, {9}},
+        {"a pin at the front", {1, 2, 3}, [](auto& l) { l.insert(l.begin(), pin(9)); }, {9}},
+        {"the last dragged to the front", {1, 2, 3, 4}, moveTo(4, 0), {4}},
+        {"the first dragged to the end", {1, 2, 3, 4}, moveTo(1, 3), {1}},
+        {"an unpin and a pin at the front at once", {1, 2, 3}, [](auto& l) { l.erase(l.begin() + 1); l.insert(l.begin(), pin(9)); }, {2, 9}},
+        {"a drag into the middle of consecutive keys", {1, 2, 3, 4, 5, 6}, moveTo(1, 3), {}},
+        {"a pin into the middle", {1, 2, 3, 4}, [](auto& l) { l.insert(l.begin() + 2, pin(9)); }, {}},
+        {"the whole list reversed", {1, 2, 3, 4}, [](auto& l) { std::reverse(l.begin(), l.end()); }, {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        UserSnapshot before;
+        for (int n : step.before) before.pins.push_back(pin(n));
+        UserCloudJournal journal(deviceA);
+        journal.capture(UserSnapshot{}, before);
+        UserSnapshot after = before;
+        std::vector<PinnedResource> edited = after.pins.items();
+        step.edit(edited);
+        after.pins = edited;
+        journal.capture(before, after);
+        if (!step.recorded.empty()) {
+            EXPECT_EQ(recordedAt(journal, 2), step.recorded);
+        }
+        EXPECT_EQ(rebuiltPins(journal), edited);
+        // Fewer records than the old rule's, which recorded every item whose index changed.
+        EXPECT_LE(recordedAt(journal, 2).size(), step.before.size() + 1);
+    }
+}
+
+TEST(OrderedListCapture, MovesBetweenNeighboursWithoutRoomRenumberFewAndLaterOnesFitBetween) {
+    UserSnapshot snapshot = withPins({1, 2, 3, 4, 5, 6, 7, 8});
+    UserCloudJournal journal(deviceA);
+    journal.capture(UserSnapshot{}, snapshot);
+    std::uint64_t counter = 1;
+    // Drags that each put one pin somewhere else, as a user would in a row.
+    const std::vector<std::pair<int, std::size_t>> drags{{8, 3}, {1, 5}, {5, 1}, {2, 6}, {8, 3}, {6, 0}, {3, 4}};
+    for (const auto& [n, index] : drags) {
+        std::vector<PinnedResource> list = snapshot.pins.items();
+        const auto found = std::find(list.begin(), list.end(), pin(n));
+        list.erase(found);
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), pin(n));
+        UserSnapshot next = snapshot;
+        next.pins = list;
+        journal.capture(snapshot, next);
+        ++counter;
+        snapshot = next;
+        EXPECT_EQ(rebuiltPins(journal), list) << "after dragging " << n;
+        EXPECT_FALSE(recordedAt(journal, counter).empty());
+        EXPECT_LE(recordedAt(journal, counter).size(), 5u) << "after dragging " << n;
+    }
+}
+
+TEST(OrderedListCapture, ARenamedPlaylistKeepsItsKeyAndNothingElseIsRecorded) {
+    UserSnapshot before;
+    before.playlists = {playlist(0), playlist(1), playlist(2)};
+    UserCloudJournal journal(deviceA);
+    journal.capture(UserSnapshot{}, before);
+    const UserCloudJournal first = journal;
+    UserSnapshot after = before;
+    after.playlists.edit()[1].name = "Renamed";
+    after.playlists.edit().erase(after.playlists.edit().begin());
+    journal.capture(before, after);
+    std::vector<const UserCloudRecord*> second;
+    for (const auto& record : journal.replica.records()) {
+        if (record.revision.counter == 2) second.push_back(&record);
+    }
+    ASSERT_EQ(second.size(), 2u);
+    for (const auto* record : second) {
+        EXPECT_EQ(record->identity, UserCloudIdentity::playlist(playlist(record->value ? 1 : 0).id));
+        const auto held = std::find_if(first.replica.records().begin(), first.replica.records().end(),
+                                       [&](const UserCloudRecord& r) { return r.identity == record->identity; });
+        EXPECT_EQ(record->position, held->position);
+    }
+}
+
+TEST(OrderedListCapture, ItemsNeverRecordedStayUnrecordedUnlessTheUserTouchedThem) {
+    // A journal that holds none of these pins (made before they were ever captured).
+    const UserSnapshot before = withPins({1, 2, 3, 4});
+    UserCloudJournal journal(deviceA);
+    UserSnapshot after = withPins({1, 3, 4, 9});
+    journal.capture(before, after);
+    EXPECT_EQ(recordedAt(journal, 1), (std::set<int>{2, 9}));
+}
+
+// Two machines over one replica, each with its snapshot and journal, as the sync pass uses them.
+struct Machine {
+    explicit Machine(UUID device) : journal(device) {}
+
+    void change(const std::function<void(UserSnapshot&)>& edit) {
+        UserSnapshot next = snapshot;
+        edit(next);
+        journal.capture(snapshot, next);
+        snapshot = next;
+    }
+    void sync(std::optional<UserCloudReplica>& cloud) {
+        if (cloud) journal.apply(*cloud);
+        snapshot = rebuildUserSnapshot(snapshot, journal.replica);
+        cloud = journal.replica;
+    }
+
+    UserSnapshot snapshot;
+    UserCloudJournal journal;
+};
+
+TEST(OrderedListCapture, AJournalWrittenByIndexesMeetsOneWrittenByKeysInOneOrder) {
+    // Both machines took the same four pins; then A, still recording every item's index, unpins 2
+    // and so records 3 and 4 anew at indexes 1 and 2, while B unpins 1 and pins 9 at the end.
+    std::optional<UserCloudReplica> cloud;
+    Machine a(deviceA);
+    Machine b(deviceB);
+    a.change([](UserSnapshot& s) { s.pins = pins({1, 2, 3, 4}); });
+    a.sync(cloud);
+    b.sync(cloud);
+    a.snapshot.pins = pins({1, 3, 4});
+    a.journal.replica = UserCloudReplica::merge(
+        {record(pinID(2), 2, deviceA, 1, std::nullopt), record(pinID(3), 2, deviceA, 1, UserCloudValue{pin(3)}),
+         record(pinID(4), 2, deviceA, 2, UserCloudValue{pin(4)})},
+        a.journal.replica.records());
+    b.change([](UserSnapshot& s) { s.pins = pins({2, 3, 4, 9}); });
+
+    for (const bool aFirst : {true, false}) {
+        SCOPED_TRACE(aFirst ? "A syncs first" : "B syncs first");
+        std::optional<UserCloudReplica> shared = cloud;
+        Machine first = aFirst ? a : b;
+        Machine second = aFirst ? b : a;
+        first.sync(shared);
+        second.sync(shared);
+        first.sync(shared);
+        EXPECT_EQ(first.snapshot.pins, second.snapshot.pins);
+        EXPECT_EQ(first.snapshot.pins.items(), pins({3, 4, 9}));
+    }
+}
+
+TEST(OrderedListCapture, ARebasedChangeLeavesTheOtherMachinesOrderAlone) {
+    struct Case {
+        const char* name;
+        std::vector<int> base;
+        std::vector<int> onto;    // the merge stored meanwhile
+        std::vector<int> change;  // made from base
+        std::vector<int> rebased;
+    };
+    const std::vector<Case> cases{
+        {"a pin at the end lands after the other machine's", {1, 2}, {1, 2, 7, 8}, {1, 2, 9}, {1, 2, 7, 8, 9}},
+        {"a pin at the front stays first", {1, 2}, {7, 1, 2}, {9, 1, 2}, {9, 7, 1, 2}},
+        {"an unpin shifts nothing else", {1, 2, 3}, {3, 1, 2}, {1, 3}, {3, 1}},
+        {"a drag keeps its neighbour", {1, 2, 3, 4}, {1, 2, 7, 3, 4}, {1, 4, 2, 3}, {1, 4, 2, 7, 3}},
+        {"a pin the other machine unpinned stays unpinned", {1, 2, 3}, {1, 3}, {1, 2, 3, 9}, {1, 3, 9}},
+        {"a drag of a pin the other machine unpinned leaves it unpinned", {1, 2, 3}, {1, 3}, {3, 1, 2}, {3, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto snapshotOf = [](const std::vector<int>& numbers) {
+            UserSnapshot snapshot;
+            for (int n : numbers) snapshot.pins.push_back(pin(n));
+            return snapshot;
+        };
+        const UserSnapshot rebased = rebaseUserSnapshot(snapshotOf(c.onto), snapshotOf(c.base), snapshotOf(c.change));
+        EXPECT_EQ(rebased.pins.items(), snapshotOf(c.rebased).pins.items());
+    }
+}
+
+}  // namespace
+}  // namespace ordered_list_capture_test
+}  // namespace lorvane
