@@ -3,6 +3,8 @@
 // refresh, and their merges run as background work.
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
