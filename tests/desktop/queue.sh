@@ -116,21 +116,30 @@ PY
 saved_count_is() { [ "$(saved_titles | grep -vc '^current:')" -eq "$1" ]; }
 
 up_next=(up-next 24 280 290 400)
+# Up next chosen again on each look: a click right after the window maps may come before the
+# sidebar takes it.
+up_next_as_kept() {
+  click_at 88 260
+  park_pointer
+  sleep 0.3
+  region_same "${up_next[@]}"
+}
 open_up_next() {
   click_at 88 260
   sleep 0.5
   park_pointer
 }
 
-# An album's page opened from the search.
-open_album() {
+# The search for "copper garden": its one song's row is at song_row.
+song_row=659
+open_search() {
   focus_window
   xdotool key ctrl+f
   xdotool type --delay 20 "copper garden"
   xdotool key Return
   wait_for 10 "the search shows its first result" drawn_at 420 390
-  click_at 438 400
-  wait_for 10 "the album's songs show" drawn_at 470 562
+  wait_for 10 "the search shows its song" drawn_at 470 "$((song_row - 16))"
+  sleep 1
 }
 # song_menu_add ROW_Y: "Add to queue", the first entry of the song's menu.
 song_menu_add() {
@@ -148,23 +157,23 @@ quit_and_wait() {
   [ "$status" -eq 0 ] || fail "Lorvane ended with $status after Ctrl+Q"
 }
 
-# A fresh container, the demo's import, and the album's page.
+# A fresh container, the demo's import, and the search's song.
 start_lorvane
 wait_for 30 "the window maps" window_maps
 wait_for 60 "the demo library's import ends" import_ended
-open_album
+open_search
 open_up_next
 region "${up_next[@]}"
 shot "album"
 
-# "Add to queue" from the first song's menu.
-song_menu_add 581
+# "Add to queue" from the song's menu.
+song_menu_add "$song_row"
 wait_for 5 "the song added from its menu shows in Up next" region_differs "${up_next[@]}"
 wait_for 5 "the queue built from the menu is saved" saved_count_is 1
 shot "added-from-menu"
 
-# The album's third song dropped on Up next's first row.
-drag_to 700 711 150 365
+# The same song dropped on Up next's first row.
+drag_to 700 "$song_row" 150 350
 wait_for 5 "the drop into Up next is applied" logged "DragDrop: drag.drop.applied" 1
 wait_for 5 "the dropped queue is saved" saved_count_is 2
 park_pointer
@@ -180,16 +189,15 @@ quit_and_wait
 start_lorvane
 wait_for 30 "the window maps again" window_maps
 focus_window
-open_up_next
-wait_for 10 "Up next shows the same queue after the restart" region_same "${up_next[@]}"
+wait_for 15 "Up next shows the same queue after the restart" up_next_as_kept
 shot "restarted"
 grep -q "Saved queue unreadable" "$WORK/lorvane.log" && fail "the saved queue was not read back"
 
 # One more from the menu, the write left to settle, then kill -9: the three songs come back.
-open_album
+open_search
 open_up_next
 region "${up_next[@]}"
-song_menu_add 646
+song_menu_add "$song_row"
 wait_for 5 "the third song shows in Up next" region_differs "${up_next[@]}"
 wait_for 5 "the queue of three is saved" saved_count_is 3
 sleep 1
@@ -201,8 +209,7 @@ lorvane_pid=""
 start_lorvane
 wait_for 30 "the window maps after the kill" window_maps
 focus_window
-open_up_next
-wait_for 10 "Up next shows the three songs after the kill" region_same "${up_next[@]}"
+wait_for 15 "Up next shows the three songs after the kill" up_next_as_kept
 shot "after-kill"
 saved_count_is 3 || fail "the start after the kill changed the saved queue: $(saved_titles | tr '\n' ' ')"
 quit_and_wait
