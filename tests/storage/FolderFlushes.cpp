@@ -19,6 +19,7 @@ struct State {
     std::set<std::filesystem::path> flushed;
     std::optional<std::filesystem::path> failing;
     bool failEveryFolder = false;
+    int passing = 0;
 };
 
 State& state() {
@@ -35,6 +36,7 @@ void FolderFlushes::reset() {
     state.flushed.clear();
     state.failing.reset();
     state.failEveryFolder = false;
+    state.passing = 0;
 }
 
 std::set<std::filesystem::path> FolderFlushes::flushed() {
@@ -49,10 +51,11 @@ void FolderFlushes::failFlushOf(const std::filesystem::path& folder) {
     state.failing = folder;
 }
 
-void FolderFlushes::failEveryFolder(bool fail) {
+void FolderFlushes::failEveryFolder(bool fail, int passing) {
     folder_flushes::State& state = folder_flushes::state();
     std::lock_guard guard(state.lock);
     state.failEveryFolder = fail;
+    state.passing = passing;
 }
 
 }  // namespace lorvane::test
@@ -69,7 +72,8 @@ extern "C" int __wrap_fsync(int fd) {  // NOLINT(bugprone-reserved-identifier)
             const std::filesystem::path folder(std::string(target, static_cast<std::size_t>(length)));
             lorvane::test::folder_flushes::State& state = lorvane::test::folder_flushes::state();
             std::lock_guard guard(state.lock);
-            if (state.failEveryFolder || state.failing == folder) {
+            const bool failsNow = state.failEveryFolder && state.passing-- <= 0;
+            if (failsNow || state.failing == folder) {
                 errno = EIO;
                 return -1;
             }

@@ -16,8 +16,9 @@ public:
     static std::set<std::filesystem::path> flushed();
     // The flush of this one folder fails with EIO from now on.
     static void failFlushOf(const std::filesystem::path& folder);
-    // While true, the flush of every folder fails with EIO; files still flush.
-    static void failEveryFolder(bool fail);
+    // While true, the flush of every folder fails with EIO, after the first `passing` of them;
+    // files still flush.
+    static void failEveryFolder(bool fail, int passing = 0);
 };
 
 // Folder flushes fail for as long as it lives.

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "FolderFlushes.h"
+#include "LorvaneCore/foundation/RecordingLogSink.h"
 #include "LorvaneCore/foundation/WallClock.h"
 #include "LorvaneCore/model/QueueState.h"
 #include "LorvaneCore/playback/PlaybackSession.h"
@@ -22,11 +23,13 @@
 #include "Lorvane/catalog/CatalogDiskCache.h"
 #include "Lorvane/playback/PlaybackSessionStore.h"
 #include "Lorvane/storage/SettingsStore.h"
+#include "Lorvane/storage/UserData.h"
 #include "Lorvane/taste/DiscoveryCacheStore.h"
 #include "Platform/cloud/CloudDatabase.h"
 #include "Platform/FileSystemError.h"
 #include "Platform/cloud/UbiquitousKeyValueStore.h"
 #include "Platform/defaults/Defaults.h"
+#include "support/CallbackErrorSink.h"
 #include "support/ScratchFolder.h"
 
 namespace lorvane::test {
@@ -253,6 +256,85 @@ TEST_F(RefusedWriteTest, AProgramKilledAfterTheRefusalLeavesWhatWasThereBefore) 
         ASSERT_TRUE(WIFSIGNALED(status));
         EXPECT_EQ(writer.read(folder), 1);
     }
+}
+
+// Through the user's own road: a setting refused puts the previous one back on screen, with one
+// error and one log line, and a restart, clean or after a kill, shows that previous one too.
+TEST_F(RefusedWriteTest, ARefusedSettingIsNeitherShownNorReadAfterARestart) {
+    const fs::path folder = scratch.path() / "Preferences";
+    std::vector<std::string> shown;
+    CallbackErrorSink errors;
+    errors.handler = [&shown](std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const Error& failure) {
+            shown.push_back(failure.description());
+        }
+    };
+    const auto lines = std::make_shared<RecordingLogSink>();
+    const auto open = [&](platform::Defaults& defaults) {
+        UserData::Environment environment;
+        environment.applicationSupport = scratch.path() / "Application Support";
+        environment.settings.standardDefaults = &defaults;
+        environment.errors = &errors;
+        environment.logSink = lines;
+        auto data = std::make_unique<UserData>(SettingsStore::Location::standardDefaults(), environment);
+        data->loadSettings(false);
+        return data;
+    };
+    const auto background = [&] {
+        platform::Defaults defaults(folder, suiteName);
+        return open(defaults)->settings().background;
+    };
+    const auto changeTo = [](UserData& data, AppBackground chosen) {
+        SettingsEnvelope envelope = data.settingsEnvelope();
+        envelope.settings.background = chosen;
+        return data.writeSettingsEnvelope(envelope);
+    };
+    {
+        platform::Defaults defaults(folder, suiteName);
+        auto data = open(defaults);
+        ASSERT_TRUE(changeTo(*data, AppBackground::jade).isDurable());
+        FailingFolderFlushes failing;
+        EXPECT_TRUE(changeTo(*data, AppBackground::ocean).wasRefused());
+        EXPECT_EQ(data->settingsEnvelope().settings.background, AppBackground::jade) << "the previous setting stays";
+    }
+    EXPECT_EQ(shown, std::vector<std::string>{"The file couldn’t be read or written."});
+    std::size_t refusedLines = 0;
+    for (const std::string& line : lines->messages()) refusedLines += line.find("Save refused") != std::string::npos;
+    EXPECT_EQ(refusedLines, 1u);
+    EXPECT_EQ(background(), AppBackground::jade);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FolderFlushes::failEveryFolder(true);
+        platform::Defaults defaults(folder, suiteName);
+        auto data = open(defaults);
+        changeTo(*data, AppBackground::aurora);
+        ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(background(), AppBackground::jade);
+}
+
+// A record refused after its payload was written takes that payload away again: nothing names it,
+// and no later save would remove it.
+TEST_F(RefusedWriteTest, ACloudRecordRefusedLeavesNoPayloadBehind) {
+    const fs::path folder = scratch.path() / "cloud";
+    platform::CloudDatabase database(folder);
+    const fs::path upload = scratch.path() / "upload";
+    ScratchFolder::write(upload, "payload");
+    platform::CloudRecord record{"LorvaneUserSnapshot", "user-data-v1", std::nullopt, nlohmann::ordered_json::object(),
+                                 {{"payload", upload}}};
+    record = database.save(record);
+    record.assets.insert_or_assign("payload", upload);
+    const auto before = scratch.listing();
+    FolderFlushes::failEveryFolder(true, 1);
+    EXPECT_THROW(database.save(record), platform::FileSystemError);
+    FolderFlushes::failEveryFolder(false);
+    EXPECT_EQ(scratch.listing(), before);
 }
 
 // A suite holds a saved queue as large as one may be; a change that would make the file larger
