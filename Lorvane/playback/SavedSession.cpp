@@ -33,9 +33,11 @@ std::optional<PlaybackSession> SavedSession::restore() {
     } catch (...) {
         const std::string error = StoreFailureLog::errorText(std::current_exception());
         try {
-            const std::optional<std::string> aside = store_.setAside();
-            log_.error("Saved queue unreadable, set aside as %{public}s: error=%{public}s", aside.value_or("nothing"),
-                       error);
+            if (const std::optional<std::string> aside = store_.setAside()) {
+                log_.error("Saved queue unreadable, set aside as %{public}s: error=%{public}s", *aside, error);
+            } else {
+                log_.error("Saved queue unreadable, not kept: error=%{public}s", error);
+            }
         } catch (...) {
             // The damaged session stays where it is; the next launch meets it once more.
             log_.error("Saved queue unreadable and left in place: error=%{public}s aside=%{public}s", error,
@@ -71,21 +73,23 @@ void SavedSession::checkpoint(const QueueState& queue, bool force, double positi
         return;
     }
     if (!queue.currentEntryID) {
-        // Built without playing: its songs are all still to come. Emptied, nothing of it stays;
-        // an empty queue never clears what it did not store, such as a session not yet restored.
-        if (queue.entries.empty()) {
-            if (!keepsQueueNotStarted_) return;
-            store_.clear();
-        } else {
-            store_.save(PlaybackSession(queue, 0, wallClock_.now()));
-        }
-        keepsQueueNotStarted_ = !queue.entries.empty();
+        // Built without playing: its songs are all still to come.
+        if (queue.entries.empty()) return;
+        store_.save(PlaybackSession(queue, 0, wallClock_.now()));
+        keepsQueueNotStarted_ = true;
         lastCheckpoint = now;
         return;
     }
     store_.save(PlaybackSession(queue, position, wallClock_.now()));
     keepsQueueNotStarted_ = false;
     lastCheckpoint = now;
+}
+
+void SavedSession::queueEmptied() {
+    if (!keepsQueueNotStarted_) return;
+    store_.clear();
+    keepsQueueNotStarted_ = false;
+    lastCheckpoint.reset();
 }
 
 }  // namespace lorvane

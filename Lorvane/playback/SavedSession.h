@@ -40,9 +40,12 @@ public:
     // Moves the pending session along with an edit, or drops it when the edit leaves no valid
     // session.
     void replaceQueue(const QueueState& queue);
-    // A queue without a current entry is stored as it is, at position 0; once it has no entries
-    // either, what was stored of it is cleared.
+    // A queue without a current entry is stored as it is, at position 0; an empty one is not.
     void checkpoint(const QueueState& queue, bool force, double position);
+    // The user's edit left the queue empty: a queue stored before it played goes with it. Nothing
+    // else is cleared: a queue emptied otherwise (access lost) leaves the stored one for the next
+    // start, as a played one is left.
+    void queueEmptied();
 
     // A save that failed after it was handed on; the next checkpoint saves at once.
     std::function<void(std::exception_ptr)> didFail;

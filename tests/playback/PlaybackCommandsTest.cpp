@@ -206,7 +206,10 @@ TEST_F(PlaybackCommandsTest, AQueueBuiltWithoutPlayingIsKeptAcrossARestart) {
     EXPECT_EQ(restored->queue, built);
     EXPECT_FALSE(restarted.restored());
 
+    // Emptied by anything but the user's edit (access lost), the kept queue stays for the next start.
     playback.setQueue(QueueState());
+    playback.saveSession(true);
+    EXPECT_EQ(store.load()->queue, built);
     playback.setQueue(restored->queue);
     run([this]() { return playback.togglePlayPause(nullptr); });
     EXPECT_EQ(controller.nowPlaying()->id, songID("s3"));

@@ -149,12 +149,15 @@ TEST_F(PlaybackSessionStoreTest, AQueueNotStartedIsKeptAsItIsAndRestoredWithNoth
     EXPECT_EQ(restored->queue, notStarted);
     EXPECT_FALSE(restarted.restored()) << "nothing to resume";
 
-    // Emptied, it goes; an empty queue never clears a session it did not store.
+    // An empty queue is never stored and clears nothing; emptied by the user's edit, the queue
+    // kept before it played goes, and only that one.
     restarted.checkpoint(QueueState(), true, 0);
+    EXPECT_EQ(store.load()->queue, notStarted);
+    restarted.queueEmptied();
     EXPECT_FALSE(store.load());
     store.save(valid());
     SavedSession fresh(store, clock, wallClock);
-    fresh.checkpoint(QueueState(), true, 0);
+    fresh.queueEmptied();
     EXPECT_EQ(store.load(), valid());
 }
 
