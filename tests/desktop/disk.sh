@@ -32,7 +32,12 @@ if [ -z "${LORVANE_DISK_ON_OWN_BUS:-}" ]; then
   export XDG_RUNTIME_DIR="$WORK/runtime" XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache"
   status=0
   LORVANE_DISK_ON_OWN_BUS=1 dbus-run-session -- bash "$0" "$@" || status=$?
-  umount "$WORK/data" || true
+  # A process that held a file there may take a moment to go; the mount goes in any case.
+  for _ in 1 2 3 4 5 6 7 8 9 10; do
+    umount "$WORK/data" 2>/dev/null && break
+    sleep 0.5
+  done
+  if mountpoint -q "$WORK/data"; then umount -l "$WORK/data" || true; fi
   exit "$status"
 fi
 unset LORVANE_DEVELOPER_TOKEN LORVANE_MUSIC_USER_TOKEN LORVANE_CLOUD_FOLDER LORVANE_DEMO_LIBRARY_SONGS
