@@ -203,7 +203,11 @@ std::optional<std::string> PlaybackSessionStore::setAside() {
         std::filesystem::rename(file, aside, failed);
         if (failed == std::errc::no_such_file_or_directory) return std::nullopt;
         if (failed) throw platform::FileSystemError(failed, file);
-        platform::AtomicFile::syncFolder(file.parent_path());
+        try {
+            platform::AtomicFile::syncFolder(file.parent_path());
+        } catch (const platform::FileSystemError&) {
+            // Moved all the same; only a power cut could bring the old name back, to be met once more.
+        }
         return aside.string();
     }
     if (defaults_ != nullptr) {
