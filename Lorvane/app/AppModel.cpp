@@ -186,7 +186,7 @@ AppModel::AppModel(Environment environment, QObject* parent)
     sessionWork_ = readsStoreOffMain_ ? std::unique_ptr<async::BackgroundWork>(std::make_unique<async::ThreadPoolWork>(1))
                                       : std::make_unique<async::InPlaceWork>();
     sessionStore_->writeThrough(*sessionWork_, *executor_);
-    savedSession_ = std::make_unique<SavedSession>(*sessionStore_, *clock_, *wallClock_);
+    savedSession_ = std::make_unique<SavedSession>(*sessionStore_, *clock_, *wallClock_, Log("Playback", logSink_));
     player_ = std::make_unique<MusicPlaybackController>(
         *playbackCatalog_, MusicPlaybackController::Environment{.executor = *executor_,
                                                                 .clock = *clock_,

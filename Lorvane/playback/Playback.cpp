@@ -125,7 +125,9 @@ void Playback::saveSession(bool force) {
     if (access_.isSampleMode()) return;
     if (session_.restored()) return;
     if (player_.isStation()) return;
-    if (!queue_.currentEntry()) return;
+    // A queue built without playing has no current entry and is kept all the same; an empty
+    // queue, or a current entry that names none of the queue's, is no queue to keep.
+    if (queue_.entries.empty() || (queue_.currentEntryID && !queue_.currentEntry())) return;
     try {
         session_.checkpoint(queue_, force, player_.playbackTime());
     } catch (...) {

@@ -186,6 +186,7 @@ async::Task<void> Playback::editQueue(Edit edit) {
     setQueue(std::move(*edited));
     try {
         session_.replaceQueue(queue_);
+        if (queue_.entries.empty()) session_.queueEmptied();
     } catch (...) {
         fail(std::current_exception());
     }

@@ -29,6 +29,16 @@ namespace {
     throw CoderError(CoderError::Case::coderInvalidValue);
 }
 
+// A valid session, or a queue built without playing: entries of which none is current yet, at
+// position 0, that would be a valid session from its first entry.
+bool storable(const PlaybackSession& session) {
+    if (session.isValid()) return true;
+    if (session.queue.currentEntryID || session.queue.entries.empty() || session.position != 0) return false;
+    PlaybackSession fromFirst = session;
+    fromFirst.queue.currentEntryID = session.queue.entries.front().id;
+    return fromFirst.isValid();
+}
+
 }  // namespace
 
 // The file or the defaults: what a write may touch from another thread.
@@ -148,12 +158,12 @@ std::optional<PlaybackSession> PlaybackSessionStore::load() {
     if (!bytes) return std::nullopt;
     if (bytes->size() > PlaybackSession::maximumBytes) corrupt();
     PlaybackSession session = json::decodeText<PlaybackSession>(*bytes);
-    if (!session.isValid()) corrupt();
+    if (!storable(session)) corrupt();
     return session;
 }
 
 void PlaybackSessionStore::save(PlaybackSession session) {
-    if (!session.isValid()) invalidValue();
+    if (!storable(session)) invalidValue();
     if (writer_) {
         {
             std::lock_guard lock(writer_->mutex);
@@ -182,6 +192,39 @@ void PlaybackSessionStore::clear() {
     }
     backing().remove();
     memory_.reset();
+}
+
+std::optional<std::string> PlaybackSessionStore::setAside() {
+    flush();
+    if (path_) {
+        const std::filesystem::path file = path_->toStdString();
+        const std::filesystem::path aside = platform::AtomicFile::asideName(file, "unreadable");
+        std::error_code failed;
+        std::filesystem::rename(file, aside, failed);
+        if (failed == std::errc::no_such_file_or_directory) return std::nullopt;
+        if (failed) throw platform::FileSystemError(failed, file);
+        try {
+            platform::AtomicFile::syncFolder(file.parent_path());
+        } catch (const platform::FileSystemError&) {
+            // Moved all the same; only a power cut could bring the old name back, to be met once more.
+        }
+        return aside.string();
+    }
+    if (defaults_ != nullptr) {
+        const std::optional<std::string> bytes = defaults_->data(defaultsKey);
+        if (!bytes) return std::nullopt;
+        // Beside the suite, not in it: a session over the cap would take the suite over its own.
+        std::optional<std::string> aside;
+        if (const auto& suite = defaults_->file()) {
+            const std::filesystem::path file = platform::AtomicFile::asideName(suite->parent_path() / defaultsKey, "unreadable");
+            platform::AtomicFile::write(file, *bytes);
+            aside = file.string();
+        }
+        defaults_->remove(defaultsKey);
+        return aside;
+    }
+    memory_.reset();
+    return std::nullopt;
 }
 
 void PlaybackSessionStore::flush() {

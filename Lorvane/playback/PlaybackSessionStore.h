@@ -40,12 +40,18 @@ public:
     // Fails with the read error, the decoding error, or CoderError coderReadCorrupt for more than
     // the cap or an invalid session; none when nothing is stored. What is waiting is written first.
     std::optional<PlaybackSession> load();
-    // Fails with CoderError coderInvalidValue for an invalid session or more than the cap, or
+    // Takes a valid session, or a queue built without playing (entries, none current, position 0).
+    // Fails with CoderError coderInvalidValue for anything else or more than the cap, or
     // with the file error; the file is replaced atomically. Written through the background work,
     // only the invalid session fails here: the rest reaches `didFail` once the write has ended.
     void save(PlaybackSession session);
     // Only removing the file can fail; through the background work that failure reaches `didFail`.
     void clear();
+    // Moves a stored session that does not load out of the way, kept beside it under another name
+    // ("<file>.unreadable", or for the defaults "lorvane.playbackSession.v1.unreadable" beside
+    // the suite's file), so the next load finds none.
+    // Returns where it went; none when nothing was stored. Written at once, after what waits.
+    std::optional<std::string> setAside();
     // Blocks until every save and clear given so far is written, the one under way by the
     // background work and the one waiting, which is written here; for the quit. Their failures
     // reach `didFail` before it returns.

@@ -5,10 +5,13 @@
 
 #include <QPointer>
 
+#include "Lorvane/storage/StoreFailureLog.h"
+
 namespace lorvane {
 
-SavedSession::SavedSession(PlaybackSessionStore& store, const async::ContinuousClock& clock, const WallClock& wallClock)
-    : store_(store), clock_(clock), wallClock_(wallClock) {
+SavedSession::SavedSession(PlaybackSessionStore& store, const async::ContinuousClock& clock, const WallClock& wallClock,
+                           Log log)
+    : store_(store), clock_(clock), wallClock_(wallClock), log_(std::move(log)) {
     QPointer<SavedSession> self(this);
     store_.didFail = [self](std::exception_ptr error) {
         if (!self) return;
@@ -28,14 +31,22 @@ std::optional<PlaybackSession> SavedSession::restore() {
     try {
         session = store_.load();
     } catch (...) {
+        const std::string error = StoreFailureLog::errorText(std::current_exception());
         try {
-            store_.clear();
+            if (const std::optional<std::string> aside = store_.setAside()) {
+                log_.error("Saved queue unreadable, set aside as %{public}s: error=%{public}s", *aside, error);
+            } else {
+                log_.error("Saved queue unreadable, not kept: error=%{public}s", error);
+            }
         } catch (...) {
-            // The damaged session stays; the next launch meets it once more.
+            // The damaged session stays where it is; the next launch meets it once more.
+            log_.error("Saved queue unreadable and left in place: error=%{public}s aside=%{public}s", error,
+                       StoreFailureLog::errorText(std::current_exception()));
         }
         return std::nullopt;
     }
-    if (session) setRestored(session);
+    keepsQueueNotStarted_ = session && !session->queue.currentEntryID;
+    if (session && !keepsQueueNotStarted_) setRestored(session);
     return session;
 }
 
@@ -61,8 +72,24 @@ void SavedSession::checkpoint(const QueueState& queue, bool force, double positi
         std::chrono::duration<double>(now - *lastCheckpoint).count() < checkpointInterval) {
         return;
     }
+    if (!queue.currentEntryID) {
+        // Built without playing: its songs are all still to come.
+        if (queue.entries.empty()) return;
+        store_.save(PlaybackSession(queue, 0, wallClock_.now()));
+        keepsQueueNotStarted_ = true;
+        lastCheckpoint = now;
+        return;
+    }
     store_.save(PlaybackSession(queue, position, wallClock_.now()));
+    keepsQueueNotStarted_ = false;
     lastCheckpoint = now;
+}
+
+void SavedSession::queueEmptied() {
+    if (!keepsQueueNotStarted_) return;
+    store_.clear();
+    keepsQueueNotStarted_ = false;
+    lastCheckpoint.reset();
 }
 
 }  // namespace lorvane

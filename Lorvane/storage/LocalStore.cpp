@@ -11,6 +11,7 @@
 #include "Lorvane/storage/ExactLoad.h"
 #include "Lorvane/storage/LorvaneStoreSchema.h"
 #include "Lorvane/storage/StoreContext.h"
+#include "Lorvane/storage/StoreFailureLog.h"
 #include "Lorvane/storage/StreamedLoad.h"
 #include "Platform/AtomicFile.h"
 
@@ -242,6 +243,9 @@ void LocalStore::prepareForSaves() {
     } catch (...) {
         storedJournal_.reset();
         storedLayout_.reset();
+        // The first save reads the same again and reports what it meets itself.
+        log_.notice("Reading ahead for the first save failed, that save reads again: error=%{public}s",
+                    StoreFailureLog::errorText(std::current_exception()));
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "Lorvane/storage/StoreFailureLog.h"
 #include "Platform/sqlite/Blob.h"
+#include "Platform/sqlite/SQLiteError.h"
 
 namespace lorvane {
 
@@ -21,6 +22,18 @@ std::optional<Date> optionalDate(const Statement& statement, int column) {
 
 std::optional<double> seconds(std::optional<Date> date) {
     return date ? std::optional<double>(date->timeIntervalSinceReferenceDate()) : std::nullopt;
+}
+
+// The engine could not write (the disk full, or a write refused): the failure came before any
+// sync of the log.
+bool failedWhileWriting(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const platform::sqlite::SQLiteError& failure) {
+        return failure.isWriteRefused();
+    } catch (...) {
+        return false;
+    }
 }
 
 // Resets the statement however the reading ends.
@@ -251,8 +264,17 @@ void StoreContext::save() {
             rollback();
         } catch (...) {
         }
-        refusedCommit_ = true;
         const std::string error = StoreFailureLog::errorText(std::current_exception());
+        // A commit refused while its frames were written never wrote its last frame, the one that
+        // makes it a commit: the recovery passes over what it wrote. Only one refused at its
+        // sync, or one still waiting to be cut off, needs the empty commit.
+        if (!refusedCommit_ && failedWhileWriting(std::current_exception())) {
+            log_.notice("Failed commit stopped while writing its frames, none of it reached the store's log as a "
+                        "commit: error=%{public}s",
+                        error);
+            throw;
+        }
+        refusedCommit_ = true;
         if (cutOffRefusedCommit()) {
             log_.notice("Failed commit cut off from the store's log: error=%{public}s", error);
         } else {

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "LorvaneCore/foundation/UUID.h"
@@ -40,6 +42,43 @@ private:
 // left by a process killed mid-write is never picked again.
 std::string temporarySuffix() { return ".tmp-" + UUID::random().uuidString(); }
 
+// Creates `path` (a new name) holding `bytes`, flushed to disk; nothing is left of it on failure.
+void writeFlushed(const std::filesystem::path& path, const std::string& bytes) {
+    Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (fd.get() < 0) throw FileSystemError::fromErrno(path);
+    try {
+        std::size_t written = 0;
+        while (written < bytes.size()) {
+            const ssize_t count = ::write(fd.get(), bytes.data() + written, bytes.size() - written);
+            if (count < 0) {
+                if (errno == EINTR) continue;
+                throw FileSystemError::fromErrno(path);
+            }
+            written += static_cast<std::size_t>(count);
+        }
+        if (::fsync(fd.get()) != 0) throw FileSystemError::fromErrno(path);
+        fd.close(path);
+    } catch (...) {
+        ::unlink(path.c_str());
+        throw;
+    }
+}
+
+// A second name for the file about to be replaced, none when there is no file. A hard link costs
+// no copy; a file system without them gets a flushed copy of the bytes instead.
+std::optional<std::filesystem::path> keepPrevious(const std::filesystem::path& file) {
+    const std::filesystem::path kept = std::filesystem::path(file).concat(temporarySuffix());
+    if (::link(file.c_str(), kept.c_str()) == 0) return kept;
+    if (errno == ENOENT) return std::nullopt;
+    if (errno != EPERM && errno != ENOTSUP && errno != EXDEV && errno != EMLINK && errno != ENOSYS) {
+        throw FileSystemError::fromErrno(file);
+    }
+    const AtomicFile::Contents contents = AtomicFile::read(file, std::numeric_limits<std::uintmax_t>::max());
+    if (!contents.bytes) return std::nullopt;
+    writeFlushed(kept, *contents.bytes);
+    return kept;
+}
+
 }  // namespace
 
 AtomicFile::Contents AtomicFile::read(const std::filesystem::path& file, std::uintmax_t maximumBytes) {
@@ -71,26 +110,36 @@ void AtomicFile::write(const std::filesystem::path& file, const std::string& byt
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
     createFolders(folder);
     const std::filesystem::path temporary = std::filesystem::path(file).concat(temporarySuffix());
-    Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (fd.get() < 0) throw FileSystemError::fromErrno(temporary);
+    writeFlushed(temporary, bytes);
+    // The file replaced stays reachable under a name of its own until the folder is flushed, so
+    // that a write refused after its rename can put it back: whoever is told of the refusal
+    // finds the file as it was, now and after a restart.
+    std::optional<std::filesystem::path> previous;
     try {
-        std::size_t written = 0;
-        while (written < bytes.size()) {
-            const ssize_t count = ::write(fd.get(), bytes.data() + written, bytes.size() - written);
-            if (count < 0) {
-                if (errno == EINTR) continue;
-                throw FileSystemError::fromErrno(temporary);
-            }
-            written += static_cast<std::size_t>(count);
-        }
-        if (::fsync(fd.get()) != 0) throw FileSystemError::fromErrno(temporary);
-        fd.close(temporary);
-        if (::rename(temporary.c_str(), file.c_str()) != 0) throw FileSystemError::fromErrno(file);
+        previous = keepPrevious(file);
     } catch (...) {
         ::unlink(temporary.c_str());
         throw;
     }
-    syncFolder(folder);
+    if (::rename(temporary.c_str(), file.c_str()) != 0) {
+        const FileSystemError error = FileSystemError::fromErrno(file);
+        ::unlink(temporary.c_str());
+        if (previous) ::unlink(previous->c_str());
+        throw error;
+    }
+    try {
+        syncFolder(folder);
+    } catch (...) {
+        // Only a power cut before a later flush of this folder can still bring either name back.
+        if (previous) {
+            ::rename(previous->c_str(), file.c_str());
+        } else {
+            ::unlink(file.c_str());
+        }
+        throw;
+    }
+    // A name left behind only costs room; the file itself is whole and flushed.
+    if (previous) ::unlink(previous->c_str());
 }
 
 void AtomicFile::createFolders(const std::filesystem::path& folder) {

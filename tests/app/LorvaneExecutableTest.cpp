@@ -336,6 +336,42 @@ TEST(LorvaneExecutableTest, TheRunningProgramAnswersADesktopMediaClientAndScript
     QDBusConnection::disconnectFromBus("lorvane-executable-test");
 }
 
+// A saved queue that is not one, or is over its size: set aside beside the suite, said in one line
+// on stderr, and the start goes on to the demo's import with an empty queue.
+TEST(LorvaneExecutableTest, AnUnreadableSavedQueueIsSetAsideWithOneLineAndTheStartGoesOn) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"garbage", "{\"version\": 1, \"queue\""},
+        {"over the size limit", std::string(PlaybackSession::maximumBytes + 1, ' ')},
+    };
+    const std::string identifier(ContainerBootstrap::releaseBundleIdentifier);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScratchFolder dataRoot;
+        const Container container = ContainerBootstrap::prepare(identifier, DataHome::demo(dataRoot.path(), identifier));
+        platform::Defaults(container.preferences, identifier).setData(PlaybackSessionStore::defaultsKey, c.bytes);
+        const std::filesystem::path logFile = dataRoot.path() / "asked.log";
+        RunningLorvane lorvane(dataRoot.path(), {"--log", QString::fromStdString(logFile.string())});
+        ASSERT_FALSE(lorvane.address.isEmpty()) << "dbus-run-session did not start";
+        ASSERT_TRUE(eventually([&] { return test::ScratchFolder::read(logFile).find("Import finished") != std::string::npos; },
+                               std::chrono::seconds(60)))
+            << "the start did not go on:\n" << lorvane.printed();
+        ASSERT_TRUE(lorvane.terminate()) << lorvane.printed();
+        EXPECT_EQ(lorvane.exitCode(), 0);
+        const QStringList errors = lorvane.errors();
+        ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
+        const std::filesystem::path aside = container.preferences / "lorvane.playbackSession.v1.unreadable";
+        EXPECT_TRUE(errors[0].contains(QString::fromStdString("Saved queue unreadable, set aside as " + aside.string() +
+                                                              ": error=")))
+            << errors[0].toStdString();
+        EXPECT_EQ(test::ScratchFolder::read(aside), c.bytes) << "kept, not deleted";
+        EXPECT_FALSE(platform::Defaults(container.preferences, identifier).data(PlaybackSessionStore::defaultsKey));
+    }
+}
+
 TEST(LorvaneExecutableTest, AFirstStartPrintsNothingLogsOnlyWhereAskedAndQuitsOnSIGTERM) {
     test::ScratchFolder dataRoot;
     const std::filesystem::path logFile = dataRoot.path() / "asked.log";

@@ -185,6 +185,48 @@ TEST_F(PlaybackCommandsTest, DisplayedValuesFollowAPendingSession) {
     EXPECT_DOUBLE_EQ(store.load()->position, 179.6) << "a pending session is not overwritten";
 }
 
+// Songs added to the queue with nothing played are kept as the user built them: saved after each
+// edit and at the quit, restored as the same queue with nothing in the now-playing bar, and Play
+// starts it from its first song.
+TEST_F(PlaybackCommandsTest, AQueueBuiltWithoutPlayingIsKeptAcrossARestart) {
+    playback.addTracks(songs(2), std::nullopt);
+    executor.runUntilIdle();
+    ASSERT_EQ(playback.queue().entries.size(), 2u);
+    ASSERT_TRUE(store.load());
+    EXPECT_EQ(store.load()->queue, playback.queue()) << "saved after the edit";
+    playback.addTracks({song("s3")}, playback.queue().entries[0].id);
+    executor.runUntilIdle();
+    playback.saveSession(true);
+    const QueueState built = playback.queue();
+    EXPECT_EQ(store.load()->queue, built);
+
+    SavedSession restarted(store, clock, wallClock);
+    const auto restored = restarted.restore();
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->queue, built);
+    EXPECT_FALSE(restarted.restored());
+
+    // Emptied by anything but the user's edit (access lost), the kept queue stays for the next start.
+    playback.setQueue(QueueState());
+    playback.saveSession(true);
+    EXPECT_EQ(store.load()->queue, built);
+    playback.setQueue(restored->queue);
+    run([this]() { return playback.togglePlayPause(nullptr); });
+    EXPECT_EQ(controller.nowPlaying()->id, songID("s3"));
+    EXPECT_EQ(store.load()->queue.currentEntryID, playback.queue().entries[0].id) << "the played queue replaces it";
+}
+
+TEST_F(PlaybackCommandsTest, RemovingEverySongOfAQueueNotStartedForgetsIt) {
+    playback.addTracks(songs(1), std::nullopt);
+    executor.runUntilIdle();
+    ASSERT_TRUE(store.load());
+    playback.removeEntry(playback.queue().entries[0].id);
+    executor.runUntilIdle();
+    EXPECT_TRUE(playback.queue().entries.empty());
+    EXPECT_FALSE(store.load());
+    EXPECT_TRUE(failures.empty());
+}
+
 TEST_F(PlaybackCommandsTest, ResetForgetsPlaybackButKeepsTheQueue) {
     QueueState queue = queueOf(songs(2), 0);
     play(queue);

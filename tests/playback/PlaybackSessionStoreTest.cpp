@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 #include "LorvaneAsync/ManualBackgroundWork.h"
 #include "LorvaneCore/foundation/Json.h"
 #include "Lorvane/storage/CoderError.h"
@@ -38,7 +40,9 @@ protected:
     const QueueState savedQueue = queueOf(songs(2), 0);
 };
 
-TEST_F(PlaybackSessionStoreTest, DamagedOrForeignFilesAreClearedAtLaunchAndStartUpGoesOn) {
+// Met once, then out of the way: kept beside the file for the user, never deleted, and said in
+// one line with the error.
+TEST_F(PlaybackSessionStoreTest, DamagedOrForeignFilesAreSetAsideAtLaunchWithOneLineAndStartUpGoesOn) {
     std::string good = json::encodeText(valid());
     json::Json otherVersion = json::parse(good);
     otherVersion["version"] = 2;
@@ -53,16 +57,60 @@ TEST_F(PlaybackSessionStoreTest, DamagedOrForeignFilesAreClearedAtLaunchAndStart
         {"an array", "[1, 2]"},
         {"one byte over the cap", good + std::string(PlaybackSession::maximumBytes + 1 - good.size(), ' ')},
     };
+    int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(c.bytes);
         EXPECT_THROW(store.load(), std::exception);
+        const std::size_t linesBefore = logSink->messages().size();
         EXPECT_FALSE(session.restore());
         EXPECT_FALSE(QFile::exists(filePath())) << "met once, then forgotten";
         EXPECT_FALSE(session.restored());
+        const QString aside = filePath() + ".unreadable" + (number++ == 0 ? QString() : "-" + QString::number(number));
+        QFile kept(aside);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << aside.toStdString();
+        EXPECT_EQ(kept.readAll().toStdString(), c.bytes) << "set aside, not deleted";
+        const std::vector<std::string> lines = logSink->messages();
+        ASSERT_EQ(lines.size(), linesBefore + 1);
+        EXPECT_NE(lines.back().find("Saved queue unreadable, set aside as " + aside.toStdString() + ": error="),
+                  std::string::npos)
+            << lines.back();
     }
     writeFile(good + std::string(PlaybackSession::maximumBytes - good.size(), ' '));
     EXPECT_EQ(store.load(), valid()) << "exactly the cap passes";
+
+    // In the defaults suite the session is set aside beside the suite's file.
+    QTemporaryDir preferences;
+    platform::Defaults defaults(preferences.path().toStdString(), "suite");
+    defaults.setData("lorvane.playbackSession.v1", "[1, 2]");
+    PlaybackSessionStore standard(false, std::nullopt, &defaults);
+    SavedSession restoring(standard, clock, wallClock, Log("Playback", logSink));
+    EXPECT_FALSE(restoring.restore());
+    EXPECT_FALSE(defaults.data("lorvane.playbackSession.v1"));
+    QFile kept(QDir(preferences.path()).filePath("lorvane.playbackSession.v1.unreadable"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll().toStdString(), "[1, 2]");
+    EXPECT_FALSE(platform::Defaults(preferences.path().toStdString(), "suite").data("lorvane.playbackSession.v1"))
+        << "the next start finds none";
+
+    // A session that cannot be set aside stays for the next start, said in its one line too.
+    QTemporaryDir locked;
+    PlaybackSessionStore stuck(false, locked.path(), nullptr);
+    SavedSession restoringStuck(stuck, clock, wallClock, Log("Playback", logSink));
+    const QString stuckFile = QDir(locked.path()).filePath("playback-session-v1.json");
+    QFile damaged(stuckFile);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("[1, 2]");
+    damaged.close();
+    QFile::setPermissions(locked.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const std::size_t linesBefore = logSink->messages().size();
+    EXPECT_FALSE(restoringStuck.restore());
+    QFile::setPermissions(locked.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(QFile::exists(stuckFile));
+        ASSERT_EQ(logSink->messages().size(), linesBefore + 1);
+        EXPECT_NE(logSink->messages().back().find("Saved queue unreadable and left in place: error="), std::string::npos);
+    }
 }
 
 TEST_F(PlaybackSessionStoreTest, InvalidSessionsAreRefusedBothWays) {
@@ -79,6 +127,38 @@ TEST_F(PlaybackSessionStoreTest, InvalidSessionsAreRefusedBothWays) {
     invalid.queue.currentEntryID.reset();
     writeFile(json::encodeText(invalid));
     EXPECT_EQ(loadFailure(store), CoderError::Case::coderReadCorrupt);
+    PlaybackSession empty(QueueState(), 0, Date(5));
+    EXPECT_THROW(store.save(empty), CoderError);
+    writeFile(json::encodeText(empty));
+    EXPECT_EQ(loadFailure(store), CoderError::Case::coderReadCorrupt);
+}
+
+// A queue built without playing has no current entry: it is kept as it is, at position 0, and
+// restored as the queue with no pending session to resume.
+TEST_F(PlaybackSessionStoreTest, AQueueNotStartedIsKeptAsItIsAndRestoredWithNothingPending) {
+    QueueState notStarted = queueOf(songs(3));
+    session.checkpoint(notStarted, true, 7);
+    const auto stored = store.load();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->queue, notStarted);
+    EXPECT_DOUBLE_EQ(stored->position, 0);
+
+    SavedSession restarted(store, clock, wallClock);
+    const auto restored = restarted.restore();
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->queue, notStarted);
+    EXPECT_FALSE(restarted.restored()) << "nothing to resume";
+
+    // An empty queue is never stored and clears nothing; emptied by the user's edit, the queue
+    // kept before it played goes, and only that one.
+    restarted.checkpoint(QueueState(), true, 0);
+    EXPECT_EQ(store.load()->queue, notStarted);
+    restarted.queueEmptied();
+    EXPECT_FALSE(store.load());
+    store.save(valid());
+    SavedSession fresh(store, clock, wallClock);
+    fresh.queueEmptied();
+    EXPECT_EQ(store.load(), valid());
 }
 
 TEST_F(PlaybackSessionStoreTest, SavingReplacesTheWholeFileAndCreatesItsFolder) {

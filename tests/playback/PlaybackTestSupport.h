@@ -211,7 +211,7 @@ protected:
                   }}};
     QTemporaryDir folder;
     PlaybackSessionStore store{false, folder.path(), nullptr};
-    SavedSession session{store, clock, wallClock};
+    SavedSession session{store, clock, wallClock, Log("Playback", logSink)};
     ListeningRecorder recorder{userData, clock, wallClock};
     AccessState access{false};
     CallbackErrorSink errors;

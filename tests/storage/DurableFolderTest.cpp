@@ -1,63 +1,16 @@
 // The folders that the file writers make survive a power cut: each new folder is flushed into the
 // folder that holds it before the write returns, and a flush that fails fails the write. The
-// flushes are seen at the system call: this test program is linked with fsync wrapped (see
-// tests/CMakeLists.txt), so every fsync of the code under test passes through here first.
+// flushes are seen at the system call, through FolderFlushes.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <functional>
-#include <mutex>
-#include <optional>
-#include <set>
 
+#include "FolderFlushes.h"
 #include "Lorvane/storage/LocalStore.h"
 #include "Platform/AtomicFile.h"
 #include "Platform/FileSystemError.h"
 #include "Platform/cloud/CloudDatabase.h"
 #include "support/ScratchFolder.h"
-
-namespace {
-
-// The folders flushed so far, and one whose flush fails with EIO. Only this wrapper and the test
-// below touch them; the lock is for writers on other threads.
-struct FolderFlushes {
-    std::mutex lock;
-    std::set<std::filesystem::path> flushed;
-    std::optional<std::filesystem::path> failing;
-};
-
-FolderFlushes& folderFlushes() {
-    static FolderFlushes flushes;
-    return flushes;
-}
-
-}  // namespace
-
-extern "C" int __real_fsync(int fd);  // NOLINT(bugprone-reserved-identifier)
-
-extern "C" int __wrap_fsync(int fd) {  // NOLINT(bugprone-reserved-identifier)
-    struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
-        char target[4096];
-        const std::string link = "/proc/self/fd/" + std::to_string(fd);
-        const ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
-        if (length > 0) {
-            const std::filesystem::path folder(std::string(target, static_cast<std::size_t>(length)));
-            FolderFlushes& flushes = folderFlushes();
-            std::lock_guard guard(flushes.lock);
-            if (flushes.failing == folder) {
-                errno = EIO;
-                return -1;
-            }
-            flushes.flushed.insert(folder);
-        }
-    }
-    return __real_fsync(fd);
-}
 
 namespace lorvane::test {
 namespace durable_folder_test {
@@ -85,19 +38,9 @@ protected:
     DurableFolderTest() { reset(); }
     ~DurableFolderTest() override { reset(); }
 
-    static void reset() {
-        std::lock_guard guard(folderFlushes().lock);
-        folderFlushes().flushed.clear();
-        folderFlushes().failing.reset();
-    }
-    static std::set<fs::path> flushed() {
-        std::lock_guard guard(folderFlushes().lock);
-        return folderFlushes().flushed;
-    }
-    static void failFlushOf(const fs::path& folder) {
-        std::lock_guard guard(folderFlushes().lock);
-        folderFlushes().failing = folder;
-    }
+    static void reset() { FolderFlushes::reset(); }
+    static std::set<fs::path> flushed() { return FolderFlushes::flushed(); }
+    static void failFlushOf(const fs::path& folder) { FolderFlushes::failFlushOf(folder); }
 
     ScratchFolder scratch;
 };
@@ -127,12 +70,19 @@ TEST_F(DurableFolderTest, AFolderThatCannotBeFlushedFailsTheWrite) {
             EXPECT_EQ(error.errorCode(), std::errc::io_error) << writer.name;
         }
     }
-    // After the rename too: the file holds the new bytes, but the write that cannot make them
-    // last says so.
+    // After the rename too: the write that cannot make the new bytes last puts the old file back
+    // before it says so, and a file that was not there before is not there after.
     const fs::path file = scratch.path() / "file.json";
     platform::AtomicFile::write(file, "old");
     failFlushOf(scratch.path());
     EXPECT_THROW(platform::AtomicFile::write(file, "new"), platform::FileSystemError);
+    EXPECT_EQ(ScratchFolder::read(file), "old");
+    EXPECT_THROW(platform::AtomicFile::write(scratch.path() / "new.json", "new"), platform::FileSystemError);
+    EXPECT_FALSE(fs::exists(scratch.path() / "new.json"));
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(scratch.path())) names.insert(entry.path().filename().string());
+    EXPECT_EQ(names.count("file.json"), 1u);
+    EXPECT_EQ(names.size(), 1u + std::size(writers)) << "no name of the refused writes is left behind";
 }
 
 }  // namespace

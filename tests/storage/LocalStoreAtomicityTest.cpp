@@ -10,6 +10,7 @@
 #include <functional>
 #include <random>
 
+#include "LorvaneCore/foundation/RecordingLogSink.h"
 #include "Platform/sqlite/SQLiteError.h"
 #include "StoreTestSupport.h"
 #include "support/FailingSyncFiles.h"
@@ -138,6 +139,45 @@ TEST(LocalStoreAtomicity, ACommitTheDiskFailedToSyncIsNotFoundAfterACrash) {
         StoreFolder later;
         EXPECT_EQ(openCrashCopy(folder, later)->load(), liked);
     }
+}
+
+// A full disk refuses the commit's frames before any sync: the store says the disk is full, logs
+// that nothing of the commit reached its log (no empty commit is needed to cut it off), and a
+// crash then finds the snapshot before it.
+TEST(LocalStoreAtomicity, ACommitRefusedByAFullDiskIsNamedAndNeedsNoCutOff) {
+    UserSnapshot liked = sampleSnapshot();
+    liked.preferences.push_back(preference(9));
+    StoreFolder folder;
+    FailingSyncFiles files;
+    const auto lines = std::make_shared<RecordingLogSink>();
+    int next = 0;
+    LocalStore store(LocalStore::Location::folder(folder.directory()),
+                     [next]() mutable { return uuid(90000 + ++next); }, Log("Storage", lines));
+    store.save(sampleSnapshot());
+    files.failWrites(true);
+    try {
+        store.save(liked);
+        ADD_FAILURE() << "the save was not refused";
+    } catch (const platform::sqlite::SQLiteError& error) {
+        EXPECT_EQ(error.code() & 0xff, SQLITE_FULL);
+        EXPECT_EQ(error.description(), "There isn’t enough space on the disk.");
+    }
+    files.failWrites(false);
+    std::vector<std::string> messages;
+    for (const std::string& line : lines->messages()) {
+        if (line.find("commit") != std::string::npos) messages.push_back(line);
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("Failed commit stopped while writing its frames, none of it reached the store's log as a "
+                               "commit: error=There isn’t enough space on the disk."),
+              std::string::npos)
+        << messages[0];
+
+    StoreFolder copy;
+    EXPECT_EQ(openCrashCopy(folder, copy)->load(), sampleSnapshot());
+    store.save(liked);
+    StoreFolder later;
+    EXPECT_EQ(openCrashCopy(folder, later)->load(), liked);
 }
 
 // Generation k of a snapshot that changes every area, so a partly written save would show.

@@ -1,4 +1,4 @@
-// Every call but sync and open goes to SQLite's own layer, on the file it opened behind ours.
+// Every call but sync, write and open goes to SQLite's own layer, on the file it opened behind ours.
 #include "support/FailingSyncFiles.h"
 
 #include <cstddef>
@@ -59,7 +59,7 @@ int FailingSyncFiles::open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file
                 return closed;
             },
             [](sqlite3_file* f, void* out, int amount, sqlite3_int64 offset) { return real(f)->pMethods->xRead(real(f), out, amount, offset); },
-            [](sqlite3_file* f, const void* in, int amount, sqlite3_int64 offset) { return real(f)->pMethods->xWrite(real(f), in, amount, offset); },
+            &FailingSyncFiles::write,
             [](sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); },
             &FailingSyncFiles::sync,
             [](sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); },
@@ -92,6 +92,11 @@ int FailingSyncFiles::sync(sqlite3_file* file, int flags) {
         return SQLITE_IOERR_FSYNC;
     }
     return real(file)->pMethods->xSync(real(file), flags);
+}
+
+int FailingSyncFiles::write(sqlite3_file* file, const void* in, int amount, sqlite3_int64 offset) {
+    if (reinterpret_cast<File*>(file)->owner->failingWrites_) return SQLITE_FULL;
+    return real(file)->pMethods->xWrite(real(file), in, amount, offset);
 }
 
 }  // namespace lorvane::test

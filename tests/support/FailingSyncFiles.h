@@ -1,5 +1,6 @@
 // A file layer over SQLite's own whose syncs can be told to fail, as a disk that stops answering
-// fsync does while writes still reach the system's cache; the default layer while it lives.
+// fsync does while writes still reach the system's cache, and whose writes can be told to fail as
+// on a full disk; the default layer while it lives.
 #pragma once
 
 #include <sqlite3.h>
@@ -21,6 +22,8 @@ public:
     void failSyncs(bool fail) { failing_ = fail; }
     // Syncs answered with a failure so far.
     int refusedSyncs() const { return refused_; }
+    // While true, every write answers SQLITE_FULL without reaching the file.
+    void failWrites(bool fail) { failingWrites_ = fail; }
 
     // One open file of the layer, with SQLite's own behind it.
     struct File;
@@ -28,12 +31,14 @@ public:
 private:
     static int open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags);
     static int sync(sqlite3_file* file, int flags);
+    static int write(sqlite3_file* file, const void* in, int amount, sqlite3_int64 offset);
 
     sqlite3_vfs* real_;
     sqlite3_vfs layer_{};
     sqlite3_io_methods methods_{};
     std::atomic<bool> failing_{false};
     std::atomic<int> refused_{0};
+    std::atomic<bool> failingWrites_{false};
 };
 
 }  // namespace lorvane::test

@@ -23,8 +23,10 @@ public:
 
     // Writes a temporary file beside `file`, flushes it to disk and renames it over `file`, then
     // flushes the folder; missing parent folders are created as createFolders does. Failures throw
-    // FileSystemError; up to the rename they leave `file` as it was, and a folder that cannot be
-    // flushed after it leaves the new bytes in place, not yet sure to survive a power cut.
+    // FileSystemError and leave `file` as it was: a folder that cannot be flushed after the rename
+    // gets the previous file back (or loses the new one, when there was none) before the throw, so
+    // a refused write is not found after a restart or a crash of the program. Only a power cut
+    // before the folder is next flushed may still find the new bytes.
     static void write(const std::filesystem::path& file, const std::string& bytes);
 
     // Creates `folder` and its missing parents, each flushed into the folder that holds it, so

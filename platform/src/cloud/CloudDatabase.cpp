@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include <QLockFile>
 #include <QString>
@@ -118,6 +119,19 @@ CloudRecord CloudDatabase::save(const CloudRecord& record) {
     CloudRecord saved = record;
     saved.recordChangeTag = UUID::random().uuidString();
     saved.assets.clear();
+    // A save that fails takes the assets it wrote away again: no record names them, and no later
+    // save would ever remove them.
+    struct WrittenAssets {
+        std::vector<std::filesystem::path> files;
+        bool kept = false;
+        ~WrittenAssets() {
+            if (kept) return;
+            for (const auto& file : files) {
+                std::error_code ignored;
+                std::filesystem::remove(file, ignored);
+            }
+        }
+    } written;
     Json assets = Json::object();
     for (const auto& [field, source] : record.assets) {
         if (!isPlainName(field)) throw CloudDatabaseError(CloudDatabaseError::Code::internalError);
@@ -125,6 +139,7 @@ CloudRecord CloudDatabase::save(const CloudRecord& record) {
         const auto bytes = AtomicFile::read(source, std::numeric_limits<std::uintmax_t>::max());
         if (!bytes.bytes) throw CloudDatabaseError(CloudDatabaseError::Code::assetFileNotFound);
         AtomicFile::write(folder / name, *bytes.bytes);
+        written.files.push_back(folder / name);
         assets[field] = name;
         saved.assets.emplace(field, folder / name);
     }
@@ -148,6 +163,7 @@ CloudRecord CloudDatabase::save(const CloudRecord& record) {
     document["assets"] = assets;
     document["previousAssets"] = replaced;
     AtomicFile::write(folder / recordFileName, document.dump());
+    written.kept = true;
 
     // The files of the record before the one replaced: a reader of that one has had a whole save
     // to read them. Only names this database gives assets ("<change tag>.<field>") are removed,

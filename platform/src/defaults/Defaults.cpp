@@ -161,7 +161,12 @@ void Defaults::store(const std::string& key, std::optional<Value> value) {
     } else if (next.erase(key) == 0) {
         return;
     }
-    if (file_) AtomicFile::write(*file_, encoded(next));
+    if (file_) {
+        const std::string bytes = encoded(next);
+        // Written, it would be set aside whole at the next start, every other value with it.
+        if (bytes.size() > maximumFileBytes) throw FileSystemError(std::make_error_code(std::errc::file_too_large), *file_);
+        AtomicFile::write(*file_, bytes);
+    }
     values_ = std::move(next);
 }
 

@@ -12,7 +12,7 @@ namespace lorvane::platform::sqlite {
 Blob::Blob(sqlite3* database, const char* table, const char* column, std::int64_t rowID) : database_(database) {
     const int result = sqlite3_blob_open(database_, "main", table, column, rowID, 1, &blob_);
     if (result != SQLITE_OK) {
-        SQLiteError error(sqlite3_extended_errcode(database_), sqlite3_errmsg(database_));
+        SQLiteError error = SQLiteError::last(database_, result);
         sqlite3_blob_close(blob_);
         blob_ = nullptr;
         throw error;
@@ -29,7 +29,7 @@ void Blob::write(std::size_t offset, std::string_view bytes) {
         throw SQLiteError(SQLITE_ERROR, "blob write past its end");
     }
     const int result = sqlite3_blob_write(blob_, bytes.data(), static_cast<int>(bytes.size()), static_cast<int>(offset));
-    if (result != SQLITE_OK) throw SQLiteError(sqlite3_extended_errcode(database_), sqlite3_errmsg(database_));
+    if (result != SQLITE_OK) throw SQLiteError::last(database_, result);
 }
 
 }  // namespace lorvane::platform::sqlite

@@ -16,8 +16,7 @@ sqlite3* open(const std::string& name, int flags) {
     sqlite3* database = nullptr;
     const int result = sqlite3_open_v2(name.c_str(), &database, flags | SQLITE_OPEN_EXRESCODE, nullptr);
     if (result != SQLITE_OK) {
-        SQLiteError error(database ? sqlite3_extended_errcode(database) : result,
-                          database ? sqlite3_errmsg(database) : sqlite3_errstr(result));
+        SQLiteError error = SQLiteError::last(database, result);
         sqlite3_close(database);
         throw error;
     }
@@ -54,7 +53,8 @@ void Database::execute(std::string_view sql) {
     char* message = nullptr;
     const int result = sqlite3_exec(database_, text.c_str(), nullptr, nullptr, &message);
     if (result != SQLITE_OK) {
-        SQLiteError error(sqlite3_extended_errcode(database_), message ? message : sqlite3_errstr(result));
+        SQLiteError error(sqlite3_extended_errcode(database_), message ? message : sqlite3_errstr(result),
+                          sqlite3_system_errno(database_));
         sqlite3_free(message);
         throw error;
     }

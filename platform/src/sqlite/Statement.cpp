@@ -12,8 +12,7 @@ namespace lorvane::platform::sqlite {
 namespace {
 
 [[noreturn]] void fail(sqlite3* database, int result) {
-    throw SQLiteError(database ? sqlite3_extended_errcode(database) : result,
-                      database ? sqlite3_errmsg(database) : sqlite3_errstr(result));
+    throw SQLiteError::last(database, result);
 }
 
 }  // namespace

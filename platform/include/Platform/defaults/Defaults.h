@@ -20,8 +20,9 @@ public:
     // Bytes are held in a std::string; no text encoding is implied.
     using Value = std::variant<std::string /* data */, std::u8string /* string */, Date, bool, std::int64_t>;
 
-    // Suite files are a few kilobytes; anything larger is not one of ours.
-    static constexpr std::uintmax_t maximumFileBytes = 8 * 1024 * 1024;
+    // Suite files are a few kilobytes, but one may hold a saved queue of up to 8 MiB, in Base64;
+    // anything larger is not one of ours, and a change that would make the file larger is refused.
+    static constexpr std::uintmax_t maximumFileBytes = 16 * 1024 * 1024;
 
     // Reads "<suite>.json" in `preferencesFolder`. A file that cannot be read as a suite is
     // moved aside (never deleted, see `setAside`) and the suite starts empty.
@@ -39,8 +40,8 @@ public:
     std::optional<bool> boolean(const std::string& key) const;
     std::optional<std::int64_t> integer(const std::string& key) const;
 
-    // Each writes the suite file at once; a failed write throws FileSystemError and leaves both
-    // the file and the values held here as they were.
+    // Each writes the suite file at once; a failed write throws FileSystemError (file_too_large
+    // for a file over the bound) and leaves both the file and the values held here as they were.
     void setData(const std::string& key, const std::string& bytes);
     void setString(const std::string& key, const std::string& text);
     void setDate(const std::string& key, Date date);
