@@ -100,19 +100,43 @@ bool fitPlaced(std::vector<Role>& roles, std::vector<std::int64_t>& keys) {
 }  // namespace
 
 std::vector<bool> keptInOrder(const std::vector<UserCloudIdentity>& previous,
-                              const std::vector<UserCloudIdentity>& current) {
+                              const std::vector<UserCloudIdentity>& current, const SameValueAt& sameValue) {
     const auto previousIndexes = indexesOf(previous);
-    std::vector<std::size_t> shared;  // places in `current`
-    std::vector<std::size_t> formerPlaces;
+    std::vector<std::size_t> formerPlaces(current.size(), 0);
+    std::vector<bool> shared(current.size(), false);
+    std::vector<bool> unchanged(current.size(), false);
+    std::vector<std::size_t> steady;  // places in `current` of the shared items with their value
     for (std::size_t index = 0; index < current.size(); ++index) {
         const auto found = previousIndexes.find(current[index]);
         if (found == previousIndexes.end()) continue;
-        shared.push_back(index);
-        formerPlaces.push_back(found->second);
+        shared[index] = true;
+        formerPlaces[index] = found->second;
+        unchanged[index] = sameValue(found->second, index);
+        if (unchanged[index]) steady.push_back(index);
     }
-    const std::vector<bool> inRun = longestIncreasing(formerPlaces, std::less<>());
+    std::vector<std::size_t> steadyPlaces;
+    steadyPlaces.reserve(steady.size());
+    for (std::size_t index : steady) steadyPlaces.push_back(formerPlaces[index]);
+    const std::vector<bool> inRun = longestIncreasing(steadyPlaces, std::less<>());
     std::vector<bool> kept(current.size(), false);
-    for (std::size_t at = 0; at < shared.size(); ++at) kept[shared[at]] = inRun[at];
+    for (std::size_t at = 0; at < steady.size(); ++at) kept[steady[at]] = inRun[at];
+
+    // A changed item stays in order where its former place lies between those of the kept items
+    // around it.
+    constexpr std::size_t none = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> nextKept(current.size() + 1, none);
+    for (std::size_t index = current.size(); index-- > 0;) {
+        nextKept[index] = kept[index] ? formerPlaces[index] : nextKept[index + 1];
+    }
+    std::size_t lastKept = none;
+    for (std::size_t index = 0; index < current.size(); ++index) {
+        if (shared[index] && !unchanged[index]) {
+            const bool afterLast = lastKept == none || formerPlaces[index] > lastKept;
+            const bool beforeNext = nextKept[index + 1] == none || formerPlaces[index] < nextKept[index + 1];
+            kept[index] = afterLast && beforeNext;
+        }
+        if (kept[index]) lastKept = formerPlaces[index];
+    }
     return kept;
 }
 
@@ -126,7 +150,7 @@ ListOrderKeys ListOrderKeys::between(const std::vector<UserCloudIdentity>& previ
     }
 
     const auto previousIndexes = indexesOf(previous);
-    const std::vector<bool> kept = keptInOrder(previous, current);
+    const std::vector<bool> kept = keptInOrder(previous, current, sameValue);
     std::vector<Role> roles(current.size(), Role::placed);
     keys.current.assign(current.size(), 0);
     // Of the items that kept their order, the recorded ones whose held keys rise along the list

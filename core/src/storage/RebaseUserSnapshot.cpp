@@ -47,7 +47,10 @@ Touched touched(const List& base, const List& change, Order order) {
     before.reserve(base.size());
     for (std::size_t index = 0; index < base.size(); ++index) before.emplace(baseIdentities[index], index);
     std::vector<bool> kept;
-    if (order == Order::recorded) kept = keptInOrder(baseIdentities, changeIdentities);
+    if (order == Order::recorded) {
+        kept = keptInOrder(baseIdentities, changeIdentities,
+                           [&](std::size_t baseIndex, std::size_t changeIndex) { return base[baseIndex] == change[changeIndex]; });
+    }
     Touched result;
     for (std::size_t index = 0; index < change.size(); ++index) {
         const UserCloudIdentity& identity = changeIdentities[index];

@@ -80,6 +80,12 @@ TEST(OrderedListCapture, OnlyWhatTheUserChangedIsRecordedAndTheOrderReadsTheSame
         {"the last dragged to the front", {1, 2, 3, 4}, moveTo(4, 0), {4}},
         {"the first dragged to the end", {1, 2, 3, 4}, moveTo(1, 3), {1}},
         {"an unpin and a pin at the front at once", {1, 2, 3}, [](auto& l) { l.erase(l.begin() + 1); l.insert(l.begin(), pin(9)); }, {2, 9}},
+        {"an unpin and a pin again at the end, not the one after it", {1, 2, 3},
+         [](auto& l) {
+             l.erase(l.begin() + 1);
+             l.push_back(PinnedResource{resource(2), Date(99)});
+         },
+         {2}},
         {"a drag into the middle of consecutive keys", {1, 2, 3, 4, 5, 6}, moveTo(1, 3), {}},
         {"a pin into the middle", {1, 2, 3, 4}, [](auto& l) { l.insert(l.begin() + 2, pin(9)); }, {}},
         {"the whole list reversed", {1, 2, 3, 4}, [](auto& l) { std::reverse(l.begin(), l.end()); }, {}},
@@ -223,12 +229,14 @@ TEST(OrderedListCapture, ARebasedChangeLeavesTheOtherMachinesOrderAlone) {
         {"a drag keeps its neighbour", {1, 2, 3, 4}, {1, 2, 7, 3, 4}, {1, 4, 2, 3}, {1, 4, 2, 7, 3}},
         {"a pin the other machine unpinned stays unpinned", {1, 2, 3}, {1, 3}, {1, 2, 3, 9}, {1, 3, 9}},
         {"a drag of a pin the other machine unpinned leaves it unpinned", {1, 2, 3}, {1, 3}, {3, 1, 2}, {3, 1}},
+        {"a pin made again at the end moves, not the other machine's", {1, 2, 3}, {1, 2, 3, 7}, {1, 3, 102}, {1, 3, 7, 102}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Above 100: the pin of n - 100 made again, at a later time.
         const auto snapshotOf = [](const std::vector<int>& numbers) {
             UserSnapshot snapshot;
-            for (int n : numbers) snapshot.pins.push_back(pin(n));
+            for (int n : numbers) snapshot.pins.push_back(n > 100 ? PinnedResource{resource(n - 100), Date(99)} : pin(n));
             return snapshot;
         };
         const UserSnapshot rebased = rebaseUserSnapshot(snapshotOf(c.onto), snapshotOf(c.base), snapshotOf(c.change));

@@ -13,17 +13,21 @@
 
 namespace lorvane {
 
-// For each item of `current`: whether `previous` holds it too and it is among the longest run of
-// the items both hold that kept their order. An item both hold that is not in that run moved.
-// A repeated identity counts at its first place.
+// Whether the item at a place of the previous list has the same value at a place of the current.
+using SameValueAt = std::function<bool(std::size_t previousIndex, std::size_t currentIndex)>;
+
+// For each item of `current`: whether `previous` holds it too and it kept its order among the
+// items both hold. The items whose value is unchanged keep the longest run of them in order; an
+// item with a new value keeps its order where it still stands between them. So where either of
+// two items could have moved, the one the change touched did, and an item nobody touched is
+// never taken for moved. A repeated identity counts at its first place.
 std::vector<bool> keptInOrder(const std::vector<UserCloudIdentity>& previous,
-                              const std::vector<UserCloudIdentity>& current);
+                              const std::vector<UserCloudIdentity>& current, const SameValueAt& sameValue);
 
 struct ListOrderKeys {
     // The key the journal holds for an item, absent when it holds no record of it.
     using HeldKey = std::function<std::optional<std::int64_t>(const UserCloudIdentity&)>;
-    // Whether the item at a place of the previous list has the same value at a place of the current.
-    using SameValue = std::function<bool(std::size_t previousIndex, std::size_t currentIndex)>;
+    using SameValue = SameValueAt;
 
     // One key per item of each list. A previous item's key is the one held, or its index when no
     // record holds one. A current item that kept its place among the items both lists hold keeps
