@@ -3,6 +3,7 @@
 
 #include "Lorvane/views/SessionContentMetrics.h"
 #include "Lorvane/views/SessionTheme.h"
+#include "Lorvane/views/TextScale.h"
 
 #include "TamselUI/BrandFocusRing.h"
 #include "TamselUI/RoundedFill.h"
@@ -16,6 +17,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace lorvane {
 
@@ -126,11 +128,14 @@ bool SessionButton::isUnderlined() const {
 }
 
 int SessionButton::horizontalInset() const {
+    // A capsule's insets grow with its text, as its height does: at the default insets a larger
+    // title would reach into the round ends.
+    const auto grown = [this](int inset) { return int(std::lround(inset * TextScale::of(*this))); };
     switch (style_) {
-    case Style::category: return 12;
+    case Style::category: return grown(12);
     case Style::action: return options_.contentInset;
     case Style::textLink: return 0;
-    default: return 10;
+    default: return grown(10);
     }
 }
 
