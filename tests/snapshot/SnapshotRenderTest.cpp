@@ -298,13 +298,15 @@ TEST_F(SnapshotRenderTest, LargeTextEnlargesEveryTextAndStacksThePreferencesRows
     }
 }
 
-// With large text in the default window, the now-playing bar and the rows above the page leave the
-// page at least half the height; a sidebar too short for its heading and filter field at large text
+// With large text in the default window and in the narrowest, the now-playing bar and the rows
+// above the page leave the page at least half the height; a sidebar too short for its heading and filter field at large text
 // scrolls rather than cut the field through its letters.
 TEST_F(SnapshotRenderTest, LargeTextLeavesThePageHalfTheWindowAndEveryFieldItsLine) {
-    ASSERT_FALSE(render("home", {"--snapshot-large-text"}));
-    ASSERT_EQ(seen.size, QSize(1380, 860));
-    EXPECT_GE(2 * seen.pageHeight, seen.size.height()) << seen.pageHeight;
+    for (const double width : {960.0, 1380.0}) {
+        ASSERT_FALSE(render("home", {"--snapshot-large-text"}, width));
+        ASSERT_EQ(seen.size, QSize(int(width), 860));
+        EXPECT_GE(2 * seen.pageHeight, seen.size.height()) << seen.pageHeight << " at " << width;
+    }
     for (const char* scene : {"sidebar-playlists", "playlist"}) {
         for (const double width : {960.0, 1380.0}) {
             ASSERT_FALSE(render(scene, {"--snapshot-large-text"}, width)) << scene;

@@ -280,14 +280,17 @@ TEST(SessionControls, GrowWithTheirText) {
         << "the title stays on one line with room to spare";
 }
 
-// A capsule's sides grow with its text as its height does: at the default insets a short title at a
-// large size ("All") reaches into the round ends and reads as a capsule without sides.
-TEST(SessionButton, ACapsulesSidesGrowWithItsText) {
+// A capsule's sides grow with its height, as larger text makes it taller: at the default insets a
+// short title at a large size ("All") reaches into the round ends and reads as a capsule without
+// sides.
+TEST(SessionButton, ACapsulesSidesGrowWithItsHeight) {
     const struct {
         const char* name;
         SessionButton::Style style;
         int inset;
-    } cases[] = {{"category", SessionButton::Style::category, 12}, {"navigation", SessionButton::Style::navigation, 10}};
+        int height;
+    } cases[] = {{"category", SessionButton::Style::category, 12, 32},
+                 {"navigation", SessionButton::Style::navigation, 10, 28}};
     for (const auto& c : cases) {
         for (const double scale : {1.0, 53.0 / 17.0}) {
             SessionButton button("All", c.style);
@@ -297,8 +300,11 @@ TEST(SessionButton, ACapsulesSidesGrowWithItsText) {
             test::layOut(button);
             const int title = QFontMetrics(button.font()).horizontalAdvance(QStringLiteral("All"));
             const double side = (button.sizeHint().width() - title) / 2.0;
-            EXPECT_GE(side, std::floor(c.inset * scale)) << c.name << " at " << scale;
-            EXPECT_LE(side, std::ceil(c.inset * scale)) << c.name << " at " << scale;
+            const double expected = std::max(double(c.inset), double(c.inset) * button.height() / c.height);
+            EXPECT_NEAR(side, expected, 1.0) << c.name << " at " << scale;
+            if (scale > 1) {
+                EXPECT_GT(side, 1.5 * c.inset) << c.name << " at " << scale;
+            }
         }
     }
 }
