@@ -1,31 +1,106 @@
-// The main window starts empty; the views fill its central area.
+// The main window starts empty; the views fill its central area. Its least size and its first
+// place follow the screen's free area, less the frame the window manager draws around it.
 #include "Lorvane/app/MainWindow.h"
 
+#include <QEvent>
+#include <QLayout>
+#include <QMenuBar>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
 
 namespace lorvane {
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Lorvane"));
     auto* content = new QWidget(this);
-    content->setMinimumSize(minimumContentSize);
+    content->setMinimumSize(leastContent_);
     setCentralWidget(content);
     resize(defaultSize);
 }
 
-QSize MainWindow::sizeWithin(QSize available) {
-    return defaultSize.boundedTo(available).expandedTo(minimumContentSize);
+QSize MainWindow::sizeWithin(QSize available) { return defaultSize.boundedTo(available); }
+
+QSize MainWindow::leastContentWithin(QSize available, QSize around) {
+    return minimumContentSize.boundedTo((available - around).expandedTo(QSize(0, 0)));
+}
+
+QMargins MainWindow::frame() const {
+    const QWindow* handle = windowHandle();
+    return handle != nullptr ? handle->frameMargins() : QMargins();
+}
+
+QSize MainWindow::room(const QRect& available, const QMargins& frame) const {
+    QSize room = available.size().shrunkBy(frame);
+    // On a scaled screen the screen's and the frame's pixels are rounded to points, up as often
+    // as down: two points less each way keep the window's last pixels and its frame's on it.
+    const QWindow* handle = windowHandle();
+    const double ratio = handle != nullptr ? handle->devicePixelRatio() : devicePixelRatioF();
+    if (ratio != std::floor(ratio)) room -= QSize(2, 2);
+    return room;
+}
+
+QSize MainWindow::around() const {
+    const QWidget* bar = menuWidget();
+    return QSize(0, bar != nullptr && bar->isVisibleTo(this) ? bar->sizeHint().height() : 0);
 }
 
 void MainWindow::fitToScreen() {
-    if (const QScreen* where = screen()) {
-        resize(sizeWithin(where->availableGeometry().size()));
+    const QScreen* where = screen();
+    if (where == nullptr) return;
+    resize(sizeWithin(room(where->availableGeometry(), frame())));
+    followScreen();
+}
+
+void MainWindow::followScreen() {
+    const QScreen* where = screen();
+    if (where == nullptr) return;
+    const QMargins margins = frame();
+    const QRect available = where->availableGeometry();
+    const QSize room = this->room(available, margins);
+    const QSize least = leastContentWithin(room, around());
+    if (least != leastContent_) {
+        leastContent_ = least;
+        if (centralWidget() != nullptr) centralWidget()->setMinimumSize(least);
+        // The window's own least follows at once, before a resize below asks for less.
+        if (layout() != nullptr) layout()->activate();
     }
+    // Before a window manager framed the window its size was chosen without the frame, and the
+    // menu bar comes after the first frame: a window larger than the free area is brought back to
+    // it, and the first time its frame is known the window is moved inside. A window the user
+    // moves later is left where they put it.
+    if (margins.isNull() || !isVisible()) return;
+    const bool tooLarge = width() > room.width() || height() > room.height();
+    if (!tooLarge && placedInFrame_) return;
+    placedInFrame_ = true;
+    if (tooLarge) resize(size().boundedTo(room));
+    if (available.contains(frameGeometry())) return;
+    const QSize outer = size().grownBy(margins);
+    const QRect placed = frameGeometry();
+    move(std::clamp(placed.left(), available.left(), std::max(available.left(), available.right() + 1 - outer.width())),
+         std::clamp(placed.top(), available.top(), std::max(available.top(), available.bottom() + 1 - outer.height())));
+}
+
+bool MainWindow::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    // The menu bar, made after the window shows, takes its height from the content's room.
+    case QEvent::LayoutRequest:
+    case QEvent::ScreenChangeInternal:
+        followScreen();
+        break;
+    default: break;
+    }
+    return handled;
 }
 
 void MainWindow::setContent(QWidget* content) {
-    content->setMinimumSize(minimumContentSize);
+    content->setMinimumSize(leastContent_);
     delete takeCentralWidget();
     setCentralWidget(content);
 }

@@ -142,19 +142,20 @@ SidebarRowLayout SidebarRowLayout::compute(const SidebarItem& item, const QRectF
                                  metrics.calloutHeight);
         }
     };
-    // Stacked: the artwork and the buttons on the first line, the texts under them at full width.
-    const auto textUnder = [&](const QRectF& column) {
-        return QRectF(column.left(), layout.artwork.bottom() + gap, column.width(),
-                      std::max(0.0, column.bottom() - layout.artwork.bottom() - gap));
+    // Stacked: the texts first, at full width, and the artwork and the buttons on a line under
+    // them. A row the list shows only in part (the first under a sidebar's tabs and heading at
+    // these sizes) still shows whose row it is.
+    const auto artworkUnder = [&](const QRectF& column, double textHeight) {
+        layout.text = QRectF(column.left(), column.top(), column.width(), textHeight);
+        layout.artwork = QRectF(column.left(), layout.text.bottom() + gap, artworkSide, artworkSide);
     };
     switch (item.kind) {
     case Kind::localPlaylist:
     case Kind::importedPlaylist:
         if (stacked) {
-            layout.artwork = QRectF(content.topLeft(), QSizeF(artworkSide, artworkSide));
-            layout.count = QRectF(layout.artwork.right() + gap, content.top(),
+            artworkUnder(content, std::max(0.0, content.height() - artworkSide - gap));
+            layout.count = QRectF(layout.artwork.right() + gap, layout.artwork.top(),
                                   content.right() - layout.artwork.right() - gap, artworkSide);
-            layout.text = textUnder(content);
             break;
         }
         layout.artwork = QRectF(content.left(), content.center().y() - artworkSide / 2, artworkSide, artworkSide);
@@ -165,9 +166,9 @@ SidebarRowLayout SidebarRowLayout::compute(const SidebarItem& item, const QRectF
     case Kind::track:
         layout.artwork = QRectF(content.left(), content.top(), artworkSide, artworkSide);
         if (stacked) {
+            artworkUnder(content, songTextHeight(item, metrics));
             layout.more = QRectF(content.right() - buttonSide, layout.artwork.center().y() - buttonSide / 2, buttonSide,
                                  buttonSide);
-            layout.text = textUnder(content);
         } else {
             layout.more =
                 QRectF(content.right() - buttonSide, content.center().y() - buttonSide / 2, buttonSide, buttonSide);
@@ -180,9 +181,12 @@ SidebarRowLayout SidebarRowLayout::compute(const SidebarItem& item, const QRectF
     case Kind::stationHeader: {
         layout.artwork = QRectF(area.left() + margin, area.top(), artworkSide, artworkSide);
         const QRectF column(area.left() + margin, area.top(), area.width() - 2 * margin, area.height() - points(16));
-        layout.text = stacked ? textUnder(column)
-                              : QRectF(layout.artwork.right() + gap, area.top(),
-                                       area.right() - margin - layout.artwork.right() - gap, artworkSide);
+        if (stacked) {
+            artworkUnder(column, metrics.bodyHeight + points(lineSpacing) + metrics.calloutHeight);
+        } else {
+            layout.text = QRectF(layout.artwork.right() + gap, area.top(),
+                                 area.right() - margin - layout.artwork.right() - gap, artworkSide);
+        }
         placeLines(false);
         break;
     }

@@ -150,6 +150,8 @@ NowPlayingBar::NowPlayingBar(Parts parts, QWidget* parent)
     secondRow_->setSpacing(columnSpacing);
     outer->addLayout(firstRow_);
     outer->addLayout(secondRow_);
+    transportColumn_ = new QVBoxLayout();
+    transportColumn_->setSpacing(4);
 
     // The song column.
     auto* song = new QWidget(this);
@@ -357,6 +359,10 @@ void NowPlayingBar::lookUpCredits(bool batched) {
     songs_.loadAttribution(*shownTrack_);
 }
 
+NowPlayingBar::~NowPlayingBar() {
+    if (transportColumn_->parent() == nullptr) delete transportColumn_;
+}
+
 void NowPlayingBar::openAlbum() {
     if (shownTrack_) playback_.openAlbum(*shownTrack_);
 }
@@ -392,14 +398,23 @@ int NowPlayingBar::rowWidth(bool withPosition, bool positionBesideCredit) const 
            (withPosition ? columnSpacing + positionColumn : 0);
 }
 
+int NowPlayingBar::positionUnderTransportWidth() const {
+    const int positionColumn = elapsed_->minimumWidth() + duration_->minimumWidth() + 2 * 8 + slider_->minimumWidth();
+    const int transport = transport_->sizeHint().width();
+    return rowWidth(false, false) - transport + std::max(transport, positionColumn);
+}
+
 // One row while it holds every column with the song's lines as wide as the tighter forms give
 // them; else the position moves beside the credit line, under the title, and the bar stays as tall
-// as the song's lines; else the transport stays beside the song and the position goes under them;
-// else the song column stands over the transport and the position. The columns are never drawn
-// over one another.
+// as the song's lines; else the position goes under the transport, beside the song's lines, and
+// the bar grows only by what the transport and the position are taller than them (larger text in
+// a narrow window, where every line the bar takes is one the page loses); else the transport
+// stays beside the song and the position goes under them; else the song column stands over the
+// transport and the position. The columns are never drawn over one another.
 NowPlayingBar::Arrangement NowPlayingBar::fitted() const {
     if (width() >= rowWidth(true, true)) return Arrangement::oneRow;
     if (width() >= rowWidth(false, true)) return Arrangement::positionBesideCredit;
+    if (width() >= positionUnderTransportWidth()) return Arrangement::positionUnderTransport;
     return width() >= rowWidth(false, false) ? Arrangement::transportBesideSong : Arrangement::stacked;
 }
 
@@ -410,11 +425,23 @@ void NowPlayingBar::arrange(Arrangement arrangement) {
         firstRow_->removeWidget(column);
         secondRow_->removeWidget(column);
         creditRow_->removeWidget(column);
+        transportColumn_->removeWidget(column);
+    }
+    if (transportColumn_->parent() != nullptr) {
+        firstRow_->removeItem(transportColumn_);
+        transportColumn_->setParent(nullptr);
     }
     firstRow_->addWidget(song_, 1);
+    if (arrangement == Arrangement::positionUnderTransport) {
+        transportColumn_->addWidget(transport_, 0, Qt::AlignRight);
+        transportColumn_->addWidget(position_, 0);
+        firstRow_->addLayout(transportColumn_, 0);
+        return;
+    }
     (arrangement == Arrangement::stacked ? secondRow_ : firstRow_)->addWidget(transport_, 0);
     switch (arrangement) {
     case Arrangement::oneRow: firstRow_->addWidget(position_, 1); break;
+    case Arrangement::positionUnderTransport:
     case Arrangement::positionBesideCredit: creditRow_->addWidget(position_, 1); break;
     case Arrangement::transportBesideSong:
     case Arrangement::stacked: secondRow_->addWidget(position_, 1); break;

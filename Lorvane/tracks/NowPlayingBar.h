@@ -6,6 +6,7 @@
 #include "Lorvane/views/CoalescedRefresh.h"
 #include "Lorvane/views/ElidingLabel.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QSlider>
 #include <QWidget>
@@ -38,6 +39,7 @@ public:
     };
 
     explicit NowPlayingBar(Parts parts, QWidget* parent = nullptr);
+    ~NowPlayingBar() override;
 
     // Reads the models again now; their signals reach it once per event-loop turn.
     void refresh();
@@ -56,9 +58,10 @@ public:
     TrackAttributionView& attribution() { return *attribution_; }
     const ScrubGesture& scrub() const { return scrub_; }
     // How the three columns share the bar: side by side; the song beside the transport with the
-    // position at the end of the song's credit line; the song and the transport over the position;
-    // or the song over the transport and the position.
-    enum class Arrangement { oneRow, positionBesideCredit, transportBesideSong, stacked };
+    // position at the end of the song's credit line; the song beside the transport with the
+    // position under the transport; the song and the transport over the position; or the song
+    // over the transport and the position.
+    enum class Arrangement { oneRow, positionBesideCredit, positionUnderTransport, transportBesideSong, stacked };
     Arrangement arrangement() const { return arrangement_; }
     QSize sizeHint() const override;
 
@@ -75,6 +78,8 @@ private:
     int artworkSide() const;
     static int timeWidth(const QWidget& label, double scale);
     int rowWidth(bool withPosition, bool positionBesideCredit) const;
+    // The least width of the song beside the transport with the position under it.
+    int positionUnderTransportWidth() const;
     Arrangement fitted() const;
     void arrange(Arrangement arrangement);
     void scheduleRefresh();
@@ -97,6 +102,9 @@ private:
     QHBoxLayout* firstRow_;
     QHBoxLayout* secondRow_;
     QHBoxLayout* creditRow_;
+    // The transport over the position, in the first row while the bar is so arranged; the bar
+    // deletes it when it is out of the row at the end.
+    QVBoxLayout* transportColumn_;
     QWidget* song_;
     QWidget* transport_;
     QWidget* position_;

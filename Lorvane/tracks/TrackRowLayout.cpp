@@ -31,27 +31,44 @@ bool TrackRowMetrics::stacks() const { return tamsel::isAccessibilityTypeScale(s
 
 namespace {
 
-// A stacked row's lines under its texts: the play button with the number before it and, when
-// they fit beside it, the duration and the buttons; else the buttons on a line of their own.
+// A stacked row's lines. Where the row is wide enough, the play button (with the number before it)
+// stands beside the texts and the duration and the buttons take the line under them: the row is
+// as tall as its texts and one line of buttons. Narrower, the texts take the row's whole width
+// and the play button, the duration and the buttons the lines under them, the buttons on a line
+// of their own when the play button's line cannot hold them too. Around the lines the row keeps
+// the spaces of the default size: the lines themselves grew with the text, the spaces would only
+// push the next row off the page.
 struct StackedLines {
     double numberWidth;
     double playSize;
     double buttonSize;
     double gap;
+    double space;
+    double textSpacing;
     double buttonsWidth;
     double buttonGap;
+    double leading;
+    bool playBesideTexts;
     bool buttonsBeside;
 
     StackedLines(double width, const TrackRowLayout::Options& options, const TrackRowMetrics& metrics) {
         const double k = metrics.scale;
         numberWidth = options.showsTrackNumber ? TrackRowLayout::numberWidth * k : 0;
         playSize = TrackRowLayout::playSize * k;
-        buttonSize = TrackRowLayout::buttonSize * k;
+        // A button's symbol grows with the text; the margin around it stays.
+        buttonSize = TrackRowLayout::buttonSize + TrackRowLayout::symbolSize * (k - 1);
         gap = TrackRowLayout::cellSpacing * k;
+        space = TrackRowLayout::inset;
+        textSpacing = TrackRowLayout::textSpacing;
         const int buttons = options.hasEntryActions ? 5 : 4;
         buttonsWidth = buttons * buttonSize + (buttons - 1) * gap;
-        const double leading = (numberWidth > 0 ? numberWidth + gap : 0) + playSize;
-        buttonsBeside = leading + gap + metrics.durationWidth + gap + buttonsWidth <= width;
+        leading = (numberWidth > 0 ? numberWidth + gap : 0) + playSize;
+        // Beside the play button the texts keep the room of a title's first words, and the line
+        // under them holds the duration and every button.
+        const double textRoom = width - leading - gap;
+        playBesideTexts = textRoom >= 15 * QFontMetricsF(metrics.titleFont).averageCharWidth() &&
+                          metrics.durationWidth + gap + buttonsWidth <= width;
+        buttonsBeside = playBesideTexts || leading + gap + metrics.durationWidth + gap + buttonsWidth <= width;
         buttonGap = gap;
         if (!buttonsBeside && buttonsWidth > width) {
             // Narrower than the buttons with their gaps: they close up, and at the narrowest share
@@ -61,63 +78,76 @@ struct StackedLines {
             buttonsWidth = buttons * buttonSize + (buttons - 1) * buttonGap;
         }
     }
-    double controlsHeight() const { return buttonsBeside ? playSize : playSize + gap + buttonSize; }
+    double textHeight(const TrackRowMetrics& metrics, bool resting) const {
+        return metrics.titleHeight + textSpacing + metrics.creditsHeight +
+               (resting ? textSpacing + metrics.restingHeight : 0);
+    }
+    double height(const TrackRowMetrics& metrics, bool resting) const {
+        const double texts = textHeight(metrics, resting);
+        const double buttonLine = std::max(buttonSize, metrics.creditsHeight);
+        if (playBesideTexts) return space + std::max(playSize, texts) + space + buttonLine + space;
+        const double controls = buttonsBeside ? playSize : playSize + space + buttonLine;
+        return space + texts + space + controls + space;
+    }
 };
 
 double sideInset(const TrackRowLayout::Options& options, const TrackRowMetrics& metrics) {
     return options.isEmbedded ? 0 : TrackRowLayout::inset * metrics.scale;
 }
 
-double textHeight(const TrackRowMetrics& metrics, bool resting) {
-    const double spacing = TrackRowLayout::textSpacing * metrics.scale;
-    return metrics.titleHeight + spacing + metrics.creditsHeight + (resting ? spacing + metrics.restingHeight : 0);
-}
-
 TrackRowLayout stacked(const QRectF& row, const TrackRowLayout::Options& options, const TrackRowMetrics& metrics,
                        bool resting) {
     TrackRowLayout layout;
     layout.row = row;
-    const double k = metrics.scale;
     const double side = sideInset(options, metrics);
-    const QRectF content = row.adjusted(side, TrackRowLayout::inset * k, -side, -TrackRowLayout::inset * k);
-    const StackedLines lines(content.width(), options, metrics);
+    const QRectF across = row.adjusted(side, 0, -side, 0);
+    const StackedLines lines(across.width(), options, metrics);
     const double gap = lines.gap;
-
-    // The texts first, at the content's full width: a reader meets the song before its controls.
-    const double spacing = TrackRowLayout::textSpacing * k;
-    double y = content.top();
-    layout.title = QRectF(content.left(), y, content.width(), metrics.titleHeight);
-    y += metrics.titleHeight + spacing;
-    layout.credits = QRectF(content.left(), y, content.width(), metrics.creditsHeight);
-    y += metrics.creditsHeight;
-    if (resting) {
-        layout.resting = QRectF(content.left(), y + spacing, content.width(), metrics.restingHeight);
-        y += spacing + metrics.restingHeight;
-    }
-
-    const double controlsTop = y + gap;
-    const double first = controlsTop + lines.playSize / 2;
+    const double top = row.top() + lines.space;
     auto centred = [](double x, double middle, double width, double height) {
         return QRectF(x, middle - height / 2, width, height);
     };
-    double left = content.left();
+
+    // The play button (with the number before it) beside the texts, or the texts over it.
+    const double texts = lines.textHeight(metrics, resting);
+    const double firstLine = lines.playBesideTexts ? std::max(lines.playSize, texts) : texts;
+    const double playMiddle = lines.playBesideTexts ? top + firstLine / 2 : top + texts + lines.space + lines.playSize / 2;
+    double left = across.left();
     if (options.showsTrackNumber) {
-        layout.number = centred(left, first, lines.numberWidth, metrics.creditsHeight);
+        layout.number = centred(left, playMiddle, lines.numberWidth, metrics.creditsHeight);
         left = layout.number.right() + gap;
     }
-    layout.play = QRectF(left, controlsTop, lines.playSize, lines.playSize);
+    layout.play = centred(left, playMiddle, lines.playSize, lines.playSize);
+    // A reader meets the song before its controls: the texts start the row, at the play button's
+    // side or at the row's whole width.
+    const double textLeft = lines.playBesideTexts ? layout.play.right() + gap : across.left();
+    const double textWidth = std::max(0.0, across.right() - textLeft);
+    double y = lines.playBesideTexts ? top + (firstLine - texts) / 2 : top;
+    layout.title = QRectF(textLeft, y, textWidth, metrics.titleHeight);
+    y += metrics.titleHeight + lines.textSpacing;
+    layout.credits = QRectF(textLeft, y, textWidth, metrics.creditsHeight);
+    y += metrics.creditsHeight;
+    if (resting) layout.resting = QRectF(textLeft, y + lines.textSpacing, textWidth, metrics.restingHeight);
 
-    const double buttonsMiddle = lines.buttonsBeside ? first : controlsTop + lines.playSize + gap + lines.buttonSize / 2;
-    double right = content.right();
+    // The duration and the buttons: on the line under the first, beside the play button, or on a
+    // line of their own under it.
+    const double buttonLine = std::max(lines.buttonSize, metrics.creditsHeight);
+    double buttonsMiddle = top + firstLine + lines.space + buttonLine / 2;
+    if (!lines.playBesideTexts) {
+        buttonsMiddle = lines.buttonsBeside ? playMiddle : layout.play.bottom() + lines.space + buttonLine / 2;
+    }
+    double right = across.right();
     std::vector<QRectF*> buttons{&layout.more, &layout.dislike, &layout.rest, &layout.like};
     if (options.hasEntryActions) buttons.insert(buttons.begin(), &layout.entryActions);
     for (QRectF* button : buttons) {
         *button = centred(right - lines.buttonSize, buttonsMiddle, lines.buttonSize, lines.buttonSize);
         right = button->left() - lines.buttonGap;
     }
-    if (!lines.buttonsBeside) right = content.right();
     if (options.hasDuration) {
-        layout.duration = centred(right - metrics.durationWidth, first, metrics.durationWidth, metrics.creditsHeight);
+        const bool withButtons = lines.playBesideTexts || lines.buttonsBeside;
+        const double middle = withButtons ? buttonsMiddle : playMiddle;
+        layout.duration = centred((withButtons ? right : across.right()) - metrics.durationWidth, middle,
+                                  metrics.durationWidth, metrics.creditsHeight);
     }
     return layout;
 }
@@ -126,9 +156,8 @@ TrackRowLayout stacked(const QRectF& row, const TrackRowLayout::Options& options
 
 double TrackRowLayout::height(double width, const Options& options, const TrackRowMetrics& metrics, bool resting) {
     if (!metrics.stacks()) return metrics.rowHeight(resting);
-    const double k = metrics.scale;
     const StackedLines lines(width - 2 * sideInset(options, metrics), options, metrics);
-    return std::ceil(lines.controlsHeight() + lines.gap + textHeight(metrics, resting) + 2 * inset * k);
+    return std::ceil(lines.height(metrics, resting));
 }
 
 double TrackRowMetrics::rowHeight(bool resting) const {

@@ -48,6 +48,8 @@ struct TrackRowLayout {
     static constexpr double stackSpacing = 16;
     static constexpr double cellSpacing = 8;
     static constexpr double textSpacing = 8;
+    // The side of a button's symbol at the default type size.
+    static constexpr double symbolSize = 16;
 
     QRectF row;
     QRectF number;  // empty without the number column
@@ -64,9 +66,10 @@ struct TrackRowLayout {
 
     static TrackRowLayout compute(const QRectF& row, const Options& options, const TrackRowMetrics& metrics,
                                   bool resting);
-    // The height of a row `width` wide. A stacked row is as tall as its control lines and texts;
-    // its buttons take a line of their own when the first one cannot hold them too, decided with
-    // the duration's room kept, so every row of a list is as tall whether it has one or not.
+    // The height of a row `width` wide. A stacked row is as tall as its texts (beside the play
+    // button where the row is wide enough) and its control lines; its buttons take a line of their
+    // own when the play button's cannot hold them too, decided with the duration's room kept, so
+    // every row of a list is as tall whether it has one or not.
     static double height(double width, const Options& options, const TrackRowMetrics& metrics, bool resting);
     // The button or link under the point; the row itself between them, none outside.
     Part hit(const QPointF& point) const;

@@ -16,6 +16,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace lorvane {
 
@@ -126,11 +127,27 @@ bool SessionButton::isUnderlined() const {
 }
 
 int SessionButton::horizontalInset() const {
+    // A capsule's sides grow as its height does with larger text: at the default insets a larger
+    // title would reach into the round ends.
+    const auto grown = [this](int inset, int standardHeight) {
+        return std::max(inset, int(std::lround(double(inset) * ownHeight() / standardHeight)));
+    };
     switch (style_) {
-    case Style::category: return 12;
+    case Style::category: return grown(12, 32);
     case Style::action: return options_.contentInset;
     case Style::textLink: return 0;
-    default: return 10;
+    default: return grown(10, 28);
+    }
+}
+
+int SessionButton::ownHeight() const {
+    const QFontMetrics metrics(font());
+    // The sizes hold at the default text size; a larger one grows the button around its title.
+    switch (style_) {
+    case Style::category: return std::max(32, metrics.height() + 8);
+    case Style::action: return std::max(options_.minHeight.value_or(32), metrics.height() + 8);
+    case Style::textLink: return std::max(32, metrics.height());
+    default: return std::max(28, metrics.height() + 8);
     }
 }
 
@@ -161,15 +178,7 @@ QSize SessionButton::sizeHint() const {
         width += metrics.height() + (text().isEmpty() ? 0 : 8);
     }
     if (const int side = trailingSide()) width += side + (text().isEmpty() ? 0 : 8);
-    int height = std::max(28, metrics.height() + 8);
-    // The sizes hold at the default text size; a larger one grows the button around its title.
-    if (style_ == Style::category) {
-        height = std::max(32, metrics.height() + 8);
-    } else if (style_ == Style::action) {
-        height = std::max(options_.minHeight.value_or(32), metrics.height() + 8);
-    } else if (style_ == Style::textLink) {
-        height = std::max(32, metrics.height());
-    }
+    int height = ownHeight();
     // A button whose label is a row of views (a pinned row) is as tall as they are.
     if (layout() != nullptr) height = std::max(height, layout()->sizeHint().height());
     return {width, height};

@@ -70,6 +70,8 @@ protected:
 private:
     void paintStyle(QPainter& painter) const;
     int horizontalInset() const;
+    // The height its title asks for, before a row of views inside it (a pinned row) asks more.
+    int ownHeight() const;
     int trailingSide() const;
     int titleWidth() const;
     // The width left for the title beside the insets and symbols.

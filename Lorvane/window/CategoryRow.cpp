@@ -10,6 +10,8 @@
 
 #include <QEvent>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <utility>
@@ -37,12 +39,14 @@ CategoryRow::CategoryRow(Parts parts, QWidget* parent) : QWidget(parent), parts_
     categories_ = new ChipRowLayout(16, strip);
     for (const BrowseCategory category : allBrowseCategories) {
         auto* button = new SessionButton(title(category), SessionButton::Style::category, {}, strip);
+        button->installEventFilter(this);
         connect(button, &QAbstractButton::clicked, this, [this, category] { parts_.navigation.openBrowse(category); });
         buttons_.emplace_back(category, button);
     }
     explore_ = new SessionButton(tr("Explore"), SessionButton::Style::category,
                                  {.symbol = QStringLiteral("globe")}, strip);
     explore_->setToolTip(tr("Explore Apple Music"));
+    explore_->installEventFilter(this);
     connect(explore_, &QAbstractButton::clicked, this, [this] { parts_.model.openExplore(); });
     scroll->setWidget(strip);
     // The row lies on the window's backdrop: neither the scroll area nor its strip paints.
@@ -70,14 +74,33 @@ CategoryRow::CategoryRow(Parts parts, QWidget* parent) : QWidget(parent), parts_
 }
 
 void CategoryRow::fitStrip() {
-    // Chips wider than the row (a larger type size in a narrow window) wrap onto more lines
-    // rather than run off its edge; the row is as tall as they need.
-    scroll_->setFixedHeight(std::max(32, categories_->heightForWidth(scroll_->viewport()->width())));
+    // The chips keep one line, however large their text: wider than the row (a larger type size
+    // in a narrow window) they scroll sideways rather than take a second line from the page.
+    const QSize line = categories_->sizeHint();
+    strip_->setMinimumWidth(line.width());
+    scroll_->setFixedHeight(std::max(32, line.height()));
 }
 
 bool CategoryRow::eventFilter(QObject* watched, QEvent* event) {
+    // The chips are watched from their making, before the strip's scroll area is there.
+    if (scroll_ == nullptr) return QWidget::eventFilter(watched, event);
     if (watched == strip_ && event->type() == QEvent::LayoutRequest) fitStrip();
     if (watched == scroll_->viewport() && event->type() == QEvent::Resize) fitStrip();
+    // A chip that takes the focus out of view (Tab from the header) is scrolled into it.
+    if (event->type() == QEvent::FocusIn && watched->isWidgetType() && watched->parent() == strip_) {
+        scroll_->ensureWidgetVisible(static_cast<QWidget*>(watched), 0, 0);
+    }
+    // The wheel over a strip wider than the row scrolls it sideways: it has nothing to scroll up
+    // or down, and a mouse without a sideways wheel reaches the chips out of view.
+    if (watched == scroll_->viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        QScrollBar* bar = scroll_->horizontalScrollBar();
+        const QPoint delta = wheel->angleDelta();
+        if (bar->maximum() > 0 && delta.y() != 0 && delta.x() == 0) {
+            bar->setValue(bar->value() - delta.y() * bar->singleStep() * 3 / 120);
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -38,7 +38,7 @@ const QColor sidebarPanel(19, 19, 22);
 }  // namespace
 
 SessionWindow::SessionWindow(Parts parts, QWidget* parent) : QWidget(parent), parts_(std::move(parts)) {
-    setMinimumSize(minimumContentSize);
+    // Its least size is the main window's to give: the window bounds it to the screen it is on.
     // The window is dark whatever the desktop's scheme.
     tamsel::EnvironmentHost::change(this, [](tamsel::Environment& values) {
         values.colorScheme = tamsel::ColorScheme::dark;

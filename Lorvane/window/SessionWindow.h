@@ -35,8 +35,6 @@ class ArrowFocusNavigation;
 class SessionWindow final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QSize minimumContentSize{960, 640};
-
     using Slot = std::function<QWidget*(QWidget* parent)>;
 
     struct Parts {

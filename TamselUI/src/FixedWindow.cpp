@@ -129,6 +129,12 @@ void FixedNativeWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool FixedNativeWindow::event(QEvent* event) {
+    // A window manager frames the window after it is first placed: the frame takes its share of
+    // the screen from then on.
+    if (event->type() == QEvent::Move && windowHandle() != nullptr && windowHandle()->frameMargins() != frame_) {
+        frame_ = windowHandle()->frameMargins();
+        if (onScreenChange) onScreenChange();
+    }
     if (event->type() == QEvent::WinIdChange && windowHandle() != nullptr &&
         watchedWindow_ != windowHandle()) {
         watchedWindow_ = windowHandle();
@@ -266,8 +272,16 @@ void FixedWindow::resize(double width, double height) {
     if (screen == nullptr) {
         return;
     }
-    const QRect target = fit(window_->geometry(), QSizeF(width, height), screen->availableGeometry(),
-                             anchorsTop_);
+    // The frame a window manager draws around the window stays on the screen too. On a scaled
+    // screen its pixels and the screen's are rounded to points, up as often as down: two points
+    // less each way keep the last pixels on it.
+    const QWindow* handle = window_->windowHandle();
+    QRect visible = screen->availableGeometry();
+    if (handle != nullptr) {
+        visible = visible.marginsRemoved(handle->frameMargins());
+        if (handle->devicePixelRatio() != std::floor(handle->devicePixelRatio())) visible.adjust(1, 1, -1, -1);
+    }
+    const QRect target = fit(window_->geometry(), QSizeF(width, height), visible, anchorsTop_);
     if (target != window_->geometry()) {
         window_->setGeometry(target);
     }

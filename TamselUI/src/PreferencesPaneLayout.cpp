@@ -138,10 +138,15 @@ void PreferencesPaneRow::restyle() {
 }
 
 void PreferencesPaneRow::fitTitle() {
-    QFont font = brandFont(selected_ ? TamselFont::textSemibold : TamselFont::text, environment().typeScale);
+    const double typeScale = environment().typeScale;
+    QFont font = brandFont(selected_ ? TamselFont::textSemibold : TamselFont::text, typeScale);
+    // The symbol grows with the title beside it, in the same text size.
+    const int symbolFrame = symbolFrameWidth(typeScale);
+    symbol_->setSymbolFont(brandFont(TamselFont::text, typeScale));
+    symbol_->setFrameWidth(symbolFrame);
     // The title's room: the row less its insets, the symbol and the space after it; unbounded
     // until a layout gave the row its width.
-    const int room = testAttribute(Qt::WA_Resized) ? width() - 2 * inset - symbolWidth - spacing
+    const int room = testAttribute(Qt::WA_Resized) ? width() - 2 * inset - symbolFrame - spacing
                                                    : std::numeric_limits<int>::max();
     const int full = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
     QString text = pane_.title;
@@ -159,7 +164,12 @@ void PreferencesPaneRow::fitTitle() {
 
 int PreferencesPaneRow::naturalWidth(double typeScale) const {
     const QFont font = brandFont(TamselFont::textSemibold, typeScale);
-    return 2 * inset + symbolWidth + spacing + static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(pane_.title)));
+    return 2 * inset + symbolFrameWidth(typeScale) + spacing +
+           static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(pane_.title)));
+}
+
+int PreferencesPaneRow::symbolFrameWidth(double typeScale) {
+    return static_cast<int>(std::lround(symbolWidth * std::max(1.0, typeScale)));
 }
 
 void PreferencesPaneRow::resizeEvent(QResizeEvent* event) {

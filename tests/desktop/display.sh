@@ -2,14 +2,15 @@
 # Sourced after the script has set WORK and defined `fail`.
 
 # Starts Xvfb, which picks a free display itself (LORVANE_DESKTOP_DISPLAY names one, ":66", for a
-# run by hand) and writes its number once it takes connections; sets xvfb_pid and DISPLAY.
+# run by hand) and writes its number once it takes connections; sets xvfb_pid and DISPLAY. The
+# screen is 1600x1000 unless the first argument gives another size.
 # -noreset: by default the server resets when its last client leaves, and a program started during
 # the reset cannot connect (Qt then aborts): a restart right after a quit, with no window manager
 # holding a connection, would fail now and then.
 start_display() {
   : >"$WORK/display"
   # shellcheck disable=SC2086
-  Xvfb ${LORVANE_DESKTOP_DISPLAY:-} -displayfd 3 -noreset -screen 0 1600x1000x24 -nolisten tcp 3>"$WORK/display" \
+  Xvfb ${LORVANE_DESKTOP_DISPLAY:-} -displayfd 3 -noreset -screen 0 "${1:-1600x1000}x24" -nolisten tcp 3>"$WORK/display" \
     >"$WORK/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 1 100); do

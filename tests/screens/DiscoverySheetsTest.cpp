@@ -11,6 +11,8 @@
 #include "Lorvane/screens/DiscoveryArtistPicker.h"
 #include "Lorvane/views/TextScale.h"
 
+#include <QScrollArea>
+
 namespace lorvane::testing {
 namespace discovery_sheets_test {
 namespace {

@@ -17,6 +17,8 @@
 #include "LorvaneAsync/ManualClock.h"
 #include "LorvaneAsync/ManualExecutor.h"
 
+#include <QLayout>
+
 namespace lorvane {
 namespace import_screens_test {
 namespace {

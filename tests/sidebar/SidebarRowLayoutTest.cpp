@@ -66,17 +66,35 @@ TEST(SidebarRowLayout, RowsKeepTheirHeightsAtTheDefaultSizeAndGrowWithTheText) {
 
 TEST(SidebarRowLayout, TextsKeepTheWholeRowWidthAtTheLargestSizes) {
     // Beside a 100-point artwork and "…" a 288-point row has no room left for a song's title:
-    // at the accessibility sizes the texts go under them.
+    // at the accessibility sizes the texts and the artwork take lines of their own. A row's name
+    // comes first, so a row the list shows only in part (the first one, under the sidebar's tabs
+    // and heading) still shows whose it is; the footer's switch line comes before its texts.
     const SidebarRowMetrics largest = SidebarRowMetrics::standard(largeScale);
-    for (const Kind kind : {Kind::track, Kind::localPlaylist, Kind::footer, Kind::stationHeader}) {
-        const SidebarItem item = itemOf(kind, kind == Kind::track ? QStringLiteral("Until Mar 3") : QString());
+    const struct {
+        Kind kind;
+        bool nameFirst;
+    } cases[] = {{Kind::track, true}, {Kind::localPlaylist, true}, {Kind::importedPlaylist, true},
+                 {Kind::stationHeader, true}, {Kind::footer, false}};
+    for (const auto& c : cases) {
+        const SidebarItem item = itemOf(c.kind, c.kind == Kind::track ? QStringLiteral("Until Mar 3") : QString());
         const double height = heightOf(item, largest);
         const SidebarRowLayout layout = SidebarRowLayout::compute(item, QRectF(0, 0, listWidth, height), largest, false);
         EXPECT_GE(layout.text.width(), layout.surface.width() - 2 * largest.points(SidebarRowLayout::inset) - 0.5)
-            << int(kind);
-        EXPECT_GT(layout.text.top(), layout.artwork.bottom()) << int(kind);
-        EXPECT_LE(layout.text.bottom(), height + 0.5) << int(kind);
+            << int(c.kind);
+        EXPECT_LE(layout.text.bottom(), height + 0.5) << int(c.kind);
+        EXPECT_LE(layout.artwork.bottom(), height + 0.5) << int(c.kind);
+        if (c.nameFirst) {
+            EXPECT_LE(layout.text.top(), largest.points(SidebarRowLayout::inset) + 0.5) << int(c.kind);
+            EXPECT_GT(layout.artwork.top(), layout.text.bottom()) << int(c.kind);
+        } else {
+            EXPECT_GT(layout.text.top(), layout.artwork.bottom()) << int(c.kind);
+        }
     }
+    const SidebarItem playlist = itemOf(Kind::localPlaylist);
+    const SidebarRowLayout besideArtwork =
+        SidebarRowLayout::compute(playlist, QRectF(0, 0, listWidth, heightOf(playlist, largest)), largest, false);
+    EXPECT_EQ(besideArtwork.count.center().y(), besideArtwork.artwork.center().y()) << "the count beside the artwork";
+    EXPECT_GT(besideArtwork.count.left(), besideArtwork.artwork.right());
     const SidebarItem song = itemOf(Kind::track, QStringLiteral("Until Mar 3"));
     const SidebarRowLayout layout = SidebarRowLayout::compute(song, QRectF(0, 0, listWidth, heightOf(song, largest)),
                                                               largest, false);

@@ -22,6 +22,7 @@
 #include "Lorvane/snapshot/SnapshotRenderer.h"
 #include "Lorvane/views/SessionTheme.h"
 #include "Lorvane/views/SessionStyles.h"
+#include "Lorvane/tracks/TrackListView.h"
 #include "Lorvane/window/SessionWindow.h"
 #include "TamselUI/Environment.h"
 #include "TamselUI/PreferencesPaneLayout.h"
@@ -78,6 +79,8 @@ struct Seen {
     int rootListScrollEnd = -1;
     // The main window's page area's height; 0 without the main window.
     int pageHeight = 0;
+    // The song rows the main window shows whole.
+    int wholeSongRows = 0;
     // The names of shown text fields lower than a line of their text.
     std::set<QString> fieldsUnderTheirLine{};
 };
@@ -146,6 +149,12 @@ protected:
                 seen.lowestControl = std::max(seen.lowestControl, control->mapTo(&view, QPoint(0, control->height())).y());
             }
             if (auto* window = view.findChild<SessionWindow*>()) seen.pageHeight = window->pageArea().height();
+            if (auto* list = view.findChild<TrackListView*>(); list != nullptr && list->isVisibleTo(&view)) {
+                const QRect shown = list->visibleRegion().boundingRect();
+                for (int row = 0; row < list->model().rowCount(); ++row) {
+                    if (shown.contains(list->rowRect(row))) ++seen.wholeSongRows;
+                }
+            }
             for (const QLineEdit* field : view.findChildren<QLineEdit*>()) {
                 if (field->isVisibleTo(&view) && field->height() < QFontMetrics(field->font()).height()) {
                     seen.fieldsUnderTheirLine.insert(field->accessibleName());
@@ -298,13 +307,15 @@ TEST_F(SnapshotRenderTest, LargeTextEnlargesEveryTextAndStacksThePreferencesRows
     }
 }
 
-// With large text in the default window, the now-playing bar and the rows above the page leave the
-// page at least half the height; a sidebar too short for its heading and filter field at large text
+// With large text in the default window and in the narrowest, the now-playing bar and the rows
+// above the page leave the page at least half the height; a sidebar too short for its heading and filter field at large text
 // scrolls rather than cut the field through its letters.
 TEST_F(SnapshotRenderTest, LargeTextLeavesThePageHalfTheWindowAndEveryFieldItsLine) {
-    ASSERT_FALSE(render("home", {"--snapshot-large-text"}));
-    ASSERT_EQ(seen.size, QSize(1380, 860));
-    EXPECT_GE(2 * seen.pageHeight, seen.size.height()) << seen.pageHeight;
+    for (const double width : {960.0, 1380.0}) {
+        ASSERT_FALSE(render("home", {"--snapshot-large-text"}, width));
+        ASSERT_EQ(seen.size, QSize(int(width), 860));
+        EXPECT_GE(2 * seen.pageHeight, seen.size.height()) << seen.pageHeight << " at " << width;
+    }
     for (const char* scene : {"sidebar-playlists", "playlist"}) {
         for (const double width : {960.0, 1380.0}) {
             ASSERT_FALSE(render(scene, {"--snapshot-large-text"}, width)) << scene;
@@ -312,6 +323,17 @@ TEST_F(SnapshotRenderTest, LargeTextLeavesThePageHalfTheWindowAndEveryFieldItsLi
                 << scene << " at " << width << ": " << QStringList(seen.fieldsUnderTheirLine.begin(), seen.fieldsUnderTheirLine.end()).join(", ").toStdString();
         }
     }
+}
+
+// With large text the Songs page shows whole song rows under its title and filter, not the top of
+// one: a row puts its play button beside its texts where the page is wide enough.
+TEST_F(SnapshotRenderTest, LargeTextSongsShowWholeRows) {
+    for (const double width : {1380.0, 1920.0}) {
+        ASSERT_FALSE(render("library", {"--snapshot-large-text"}, width));
+        EXPECT_GE(seen.wholeSongRows, 1) << "at " << width;
+    }
+    ASSERT_FALSE(render("library", {}, 1380));
+    EXPECT_GE(seen.wholeSongRows, 5) << "at the default size";
 }
 
 // A sheet that larger text made taller than its scene is shown whole, its last control inside the

@@ -1,10 +1,11 @@
-// The preferences pane list at every type size: rows 40 high that grow with a taller line, and
-// titles that shrink as far as 80% before an ellipsis cuts them.
+// The preferences pane list at every type size: rows 40 high that grow with a taller line, symbols
+// that grow with their titles, and titles that shrink as far as 80% before an ellipsis cuts them.
 #include <gtest/gtest.h>
 
 #include "tamsel/KitTestSupport.h"
 
 #include "TamselUI/PreferencesPaneLayout.h"
+#include "TamselUI/SymbolView.h"
 #include "TamselUI/TamselFont.h"
 #include "TamselUI/TextStyle.h"
 
@@ -61,6 +62,12 @@ TEST(PreferencesPaneList, RowsGrowWithTheirTextAndCutNoLineThrough) {
                 EXPECT_EQ(title.font().pixelSize(), int(std::ceil(full * 0.8))) << name << ": cut only at its smallest";
             }
             EXPECT_EQ(row->accessibleName(), row->pane().title) << name;
+            // The symbol keeps the title's size, whatever the type size: never a small mark
+            // beside large text.
+            const QRect symbol = geometryIn(*row->symbolView(), *row);
+            EXPECT_GE(symbol.width(), title.font().pixelSize()) << name;
+            EXPECT_GE(symbol.height(), title.font().pixelSize()) << name;
+            EXPECT_LE(symbol.right(), text.left()) << name;
         }
     }
 }

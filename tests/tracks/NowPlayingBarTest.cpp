@@ -247,8 +247,9 @@ TEST(NowPlayingBar, ButtonsGrowWithTheirSymbolsAndTheArtworkWithTheSongsLines) {
 
 // Columns that no longer fit one row keep the transport beside the song and move the position to
 // the end of the credit line, where the bar stays as tall as the song's lines; narrower, the
-// position goes under the song and the transport, and only where the transport too must go under
-// the song does the bar stack; each form is shorter than the next narrower one.
+// position goes under the transport, beside the song; narrower still, under the song and the
+// transport, and only where the transport too must go under the song does the bar stack; each form
+// is shorter than the next narrower one.
 TEST(NowPlayingBar, ColumnsThatNoLongerFitOneRowStackAndNeverOverlap) {
     using Arrangement = NowPlayingBar::Arrangement;
     const struct {
@@ -259,12 +260,14 @@ TEST(NowPlayingBar, ColumnsThatNoLongerFitOneRowStackAndNeverOverlap) {
         {1.0, 936, Arrangement::oneRow},
         {1.0, 1920, Arrangement::oneRow},
         {3.0, 700, Arrangement::stacked},
-        {3.0, 936, Arrangement::transportBesideSong},
+        {3.0, 800, Arrangement::transportBesideSong},
+        {3.0, 936, Arrangement::positionUnderTransport},
         {3.0, 1380, Arrangement::positionBesideCredit},
         {3.0, 1920, Arrangement::oneRow},
     };
     const int stackedHeight = ScaledBar(3.0, 700).bar->height();
-    const int positionUnderHeight = ScaledBar(3.0, 936).bar->height();
+    const int positionUnderHeight = ScaledBar(3.0, 800).bar->height();
+    const int underTransportHeight = ScaledBar(3.0, 936).bar->height();
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.scale << "x at " << c.width);
         ScaledBar f(c.scale, c.width);
@@ -299,6 +302,11 @@ TEST(NowPlayingBar, ColumnsThatNoLongerFitOneRowStackAndNeverOverlap) {
             EXPECT_LT(feedback.right(), previous.left()) << "the transport stands beside the song";
             EXPECT_LT(std::max(artwork.bottom(), play.bottom()), slider.top()) << "the position stands under both";
             EXPECT_LT(f.bar->height(), stackedHeight);
+        } else if (c.arrangement == Arrangement::positionUnderTransport) {
+            EXPECT_LT(feedback.right(), previous.left()) << "the transport stands beside the song";
+            EXPECT_LT(feedback.right(), elapsed.left()) << "and so does the position";
+            EXPECT_LT(play.bottom(), slider.top()) << "the position stands under the transport";
+            EXPECT_LT(f.bar->height(), positionUnderHeight);
         } else if (c.arrangement == Arrangement::positionBesideCredit) {
             const QRect credit = test::geometryIn(f.bar->attribution(), *f.bar);
             EXPECT_LT(feedback.right(), previous.left()) << "the transport stands beside the song";
@@ -307,7 +315,7 @@ TEST(NowPlayingBar, ColumnsThatNoLongerFitOneRowStackAndNeverOverlap) {
             EXPECT_GT(elapsed.top(), title.bottom());
             EXPECT_LE(std::abs(elapsed.center().y() - credit.center().y()), 1);
             EXPECT_EQ(f.bar->height(), artwork.height() + 8 + 2 * 12) << "one row, as tall as the song's lines";
-            EXPECT_LT(f.bar->height(), positionUnderHeight);
+            EXPECT_LT(f.bar->height(), underTransportHeight);
         } else {
             EXPECT_LT(feedback.right(), previous.left()) << "the transport stands beside the song";
             EXPECT_GT(play.bottom(), artwork.top());

@@ -380,22 +380,25 @@ TEST(TrackRowMetrics, RowsGrowWithTheTypeSize) {
 }
 
 // At every type size and width a row's title and credits get the room of a real title, and no
-// text lies under a button: side by side at the default sizes, above the play button and buttons
-// at the accessibility sizes (a reader meets the title first), with the buttons on a line of their
-// own when the row is narrow, closed up inside the row when it is narrower still.
+// text lies under a button: side by side at the default sizes; at the accessibility sizes the
+// texts start the row (a reader meets the title first), beside the play button where the row is
+// wide enough, with the duration and the buttons on the line under them; narrower, the texts take
+// the whole width over the play button, with the buttons on a line of their own when the row is
+// narrow, closed up inside the row when it is narrower still.
 TEST(TrackRowLayout, TextsKeepTheirWidthAtEveryTypeSize) {
     const struct {
         double scale;
         double width;
         bool showsTrackNumber;
         bool stacked;
+        bool playBesideTexts;
         bool buttonsUnderPlay;
     } cases[] = {
-        {1.0, 1000, true, false, false},       {1.0, 560, false, false, false},
-        {1.5, 1000, true, false, false},       {53.0 / 17, 1000, true, true, false},
-        {53.0 / 17, 1000, false, true, false}, {53.0 / 17, 560, true, true, true},
-        {28.0 / 17, 560, true, true, false},   {53.0 / 17, 560, false, true, true},
-        {53.0 / 17, 400, true, true, true},    {53.0 / 17, 300, false, true, true},
+        {1.0, 1000, true, false, false, false},      {1.0, 560, false, false, false, false},
+        {1.5, 1000, true, false, false, false},      {53.0 / 17, 1000, true, true, true, true},
+        {53.0 / 17, 1000, false, true, true, true},  {53.0 / 17, 560, true, true, false, true},
+        {28.0 / 17, 560, true, true, true, true},    {53.0 / 17, 560, false, true, false, true},
+        {53.0 / 17, 400, true, true, false, true},   {53.0 / 17, 300, false, true, false, true},
     };
     const QString title = QStringLiteral("Tidal Arithmetic (2012 Remaster)");
     for (const auto& c : cases) {
@@ -406,11 +409,17 @@ TEST(TrackRowLayout, TextsKeepTheirWidthAtEveryTypeSize) {
             const double height = TrackRowLayout::height(c.width, options, metrics, resting);
             const TrackRowLayout layout = TrackRowLayout::compute(QRectF(0, 0, c.width, height), options, metrics, resting);
             EXPECT_EQ(metrics.stacks(), c.stacked);
-            // Narrower than half a title, the texts take the row's whole width.
+            // Narrower than half a title, the texts take the row's whole width; beside the play
+            // button they keep the room of a title's first words.
             const double advance = QFontMetricsF(metrics.titleFont).horizontalAdvance(title);
-            EXPECT_GE(layout.title.width(), c.width > 600   ? advance
-                                            : c.width > 500 ? advance / 2
-                                                            : c.width - 2 * TrackRowLayout::inset * c.scale - 1);
+            if (c.playBesideTexts) {
+                EXPECT_GE(layout.title.width(), 15 * QFontMetricsF(metrics.titleFont).averageCharWidth());
+                EXPECT_GE(layout.title.width(), advance / 2);
+            } else {
+                EXPECT_GE(layout.title.width(), c.width > 600   ? advance
+                                                : c.width > 500 ? advance / 2
+                                                                : c.width - 2 * TrackRowLayout::inset * c.scale - 1);
+            }
             EXPECT_GE(layout.credits.width(), layout.title.width());
             const QRectF texts = layout.title.united(layout.credits).united(resting ? layout.resting : layout.credits);
             EXPECT_TRUE(layout.row.contains(texts));
@@ -424,18 +433,40 @@ TEST(TrackRowLayout, TextsKeepTheirWidthAtEveryTypeSize) {
             EXPECT_LE(layout.like.right(), layout.rest.left()) << "the buttons close up rather than overlap";
             EXPECT_LE(layout.rest.right(), layout.dislike.left());
             EXPECT_LE(layout.dislike.right(), layout.more.left());
+            if (!layout.duration.isEmpty() && std::abs(layout.duration.center().y() - layout.like.center().y()) < 1) {
+                EXPECT_LE(layout.duration.right(), layout.like.left()) << "the duration before the buttons";
+            }
             if (resting) {
                 EXPECT_GT(layout.resting.height(), 0);
             }
             if (c.stacked) {
                 EXPECT_LE(layout.title.top(), layout.row.top() + TrackRowLayout::inset * c.scale);
-                EXPECT_GE(layout.play.top(), texts.bottom());
+                if (c.playBesideTexts) {
+                    EXPECT_GT(layout.title.left(), layout.play.right());
+                    EXPECT_GE(layout.like.top(), texts.bottom());
+                } else {
+                    EXPECT_GE(layout.play.top(), texts.bottom());
+                }
             }
         }
         if (!c.stacked) {
             EXPECT_EQ(TrackRowLayout::height(c.width, options, metrics, false), std::ceil(64 * c.scale));
         }
     }
+}
+
+// With the largest text, a row in a page column of 1380-point window (the Songs page beside the
+// sidebar) is as tall as its texts and one line of buttons: the page shows whole rows under its
+// title and filter, not the top of one.
+TEST(TrackRowLayout, ALargeTextRowBesideThePlayButtonIsAsTallAsItsTextsAndOneLineOfButtons) {
+    const TrackRowMetrics metrics = TrackRowMetrics::standard(53.0 / 17);
+    const double column = 1380 - 2 * 24 - 312 - 24 - 24;
+    const double height = TrackRowLayout::height(column, {}, metrics, false);
+    const TrackRowLayout layout = TrackRowLayout::compute(QRectF(0, 0, column, height), {}, metrics, false);
+    const double texts = layout.credits.bottom() - layout.title.top();
+    EXPECT_GT(layout.title.left(), layout.play.right()) << "the play button beside the texts";
+    EXPECT_LE(height, texts + layout.more.height() + 4 * TrackRowLayout::inset);
+    EXPECT_LT(height, 260) << "a whole row under the Songs page's title and filter";
 }
 
 TEST(TrackListView, RowsGrowWithTheListsFont) {

@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace lorvane {
 namespace session_widgets_test {
 namespace {
@@ -276,6 +278,35 @@ TEST(SessionControls, GrowWithTheirText) {
     test::layOut(header, QSize(900, 40));
     EXPECT_EQ(header.titleLabel()->height(), header.titleLabel()->heightForWidth(10000))
         << "the title stays on one line with room to spare";
+}
+
+// A capsule's sides grow with its height, as larger text makes it taller: at the default insets a
+// short title at a large size ("All") reaches into the round ends and reads as a capsule without
+// sides.
+TEST(SessionButton, ACapsulesSidesGrowWithItsHeight) {
+    const struct {
+        const char* name;
+        SessionButton::Style style;
+        int inset;
+        int height;
+    } cases[] = {{"category", SessionButton::Style::category, 12, 32},
+                 {"navigation", SessionButton::Style::navigation, 10, 28}};
+    for (const auto& c : cases) {
+        for (const double scale : {1.0, 53.0 / 17.0}) {
+            SessionButton button("All", c.style);
+            QFont font = button.font();
+            font.setPointSizeF(QApplication::font().pointSizeF() * scale);
+            button.setFont(font);
+            test::layOut(button);
+            const int title = QFontMetrics(button.font()).horizontalAdvance(QStringLiteral("All"));
+            const double side = (button.sizeHint().width() - title) / 2.0;
+            const double expected = std::max(double(c.inset), double(c.inset) * button.height() / c.height);
+            EXPECT_NEAR(side, expected, 1.0) << c.name << " at " << scale;
+            if (scale > 1) {
+                EXPECT_GT(side, 1.5 * c.inset) << c.name << " at " << scale;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // renderings of the window for a person to look at.
 #include <gtest/gtest.h>
 
+#include <QWheelEvent>
+
 #include "FakeWindowModel.h"
 #include "navigation/NavigationDoubles.h"
 #include "support/WidgetRender.h"
@@ -212,9 +214,10 @@ TEST_F(SessionWindowTest, TheCategoryRowFollowsTheSearchAndClicksOpenCategories)
     EXPECT_EQ(test::geometryIn(window.pageArea(), window).left(), 24);
 }
 
-// The chips keep one line of 32 while they fit, as the window first shows them; three times as
-// large in the narrowest window they wrap onto more lines, and none runs past the row's end.
-TEST_F(SessionWindowTest, TheCategoryChipsWrapRatherThanRunOffTheRow) {
+// The chips keep one line of 32 as the window first shows them; three times as large in the
+// narrowest window they keep one line, which scrolls sideways rather than take a second line from
+// the page: a chip out of view comes into it when it takes the focus, and the wheel scrolls it.
+TEST_F(SessionWindowTest, TheCategoryChipsKeepOneLineThatScrollsSideways) {
     SessionWindow& window = open();
     CategoryRow& row = window.categories();
     EXPECT_EQ(row.height(), 32);
@@ -228,11 +231,27 @@ TEST_F(SessionWindowTest, TheCategoryChipsWrapRatherThanRunOffTheRow) {
     host->resize(960, 640 + host->menuBar()->height());
     turn();
     test::layOut(*host, host->size());
-    EXPECT_GT(row.height(), 2 * 32);
+    EXPECT_LE(row.height(), chips.front()->height() + 2) << "one line";
     for (SessionButton* chip : chips) {
-        EXPECT_LE(test::geometryIn(*chip, row).right(), row.width() - 24) << chip->text().toStdString();
+        EXPECT_EQ(test::geometryIn(*chip, row).top(), test::geometryIn(*chips.front(), row).top())
+            << chip->text().toStdString();
     }
-    EXPECT_GT(test::geometryIn(row.explore(), row).top(), test::geometryIn(*chips.front(), row).bottom());
+    const auto shown = [&row](const QWidget& chip) {
+        const QRect place = test::geometryIn(chip, row);
+        return place.left() >= 0 && place.right() <= row.width() - 24;
+    };
+    ASSERT_FALSE(shown(row.explore())) << "wider than the row, the last chip starts out of view";
+    row.explore().setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(shown(row.explore()));
+    chips.front()->setFocus(Qt::BacktabFocusReason);
+    EXPECT_TRUE(shown(*chips.front()));
+    EXPECT_FALSE(shown(row.explore()));
+    QWidget* viewport = chips.front()->parentWidget()->parentWidget();
+    const QPoint inside = viewport->rect().center();
+    QWheelEvent down(inside, viewport->mapToGlobal(inside), QPoint(), QPoint(0, -120 * 20), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &down);
+    EXPECT_TRUE(shown(row.explore())) << "the wheel scrolls the line to its end";
 }
 
 TEST_F(SessionWindowTest, AChipThatASearchAddsTakesItsOwnPlaceInTheRow) {

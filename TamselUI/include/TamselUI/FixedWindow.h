@@ -3,6 +3,7 @@
 // event loop, to a multiple of 4, capped by the screen) and placed so they stay on screen.
 #pragma once
 
+#include <QMargins>
 #include <QPointer>
 #include <QRect>
 #include <QScrollArea>
@@ -24,6 +25,7 @@ public:
 
     bool closesWithCommandW = false;
     std::function<void()> onClose;
+    // The window moved to another screen, or a window manager framed it.
     std::function<void()> onScreenChange;
 
     // Whether a key press is the window's close shortcut: exactly Ctrl with W.
@@ -36,6 +38,7 @@ protected:
 
 private:
     QPointer<QWindow> watchedWindow_;
+    QMargins frame_;
 };
 
 class FixedWindow final : public QObject {

@@ -44,6 +44,8 @@ public:
 
     // The width that shows the title whole at its selected weight and the type size.
     int naturalWidth(double typeScale) const;
+    // The symbol's column, 20 wide at the default type size and growing with it.
+    static int symbolFrameWidth(double typeScale);
 
     const PreferencesPane& pane() const { return pane_; }
     void setSelected(bool selected);

@@ -1,0 +1,180 @@
+#!/usr/bin/env bash
+# The main window and Settings on a scaled desktop (Xft.dpi 144, everything 1.5 times as large), on
+# a 1600x1000 and a 1920x1080 screen: each window, with the frame a window manager draws around it,
+# lies wholly on the screen, and its least size with that frame fits the screen, so it can be made
+# smaller and still be seen whole. Read from the X server (xwininfo, xprop), resized with xdotool.
+# Usage: geometry.sh LORVANE_EXECUTABLE WORK_DIR [openbox]
+# Ends with 77 (skipped) where the window manager asked for or the X tools are not there.
+set -euo pipefail
+
+LORVANE="${1:?the lorvane executable}"
+WORK="${2:?a folder for the data, the logs and the screenshots}"
+MANAGER="${3:-}"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+
+fail() {
+  echo "desktop geometry: FAILED: $*" >&2
+  if declare -F program_output >/dev/null; then program_output >&2; fi
+  exit 1
+}
+skip() {
+  echo "desktop geometry: skipped: $*"
+  exit 77
+}
+
+for tool in Xvfb xdotool dbus-run-session; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/test installs it)"
+done
+for tool in xwininfo xprop; do command -v "$tool" >/dev/null || skip "$tool (x11-utils) is not installed"; done
+[ -z "$MANAGER" ] || command -v "$MANAGER" >/dev/null || skip "$MANAGER is not installed"
+
+# A session bus of its own: the program's single-instance check asks it for an earlier Lorvane.
+if [ -z "${LORVANE_GEOMETRY_ON_OWN_BUS:-}" ]; then
+  rm -rf "$WORK"
+  mkdir -p "$WORK/runtime" "$WORK/config" "$WORK/cache"
+  chmod 700 "$WORK/runtime"
+  export XDG_RUNTIME_DIR="$WORK/runtime" XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache"
+  LORVANE_GEOMETRY_ON_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+unset LORVANE_DEVELOPER_TOKEN LORVANE_MUSIC_USER_TOKEN LORVANE_CLOUD_FOLDER LORVANE_DEMO_LIBRARY_SONGS
+unset QT_SCALE_FACTOR QT_FONT_DPI QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
+export QT_QPA_PLATFORM=xcb
+
+xvfb_pid=""
+manager_pid=""
+lorvane_pid=""
+stop_all() {
+  if [ -n "$lorvane_pid" ] && kill -0 "$lorvane_pid" 2>/dev/null; then kill -KILL "$lorvane_pid"; fi
+  if [ -n "$manager_pid" ] && kill -0 "$manager_pid" 2>/dev/null; then kill "$manager_pid"; fi
+  if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then kill "$xvfb_pid"; fi
+  if [ -n "$xvfb_pid" ]; then wait "$xvfb_pid" 2>/dev/null || true; fi
+  lorvane_pid="" manager_pid="" xvfb_pid=""
+}
+trap stop_all EXIT
+
+# shellcheck source=display.sh
+source "$HERE/display.sh"
+
+screen_width=0 screen_height=0
+
+# The window named NAME, shown.
+window_named() { xdotool search --onlyvisible --name "^$1\$" | head -n 1; }
+shows() { [ -n "$(window_named "$1")" ]; }
+
+# Sets x y width height (the client's, on the screen), frame (left right top bottom, 0 0 0 0
+# without a window manager) and least (the program's least width and height) for window ID.
+read_window() {
+  local info extents hints
+  info="$(xwininfo -id "$1")"
+  x="$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")"
+  y="$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")"
+  width="$(awk '/^ *Width:/ {print $2}' <<<"$info")"
+  height="$(awk '/^ *Height:/ {print $2}' <<<"$info")"
+  extents="$(xprop -id "$1" _NET_FRAME_EXTENTS)"
+  if [[ "$extents" =~ =\ ([0-9]+),\ ([0-9]+),\ ([0-9]+),\ ([0-9]+) ]]; then
+    frame=("${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" "${BASH_REMATCH[3]}" "${BASH_REMATCH[4]}")
+  else
+    frame=(0 0 0 0)
+  fi
+  hints="$(xprop -id "$1" WM_NORMAL_HINTS)"
+  if [[ "$hints" =~ minimum\ size:\ ([0-9]+)\ by\ ([0-9]+) ]]; then
+    least=("${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}")
+  else
+    least=(0 0)
+  fi
+}
+describe() {
+  echo "client ${width}x${height}+${x}+${y}, frame ${frame[*]} (left right top bottom), least ${least[0]}x${least[1]}"
+}
+# Whether window ID, frame and all, lies on the screen.
+frame_on_screen() {
+  read_window "$1"
+  [ $((x - frame[0])) -ge 0 ] && [ $((y - frame[2])) -ge 0 ] &&
+    [ $((x + width + frame[1])) -le "$screen_width" ] && [ $((y + height + frame[3])) -le "$screen_height" ]
+}
+# Whether window ID, its frame and its least size read the same twice, half a second apart: the
+# program has answered the last change (a menu bar made after the first frame, a resize).
+settled() {
+  local before
+  read_window "$1"
+  before="$(describe)"
+  sleep 0.5
+  read_window "$1"
+  [ "$before" = "$(describe)" ]
+}
+# Whether window ID is WIDTH by HEIGHT.
+sized() {
+  read_window "$1"
+  [ "$width" -eq "$2" ] && [ "$height" -eq "$3" ]
+}
+
+# wait_window SECONDS WHAT ID COMMAND...: wait_for, whose failure tells where window ID is then.
+wait_window() {
+  local seconds="$1" what="$2" id="$3"; shift 3
+  if ! (wait_for "$seconds" "$what" "$@") 2>/dev/null; then
+    read_window "$id"
+    fail "$what (not within ${seconds}s): $(describe)"
+  fi
+}
+
+# check_window NAME ID SMALLER: the frame on the screen, the least size with its frame inside the
+# screen, and a resize SMALLER pixels lower than the window is that the window takes and keeps.
+check_window() {
+  local name="$1" id="$2" smaller="$3"
+  wait_window 20 "$name settles" "$id" settled "$id"
+  wait_window 20 "$name's frame lies on the ${screen_width}x${screen_height} screen" "$id" frame_on_screen "$id"
+  read_window "$id"
+  echo "desktop geometry: $name at ${screen_width}x${screen_height}: $(describe)"
+  [ $((least[0] + frame[0] + frame[1])) -le "$screen_width" ] && [ $((least[1] + frame[2] + frame[3])) -le "$screen_height" ] ||
+    fail "$name's least size with its frame does not fit the ${screen_width}x${screen_height} screen: $(describe)"
+  local lower=$((height - smaller)) wide="$width"
+  [ "$lower" -ge "${least[1]}" ] || lower="${least[1]}"
+  xdotool windowsize "$id" "$wide" "$lower"
+  wait_window 10 "$name takes a lower size, ${wide}x${lower}" "$id" sized "$id" "$wide" "$lower"
+  wait_window 20 "$name settles at the lower size" "$id" settled "$id"
+  wait_window 1 "$name keeps the lower size, ${wide}x${lower}" "$id" sized "$id" "$wide" "$lower"
+  wait_window 10 "$name's frame stays on the screen at the lower size" "$id" frame_on_screen "$id"
+}
+
+# One screen: a display of that size at 144 dpi, the manager, the program, its window and Settings.
+check_screen() {
+  local size="$1"
+  screen_width="${size%x*}" screen_height="${size#*x}"
+  start_display "$size"
+  # What `xrdb -merge` would write: Qt reads the font DPI from the root window's resources.
+  xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	144
+"
+  if [ -n "$MANAGER" ]; then
+    "$MANAGER" >"$WORK/$MANAGER-$size.log" 2>&1 &
+    manager_pid=$!
+  fi
+  "$LORVANE" --data-root "$WORK/data-$size" --log "$WORK/lorvane-$size.log" >>"$WORK/lorvane.out" 2>&1 &
+  lorvane_pid=$!
+  wait_for 30 "the main window maps" shows Lorvane
+  local main
+  main="$(window_named Lorvane)"
+  # Down to its least height: a screen shorter still, or a taller panel, leaves it that much.
+  check_window "the main window" "$main" 1000
+
+  if [ -n "$MANAGER" ]; then xdotool windowactivate --sync "$main"; else xdotool windowfocus --sync "$main"; fi
+  xdotool key ctrl+comma
+  wait_for 20 "Settings opens" shows Settings
+  local settings
+  settings="$(window_named Settings)"
+  wait_window 20 "Settings lies on the screen" "$settings" frame_on_screen "$settings"
+  read_window "$settings"
+  local first_height="$height"
+  # A taller pane than General: the window grows, as far as the screen lets it.
+  if [ -n "$MANAGER" ]; then xdotool windowactivate --sync "$settings"; else xdotool windowfocus --sync "$settings"; fi
+  xdotool key Tab Tab space
+  grown() { read_window "$settings"; [ "$height" -gt "$first_height" ]; }
+  wait_window 20 "Settings grows for a taller pane than General (${first_height} high)" "$settings" grown
+  check_window "Settings" "$settings" 200
+  if command -v import >/dev/null; then import -window root "$WORK/screen-$size.png" 2>/dev/null || true; fi
+  stop_all
+}
+
+echo "desktop geometry: ${MANAGER:-no window manager}, folder $WORK"
+check_screen 1600x1000
+check_screen 1920x1080
+echo "desktop geometry: passed"
