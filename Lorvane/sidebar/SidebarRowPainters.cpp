@@ -126,10 +126,18 @@ void SidebarTextRowPainter::paintDayHeader(QPainter& painter, const SidebarPaint
 }
 
 void SidebarLoadMorePainter::paint(QPainter& painter, const SidebarPaintContext& context,
-                                   const SidebarRowLayout& layout, const QString& text, bool hovered) {
+                                   const SidebarRowLayout& layout, const QString& text, bool hovered,
+                                   bool focused) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     paintActionShape(painter, layout.button, SessionStyles::Emphasis::secondary, hovered, context.accent);
+    if (focused) {
+        // The keys' ring, in the accent, just outside the button.
+        painter.setPen(QPen(context.accent.color(), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        const double radius = layout.button.height() / 2 + 2;
+        painter.drawRoundedRect(layout.button.adjusted(-2, -2, 2, 2), radius, radius);
+    }
     painter.setFont(context.metrics.body);
     painter.setPen(SessionStyles::actionForeground(SessionStyles::Emphasis::secondary, false));
     painter.drawText(layout.button, Qt::AlignCenter, text);
