@@ -80,8 +80,36 @@ SidebarListView::SidebarListView(Parts parts, QWidget* parent) : QAbstractScroll
 }
 
 void SidebarListView::setItems(std::vector<SidebarItem> items, std::size_t upcomingStart) {
+    // A song with the keys that leaves the list (played from Up next, removed) hands them to the
+    // song that followed it, or else to the one before: the keys stay where the user was.
+    std::vector<SidebarActivitySelection> heirs;
+    if (const std::optional<int> stop = focusedStop(); stop && !focusedLoadMore_) {
+        const std::vector<int> stops = activityStops();
+        const auto at = std::find(stops.begin(), stops.end(), *stop);
+        for (auto next = at + 1; next < stops.end(); ++next) {
+            if (const auto& selection = items_[std::size_t(*next)].selection) heirs.push_back(*selection);
+        }
+        for (auto before = at; before != stops.begin();) {
+            if (const auto& selection = items_[std::size_t(*--before)].selection) heirs.push_back(*selection);
+        }
+    }
     items_ = std::move(items);
     upcomingStart_ = upcomingStart;
+    if (!heirs.empty() && !focusedStop()) {
+        for (const SidebarActivitySelection& heir : heirs) {
+            focusedActivity_ = heir;
+            if (focusedStop()) break;
+        }
+        if (!focusedStop()) focusedActivity_.reset();
+        if (const std::optional<int> stop = focusedStop(); stop && hasFocus()) {
+            QMetaObject::invokeMethod(this, [this] {
+                if (const std::optional<int> shown = focusedStop(); shown && hasFocus()) {
+                    scrollToItem(*shown);
+                    PaintedItemsAccessible::itemFocused(*this, *this, *shown);
+                }
+            }, Qt::QueuedConnection);
+        }
+    }
     hovered_ = -1;
     if (pressed_ >= int(items_.size())) pressed_ = -1;
     relayout();

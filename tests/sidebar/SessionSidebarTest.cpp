@@ -307,6 +307,30 @@ TEST(SessionSidebar, TabIntoAnActivityListStopsAtItsFirstSongAndTheKeysWalkItRow
     }
 }
 
+// A song with the keys that leaves Up next (played, so now the current song) hands them to the
+// song after it, the last song to the one before it: the keys stay where the user was.
+TEST(SessionSidebar, ASongThatLeavesUpNextHandsTheKeysToItsNeighbour) {
+    Fixture f;
+    std::vector<QueueEntry> entries;
+    for (const Track& song : test::songs(5)) entries.push_back({UUID::random(), song});
+    f.models.queueState.entries = entries;
+    f.models.queueState.currentEntryID = entries[0].id;
+    f.models.tab = SidebarSection::queue;
+    f.show();
+    f.list().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&f.list(), Qt::Key_Down);
+    ASSERT_EQ(f.list().focusedActivity(), SidebarActivitySelection::queue(entries[2].id));
+    f.models.queueState.currentEntryID = entries[2].id;
+    emit f.models.queueChanged();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.list().focusedActivity(), SidebarActivitySelection::queue(entries[3].id));
+    QTest::keyClick(&f.list(), Qt::Key_Down);
+    f.models.queueState.entries.pop_back();
+    emit f.models.queueChanged();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.list().focusedActivity(), SidebarActivitySelection::queue(entries[3].id));
+}
+
 // A long history's "Load more" is the list's last stop: Shift+Tab into the list lands on it, and
 // Return shows 50 more with the keys on the first of them.
 TEST(SessionSidebar, LoadMoreIsTheLastStopAndReturnOnItGoesOnToTheSongsItBrings) {
