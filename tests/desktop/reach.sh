@@ -140,6 +140,7 @@ wait_for 60 "the demo library's import ends" import_ended
 # Settings closed with Escape hands the keys back to the main window, which then takes Ctrl+F.
 xdotool key ctrl+comma
 wait_for 10 "Ctrl+, opens Settings" settings_shows
+wait_for 10 "Settings takes the keyboard" bash -c "[ \"\$(xdotool getwindowfocus)\" = \"$(settings_window)\" ]"
 xdotool key Escape
 wait_for 10 "Escape closes Settings" settings_gone
 if [ -z "$MANAGER" ]; then
