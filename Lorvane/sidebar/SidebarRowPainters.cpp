@@ -132,11 +132,12 @@ void SidebarLoadMorePainter::paint(QPainter& painter, const SidebarPaintContext&
     painter.setRenderHint(QPainter::Antialiasing);
     paintActionShape(painter, layout.button, SessionStyles::Emphasis::secondary, hovered, context.accent);
     if (focused) {
-        // The keys' ring, in the accent, just outside the button.
+        // The keys' ring, in the accent, on the button's own edge: the list's edge would cut one
+        // drawn outside it.
         painter.setPen(QPen(context.accent.color(), 1.5));
         painter.setBrush(Qt::NoBrush);
-        const double radius = layout.button.height() / 2 + 2;
-        painter.drawRoundedRect(layout.button.adjusted(-2, -2, 2, 2), radius, radius);
+        const QRectF ring = layout.button.adjusted(0.75, 0.75, -0.75, -0.75);
+        painter.drawRoundedRect(ring, 8, 8);
     }
     painter.setFont(context.metrics.body);
     painter.setPen(SessionStyles::actionForeground(SessionStyles::Emphasis::secondary, false));

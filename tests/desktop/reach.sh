@@ -4,7 +4,7 @@
 # walked song by song, a local playlist's song removed through its own actions button, an artist's
 # shelf after "Load more" showing the card before the new ones and scrolled by Shift and the wheel,
 # and the keys back in the main window when Settings closes with Escape. The AT-SPI trees of Up
-# next and of the playlist's rows are left in the folder.
+# next and of the playlist's rows are left in the folder, with a screenshot of each.
 # Usage: reach.sh LORVANE_EXECUTABLE WORK_DIR [openbox]
 # Ends with 77 (skipped) where AT-SPI or the window manager asked for is not there.
 set -euo pipefail
@@ -121,6 +121,7 @@ rows_of() {
 row_of() { rows_of "$1" | sed -n "$(( $2 + 1 ))p"; }
 playing_is() { [ "$(playerctl metadata title 2>/dev/null)" = "$expected" ]; }
 import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
+shot() { import -window root "$WORK/$1.png" || true; }
 # A menu opened over the window: Qt's popups are windows of their own beside the main one.
 menu_open() { [ "$(xdotool search --onlyvisible --class lorvane | wc -l)" -gt 1 ]; }
 # shelf_card TITLE CARD: where card CARD of the shelf TITLE lies, as "x y width height".
@@ -171,6 +172,7 @@ press Tab "list item \"$second\""
 press Down "list item \"$third\""
 press Down "list item \"$fourth\""
 reader children Sidebar >"$WORK/tree-upnext.txt"
+shot upnext
 press Up "list item \"$third\""
 expected="$third"
 xdotool key Return
@@ -210,6 +212,7 @@ done
 reader press "Road mix" "push button" || fail "the playlist's sidebar row cannot be pressed"
 wait_for 10 "the playlist opens with its three songs" bash -c "[ \"\$(\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows Songs | wc -l)\" -eq 3 ]"
 reader children Songs >"$WORK/tree-playlist-rows.txt"
+shot playlist
 for song in "$second" "$third" "$fourth"; do
   [ "$(grep -c "push button \"Actions for $song\"" "$WORK/tree-playlist-rows.txt")" -eq 1 ] ||
     fail "the row of $song has not exactly one actions button a reader finds"
@@ -246,6 +249,7 @@ reader press "Load more: Albums" || fail "Load more cannot be pressed"
 wait_for 10 "Load more brings more albums" bash -c "[ \"\$(\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid shelf Albums | wc -l)\" -gt $shelved ]"
 sleep 0.3
 reader shelf Albums >"$WORK/shelf-after.txt"
+shot shelf
 first_new="$(sed -n "$(( shelved + 1 ))p" "$WORK/shelf-after.txt" | cut -d' ' -f5-)"
 left="$(section_left Albums)"
 read -r x _ w _ < <(shelf_card Albums "$tenth")

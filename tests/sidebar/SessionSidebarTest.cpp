@@ -32,6 +32,7 @@
 #include "LorvaneCore/navigation/PlaylistListDrag.h"
 #include "TamselUI/TextStyle.h"
 #include "sidebar/SidebarDoubles.h"
+#include "support/WidgetRender.h"
 #include "tracks/TrackDoubles.h"
 
 namespace lorvane {
@@ -346,6 +347,11 @@ TEST(SessionSidebar, LoadMoreIsTheLastStopAndReturnOnItGoesOnToTheSongsItBrings)
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.sidebar.get()));
     f.list().setFocus(Qt::BacktabFocusReason);
     EXPECT_TRUE(f.list().focusesLoadMore());
+    f.list().verticalScrollBar()->setValue(f.list().verticalScrollBar()->maximum());
+    QImage shown(f.sidebar->size(), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(QColor(0x0B, 0x0B, 0x0D));
+    f.sidebar->render(&shown, {}, {}, QWidget::DrawChildren);
+    shown.save(test::renderFolder() + QStringLiteral("/sidebar/history-load-more-focused.png"));
     const std::optional<PaintedItem> button = f.list().paintedItem(f.first(Kind::loadMore));
     ASSERT_TRUE(button);
     EXPECT_TRUE(button->focused);
