@@ -1,8 +1,10 @@
 // The shelf's section and sideways row.
 #include "Lorvane/pages/ResourceShelf.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QResizeEvent>
+#include <QWheelEvent>
 #include <QScrollBar>
 #include <QScrollArea>
 
@@ -41,6 +43,22 @@ public:
     void fit() { fitHeight(*this, scrollBarSpace_); }
 
 protected:
+    // Shift turns the wheel sideways over a shelf that scrolls, as Alt does in every scroll area,
+    // so a mouse without a sideways wheel brings back the cards off either edge; the plain wheel
+    // stays the page's.
+    void wheelEvent(QWheelEvent* event) override {
+        const bool sideways = (event->modifiers() & Qt::ShiftModifier) && event->angleDelta().x() == 0 &&
+                              event->angleDelta().y() != 0 && horizontalScrollBar()->maximum() > 0;
+        if (!sideways) return QScrollArea::wheelEvent(event);
+        QWheelEvent turned(event->position(), event->globalPosition(), event->pixelDelta().transposed(),
+                           event->angleDelta().transposed(), event->buttons(),
+                           event->modifiers() & ~Qt::KeyboardModifiers(Qt::ShiftModifier), event->phase(),
+                           event->inverted(), event->source());
+        QCoreApplication::sendEvent(horizontalScrollBar(), &turned);
+        // Kept at a shelf's end too: the page does not jump a screenful instead.
+        event->accept();
+    }
+
     void resizeEvent(QResizeEvent* event) override {
         QScrollArea::resizeEvent(event);
         if (event->size().width() != event->oldSize().width()) fit();
@@ -124,7 +142,10 @@ QWidget* ResourceShelf::extend(QWidget* row, const std::vector<MusicResource>& r
     area->fit();
     if (first) {
         strip->layout()->activate();
-        area->horizontalScrollBar()->setValue(first->x());
+        // The first new card stands near the leading edge with a third of the card before it still
+        // showing, so the row says that more lies that way too.
+        const int peek = first->width() / 3 + strip->layout()->spacing();
+        area->horizontalScrollBar()->setValue(first->x() - peek);
     }
     return first;
 }

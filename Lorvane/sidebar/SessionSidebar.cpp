@@ -103,6 +103,8 @@ void SessionSidebar::sectionChanged() {
     section_ = parts_.models.section();
     activityLimit_ = SidebarContentState::page;
     list_->setSelection(std::nullopt);
+    // Another tab's rows: the keys start again from its first song.
+    list_->setWalksActivity(false);
     list_->verticalScrollBar()->setValue(0);
     refresh();
 }
@@ -144,6 +146,7 @@ void SessionSidebar::refresh() {
     } else {
         list_->setFocusOrder({});
     }
+    list_->setWalksActivity(!playlists);
     list_->setItems(state_.items, state_.upcomingStart);
     scheduleRestEnd();
 }

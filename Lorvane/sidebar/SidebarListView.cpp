@@ -80,8 +80,36 @@ SidebarListView::SidebarListView(Parts parts, QWidget* parent) : QAbstractScroll
 }
 
 void SidebarListView::setItems(std::vector<SidebarItem> items, std::size_t upcomingStart) {
+    // A song with the keys that leaves the list (played from Up next, removed) hands them to the
+    // song that followed it, or else to the one before: the keys stay where the user was.
+    std::vector<SidebarActivitySelection> heirs;
+    if (const std::optional<int> stop = focusedStop(); stop && !focusedLoadMore_) {
+        const std::vector<int> stops = activityStops();
+        const auto at = std::find(stops.begin(), stops.end(), *stop);
+        for (auto next = at + 1; next < stops.end(); ++next) {
+            if (const auto& selection = items_[std::size_t(*next)].selection) heirs.push_back(*selection);
+        }
+        for (auto before = at; before != stops.begin();) {
+            if (const auto& selection = items_[std::size_t(*--before)].selection) heirs.push_back(*selection);
+        }
+    }
     items_ = std::move(items);
     upcomingStart_ = upcomingStart;
+    if (!heirs.empty() && !focusedStop()) {
+        for (const SidebarActivitySelection& heir : heirs) {
+            focusedActivity_ = heir;
+            if (focusedStop()) break;
+        }
+        if (!focusedStop()) focusedActivity_.reset();
+        if (const std::optional<int> stop = focusedStop(); stop && hasFocus()) {
+            QMetaObject::invokeMethod(this, [this] {
+                if (const std::optional<int> shown = focusedStop(); shown && hasFocus()) {
+                    scrollToItem(*shown);
+                    PaintedItemsAccessible::itemFocused(*this, *this, *shown);
+                }
+            }, Qt::QueuedConnection);
+        }
+    }
     hovered_ = -1;
     if (pressed_ >= int(items_.size())) pressed_ = -1;
     relayout();
@@ -245,15 +273,114 @@ void SidebarListView::revealFocusedPlaylist() {
 void SidebarListView::focusInEvent(QFocusEvent* event) {
     // Tabbed into, the playlists stop at their first row, tabbed back into at their last, unless
     // a row of theirs already had the focus: the keys then have a row to move from and Return one
-    // to open, and a reader hears the row.
+    // to open, and a reader hears the row. The activity tabs' songs do the same.
     const bool tabbed = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
     const bool listed =
         focusedPlaylist_ && std::find(focusOrder_.begin(), focusOrder_.end(), *focusedPlaylist_) != focusOrder_.end();
     if (tabbed && !listed && !focusOrder_.empty()) {
         setFocusedPlaylist(event->reason() == Qt::TabFocusReason ? focusOrder_.front() : focusOrder_.back());
     }
+    const std::vector<int> stops = activityStops();
+    const std::optional<int> stop = focusedStop();
+    if (tabbed && !stops.empty() && !stop) {
+        focusedActivity_.reset();
+        focusedLoadMore_ = false;
+        const int index = event->reason() == Qt::TabFocusReason ? stops.front() : stops.back();
+        const SidebarItem& item = items_[std::size_t(index)];
+        if (item.kind == Kind::loadMore) {
+            focusedLoadMore_ = true;
+        } else {
+            focusedActivity_ = item.selection;
+        }
+    }
     QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
     if (tabbed) revealFocusedPlaylist();
+    if (const std::optional<int> shown = focusedStop(); shown && (tabbed || event->reason() == Qt::ActiveWindowFocusReason)) {
+        scrollToItem(*shown);
+        PaintedItemsAccessible::itemFocused(*this, *this, *shown);
+    }
+}
+
+void SidebarListView::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void SidebarListView::setWalksActivity(bool walks) {
+    if (walks == walksActivity_) return;
+    walksActivity_ = walks;
+    focusedActivity_.reset();
+    focusedLoadMore_ = false;
+    viewport()->update();
+}
+
+std::vector<int> SidebarListView::activityStops() const {
+    std::vector<int> stops;
+    if (!walksActivity_) return stops;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const SidebarItem& item = items_[i];
+        if ((item.kind == Kind::track && item.selection) || item.kind == Kind::loadMore) stops.push_back(int(i));
+    }
+    return stops;
+}
+
+std::optional<int> SidebarListView::focusedStop() const {
+    if (!walksActivity_ || (!focusedActivity_ && !focusedLoadMore_)) return std::nullopt;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const SidebarItem& item = items_[i];
+        if (focusedLoadMore_ ? item.kind == Kind::loadMore
+                             : item.kind == Kind::track && item.selection && *item.selection == *focusedActivity_) {
+            return int(i);
+        }
+    }
+    return std::nullopt;
+}
+
+bool SidebarListView::isFocusedStop(int index) const {
+    const std::optional<int> stop = focusedStop();
+    return stop && *stop == index;
+}
+
+void SidebarListView::focusStop(int index) {
+    const SidebarItem& item = items_[std::size_t(index)];
+    focusedLoadMore_ = item.kind == Kind::loadMore;
+    focusedActivity_ = focusedLoadMore_ ? std::nullopt : item.selection;
+    viewport()->update();
+    scrollToItem(index);
+    PaintedItemsAccessible::itemFocused(*this, *this, index);
+}
+
+bool SidebarListView::moveActivityFocus(bool backward) {
+    const std::vector<int> stops = activityStops();
+    if (stops.empty()) return false;
+    const std::optional<int> stop = focusedStop();
+    if (!stop) {
+        // The list holds the keyboard without a stop (a click beside the rows): the keys start at
+        // the end they move from.
+        focusStop(backward ? stops.back() : stops.front());
+        return true;
+    }
+    const auto at = std::find(stops.begin(), stops.end(), *stop);
+    if (at == stops.end()) return false;
+    if (backward ? at == stops.begin() : at + 1 == stops.end()) return false;
+    focusStop(backward ? *(at - 1) : *(at + 1));
+    return true;
+}
+
+bool SidebarListView::pressFocusedStop() {
+    const std::optional<int> stop = focusedStop();
+    if (!stop) return false;
+    if (items_[std::size_t(*stop)].kind == Kind::loadMore) {
+        // The keys go on from the first song the press brings, which now stands where the button was.
+        const int at = *stop;
+        emit loadMoreRequested();
+        if (at < int(items_.size()) && items_[std::size_t(at)].kind == Kind::track) focusStop(at);
+        return true;
+    }
+    activate(*stop);
+    if (parts_.rows.canPlay() && !parts_.rows.isPreparing()) play(*stop);
+    return true;
 }
 
 // --- painting -------------------------------------------------------------------------------
@@ -281,7 +408,8 @@ void SidebarListView::paintItem(QPainter& painter, int index, const QRectF& rect
     case Kind::moveToEnd: SidebarTextRowPainter::paintMoveToEnd(painter, context, layout, item); break;
     case Kind::dayHeader: SidebarTextRowPainter::paintDayHeader(painter, context, layout, item); break;
     case Kind::loadMore:
-        SidebarLoadMorePainter::paint(painter, context, layout, item.text, hovered && hoveredPart_ == Part::button);
+        SidebarLoadMorePainter::paint(painter, context, layout, item.text, hovered && hoveredPart_ == Part::button,
+                                      hasFocus() && isFocusedStop(index));
         break;
     case Kind::localPlaylist:
     case Kind::importedPlaylist:
@@ -301,7 +429,7 @@ void SidebarListView::paintItem(QPainter& painter, int index, const QRectF& rect
                                           .artwork = pictureFor(layout.artwork, track->artworkURL),
                                           .selected = selected,
                                           .hovered = hovered,
-                                          .focused = selected && hasFocus(),
+                                          .focused = hasFocus() && (walksActivity_ ? isFocusedStop(index) : selected),
                                           .hoveredPart = hoveredPart_});
         }
         break;
@@ -453,6 +581,10 @@ void SidebarListView::activate(int index) {
         parts_.models.openResource(resource);
     } else if (item.kind == Kind::track && item.selection) {
         setSelection(item.selection);
+        if (walksActivity_) {
+            focusedActivity_ = item.selection;
+            focusedLoadMore_ = false;
+        }
         setFocus(Qt::OtherFocusReason);
     }
 }
@@ -547,6 +679,10 @@ void SidebarListView::contextMenuEvent(QContextMenuEvent* event) {
     if (event->reason() == QContextMenuEvent::Mouse) {
         index = itemAt(event->pos());
         if (index >= 0 && items_[std::size_t(index)].kind == Kind::track) activate(index);
+    } else if (const auto stop = focusedStop(); stop && items_[std::size_t(*stop)].kind == Kind::track) {
+        index = *stop;
+        showMenu(index, viewport()->mapToGlobal(layoutOf(index).more.bottomLeft().toPoint()));
+        return;
     } else if (const auto selected = selectedIndex()) {
         index = *selected;
     }
@@ -578,17 +714,21 @@ void SidebarListView::keyPressEvent(QKeyEvent* event) {
         }
     }
     if (plainKey && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
-        if (const auto selected = selectedIndex()) {
+        if (walksActivity_ ? pressFocusedStop() : false) {
+            event->accept();
+            return;
+        }
+        if (const auto selected = selectedIndex(); selected && !walksActivity_) {
             activate(*selected);
             if (parts_.rows.canPlay() && !parts_.rows.isPreparing()) play(*selected);
             event->accept();
             return;
         }
     }
-    if (plainKey && !(event->modifiers() & Qt::ShiftModifier) && focusedPlaylist_) {
+    if (plainKey && !(event->modifiers() & Qt::ShiftModifier) && (focusedPlaylist_ || walksActivity_)) {
         const bool backward = event->key() == Qt::Key_Left || event->key() == Qt::Key_Up;
         const bool forward = event->key() == Qt::Key_Right || event->key() == Qt::Key_Down;
-        if ((backward || forward) && moveFocus(backward)) {
+        if ((backward || forward) && (walksActivity_ ? moveActivityFocus(backward) : moveFocus(backward))) {
             event->accept();
             return;
         }
@@ -598,7 +738,23 @@ void SidebarListView::keyPressEvent(QKeyEvent* event) {
 
 bool SidebarListView::focusNextPrevChild(bool next) {
     if (focusedPlaylist_ && hasFocus() && moveFocus(!next)) return true;
+    if (walksActivity_ && hasFocus() && moveActivityFocus(!next)) return true;
     return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+bool SidebarListView::event(QEvent* event) {
+    // A song or "Load more" holding the keyboard takes Space and Return from the window's
+    // play/pause, as a focused button or song row does.
+    if (event->type() == QEvent::ShortcutOverride && focusedStop()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
+        if ((key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            modifiers == Qt::NoModifier) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
 }
 
 // --- tool tips and accessibility ---------------------------------------------------------------
@@ -694,6 +850,7 @@ std::optional<PaintedItem> SidebarListView::paintedItem(int index) const {
     case Kind::loadMore:
         shown.role = QAccessible::Button;
         shown.name = item.text;
+        shown.focused = hasFocus() && isFocusedStop(index);
         shown.pressable = true;
         return shown;
     case Kind::localPlaylist:
@@ -719,7 +876,7 @@ std::optional<PaintedItem> SidebarListView::paintedItem(int index) const {
         shown.value = item.metadata.isEmpty() ? plain(track->artist) : plain(track->artist) + QStringLiteral(", ") + item.metadata;
         shown.help = shown.name;
         shown.selected = isSelected(item);
-        shown.focused = shown.selected && hasFocus();
+        shown.focused = hasFocus() && (walksActivity_ ? isFocusedStop(index) : shown.selected);
         shown.pressable = true;
         return shown;
     }

@@ -67,6 +67,19 @@ public:
     // Moves the playlist focus one row on; false when there is no row there.
     bool moveFocus(bool backward);
 
+    // On the activity tabs the keys walk the songs as they walk the playlists: Tab into the list
+    // stops at its first song (Shift+Tab at its last stop), Tab and the arrows move one stop and
+    // leave the list past its ends, and the list's "Load more" is its last stop. The stop is kept
+    // by the row's identity, so a queue that moves on keeps it on its song.
+    void setWalksActivity(bool walks);
+    bool walksActivity() const { return walksActivity_; }
+    const std::optional<SidebarActivitySelection>& focusedActivity() const { return focusedActivity_; }
+    bool focusesLoadMore() const { return focusedLoadMore_; }
+    // The item of the stop that holds the keyboard, if it is listed.
+    std::optional<int> focusedStop() const;
+    // Moves the activity stop one on; false when there is none there.
+    bool moveActivityFocus(bool backward);
+
     // The row's song, for song rows.
     const Track* trackOf(const SidebarItem& item) const;
     // The actions a click, Return or the menus run.
@@ -103,9 +116,11 @@ protected:
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
@@ -128,6 +143,13 @@ private:
     bool isFocusedPlaylist(const SidebarItem& item) const;
     // Scrolls the focused playlist's row into view and tells a listening screen reader.
     void revealFocusedPlaylist();
+    // The activity items the keys stop at, in order: the songs, then "Load more".
+    std::vector<int> activityStops() const;
+    bool isFocusedStop(int index) const;
+    // Gives item `index` the activity stop, in view, and tells a listening screen reader.
+    void focusStop(int index);
+    // Return, Enter or Space on the focused activity stop: false when none holds the keyboard.
+    bool pressFocusedStop();
     std::optional<int> selectedIndex() const;
     // The song a song row shows, the station's included.
     std::optional<Track> shownTrack(const SidebarItem& item) const;
@@ -142,6 +164,9 @@ private:
     std::optional<SidebarActivitySelection> selection_;
     std::optional<SidebarPlaylistFocus> focusedPlaylist_;
     std::vector<SidebarPlaylistFocus> focusOrder_;
+    bool walksActivity_ = false;
+    std::optional<SidebarActivitySelection> focusedActivity_;
+    bool focusedLoadMore_ = false;
     int hovered_ = -1;
     SidebarRowLayout::Part hoveredPart_ = SidebarRowLayout::Part::none;
     int pressed_ = -1;

@@ -126,10 +126,19 @@ void SidebarTextRowPainter::paintDayHeader(QPainter& painter, const SidebarPaint
 }
 
 void SidebarLoadMorePainter::paint(QPainter& painter, const SidebarPaintContext& context,
-                                   const SidebarRowLayout& layout, const QString& text, bool hovered) {
+                                   const SidebarRowLayout& layout, const QString& text, bool hovered,
+                                   bool focused) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     paintActionShape(painter, layout.button, SessionStyles::Emphasis::secondary, hovered, context.accent);
+    if (focused) {
+        // The keys' ring, in the accent, on the button's own edge: the list's edge would cut one
+        // drawn outside it.
+        painter.setPen(QPen(context.accent.color(), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        const QRectF ring = layout.button.adjusted(0.75, 0.75, -0.75, -0.75);
+        painter.drawRoundedRect(ring, 8, 8);
+    }
     painter.setFont(context.metrics.body);
     painter.setPen(SessionStyles::actionForeground(SessionStyles::Emphasis::secondary, false));
     painter.drawText(layout.button, Qt::AlignCenter, text);

@@ -48,7 +48,7 @@ struct SidebarTextRowPainter {
 
 struct SidebarLoadMorePainter {
     static void paint(QPainter& painter, const SidebarPaintContext& context, const SidebarRowLayout& layout,
-                      const QString& text, bool hovered);
+                      const QString& text, bool hovered, bool focused = false);
 };
 
 struct SidebarPlaylistRowPainter {

@@ -397,7 +397,8 @@ void TrackListView::setHover(int row, TrackRowLayout::Part part) {
     hoveredPart_ = part;
     updateRow(before);
     updateRow(row);
-    const bool pointing = part == Part::play ? models_.canPlay() && !models_.isPreparing() : part == Part::credits;
+    const bool pointing = part == Part::play ? models_.canPlay() && !models_.isPreparing()
+                                             : part == Part::credits || part == Part::entryActions;
     setCursor(pointing ? Qt::PointingHandCursor : Qt::ArrowCursor);
     if (row >= 0) {
         const TrackRowState state = stateOf(row);
@@ -749,9 +750,11 @@ std::optional<PaintedItem> TrackListView::paintedPart(int index, int part) const
         case 2: return feedback(state.feedback.rest, layout.rest);
         case 3: return feedback(state.feedback.dislike, layout.dislike);
         default: {
+            // The row's one "…": on a playlist's entry the entry's own (moves and removal).
             const QString label = labelNaming("Actions for %@", state.title, tr("Actions"));
+            const QRectF& button = rowActions_ ? layout.entryActions : layout.more;
             return PaintedItem{
-                .name = label, .help = label, .rect = layout.more.toAlignedRect(), .role = QAccessible::ButtonMenu};
+                .name = label, .help = label, .rect = button.toAlignedRect(), .role = QAccessible::ButtonMenu};
         }
     }
 }
@@ -759,7 +762,8 @@ std::optional<PaintedItem> TrackListView::paintedPart(int index, int part) const
 void TrackListView::pressItem(int index, int part) {
     using Part = TrackRowLayout::Part;
     if (index < 0 || index >= readableCount()) return;
-    static constexpr Part parts[] = {Part::play, Part::like, Part::rest, Part::dislike, Part::more};
+    const Part parts[] = {Part::play, Part::like, Part::rest, Part::dislike,
+                          rowActions_ ? Part::entryActions : Part::more};
     // The row's own action is the click's: it selects the row alone.
     activate(index, part < 0 || part >= 5 ? Part::row : parts[part], Qt::NoModifier);
 }

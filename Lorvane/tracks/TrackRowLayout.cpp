@@ -60,7 +60,8 @@ struct StackedLines {
         gap = TrackRowLayout::cellSpacing * k;
         space = TrackRowLayout::inset;
         textSpacing = TrackRowLayout::textSpacing;
-        const int buttons = options.hasEntryActions ? 5 : 4;
+        // Like, rest, dislike and one "…": the song's, or on a playlist's entry the entry's.
+        const int buttons = 4;
         buttonsWidth = buttons * buttonSize + (buttons - 1) * gap;
         leading = (numberWidth > 0 ? numberWidth + gap : 0) + playSize;
         // Beside the play button the texts keep the room of a title's first words, and the line
@@ -91,8 +92,9 @@ struct StackedLines {
     }
 };
 
+// The song row's own inset, and the 8 points a playlist's entry pads its song row and button with.
 double sideInset(const TrackRowLayout::Options& options, const TrackRowMetrics& metrics) {
-    return options.isEmbedded ? 0 : TrackRowLayout::inset * metrics.scale;
+    return ((options.isEmbedded ? 0 : 1) + (options.hasEntryActions ? 1 : 0)) * TrackRowLayout::inset * metrics.scale;
 }
 
 TrackRowLayout stacked(const QRectF& row, const TrackRowLayout::Options& options, const TrackRowMetrics& metrics,
@@ -137,8 +139,8 @@ TrackRowLayout stacked(const QRectF& row, const TrackRowLayout::Options& options
         buttonsMiddle = lines.buttonsBeside ? playMiddle : layout.play.bottom() + lines.space + buttonLine / 2;
     }
     double right = across.right();
-    std::vector<QRectF*> buttons{&layout.more, &layout.dislike, &layout.rest, &layout.like};
-    if (options.hasEntryActions) buttons.insert(buttons.begin(), &layout.entryActions);
+    std::vector<QRectF*> buttons{options.hasEntryActions ? &layout.entryActions : &layout.more, &layout.dislike,
+                                 &layout.rest, &layout.like};
     for (QRectF* button : buttons) {
         *button = centred(right - lines.buttonSize, buttonsMiddle, lines.buttonSize, lines.buttonSize);
         right = button->left() - lines.buttonGap;
@@ -179,21 +181,19 @@ TrackRowLayout TrackRowLayout::compute(const QRectF& row, const Options& options
     const double textSpacing = TrackRowLayout::textSpacing * k;
     const double playSize = TrackRowLayout::playSize * k;
     const double numberWidth = TrackRowLayout::numberWidth * k;
-    const double side = options.isEmbedded ? 0 : inset * k;
+    const double side = sideInset(options, metrics);
     const QRectF content = row.adjusted(side, inset * k, -side, -inset * k);
     const double middle = content.center().y();
     auto centred = [middle](double x, double width, double height) {
         return QRectF(x, middle - height / 2, width, height);
     };
 
-    // From the trailing edge: the entry's actions, "…", the three rating buttons, the duration.
+    // From the trailing edge: "…" (the entry's on a playlist's entry), the three rating buttons,
+    // the duration.
     double right = content.right();
-    if (options.hasEntryActions) {
-        layout.entryActions = centred(right - buttonSize, buttonSize, buttonSize);
-        right = layout.entryActions.left() - stackSpacing;
-    }
-    layout.more = centred(right - buttonSize, buttonSize, buttonSize);
-    right = layout.more.left() - stackSpacing;
+    QRectF& menu = options.hasEntryActions ? layout.entryActions : layout.more;
+    menu = centred(right - buttonSize, buttonSize, buttonSize);
+    right = menu.left() - stackSpacing;
     layout.dislike = centred(right - buttonSize, buttonSize, buttonSize);
     layout.rest = centred(layout.dislike.left() - stackSpacing - buttonSize, buttonSize, buttonSize);
     layout.like = centred(layout.rest.left() - stackSpacing - buttonSize, buttonSize, buttonSize);

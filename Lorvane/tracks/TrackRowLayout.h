@@ -35,7 +35,9 @@ struct TrackRowLayout {
         bool showsTrackNumber = false;
         bool hasDuration = true;
         bool isEmbedded = false;
-        // A playlist's entry: its own actions button (moves and removal) after the "…" menu.
+        // A playlist's entry: the row is the song's row beside its own actions button (moves and
+        // removal), padded 8 points on either side; the song's menu is its context menu, so the
+        // row draws one "…", the entry's.
         bool hasEntryActions = false;
     };
     enum class Part { none, row, play, credits, like, rest, dislike, more, entryActions };
@@ -61,7 +63,7 @@ struct TrackRowLayout {
     QRectF like;
     QRectF rest;
     QRectF dislike;
-    QRectF more;
+    QRectF more;          // empty on a playlist's entry
     QRectF entryActions;  // empty without the entry's actions button
 
     static TrackRowLayout compute(const QRectF& row, const Options& options, const TrackRowMetrics& metrics,

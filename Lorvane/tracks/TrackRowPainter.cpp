@@ -114,8 +114,10 @@ void TrackRowPainter::paint(QPainter& painter, tamsel::PaintCache* symbols, cons
                         b.button.active ? accent.color() : inactiveIconColor(), symbol, pointer.hovered == b.part,
                         pointer.pressed == b.part);
     }
-    paintIconButton(painter, symbols, layout.more, QStringLiteral("ellipsis"), inactiveIconColor(), symbol,
-                    pointer.hovered == Part::more, pointer.pressed == Part::more);
+    if (!layout.more.isEmpty()) {
+        paintIconButton(painter, symbols, layout.more, QStringLiteral("ellipsis"), inactiveIconColor(), symbol,
+                        pointer.hovered == Part::more, pointer.pressed == Part::more);
+    }
     if (!layout.entryActions.isEmpty()) {
         paintIconButton(painter, symbols, layout.entryActions, QStringLiteral("ellipsis"), muted, symbol,
                         pointer.hovered == Part::entryActions, pointer.pressed == Part::entryActions);

@@ -11,6 +11,7 @@
 #include "Lorvane/views/SessionStyles.h"
 #include "Lorvane/views/SessionTheme.h"
 #include "Lorvane/window/ArrowFocusNavigation.h"
+#include "Lorvane/window/FocusReturn.h"
 #include "Lorvane/window/StandInSlot.h"
 #include "Lorvane/window/WindowCommands.h"
 
@@ -107,6 +108,7 @@ SessionWindow::SessionWindow(Parts parts, QWidget* parent) : QWidget(parent), pa
 
     arrows_ = new ArrowFocusNavigation(this, parts_.focusedValues,
                                        [this] { return header_->searchField().isFocused(); }, this);
+    new FocusReturn(this, this);
     parts_.focusedValues.publishCommand(this, QString::fromLatin1(WindowCommands::catalogSearchFocus),
                                         [this] { focusSearch(); });
 

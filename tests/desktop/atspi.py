@@ -3,7 +3,8 @@
 # object that holds the focus, whether something of a name shows or can be used, the rows of a named
 # list, and names with stray spaces.
 # Usage: atspi.py PID (ready | dump [DEPTH] | focused | shows NAME | enabled NAME | children LIST |
-#        rows LIST | spaces)
+#        rows LIST | spaces | press NAME [ROLE] | where NAME [ROLE] |
+#        shelf TITLE)
 # Ends with 77 where AT-SPI cannot be reached, so a caller can skip.
 import sys
 import time
@@ -138,6 +139,50 @@ def main():
                             print("    " + describe(button))
                 return 0
         print(f'atspi: no list named "{wanted}" shows', file=sys.stderr)
+        return 1
+    if command == "press":
+        # The first action (press, toggle) of the first showing object of that name, as a reader's
+        # user would: a button drawn in a row is pressed without the pointer. ROLE narrows it
+        # ("push button", "menu item").
+        wanted = sys.argv[3]
+        role = sys.argv[4] if len(sys.argv) > 4 else None
+        for _, node in walk(app):
+            if node.name != wanted or not showing(node) or (role and node.getRoleName() != role):
+                continue
+            try:
+                action = node.queryAction()
+            except NotImplementedError:
+                continue
+            if action.nActions > 0:
+                action.doAction(0)
+                return 0
+        print(f'atspi: nothing named "{wanted}" shows with an action', file=sys.stderr)
+        return 1
+    if command == "where":
+        # Where each showing object of that name (and role) lies on the screen: x y width height,
+        # one a line.
+        wanted = sys.argv[3]
+        role = sys.argv[4] if len(sys.argv) > 4 else None
+        for _, node in walk(app):
+            if node.name == wanted and showing(node) and (not role or node.getRoleName() == role):
+                box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                print(box.x, box.y, box.width, box.height)
+        return 0
+    if command == "shelf":
+        # The cards of the shelf under the heading TITLE, each as: x y width height name, where it
+        # lies on the screen (a card scrolled out of the row lies beyond the row's edges).
+        wanted = sys.argv[3]
+        for _, node in walk(app):
+            if node.name == wanted and node.getRole() == pyatspi.ROLE_LABEL and showing(node):
+                section = node.parent.parent if node.parent is not None else None
+                if section is None:
+                    continue
+                for _, card in walk(section):
+                    if card.getRole() == pyatspi.ROLE_PUSH_BUTTON and card.name and card.name != "Show all":
+                        box = card.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                        print(box.x, box.y, box.width, box.height, card.name)
+                return 0
+        print(f'atspi: no shelf titled "{wanted}" shows', file=sys.stderr)
         return 1
     if command == "spaces":
         # Names a reader would speak with a gap or a dangling space.

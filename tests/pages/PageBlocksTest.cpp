@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "support/ItemModelTesting.h"
 #include "support/WidgetRender.h"
@@ -446,6 +447,47 @@ TEST(ResourceShelfWidget, TheRowIsAsTallAsItsTallestCard) {
     EXPECT_EQ(row->height(), ResourceCardLayout().cardHeight(source.resources.back()));
     EXPECT_GT(row->height(), shortCard);
     delete row;
+}
+
+// A shelf that read its next page shows the first new card near its leading edge with a third of
+// the card before it still in view, so the row says more lies that way; Shift turns the wheel
+// sideways over it, both ways, while the plain wheel is left to the page.
+TEST(ResourceShelfWidget, AfterLoadMoreTheCardBeforeShowsAndShiftWheelScrollsTheRow) {
+    VectorResources source(10);
+    NoCards cards;
+    std::unique_ptr<QWidget> row(ResourceShelf::row(source.resources, cards, nullptr, false));
+    row->setAttribute(Qt::WA_DontShowOnScreen);
+    row->show();
+    row->resize(4 * 156 + 3 * 16 + 40, row->height());
+    auto* area = static_cast<QScrollArea*>(row.get());
+    QScrollBar* bar = area->horizontalScrollBar();
+    VectorResources more(20);
+    QWidget* first = ResourceShelf::extend(row.get(), more.resources, cards, nullptr);
+    ASSERT_NE(first, nullptr);
+    const int shown = bar->value();
+    const QRect before = area->widget()->layout()->itemAt(9)->widget()->geometry();
+    EXPECT_GE(before.x() + before.width() - shown, 156 / 3) << "the card before the new ones still shows a third";
+    EXPECT_LT(before.left(), shown) << "and is cut by the edge";
+    EXPECT_GE(first->x() - shown, 0);
+    EXPECT_LE(first->geometry().right() - shown, area->viewport()->width()) << "the first new card shows whole";
+
+    auto wheel = [&](Qt::KeyboardModifiers modifiers, int steps) {
+        const QPointF at(20, 20);
+        QWheelEvent event(at, area->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120 * steps), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(area->viewport(), &event);
+        return event.isAccepted();
+    };
+    bar->setValue(0);
+    EXPECT_FALSE(wheel(Qt::NoModifier, 1)) << "the plain wheel goes on to the page";
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_TRUE(wheel(Qt::ShiftModifier, 1));
+    const int one = bar->value();
+    EXPECT_GT(one, 0) << "the wheel turned towards the user moves the row on";
+    EXPECT_LT(one, area->viewport()->width()) << "a step, not a page";
+    EXPECT_TRUE(wheel(Qt::ShiftModifier, -1));
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_TRUE(wheel(Qt::ShiftModifier, -1)) << "at the row's start the page stays where it is";
 }
 
 // A shelf with a scroll bar keeps room for it only while its cards are wider than the row: three

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QApplication>
 #include <QDropEvent>
+#include <QMenu>
+#include <QPointer>
 #include <QTest>
 
 #include "app/AppFixture.h"
@@ -370,15 +372,19 @@ TEST_F(LocalPlaylistPageTest, SongsArrivingOrLeavingKeepTheFilterFieldWithItsKey
     }
 }
 
-// Each row has its own actions button, 32 points wide at the row's trailing end and 16 after the
-// song's "…": a click opens Move up, Move down and Remove from playlist, for that entry.
+// Each row is the song's row and its own actions button, 32 points wide, 16 after the song's
+// dislike and 8 in from the row's trailing end: the row's one "…", since the song's menu is its
+// context menu. A click opens Move up, Move down and Remove from playlist, for that entry.
 TEST_F(LocalPlaylistPageTest, EachRowHasItsOwnActionsButton) {
     const UUID id = openPlaylist(3);
     TrackListView* list = page().songList();
     ASSERT_NE(list, nullptr);
     const TrackRowLayout layout = list->layoutOf(1);
     EXPECT_EQ(layout.entryActions.size(), QSizeF(32, 32));
-    EXPECT_EQ(layout.entryActions.left() - layout.more.right(), 16);
+    EXPECT_EQ(layout.entryActions.left() - layout.dislike.right(), 16);
+    EXPECT_EQ(layout.row.right() - layout.entryActions.right(), 8);
+    EXPECT_EQ(layout.play.left() - layout.row.left(), 8);
+    EXPECT_TRUE(layout.more.isEmpty()) << "one \"…\" on the row";
     EXPECT_EQ(layout.hit(layout.entryActions.center()), TrackRowLayout::Part::entryActions);
     EXPECT_EQ(TrackListView::entryActionsName(page().playlist().entries[1].track), QStringLiteral("Actions for Song 1"));
 
@@ -388,7 +394,7 @@ TEST_F(LocalPlaylistPageTest, EachRowHasItsOwnActionsButton) {
     QCoreApplication::sendEvent(list, &move);
     EXPECT_EQ(list->toolTip(), QStringLiteral("Actions for Song 1"));
     QTest::mouseClick(list, Qt::LeftButton, {}, button);
-    QMenu* menu = list->lastEntryActions();
+    QPointer<QMenu> menu = list->lastEntryActions();
     ASSERT_NE(menu, nullptr);
     QStringList items;
     for (const QAction* action : menu->actions()) items << action->text();
@@ -398,6 +404,22 @@ TEST_F(LocalPlaylistPageTest, EachRowHasItsOwnActionsButton) {
     menu->close();
     settle();
     EXPECT_EQ(order(id), (std::vector<std::string>{"Song 1", "Song 0", "Song 2"}));
+
+    // A screen reader meets the same button as the row's last child, by its name, and presses it.
+    ASSERT_EQ(list->partCount(2), 5);
+    const std::optional<PaintedItem> part = list->paintedPart(2, 4);
+    ASSERT_TRUE(part.has_value());
+    EXPECT_EQ(part->name, QStringLiteral("Actions for Song 2"));
+    EXPECT_EQ(part->role, QAccessible::ButtonMenu);
+    EXPECT_EQ(part->rect, list->layoutOf(2).entryActions.toAlignedRect());
+    list->pressItem(2, 4);
+    ASSERT_NE(list->lastEntryActions(), nullptr);
+    EXPECT_NE(list->lastEntryActions(), menu.data());
+    EXPECT_EQ(list->lastEntryActions()->accessibleName(), QStringLiteral("Actions for Song 2"));
+    list->lastEntryActions()->actions()[2]->trigger();
+    list->lastEntryActions()->close();
+    settle();
+    EXPECT_EQ(order(id), (std::vector<std::string>{"Song 1", "Song 0"}));
 }
 
 // The header's three texts are one stack with 8 points between them, centred on the artwork.

@@ -32,6 +32,7 @@
 #include "LorvaneCore/navigation/PlaylistListDrag.h"
 #include "TamselUI/TextStyle.h"
 #include "sidebar/SidebarDoubles.h"
+#include "support/WidgetRender.h"
 #include "tracks/TrackDoubles.h"
 
 namespace lorvane {
@@ -246,6 +247,123 @@ TEST(SessionSidebar, TabIntoThePlaylistsStopsAtARowAndMovesFromRowToRow) {
     EXPECT_EQ(focus(), "B");
     QTest::keyClick(&f.list(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(focus(), "A");
+}
+
+// The activity tabs are walked as the playlists are: Tab into a list stops at its first song
+// (Shift+Tab at its last stop), Tab and the arrows move one song and leave the list past its ends,
+// the song with the keys is the one a reader hears as focused, and Return selects and plays it.
+// Walking selects nothing.
+TEST(SessionSidebar, TabIntoAnActivityListStopsAtItsFirstSongAndTheKeysWalkItRowByRow) {
+    for (const SidebarSection tab : {SidebarSection::queue, SidebarSection::history, SidebarSection::liked,
+                                     SidebarSection::disliked, SidebarSection::resting}) {
+        SCOPED_TRACE(rawValue(tab));
+        Fixture f;
+        const auto songs = test::songs(4);
+        std::vector<QueueEntry> entries;
+        for (const Track& song : songs) entries.push_back({UUID::random(), song});
+        f.models.queueState.entries = entries;
+        f.models.queueState.currentEntryID = entries[0].id;
+        for (std::size_t i = 1; i < songs.size(); ++i) {
+            f.models.user.history.push_back(ListeningSession{.id = UUID::random(), .track = songs[i],
+                                                             .startedAt = f.models.clock, .endedAt = std::nullopt,
+                                                             .listenedSeconds = 0});
+            const TrackAffinity affinity = tab == SidebarSection::disliked ? TrackAffinity::disliked : TrackAffinity::liked;
+            f.models.user.preferences.push_back(
+                test::preference(songs[i], affinity, Date(f.models.clock.timeIntervalSince1970() + 86400)));
+        }
+        f.models.tab = tab;
+        f.show();
+        f.sidebar->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.sidebar.get()));
+        auto focus = [&]() -> std::string {
+            if (QApplication::focusWidget() != &f.list()) return "elsewhere";
+            for (const int index : f.list().itemsInView()) {
+                const std::optional<PaintedItem> item = f.list().paintedItem(index);
+                if (item && item->focused) return item->name.toStdString();
+            }
+            return "no row";
+        };
+        // The tab strip's last button, then Tab: the list, on its first song.
+        f.sidebar->tabs().buttons().back()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(focus(), "Song 1");
+        QTest::keyClick(&f.list(), Qt::Key_Down);
+        EXPECT_EQ(focus(), "Song 2");
+        QTest::keyClick(&f.list(), Qt::Key_Tab);
+        EXPECT_EQ(focus(), "Song 3");
+        QTest::keyClick(&f.list(), Qt::Key_Up);
+        EXPECT_EQ(focus(), "Song 2");
+        EXPECT_FALSE(f.list().selection()) << "walking selects nothing";
+        EXPECT_TRUE(f.models.log.empty());
+        QTest::keyClick(&f.list(), Qt::Key_Return);
+        EXPECT_EQ(f.list().selection(), SidebarActivitySelection(f.list().items()[std::size_t(*f.list().focusedStop())].selection.value()));
+        ASSERT_EQ(f.models.log.size(), 1u);
+        EXPECT_EQ(f.models.log[0], tab == SidebarSection::queue ? "playEntry " + entries[2].id.uuidString() : "playTrack s2");
+        QTest::keyClick(&f.list(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyClick(&f.list(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_NE(focus(), "Song 1") << "Shift+Tab on the first song leaves the list";
+        EXPECT_EQ(focus(), "elsewhere");
+        f.list().setFocus(Qt::BacktabFocusReason);
+        EXPECT_EQ(focus(), "Song 1") << "back into the list, on the song it left from";
+    }
+}
+
+// A song with the keys that leaves Up next (played, so now the current song) hands them to the
+// song after it, the last song to the one before it: the keys stay where the user was.
+TEST(SessionSidebar, ASongThatLeavesUpNextHandsTheKeysToItsNeighbour) {
+    Fixture f;
+    std::vector<QueueEntry> entries;
+    for (const Track& song : test::songs(5)) entries.push_back({UUID::random(), song});
+    f.models.queueState.entries = entries;
+    f.models.queueState.currentEntryID = entries[0].id;
+    f.models.tab = SidebarSection::queue;
+    f.show();
+    f.list().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&f.list(), Qt::Key_Down);
+    ASSERT_EQ(f.list().focusedActivity(), SidebarActivitySelection::queue(entries[2].id));
+    f.models.queueState.currentEntryID = entries[2].id;
+    emit f.models.queueChanged();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.list().focusedActivity(), SidebarActivitySelection::queue(entries[3].id));
+    QTest::keyClick(&f.list(), Qt::Key_Down);
+    f.models.queueState.entries.pop_back();
+    emit f.models.queueChanged();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.list().focusedActivity(), SidebarActivitySelection::queue(entries[3].id));
+}
+
+// A long history's "Load more" is the list's last stop: Shift+Tab into the list lands on it, and
+// Return shows 50 more with the keys on the first of them.
+TEST(SessionSidebar, LoadMoreIsTheLastStopAndReturnOnItGoesOnToTheSongsItBrings) {
+    Fixture f;
+    for (const Track& song : test::songs(60)) {
+        f.models.user.history.push_back(ListeningSession{.id = UUID::random(), .track = song,
+                                                         .startedAt = f.models.clock, .endedAt = std::nullopt,
+                                                         .listenedSeconds = 0});
+    }
+    f.models.tab = SidebarSection::history;
+    f.show();
+    f.sidebar->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.sidebar.get()));
+    f.list().setFocus(Qt::BacktabFocusReason);
+    EXPECT_TRUE(f.list().focusesLoadMore());
+    f.list().verticalScrollBar()->setValue(f.list().verticalScrollBar()->maximum());
+    QImage shown(f.sidebar->size(), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(QColor(0x0B, 0x0B, 0x0D));
+    f.sidebar->render(&shown, {}, {}, QWidget::DrawChildren);
+    shown.save(test::renderFolder() + QStringLiteral("/sidebar/history-load-more-focused.png"));
+    const std::optional<PaintedItem> button = f.list().paintedItem(f.first(Kind::loadMore));
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->focused);
+    QTest::keyClick(&f.list(), Qt::Key_Space);
+    EXPECT_EQ(f.sidebar->activityLimit(), 100u);
+    EXPECT_EQ(f.first(Kind::loadMore), -1);
+    ASSERT_TRUE(f.list().focusedStop());
+    const std::optional<PaintedItem> next = f.list().paintedItem(*f.list().focusedStop());
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->name, "Song 50");
+    EXPECT_TRUE(next->focused);
+    EXPECT_TRUE(f.models.log.empty()) << "Space on the button plays nothing";
 }
 
 TEST(SessionSidebar, RestingListIsDerivedAgainWhenTheEarliestRestEnds) {

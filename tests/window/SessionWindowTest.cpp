@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QAbstractButton>
 #include <QPushButton>
+#include <QDialog>
 #include <QTest>
 
 namespace lorvane::testing {
@@ -440,6 +441,40 @@ TEST_F(SessionWindowTest, CtrlQQuitsFromAnyOfTheProgramsWindows) {
     EXPECT_EQ(nexts, 0) << "the window's next-track key reached another window";
     QTest::keyClick(field, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(quits, 1);
+}
+
+// A window of the program that closes with the keys hands them back: Settings to the main window,
+// a dialog over Settings to Settings. Without a window manager nobody else would, and Ctrl+F and
+// typing would reach no window until a click. A menu closing changes nothing.
+TEST_F(SessionWindowTest, AClosedWindowGivesTheKeysBackToTheWindowUnderIt) {
+    open();
+    activate();
+    auto shown = [](QWidget& window) {
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    };
+    QWidget settings;
+    settings.setWindowTitle(QStringLiteral("Settings"));
+    ASSERT_TRUE(shown(settings));
+    auto* question = new QDialog(&settings);
+    ASSERT_TRUE(shown(*question));
+    QTest::keyClick(question, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&settings)) << "the dialog hands the keys to the window it stood over";
+    settings.close();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    EXPECT_EQ(QApplication::activeWindow(), host.get());
+
+    // With the keys back, Ctrl+F reaches the search field.
+    QTest::keyClick(host.get(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(session->searchField().isFocused());
+
+    // A window hidden while another holds the keys leaves them there.
+    QWidget other;
+    ASSERT_TRUE(shown(other));
+    settings.show();
+    settings.hide();
+    EXPECT_EQ(QApplication::activeWindow(), &other);
 }
 
 TEST_F(SessionWindowTest, ArrowsMoveTheFocusLikeTabOutsideTextInput) {
