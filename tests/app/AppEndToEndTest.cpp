@@ -277,9 +277,9 @@ TEST_F(AppEndToEndTest, ResetEmptiesEverythingAndARestartShowsAnEmptyStore) {
     EXPECT_TRUE(model->state().isMaintainingData());
     model->userData().waitForWrites();
     EXPECT_FALSE(model->state().isMaintainingData());
+    // The demo never syncs: nothing is said of deletions elsewhere.
     EXPECT_EQ(model->state().statusMessage(),
-              "Lorvane data was reset on this computer. These deletions will sync to iCloud; data not yet downloaded may "
-              "appear later. Your Apple Music account was preserved.");
+              "Lorvane data was reset on this computer. Your Apple Music account was preserved.");
     model.reset();
     executor.runUntilIdle();
 
