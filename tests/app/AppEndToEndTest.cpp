@@ -10,6 +10,7 @@
 #include "AppFixture.h"
 #include "Lorvane/app/ContainerBootstrap.h"
 #include "Lorvane/playback/PlaybackSessionStore.h"
+#include "LorvaneCore/library/LibraryImportPresentation.h"
 #include "Platform/defaults/Defaults.h"
 
 namespace lorvane {
@@ -255,6 +256,33 @@ TEST_F(AppEndToEndTest, ARestartSettlesTheLaunchsLibraryRefreshOnlyOnceTheRefres
     ASSERT_TRUE(launched.isFinished());
     EXPECT_TRUE(refreshed) << "a restart with an imported library refreshes it";
     EXPECT_TRUE(model->state().isLaunchSyncSettled());
+}
+
+// The first start's import ends with its card and its status line; a later start refreshes the
+// library by itself and says nothing of it: no "All set!" card, no "Library updated" line.
+TEST_F(AppEndToEndTest, AReturningUserMeetsNoFinishedImportCardAndNoLibraryUpdatedLine) {
+    const auto card = [](AppModel& model) {
+        return LibraryImportPresentation::card(model.library().importStatus(), model.library().hasImportedLibrary(),
+                                               model.userData().settingsEnvelope().importWelcomeDismissed);
+    };
+    {
+        auto model = makeModel();
+        launch(*model);
+        settle([&] { return model->library().importStatus().is<LibraryImportStatus::Completed>(); });
+        EXPECT_EQ(card(*model), LibraryImportCard::completed);
+        ASSERT_TRUE(model->state().statusMessage());
+        EXPECT_TRUE(model->state().statusMessage()->starts_with("Library updated: "));
+        AppLifecycle(*model).terminate();
+    }
+    for (int start = 2; start <= 3; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        auto model = makeModel();
+        launch(*model);
+        EXPECT_EQ(model->library().importStatus(), LibraryImportStatus::idle());
+        EXPECT_EQ(card(*model), std::nullopt);
+        EXPECT_EQ(model->state().statusMessage(), std::nullopt);
+        AppLifecycle(*model).terminate();
+    }
 }
 
 TEST_F(AppEndToEndTest, ResetEmptiesEverythingAndARestartShowsAnEmptyStore) {
