@@ -30,14 +30,14 @@ need() {
   local tool
   for tool in "$@"; do
     command -v "$tool" >/dev/null ||
-      cannot_run "$tool is not installed (package $(package_of "$tool"), which scripts/test installs)"
+      cannot_run "$tool is not installed: it comes with the package $(package_of "$tool"), which scripts/test installs when scripts/lib.sh lists it"
   done
 }
 
 # need_atspi PYTHON: the accessibility bindings a screen reader's view is read with.
 need_atspi() {
   "$1" -c 'import pyatspi' 2>/dev/null ||
-    cannot_run "$1 cannot import pyatspi (packages python3-pyatspi and at-spi2-core, which scripts/test installs)"
+    cannot_run "$1 cannot import pyatspi: it comes with the packages python3-pyatspi and at-spi2-core, which scripts/test installs"
 }
 
 # Starts Xvfb, which picks a free display itself (LORVANE_DESKTOP_DISPLAY names one, ":66", for a
