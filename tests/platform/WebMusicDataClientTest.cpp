@@ -2,6 +2,7 @@
 // bounded, silence timed on a manual clock, and cancellation giving the request up.
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
+#include <QNetworkReply>
 #include <QTcpServer>
 #include <QTimer>
 #include <gtest/gtest.h>
