@@ -5,7 +5,8 @@ set -euo pipefail
 LORVANE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # What builds Lorvane and runs every test; the desktop checks (tests/desktop) drive the program on
-# a display server of their own with xdotool, playerctl and ImageMagick, under openbox and without,
+# a display server of their own with xdotool, playerctl, ImageMagick and the X utilities (xprop,
+# xwininfo), under openbox and without,
 # and read it as a screen reader does through AT-SPI (the system Python's pyatspi and the
 # accessibility bus of at-spi2-core): each tool a check calls has its package here.
 LORVANE_PACKAGES=(
@@ -14,7 +15,7 @@ LORVANE_PACKAGES=(
   nlohmann-json3-dev libicu-dev libsqlite3-dev libssl-dev libjemalloc-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-inter fonts-dejavu-core dbus playerctl
-  xvfb xdotool imagemagick openbox python3-pyatspi at-spi2-core
+  xvfb xdotool imagemagick x11-utils openbox python3-pyatspi at-spi2-core
   desktop-file-utils appstream lld
 )
 
