@@ -313,6 +313,8 @@ private:
 
     LorvaneExecutionProfile executionProfile_;
     bool started_ = false;
+    // Built on sample data, with no store, start sequence or sync of its own.
+    bool sampleMode_ = false;
     bool buildsPreferenceIndex_ = false;
     // The status clearings and the artwork audit; cancelled when the model goes.
     async::TaskScope tasks_;

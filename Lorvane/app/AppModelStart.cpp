@@ -117,7 +117,7 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
 }
 
 std::optional<std::filesystem::path> AppModel::syncFolder() const {
-    const bool noCloud = state_.access().isSampleMode() || isDemo() ||
+    const bool noCloud = sampleMode_ || state_.access().isSampleMode() || isDemo() ||
                          executionProfile_ == LorvaneExecutionProfile::sandboxValidation ||
                          bundleIdentifier_ != AppleUserCloudGateway::releaseBundleIdentifier;
     if (noCloud) return std::nullopt;
