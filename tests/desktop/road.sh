@@ -41,7 +41,9 @@ export QT_QPA_PLATFORM=xcb
 xvfb_pid=""
 wm_pid=""
 lorvane_pid=""
+follow_pid=""
 cleanup() {
+  if [ -n "$follow_pid" ] && kill -0 "$follow_pid" 2>/dev/null; then kill "$follow_pid"; fi
   if [ -n "$lorvane_pid" ] && kill -0 "$lorvane_pid" 2>/dev/null; then kill -KILL "$lorvane_pid"; fi
   if [ -n "$wm_pid" ] && kill -0 "$wm_pid" 2>/dev/null; then kill "$wm_pid"; fi
   if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then kill "$xvfb_pid"; fi
@@ -169,6 +171,7 @@ wait_for 5 "playerctl --follow prints the new song" followed_next
 sleep 0.5
 kill "$follow_pid" 2>/dev/null || true
 wait "$follow_pid" 2>/dev/null || true
+follow_pid=""
 awk -F'|' '($1 == "Ember Rooms" && $2 >= 30000000) || ($1 == "Paper Waves" && $2 < 30000000) { bad = 1 }
   END { exit bad }' "$WORK/follow.txt" ||
   fail "a followed player heard a title with the other song's position: $(tr '\n' ' ' <"$WORK/follow.txt")"
