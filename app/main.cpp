@@ -1,5 +1,5 @@
-// Entry of the lorvane executable: answers --help, --version and unknown options before any
-// display is needed, renders a snapshot when a "--snapshot-" argument is given, else claims the
+// Entry of the lorvane executable: answers --help, --version, unknown options and unusable values
+// before any display is needed, renders a snapshot when a "--snapshot-" argument is given, else claims the
 // data container (a second start hands over to the first), runs the launch (the window, then the
 // model once it shows) and turns SIGTERM, SIGINT and SIGHUP into an orderly quit.
 #include <QApplication>
@@ -13,7 +13,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -83,6 +86,17 @@ int main(int argc, char** argv) {
                                 << QString::fromStdString(*problem) << '\n';
             return 2;
         }
+    }
+    // A log file that cannot be written is said here too, rather than after the window shows.
+    if (options.logFile && !lorvane::SnapshotLaunch::isSnapshotRun(launchArguments)) {
+        std::FILE* log = std::fopen(options.logFile->c_str(), "ae");
+        if (log == nullptr) {
+            const int error = errno;
+            QTextStream(stderr) << "Lorvane: --log " << QString::fromStdString(*options.logFile) << ": "
+                                << QString::fromLocal8Bit(std::strerror(error)) << '\n';
+            return 2;
+        }
+        std::fclose(log);
     }
     QApplication app(argc, argv);
     lorvane::AppLaunch::configure(app);

@@ -4,13 +4,18 @@ set -euo pipefail
 
 LORVANE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
+# What builds Lorvane and runs every test. The desktop checks (tests/desktop) drive the program on
+# a display server of their own with xdotool, playerctl, ImageMagick and the X utilities (xprop,
+# xwininfo), under openbox and without, and read it as a screen reader does through AT-SPI (the
+# system Python's pyatspi and the accessibility bus of at-spi2-core): each tool a check calls has
+# its package here.
 LORVANE_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   nlohmann-json3-dev libicu-dev libsqlite3-dev libssl-dev libjemalloc-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-inter fonts-dejavu-core dbus playerctl
-  xvfb xdotool imagemagick
+  xvfb xdotool imagemagick x11-utils openbox python3-pyatspi at-spi2-core
   desktop-file-utils appstream lld
 )
 

@@ -1,6 +1,10 @@
 // The launch steps: the update check, start, then bring the library in (the window has no import
-// card yet); the activation steps with the update check.
+// card yet), a refresh of one imported before ending without news; the activation steps with the
+// update check.
 #include "Lorvane/app/AppLifecycle.h"
+
+#include "Lorvane/access/LibraryText.h"
+#include "LorvaneCore/library/LibraryImportPresentation.h"
 
 namespace lorvane {
 
@@ -20,8 +24,22 @@ async::Task<void> AppLifecycle::launch() {
         // Settled only once the refresh has ended: the refresh marks itself as syncing a turn
         // after it is asked for, and what it hides must not show in between.
         co_await library.sync();
+        endQuietly(library.importStatus());
     }
     state.setLaunchSyncSettled(true);
+}
+
+void AppLifecycle::endQuietly(const LibraryImportStatus& refreshed) {
+    const LibraryImportPresentation::LaunchRefreshEnd end = LibraryImportPresentation::afterLaunchRefresh(refreshed);
+    if (end.clearsStatusLine) {
+        const auto* completed = std::get_if<LibraryImportStatus::Completed>(&refreshed.value());
+        AppState& state = model_.state();
+        // Only the refresh's own line: whatever replaced it meanwhile stays.
+        if (completed && state.statusMessage() == LibraryText::libraryUpdated(completed->totals)) {
+            state.setStatusMessage(std::nullopt);
+        }
+    }
+    model_.library().setImportStatus(end.status);
 }
 
 void AppLifecycle::activate() {

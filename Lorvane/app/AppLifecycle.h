@@ -23,6 +23,9 @@ public:
     void terminate() { model_.terminationSteps(); }
 
 private:
+    // The launch's own refresh has ended: it shows only what went wrong.
+    void endQuietly(const LibraryImportStatus& refreshed);
+
     AppModel& model_;
     tamsel::UpdateChecker* updates_;
 };

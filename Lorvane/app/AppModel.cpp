@@ -272,6 +272,7 @@ AppModel::AppModel(Environment environment, QObject* parent)
     wireDiscoveries();
 
     if (environment.sampleMode) {
+        sampleMode_ = true;
         started_ = true;
         try {
             userData_->setStore(std::make_shared<LocalStore>(LocalStore::Location::inMemory(),

@@ -125,6 +125,10 @@ public:
     QNetworkAccessManager& network() { return network_; }
     AppleTraffic& traffic() { return traffic_; }
     bool isDemo() const { return music_.catalog != nullptr; }
+    // The folder the user's data syncs through in this run: the chosen one, in the release build
+    // with an Apple Music account; none in the demo, in sample mode, under sandbox validation, in
+    // a development build, or when no folder is chosen.
+    std::optional<std::filesystem::path> syncFolder() const;
     platform::MusicAccount& account() { return *music_.account; }
     platform::MusicDataClient& dataClient() { return *music_.client; }
     platform::MusicService& musicService() { return *music_.service; }
@@ -309,6 +313,8 @@ private:
 
     LorvaneExecutionProfile executionProfile_;
     bool started_ = false;
+    // Built on sample data, with no store, start sequence or sync of its own.
+    bool sampleMode_ = false;
     bool buildsPreferenceIndex_ = false;
     // The status clearings and the artwork audit; cancelled when the model goes.
     async::TaskScope tasks_;

@@ -100,12 +100,10 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
         model.playback_->setQueue(session->queue);
     }
 
-    const bool noCloud = model.access().isSampleMode() || model.isDemo() ||
-                         model.executionProfile_ == LorvaneExecutionProfile::sandboxValidation;
+    const std::optional<std::filesystem::path> syncFolder = model.syncFolder();
     std::shared_ptr<UserCloudGateway> gateway =
-        makeUserCloudGateway(model.bundleIdentifier_, noCloud,
-                             platform::CloudFolder::configured(model.container_.preferences, model.process_),
-                             model.container_.temporary, model.backgroundWork_.get());
+        makeUserCloudGateway(model.bundleIdentifier_, !syncFolder, syncFolder, model.container_.temporary,
+                             model.backgroundWork_.get());
     if (gateway) model.startCloudSync(std::move(gateway));
 
     co_await accessRefresh(self);
@@ -116,6 +114,14 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
         Navigation* navigation = self->navigation_.get();
         co_await navigation->loadHome();
     }
+}
+
+std::optional<std::filesystem::path> AppModel::syncFolder() const {
+    const bool noCloud = sampleMode_ || state_.access().isSampleMode() || isDemo() ||
+                         executionProfile_ == LorvaneExecutionProfile::sandboxValidation ||
+                         bundleIdentifier_ != AppleUserCloudGateway::releaseBundleIdentifier;
+    if (noCloud) return std::nullopt;
+    return platform::CloudFolder::configured(container_.preferences, process_);
 }
 
 void AppModel::startCloudSync(std::shared_ptr<UserCloudGateway> gateway) {

@@ -29,7 +29,8 @@ PreferencesHost::Parts preferencesHostParts(AppModel& model) {
                                   .sandboxValidation =
                                       model.executionProfile() == LorvaneExecutionProfile::sandboxValidation,
                                   .demo = model.isDemo(),
-                                  .syncFolder = syncFolderOf(model)};
+                                  .syncFolder = syncFolderOf(model),
+                                  .syncs = model.syncFolder().has_value()};
 }
 
 AppPreferences::AppPreferences(AppModel& model, QObject* parent)

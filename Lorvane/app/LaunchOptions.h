@@ -52,11 +52,14 @@ struct LaunchOptions {
     std::optional<std::string> dataRoot;
     // The value of "--log".
     std::optional<std::string> logFile;
-    // What is wrong with the first argument that is not an option of the table as written.
+    // What is wrong with the arguments, the first fault found: an argument that is not an option
+    // of the table as written, a value given twice, a value its option does not take (naming the
+    // ones it does), or a snapshot's option without "--snapshot-output=".
     std::optional<std::string> error;
 
     // Reads the arguments after the program's name; a value is given as "--name VALUE" or
-    // "--name=VALUE" ("--name=VALUE" only where the option is joined).
+    // "--name=VALUE" ("--name=VALUE" only where the option is joined). Nothing is read from disk
+    // but the image of "--snapshot-icon=".
     static LaunchOptions parse(std::span<const std::string> arguments);
     // The usage line and one line per option.
     static std::string helpText();

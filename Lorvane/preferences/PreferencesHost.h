@@ -37,6 +37,9 @@ public:
         bool demo = false;
         // The folder the user's file-sync tool carries between machines; none when none is chosen.
         std::optional<std::string> syncFolder{};
+        // This run carries the user's data through that folder (the release build with an Apple
+        // Music account): what is deleted here is deleted on the other computers too.
+        bool syncs = false;
     };
 
     explicit PreferencesHost(Parts parts, QObject* parent = nullptr);
@@ -46,6 +49,7 @@ public:
     bool isSampleMode() const;
     bool isDemo() const { return parts_.demo; }
     std::optional<std::string> syncFolder() const { return parts_.syncFolder; }
+    bool syncs() const { return parts_.syncs; }
     bool isSandboxValidation() const { return parts_.sandboxValidation; }
     std::optional<std::string> errorMessage() const;
     std::optional<std::string> statusMessage() const;

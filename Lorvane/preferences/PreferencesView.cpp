@@ -228,7 +228,8 @@ void PreferencesView::showReset() {
     if (sheet_ == nullptr) {
         sheet_ = new ResetDataSheet({[this] { return parts_.host.isMaintainingData(); },
                                      [this] { return parts_.library.isSyncing(); },
-                                     [this](const std::string& typed) { return parts_.host.resetAllData(typed); }},
+                                     [this](const std::string& typed) { return parts_.host.resetAllData(typed); },
+                                     parts_.host.syncs()},
                                     window());
         connect(sheet_, &QDialog::finished, this, [this] { showsReset_ = false; });
     }

@@ -32,11 +32,7 @@ ResetDataSheet::ResetDataSheet(Actions actions, QWidget* parent) : SessionSheet(
     tamsel::setLabelColor(title, SessionColors::opaque(SessionColors::brightText));
     heading->addWidget(title, 1);
     column->addLayout(heading);
-    auto* message = tamsel::makeLabel(
-        tr("This cannot be undone. The Lorvane data currently saved on this computer will be deleted. These deletions "
-           "will sync to iCloud. Data not yet downloaded or added on another device may appear later. Your Apple "
-           "Music account will not be changed."),
-        body, this);
+    auto* message = tamsel::makeLabel(resetSheetMessage(actions_.syncs), body, this);
     message->setFixedWidth(520 - 64);
     tamsel::setLabelColor(message, SessionColors::opaque(SessionColors::brightText));
     column->addWidget(message);

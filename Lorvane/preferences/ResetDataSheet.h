@@ -20,6 +20,8 @@ public:
         std::function<bool()> isMaintainingData;
         std::function<bool()> isSyncing;
         std::function<bool(const std::string&)> resetAllData;
+        // The deletions reach other computers through the sync folder.
+        bool syncs = false;
     };
 
     ResetDataSheet(Actions actions, QWidget* parent);

@@ -78,11 +78,7 @@ StoragePane::StoragePane(PreferencesParts parts, Bindings bindings, QWidget* par
     column->addWidget(cache);
 
     auto* startOver = new tamsel::PreferencesGroup(tr("Start over"), this);
-    startOver->add(new tamsel::PreferencesNote(
-        tr("Deletes the Lorvane playlists, pins, ratings, rests and listening history currently saved on this computer. "
-           "These deletions sync to your other devices; data not yet downloaded is not deleted. Imported metadata "
-           "and the saved queue are cleared locally. Apple Music data and authorization are preserved. Sharing "
-           "with Apple Music returns to off.")));
+    startOver->add(new tamsel::PreferencesNote(startOverNote(parts_.host.syncs())));
     auto* buttonRow = new QWidget;
     buttonRow->setMinimumHeight(44);
     auto* trailing = new QHBoxLayout(buttonRow);

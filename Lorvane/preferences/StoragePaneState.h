@@ -36,4 +36,10 @@ StoragePaneState storagePaneState(const StoragePaneInput& input);
 // The reset's delete button: exactly "RESET" typed, and no maintenance or library sync running.
 bool canResetAllData(const QString& confirmation, bool isMaintainingData, bool isSyncing);
 
+// What "Start over" deletes, under the Storage pane's button and in the reset sheet: the deletions
+// reach other computers only where this run syncs through the user's sync folder, and nothing is
+// said of them where nothing syncs (the demo, no folder chosen, a development build).
+QString startOverNote(bool syncs);
+QString resetSheetMessage(bool syncs);
+
 }  // namespace lorvane

@@ -32,8 +32,7 @@ std::variant<SnapshotRequest, std::string> SnapshotRequest::read(const std::vect
     }
     if (const auto width = SnapshotFlags::value(arguments, "--snapshot-width=")) {
         const auto points = positiveNumber(*width);
-        // Wider than any screen is a mistake, not a picture.
-        if (!points || *points > 10000) return "--snapshot-width= is not a width in points: " + *width;
+        if (!points || *points > widestWidth) return "--snapshot-width= is not a width in points: " + *width;
         request.width = *points;
     }
     if (const auto locale = SnapshotFlags::value(arguments, "--snapshot-locale=")) {

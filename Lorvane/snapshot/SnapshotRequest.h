@@ -14,6 +14,8 @@ namespace lorvane {
 struct SnapshotRequest {
     static constexpr const char* defaultScene = "home";
     static constexpr double defaultWidth = 1380;
+    // Wider than any screen is a mistake, not a picture.
+    static constexpr double widestWidth = 10000;
     static constexpr const char* defaultLocale = "en_US";
 
     std::filesystem::path output;

@@ -128,16 +128,20 @@ bool DataMaintenance::resetAllData(const std::string& confirmation) {
     refreshPreferenceMetrics();
     // Said done once the store is empty; a failed commit was reported by the user data, which put
     // the stored data back.
-    emptied.whenSettled([alive = std::weak_ptr<const bool>(alive_), &state = parts_.state](bool durable) {
+    const bool syncs = parts_.userData.cloud() != nullptr;
+    emptied.whenSettled([alive = std::weak_ptr<const bool>(alive_), &state = parts_.state, syncs](bool durable) {
         if (!alive.lock()) return;
-        if (durable) {
-            state.setStatusMessage(maintenanceText(
-                "Lorvane data was reset on this computer. These deletions will sync to iCloud; data not yet downloaded "
-                "may appear later. Your Apple Music account was preserved."));
-        }
+        if (durable) state.setStatusMessage(resetDoneText(syncs));
         state.setIsMaintainingData(false);
     });
     return true;
+}
+
+std::string DataMaintenance::resetDoneText(bool syncs) {
+    if (!syncs) return maintenanceText("Lorvane data was reset on this computer. Your Apple Music account was preserved.");
+    return maintenanceText(
+        "Lorvane data was reset on this computer. These deletions will sync through your sync folder; data not yet "
+        "downloaded may appear later. Your Apple Music account was preserved.");
 }
 
 }  // namespace lorvane

@@ -56,6 +56,9 @@ public:
     // Only the typed word "RESET" resets; false when it did not (busy, no store, or failed). The
     // store is emptied after it returns: the maintenance lasts until its commit has ended.
     bool resetAllData(const std::string& confirmation);
+    // The status line of a finished reset: its deletions reach other computers only where the
+    // data syncs through the user's sync folder.
+    static std::string resetDoneText(bool syncs);
 
 private:
     // A catalog-touching clearing's first steps; false when it stopped (busy or failed).

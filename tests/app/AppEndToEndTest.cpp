@@ -10,6 +10,7 @@
 #include "AppFixture.h"
 #include "Lorvane/app/ContainerBootstrap.h"
 #include "Lorvane/playback/PlaybackSessionStore.h"
+#include "LorvaneCore/library/LibraryImportPresentation.h"
 #include "Platform/defaults/Defaults.h"
 
 namespace lorvane {
@@ -257,6 +258,33 @@ TEST_F(AppEndToEndTest, ARestartSettlesTheLaunchsLibraryRefreshOnlyOnceTheRefres
     EXPECT_TRUE(model->state().isLaunchSyncSettled());
 }
 
+// The first start's import ends with its card and its status line; a later start refreshes the
+// library by itself and says nothing of it: no "All set!" card, no "Library updated" line.
+TEST_F(AppEndToEndTest, AReturningUserMeetsNoFinishedImportCardAndNoLibraryUpdatedLine) {
+    const auto card = [](AppModel& model) {
+        return LibraryImportPresentation::card(model.library().importStatus(), model.library().hasImportedLibrary(),
+                                               model.userData().settingsEnvelope().importWelcomeDismissed);
+    };
+    {
+        auto model = makeModel();
+        launch(*model);
+        settle([&] { return model->library().importStatus().is<LibraryImportStatus::Completed>(); });
+        EXPECT_EQ(card(*model), LibraryImportCard::completed);
+        ASSERT_TRUE(model->state().statusMessage());
+        EXPECT_TRUE(model->state().statusMessage()->starts_with("Library updated: "));
+        AppLifecycle(*model).terminate();
+    }
+    for (int start = 2; start <= 3; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        auto model = makeModel();
+        launch(*model);
+        EXPECT_EQ(model->library().importStatus(), LibraryImportStatus::idle());
+        EXPECT_EQ(card(*model), std::nullopt);
+        EXPECT_EQ(model->state().statusMessage(), std::nullopt);
+        AppLifecycle(*model).terminate();
+    }
+}
+
 TEST_F(AppEndToEndTest, ResetEmptiesEverythingAndARestartShowsAnEmptyStore) {
     auto model = makeModel();
     launch(*model);
@@ -277,9 +305,9 @@ TEST_F(AppEndToEndTest, ResetEmptiesEverythingAndARestartShowsAnEmptyStore) {
     EXPECT_TRUE(model->state().isMaintainingData());
     model->userData().waitForWrites();
     EXPECT_FALSE(model->state().isMaintainingData());
+    // The demo never syncs: nothing is said of deletions elsewhere.
     EXPECT_EQ(model->state().statusMessage(),
-              "Lorvane data was reset on this computer. These deletions will sync to iCloud; data not yet downloaded may "
-              "appear later. Your Apple Music account was preserved.");
+              "Lorvane data was reset on this computer. Your Apple Music account was preserved.");
     model.reset();
     executor.runUntilIdle();
 

@@ -138,6 +138,46 @@ TEST_F(AppModelTest, TheStartRepairsHistoryArtworkFromTheLibraryAndSavesTheRepai
     EXPECT_EQ(reloaded.history[0].track.artworkURL, trusted) << "the repair is saved before it is published";
 }
 
+// Whether the user's data syncs, which "Start over" tells the user: only the release build with an
+// Apple Music account and a chosen folder, never the demo, sample mode, sandbox validation or a
+// development build.
+TEST_F(AppModelTest, TheDataSyncsThroughTheChosenFolderOnlyInTheReleaseBuildWithAnAccount) {
+    struct Case {
+        const char* name;
+        bool tokens;
+        bool folder;
+        std::optional<std::string> bundleIdentifier;
+        bool sampleMode;
+        LorvaneExecutionProfile profile;
+        bool syncs;
+    };
+    const auto standard = LorvaneExecutionProfile::standard;
+    const Case cases[] = {
+        {"release, account, folder", true, true, "org.lorvane.Lorvane", false, standard, true},
+        {"no folder", true, false, "org.lorvane.Lorvane", false, standard, false},
+        {"the demo", false, true, "org.lorvane.Lorvane", false, standard, false},
+        {"a development build", true, true, "org.lorvane.Lorvane.dev", false, standard, false},
+        {"sample mode", true, true, "org.lorvane.Lorvane", true, standard, false},
+        {"sandbox validation", true, true, "org.lorvane.Lorvane", false, LorvaneExecutionProfile::sandboxValidation,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment process = c.tokens ? environmentWith("developer", "user") : QProcessEnvironment();
+        const std::filesystem::path folder = scratch.path() / "shared";
+        if (c.folder) process.insert("LORVANE_CLOUD_FOLDER", QString::fromStdString(folder.string()));
+        AppModel::Environment environment;
+        environment.dataHome = scratch.path();
+        environment.process = process;
+        environment.logSink = std::make_shared<RecordingLogSink>();
+        environment.bundleIdentifier = c.bundleIdentifier;
+        environment.sampleMode = c.sampleMode;
+        environment.executionProfile = c.profile;
+        AppModel model(std::move(environment));
+        EXPECT_EQ(model.syncFolder(), c.syncs ? std::optional(folder) : std::nullopt);
+    }
+}
+
 }  // namespace
 }  // namespace app_model_test
 }  // namespace lorvane

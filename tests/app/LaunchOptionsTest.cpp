@@ -1,18 +1,23 @@
-// The launch arguments against the option table: what ends the program with a message, and what a
-// snapshot run leaves to its renderer.
+// The launch arguments against the option table: what ends the program with a message, each
+// snapshot value against what it takes, and every form the help prints.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <algorithm>
+#include <map>
 #include <sstream>
 
 #include "Lorvane/app/LaunchOptions.h"
 #include "Lorvane/snapshot/SnapshotFlags.h"
+#include "Lorvane/snapshot/SnapshotScenes.h"
+#include "support/ScratchFolder.h"
 
 namespace lorvane {
 namespace launch_options_test {
 namespace {
 
-TEST(LaunchOptions, ErrorsAndWhatASnapshotRunLeavesToTheRenderer) {
+TEST(LaunchOptions, ErrorsOfTheTableAndItsForms) {
     struct Case {
         std::vector<std::string> arguments;
         bool error;
@@ -20,25 +25,104 @@ TEST(LaunchOptions, ErrorsAndWhatASnapshotRunLeavesToTheRenderer) {
     const Case cases[] = {
         {{"--data-root", "/tmp/x"}, false},
         {{"--frobnicate"}, true},
-        {{"--store-assets=1"}, true},  // no snapshot run: a switch takes no value
+        {{"--store-assets=1"}, true},  // a switch takes no value
         {{"--data-root"}, true},
         {{"--snapshot-output=/tmp/x.png", "--store-assets"}, false},
-        {{"--snapshot-output=/tmp/x.png", "--store-assets=1"}, false},
-        {{"--snapshot-output=/tmp/x.png", "--store-assetsx", "--preview-windows"}, false},
+        {{"--snapshot-output=/tmp/x.png", "--store-assets=1"}, true},
+        {{"--snapshot-output=/tmp/x.png", "--store-assetsx"}, true},
         {{"--snapshot-output=/tmp/x.png", "--frobnicate"}, true},
         // The renderer reads a snapshot's values after "=" only: a value apart would be lost.
         {{"--snapshot-output", "/tmp/x.png"}, true},
         {{"--snapshot-output=/tmp/x.png", "--scene", "album"}, true},
+        {{"--log", "/tmp/a.log", "--log=/tmp/b.log"}, true},
+        {{"--log="}, true},
     };
     for (const Case& c : cases) {
         const LaunchOptions options = LaunchOptions::parse(c.arguments);
-        EXPECT_EQ(options.error.has_value(), c.error) << c.arguments.back() << ": " << options.error.value_or("");
+        EXPECT_EQ(options.error.has_value(), c.error)
+            << ::testing::PrintToString(c.arguments) << ": " << options.error.value_or("");
     }
 }
 
-// Each option as the help prints it, its placeholder standing for a value, is taken: the
-// program's own options by the parser, a snapshot's values by the renderer.
+// Each value a snapshot run is given is checked before the run starts: a bad one is named, with
+// what the option takes, instead of being drawn as some other scene or left out of the picture.
+TEST(LaunchOptions, ASnapshotValueItsOptionDoesNotTakeIsNamedWithTheOnesItDoes) {
+    test::ScratchFolder scratch;
+    const std::string icon = (scratch.path() / "icon.png").string();
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(QString::fromStdString(icon)));
+    const std::string notAnImage = (scratch.path() / "notes.txt").string();
+    test::ScratchFolder::write(notAnImage, "not an image");
+
+    const std::string output = "--snapshot-output=/tmp/x.png";
+    struct Case {
+        std::vector<std::string> arguments;
+        // Parts of the message, which names the bad value and what is taken; empty: no error.
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {{output}, {}},
+        {{output, "--scene=album", "--background=jade", "--snapshot-width=960", "--snapshot-height=3000",
+          "--snapshot-locale=pt_BR", "--snapshot-icon=" + icon},
+         {}},
+        {{output, "--scene=discoveries-universe", "--preview-window"}, {}},
+        {{output, "--scene=nope"}, {"--scene=nope", "home, history-notice", "preferences-storage"}},
+        {{output, "--scene="}, {"--scene=", "album"}},
+        {{output, "--scene=sidebar-anything"}, {"sidebar-anything", "sidebar-queue"}},
+        {{output, "--scene=Home"}, {"--scene=Home"}},
+        {{output, "--background=bogus"}, {"--background=bogus", "none, aurora, ocean or jade"}},
+        {{output, "--background="}, {"--background=", "jade"}},
+        {{output, "--snapshot-width=wide"}, {"--snapshot-width=wide", "10000"}},
+        {{output, "--snapshot-width=0"}, {"--snapshot-width=0"}},
+        {{output, "--snapshot-width=-960"}, {"--snapshot-width=-960"}},
+        {{output, "--snapshot-width=20000"}, {"--snapshot-width=20000"}},
+        {{output, "--snapshot-width=nan"}, {"--snapshot-width=nan"}},
+        {{output, "--snapshot-height=100"}, {"--snapshot-height=100", "480 to 3000"}},
+        {{output, "--snapshot-height=5000"}, {"--snapshot-height=5000", "480 to 3000"}},
+        {{output, "--snapshot-height=abc"}, {"--snapshot-height=abc"}},
+        {{output, "--snapshot-locale=nope"}, {"--snapshot-locale=nope", "en_US"}},
+        {{output, "--snapshot-locale="}, {"--snapshot-locale="}},
+        {{output, "--snapshot-icon=" + notAnImage}, {notAnImage}},
+        {{output, "--snapshot-icon=" + (scratch.path() / "missing.png").string()}, {"missing.png"}},
+        {{output, "--preview-window"}, {"--preview-window", "--scene=home", "discoveries"}},
+        {{output, "--scene=album", "--scene=home"}, {"--scene", "more than once"}},
+        {{"--snapshot-output="}, {"--snapshot-output=", "FILE.png"}},
+        // A snapshot's option alone starts no snapshot and would be dropped by an ordinary start.
+        {{"--scene=album"}, {"--scene", "--snapshot-output=FILE.png"}},
+        {{"--snapshot-width=960"}, {"--snapshot-width", "--snapshot-output=FILE.png"}},
+        {{"--store-assets", "--data-root", "/tmp/x"}, {"--store-assets", "--snapshot-output=FILE.png"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const LaunchOptions options = LaunchOptions::parse(c.arguments);
+        ASSERT_EQ(options.error.has_value(), !c.said.empty()) << options.error.value_or("");
+        for (const std::string& part : c.said) {
+            EXPECT_NE(options.error->find(part), std::string::npos) << *options.error << " does not say " << part;
+        }
+    }
+}
+
+TEST(LaunchOptions, EveryScenesNameIsTaken) {
+    for (const std::string_view scene : SnapshotScenes::names) {
+        const std::vector<std::string> arguments{"--snapshot-output=/tmp/x.png", "--scene=" + std::string(scene)};
+        EXPECT_FALSE(LaunchOptions::parse(arguments).error) << scene;
+    }
+}
+
+// Each option as the help prints it, a usable value in place of its placeholder, is taken: the
+// program's own options by the parser, a snapshot's values by the renderer too.
 TEST(LaunchOptions, EveryFormTheHelpPrintsIsTaken) {
+    test::ScratchFolder scratch;
+    const std::string icon = (scratch.path() / "icon.png").string();
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(QString::fromStdString(icon)));
+    const std::map<std::string, std::string> usable = {
+        {"--data-root", "/tmp/lorvane"},  {"--log", "/tmp/lorvane.log"},   {"--snapshot-output", "/tmp/x.png"},
+        {"--scene", "album"},             {"--snapshot-width", "960"},     {"--snapshot-height", "900"},
+        {"--snapshot-locale", "pt_BR"},   {"--background", "ocean"},       {"--snapshot-icon", icon},
+    };
     std::istringstream help(LaunchOptions::helpText());
     std::string line;
     int options = 0;
@@ -46,30 +130,35 @@ TEST(LaunchOptions, EveryFormTheHelpPrintsIsTaken) {
         if (!line.starts_with("  --")) continue;
         ++options;
         std::istringstream words(line);
-        std::vector<std::string> typed;
         std::string word;
         words >> word;
-        typed.push_back(word);
         const auto& table = LaunchOptions::table;
         const auto* option = std::find_if(std::begin(table), std::end(table), [&](const LaunchOptions::Option& o) {
             return word == o.name || word.starts_with(std::string(o.name) + "=");
         });
         ASSERT_NE(option, std::end(table)) << line;
-        if (!option->value.empty() && word == option->name) {
+        const std::string name(option->name);
+        std::vector<std::string> arguments;
+        if (option->value.empty()) {
+            arguments.push_back(word);
+        } else if (word == name) {
             words >> word;
-            typed.push_back(word);
+            EXPECT_EQ(word, option->value) << line;
+            arguments = {name, usable.at(name)};
+        } else {
+            EXPECT_EQ(word, name + "=" + std::string(option->value)) << line;
+            arguments = {name + "=" + usable.at(name)};
         }
-        // Everything but the program's own options is a snapshot's, read in a snapshot run.
-        const bool own = option->name == std::string_view("--data-root") || option->name == std::string_view("--log") ||
-                         option->name == std::string_view("--help") || option->name == std::string_view("--version");
-        std::vector<std::string> arguments = typed;
-        if (!own) arguments.insert(arguments.begin(), "--snapshot-large-text");
+        // Everything but the program's own options belongs to a snapshot run.
+        const bool own = name == "--data-root" || name == "--log" || name == "--help" || name == "--version";
+        if (!own && name != "--snapshot-output") arguments.insert(arguments.begin(), "--snapshot-output=/tmp/x.png");
+        if (name == "--preview-window") arguments.push_back("--scene=discoveries");
         const LaunchOptions parsed = LaunchOptions::parse(arguments);
         EXPECT_FALSE(parsed.error) << line << ": " << parsed.error.value_or("");
         if (own || option->value.empty()) continue;
         std::vector<std::string> launch{"lorvane"};
         launch.insert(launch.end(), arguments.begin(), arguments.end());
-        EXPECT_EQ(SnapshotFlags::value(launch, std::string(option->name) + "="), std::string(option->value)) << line;
+        EXPECT_EQ(SnapshotFlags::value(launch, name + "="), usable.at(name)) << line;
     }
     EXPECT_EQ(options, int(std::size(LaunchOptions::table)));
 }

@@ -167,6 +167,40 @@ TEST(LorvaneExecutableTest, HelpListsTheOptionsWithoutADisplayAndAnUnknownOption
     EXPECT_TRUE(unknown.out.isEmpty());
 }
 
+// A value an option does not take ends the run with 2 and one line naming it, before the program
+// needs a display: it has none here, and a run that went on to build its application would abort.
+TEST(LorvaneExecutableTest, AnOptionsBadValueEndsTheRunWithTwoBeforeAnyWindow) {
+    test::ScratchFolder scratch;
+    const QString png = QString::fromStdString((scratch.path() / "out.png").string());
+    test::ChildEnvironment bare = test::ChildEnvironment::inherited();
+    bare.remove("DISPLAY").remove("WAYLAND_DISPLAY").set("QT_QPA_PLATFORM", "xcb");
+    struct Case {
+        QStringList arguments;
+        QString named;  // what the line names
+    };
+    const Case cases[] = {
+        {{"--snapshot-output=" + png, "--scene=nope"}, "--scene=nope"},
+        {{"--snapshot-output=" + png, "--background=bogus"}, "--background=bogus"},
+        {{"--snapshot-output=" + png, "--snapshot-width=wide"}, "--snapshot-width=wide"},
+        {{"--snapshot-output=" + png, "--snapshot-height=100"}, "--snapshot-height=100"},
+        {{"--snapshot-output=" + png, "--snapshot-locale=nope"}, "--snapshot-locale=nope"},
+        {{"--snapshot-output=" + png, "--snapshot-icon=/nowhere/icon.png"}, "/nowhere/icon.png"},
+        {{"--snapshot-output=" + png, "--scene=home", "--preview-window"}, "--preview-window"},
+        {{"--snapshot-bottom"}, "--snapshot-output=FILE.png"},
+        {{"--scene=album"}, "--scene"},
+        {{"--log", "/proc/lorvane/lorvane.log"}, "/proc/lorvane/lorvane.log"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Finished run = runToEnd(LORVANE_EXECUTABLE, c.arguments, bare);
+        EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+        EXPECT_EQ(run.err.count('\n'), 0) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.named)) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    }
+    EXPECT_FALSE(std::filesystem::exists(scratch.path() / "out.png"));
+}
+
 // The program as started from a terminal, on this machine alone: no display of the developer's, no
 // tokens, no cloud folder, no session bus.
 test::ChildEnvironment terminalEnvironment() {

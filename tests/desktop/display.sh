@@ -1,5 +1,44 @@
-# The desktop checks' shared ground: a display server of their own and polling on the wall clock.
-# Sourced after the script has set WORK and defined `fail`.
+# The desktop checks' shared ground: what a check needs and what it does when that is missing, a
+# display server of its own, and polling on the wall clock. Sourced after the script has defined
+# `fail` (and, before start_display, set WORK).
+
+# cannot_run REASON: the check cannot run on this machine. On a developer's machine it is skipped
+# (77, which ctest reports as skipped); under CI=true, where scripts/test has installed everything
+# the checks need, it fails with the reason, as a check that did not run proves nothing. CHECK names
+# the check in the line ("desktop keys").
+cannot_run() {
+  if [ "${CI:-}" = "true" ]; then fail "cannot run under CI=true: $*"; fi
+  echo "${CHECK:-desktop}: skipped: $*"
+  exit 77
+}
+
+# The Debian package that gives a tool, for the line that says it is missing.
+package_of() {
+  case "$1" in
+    Xvfb) echo xvfb ;;
+    dbus-run-session) echo dbus ;;
+    import | compare | convert | identify) echo imagemagick ;;
+    xwininfo | xprop | xdpyinfo | xev) echo x11-utils ;;
+    xrdb | xset | xsetroot) echo x11-xserver-utils ;;
+    *) echo "$1" ;;
+  esac
+}
+
+# need TOOL...: each tool must be on the path; a missing one is said with its package, which
+# scripts/lib.sh lists for every tool a check calls (a new check adds its tools' packages there).
+need() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null ||
+      cannot_run "$tool is not installed: it comes with the package $(package_of "$tool"), which scripts/test installs when scripts/lib.sh lists it"
+  done
+}
+
+# need_atspi PYTHON: the accessibility bindings a screen reader's view is read with.
+need_atspi() {
+  "$1" -c 'import pyatspi' 2>/dev/null ||
+    cannot_run "$1 cannot import pyatspi: it comes with the packages python3-pyatspi and at-spi2-core, which scripts/test installs"
+}
 
 # Starts Xvfb, which picks a free display itself (LORVANE_DESKTOP_DISPLAY names one, ":66", for a
 # run by hand) and writes its number once it takes connections; sets xvfb_pid and DISPLAY. The

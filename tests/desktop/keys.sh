@@ -3,7 +3,8 @@
 # reader reads them (AT-SPI): where the focus is after each key, what Return plays (playerctl), and
 # the window's accessible tree, whose song rows, cards and sidebar rows must carry their names.
 # Usage: keys.sh LORVANE_EXECUTABLE WORK_DIR [openbox]
-# Ends with 77 (skipped) where AT-SPI or the window manager asked for is not there.
+# Ends with 77 (skipped) where AT-SPI or the window manager asked for is not there, except under
+# CI=true, where that fails the check with the reason.
 set -euo pipefail
 
 LORVANE="${1:?the lorvane executable}"
@@ -13,21 +14,20 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 # The system's Python, which holds the AT-SPI bindings whatever Python comes first on the path.
 PYTHON=/usr/bin/python3
 
+CHECK="desktop keys"
 fail() {
-  echo "desktop keys: FAILED: $*" >&2
+  echo "$CHECK: FAILED: $*" >&2
   if declare -F program_output >/dev/null; then program_output >&2; fi
   exit 1
 }
-skip() {
-  echo "desktop keys: skipped: $*"
-  exit 77
-}
+# shellcheck source=display.sh
+source "$HERE/display.sh"
 
 for tool in Xvfb xdotool playerctl dbus-run-session; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/test installs it)"
 done
-[ -z "$MANAGER" ] || command -v "$MANAGER" >/dev/null || skip "$MANAGER is not installed"
-"$PYTHON" -c 'import pyatspi' 2>/dev/null || skip "python3-pyatspi is not installed"
+[ -z "$MANAGER" ] || need "$MANAGER"
+need_atspi "$PYTHON"
 
 # The folders go to the bus before it starts: what it starts on request (the accessibility bus
 # among them) keeps its sockets there, not in the user's home, where two checks running at once
@@ -52,8 +52,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# shellcheck source=display.sh
-source "$HERE/display.sh"
 start_display
 if [ -n "$MANAGER" ]; then
   "$MANAGER" >"$WORK/$MANAGER.log" 2>&1 &
@@ -72,7 +70,7 @@ start() {
   wait_for 30 "the window maps" window_maps
   local status=0
   reader ready || status=$?
-  [ "$status" -ne 77 ] || skip "the program never showed on the accessibility bus"
+  [ "$status" -ne 77 ] || cannot_run "the program never showed on the accessibility bus"
   [ "$status" -eq 0 ] || fail "the accessibility bus could not be read"
   local window
   window="$(main_window)"

@@ -41,7 +41,9 @@ export QT_QPA_PLATFORM=xcb
 xvfb_pid=""
 wm_pid=""
 lorvane_pid=""
+follow_pid=""
 cleanup() {
+  if [ -n "$follow_pid" ] && kill -0 "$follow_pid" 2>/dev/null; then kill "$follow_pid"; fi
   if [ -n "$lorvane_pid" ] && kill -0 "$lorvane_pid" 2>/dev/null; then kill -KILL "$lorvane_pid"; fi
   if [ -n "$wm_pid" ] && kill -0 "$wm_pid" 2>/dev/null; then kill "$wm_pid"; fi
   if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then kill "$xvfb_pid"; fi
@@ -154,9 +156,26 @@ wait_for 5 "playerctl position 30 seeks" position_reached
 shot "seeked"
 
 region "${bar_title[@]}"
+# A media client that follows the player prints the title it holds with each position it hears:
+# on Next, no line may give the new song the old one's position (30 s and on), nor the old song
+# the new one's (below 30 s).
+playerctl --follow metadata --format '{{title}}|{{position}}' >"$WORK/follow.txt" 2>&1 &
+follow_pid=$!
+followed() { grep -q "^Paper Waves|" "$WORK/follow.txt"; }
+wait_for 5 "playerctl --follow prints the song playing" followed
 playerctl next
 wait_for 5 "playerctl next plays the album's second song" title_is "Ember Rooms"
 wait_for 5 "the now-playing bar shows the new title" region_changed "${bar_title[@]}"
+followed_next() { grep -q "^Ember Rooms|" "$WORK/follow.txt"; }
+wait_for 5 "playerctl --follow prints the new song" followed_next
+sleep 0.5
+kill "$follow_pid" 2>/dev/null || true
+wait "$follow_pid" 2>/dev/null || true
+follow_pid=""
+awk -F'|' '($1 == "Ember Rooms" && $2 >= 30000000) || ($1 == "Paper Waves" && $2 < 30000000) { bad = 1 }
+  END { exit bad }' "$WORK/follow.txt" ||
+  fail "a followed player heard a title with the other song's position: $(tr '\n' ' ' <"$WORK/follow.txt")"
+echo "desktop road: followed across Next: $(tr '\n' ' ' <"$WORK/follow.txt")"
 shot "next"
 
 # Drops, by hand: a button held, the pointer carried over in steps (the last one ends on the

@@ -155,7 +155,8 @@ class BusSignals final : public QObject {
 public:
     std::vector<qlonglong> seeks;
     std::vector<QVariantMap> changes;
-    // Both in the order they were heard: "seek <microseconds>" or "title <title>".
+    // In the order they were heard: "seek <microseconds>", "title <title>" or "withdrawn" (the
+    // title invalidated, to be read again).
     std::vector<std::string> heard;
 
 public slots:
@@ -163,7 +164,9 @@ public slots:
         seeks.push_back(position);
         heard.push_back("seek " + std::to_string(position));
     }
-    void propertiesChanged(const QString&, const QVariantMap& changed, const QStringList&) {
+    void propertiesChanged(const QString&, const QVariantMap& changed, const QStringList& invalidated) {
+        if (invalidated.contains("Metadata")) heard.push_back("withdrawn");
+        if (changed.isEmpty()) return;
         changes.push_back(changed);
         const QString title = qdbus_cast<QVariantMap>(changed.value("Metadata")).value("xesam:title").toString();
         if (!title.isEmpty()) heard.push_back("title " + title.toStdString());
@@ -190,7 +193,7 @@ TEST_F(RemoteBusTest, ClientsHearChangesAndSeeksAndReadThePositionFromThePlayer)
 
     play(queueOf(songs(3), 0));
     bridge.stateDidChange();
-    // The title goes out first and the seek after it, each a message of its own.
+    // The seek goes out first and the title after it, each a message of its own.
     ASSERT_TRUE(spinUntil([&] { return !heard.changes.empty() && !heard.seeks.empty(); }, realIOLimit));
     const QVariantMap& changed = heard.changes.back();
     EXPECT_EQ(changed.value("PlaybackStatus").toString(), "Playing");
@@ -212,11 +215,12 @@ TEST_F(RemoteBusTest, ClientsHearChangesAndSeeksAndReadThePositionFromThePlayer)
         << "nothing changed, nothing announced";
 }
 
-// A listener on the bus shows the title it last heard with each position it hears, as
-// `playerctl --follow` does. At a change of song the new title goes out first and the new song's
-// own position after it, also when that position is 0 and nothing would seem to have moved: never
-// the old title with the new song's position.
-TEST_F(RemoteBusTest, ANewSongsTitleGoesOutBeforeItsPosition) {
+// A listener on the bus shows the title it holds with each position it hears, and counts on from
+// the last position it heard, as `playerctl --follow` does. At a change of song the old title is
+// withdrawn, the new song's own position goes out next (also when it is 0 and nothing would seem
+// to have moved), and its title last: the listener never shows the new title with the old song's
+// position, nor the old title with the new song's.
+TEST_F(RemoteBusTest, ANewSongsPositionGoesOutBetweenTheOldTitlesWithdrawalAndTheNewTitle) {
     ASSERT_TRUE(bus.started) << "dbus-daemon did not start";
     ASSERT_TRUE(bridge.start());
     BusSignals heard;
@@ -256,13 +260,10 @@ TEST_F(RemoteBusTest, ANewSongsTitleGoesOutBeforeItsPosition) {
         c.act();
         executor.runUntilIdle();
         const std::string title = std::string("title ") + c.title;
-        ASSERT_TRUE(spinUntil([&] { return std::find(heard.heard.begin(), heard.heard.end(), title) != heard.heard.end() &&
-                                            heard.heard.back().starts_with("seek"); },
+        ASSERT_TRUE(spinUntil([&] { return std::find(heard.heard.begin(), heard.heard.end(), title) != heard.heard.end(); },
                               realIOLimit))
             << c.change;
-        // What the listener showed: each position beside the title heard last.
-        ASSERT_FALSE(heard.heard.empty());
-        EXPECT_EQ(heard.heard.front(), title) << c.change << ": heard first " << heard.heard.front();
+        EXPECT_EQ(heard.heard, (std::vector<std::string>{"withdrawn", "seek 0", title})) << c.change;
     }
 }
 

@@ -9,7 +9,9 @@
 #include "Lorvane/preferences/PreferencesNavigation.h"
 #include "Lorvane/preferences/PreferencesPaneID.h"
 #include "Lorvane/preferences/StoragePaneState.h"
+#include "Lorvane/state/DataMaintenance.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 namespace lorvane {
@@ -298,6 +300,23 @@ TEST(StoragePaneState, ResetNeedsExactlyTheWordAndAQuietModel) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(canResetAllData(QString::fromLatin1(c.typed), c.maintaining, c.syncing), c.allowed) << c.typed;
+    }
+}
+
+// "Start over" says its deletions reach other computers only where the data syncs, and then names
+// the user's sync folder, never a service of another desktop.
+TEST(StoragePaneState, StartOverSaysWhereItsDeletionsGo) {
+    const QRegularExpression otherDesktop(QStringLiteral("iCloud|\\bMac\\b|\\bdevices?\\b|Finder|System Settings"));
+    for (const bool syncs : {false, true}) {
+        SCOPED_TRACE(syncs ? "syncs" : "nothing syncs");
+        const QString texts[] = {startOverNote(syncs), resetSheetMessage(syncs),
+                                 QString::fromStdString(DataMaintenance::resetDoneText(syncs))};
+        for (const QString& text : texts) {
+            EXPECT_FALSE(text.contains(otherDesktop)) << text.toStdString();
+            EXPECT_EQ(text.contains(QStringLiteral("sync")), syncs) << text.toStdString();
+            EXPECT_EQ(text.contains(QStringLiteral("through your sync folder")), syncs) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("this computer"))) << text.toStdString();
+        }
     }
 }
 

@@ -347,21 +347,34 @@ TEST_F(PreferencesViewTest, StartOverAsksForTheWordTypedExactly) {
     EXPECT_TRUE(model->userData().snapshot().library.empty());
 }
 
+// Every pane and the reset sheet: no word of the other desktop, and, as the demo never syncs, no
+// deletion said to sync anywhere.
 TEST_F(PreferencesViewTest, NoTextNamesTheOtherDesktop) {
     PreferencesView view(parts());
+    ASSERT_FALSE(preferences->host().syncs());
+    const auto check = [](const QWidget& shown, const std::string& where) {
+        QStringList texts;
+        for (const QLabel* label : shown.findChildren<QLabel*>()) texts << label->text();
+        for (const QAbstractButton* button : shown.findChildren<QAbstractButton*>()) texts << button->text();
+        for (const QString& text : texts) {
+            for (const char* word : {"Mac", "Finder", "System Settings", "Command", "Option", "iCloud", "devices?"}) {
+                EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QLatin1String(word)))))
+                    << where << ": " << text.toStdString();
+            }
+            EXPECT_FALSE(text.contains(QStringLiteral("deletions"))) << where << ": " << text.toStdString();
+        }
+    };
     for (const PreferencesPaneID pane : allPreferencesPanes) {
         preferences->navigation().setPane(pane);
         view.refresh();
-        QStringList texts;
-        for (const QLabel* label : view.findChildren<QLabel*>()) texts << label->text();
-        for (const QAbstractButton* button : view.findChildren<QAbstractButton*>()) texts << button->text();
-        for (const QString& text : texts) {
-            for (const char* word : {"Mac", "Finder", "System Settings", "Command", "Option", "iCloud"}) {
-                EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QLatin1String(word)))))
-                    << rawValue(pane).toStdString() << ": " << text.toStdString();
-            }
-        }
+        check(view, rawValue(pane).toStdString());
     }
+    preferences->navigation().setPane(PreferencesPaneID::storage);
+    view.refresh();
+    view.storagePane()->startOverButton()->click();
+    ASSERT_NE(view.resetSheet(), nullptr);
+    check(*view.resetSheet(), "the reset sheet");
+    view.resetSheet()->cancelButton()->click();
 }
 
 TEST_F(PreferencesViewTest, RestingCountsOnlyRestsThatEndInTheFuture) {

@@ -498,8 +498,8 @@ TEST(SnapshotRunTest, TheProgramRendersWithoutTouchingTheUsersContainer) {
     const std::string png = (out.path() / "run.png").string();
     const Case cases[] = {
         {{"--snapshot-output=" + png, "--scene=empty-running", "--snapshot-width=1200"}, 0, true},
-        {{"--snapshot-output=" + png, "--scene=home", "--preview-window"}, 1, false},
-        {{"--snapshot-bottom"}, 1, false},
+        {{"--snapshot-output=" + png, "--scene=home", "--preview-window"}, 2, false},
+        {{"--snapshot-bottom"}, 2, false},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(out.path() / "run.png");

@@ -24,6 +24,12 @@ std::optional<LibraryImportCard> LibraryImportPresentation::card(const LibraryIm
     return LibraryImportCard::closedWhileImporting;
 }
 
+LibraryImportPresentation::LaunchRefreshEnd LibraryImportPresentation::afterLaunchRefresh(
+    const LibraryImportStatus& status) {
+    if (status.is<LibraryImportStatus::Completed>()) return {LibraryImportStatus::idle(), true};
+    return {status, false};
+}
+
 bool LibraryImportPresentation::showsCard(LibraryImportCard card, bool onLibraryStart, bool onHome) {
     return onLibraryStart || (onHome && card != LibraryImportCard::firstAccess);
 }

@@ -259,18 +259,25 @@ bool ScriptingBridge::announce() {
         announced_.abilities[name] = able;
         changed.insert(name, able);
     }
-    if (!changed.isEmpty()) {
-        QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(objectPath),
-                                                         QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                         QStringLiteral("PropertiesChanged"));
-        signal << QStringLiteral("org.mpris.MediaPlayer2.Player") << changed << QStringList();
-        connection_.send(signal);
+    // A client shows the title it holds with each position it hears, and counts a song's position
+    // on from the last one it heard. At a change of song the old title is withdrawn first (a client
+    // that needs one then reads the new one), the new song's own position goes out next, 0
+    // included, and only then its title: no client shows the new title with the old song's
+    // position, nor the old title with the new song's.
+    if (newSong) {
+        sendPropertiesChanged({}, {QStringLiteral("Metadata")});
+        sendSeeked();
     }
-    // A client shows the title it last heard with each position it hears: the new song's own
-    // position goes out after its title, never before it, 0 included, so a client that counts on
-    // from where the last song was is set right at once.
-    if (newSong) sendSeeked();
+    if (!changed.isEmpty()) sendPropertiesChanged(changed, {});
     return newSong;
+}
+
+void ScriptingBridge::sendPropertiesChanged(const QVariantMap& changed, const QStringList& invalidated) {
+    QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(objectPath),
+                                                     QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                     QStringLiteral("PropertiesChanged"));
+    signal << QStringLiteral("org.mpris.MediaPlayer2.Player") << changed << invalidated;
+    connection_.send(signal);
 }
 
 void ScriptingBridge::sendSeeked() {

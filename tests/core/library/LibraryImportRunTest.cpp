@@ -160,6 +160,33 @@ TEST(LibraryImportPresentationTest, CardTable) {
     EXPECT_FALSE(LibraryImportPresentation::showsCard(Card::completed, false, false));
 }
 
+// The refresh a start runs by itself on an imported library: a finished one leaves no card (the
+// library was imported before, so idle shows none) and no status line; what went wrong stays.
+TEST(LibraryImportPresentationTest, ALaunchRefreshThatFinishedLeavesNoCardAndNoStatusLine) {
+    struct Row {
+        LibraryImportStatus refreshed;
+        LibraryImportStatus left;
+        bool clearsStatusLine;
+    };
+    const auto failed = LibraryImportStatus::failed(true, LibraryImportFailureCause::appleRequest);
+    const Row rows[] = {
+        {LibraryImportStatus::completed({138, 9, 4, 4}), LibraryImportStatus::idle(), true},
+        {LibraryImportStatus::completed({0, 0, 0, 0}), LibraryImportStatus::idle(), true},
+        {failed, failed, false},
+        {LibraryImportStatus::interrupted(), LibraryImportStatus::interrupted(), false},
+        {LibraryImportStatus::idle(), LibraryImportStatus::idle(), false},
+    };
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const auto end = LibraryImportPresentation::afterLaunchRefresh(rows[i].refreshed);
+        EXPECT_EQ(end.status, rows[i].left) << "row " << i;
+        EXPECT_EQ(end.clearsStatusLine, rows[i].clearsStatusLine) << "row " << i;
+        // An imported library shows no card for what is left of a finished refresh.
+        if (rows[i].clearsStatusLine) {
+            EXPECT_EQ(LibraryImportPresentation::card(end.status, true, false), std::nullopt) << "row " << i;
+        }
+    }
+}
+
 std::string decodingDetailOf(const std::string& text) {
     try {
         json::decodeText<CatalogResults>(text);

@@ -51,8 +51,8 @@ public:
     // Commands that arrived before the remote control was handed over.
     std::size_t waitingCount() const { return waiting_.size(); }
     // Announces to the bus what changed of the playback status, the song and what the transport
-    // commands can do; a new song's position goes out as a seek before its title, and once more
-    // after it when the song does not start at its beginning.
+    // commands can do; at a change of song the old title is withdrawn, then the new song's
+    // position goes out as a seek, then its title.
     void stateDidChange();
     // The position was set rather than played on to.
     void positionDidJump();
@@ -102,6 +102,7 @@ private:
     // Sends PropertiesChanged for what changed since the last announcement; true for a new song.
     bool announce();
     void sendSeeked();
+    void sendPropertiesChanged(const QVariantMap& changed, const QStringList& invalidated);
 
     Announced announced_;
     bool registered_ = false;
