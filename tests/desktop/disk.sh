@@ -26,6 +26,8 @@ if [ -z "${LORVANE_DISK_ON_OWN_BUS:-}" ]; then
   mkdir -p "$WORK/shots" "$WORK/runtime" "$WORK/config" "$WORK/cache" "$WORK/data"
   chmod 700 "$WORK/runtime"
   if ! mount -t tmpfs -o size=48m tmpfs "$WORK/data" 2>"$WORK/mount.log"; then
+    # CI runs as root, where a tmpfs can always be mounted: there a skip would hide the check.
+    if [ "${CI:-}" = "true" ]; then fail "cannot run under CI=true: no tmpfs can be mounted: $(cat "$WORK/mount.log")"; fi
     echo "desktop disk: skipped, no tmpfs can be mounted here: $(cat "$WORK/mount.log")"
     exit 77
   fi

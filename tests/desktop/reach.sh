@@ -21,7 +21,10 @@ fail() {
   if declare -F program_output >/dev/null; then program_output >&2; fi
   exit 1
 }
+# Skipped on a developer's machine; under CI=true, where everything is installed, a check that
+# cannot run fails with the reason (as display.sh's cannot_run, which is not yet sourced here).
 skip() {
+  if [ "${CI:-}" = "true" ]; then fail "cannot run under CI=true: $*"; fi
   echo "desktop reach: skipped: $*"
   exit 77
 }
