@@ -8,6 +8,7 @@ set -euo pipefail
 
 LORVANE="${1:?the lorvane executable}"
 WORK="${2:?a folder for the data, the log and the screenshots}"
+CHECK="desktop disk"
 
 fail() {
   if [ -n "${xvfb_pid:-}" ]; then import -window root "$WORK/shots/failed.png" || true; fi
@@ -58,8 +59,6 @@ source "$(cd "$(dirname "$0")" && pwd)/display.sh"
 start_display
 echo "desktop disk: display $DISPLAY, data on a tmpfs at $WORK/data"
 
-main_window() { xdotool search --onlyvisible --name '^Lorvane$' | head -n 1; }
-window_maps() { [ -n "$(main_window)" ]; }
 import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
 focus_window() {
   window="$(main_window)"

@@ -84,3 +84,21 @@ program_output() {
     tail -n 40 "$file"
   done
 }
+
+# The program's main window, and whether it shows.
+main_window() { xdotool search --onlyvisible --name '^Lorvane$' | head -n 1; }
+window_maps() { [ -n "$(main_window)" ]; }
+
+# Starts the program on the folder's data root, its log and output in the folder; sets lorvane_pid.
+start_lorvane() {
+  "$LORVANE" --data-root "$WORK/data" --log "$WORK/lorvane.log" >>"$WORK/lorvane.out" 2>&1 &
+  lorvane_pid=$!
+}
+
+# shot NAME: the whole screen as the next numbered step in the folder's shots/, said with the time.
+step=0
+shot() {
+  step=$((step + 1))
+  import -window root "$WORK/shots/$(printf '%02d' "$step")-$1.png"
+  echo "${CHECK:-desktop}: ${SECONDS}s $1"
+}

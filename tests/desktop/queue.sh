@@ -8,6 +8,7 @@ set -euo pipefail
 
 LORVANE="${1:?the lorvane executable}"
 WORK="${2:?a folder for the data, the log and the screenshots}"
+CHECK="desktop queue"
 
 fail() {
   if [ -n "${xvfb_pid:-}" ]; then import -window root "$WORK/shots/failed.png" || true; fi
@@ -43,19 +44,7 @@ source "$(cd "$(dirname "$0")" && pwd)/display.sh"
 start_display
 echo "desktop queue: display $DISPLAY, folder $WORK"
 
-step=0
-shot() {
-  step=$((step + 1))
-  import -window root "$WORK/shots/$(printf '%02d' "$step")-$1.png"
-  echo "desktop queue: ${SECONDS}s $1"
-}
 
-start_lorvane() {
-  "$LORVANE" --data-root "$WORK/data" --log "$WORK/lorvane.log" >>"$WORK/lorvane.out" 2>&1 &
-  lorvane_pid=$!
-}
-main_window() { xdotool search --onlyvisible --name '^Lorvane$' | head -n 1; }
-window_maps() { [ -n "$(main_window)" ]; }
 window_gone() { [ -z "$(xdotool search --onlyvisible --name '^Lorvane$')" ]; }
 import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
 lorvane_ended() { ! grep -qs '^State:[[:space:]]*[^Z]' "/proc/$lorvane_pid/status"; }

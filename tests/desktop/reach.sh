@@ -13,6 +13,7 @@ LORVANE="${1:?the lorvane executable}"
 WORK="${2:?a folder for the data, the log and the trees}"
 MANAGER="${3:-}"
 HERE="$(cd "$(dirname "$0")" && pwd)"
+CHECK="desktop reach"
 # The system's Python, which holds the AT-SPI bindings whatever Python comes first on the path.
 PYTHON=/usr/bin/python3
 
@@ -66,55 +67,11 @@ if [ -n "$MANAGER" ]; then
 fi
 echo "desktop reach: display $DISPLAY, ${MANAGER:-no window manager}, folder $WORK"
 
-main_window() { xdotool search --onlyvisible --name '^Lorvane$' | head -n 1; }
+# shellcheck source=reader.sh
+source "$HERE/reader.sh"
 settings_window() { xdotool search --onlyvisible --name '^Settings$' | head -n 1; }
-window_maps() { [ -n "$(main_window)" ]; }
 settings_shows() { [ -n "$(settings_window)" ]; }
 settings_gone() { [ -z "$(settings_window)" ]; }
-reader() { "$PYTHON" "$HERE/atspi.py" "$lorvane_pid" "$@"; }
-start() {
-  "$LORVANE" --data-root "$WORK/data" --log "$WORK/lorvane.log" >>"$WORK/lorvane.out" 2>&1 &
-  lorvane_pid=$!
-  wait_for 30 "the window maps" window_maps
-  local status=0
-  reader ready || status=$?
-  [ "$status" -ne 77 ] || skip "the program never showed on the accessibility bus"
-  [ "$status" -eq 0 ] || fail "the accessibility bus could not be read"
-  local window
-  window="$(main_window)"
-  if [ -n "$MANAGER" ]; then xdotool windowactivate --sync "$window"; else xdotool windowfocus --sync "$window"; fi
-}
-quit() {
-  xdotool key ctrl+q
-  wait_for 10 "Lorvane ends after Ctrl+Q" bash -c "! kill -0 $lorvane_pid 2>/dev/null || grep -qs '^State:[[:space:]]*Z' /proc/$lorvane_pid/status"
-  wait "$lorvane_pid" 2>/dev/null || true
-  lorvane_pid=""
-}
-
-# What holds the focus, as a reader says it: the focused control, and in a list its focused row.
-focused() { reader focused | tr '\n' ' '; }
-walked=""
-# press KEY EXPECTED: the key, then the focus must read EXPECTED (a part of the reader's line).
-press() {
-  xdotool key "$1"
-  local deadline=$(( $(micros) + 5000000 ))
-  local now
-  until now="$(focused)"; [[ "$now" == *"$2"* ]]; do
-    [ "$(micros)" -lt "$deadline" ] || fail "after ${walked} $1 the focus is on: $now (expected $2)"
-    sleep 0.1
-  done
-  walked+="$1 > "
-  echo "desktop reach: $1 -> $now"
-}
-# tab_to KEY EXPECTED: KEY until the focus reads EXPECTED, at most 60 times.
-tab_to() {
-  for _ in $(seq 1 60); do
-    xdotool key "$1"
-    sleep 0.15
-    [[ "$(focused)" != *"$2"* ]] || return 0
-  done
-  fail "$1 never reached $2"
-}
 # The names of a list's rows, one a line, read into a file first: a reader cut short by `head`
 # would end in a broken pipe.
 rows_of() {

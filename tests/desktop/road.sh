@@ -6,6 +6,7 @@ set -euo pipefail
 
 LORVANE="${1:?the lorvane executable}"
 WORK="${2:?a folder for the data, the log and the screenshots}"
+CHECK="desktop road"
 
 fail() {
   # The screen as the failure left it, once a display is up.
@@ -63,21 +64,9 @@ if [ -n "${LORVANE_ROAD_WM:-}" ]; then
   echo "desktop road: under $LORVANE_ROAD_WM"
 fi
 
-step=0
-shot() {
-  step=$((step + 1))
-  import -window root "$WORK/shots/$(printf '%02d' "$step")-$1.png"
-  echo "desktop road: ${SECONDS}s $1"
-}
 
 
-start_lorvane() {
-  "$LORVANE" --data-root "$WORK/data" --log "$WORK/lorvane.log" >>"$WORK/lorvane.out" 2>&1 &
-  lorvane_pid=$!
-}
 
-main_window() { xdotool search --onlyvisible --name '^Lorvane$' | head -n 1; }
-window_maps() { [ -n "$(main_window)" ]; }
 window_gone() { [ -z "$(xdotool search --onlyvisible --name '^(Lorvane|Settings)$')" ]; }
 settings_shows() { [ -n "$(xdotool search --onlyvisible --name '^Settings$')" ]; }
 import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
