@@ -1,6 +1,8 @@
 // A pressable widget read with its role, with the press action screen readers offer.
 #include "Lorvane/views/PressableAccessible.h"
 
+#include <QWidget>
+
 namespace lorvane {
 
 PressableAccessible::PressableAccessible(QWidget* widget, Pressable& pressable)

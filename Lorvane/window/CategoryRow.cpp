@@ -8,6 +8,7 @@
 
 #include "TamselUI/BrandFocusRing.h"
 
+#include <QEvent>
 #include <QScrollArea>
 
 #include <algorithm>
