@@ -88,8 +88,8 @@ void LocalPlaylistContent::resync() {
     }
     filtered_ = LocalPlaylistPageState::filteredOffsets(*playlist_, filter_);
     source_.setPlaylist(*playlist_);
-    source_.replaced();
-    source_.setWindow(0);
+    // The rows the playlist keeps stay rows of the list: only those that changed are told.
+    source_.rederive();
 }
 
 void LocalPlaylistContent::buildHeader() {
@@ -233,7 +233,7 @@ void LocalPlaylistContent::setFilter(const QString& text) {
     if (typed == filter_) return;
     filter_ = typed;
     filtered_ = LocalPlaylistPageState::filteredOffsets(*playlist_, filter_);
-    source_.replaced();
+    source_.rederive();
     // A new filter starts at the first 50 rows again.
     BrowseList& list = parts_.navigation.list();
     if (list.browseLimit() != BrowseList::pageStep) list.setBrowseLimit(BrowseList::pageStep);

@@ -1,11 +1,13 @@
 // The local playlist page in the content pane over the application model: the window of rows and
 // "Load more", a filter that brings the limit back to 50, moves and removal under a filter that
 // act on the whole playlist, drops on its rows, its "Add to playlist" and its home card, the empty
-// playlist, and the same widgets for 100 or 5,000 entries.
+// playlist, the keyboard's row kept while the user's data changes, and the same widgets for 100 or
+// 5,000 entries.
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QApplication>
+#include <QSignalSpy>
 #include <QDropEvent>
 #include <QTest>
 
@@ -368,6 +370,67 @@ TEST_F(LocalPlaylistPageTest, SongsArrivingOrLeavingKeepTheFilterFieldWithItsKey
         EXPECT_EQ(bar->field()->text(), "Song");
         EXPECT_EQ(rowCount(), count);
     }
+}
+
+// A change of the user's data that leaves the playlist's rows (a like of one of its songs, a pin
+// elsewhere, a listening session recorded while music plays, a rename, songs added at its end)
+// keeps the list's rows: the keyboard's current row stays on its song, and the list is not reset.
+TEST_F(LocalPlaylistPageTest, TheKeyboardsRowStaysWhileTheUsersDataChangesAroundIt) {
+    const UUID id = openPlaylist(8);
+    pane->show();
+    QApplication::setActiveWindow(pane.get());
+    TrackListView* const list = page().songList();
+    ASSERT_NE(list, nullptr);
+    list->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentRow(), std::optional(3));
+    const Track current = page().playlist().entries[3].track;
+    QSignalSpy resets(&list->model(), &QAbstractItemModel::modelReset);
+
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        int rows;
+    } steps[] = {
+        {"a like of its song", [&] { model->taste().toggleLike(current); }, 8},
+        {"a pin elsewhere",
+         [&] {
+             model->collections().togglePin(
+                 MusicResource{.id = ResourceID{"al1", ResourceKind::album}, .title = "Elsewhere"});
+         },
+         8},
+        {"a listening session recorded",
+         [&] {
+             UserSnapshot snapshot = model->userData().snapshot();
+             snapshot.history.push_back(ListeningSession{.id = UUID::random(),
+                                                         .track = current,
+                                                         .startedAt = model->wallClock().now(),
+                                                         .endedAt = std::nullopt,
+                                                         .listenedSeconds = 31});
+             model->userData().assignSnapshot(std::move(snapshot));
+         },
+         8},
+        {"the playlist renamed", [&] { ASSERT_TRUE(model->collections().renamePlaylist(id, "Mix 2")); }, 8},
+        {"songs added at its end", [&] { ASSERT_TRUE(model->collections().addTracks(test::songs(2), id)); }, 10},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        settle();
+        ASSERT_EQ(page().songList(), list);
+        EXPECT_EQ(rowCount(), step.rows);
+        EXPECT_TRUE(list->hasFocus());
+        EXPECT_EQ(list->currentRow(), std::optional(3));
+        EXPECT_EQ(resets.count(), 0);
+    }
+    // The next key goes on from there.
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentRow(), std::optional(4));
+    // Entries moved otherwise are new rows: the list reads them anew.
+    model->collections().removeEntry(page().playlist().entries[0].id, id);
+    settle();
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(rowCount(), 9);
 }
 
 // Each row has its own actions button, 32 points wide at the row's trailing end and 16 after the
