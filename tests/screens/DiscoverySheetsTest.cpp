@@ -2,6 +2,8 @@
 // whatever its texts need, at the default and at a larger type size.
 #include <gtest/gtest.h>
 
+#include <QScrollArea>
+
 #include "app/AppFixture.h"
 #include "support/WidgetRender.h"
 
