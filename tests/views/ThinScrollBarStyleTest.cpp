@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
+#include <QStyleOption>
 
 #include "Lorvane/views/ThinScrollBarStyle.h"
 
