@@ -2,8 +2,9 @@
 # A page that changes under the keyboard keeps its place: a local playlist's song row, made the
 # keyboard's with the arrows (xdotool), stays the focused object a screen reader reads (AT-SPI)
 # while the user's data changes around it: the song liked from its own menu, played with Return
-# (the listening history records it), skipped from outside (playerctl), and the playlist renamed
-# in its sheet. The next arrow goes on from that row.
+# (the listening history records it), skipped from outside (playerctl), the playlist renamed in
+# its sheet, and the song moved up from its menu; the next arrow goes on from that row, and a song
+# removed from its menu leaves the row to the one that takes its place.
 # Usage: pages.sh LORVANE_EXECUTABLE WORK_DIR [openbox]
 # Ends with 77 (skipped) where AT-SPI or the window manager asked for is not there.
 set -euo pipefail
@@ -189,8 +190,25 @@ wait_for 10 "the playlist takes its new name" bash -c "\"$PYTHON\" \"$HERE/atspi
 holds "the playlist renamed"
 reader dump >"$WORK/tree-after.txt"
 
-# The next arrow goes on from the kept row.
-press Down "list item \"$(row_title 3)\""
+# Moved up from its menu (its last items: "Move up", "Move down", "Remove from playlist"): the
+# keyboard's row goes with its song, now the second.
+xdotool key Menu
+sleep 0.5
+xdotool key Up Up Up Return
+second_row_is_kept() { [ "$(reader rows Songs | sed -n 2p)" = "$kept" ]; }
+wait_for 10 "the song moves up" second_row_is_kept
+holds "its song moved up"
+
+# The next arrow goes on from there; removed from its menu, the song leaves the keyboard's row to
+# the one that takes its place.
+press Down "list item \"$(row_title 2)\""
+kept="$(row_title 3)"
+xdotool key Menu
+sleep 0.5
+xdotool key Up Return
+four_rows() { [ "$(reader rows Songs | wc -l)" -eq 4 ]; }
+wait_for 10 "the song is removed" four_rows
+holds "its song removed"
 
 quit
 echo "desktop pages: passed; the trees are in $WORK"

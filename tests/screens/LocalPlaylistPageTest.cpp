@@ -372,10 +372,11 @@ TEST_F(LocalPlaylistPageTest, SongsArrivingOrLeavingKeepTheFilterFieldWithItsKey
     }
 }
 
-// A change of the user's data that leaves the playlist's rows (a like of one of its songs, a pin
-// elsewhere, a listening session recorded while music plays, a rename, songs added at its end)
-// keeps the list's rows: the keyboard's current row stays on its song, and the list is not reset.
-TEST_F(LocalPlaylistPageTest, TheKeyboardsRowStaysWhileTheUsersDataChangesAroundIt) {
+// A change of the user's data (a like of one of its songs, a pin elsewhere, a listening session
+// recorded while music plays, a rename) or of the playlist's entries (songs added, an entry moved
+// or removed) keeps the list's rows: the list is not reset, and the keyboard's current row stays
+// on its entry, or on the entry that took its place when its own went.
+TEST_F(LocalPlaylistPageTest, TheKeyboardsRowStaysOnItsEntryWhileTheUsersDataChangesAroundIt) {
     const UUID id = openPlaylist(8);
     pane->show();
     QApplication::setActiveWindow(pane.get());
@@ -384,21 +385,27 @@ TEST_F(LocalPlaylistPageTest, TheKeyboardsRowStaysWhileTheUsersDataChangesAround
     list->setFocus(Qt::TabFocusReason);
     for (int i = 0; i < 3; ++i) QTest::keyClick(list, Qt::Key_Down);
     ASSERT_EQ(list->currentRow(), std::optional(3));
-    const Track current = page().playlist().entries[3].track;
+    const auto entries = [&] { return page().playlist().entries; };
+    const Track current = entries()[3].track;
+    const UUID third = entries()[3].id;
+    const UUID second = entries()[2].id;
     QSignalSpy resets(&list->model(), &QAbstractItemModel::modelReset);
 
     const struct {
         const char* name;
         std::function<void()> change;
         int rows;
+        // Where the keyboard's row is after the change, and the entry it stands for.
+        int row;
+        const UUID* entry;
     } steps[] = {
-        {"a like of its song", [&] { model->taste().toggleLike(current); }, 8},
+        {"a like of its song", [&] { model->taste().toggleLike(current); }, 8, 3, &third},
         {"a pin elsewhere",
          [&] {
              model->collections().togglePin(
                  MusicResource{.id = ResourceID{"al1", ResourceKind::album}, .title = "Elsewhere"});
          },
-         8},
+         8, 3, &third},
         {"a listening session recorded",
          [&] {
              UserSnapshot snapshot = model->userData().snapshot();
@@ -409,9 +416,13 @@ TEST_F(LocalPlaylistPageTest, TheKeyboardsRowStaysWhileTheUsersDataChangesAround
                                                          .listenedSeconds = 31});
              model->userData().assignSnapshot(std::move(snapshot));
          },
-         8},
-        {"the playlist renamed", [&] { ASSERT_TRUE(model->collections().renamePlaylist(id, "Mix 2")); }, 8},
-        {"songs added at its end", [&] { ASSERT_TRUE(model->collections().addTracks(test::songs(2), id)); }, 10},
+         8, 3, &third},
+        {"the playlist renamed", [&] { ASSERT_TRUE(model->collections().renamePlaylist(id, "Mix 2")); }, 8, 3, &third},
+        {"songs added at its end", [&] { ASSERT_TRUE(model->collections().addTracks(test::songs(2), id)); }, 10, 3,
+         &third},
+        {"an entry before it removed", [&] { model->collections().removeEntry(entries()[0].id, id); }, 9, 2, &third},
+        {"its entry moved up from its menu", [&] { page().moveUp(2); }, 9, 1, &third},
+        {"its entry removed from its menu", [&] { page().remove(1); }, 8, 1, &second},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
@@ -420,17 +431,18 @@ TEST_F(LocalPlaylistPageTest, TheKeyboardsRowStaysWhileTheUsersDataChangesAround
         ASSERT_EQ(page().songList(), list);
         EXPECT_EQ(rowCount(), step.rows);
         EXPECT_TRUE(list->hasFocus());
-        EXPECT_EQ(list->currentRow(), std::optional(3));
+        ASSERT_EQ(list->currentRow(), std::optional(step.row));
+        EXPECT_EQ(page().dropTarget(step.row), std::optional(*step.entry));
         EXPECT_EQ(resets.count(), 0);
     }
     // The next key goes on from there.
     QTest::keyClick(list, Qt::Key_Down);
-    EXPECT_EQ(list->currentRow(), std::optional(4));
-    // Entries moved otherwise are new rows: the list reads them anew.
-    model->collections().removeEntry(page().playlist().entries[0].id, id);
-    settle();
-    EXPECT_EQ(resets.count(), 1);
-    EXPECT_EQ(rowCount(), 9);
+    EXPECT_EQ(list->currentRow(), std::optional(2));
+    // Each filter typed is another list: the row stays with its entry while the filter keeps it.
+    type("Song 4");
+    EXPECT_GT(resets.count(), 0);
+    EXPECT_EQ(rowCount(), 1);
+    EXPECT_EQ(list->currentRow(), std::optional(0));
 }
 
 // Each row has its own actions button, 32 points wide at the row's trailing end and 16 after the
