@@ -935,6 +935,30 @@ TEST_F(ContentPaneTest, AFinishedImportsCardTakesTheHeadersPlaceOnlyWhereAScreen
     }
 }
 
+// An empty page's import card is one card that follows the import from face to face, so what
+// stands around it keeps its place.
+TEST_F(ContentPaneTest, AnEmptyPagesImportCardFollowsTheImportInPlace) {
+    drawCardsOver(*model);
+    setLibrary(0, 0);
+    showLibrary(BrowseCategory::all);
+    openPane();
+    ASSERT_NE(browse().page(), nullptr);
+    const QPointer<ImportCardView> card = browse().page()->importCard();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->card(), LibraryImportCard::completed);
+    model->library().setImportStatus(LibraryImportStatus::running(LibraryImportRun(model->wallClock().now())));
+    settle();
+    ASSERT_EQ(browse().page()->importCard(), card.data());
+    EXPECT_EQ(card->card(), LibraryImportCard::running);
+    LibraryImportTotals totals;
+    totals.songs = 3;
+    model->library().setImportStatus(LibraryImportStatus::completed(totals));
+    settle();
+    ASSERT_EQ(browse().page()->importCard(), card.data());
+    EXPECT_EQ(card->card(), LibraryImportCard::completed);
+    EXPECT_TRUE(card->isVisibleTo(pane.get()));
+}
+
 TEST_F(ContentPaneTest, HomeOpensWithTheListeningHistoryNoticeUntilItIsDismissed) {
     model->collections().togglePin(MusicResource{.id = ResourceID{"al1", ResourceKind::album}, .title = "Pinned"});
     model->userData().loadSettings(false);
