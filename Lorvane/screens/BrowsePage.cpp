@@ -16,6 +16,7 @@
 #include "Lorvane/pages/ScrollBody.h"
 #include "Lorvane/screens/StartSettled.h"
 #include "Lorvane/tracks/AlbumCaseOverlay.h"
+#include "Lorvane/views/ElidingLabel.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionContentSection.h"
@@ -23,6 +24,8 @@
 #include "Lorvane/views/SessionStyles.h"
 #include "LorvaneAsync/Spawn.h"
 #include "LorvaneCore/model/PinList.h"
+#include "TamselUI/Labels.h"
+#include "TamselUI/TextStyle.h"
 
 namespace lorvane {
 
@@ -144,7 +147,15 @@ CollectionHeading* BrowsePage::makeHeading() {
 
 SessionButton* BrowsePage::playlistRow() {
     auto* row = new SessionButton({}, SessionButton::Style::quiet, {.row = true}, playlistSlot_);
-    auto* name = PageText::label({}, tamsel::TextStyle::title3, QFont::Medium, SessionColors::brightText, row);
+    // The whole row takes clicks and shows the name: a button sized by its own (empty) title
+    // would be a sliver that clips it.
+    row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // One line: a name longer than the page is has room to its end and an ellipsis there.
+    auto* name = new ElidingLabel(row);
+    name->setTextFormat(Qt::PlainText);
+    name->setFont(tamsel::textStyleFont(tamsel::TextStyle::title3, QFont::Medium));
+    tamsel::setLabelColor(name, QColor(SessionColors::brightText));
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(8, 8, 8, 8);
     rowLayout->addWidget(name);

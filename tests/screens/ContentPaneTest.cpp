@@ -500,6 +500,14 @@ TEST_F(ContentPaneTest, YourPlaylistsKeepsTheKeysOnTheirPlaylistWhileOthersChang
         return nullptr;
     };
     ASSERT_EQ(names(), (std::vector<std::string>{"B", "D", "F"}));
+    // Each row is as wide as the list and shows its whole name.
+    for (SessionButton* row : browse().page()->playlistRows()) {
+        const auto* name = row->findChild<QLabel*>();
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(row->width(), row->parentWidget()->width());
+        EXPECT_TRUE(name->isVisibleTo(row));
+        EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(row->accessibleName()));
+    }
     QPointer<SessionButton> focused = rowOf("B");
     focused->setFocus(Qt::TabFocusReason);
 
