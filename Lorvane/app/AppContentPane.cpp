@@ -1,4 +1,4 @@
-// The content pane's actions as tasks of the application model, and its cards' models.
+// The content pane's actions as tasks of the application model, and its pages' cards' models.
 #include "Lorvane/app/AppContentPane.h"
 
 #include "LorvaneAsync/Spawn.h"
@@ -8,18 +8,21 @@ namespace lorvane {
 AppContentPane::AppContentPane(AppModel& model, std::function<void(bool musicPane)> openSettings)
     : model_(model),
       openSettings_(std::move(openSettings)),
-      host_(preferencesHostParts(model)) {
-    drawCards(cardsOver(model, host_, [this](PreferencesPaneID) { openSettings_(true); }));
-}
+      host_(preferencesHostParts(model)),
+      cards_(cardsOver(model, host_, [this](PreferencesPaneID) { openSettings_(true); }, [this] {
+          if (focusSearch_) focusSearch_();
+      })) {}
 
-ContentPaneActions::Cards AppContentPane::cardsOver(AppModel& model, PreferencesHost& host,
-                                                    std::function<void(PreferencesPaneID)> openPreferences) {
-    return Cards{.importCard = {.library = model.library(),
-                                .access = model.access(),
-                                .explore = model.explore(),
-                                .settings = model.settings(),
-                                .wallClock = model.wallClock(),
-                                .clock = PageClock{model.clock(), model.executor()}},
+PaneCards AppContentPane::cardsOver(AppModel& model, PreferencesHost& host,
+                                    std::function<void(PreferencesPaneID)> openPreferences,
+                                    std::function<void()> focusSearch) {
+    return PaneCards{.importCard = {.library = model.library(),
+                                    .access = model.access(),
+                                    .explore = model.explore(),
+                                    .settings = model.settings(),
+                                    .wallClock = model.wallClock(),
+                                    .clock = PageClock{model.clock(), model.executor()},
+                                    .focusSearch = std::move(focusSearch)},
                  .listeningHistory = {.userData = model.userData(),
                                       .host = host,
                                       .openPreferences = std::move(openPreferences)}};

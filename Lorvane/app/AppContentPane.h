@@ -1,5 +1,5 @@
-// What the content pane asks of the application model: access, a page's retry, the access check,
-// the Apple Music settings and the search field; and the models of the pane's cards.
+// What the content pane asks of the application model: access, a page's retry, the access check
+// and the Apple Music settings; and the models of the pages' cards, with the window's search focus.
 #pragma once
 
 #include <functional>
@@ -8,6 +8,7 @@
 #include "Lorvane/app/AppPreferences.h"
 #include "Lorvane/preferences/PreferencesHost.h"
 #include "Lorvane/screens/ContentPaneActions.h"
+#include "Lorvane/screens/PaneCards.h"
 
 namespace lorvane {
 
@@ -16,18 +17,18 @@ public:
     AppContentPane(AppModel& model, std::function<void(bool musicPane)> openSettings);
 
     // The cards' models as the application's model holds them.
-    static Cards cardsOver(AppModel& model, PreferencesHost& host,
-                           std::function<void(PreferencesPaneID)> openPreferences);
+    static PaneCards cardsOver(AppModel& model, PreferencesHost& host,
+                               std::function<void(PreferencesPaneID)> openPreferences,
+                               std::function<void()> focusSearch = {});
 
     void requestAuthorization() override;
     void retryPage(const PageLoad& load) override;
     void refreshAccess() override;
     void openMusicSettings() override { openSettings_(true); }
-    void focusSearch() override {
-        if (focusSearch_) focusSearch_();
-    }
     // The window's search focus, for the empty library's "Search songs".
     void setFocusSearch(std::function<void()> focusSearch) { focusSearch_ = std::move(focusSearch); }
+    // What the pages' cards are built over.
+    const PaneCards& cards() const { return cards_; }
 
 private:
     AppModel& model_;
@@ -35,6 +36,7 @@ private:
     // The notice's side of the settings: its "Got it" dismisses it for good.
     PreferencesHost host_;
     std::function<void()> focusSearch_{};
+    PaneCards cards_;
 };
 
 }  // namespace lorvane

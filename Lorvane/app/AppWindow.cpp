@@ -132,7 +132,8 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
                                                                                    .library = model.library(),
                                                                                    .explore = model.explore(),
                                                                                    .actions = contentPane_,
-                                                                                   .discovery = &discovery_},
+                                                                                   .discovery = &discovery_,
+                                                                                   .cards = &contentPane_.cards()},
                                                               parent);
                                                       },
                                                       .importBar = [&model](QWidget* parent) -> QWidget* {

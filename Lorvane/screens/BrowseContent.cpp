@@ -104,52 +104,34 @@ BrowseContent::~BrowseContent() {
     delete scroll_;
 }
 
-BrowsePageState::Inputs BrowseContent::inputs() {
+ContentPaneState::Inputs BrowseContent::inputs() {
     OpenPage& page = parts_.page.navigation.page();
-    BrowseList& list = parts_.page.navigation.list();
     const UserSnapshot& snapshot = parts_.page.userData.snapshot();
     const auto& playlistID = page.currentPlaylistID();
     const bool storedPlaylist =
         playlistID && std::any_of(snapshot.playlists.begin(), snapshot.playlists.end(),
                                   [&](const LocalPlaylist& playlist) { return playlist.id == *playlistID; });
-    const auto& resource = page.currentResource();
-    const auto& detail = page.resourceDetail();
-    return BrowsePageState::Inputs{
+    return ContentPaneState::Inputs{
         .isSettled = startSettled(parts_.page.userData, parts_.page.access),
-        .isStoreRead = parts_.page.userData.store() != nullptr,
         .isAuthorized = parts_.page.access.isAuthorized(),
         .canPlay = parts_.page.access.canPlay(),
         .isExploring = parts_.explore.isExploring(),
         .opensStoredPlaylist = storedPlaylist,
         .isHome = page.isHome(),
-        .importPrompt = parts_.actions.drawnPrompt(list.importPrompt()),
-        .hasSearchTerm = parts_.search.searchTerm().has_value(),
-        .resourceKind = resource ? std::optional(resource->id.kind) : std::nullopt,
-        .resourceIsLibraryArtist = resource && resource->artistSource.has_value(),
-        .collection = page.browseCollection(),
-        .category = page.selectedCategory(),
-        .load = page.load(),
-        .pageTracks = page.tracks().size(),
-        .tracks = list.tracks().size(),
-        .resources = list.resources().size(),
-        .playlists = list.localPlaylists().size(),
-        .limit = list.browseLimit(),
-        .visibleCount = list.visibleCount(),
-        .canLoadMoreSearch = parts_.search.canLoadMore(),
-        .hasRelatedArtists = detail && !detail->relatedArtists.empty(),
-        .unidentifiedTracks = parts_.library.artistCredits().unidentifiedTracks.size(),
+        // A prompt whose card no page draws must not take the connect card's place.
+        .importPrompt = parts_.cards ? parts_.page.navigation.list().importPrompt() : std::nullopt,
     };
 }
 
-BrowseContent::PageKey BrowseContent::pageKey(const BrowsePageState& s) const {
+BrowseContent::PageKey BrowseContent::pageKey(const ContentPaneState& s) const {
     // The Explore page is one block over its model, whatever section or entry it shows.
     return {.page = s.page,
-            .scope = s.page == BrowsePageState::Page::explore ? std::string("explore")
+            .scope = s.page == ContentPaneState::Page::explore ? std::string("explore")
                                                                : parts_.page.navigation.page().scope()};
 }
 
 void BrowseContent::refresh() {
-    state_ = BrowsePageState::of(inputs());
+    state_ = ContentPaneState::of(inputs());
     PageKey key = pageKey(state_);
     if (key_ == key) {
         applyState();
@@ -169,7 +151,8 @@ void BrowseContent::refresh() {
     switchTo(pageFor(state_));
     applyState();
     scroll_->orderTabStops();
-    if (CollectionFilterBar* bar = filterBar(); bar && focusesFilter_ && state_.page == BrowsePageState::Page::browse) {
+    if (CollectionFilterBar* bar = shown_ ? shown_->filterBar() : nullptr;
+        bar && focusesFilter_ && state_.page == ContentPaneState::Page::browse) {
         focusesFilter_ = false;
         bar->field()->setFocus(Qt::OtherFocusReason);
     } else if (keysInPage) {
@@ -177,8 +160,8 @@ void BrowseContent::refresh() {
     }
 }
 
-ContentPage& BrowseContent::pageFor(const BrowsePageState& state) {
-    using Page = BrowsePageState::Page;
+ContentPage& BrowseContent::pageFor(const ContentPaneState& state) {
+    using Page = ContentPaneState::Page;
     // A playlist's page goes when another page or playlist opens; it starts anew when reopened.
     const auto& playlistID = parts_.page.navigation.page().currentPlaylistID();
     if (playlist_ && (state.page != Page::localPlaylist || playlist_->playlistID() != *playlistID)) {
@@ -196,6 +179,7 @@ ContentPage& BrowseContent::pageFor(const BrowsePageState& state) {
                                                                .collections = parts_.page.collections,
                                                                .songs = parts_.page.songs,
                                                                .actions = parts_.actions,
+                                                               .paneCards = parts_.cards,
                                                                .executor = parts_.page.executor,
                                                                .clock = parts_.page.clock,
                                                                .artwork = parts_.page.artwork,
@@ -236,7 +220,7 @@ ContentPage& BrowseContent::pageFor(const BrowsePageState& state) {
                                                                  .library = parts_.library,
                                                                  .actions = parts_.actions,
                                                                  .cards = cards_,
-                                                                 .state = state_});
+                                                                 .paneCards = parts_.cards});
         place(*browse_);
     }
     return *browse_;
@@ -288,12 +272,12 @@ void BrowseContent::applyNotices() {
 void BrowseContent::applyState() {
     applyNotices();
     if (!shown_) return;
-    const bool songsShown = showsSongs();
+    const bool songsShown = shownBrowse() && browse_->showsSongs();
     shown_->refresh();
     // A list that appears once there are rows for it joins the page under the same scroll.
     if (shown_->body() != scroll_->body() || shown_->pageFooter() != scroll_->footer()) {
         scroll_->showPage(top_, shown_->body(), shown_->pageFooter(), false);
-    } else if (showsSongs() != songsShown) {
+    } else if ((shownBrowse() && browse_->showsSongs()) != songsShown) {
         // The song list's rows count in the page's height only while it shows, which no layout
         // of a block tells the page; any other change lays the page out only through its blocks.
         scroll_->relayout();

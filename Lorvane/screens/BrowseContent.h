@@ -3,7 +3,8 @@
 // notice while playback is not possible; then Explore, a local playlist, home, or the browse page.
 // The pane observes the models through one coalesced refresh, keeps one page object per page kind
 // (a local playlist's for its playlist) and only switches between them: every page follows
-// ContentPage, so a load finishing or a filter typed keeps its blocks, the keys and the scroll.
+// ContentPage and computes its own state, so a load finishing or a filter typed keeps its blocks,
+// the keys and the scroll. The pane computes only the notices and which page shows.
 #pragma once
 
 #include <QPointer>
@@ -20,10 +21,11 @@
 #include "Lorvane/navigation/Search.h"
 #include "Lorvane/pages/PageScrollArea.h"
 #include "Lorvane/screens/BrowsePage.h"
-#include "Lorvane/screens/BrowsePageState.h"
 #include "Lorvane/screens/CatalogExploreContent.h"
 #include "Lorvane/screens/ContentPaneActions.h"
 #include "Lorvane/screens/ContentPage.h"
+#include "Lorvane/screens/ContentPaneState.h"
+#include "Lorvane/screens/PaneCards.h"
 #include "Lorvane/screens/HomeContent.h"
 #include "Lorvane/screens/LocalPlaylistContent.h"
 #include "Lorvane/screens/ModelResourceCards.h"
@@ -43,6 +45,8 @@ public:
         Explore& explore;
         ContentPaneActions& actions;
         DiscoveryParts* discovery = nullptr;
+        // The models of the import card and the listening-history notice; none: no page draws them.
+        const PaneCards* cards = nullptr;
     };
 
     explicit BrowseContent(Parts parts, QWidget* parent = nullptr);
@@ -51,25 +55,12 @@ public:
     // Reads the models now; their signals reach it once per event-loop turn.
     void refresh();
 
-    const BrowsePageState& state() const { return state_; }
+    const ContentPaneState& state() const { return state_; }
     PageScrollArea& scrollArea() const { return *scroll_; }
-    BrowsePageState::Inputs inputs();
+    ContentPaneState::Inputs inputs();
 
-    // The blocks of the page on screen, when it has them.
-    TrackListView* songList() const { return shownBrowse() ? browse_->songList() : nullptr; }
-    ResourceGridView* grid() const { return shownBrowse() ? browse_->grid() : nullptr; }
-    // Whether the page's song list stands in the page with rows to show (it stays built while a
-    // filter or a load hides it).
-    bool showsSongs() const { return shownBrowse() && browse_->showsSongs(); }
-    ResourceDetailHeader* detailHeader() const { return shownBrowse() ? browse_->detailHeader() : nullptr; }
-    ResourceCollectionBar* collectionBar() const { return shownBrowse() ? browse_->collectionBar() : nullptr; }
-    // The heading of a collection page; kept while other pages show, so null only before the
-    // first collection page.
-    CollectionHeading* collectionHeading() const { return browse_ ? browse_->collectionHeading() : nullptr; }
-    CollectionFilterBar* filterBar() const { return shownBrowse() ? browse_->filterBar() : nullptr; }
-    PageLoadNotice* loadNotice() const { return shownBrowse() ? browse_->loadNotice() : nullptr; }
-    LoadMoreControl* loadMore() const { return shownBrowse() ? browse_->loadMore() : nullptr; }
-    AlbumTrackRows* albumRows() const { return shownBrowse() ? browse_->albumRows() : nullptr; }
+    // The page on screen, by its kind.
+    BrowsePage* browsePage() const { return shownBrowse() ? browse_.get() : nullptr; }
     HomeContent* home() const { return shown_ == home_.data() ? home_.data() : nullptr; }
     // The open local playlist's page.
     LocalPlaylistContent* playlist() const { return playlist_.get(); }
@@ -79,14 +70,14 @@ public:
 private:
     // What a page's blocks are built for.
     struct PageKey {
-        BrowsePageState::Page page = BrowsePageState::Page::home;
+        ContentPaneState::Page page = ContentPaneState::Page::home;
         std::string scope;
         bool operator==(const PageKey&) const = default;
     };
 
     bool shownBrowse() const { return browse_ && shown_ == browse_.get(); }
-    PageKey pageKey(const BrowsePageState& state) const;
-    ContentPage& pageFor(const BrowsePageState& state);
+    PageKey pageKey(const ContentPaneState& state) const;
+    ContentPage& pageFor(const ContentPaneState& state);
     void place(ContentPage& page);
     void switchTo(ContentPage& page);
     void applyState();
@@ -100,7 +91,7 @@ private:
     QPointer<QWidget> noticesBox_{};
     QPointer<QWidget> connectCard_{};
     QPointer<QWidget> availability_{};
-    BrowsePageState state_{};
+    ContentPaneState state_{};
     std::optional<PageKey> key_{};
     CoalescedRefresh coalesced_{this, [this] { refresh(); }};
 

@@ -14,7 +14,9 @@
 #include "Lorvane/pages/ResourceCardLayout.h"
 #include "Lorvane/pages/ResourceShelf.h"
 #include "Lorvane/pages/ScrollBody.h"
+#include "Lorvane/screens/StartSettled.h"
 #include "Lorvane/tracks/AlbumCaseOverlay.h"
+#include "Lorvane/views/ElidingLabel.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionContentSection.h"
@@ -22,6 +24,8 @@
 #include "Lorvane/views/SessionStyles.h"
 #include "LorvaneAsync/Spawn.h"
 #include "LorvaneCore/model/PinList.h"
+#include "TamselUI/Labels.h"
+#include "TamselUI/TextStyle.h"
 
 namespace lorvane {
 
@@ -59,14 +63,13 @@ void BrowsePage::clear() {
     // The sources go last, after the views that read them.
     delete searchBox_.data();
     delete albumRows_.data();
-    for (FilledSlot* slot : {&playlistSlot_, &songsHeadingSlot_, &similarSlot_, &emptySlot_}) {
-        if (!slot->box) continue;
-        for (QWidget* child : slot->box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete child;
-        slot->madeFrom.reset();
-        slot->box->hide();
-    }
+    // Another scope's playlists are other rows: the keys start on the new scope's first control.
+    qDeleteAll(playlistRows_);
+    playlistRows_.clear();
+    playlistIDs_.clear();
     for (QWidget* block : std::initializer_list<QWidget*>{heading_, detailHeader_, collectionBar_, ownFilterBar_,
-                                                          loadNotice_, gridSlot_, loadMore_}) {
+                                                          loadNotice_, playlistSlot_, gridSlot_, songsHeading_,
+                                                          similar_, loadMore_, emptySlot_}) {
         if (block) block->hide();
     }
     delete songList_.data();
@@ -78,6 +81,7 @@ void BrowsePage::clear() {
 }
 
 void BrowsePage::open() {
+    state_ = BrowsePageState::of(inputs());
     clear();
     buildScope();
     // The long list the state asks for now, so the pane places it before the page takes values.
@@ -90,7 +94,7 @@ ScrollBody* BrowsePage::body() {
 }
 
 CollectionFilterBar* BrowsePage::filterBar() const {
-    switch (state().bar) {
+    switch (state_.bar) {
         case BrowsePageState::Bar::collectionBar: return collectionBar_ ? &collectionBar_->filters() : nullptr;
         case BrowsePageState::Bar::collectionHeading: return heading_ ? &heading_->filters() : nullptr;
         case BrowsePageState::Bar::filterBar: return ownFilterBar_;
@@ -107,18 +111,6 @@ QWidget* BrowsePage::slotBox(QWidget* parent) {
     // Hidden until the state fills it; hidden blocks take no room and no spacing in the column.
     box->hide();
     return box;
-}
-
-void BrowsePage::fill(FilledSlot& slot, bool shown, const std::string& from,
-                         const std::function<QWidget*(QWidget*)>& make) {
-    if (!slot.box) return;
-    if (shown && slot.madeFrom != from) {
-        for (QWidget* child : slot.box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete child;
-        slot.madeFrom = from;
-        if (QWidget* made = make(slot.box)) slot.box->layout()->addWidget(made);
-    }
-    const bool filled = !slot.box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty();
-    slot.box->setVisible(shown && filled);
 }
 
 QWidget* BrowsePage::searchHeading(QWidget* parent) {
@@ -153,61 +145,101 @@ CollectionHeading* BrowsePage::makeHeading() {
     return heading;
 }
 
-QWidget* BrowsePage::playlistList(QWidget* parent) {
-    auto* box = new QWidget(parent);
-    QVBoxLayout* layout = PageColumn::on(box, 16);
-    const auto& playlists = parts_.page.navigation.list().localPlaylists();
-    const auto limit = std::max<std::int64_t>(parts_.page.navigation.list().browseLimit(), 0);
-    const auto shown = std::min<std::size_t>(playlists.size(), std::size_t(limit));
-    for (std::size_t i = 0; i < shown; ++i) {
-        const LocalPlaylist& playlist = playlists[i];
-        auto* row = new SessionButton({}, SessionButton::Style::quiet, {.row = true}, box);
-        // The name is data: set as plain text, so an "&" reads as written.
-        auto* name = PageText::label(QString::fromStdString(playlist.name), tamsel::TextStyle::title3, QFont::Medium,
-                                     SessionColors::brightText, row);
-        auto* rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(8, 8, 8, 8);
-        rowLayout->addWidget(name);
-        name->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->setAccessibleName(QString::fromStdString(playlist.name));
-        row->setMinimumHeight(name->sizeHint().height() + 16);
-        connect(row, &QAbstractButton::clicked, this,
-                [this, id = playlist.id] { parts_.page.navigation.openPlaylist(id); });
-        layout->addWidget(row);
-    }
-    return box;
+SessionButton* BrowsePage::playlistRow() {
+    auto* row = new SessionButton({}, SessionButton::Style::quiet, {.row = true}, playlistSlot_);
+    // The whole row takes clicks and shows the name: a button sized by its own (empty) title
+    // would be a sliver that clips it.
+    row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // One line: a name longer than the page is has room to its end and an ellipsis there.
+    auto* name = new ElidingLabel(row);
+    name->setTextFormat(Qt::PlainText);
+    name->setFont(tamsel::textStyleFont(tamsel::TextStyle::title3, QFont::Medium));
+    tamsel::setLabelColor(name, QColor(SessionColors::brightText));
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(8, 8, 8, 8);
+    rowLayout->addWidget(name);
+    name->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The row reads the playlist it shows when pressed: a refresh gives it another.
+    connect(row, &QAbstractButton::clicked, this, [this, row] {
+        const auto index = std::size_t(playlistRows_.indexOf(row));
+        if (index < playlistIDs_.size()) parts_.page.navigation.openPlaylist(playlistIDs_[index]);
+    });
+    playlistSlot_->layout()->addWidget(row);
+    row->show();
+    return row;
 }
 
-QWidget* BrowsePage::emptyState(QWidget* parent) {
-    switch (state().empty) {
-        case BrowsePageState::Empty::none: return nullptr;
-        case BrowsePageState::Empty::importCard: {
-            const auto prompt = parts_.actions.drawnPrompt(parts_.page.navigation.list().importPrompt());
-            return prompt ? parts_.actions.importCard(*prompt, parent) : nullptr;
-        }
-        case BrowsePageState::Empty::noResultsInCategory: {
-            auto* view = new ContentUnavailable(tr("No results in this category"), QStringLiteral("magnifyingglass"),
-                                                tr("Try another category or search for something else."),
-                                                tr("Show all"), parent);
-            connect(view, &ContentUnavailable::actionRequested, this,
-                    [this] { parts_.page.navigation.openBrowse(BrowseCategory::all); });
-            return view;
-        }
-        case BrowsePageState::Empty::findNextSong: {
-            auto* view = new ContentUnavailable(tr("Find your next song"), QStringLiteral("music.magnifyingglass"),
-                                                tr("Search Apple Music or sync your library to get started."),
-                                                tr("Sync library"), parent);
-            connect(view, &ContentUnavailable::actionRequested, this, [this] {
-                if (parts_.page.userData.settings().importLibrary) {
-                    async::spawn(parts_.page.executor, parts_.library.sync());
-                } else {
-                    parts_.actions.openMusicSettings();
-                }
-            });
-            return view;
+void BrowsePage::fillPlaylists() {
+    BrowseList& list = parts_.page.navigation.list();
+    const auto& playlists = list.localPlaylists();
+    const auto limit = std::size_t(std::max<std::int64_t>(list.browseLimit(), 0));
+    const std::size_t shown = state_.playlistList ? std::min(playlists.size(), limit) : 0;
+    std::optional<UUID> focused;
+    int focusedAt = -1;
+    for (int i = 0; i < playlistRows_.size(); ++i) {
+        if (playlistRows_[i]->hasFocus()) {
+            focused = playlistIDs_[std::size_t(i)];
+            focusedAt = i;
         }
     }
-    return nullptr;
+    playlistIDs_.clear();
+    for (std::size_t i = 0; i < shown; ++i) playlistIDs_.push_back(playlists[i].id);
+    // A row past the playlists goes; the keys it held go to the row before it.
+    while (playlistRows_.size() > int(shown)) {
+        SessionButton* row = playlistRows_.takeLast();
+        if (row->hasFocus() && !playlistRows_.isEmpty()) playlistRows_.last()->setFocus(Qt::OtherFocusReason);
+        delete row;
+    }
+    while (playlistRows_.size() < int(shown)) playlistRows_ << playlistRow();
+    for (std::size_t i = 0; i < shown; ++i) {
+        SessionButton* row = playlistRows_[int(i)];
+        // The name is data: set as plain text, so an "&" reads as written.
+        const QString name = QString::fromStdString(playlists[i].name);
+        auto* label = row->findChild<QLabel*>();
+        label->setText(name);
+        row->setAccessibleName(name);
+        row->setMinimumHeight(label->sizeHint().height() + 16);
+    }
+    // The keys stay with their playlist where a rename or a new one moved it among the others.
+    if (focused) {
+        const auto at = std::find(playlistIDs_.begin(), playlistIDs_.end(), *focused);
+        if (at != playlistIDs_.end() && int(at - playlistIDs_.begin()) != focusedAt) {
+            playlistRows_[int(at - playlistIDs_.begin())]->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    playlistSlot_->setVisible(shown > 0);
+}
+
+void BrowsePage::fillSimilarArtists() {
+    const auto& detail = parts_.page.navigation.page().resourceDetail();
+    const bool shown = state_.similarArtists && detail;
+    // Cards keep their place and take the artists in order, so a card kept keeps the keys.
+    if (shown) ResourceShelf::fill(similarRow_, detail->relatedArtists, parts_.cards, parts_.page.artwork);
+    similar_->setVisible(shown);
+}
+
+std::optional<LibraryImportCard> BrowsePage::drawnPrompt() {
+    return parts_.paneCards ? parts_.page.navigation.list().importPrompt() : std::nullopt;
+}
+
+void BrowsePage::fillEmptyState() {
+    using Empty = BrowsePageState::Empty;
+    const Empty empty = state_.emptyState ? state_.empty : Empty::none;
+    if (empty == Empty::importCard) {
+        if (const auto prompt = drawnPrompt()) {
+            if (importCard_) {
+                importCard_->setCard(*prompt);
+            } else {
+                importCard_ = new ImportCardView(parts_.paneCards->importCard, parts_.actions, *prompt, emptySlot_);
+                emptySlot_->layout()->addWidget(importCard_);
+            }
+        }
+    }
+    if (importCard_) importCard_->setVisible(empty == Empty::importCard);
+    noResults_->setVisible(empty == Empty::noResultsInCategory);
+    findNextSong_->setVisible(empty == Empty::findNextSong);
+    emptySlot_->setVisible(empty != Empty::none);
 }
 
 void BrowsePage::wireActions(ResourceDetailActions& actions) {
@@ -245,38 +277,61 @@ void BrowsePage::buildBlocks() {
     loadNotice_ = new PageLoadNotice(PageClock{parts_.page.clock, parts_.page.executor}, header);
     connect(loadNotice_, &PageLoadNotice::retryRequested, this,
             [this] { parts_.actions.retryPage(parts_.page.navigation.page().load()); });
-    playlistSlot_ = {.box = slotBox(header)};
+    playlistSlot_ = slotBox(header);
+    static_cast<QVBoxLayout*>(playlistSlot_->layout())->setSpacing(16);
     gridSlot_ = slotBox(header);
-    songsHeadingSlot_ = {.box = slotBox(header)};
+    songsHeading_ = new SessionContentSectionHeader(QString(), std::nullopt, {}, header);
     for (QWidget* block : std::initializer_list<QWidget*>{detailHeader_, collectionBar_, ownFilterBar_, loadNotice_,
-                                                          playlistSlot_.box, gridSlot_, songsHeadingSlot_.box}) {
+                                                          playlistSlot_, gridSlot_, songsHeading_}) {
         block->hide();
         layout->addWidget(block);
     }
 
-    similarSlot_ = {.box = slotBox(footer_)};
-    footerColumn_->addWidget(similarSlot_.box);
+    similarRow_ = ResourceShelf::row({}, parts_.cards, parts_.page.artwork, false);
+    similar_ = new SessionContentSection(tr("Similar artists"), std::nullopt, SessionContentMetrics::ContentKind::cards,
+                                         {}, similarRow_, footer_);
+    similar_->hide();
+    footerColumn_->addWidget(similar_);
     loadMore_ = new LoadMoreControl(tr("Load more"), std::nullopt, Qt::AlignHCenter,
                                     PageClock{parts_.page.clock, parts_.page.executor}, footer_);
     loadMore_->hide();
     connect(loadMore_, &LoadMoreControl::requested, this, &BrowsePage::loadMoreClicked);
     footerColumn_->addWidget(loadMore_);
-    emptySlot_ = {.box = slotBox(footer_)};
-    footerColumn_->addWidget(emptySlot_.box);
+    emptySlot_ = slotBox(footer_);
+    footerColumn_->addWidget(emptySlot_);
+    noResults_ = new ContentUnavailable(tr("No results in this category"), QStringLiteral("magnifyingglass"),
+                                        tr("Try another category or search for something else."), tr("Show all"),
+                                        emptySlot_);
+    connect(noResults_, &ContentUnavailable::actionRequested, this,
+            [this] { parts_.page.navigation.openBrowse(BrowseCategory::all); });
+    findNextSong_ = new ContentUnavailable(tr("Find your next song"), QStringLiteral("music.magnifyingglass"),
+                                           tr("Search Apple Music or sync your library to get started."),
+                                           tr("Sync library"), emptySlot_);
+    connect(findNextSong_, &ContentUnavailable::actionRequested, this, [this] {
+        if (parts_.page.userData.settings().importLibrary) {
+            async::spawn(parts_.page.executor, parts_.library.sync());
+        } else {
+            parts_.actions.openMusicSettings();
+        }
+    });
+    for (QWidget* view : std::initializer_list<QWidget*>{noResults_, findNextSong_}) {
+        view->hide();
+        emptySlot_->layout()->addWidget(view);
+    }
 }
 
 void BrowsePage::buildScope() {
     OpenPage& page = parts_.page.navigation.page();
     const auto& resource = page.currentResource();
-    if (state().searchHeading) {
+    if (state_.searchHeading) {
         searchBox_ = searchHeading(header_);
         headerColumn_->insertWidget(headerColumn_->indexOf(detailHeader_), searchBox_);
         searchBox_->stackUnder(detailHeader_);
     }
-    if (state().bar == BrowsePageState::Bar::collectionHeading) {
+    if (state_.bar == BrowsePageState::Bar::collectionHeading) {
         if (!heading_) heading_ = makeHeading();
         heading_->show();
-        heading_->setTitle(state().collectionTitle);
+        heading_->setTitle(state_.collectionTitle);
     }
     // Set even when equal: each field starts the page as a new one would, with nothing to undo
     // into the filter of the page before.
@@ -294,7 +349,7 @@ void BrowsePage::buildScope() {
         albumRows_->hide();
         headerColumn_->addWidget(albumRows_);
     }
-    if (state().artistCatalog && !artistCatalog_) {
+    if (state_.artistCatalog && !artistCatalog_) {
         artistCatalog_ = new ArtistCatalogContent(
             ArtistCatalogContent::Parts{.page = page,
                                         .actions = parts_.actions,
@@ -304,8 +359,8 @@ void BrowsePage::buildScope() {
                                         .artwork = parts_.page.artwork},
             footer_);
         footerColumn_->insertWidget(0, artistCatalog_);
-        artistCatalog_->stackUnder(similarSlot_.box);
-    } else if (artistCatalog_ && !state().artistCatalog) {
+        artistCatalog_->stackUnder(similar_);
+    } else if (artistCatalog_ && !state_.artistCatalog) {
         // An artist's page refreshes it with the page's values.
         artistCatalog_->hide();
     }
@@ -315,7 +370,7 @@ void BrowsePage::placeBody() {
     OpenPage& page = parts_.page.navigation.page();
     const auto& resource = page.currentResource();
     const bool album = resource && resource->id.kind == ResourceKind::album;
-    if (state().songs && !album && !songList_) {
+    if (state_.songs && !album && !songList_) {
         trackSource_ = std::make_unique<BrowseTrackSource>(parts_.page.navigation.list(), page);
         songList_ = new TrackListView(
             TrackListView::Parts{.source = *trackSource_, .models = parts_.page.songs, .marquee = parts_.page.marquee,
@@ -331,8 +386,8 @@ void BrowsePage::placeBody() {
             gridIsBody_ = false;
         }
     }
-    if (songsBody_) songsBody_->shown = state().songs;
-    if (state().resourceGrid && !grid_) {
+    if (songsBody_) songsBody_->shown = state_.songs;
+    if (state_.resourceGrid && !grid_) {
         if (!resourceSource_) {
             resourceSource_ = std::make_unique<BrowseResourceSource>(parts_.page.navigation.list(), page);
         }
@@ -348,62 +403,33 @@ void BrowsePage::placeBody() {
                                                              .captions = &captions_},
                                      gridSlot_);
         // The grid is the page's long list unless songs may follow it.
-        gridIsBody_ = !songList_ && !state().songs;
+        gridIsBody_ = !songList_ && !state_.songs;
         if (gridIsBody_) {
             grid_->setWindowed(true);
         } else {
             gridSlot_->layout()->addWidget(grid_);
         }
     }
-    if (grid_ && !gridIsBody_) gridSlot_->setVisible(state().resourceGrid);
-}
-
-std::string BrowsePage::emptyStateKey() const {
-    std::string key = std::to_string(int(state().empty));
-    if (state().empty == BrowsePageState::Empty::importCard) {
-        // The card's button speaks of access while it is missing, so a grant makes it again.
-        if (auto prompt = parts_.actions.drawnPrompt(parts_.page.navigation.list().importPrompt())) {
-            key += "|card" + std::to_string(int(*prompt));
-        }
-        key += parts_.page.access.isAuthorized() ? "|1" : "|0";
-    }
-    return key;
+    if (grid_ && !gridIsBody_) gridSlot_->setVisible(state_.resourceGrid);
 }
 
 void BrowsePage::applyBlocks() {
     OpenPage& page = parts_.page.navigation.page();
-    BrowseList& list = parts_.page.navigation.list();
     const auto& resource = page.currentResource();
     const bool album = resource && resource->id.kind == ResourceKind::album;
-    detailHeader_->setVisible(state().detailHeader && resource);
-    collectionBar_->setVisible(state().bar == BrowsePageState::Bar::collectionBar);
-    ownFilterBar_->setVisible(state().bar == BrowsePageState::Bar::filterBar);
-    if (loadNotice_) loadNotice_->setVisible(state().loadNotice);
-    if (loadMore_) loadMore_->setVisible(state().loadMore);
+    detailHeader_->setVisible(state_.detailHeader && resource);
+    collectionBar_->setVisible(state_.bar == BrowsePageState::Bar::collectionBar);
+    ownFilterBar_->setVisible(state_.bar == BrowsePageState::Bar::filterBar);
+    if (loadNotice_) loadNotice_->setVisible(state_.loadNotice);
+    if (loadMore_) loadMore_->setVisible(state_.loadMore);
 
-    const auto limit = std::max<std::int64_t>(list.browseLimit(), 0);
-    const auto shownPlaylists = std::min<std::size_t>(list.localPlaylists().size(), std::size_t(limit));
-    fill(playlistSlot_, state().playlistList,
-         std::to_string(parts_.page.navigation.browseCache().revisions.playlists) + "|" +
-             std::to_string(shownPlaylists),
-         [this](QWidget* parent) { return playlistList(parent); });
-    fill(songsHeadingSlot_, state().songs && (state().songsHeading || album), state().songsTitle.toStdString(),
-         [this](QWidget* parent) {
-             return new SessionContentSectionHeader(state().songsTitle, std::nullopt, {}, parent);
-         });
-    if (albumRows_) albumRows_->setVisible(state().songs);
-    const auto& detail = page.resourceDetail();
-    std::string related;
-    if (detail) {
-        for (const MusicResource& artist : detail->relatedArtists) related += artist.id.rawValue + "|";
-    }
-    fill(similarSlot_, state().similarArtists && detail, related, [this](QWidget* parent) -> QWidget* {
-        const auto& shown = parts_.page.navigation.page().resourceDetail();
-        if (!shown) return nullptr;
-        return ResourceShelf::make(tr("Similar artists"), shown->relatedArtists, std::nullopt, parts_.cards,
-                                   parts_.page.artwork, parent);
-    });
-    fill(emptySlot_, state().emptyState, emptyStateKey(), [this](QWidget* parent) { return emptyState(parent); });
+    fillPlaylists();
+    songsHeading_->titleLabel()->setText(state_.songsTitle);
+    songsHeading_->titleLabel()->setAccessibleName(state_.songsTitle);
+    songsHeading_->setVisible(state_.songs && (state_.songsHeading || album));
+    if (albumRows_) albumRows_->setVisible(state_.songs);
+    fillSimilarArtists();
+    fillEmptyState();
     placeBody();
 }
 
@@ -420,7 +446,36 @@ void BrowsePage::loadMoreClicked() {
     parts_.page.navigation.loadMore();
 }
 
+BrowsePageState::Inputs BrowsePage::inputs() {
+    OpenPage& page = parts_.page.navigation.page();
+    BrowseList& list = parts_.page.navigation.list();
+    const auto& resource = page.currentResource();
+    const auto& detail = page.resourceDetail();
+    return BrowsePageState::Inputs{
+        .isSettled = startSettled(parts_.page.userData, parts_.page.access),
+        .isStoreRead = parts_.page.userData.store() != nullptr,
+        .isAuthorized = parts_.page.access.isAuthorized(),
+        .importPrompt = drawnPrompt(),
+        .hasSearchTerm = parts_.search.searchTerm().has_value(),
+        .resourceKind = resource ? std::optional(resource->id.kind) : std::nullopt,
+        .resourceIsLibraryArtist = resource && resource->artistSource.has_value(),
+        .collection = page.browseCollection(),
+        .category = page.selectedCategory(),
+        .load = page.load(),
+        .pageTracks = page.tracks().size(),
+        .tracks = list.tracks().size(),
+        .resources = list.resources().size(),
+        .playlists = list.localPlaylists().size(),
+        .limit = list.browseLimit(),
+        .visibleCount = list.visibleCount(),
+        .canLoadMoreSearch = parts_.search.canLoadMore(),
+        .hasRelatedArtists = detail && !detail->relatedArtists.empty(),
+        .unidentifiedTracks = parts_.library.artistCredits().unidentifiedTracks.size(),
+    };
+}
+
 void BrowsePage::refresh() {
+    state_ = BrowsePageState::of(inputs());
     applyBlocks();
     applyValues();
 }
@@ -447,8 +502,8 @@ void BrowsePage::applyValues() {
     }
     if (CollectionFilterBar* bar = filterBar()) {
         bar->setFilter(QString::fromStdString(list.browseFilter()));
-        if (state().counts) {
-            bar->setCounts(list.visibleCount(), state().totalRows);
+        if (state_.counts) {
+            bar->setCounts(list.visibleCount(), state_.totalRows);
         } else {
             bar->clearCounts();
         }
@@ -460,7 +515,7 @@ void BrowsePage::applyValues() {
         const PageLoad::Case load = page.load().kind();
         const bool shows = load != PageLoad::Case::failed && load != PageLoad::Case::loading &&
                            load != PageLoad::Case::slow;
-        const QString loaded = ResourceShelf::loadedText(std::int64_t(state().totalRows), header_->locale());
+        const QString loaded = ResourceShelf::loadedText(std::int64_t(state_.totalRows), header_->locale());
         const QString more = parts_.search.canLoadMore() ? tr("More results are available.") : QString();
         auto* status = static_cast<QLabel*>(searchStatus_.data());
         status->setText(more.isEmpty() ? loaded : loaded + QStringLiteral("   ") + more);
@@ -468,15 +523,15 @@ void BrowsePage::applyValues() {
         status->setAccessibleName(more.isEmpty() ? loaded : loaded + QStringLiteral(". ") + more);
         searchStatus_->setVisible(shows);
     }
-    if (heading_ && state().bar == BrowsePageState::Bar::collectionHeading) {
-        heading_->setUnidentifiedSongs(state().unidentifiedArtistsButton
+    if (heading_ && state_.bar == BrowsePageState::Bar::collectionHeading) {
+        heading_->setUnidentifiedSongs(state_.unidentifiedArtistsButton
                                            ? std::optional(parts_.library.artistCredits().unidentifiedTracks.size())
                                            : std::nullopt);
     }
     if (songList_) songList_->refresh();
     if (grid_) grid_->refresh();
     if (albumRows_) albumRows_->setSections(list.discSections(), list.hasMultipleDiscs());
-    if (artistCatalog_ && state().artistCatalog) artistCatalog_->refresh();
+    if (artistCatalog_ && state_.artistCatalog) artistCatalog_->refresh();
 }
 
 }  // namespace lorvane

@@ -1,9 +1,10 @@
 // The browse page: library collections, resource pages and search results with one layout (the
 // search heading or the resource's header, its bar, the load notice, the playlists, the card
 // grid, the songs, the artist's catalog, similar artists, "Load more" and the empty state). The
-// blocks every scope shares are built once and shown, hidden and filled from the pane's
-// `BrowsePageState`; what belongs to one scope alone (a search's heading, an album's rows, the
-// long lists and what the slots were made from) is built when the scope opens.
+// page computes its `BrowsePageState` from the models on every refresh. The blocks every scope
+// shares are built once and shown, hidden and filled in place, so a row kept by a change keeps
+// the keys; what belongs to one scope alone (a search's heading, an album's rows, the long lists)
+// is built when the scope opens.
 #pragma once
 
 #include <QImage>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Lorvane/access/Library.h"
 #include "Lorvane/navigation/Search.h"
@@ -33,13 +35,20 @@
 #include "Lorvane/screens/BrowseResourceSource.h"
 #include "Lorvane/screens/ContentPage.h"
 #include "Lorvane/screens/ContentPaneActions.h"
+#include "Lorvane/screens/ImportCardView.h"
+#include "Lorvane/screens/PaneCards.h"
 #include "Lorvane/screens/SongPageParts.h"
 #include "Lorvane/tracks/BrowseTrackSource.h"
 #include "Lorvane/tracks/TrackListView.h"
+#include "Lorvane/views/SessionContentSection.h"
+#include "LorvaneCore/foundation/UUID.h"
 
 class QVBoxLayout;
 
 namespace lorvane {
+
+class ContentUnavailable;
+class SessionButton;
 
 class BrowsePage final : public QObject, public ContentPage {
     Q_OBJECT
@@ -50,8 +59,8 @@ public:
         Library& library;
         ContentPaneActions& actions;
         ResourceCardActions& cards;
-        // The pane's state of the open page, read again on every refresh.
-        const BrowsePageState& state;
+        // The import card's models; none: the page draws no import card.
+        const PaneCards* paneCards = nullptr;
     };
 
     explicit BrowsePage(Parts parts, QObject* parent = nullptr);
@@ -65,6 +74,8 @@ public:
     void close() override { clear(); }
     void refresh() override;
     CollectionFilterBar* filterBar() const override;
+    const BrowsePageState& state() const { return state_; }
+    BrowsePageState::Inputs inputs();
 
     TrackListView* songList() const { return songList_; }
     ResourceGridView* grid() const { return grid_; }
@@ -76,42 +87,45 @@ public:
     ResourceCollectionBar* collectionBar() const {
         return state().bar == BrowsePageState::Bar::collectionBar ? collectionBar_.data() : nullptr;
     }
+    // Kept while other scopes show, so null only before the first collection page.
     CollectionHeading* collectionHeading() const { return heading_; }
     // Null while the state hides them.
     PageLoadNotice* loadNotice() const { return state().loadNotice ? loadNotice_.data() : nullptr; }
     LoadMoreControl* loadMore() const { return state().loadMore ? loadMore_.data() : nullptr; }
     AlbumTrackRows* albumRows() const { return albumRows_; }
     ArtistCatalogContent* artistCatalog() const { return state().artistCatalog ? artistCatalog_.data() : nullptr; }
+    // The rows of the local playlists, in their order.
+    const QList<SessionButton*>& playlistRows() const { return playlistRows_; }
+    // Null while the state hides them.
+    SessionContentSection* similarArtists() const { return similar_ && !similar_->isHidden() ? similar_ : nullptr; }
+    ImportCardView* importCard() const {
+        return state().empty == BrowsePageState::Empty::importCard ? importCard_.data() : nullptr;
+    }
 
 private:
-    // A block whose content is made from values (the playlists, the similar artists, the empty
-    // state): made again only when the values it was made from change.
-    struct FilledSlot {
-        QPointer<QWidget> box{};
-        std::optional<std::string> madeFrom{};
-    };
     class SongsBody;
 
-    const BrowsePageState& state() const { return parts_.state; }
     void clear();
     void buildBlocks();
     void buildScope();
     void placeBody();
     void applyBlocks();
     void applyValues();
-    void fill(FilledSlot& slot, bool shown, const std::string& from, const std::function<QWidget*(QWidget*)>& make);
     QWidget* slotBox(QWidget* parent);
     QWidget* searchHeading(QWidget* parent);
     CollectionHeading* makeHeading();
     CollectionFilterBar* wireFilter(CollectionFilterBar* bar);
-    QWidget* playlistList(QWidget* parent);
-    QWidget* emptyState(QWidget* parent);
-    std::string emptyStateKey() const;
+    SessionButton* playlistRow();
+    void fillPlaylists();
+    void fillSimilarArtists();
+    void fillEmptyState();
+    std::optional<LibraryImportCard> drawnPrompt();
     void wireActions(ResourceDetailActions& actions);
     void loadMoreClicked();
     PageLoad loadMoreLoad();
 
     Parts parts_;
+    BrowsePageState state_{};
     // Built once: the heading stands first in the header, the shared blocks follow it.
     QPointer<QWidget> header_{};
     QVBoxLayout* headerColumn_{};
@@ -134,10 +148,18 @@ private:
     QPointer<LoadMoreControl> loadMore_{};
     QPointer<AlbumTrackRows> albumRows_{};
     QPointer<QWidget> gridSlot_{};
-    FilledSlot playlistSlot_{};
-    FilledSlot songsHeadingSlot_{};
-    FilledSlot similarSlot_{};
-    FilledSlot emptySlot_{};
+    QPointer<QWidget> playlistSlot_{};
+    QList<SessionButton*> playlistRows_{};
+    // The playlist each row opens, in row order.
+    std::vector<UUID> playlistIDs_{};
+    QPointer<SessionContentSectionHeader> songsHeading_{};
+    QPointer<SessionContentSection> similar_{};
+    QPointer<QWidget> similarRow_{};
+    QPointer<QWidget> emptySlot_{};
+    // Made when a prompt first asks for it; it follows the import from one face to the next.
+    QPointer<ImportCardView> importCard_{};
+    QPointer<ContentUnavailable> noResults_{};
+    QPointer<ContentUnavailable> findNextSong_{};
     QPointer<ArtistCatalogContent> artistCatalog_{};
     QPointer<QWidget> searchBox_{};
     QPointer<QWidget> searchStatus_{};

@@ -1,4 +1,4 @@
-// The page switch and the browse page's slot table.
+// The browse page's slot table.
 #include "Lorvane/screens/BrowsePageState.h"
 
 #include "Lorvane/views/Localized.h"
@@ -28,26 +28,6 @@ QString BrowsePageState::collectionTitleOf(BrowseCollection collection, BrowseCa
 BrowsePageState BrowsePageState::of(const Inputs& in) {
     BrowsePageState state;
     const auto prompt = in.importPrompt;
-    const bool promptAllowsConnect = !prompt || *prompt == LibraryImportCard::running ||
-                                     *prompt == LibraryImportCard::emptyResult ||
-                                     *prompt == LibraryImportCard::completed;
-    state.connectCard = in.isSettled && !in.isAuthorized && promptAllowsConnect;
-    state.availability = in.isSettled && in.isAuthorized && !in.canPlay;
-
-    if (in.isExploring) {
-        state.page = Page::explore;
-        return state;
-    }
-    if (in.opensStoredPlaylist) {
-        state.page = Page::localPlaylist;
-        return state;
-    }
-    if (in.isHome) {
-        state.page = Page::home;
-        return state;
-    }
-    state.page = Page::browse;
-
     const PageLoad::Case load = in.load.kind();
     const bool hasResource = in.resourceKind.has_value();
     const ResourceKind kind = in.resourceKind.value_or(ResourceKind::song);

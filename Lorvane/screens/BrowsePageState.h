@@ -1,7 +1,5 @@
-// Which page the content pane shows and, for a browse page, which of its blocks: the notices
-// above every page, the page switch (Explore, a local playlist, home, else the browse page) and
-// the browse page's slots in order, with the titles of its headings. A pure function of what the
-// models say, so the rules are tested without widgets.
+// Which blocks the browse page shows: its slots in order, the empty state's kind and the titles of
+// its headings. A pure function of what the models say, so the rules are tested without widgets.
 #pragma once
 
 #include <QString>
@@ -26,11 +24,7 @@ struct BrowsePageState {
         // count is shown for them.
         bool isStoreRead = true;
         bool isAuthorized = false;
-        bool canPlay = false;
-        bool isExploring = false;
-        // A local playlist id is open and names a playlist of the user's snapshot.
-        bool opensStoredPlaylist = false;
-        bool isHome = false;
+        // The list's import prompt where the page draws the card, else none.
         std::optional<LibraryImportCard> importPrompt{};
         bool hasSearchTerm = false;
         // The open resource.
@@ -51,15 +45,10 @@ struct BrowsePageState {
         std::size_t unidentifiedTracks = 0;
     };
 
-    enum class Page { explore, localPlaylist, home, browse };
     enum class Bar { none, collectionBar, collectionHeading, filterBar };
     enum class Empty { none, importCard, noResultsInCategory, findNextSong };
 
-    Page page = Page::home;
-    bool connectCard = false;
-    bool availability = false;
-
-    // The browse page's slots, top to bottom.
+    // The slots, top to bottom.
     bool searchHeading = false;
     bool detailHeader = false;
     Bar bar = Bar::none;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <memory>

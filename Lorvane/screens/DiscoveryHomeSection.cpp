@@ -168,6 +168,12 @@ void DiscoveryHomeSection::buildMain() {
     layout->addWidget(empty_);
     chips_ = chipRow(main_);
     layout->addWidget(chips_);
+    albumRow_ = DiscoverySuggestionRows::albums(parts_.discovery, parts_.cards, parts_.artwork, main_);
+    albumRow_->hide();
+    layout->addWidget(albumRow_);
+    playlistRow_ = DiscoverySuggestionRows::playlists(parts_.discovery, parts_.artwork, main_);
+    playlistRow_->hide();
+    layout->addWidget(playlistRow_);
     noNewPaths_ = PageText::label(discoveryString(DiscoveryTextKey::noNewPaths), tamsel::TextStyle::body, QFont::Normal,
                                   SessionColors::brightText, main_, true);
     layout->addWidget(noNewPaths_);
@@ -181,8 +187,8 @@ void DiscoveryHomeSection::fillMain() {
     empty_->setVisible(state_.main == Main::emptyState);
     chips_->setVisible(state_.main == Main::content);
     if (state_.main == Main::content) fillChips();
-    fillRow(albumRow_, albumKey_, state_.albumRow, true);
-    fillRow(playlistRow_, playlistKey_, state_.playlistRow, false);
+    fillRow(albumRow_, state_.albumRow, true);
+    fillRow(playlistRow_, state_.playlistRow, false);
     noNewPaths_->setVisible(state_.noNewPaths);
 }
 
@@ -223,32 +229,18 @@ void DiscoveryHomeSection::fillChips() {
     }
 }
 
-void DiscoveryHomeSection::fillRow(QPointer<QWidget>& row, std::string& key, bool shown, bool albums) {
-    DiscoveryController& discoveries = parts_.discovery.discoveries;
+void DiscoveryHomeSection::fillRow(QWidget* row, bool shown, bool albums) {
     const auto kind = albums ? DiscoveryCandidate::Kind::album : DiscoveryCandidate::Kind::playlist;
     std::vector<DiscoverySuggestion> suggestions;
-    std::string wanted;
     if (shown) {
-        for (const DiscoverySuggestion& suggestion : discoveries.visibleSuggestions()) {
-            if (suggestion.candidate.kind != kind) continue;
-            wanted += "|" + suggestion.candidate.identity() + ":" + suggestion.root.artist.id;
-            suggestions.push_back(suggestion);
-        }
-        wanted += "|" + std::to_string(discoveries.resources().size()) + "," + std::to_string(discoveries.artists().size());
-    }
-    if (wanted != key || !shown) {
-        delete row.data();
-        key = wanted;
-        if (shown) {
-            row = albums ? DiscoverySuggestionRows::albums(parts_.discovery, parts_.cards, parts_.artwork, suggestions, main_)
-                         : DiscoverySuggestionRows::playlists(parts_.discovery, parts_.artwork, suggestions, main_);
-            auto* layout = static_cast<QBoxLayout*>(main_->layout());
-            // The album row follows the chips, the playlist row the album row.
-            QWidget* after = albums || !albumRow_ ? chips_ : albumRow_.data();
-            layout->insertWidget(layout->indexOf(after) + 1, row);
-            row->show();
+        for (const DiscoverySuggestion& suggestion : parts_.discovery.discoveries.visibleSuggestions()) {
+            if (suggestion.candidate.kind == kind) suggestions.push_back(suggestion);
         }
     }
+    // Filled in place: a suggestion kept keeps its item and the keys, and each new item reports
+    // its own suggestion as seen.
+    DiscoverySuggestionRows::fill(row, suggestions);
+    row->setVisible(shown);
 }
 
 void DiscoveryHomeSection::present() {

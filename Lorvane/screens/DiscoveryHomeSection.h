@@ -46,6 +46,9 @@ public:
     SessionButton* universeButton() const { return universe_; }
     QLabel* statusLabel() const { return status_; }
     QWidget* mainArea() const { return main_; }
+    // The suggestion rows, built once; hidden while the state leaves them out.
+    QWidget* albumRow() const { return albumRow_; }
+    QWidget* playlistRow() const { return playlistRow_; }
     std::optional<int> settledHeight() const { return settledHeight_; }
     DiscoveryUniverseSheet* universeSheet() const { return sheet_; }
     DiscoveryArtistPicker* artistPicker() const { return picker_; }
@@ -60,9 +63,7 @@ private:
     QWidget* chipRow(QWidget* parent);
     void fillMain();
     void fillChips();
-    // A suggestion row goes for a new one when its suggestions, their resources or their artists
-    // change: each card reports its own suggestion as seen.
-    void fillRow(QPointer<QWidget>& row, std::string& key, bool shown, bool albums);
+    void fillRow(QWidget* row, bool shown, bool albums);
     void present();
 
     Parts parts_;
@@ -81,10 +82,8 @@ private:
     QList<SessionButton*> chipButtons_{};
     // The root each chip selects, "For you" first.
     std::vector<std::optional<std::string>> chipRoots_{};
-    QPointer<QWidget> albumRow_{};
-    std::string albumKey_{};
-    QPointer<QWidget> playlistRow_{};
-    std::string playlistKey_{};
+    QWidget* albumRow_{};
+    QWidget* playlistRow_{};
     QWidget* noNewPaths_{};
     std::optional<int> settledHeight_{};
     QPointer<DiscoveryUniverseSheet> sheet_{};

@@ -1,6 +1,7 @@
 // The discovery block's album and playlist rows.
 #include "Lorvane/screens/DiscoverySuggestionRows.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 
 #include <algorithm>
@@ -229,32 +230,159 @@ QMenu* DiscoverySuggestionRows::menu(DiscoveryParts& parts, const DiscoverySugge
     return menu;
 }
 
+namespace {
+
+// What an item shows of its suggestion: another value makes the item anew.
+struct ItemSource {
+    std::string identity;
+    DiscoveryArtist artist;
+    std::optional<std::string> relatedTo;
+    std::optional<Date> contentDate;
+    DiscoveryArtist root;
+    MusicResource resource;
+    std::optional<MusicResource> artistResource;
+    bool operator==(const ItemSource&) const = default;
+};
+
+QWidget* albumItem(DiscoveryParts& parts, ResourceCardActions& cards, ArtworkLoader* artwork,
+                   const DiscoverySuggestion& suggestion, const MusicResource& resource, QWidget* parent) {
+    auto* item = new QWidget(parent);
+    QVBoxLayout* itemColumn = PageColumn::on(item, 8);
+    auto* card = new ResourceCard(resource, cards, artwork, item);
+    new SuggestionMenuFilter(parts, suggestion, resource, *card);
+    watchExposure(parts, suggestion, *card);
+    itemColumn->addWidget(card);
+    if (suggestion.candidate.relatedTo) {
+        itemColumn->addWidget(new DiscoveryConnectionLabel(parts, suggestion, artistOf(parts.discoveries, suggestion), item));
+    }
+    itemColumn->addStretch(1);
+    return item;
+}
+
+// A row of either kind: its items keyed by what they show, in the column (playlists, under the
+// heading) or the sideways strip (albums) that holds them.
+class SuggestionRow final : public QWidget {
+public:
+    SuggestionRow(DiscoveryParts& parts, ResourceCardActions* cards, ArtworkLoader* artwork, QWidget* parent)
+        : QWidget(parent), parts_(parts), cards_(cards), artwork_(artwork) {}
+
+    QBoxLayout* itemsLayout{};
+    // Items stand in `itemsLayout` from this index on.
+    int firstItem = 0;
+    QWidget* strip{};
+    QScrollArea* area{};
+
+    std::vector<QWidget*> items() const {
+        std::vector<QWidget*> shown;
+        for (const auto& [item, source] : items_) shown.push_back(item);
+        return shown;
+    }
+
+    void fill(const std::vector<DiscoverySuggestion>& suggestions) {
+        std::vector<std::pair<const DiscoverySuggestion*, ItemSource>> wanted;
+        for (const DiscoverySuggestion& suggestion : suggestions) {
+            const MusicResource* resource = resourceOf(parts_.discoveries, suggestion);
+            if (!resource) continue;
+            wanted.emplace_back(&suggestion, ItemSource{.identity = suggestion.candidate.identity(),
+                                                        .artist = suggestion.candidate.artist,
+                                                        .relatedTo = suggestion.candidate.relatedTo,
+                                                        .contentDate = suggestion.candidate.contentDate,
+                                                        .root = suggestion.root.artist,
+                                                        .resource = *resource,
+                                                        .artistResource = artistOf(parts_.discoveries, suggestion)});
+        }
+        const QWidget* focused = QApplication::focusWidget();
+        QWidget* focusedItem = nullptr;
+        std::size_t focusedAt = 0;
+        std::string focusedIdentity;
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            QWidget* item = items_[i].first;
+            if (focused && (item == focused || item->isAncestorOf(focused))) {
+                focusedItem = item;
+                focusedAt = i;
+                focusedIdentity = items_[i].second.identity;
+            }
+        }
+        std::vector<std::pair<QWidget*, ItemSource>> next;
+        for (const auto& [suggestion, source] : wanted) {
+            const auto found = std::find_if(items_.begin(), items_.end(), [&](const auto& each) {
+                return each.first != nullptr && each.second == source;
+            });
+            if (found != items_.end()) {
+                next.emplace_back(found->first, source);
+                found->first = nullptr;
+            } else {
+                next.emplace_back(make(*suggestion, source.resource), source);
+            }
+        }
+        std::vector<QWidget*> gone;
+        for (const auto& [item, source] : items_) {
+            if (item != nullptr) gone.push_back(item);
+        }
+        for (int i = 0; i < int(next.size()); ++i) {
+            QWidget* item = next[std::size_t(i)].first;
+            itemsLayout->removeWidget(item);
+            itemsLayout->insertWidget(firstItem + i, item, 0, area ? Qt::AlignTop : Qt::Alignment());
+            item->show();
+        }
+        // The keys of an item that goes: to the item of the same suggestion made anew, else to
+        // the item now in its place, else to the last one.
+        if (focusedItem && std::find(gone.begin(), gone.end(), focusedItem) != gone.end() && !next.empty()) {
+            const auto same = std::find_if(next.begin(), next.end(),
+                                           [&](const auto& each) { return each.second.identity == focusedIdentity; });
+            QWidget* target = same != next.end() ? same->first : next[std::min(focusedAt, next.size() - 1)].first;
+            focusOn(*target);
+        }
+        for (QWidget* item : gone) delete item;
+        items_ = std::move(next);
+        if (area) fitAlbumRow(this, strip, area);
+    }
+
+private:
+    QWidget* make(const DiscoverySuggestion& suggestion, const MusicResource& resource) {
+        QWidget* parent = strip ? strip : this;
+        return cards_ ? albumItem(parts_, *cards_, artwork_, suggestion, resource, parent)
+                      : playlistEntry(parts_, artwork_, suggestion, resource, parent);
+    }
+    static void focusOn(QWidget& item) {
+        for (QWidget* each : item.findChildren<QWidget*>()) {
+            if (each->focusPolicy() & Qt::TabFocus) {
+                each->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    }
+
+    DiscoveryParts& parts_;
+    ResourceCardActions* cards_;
+    ArtworkLoader* artwork_;
+    std::vector<std::pair<QWidget*, ItemSource>> items_{};
+};
+
+}  // namespace
+
+void DiscoverySuggestionRows::fill(QWidget* row, const std::vector<DiscoverySuggestion>& suggestions) {
+    if (auto* rows = dynamic_cast<SuggestionRow*>(row)) rows->fill(suggestions);
+}
+
+std::vector<QWidget*> DiscoverySuggestionRows::items(QWidget* row) {
+    auto* rows = dynamic_cast<SuggestionRow*>(row);
+    return rows ? rows->items() : std::vector<QWidget*>{};
+}
+
 QWidget* DiscoverySuggestionRows::albums(DiscoveryParts& parts, ResourceCardActions& cards, ArtworkLoader* artwork,
-                                         const std::vector<DiscoverySuggestion>& suggestions, QWidget* parent) {
-    auto* box = new QWidget(parent);
+                                         QWidget* parent) {
+    auto* box = new SuggestionRow(parts, &cards, artwork, parent);
     QVBoxLayout* layout = PageColumn::on(box, 16);
     layout->addWidget(heading(DiscoveryTextKey::albumsForYou, box));
     auto* strip = new QWidget;
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
-    for (const DiscoverySuggestion& suggestion : suggestions) {
-        const MusicResource* resource = resourceOf(parts.discoveries, suggestion);
-        if (!resource) continue;
-        auto* item = new QWidget(strip);
-        QVBoxLayout* itemColumn = PageColumn::on(item, 8);
-        auto* card = new ResourceCard(*resource, cards, artwork, item);
-        new SuggestionMenuFilter(parts, suggestion, *resource, *card);
-        watchExposure(parts, suggestion, *card);
-        itemColumn->addWidget(card);
-        if (suggestion.candidate.relatedTo) {
-            itemColumn->addWidget(
-                new DiscoveryConnectionLabel(parts, suggestion, artistOf(parts.discoveries, suggestion), item));
-        }
-        itemColumn->addStretch(1);
-        row->addWidget(item, 0, Qt::AlignTop);
-    }
     row->addStretch(1);
     QScrollArea* area = PageColumn::sideways(strip, box);
+    box->itemsLayout = row;
+    box->strip = strip;
+    box->area = area;
     fitAlbumRow(box, strip, area);
     FontFollower::follow(box, [box, strip, area] { fitAlbumRow(box, strip, area); });
     area->setAccessibleName(discoveryString(DiscoveryTextKey::albumsForYou));
@@ -262,16 +390,12 @@ QWidget* DiscoverySuggestionRows::albums(DiscoveryParts& parts, ResourceCardActi
     return box;
 }
 
-QWidget* DiscoverySuggestionRows::playlists(DiscoveryParts& parts, ArtworkLoader* artwork,
-                                            const std::vector<DiscoverySuggestion>& suggestions, QWidget* parent) {
-    auto* box = new QWidget(parent);
+QWidget* DiscoverySuggestionRows::playlists(DiscoveryParts& parts, ArtworkLoader* artwork, QWidget* parent) {
+    auto* box = new SuggestionRow(parts, nullptr, artwork, parent);
     QVBoxLayout* layout = PageColumn::on(box, 16);
     layout->addWidget(heading(DiscoveryTextKey::playlistsInMotion, box));
-    for (const DiscoverySuggestion& suggestion : suggestions) {
-        if (const MusicResource* resource = resourceOf(parts.discoveries, suggestion)) {
-            layout->addWidget(playlistEntry(parts, artwork, suggestion, *resource, box));
-        }
-    }
+    box->itemsLayout = layout;
+    box->firstItem = 1;
     return box;
 }
 

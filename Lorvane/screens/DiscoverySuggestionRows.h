@@ -2,6 +2,8 @@
 // "Playlists in motion", a column of playlist entries. Each suggestion reports when it is seen,
 // opens its page, shows its connection when it came through a related artist, and has a menu to
 // pin it and to ask for more or less from its artist. A suggestion without a resource is skipped.
+// A row is built once and filled in place: an item whose suggestion still shows as it did stays,
+// with the keys, while others come, go or move around it.
 #pragma once
 
 #include <QWidget>
@@ -18,10 +20,15 @@ class QMenu;
 namespace lorvane {
 
 struct DiscoverySuggestionRows {
+    // A row with its heading and no item yet.
     static QWidget* albums(DiscoveryParts& parts, ResourceCardActions& cards, ArtworkLoader* artwork,
-                           const std::vector<DiscoverySuggestion>& suggestions, QWidget* parent = nullptr);
-    static QWidget* playlists(DiscoveryParts& parts, ArtworkLoader* artwork,
-                              const std::vector<DiscoverySuggestion>& suggestions, QWidget* parent = nullptr);
+                           QWidget* parent = nullptr);
+    static QWidget* playlists(DiscoveryParts& parts, ArtworkLoader* artwork, QWidget* parent = nullptr);
+    // Shows `suggestions` in a row made above. An item that goes with the keys leaves them on the
+    // item that takes its place, else on the one before it.
+    static void fill(QWidget* row, const std::vector<DiscoverySuggestion>& suggestions);
+    // The row's items in order: the album item (card and connection) or the playlist entry.
+    static std::vector<QWidget*> items(QWidget* row);
     // Pin or unpin, then more or less from the suggestion's artist.
     static QMenu* menu(DiscoveryParts& parts, const DiscoverySuggestion& suggestion, const MusicResource& resource,
                        QWidget* parent);

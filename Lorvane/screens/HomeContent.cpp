@@ -123,7 +123,7 @@ HomePageState::Inputs HomeContent::inputs() {
     return {.isSettled = startSettled(parts_.userData, parts_.access),
             .showsListeningHistoryNotice = list.showsListeningHistoryNotice(),
             .isLaunchSyncSettled = !parts_.state || parts_.state->isLaunchSyncSettled(),
-            .importPrompt = parts_.actions.drawnPrompt(list.importPrompt()),
+            .importPrompt = drawnPrompt(),
             .isLibraryStart = list.isLibraryStart(),
             .hasImportedLibrary = parts_.library.hasImportedLibrary(),
             .isSyncing = parts_.library.isSyncing(),
@@ -156,9 +156,14 @@ void HomeContent::showAll(BrowseCollection collection) {
     parts_.navigation.showBrowse(collection, BrowseCategory::all);
 }
 
+std::optional<LibraryImportCard> HomeContent::drawnPrompt() {
+    // A prompt without a card to draw must not take the header's place.
+    return parts_.paneCards ? parts_.navigation.list().importPrompt() : std::nullopt;
+}
+
 void HomeContent::fillNotice() {
     if (state_.listeningHistoryNotice && !notice_) {
-        notice_ = parts_.actions.listeningHistoryNotice(this);
+        if (parts_.paneCards) notice_ = new ListeningHistoryNotice(parts_.paneCards->listeningHistory, this);
         if (notice_) column_->insertWidget(0, notice_);
     } else if (!state_.listeningHistoryNotice) {
         delete notice_.data();
@@ -167,7 +172,7 @@ void HomeContent::fillNotice() {
 
 void HomeContent::fillImportCard() {
     const std::optional<LibraryImportCard> prompt =
-        state_.importCard ? parts_.actions.drawnPrompt(parts_.navigation.list().importPrompt()) : std::nullopt;
+        state_.importCard ? drawnPrompt() : std::nullopt;
     if (prompt && importCard_ && prompt != importKind_) {
         // The card follows the import from one face to the next; a card of another kind is asked again.
         if (auto* view = qobject_cast<ImportCardView*>(importCard_.data())) {
@@ -177,8 +182,8 @@ void HomeContent::fillImportCard() {
         }
     }
     if (prompt && !importCard_) {
-        importCard_ = parts_.actions.importCard(*prompt, this);
-        if (importCard_) column_->insertWidget(column_->indexOf(header_), importCard_);
+        importCard_ = new ImportCardView(parts_.paneCards->importCard, parts_.actions, *prompt, this);
+        column_->insertWidget(column_->indexOf(header_), importCard_);
     }
     if (prompt) importKind_ = prompt;
     if (importCard_) importCard_->setVisible(prompt.has_value());

@@ -22,6 +22,7 @@
 #include "Lorvane/screens/ContentPaneActions.h"
 #include "Lorvane/screens/DiscoveryHomeSection.h"
 #include "Lorvane/screens/HomePageState.h"
+#include "Lorvane/screens/PaneCards.h"
 #include "Lorvane/storage/Collections.h"
 #include "Lorvane/storage/UserData.h"
 #include "Lorvane/tracks/ArtworkLoader.h"
@@ -51,6 +52,8 @@ public:
         Collections& collections;
         TrackRowModels& songs;
         ContentPaneActions& actions;
+        // The import card's and the listening-history notice's models; none: home draws neither.
+        const PaneCards* paneCards;
         async::Executor& executor;
         async::ContinuousClock& clock;
         ArtworkLoader* artwork = nullptr;
@@ -93,6 +96,7 @@ private:
     void buildRecent();
     void buildFavorites();
     SessionButton* pinRow();
+    std::optional<LibraryImportCard> drawnPrompt();
     void fillNotice();
     void fillImportCard();
     void fillHeader();

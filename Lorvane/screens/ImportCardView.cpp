@@ -246,7 +246,7 @@ ImportCardView::Face ImportCardView::buildOutcome() {
     if (card_ == LibraryImportCard::emptyResult) {
         face.primary = cardButton(lorvane::tr("Search songs"), SessionStyles::Emphasis::primary, card);
         connect(face.primary, &QAbstractButton::clicked, this, [this] {
-            actions_.focusSearch();
+            if (parts_.focusSearch) parts_.focusSearch();
         });
         auto* explore = cardButton(lorvane::tr("Explore"), SessionStyles::Emphasis::secondary, card);
         connect(explore, &QAbstractButton::clicked, this,

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 
 #include "Lorvane/access/AccessState.h"
@@ -41,9 +42,11 @@ public:
         SettingsActions& settings;
         const WallClock& wallClock;
         PageClock clock;
+        // Moves the keys to the catalog search field; nothing while no window offers it.
+        std::function<void()> focusSearch{};
     };
 
-    // `actions` asks for access and moves to the catalog search field.
+    // `actions` asks for access.
     ImportCardView(Parts parts, ContentPaneActions& actions, LibraryImportCard card, QWidget* parent = nullptr);
 
     LibraryImportCard card() const { return card_; }

@@ -87,9 +87,8 @@ void LocalPlaylistContent::resync() {
         if (playlist.id == playlistID_) playlist_ = &playlist;
     }
     filtered_ = LocalPlaylistPageState::filteredOffsets(*playlist_, filter_);
+    // The list keeps its rows: only those that show something else now are told.
     source_.setPlaylist(*playlist_);
-    source_.replaced();
-    source_.setWindow(0);
 }
 
 void LocalPlaylistContent::buildHeader() {
@@ -233,7 +232,7 @@ void LocalPlaylistContent::setFilter(const QString& text) {
     if (typed == filter_) return;
     filter_ = typed;
     filtered_ = LocalPlaylistPageState::filteredOffsets(*playlist_, filter_);
-    source_.replaced();
+    source_.refiltered();
     // A new filter starts at the first 50 rows again.
     BrowseList& list = parts_.navigation.list();
     if (list.browseLimit() != BrowseList::pageStep) list.setBrowseLimit(BrowseList::pageStep);

@@ -107,7 +107,11 @@ TrackListView::TrackListView(Parts parts, Options options, QWidget* parent)
         // Another list: the band's rows are gone and the pointer names nothing any more.
         if (marquee_.checkpoint()) marquee_.cancel(true);
         hoveredRow_ = pressedRow_ = -1;
+        // Another list keeps the keyboard's row only on the song or entry it stood for.
         currentRow_.reset();
+        for (int row = 0, count = readableCount(); currentID_ && row < count; ++row) {
+            if (source_.selectionID(row) == *currentID_) currentRow_ = row;
+        }
         pictures_.clear();
         shown_.clear();
         resize();
@@ -115,7 +119,7 @@ TrackListView::TrackListView(Parts parts, Options options, QWidget* parent)
     connect(&model_, &QAbstractItemModel::rowsInserted, this, resize);
     connect(&model_, &QAbstractItemModel::rowsRemoved, this, [this, resize] {
         if (marquee_.checkpoint()) marquee_.cancel(true);
-        if (currentRow_ && *currentRow_ >= model_.rowCount()) currentRow_.reset();
+        placeCurrentRow();
         shown_.erase(shown_.lower_bound(model_.rowCount()), shown_.end());
         resize();
     });
@@ -252,6 +256,7 @@ void TrackListView::scheduleRefresh() { refreshes_.schedule(); }
 void TrackListView::refresh() {
     const RevisionListModel::Shape before = model_.shape();
     model_.refresh();
+    placeCurrentRow();
     // A rest that starts or ends changes its row's height, and the rows under it move.
     if (placeRestingRows()) fitHeight();
     if (!(model_.shape() == before)) PaintedItemsAccessible::itemsChanged(this);
@@ -305,9 +310,29 @@ void TrackListView::updateRow(int row) {
 
 int TrackListView::readableCount() const { return std::min(model_.rowCount(), source_.shape().count); }
 
+void TrackListView::placeCurrentRow() {
+    if (!currentRow_) return;
+    const int count = readableCount();
+    if (currentID_ && *currentRow_ < count && source_.selectionID(*currentRow_) == *currentID_) return;
+    for (int row = 0; currentID_ && row < count; ++row) {
+        if (source_.selectionID(row) == *currentID_) {
+            setCurrentRow(row);
+            return;
+        }
+    }
+    // Its song or entry went: the row that took its place is the keyboard's, else the last.
+    if (count == 0) {
+        currentRow_.reset();
+        currentID_.reset();
+        return;
+    }
+    setCurrentRow(std::min(*currentRow_, count - 1));
+}
+
 void TrackListView::setCurrentRow(int row) {
     const int before = currentRow_.value_or(-1);
     currentRow_ = row;
+    currentID_ = source_.selectionID(row);
     updateRow(before);
     updateRow(row);
     ScrollReveal::reveal(*this, rowRect(row));
@@ -522,6 +547,7 @@ void TrackListView::activate(int row, TrackRowLayout::Part part, Qt::KeyboardMod
                                                   : modifiers & Qt::ControlModifier ? TrackSelectionGesture::toggle
                                                                                     : TrackSelectionGesture::replace;
             currentRow_ = row;
+            currentID_ = source_.selectionID(row);
             models_.click(source_.selectionID(row), gesture, models_.rowOrder());
             break;
         }
@@ -619,6 +645,8 @@ bool TrackListView::event(QEvent* event) {
             // The list may have changed since the refresh that follows its change was scheduled
             // (a page opened, a like re-derived it): rows are read only as the list now stands.
             model_.refresh();
+            // The keyboard's row follows its song before a key acts on it; a paint only draws.
+            if (event->type() != QEvent::Paint) placeCurrentRow();
             break;
         // The type size comes with the font: the rows' sizes follow it.
         case QEvent::FontChange:

@@ -132,6 +132,8 @@ private:
     void updateRow(int row);
     // Makes a row the keyboard's, in view, and tells a listening screen reader.
     void setCurrentRow(int row);
+    // Keeps the keyboard's row on the song or entry it stood for after the rows were read anew.
+    void placeCurrentRow();
     // The rows the item model and the list both still hold.
     int readableCount() const;
     void setHover(int row, TrackRowLayout::Part part);
@@ -172,6 +174,8 @@ private:
     bool bandPress_ = false;
     bool bandStarted_ = false;
     std::optional<int> currentRow_;
+    // What the keyboard's row stands for: where the rows change, it goes with it.
+    std::optional<TrackSelectionID> currentID_;
     int lastPaintedRows_ = 0;
     bool windowed_ = false;
     int scrollOffset_ = 0;

@@ -72,7 +72,7 @@ void BM_Like(benchmark::State& state) {
     std::vector<double> songsTimes, songsRelayouts, homeTimes, homeRelayouts;
     for (auto _ : state) {
         window.showSongs();
-        QPointer<TrackListView> list = window.pane->songList();
+        QPointer<TrackListView> list = (window.pane->browsePage() ? window.pane->browsePage()->songList() : nullptr);
         if (list == nullptr || list->model().rowCount() != songCount) {
             state.SkipWithError("the Songs page does not show every song");
             return;

@@ -165,7 +165,7 @@ void BM_LibraryPages(benchmark::State& state) {
             window.showLibrary(BrowseCategory::songs);
             window.paintPage();
         }));
-        if (window.pane->songList() == nullptr || window.pane->songList()->model().rowCount() != songCount) {
+        if ((window.pane->browsePage() ? window.pane->browsePage()->songList() : nullptr) == nullptr || (window.pane->browsePage() ? window.pane->browsePage()->songList() : nullptr)->model().rowCount() != songCount) {
             state.SkipWithError("the Songs page does not show every song");
             return;
         }
@@ -176,7 +176,7 @@ void BM_LibraryPages(benchmark::State& state) {
         // Digits narrow the titles a step at a time: "1" then "12" then "123". The field is found
         // again before each press: the page may build its blocks again around a new filter.
         const auto filterField = [&]() -> QLineEdit* {
-            return window.pane->filterBar() ? window.pane->filterBar()->field() : nullptr;
+            return (window.pane->browsePage() ? window.pane->browsePage()->filterBar() : nullptr) ? (window.pane->browsePage() ? window.pane->browsePage()->filterBar() : nullptr)->field() : nullptr;
         };
         QString text;
         for (const QChar character : QStringLiteral("123")) {
@@ -189,7 +189,7 @@ void BM_LibraryPages(benchmark::State& state) {
             typed.push_back(seconds([&] {
                 press(*filter, character);
                 window.turn();
-                Window::paint(*window.pane->songList());
+                Window::paint(*(window.pane->browsePage() ? window.pane->browsePage()->songList() : nullptr));
             }));
             window.settle();
             if (filterField() == nullptr || filterField()->text() != text) {
@@ -216,7 +216,7 @@ void BM_LibraryPages(benchmark::State& state) {
             window.showLibrary(BrowseCategory::albums);
             window.paintPage();
         }));
-        if (window.pane->grid() == nullptr || window.pane->grid()->model().rowCount() != int(albums.size())) {
+        if ((window.pane->browsePage() ? window.pane->browsePage()->grid() : nullptr) == nullptr || (window.pane->browsePage() ? window.pane->browsePage()->grid() : nullptr)->model().rowCount() != int(albums.size())) {
             state.SkipWithError("the Albums page does not show every album");
             return;
         }
@@ -237,7 +237,7 @@ void BM_LibraryPages(benchmark::State& state) {
             window.showArtist(std::to_string(900 + artistPage.size()));
             window.paintPage();
         }));
-        if (window.pane->artistCatalog() == nullptr) {
+        if ((window.pane->browsePage() ? window.pane->browsePage()->artistCatalog() : nullptr) == nullptr) {
             state.SkipWithError("the artist page has no catalog");
             return;
         }

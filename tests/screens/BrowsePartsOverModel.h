@@ -9,7 +9,8 @@ namespace lorvane::test {
 
 inline BrowseContent::Parts browsePartsOver(AppModel& model, TrackRowModels& songs, async::Executor& executor,
                                             async::ContinuousClock& clock, ContentPaneActions& actions,
-                                            AppState* state, MusicDropModels* drops = nullptr) {
+                                            AppState* state, MusicDropModels* drops = nullptr,
+                                            const PaneCards* cards = nullptr) {
     return BrowseContent::Parts{.page = {.navigation = model.navigation(),
                                          .userData = model.userData(),
                                          .collections = model.collections(),
@@ -23,7 +24,8 @@ inline BrowseContent::Parts browsePartsOver(AppModel& model, TrackRowModels& son
                                 .search = model.search(),
                                 .library = model.library(),
                                 .explore = model.explore(),
-                                .actions = actions};
+                                .actions = actions,
+                                .cards = cards};
 }
 
 }  // namespace lorvane::test

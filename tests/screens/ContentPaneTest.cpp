@@ -56,13 +56,26 @@ public:
     void retryPage(const PageLoad&) override { log.push_back("retry"); }
     void refreshAccess() override { log.push_back("refresh"); }
     void openMusicSettings() override { log.push_back("settings"); }
-    // The import card and the listening-history notice over the model, as the window draws them.
-    void drawCardsOver(AppModel& model) {
-        host = std::make_unique<PreferencesHost>(preferencesHostParts(model));
-        drawCards(AppContentPane::cardsOver(model, *host, {}));
-    }
     std::vector<std::string> log;
-    std::unique_ptr<PreferencesHost> host;
+};
+
+// The browse page's blocks while it shows, none while another page does.
+struct ShownBrowse {
+    BrowseContent* pane;
+    BrowsePage* page() const { return pane->browsePage(); }
+    const BrowsePageState& state() const { return page()->state(); }
+    TrackListView* songList() const { return page() ? page()->songList() : nullptr; }
+    bool showsSongs() const { return page() && page()->showsSongs(); }
+    ResourceGridView* grid() const { return page() ? page()->grid() : nullptr; }
+    CollectionFilterBar* filterBar() const { return page() ? page()->filterBar() : nullptr; }
+    LoadMoreControl* loadMore() const { return page() ? page()->loadMore() : nullptr; }
+    PageLoadNotice* loadNotice() const { return page() ? page()->loadNotice() : nullptr; }
+    ResourceDetailHeader* detailHeader() const { return page() ? page()->detailHeader() : nullptr; }
+    ResourceCollectionBar* collectionBar() const { return page() ? page()->collectionBar() : nullptr; }
+    AlbumTrackRows* albumRows() const { return page() ? page()->albumRows() : nullptr; }
+    ArtistCatalogContent* artistCatalog() const { return page() ? page()->artistCatalog() : nullptr; }
+    // Kept while other pages show.
+    CollectionHeading* collectionHeading() const { return pane->findChild<CollectionHeading*>(); }
 };
 
 class ContentPaneTest : public AppFixture {
@@ -73,10 +86,13 @@ protected:
     }
     void TearDown() override {
         pane.reset();
+        cards.reset();
+        host.reset();
         model.reset();
     }
     void openPane(AppState* state = nullptr) {
-        pane = std::make_unique<BrowseContent>(test::browsePartsOver(*model, rows, executor, clock, actions, state));
+        pane = std::make_unique<BrowseContent>(test::browsePartsOver(*model, rows, executor, clock, actions, state,
+                                                                     nullptr, cards ? &*cards : nullptr));
         test::layOut(*pane, QSize(1100, 800));
         settle();
     }
@@ -103,11 +119,19 @@ protected:
         model->navigation().leaveSearch();
         model->navigation().showBrowse(BrowseCollection::library, category);
     }
+    // The import card and the listening-history notice over the model, as the window draws them.
+    void drawCardsOver(AppModel& over) {
+        host = std::make_unique<PreferencesHost>(preferencesHostParts(over));
+        cards.emplace(AppContentPane::cardsOver(over, *host, {}));
+    }
+    ShownBrowse browse() const { return {pane.get()}; }
     std::size_t widgetCount() const { return std::size_t(pane->findChildren<QWidget*>().size()); }
 
     std::unique_ptr<AppModel> model;
     test::RecordedRowModels rows;
     RecordedPaneActions actions;
+    std::unique_ptr<PreferencesHost> host;
+    std::optional<PaneCards> cards;
     std::unique_ptr<BrowseContent> pane;
 };
 
@@ -117,26 +141,26 @@ TEST_F(ContentPaneTest, TheSameWidgetsShowAHundredOrFiftyThousandSongsAndAHundre
     openPane();
     model->navigation().list().setBrowseLimit(1'000'000);
     settle();
-    ASSERT_NE(pane->songList(), nullptr);
-    EXPECT_EQ(pane->songList()->model().rowCount(), 100);
+    ASSERT_NE(browse().songList(), nullptr);
+    EXPECT_EQ(browse().songList()->model().rowCount(), 100);
     const std::size_t small = widgetCount();
 
     setLibrary(50'000, 5'000);
     settle();
-    EXPECT_EQ(pane->songList()->model().rowCount(), 50'000);
+    EXPECT_EQ(browse().songList()->model().rowCount(), 50'000);
     EXPECT_EQ(widgetCount(), small);
-    EXPECT_LE(pane->songList()->height(), pane->scrollArea().viewport()->height());
+    EXPECT_LE(browse().songList()->height(), pane->scrollArea().viewport()->height());
 
     showLibrary(BrowseCategory::albums);
     model->navigation().list().setBrowseLimit(1'000'000);
     settle();
-    ASSERT_NE(pane->grid(), nullptr);
-    const auto tester = test::testedModel(pane->grid()->model());
-    EXPECT_EQ(pane->grid()->model().rowCount(), 5'000);
+    ASSERT_NE(browse().grid(), nullptr);
+    const auto tester = test::testedModel(browse().grid()->model());
+    EXPECT_EQ(browse().grid()->model().rowCount(), 5'000);
     const std::size_t many = widgetCount();
     setLibrary(100, 100);
     settle();
-    EXPECT_EQ(pane->grid()->model().rowCount(), 100);
+    EXPECT_EQ(browse().grid()->model().rowCount(), 100);
     EXPECT_EQ(widgetCount(), many);
 }
 
@@ -144,29 +168,29 @@ TEST_F(ContentPaneTest, LoadMoreAddsFiftyRowsUnderTheSameScrollPosition) {
     setLibrary(120, 0);
     showLibrary(BrowseCategory::songs);
     openPane();
-    ASSERT_NE(pane->songList(), nullptr);
-    const auto tester = test::testedModel(pane->songList()->model());
-    EXPECT_EQ(pane->songList()->model().rowCount(), 50);
-    EXPECT_EQ(pane->filterBar()->countLabel()->text(), "Showing 50 of 120 items");
+    ASSERT_NE(browse().songList(), nullptr);
+    const auto tester = test::testedModel(browse().songList()->model());
+    EXPECT_EQ(browse().songList()->model().rowCount(), 50);
+    EXPECT_EQ(browse().filterBar()->countLabel()->text(), "Showing 50 of 120 items");
     QScrollBar* bar = pane->scrollArea().verticalScrollBar();
     bar->setValue(400);
-    QSignalSpy inserted(&pane->songList()->model(), &QAbstractItemModel::rowsInserted);
-    QSignalSpy reset(&pane->songList()->model(), &QAbstractItemModel::modelReset);
-    ASSERT_NE(pane->loadMore(), nullptr);
-    pane->loadMore()->button()->click();
+    QSignalSpy inserted(&browse().songList()->model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(&browse().songList()->model(), &QAbstractItemModel::modelReset);
+    ASSERT_NE(browse().loadMore(), nullptr);
+    browse().loadMore()->button()->click();
     settle();
-    EXPECT_EQ(pane->songList()->model().rowCount(), 100);
+    EXPECT_EQ(browse().songList()->model().rowCount(), 100);
     EXPECT_EQ(inserted.size(), 1);
     EXPECT_EQ(reset.size(), 0);
     EXPECT_EQ(bar->value(), 400);
 
     // A filter starts the list again: Song 11 and Song 110 to 119.
-    emit pane->filterBar()->field()->textEdited("Song 11");
+    emit browse().filterBar()->field()->textEdited("Song 11");
     settle();
     EXPECT_EQ(model->navigation().list().browseLimit(), 50);
-    ASSERT_NE(pane->songList(), nullptr);
-    EXPECT_EQ(pane->songList()->model().rowCount(), 11);
-    EXPECT_EQ(pane->filterBar()->countLabel()->text(), "Showing 11 of 11 items");
+    ASSERT_NE(browse().songList(), nullptr);
+    EXPECT_EQ(browse().songList()->model().rowCount(), 11);
+    EXPECT_EQ(browse().filterBar()->countLabel()->text(), "Showing 11 of 11 items");
 }
 
 // A Songs page opened before the stored library is read says nothing of a count: "0 of 0" would
@@ -175,14 +199,14 @@ TEST_F(ContentPaneTest, ALibraryPageShowsNoCountUntilTheStoreIsRead) {
     model = makeModel();
     showLibrary(BrowseCategory::songs);
     openPane();
-    ASSERT_NE(pane->filterBar(), nullptr);
-    EXPECT_EQ(pane->filterBar()->countLabel()->text().toStdString(), "");
-    EXPECT_EQ(pane->filterBar()->countLabel()->accessibleName().toStdString(), "");
+    ASSERT_NE(browse().filterBar(), nullptr);
+    EXPECT_EQ(browse().filterBar()->countLabel()->text().toStdString(), "");
+    EXPECT_EQ(browse().filterBar()->countLabel()->accessibleName().toStdString(), "");
     launch(*model);
     settle();
-    ASSERT_NE(pane->filterBar(), nullptr);
+    ASSERT_NE(browse().filterBar(), nullptr);
     const auto songs = model->userData().snapshot().library.size();
-    EXPECT_EQ(pane->filterBar()->countLabel()->text().toStdString(),
+    EXPECT_EQ(browse().filterBar()->countLabel()->text().toStdString(),
               "Showing " + std::to_string(std::min<std::size_t>(songs, 50)) + " of " + std::to_string(songs) + " items");
 }
 
@@ -194,9 +218,9 @@ TEST_F(ContentPaneTest, TypingIntoTheFilterKeepsTheKeysWhileThePageIsBuiltAgain)
     openPane();
     pane->show();
     QApplication::setActiveWindow(pane.get());
-    ASSERT_NE(pane->filterBar(), nullptr);
-    pane->filterBar()->field()->setFocus();
-    ASSERT_NE(pane->loadMore(), nullptr);
+    ASSERT_NE(browse().filterBar(), nullptr);
+    browse().filterBar()->field()->setFocus();
+    ASSERT_NE(browse().loadMore(), nullptr);
     for (const QString& typed : {QStringLiteral("Song 110"), QStringLiteral("x")}) {
         for (const QChar character : typed) {
             QWidget* focused = QApplication::focusWidget();
@@ -205,11 +229,11 @@ TEST_F(ContentPaneTest, TypingIntoTheFilterKeepsTheKeysWhileThePageIsBuiltAgain)
             settle();
         }
     }
-    EXPECT_EQ(pane->loadMore(), nullptr);
+    EXPECT_EQ(browse().loadMore(), nullptr);
     EXPECT_EQ(model->navigation().list().browseFilter(), "Song 110x");
-    EXPECT_EQ(pane->filterBar()->field()->text().toStdString(), "Song 110x");
-    EXPECT_TRUE(pane->filterBar()->field()->hasFocus());
-    EXPECT_EQ(pane->filterBar()->field()->cursorPosition(), 9);
+    EXPECT_EQ(browse().filterBar()->field()->text().toStdString(), "Song 110x");
+    EXPECT_TRUE(browse().filterBar()->field()->hasFocus());
+    EXPECT_EQ(browse().filterBar()->field()->cursorPosition(), 9);
 }
 
 TEST_F(ContentPaneTest, AnAlbumPagePlaysItsFilteredSongsAndNothingWhenTheFilterHidesThemAll) {
@@ -223,22 +247,22 @@ TEST_F(ContentPaneTest, AnAlbumPagePlaysItsFilteredSongsAndNothingWhenTheFilterH
     page.setTracks(test::songs(12));
     page.setLoad(PageLoad::ready());
     openPane();
-    ASSERT_NE(pane->collectionBar(), nullptr);
-    ASSERT_NE(pane->albumRows(), nullptr);
-    EXPECT_TRUE(pane->albumRows()->headers().isEmpty());
-    EXPECT_TRUE(pane->collectionBar()->actions().play()->isEnabled());
-    EXPECT_TRUE(pane->collectionBar()->actions().shuffle()->isEnabled());
+    ASSERT_NE(browse().collectionBar(), nullptr);
+    ASSERT_NE(browse().albumRows(), nullptr);
+    EXPECT_TRUE(browse().albumRows()->headers().isEmpty());
+    EXPECT_TRUE(browse().collectionBar()->actions().play()->isEnabled());
+    EXPECT_TRUE(browse().collectionBar()->actions().shuffle()->isEnabled());
 
     model->navigation().list().applyBrowseFilter("no such song");
     settle();
-    EXPECT_FALSE(pane->collectionBar()->actions().play()->isEnabled());
-    EXPECT_FALSE(pane->collectionBar()->actions().shuffle()->isEnabled());
+    EXPECT_FALSE(browse().collectionBar()->actions().play()->isEnabled());
+    EXPECT_FALSE(browse().collectionBar()->actions().shuffle()->isEnabled());
 
     // Pin shows at once on the button.
     model->navigation().list().applyBrowseFilter("");
-    pane->collectionBar()->actions().pin()->click();
+    browse().collectionBar()->actions().pin()->click();
     settle();
-    EXPECT_EQ(pane->collectionBar()->actions().pin()->accessibleName(), "Unpin");
+    EXPECT_EQ(browse().collectionBar()->actions().pin()->accessibleName(), "Unpin");
 }
 
 // An artist's page is built once for its scope: a load that starts, finishes or refreshes shows
@@ -259,8 +283,8 @@ TEST_F(ContentPaneTest, ALoadFinishingKeepsTheHeaderAndTheFilterAndShowsTheBlock
     openPane();
     pane->show();
     QApplication::setActiveWindow(pane.get());
-    ResourceDetailHeader* const header = pane->detailHeader();
-    CollectionFilterBar* const filter = pane->filterBar();
+    ResourceDetailHeader* const header = browse().detailHeader();
+    CollectionFilterBar* const filter = browse().filterBar();
     ASSERT_NE(header, nullptr);
     ASSERT_NE(filter, nullptr);
     filter->field()->setFocus();
@@ -288,17 +312,17 @@ TEST_F(ContentPaneTest, ALoadFinishingKeepsTheHeaderAndTheFilterAndShowsTheBlock
         page.setResourceDetail(step.detail);
         page.setLoad(step.load);
         settle();
-        EXPECT_EQ(pane->detailHeader(), header);
-        EXPECT_EQ(pane->filterBar(), filter);
+        EXPECT_EQ(browse().detailHeader(), header);
+        EXPECT_EQ(browse().filterBar(), filter);
         EXPECT_TRUE(filter->field()->hasFocus());
         EXPECT_EQ(filter->field()->text(), "Song");
         EXPECT_EQ(filter->field()->cursorPosition(), 4);
-        EXPECT_EQ(pane->loadNotice() != nullptr, step.notice);
-        if (pane->loadNotice()) {
-            EXPECT_TRUE(pane->loadNotice()->isVisibleTo(pane.get()));
+        EXPECT_EQ(browse().loadNotice() != nullptr, step.notice);
+        if (browse().loadNotice()) {
+            EXPECT_TRUE(browse().loadNotice()->isVisibleTo(pane.get()));
         }
-        EXPECT_EQ(pane->showsSongs(), step.songs > 0);
-        EXPECT_EQ(pane->state().songs, step.songs > 0);
+        EXPECT_EQ(browse().showsSongs(), step.songs > 0);
+        EXPECT_EQ(browse().state().songs, step.songs > 0);
         std::vector<QString> shelves;
         for (const QLabel* label : pane->findChildren<QLabel*>()) {
             if (label->isVisibleTo(pane.get()) && label->text() == "Similar artists") shelves.push_back(label->text());
@@ -334,7 +358,7 @@ TEST_F(ContentPaneTest, HomeKeepsItsBlocksAndTheKeysWhilePinsPlaylistsRecentItem
     model->navigation().showBrowse(std::nullopt, BrowseCategory::all);
     model->navigation().page().setRecentResources({album("r1")});
     model->library().setImportStatus(LibraryImportStatus::running(LibraryImportRun(model->wallClock().now())));
-    actions.drawCardsOver(*model);
+    drawCardsOver(*model);
     openPane();
     pane->show();
     QApplication::setActiveWindow(pane.get());
@@ -446,12 +470,93 @@ TEST_F(ContentPaneTest, HomeKeepsItsBlocksAndTheKeysWhilePinsPlaylistsRecentItem
     EXPECT_EQ(card->title()->text(), ImportTexts::face(LibraryImportCard::completed, model->library().importStatus()).title);
 }
 
+// "Your playlists" fills its rows in place: a playlist renamed, moved or deleted elsewhere leaves
+// the keys on the row of the playlist that had them, wherever the change moves it.
+TEST_F(ContentPaneTest, YourPlaylistsKeepsTheKeysOnTheirPlaylistWhileOthersChange) {
+    for (const char* name : {"B", "D", "F"}) ASSERT_TRUE(model->collections().createPlaylist(name));
+    const auto idOf = [&](const std::string& name) {
+        for (const LocalPlaylist& playlist : model->userData().snapshot().playlists) {
+            if (playlist.name == name) return playlist.id;
+        }
+        testing::require(false, "no such playlist");
+        return UUID();
+    };
+    const UUID b = idOf("B");
+    model->navigation().remember(true);
+    model->navigation().showBrowse(BrowseCollection::localPlaylists, BrowseCategory::all);
+    openPane();
+    pane->show();
+    QApplication::setActiveWindow(pane.get());
+    ASSERT_NE(browse().page(), nullptr);
+    const auto names = [&] {
+        std::vector<std::string> shown;
+        for (SessionButton* row : browse().page()->playlistRows()) shown.push_back(row->accessibleName().toStdString());
+        return shown;
+    };
+    const auto rowOf = [&](const std::string& name) -> SessionButton* {
+        for (SessionButton* row : browse().page()->playlistRows()) {
+            if (row->accessibleName().toStdString() == name) return row;
+        }
+        return nullptr;
+    };
+    ASSERT_EQ(names(), (std::vector<std::string>{"B", "D", "F"}));
+    // Each row is as wide as the list and shows its whole name.
+    for (SessionButton* row : browse().page()->playlistRows()) {
+        const auto* name = row->findChild<QLabel*>();
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(row->width(), row->parentWidget()->width());
+        EXPECT_TRUE(name->isVisibleTo(row));
+        EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(row->accessibleName()));
+    }
+    QPointer<SessionButton> focused = rowOf("B");
+    focused->setFocus(Qt::TabFocusReason);
+
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::vector<std::string> rows;
+        // Which playlist's row has the keys after the change.
+        std::string keys;
+    } steps[] = {
+        {"another renamed", [&] { ASSERT_TRUE(model->collections().renamePlaylist(idOf("F"), "G")); },
+         {"B", "D", "G"}, "B"},
+        {"another moved before it", [&] { ASSERT_TRUE(model->collections().movePlaylist(idOf("D"), b)); },
+         {"D", "B", "G"}, "B"},
+        {"its own rename", [&] { ASSERT_TRUE(model->collections().renamePlaylist(b, "C")); }, {"D", "C", "G"}, "C"},
+        {"the one before it deleted", [&] { model->collections().deletePlaylist(idOf("D")); }, {"C", "G"}, "C"},
+        {"the one after it deleted", [&] { model->collections().deletePlaylist(idOf("G")); }, {"C"}, "C"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::vector<SessionButton*> before(browse().page()->playlistRows().begin(),
+                                                 browse().page()->playlistRows().end());
+        step.change();
+        // Changes made elsewhere leave the open page where it is.
+        model->navigation().showBrowse(BrowseCollection::localPlaylists, BrowseCategory::all);
+        settle();
+        ASSERT_NE(browse().page(), nullptr);
+        EXPECT_EQ(names(), step.rows);
+        // The rows that stay are the same widgets: only those past the playlists go.
+        const auto& after = browse().page()->playlistRows();
+        for (int i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], before[std::size_t(i)]) << i;
+        SessionButton* keys = rowOf(step.keys);
+        ASSERT_NE(keys, nullptr);
+        EXPECT_TRUE(keys->hasFocus()) << (QApplication::focusWidget()
+                                              ? QApplication::focusWidget()->accessibleName().toStdString()
+                                              : std::string("no focus"));
+    }
+    // A row opens the playlist it shows now.
+    rowOf("C")->click();
+    settle();
+    EXPECT_EQ(model->navigation().page().currentPlaylistID(), std::optional(b));
+}
+
 TEST_F(ContentPaneTest, HomeAndLibraryPagesAndTheirSwitch) {
     // A pin gives home content, so the header stands beside any import card.
     model->collections().togglePin(MusicResource{.id = ResourceID{"al1", ResourceKind::album}, .title = "Pinned"});
     openPane();
     ASSERT_TRUE(model->navigation().page().isHome());
-    EXPECT_EQ(pane->state().page, BrowsePageState::Page::home);
+    EXPECT_EQ(pane->state().page, ContentPaneState::Page::home);
     ASSERT_NE(pane->home(), nullptr);
     ASSERT_NE(pane->home()->countLabel(0), nullptr);
     EXPECT_EQ(pane->home()->countLabel(0)->text(),
@@ -483,10 +588,10 @@ TEST_F(ContentPaneTest, HomeAndLibraryPagesAndTheirSwitch) {
 
     showLibrary(BrowseCategory::albums);
     settle();
-    EXPECT_EQ(pane->state().page, BrowsePageState::Page::browse);
+    EXPECT_EQ(pane->state().page, ContentPaneState::Page::browse);
     EXPECT_EQ(pane->home(), nullptr);
-    EXPECT_NE(pane->grid(), nullptr);
-    EXPECT_EQ(pane->songList(), nullptr);
+    EXPECT_NE(browse().grid(), nullptr);
+    EXPECT_EQ(browse().songList(), nullptr);
 }
 
 // The header's action stands beside the title while both fit, and under it when a larger type
@@ -544,7 +649,7 @@ TEST_F(ContentPaneTest, OpeningACardLeavesTheKeysOnTheOpenedPage) {
         QApplication::setActiveWindow(&window);
         showLibrary(BrowseCategory::albums);
         settle();
-        ResourceGridView* grid = pane->grid();
+        ResourceGridView* grid = browse().grid();
         ASSERT_NE(grid, nullptr);
         if (mouse) {
             QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cardRect(0).center());
@@ -587,8 +692,8 @@ TEST_F(ContentPaneTest, OpenLibraryGivesTheKeysToTheSongsFilter) {
 
     pane->home()->headerAction()->click();
     settle();
-    ASSERT_NE(pane->filterBar(), nullptr);
-    EXPECT_TRUE(pane->filterBar()->field()->hasFocus());
+    ASSERT_NE(browse().filterBar(), nullptr);
+    EXPECT_TRUE(browse().filterBar()->field()->hasFocus());
     QTest::keyClicks(QApplication::focusWidget(), "Song 1");
     settle();
     EXPECT_EQ(model->navigation().list().browseFilter(), "Song 1");
@@ -610,15 +715,15 @@ TEST_F(ContentPaneTest, HomeAndTheCollectionHeadingAreKeptAcrossSwitchesAndShowT
 
     showLibrary(BrowseCategory::songs);
     settle();
-    CollectionHeading* const heading = pane->collectionHeading();
+    CollectionHeading* const heading = browse().collectionHeading();
     ASSERT_NE(heading, nullptr);
     EXPECT_EQ(heading->title()->text(), "Songs");
-    QTest::keyClicks(pane->filterBar()->field(), "Song 11");
+    QTest::keyClicks(browse().filterBar()->field(), "Song 11");
     settle();
-    emit pane->filterBar()->sortChosen(BrowseSort::title);
+    emit browse().filterBar()->sortChosen(BrowseSort::title);
     settle();
-    ASSERT_EQ(pane->filterBar()->field()->text(), "Song 11");
-    ASSERT_EQ(pane->filterBar()->sortButton()->accessibleDescription(), "Title");
+    ASSERT_EQ(browse().filterBar()->field()->text(), "Song 11");
+    ASSERT_EQ(browse().filterBar()->sortButton()->accessibleDescription(), "Title");
     EXPECT_FALSE(home->isVisible());
 
     struct Step {
@@ -642,8 +747,8 @@ TEST_F(ContentPaneTest, HomeAndTheCollectionHeadingAreKeptAcrossSwitchesAndShowT
         EXPECT_EQ(home->isVisible(), step.showsHome);
         EXPECT_EQ(heading->isVisible(), !step.showsHome);
         if (step.showsHome) continue;
-        EXPECT_EQ(pane->collectionHeading(), heading);
-        EXPECT_EQ(pane->filterBar(), &heading->filters());
+        EXPECT_EQ(browse().collectionHeading(), heading);
+        EXPECT_EQ(browse().filterBar(), &heading->filters());
         EXPECT_EQ(heading->title()->text(), step.title);
         EXPECT_EQ(heading->filters().field()->text(), "");
         // Nothing to undo back into the filter of the page before.
@@ -653,7 +758,7 @@ TEST_F(ContentPaneTest, HomeAndTheCollectionHeadingAreKeptAcrossSwitchesAndShowT
         EXPECT_FALSE(heading->unidentifiedButton()->isVisible());
     }
     // Typing into the kept field still narrows the open list.
-    emit pane->filterBar()->field()->textEdited("Song 11");
+    emit browse().filterBar()->field()->textEdited("Song 11");
     settle();
     EXPECT_EQ(model->navigation().list().browseFilter(), "Song 11");
     EXPECT_EQ(heading->filters().countLabel()->text(), "Showing 11 of 11 items");
@@ -719,8 +824,8 @@ TEST_F(ContentPaneTest, AResourcesHeaderServesTheNextResourceWhichStartsAnew) {
     const MusicResource first{.id = ResourceID{"ar1", ResourceKind::artist}, .title = "Belda Torthavin"};
     openResource(first, true);
     settle();
-    ResourceDetailHeader* const header = pane->detailHeader();
-    ResourceCollectionBar* const bar = pane->collectionBar();
+    ResourceDetailHeader* const header = browse().detailHeader();
+    ResourceCollectionBar* const bar = browse().collectionBar();
     ASSERT_NE(header, nullptr);
     ASSERT_NE(bar, nullptr);
     QWidget* const column = header->parentWidget();
@@ -755,15 +860,15 @@ TEST_F(ContentPaneTest, AResourcesHeaderServesTheNextResourceWhichStartsAnew) {
         step.open();
         settle();
         const bool resource = !step.title.isEmpty();
-        EXPECT_EQ(pane->detailHeader(), resource ? header : nullptr);
+        EXPECT_EQ(browse().detailHeader(), resource ? header : nullptr);
         EXPECT_EQ(header->isVisible(), resource);
         EXPECT_TRUE(standInReadingOrder(*column));
         if (step.catalog) {
-            ASSERT_NE(pane->artistCatalog(), nullptr);
-            EXPECT_TRUE(standInReadingOrder(*pane->artistCatalog()->parentWidget()));
+            ASSERT_NE(browse().artistCatalog(), nullptr);
+            EXPECT_TRUE(standInReadingOrder(*browse().artistCatalog()->parentWidget()));
         }
         if (!resource) continue;
-        EXPECT_EQ(pane->collectionBar(), bar);
+        EXPECT_EQ(browse().collectionBar(), bar);
         EXPECT_EQ(header->titleText()->text(), step.title);
         EXPECT_EQ(bar->filters().field()->text(), "");
         EXPECT_FALSE(bar->filters().field()->isUndoAvailable());
@@ -773,7 +878,7 @@ TEST_F(ContentPaneTest, AResourcesHeaderServesTheNextResourceWhichStartsAnew) {
 // Every kind of page is one object the pane switches to: home and Explore are the same objects
 // whichever page showed between them, and only the shown page is on screen.
 TEST_F(ContentPaneTest, HomeAndExploreStayTheSameObjectsWhicheverPageShowsBetween) {
-    using Page = BrowsePageState::Page;
+    using Page = ContentPaneState::Page;
     setLibrary(20, 20);
     UserSnapshot snapshot = model->userData().snapshot();
     const LocalPlaylist playlist = test::playlist("Mix", {});
@@ -819,7 +924,7 @@ TEST_F(ContentPaneTest, HomeAndExploreStayTheSameObjectsWhicheverPageShowsBetwee
         EXPECT_EQ(home->isVisible(), step.page == Page::home);
         EXPECT_EQ(explore->isVisible(), step.page == Page::explore);
         EXPECT_EQ(pane->playlist() != nullptr, step.page == Page::localPlaylist);
-        EXPECT_EQ(pane->grid() != nullptr, step.page == Page::browse);
+        EXPECT_EQ(browse().grid() != nullptr, step.page == Page::browse);
     }
 }
 
@@ -830,7 +935,7 @@ TEST_F(ContentPaneTest, AFinishedImportsCardTakesTheHeadersPlaceOnlyWhereAScreen
     ASSERT_TRUE(model->navigation().list().isLibraryStart());
     for (const bool drawn : {false, true}) {
         SCOPED_TRACE(drawn);
-        if (drawn) actions.drawCardsOver(*model);
+        if (drawn) drawCardsOver(*model);
         pane.reset();
         openPane();
         ASSERT_NE(pane->home(), nullptr);
@@ -838,12 +943,36 @@ TEST_F(ContentPaneTest, AFinishedImportsCardTakesTheHeadersPlaceOnlyWhereAScreen
     }
 }
 
+// An empty page's import card is one card that follows the import from face to face, so what
+// stands around it keeps its place.
+TEST_F(ContentPaneTest, AnEmptyPagesImportCardFollowsTheImportInPlace) {
+    drawCardsOver(*model);
+    setLibrary(0, 0);
+    showLibrary(BrowseCategory::all);
+    openPane();
+    ASSERT_NE(browse().page(), nullptr);
+    const QPointer<ImportCardView> card = browse().page()->importCard();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->card(), LibraryImportCard::completed);
+    model->library().setImportStatus(LibraryImportStatus::running(LibraryImportRun(model->wallClock().now())));
+    settle();
+    ASSERT_EQ(browse().page()->importCard(), card.data());
+    EXPECT_EQ(card->card(), LibraryImportCard::running);
+    LibraryImportTotals totals;
+    totals.songs = 3;
+    model->library().setImportStatus(LibraryImportStatus::completed(totals));
+    settle();
+    ASSERT_EQ(browse().page()->importCard(), card.data());
+    EXPECT_EQ(card->card(), LibraryImportCard::completed);
+    EXPECT_TRUE(card->isVisibleTo(pane.get()));
+}
+
 TEST_F(ContentPaneTest, HomeOpensWithTheListeningHistoryNoticeUntilItIsDismissed) {
     model->collections().togglePin(MusicResource{.id = ResourceID{"al1", ResourceKind::album}, .title = "Pinned"});
     model->userData().loadSettings(false);
     // The finished import's card goes first: no card stands above the notice then.
     model->library().dismissImportCard();
-    actions.drawCardsOver(*model);
+    drawCardsOver(*model);
     openPane();
     ASSERT_TRUE(model->navigation().list().showsListeningHistoryNotice());
     ASSERT_NE(pane->home(), nullptr);
@@ -864,7 +993,7 @@ TEST_F(ContentPaneTest, HomesListeningHistoryNoticeWaitsUntilTheLaunchSettlesThe
     model->userData().loadSettings(false);
     model->library().dismissImportCard();
     model->state().setLaunchSyncSettled(false);
-    actions.drawCardsOver(*model);
+    drawCardsOver(*model);
     openPane(&model->state());
     ASSERT_TRUE(model->navigation().list().showsListeningHistoryNotice());
     auto notice = [&] { return pane->home()->findChild<ListeningHistoryNotice*>(); };

@@ -1,11 +1,13 @@
 // The local playlist page in the content pane over the application model: the window of rows and
 // "Load more", a filter that brings the limit back to 50, moves and removal under a filter that
 // act on the whole playlist, drops on its rows, its "Add to playlist" and its home card, the empty
-// playlist, and the same widgets for 100 or 5,000 entries.
+// playlist, the keyboard's row kept while the user's data changes, and the same widgets for 100 or
+// 5,000 entries.
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QApplication>
+#include <QSignalSpy>
 #include <QDropEvent>
 #include <QMenu>
 #include <QPointer>
@@ -370,6 +372,79 @@ TEST_F(LocalPlaylistPageTest, SongsArrivingOrLeavingKeepTheFilterFieldWithItsKey
         EXPECT_EQ(bar->field()->text(), "Song");
         EXPECT_EQ(rowCount(), count);
     }
+}
+
+// A change of the user's data (a like of one of its songs, a pin elsewhere, a listening session
+// recorded while music plays, a rename) or of the playlist's entries (songs added, an entry moved
+// or removed) keeps the list's rows: the list is not reset, and the keyboard's current row stays
+// on its entry, or on the entry that took its place when its own went.
+TEST_F(LocalPlaylistPageTest, TheKeyboardsRowStaysOnItsEntryWhileTheUsersDataChangesAroundIt) {
+    const UUID id = openPlaylist(8);
+    pane->show();
+    QApplication::setActiveWindow(pane.get());
+    TrackListView* const list = page().songList();
+    ASSERT_NE(list, nullptr);
+    list->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentRow(), std::optional(3));
+    const auto entries = [&] { return page().playlist().entries; };
+    const Track current = entries()[3].track;
+    const UUID third = entries()[3].id;
+    const UUID second = entries()[2].id;
+    QSignalSpy resets(&list->model(), &QAbstractItemModel::modelReset);
+
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        int rows;
+        // Where the keyboard's row is after the change, and the entry it stands for.
+        int row;
+        const UUID* entry;
+    } steps[] = {
+        {"a like of its song", [&] { model->taste().toggleLike(current); }, 8, 3, &third},
+        {"a pin elsewhere",
+         [&] {
+             model->collections().togglePin(
+                 MusicResource{.id = ResourceID{"al1", ResourceKind::album}, .title = "Elsewhere"});
+         },
+         8, 3, &third},
+        {"a listening session recorded",
+         [&] {
+             UserSnapshot snapshot = model->userData().snapshot();
+             snapshot.history.push_back(ListeningSession{.id = UUID::random(),
+                                                         .track = current,
+                                                         .startedAt = model->wallClock().now(),
+                                                         .endedAt = std::nullopt,
+                                                         .listenedSeconds = 31});
+             model->userData().assignSnapshot(std::move(snapshot));
+         },
+         8, 3, &third},
+        {"the playlist renamed", [&] { ASSERT_TRUE(model->collections().renamePlaylist(id, "Mix 2")); }, 8, 3, &third},
+        {"songs added at its end", [&] { ASSERT_TRUE(model->collections().addTracks(test::songs(2), id)); }, 10, 3,
+         &third},
+        {"an entry before it removed", [&] { model->collections().removeEntry(entries()[0].id, id); }, 9, 2, &third},
+        {"its entry moved up from its menu", [&] { page().moveUp(2); }, 9, 1, &third},
+        {"its entry removed from its menu", [&] { page().remove(1); }, 8, 1, &second},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        settle();
+        ASSERT_EQ(page().songList(), list);
+        EXPECT_EQ(rowCount(), step.rows);
+        EXPECT_TRUE(list->hasFocus());
+        ASSERT_EQ(list->currentRow(), std::optional(step.row));
+        EXPECT_EQ(page().dropTarget(step.row), std::optional(*step.entry));
+        EXPECT_EQ(resets.count(), 0);
+    }
+    // The next key goes on from there.
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentRow(), std::optional(2));
+    // Each filter typed is another list: the row stays with its entry while the filter keeps it.
+    type("Song 4");
+    EXPECT_GT(resets.count(), 0);
+    EXPECT_EQ(rowCount(), 1);
+    EXPECT_EQ(list->currentRow(), std::optional(0));
 }
 
 // Each row is the song's row and its own actions button, 32 points wide, 16 after the song's

@@ -1,8 +1,9 @@
-// The content pane's page switch and slot table, the collection titles, and the home page's
+// The content pane's page switch and notices, the browse page's slot table and collection titles, and the home page's
 // blocks, header and counts, in case tables without widgets.
 #include <gtest/gtest.h>
 
 #include "Lorvane/screens/BrowsePageState.h"
+#include "Lorvane/screens/ContentPaneState.h"
 #include "Lorvane/screens/HomePageState.h"
 
 namespace lorvane {
@@ -10,42 +11,44 @@ namespace screen_states_test {
 namespace {
 
 using In = BrowsePageState::Inputs;
-using Page = BrowsePageState::Page;
+using PaneIn = ContentPaneState::Inputs;
+using Page = ContentPaneState::Page;
 using Bar = BrowsePageState::Bar;
 using Empty = BrowsePageState::Empty;
 
-In browse() { return In{.isAuthorized = true, .canPlay = true}; }
+In browse() { return In{.isAuthorized = true}; }
+PaneIn pane() { return PaneIn{.isAuthorized = true, .canPlay = true}; }
 
-TEST(BrowsePage, PageSwitchOrderAndNotices) {
+TEST(ContentPane, PageSwitchOrderAndNotices) {
     const struct {
         const char* name;
-        In in;
+        PaneIn in;
         Page page;
         bool connect;
         bool availability;
     } cases[] = {
         {"explore wins over a playlist",
-         [] { In i = browse(); i.isExploring = true; i.opensStoredPlaylist = true; i.isHome = true; return i; }(),
+         [] { PaneIn i = pane(); i.isExploring = true; i.opensStoredPlaylist = true; i.isHome = true; return i; }(),
          Page::explore, false, false},
-        {"stored playlist", [] { In i = browse(); i.opensStoredPlaylist = true; return i; }(), Page::localPlaylist,
+        {"stored playlist", [] { PaneIn i = pane(); i.opensStoredPlaylist = true; return i; }(), Page::localPlaylist,
          false, false},
-        {"home", [] { In i = browse(); i.isHome = true; return i; }(), Page::home, false, false},
-        {"deleted playlist falls to browse", browse(), Page::browse, false, false},
+        {"home", [] { PaneIn i = pane(); i.isHome = true; return i; }(), Page::home, false, false},
+        {"deleted playlist falls to browse", pane(), Page::browse, false, false},
         {"no access, no prompt: connect card above home",
-         [] { In i; i.isHome = true; return i; }(), Page::home, true, false},
+         [] { PaneIn i; i.isHome = true; return i; }(), Page::home, true, false},
         {"no access, first access prompt: no connect card",
-         [] { In i; i.isHome = true; i.importPrompt = LibraryImportCard::firstAccess; return i; }(), Page::home,
+         [] { PaneIn i; i.isHome = true; i.importPrompt = LibraryImportCard::firstAccess; return i; }(), Page::home,
          false, false},
-        {"no access, failed prompt", [] { In i; i.importPrompt = LibraryImportCard::failed; return i; }(),
+        {"no access, failed prompt", [] { PaneIn i; i.importPrompt = LibraryImportCard::failed; return i; }(),
          Page::browse, false, false},
-        {"no access, completed prompt", [] { In i; i.importPrompt = LibraryImportCard::completed; return i; }(),
+        {"no access, completed prompt", [] { PaneIn i; i.importPrompt = LibraryImportCard::completed; return i; }(),
          Page::browse, true, false},
-        {"connect card above explore", [] { In i; i.isExploring = true; return i; }(), Page::explore, true, false},
-        {"access without playback", [] { In i = browse(); i.canPlay = false; i.isHome = true; return i; }(),
+        {"connect card above explore", [] { PaneIn i; i.isExploring = true; return i; }(), Page::explore, true, false},
+        {"access without playback", [] { PaneIn i = pane(); i.canPlay = false; i.isHome = true; return i; }(),
          Page::home, false, true},
     };
     for (const auto& c : cases) {
-        const auto state = BrowsePageState::of(c.in);
+        const auto state = ContentPaneState::of(c.in);
         EXPECT_EQ(state.page, c.page) << c.name;
         EXPECT_EQ(state.connectCard, c.connect) << c.name;
         EXPECT_EQ(state.availability, c.availability) << c.name;
@@ -111,7 +114,6 @@ TEST(BrowsePage, SlotsOfABrowsePage) {
     };
     for (const auto& c : cases) {
         const auto s = BrowsePageState::of(c.in);
-        EXPECT_EQ(s.page, Page::browse) << c.name;
         EXPECT_EQ(s.searchHeading, c.search) << c.name;
         EXPECT_EQ(s.detailHeader, c.header) << c.name;
         EXPECT_EQ(s.bar, c.bar) << c.name;
@@ -132,17 +134,18 @@ TEST(BrowsePage, NoNoticeOrEmptyStateBeforeTheStoredDataIsReadAndAccessAsked) {
     unsettled.category = BrowseCategory::songs;
     unsettled.importPrompt = LibraryImportCard::firstAccess;
     const auto before = BrowsePageState::of(unsettled);
-    EXPECT_FALSE(before.connectCard);
     EXPECT_FALSE(before.emptyState);
     EXPECT_EQ(before.empty, Empty::none);
-    unsettled.isAuthorized = true;  // asked, the answer on playback still out
-    EXPECT_FALSE(BrowsePageState::of(unsettled).availability);
+    PaneIn paneUnsettled{.isSettled = false, .importPrompt = LibraryImportCard::firstAccess};
+    EXPECT_FALSE(ContentPaneState::of(paneUnsettled).connectCard);
+    paneUnsettled.isAuthorized = true;  // asked, the answer on playback still out
+    EXPECT_FALSE(ContentPaneState::of(paneUnsettled).availability);
 
     In settled = unsettled;
     settled.isSettled = true;
     settled.isAuthorized = false;
     settled.importPrompt.reset();
-    EXPECT_TRUE(BrowsePageState::of(settled).connectCard);
+    EXPECT_TRUE(ContentPaneState::of(PaneIn{.isSettled = true}).connectCard);
     EXPECT_TRUE(BrowsePageState::of(settled).emptyState);
 }
 

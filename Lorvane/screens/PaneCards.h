@@ -1,0 +1,16 @@
+// The models of the two cards pages put before their content: the library-import card (home and
+// an empty browse page) and the listening-history notice (home). Given in the pages' parts; a pane
+// given none draws neither card, and no page takes the place a card would have.
+#pragma once
+
+#include "Lorvane/preferences/ListeningHistoryNotices.h"
+#include "Lorvane/screens/ImportCardView.h"
+
+namespace lorvane {
+
+struct PaneCards {
+    ImportCardView::Parts importCard;
+    ListeningHistoryNoticeParts listeningHistory;
+};
+
+}  // namespace lorvane

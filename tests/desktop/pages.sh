@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# A page that changes under the keyboard keeps its place: a local playlist's song row, made the
+# keyboard's with the arrows (xdotool), stays the focused object a screen reader reads (AT-SPI)
+# while the user's data changes around it: the song liked from its own menu, played with Return
+# (the listening history records it), skipped from outside (playerctl), the playlist renamed in
+# its sheet, and the song moved up from its menu; the next arrow goes on from that row, and a song
+# removed from its menu leaves the row to the one that takes its place.
+# Usage: pages.sh LORVANE_EXECUTABLE WORK_DIR [openbox]
+# Ends with 77 (skipped) where AT-SPI or the window manager asked for is not there.
+set -euo pipefail
+
+LORVANE="${1:?the lorvane executable}"
+WORK="${2:?a folder for the data, the log and the tree}"
+MANAGER="${3:-}"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+CHECK="desktop pages"
+# The system's Python, which holds the AT-SPI bindings whatever Python comes first on the path.
+PYTHON=/usr/bin/python3
+
+fail() {
+  echo "desktop pages: FAILED: $*" >&2
+  if declare -F program_output >/dev/null; then program_output >&2; fi
+  exit 1
+}
+# Skipped on a developer's machine; under CI=true, where everything is installed, a check that
+# cannot run fails with the reason (as display.sh's cannot_run, which is not yet sourced here).
+skip() {
+  if [ "${CI:-}" = "true" ]; then fail "cannot run under CI=true: $*"; fi
+  echo "desktop pages: skipped: $*"
+  exit 77
+}
+
+for tool in Xvfb xdotool playerctl dbus-run-session; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/test installs it)"
+done
+[ -z "$MANAGER" ] || command -v "$MANAGER" >/dev/null || skip "$MANAGER is not installed"
+"$PYTHON" -c 'import pyatspi' 2>/dev/null || skip "python3-pyatspi is not installed"
+
+# The folders go to the bus before it starts: what it starts on request (the accessibility bus
+# among them) keeps its sockets there, where no other check running at once looks.
+if [ -z "${LORVANE_PAGES_ON_OWN_BUS:-}" ]; then
+  rm -rf "$WORK"
+  mkdir -p "$WORK/runtime" "$WORK/config" "$WORK/cache"
+  chmod 700 "$WORK/runtime"
+  export XDG_RUNTIME_DIR="$WORK/runtime" XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache"
+  LORVANE_PAGES_ON_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+unset LORVANE_DEVELOPER_TOKEN LORVANE_MUSIC_USER_TOKEN LORVANE_CLOUD_FOLDER LORVANE_DEMO_LIBRARY_SONGS
+export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
+xvfb_pid=""
+manager_pid=""
+lorvane_pid=""
+cleanup() {
+  if [ -n "$lorvane_pid" ] && kill -0 "$lorvane_pid" 2>/dev/null; then kill -KILL "$lorvane_pid"; fi
+  if [ -n "$manager_pid" ] && kill -0 "$manager_pid" 2>/dev/null; then kill "$manager_pid"; fi
+  if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then kill "$xvfb_pid"; fi
+}
+trap cleanup EXIT
+
+# shellcheck source=display.sh
+source "$HERE/display.sh"
+start_display
+if [ -n "$MANAGER" ]; then
+  "$MANAGER" >"$WORK/$MANAGER.log" 2>&1 &
+  manager_pid=$!
+fi
+echo "desktop pages: display $DISPLAY, ${MANAGER:-no window manager}, folder $WORK"
+
+# shellcheck source=reader.sh
+source "$HERE/reader.sh"
+focus_reads() { [[ "$(focused)" == *"$1"* ]]; }
+# The title of row N (from 0) of the shown song list, as the reader names it.
+row_title() {
+  local title
+  title="$(reader rows Songs | sed -n "$(( $1 + 1 ))p")"
+  [ -n "$title" ] || fail "the song list has no row $1 a reader can name"
+  echo "$title"
+}
+import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
+playing_is() { [ "$(playerctl metadata title 2>/dev/null)" = "$1" ]; }
+playing_other_than() { local now; now="$(playerctl metadata title 2>/dev/null)"; [ -n "$now" ] && [ "$now" != "$1" ]; }
+
+# holds WHAT: the keyboard's row must read as focused now and still a moment later, when the
+# change's refresh has run.
+holds() {
+  wait_for 5 "after $1 the focus stays on the row \"$kept\" (it reads: $(focused))" focus_reads "list item \"$kept\""
+  sleep 1
+  focus_reads "list item \"$kept\"" || fail "after $1 the focus left the row \"$kept\": $(focused)"
+  echo "desktop pages: after $1 the focus is on: $(focused)"
+}
+
+start
+wait_for 60 "the demo library's import ends" import_ended
+
+# A playlist of five songs, made by keys: a new playlist, then each of the library's first songs
+# added from its menu ("Add to playlist", the one playlist there is).
+xdotool key ctrl+f
+tab_to Tab 'push button "New Lorvane playlist"'
+xdotool key space
+wait_for 10 "the new playlist's name is asked" reader shows "Playlist name"
+xdotool type --delay 20 "Road mix"
+xdotool key Return
+wait_for 10 "the new playlist shows in the sidebar" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows Sidebar | grep -qx 'Road mix'"
+xdotool key ctrl+f
+tab_to Tab 'push button "Songs"'
+xdotool key space
+wait_for 10 "the songs page opens" reader rows Songs
+tab_to Tab 'list "Songs"'
+for row in 0 1 2 3 4; do
+  [ "$row" -eq 0 ] || press Down "list item \"$(row_title "$row")\""
+  # The reader does not see the popup menu: its items are walked blind.
+  xdotool key Menu
+  sleep 0.5
+  xdotool key Down Down Right
+  sleep 0.3
+  xdotool key Return
+  sleep 0.3
+done
+wait_for 10 "the playlist holds five songs" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid dump | grep -q 'push button \"Road mix\" (5 songs)'"
+
+# The playlist opened from the sidebar, and its third song made the keyboard's row.
+tab_to ISO_Left_Tab 'list "Sidebar"'
+tab_to Up 'push button "Road mix"'
+xdotool key Return
+five_rows() { [ "$(reader rows Songs | wc -l)" -eq 5 ]; }
+wait_for 10 "the playlist's page shows its five songs" five_rows
+tab_to Tab 'list "Songs"'
+press Down "list item \"$(row_title 1)\""
+press Down "list item \"$(row_title 2)\""
+kept="$(row_title 2)"
+reader dump >"$WORK/tree-before.txt"
+
+# Liked from its own menu ("Add to queue", "Add to playlist", "Like").
+xdotool key Menu
+sleep 0.5
+xdotool key Down Down Down Return
+wait_for 10 "the like shows on the row" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid dump | grep -qE 'check box \"Like $kept\" .*\\{.*checked'"
+holds "a like of its song"
+
+# Played with Return: the listening history records the song.
+xdotool key Return
+wait_for 10 "Return on the row plays it" playing_is "$kept"
+holds "its song played"
+
+# Skipped from outside, as a media key does: the next session is recorded.
+playerctl next
+wait_for 10 "the player goes on to the next song" playing_other_than "$kept"
+holds "the next song played"
+
+# Renamed in its sheet: the keys come back to the same row.
+xdotool key ctrl+alt+r
+wait_for 10 "the rename sheet opens" reader shows "Playlist name"
+xdotool key ctrl+a
+xdotool type --delay 20 "Road mix 2"
+xdotool key Return
+wait_for 10 "the playlist takes its new name" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows Sidebar | grep -qx 'Road mix 2'"
+holds "the playlist renamed"
+reader dump >"$WORK/tree-after.txt"
+
+# Moved up from its menu (its last items: "Move up", "Move down", "Remove from playlist"): the
+# keyboard's row goes with its song, now the second.
+xdotool key Menu
+sleep 0.5
+xdotool key Up Up Up Return
+second_row_is_kept() { [ "$(reader rows Songs | sed -n 2p)" = "$kept" ]; }
+wait_for 10 "the song moves up" second_row_is_kept
+holds "its song moved up"
+
+# The next arrow goes on from there; removed from its menu, the song leaves the keyboard's row to
+# the one that takes its place.
+press Down "list item \"$(row_title 2)\""
+kept="$(row_title 3)"
+xdotool key Menu
+sleep 0.5
+xdotool key Up Return
+four_rows() { [ "$(reader rows Songs | wc -l)" -eq 4 ]; }
+wait_for 10 "the song is removed" four_rows
+holds "its song removed"
+
+quit
+echo "desktop pages: passed; the trees are in $WORK"

@@ -1,0 +1,150 @@
+// The discovery rows filled in place over the demo's suggestions: a suggestion that stays keeps its
+// item and the keys while others are hidden, added or moved around it, and the keys of one that
+// goes land on the item taking its place.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
+
+#include "app/AppFixture.h"
+#include "support/WidgetRender.h"
+
+#include "Lorvane/app/AppDiscoveryParts.h"
+#include "Lorvane/pages/ResourceCard.h"
+#include "Lorvane/screens/DiscoverySuggestionRows.h"
+#include "Lorvane/screens/ModelResourceCards.h"
+
+namespace lorvane::testing {
+namespace discovery_rows_test {
+namespace {
+
+class DiscoveryRowsTest : public AppFixture {
+protected:
+    void SetUp() override {
+        model = makeModel();
+        launch(*model);
+        DiscoveryController& discoveries = model->discoveries();
+        // The launch's import asks for discoveries; the demo answers them.
+        driveUntil([&] { return !discoveries.isRunning() && discoveries.phase() != DiscoveryController::Phase::loading; });
+        // Every album and playlist the demo's run looked up, as a suggestion like the first of its
+        // kind: more than the run chose, so that some can come and go.
+        for (const auto kind : {DiscoveryCandidate::Kind::album, DiscoveryCandidate::Kind::playlist}) {
+            const auto& visible = discoveries.visibleSuggestions();
+            const auto first = std::find_if(visible.begin(), visible.end(),
+                                            [&](const DiscoverySuggestion& each) { return each.candidate.kind == kind; });
+            testing::require(first != visible.end(), "the demo suggests no album or no playlist");
+            for (const auto& [identity, resource] : discoveries.resources()) {
+                DiscoverySuggestion suggestion = *first;
+                suggestion.candidate.id = identity.substr(identity.find(':') + 1);
+                if (suggestion.candidate.identity() != identity) continue;
+                (kind == DiscoveryCandidate::Kind::album ? albums : playlists).push_back(suggestion);
+            }
+        }
+        parts.emplace(appDiscoveryParts(*model));
+        cards = std::make_unique<ModelResourceCards>(model->navigation(), model->collections(), model->userData(),
+                                                     executor);
+    }
+    void TearDown() override {
+        window.reset();
+        cards.reset();
+        parts.reset();
+        model.reset();
+    }
+    QWidget* showRow(bool ofAlbums) {
+        window = std::make_unique<QWidget>();
+        auto* column = new QVBoxLayout(window.get());
+        QWidget* row = ofAlbums ? DiscoverySuggestionRows::albums(*parts, *cards, nullptr, window.get())
+                                : DiscoverySuggestionRows::playlists(*parts, nullptr, window.get());
+        column->addWidget(row);
+        test::layOut(*window, QSize(1100, 900));
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        return row;
+    }
+
+    std::unique_ptr<AppModel> model;
+    std::vector<DiscoverySuggestion> albums;
+    std::vector<DiscoverySuggestion> playlists;
+    std::optional<DiscoveryParts> parts;
+    std::unique_ptr<ModelResourceCards> cards;
+    std::unique_ptr<QWidget> window;
+};
+
+// What takes the keys in an item: the album's card, the playlist's button.
+QWidget* keysOf(QWidget* item) {
+    for (QWidget* each : item->findChildren<QWidget*>()) {
+        if (each->focusPolicy() & Qt::TabFocus) return each;
+    }
+    return nullptr;
+}
+
+TEST_F(DiscoveryRowsTest, ASuggestionThatStaysKeepsItsItemAndTheKeys) {
+    for (const bool ofAlbums : {true, false}) {
+        SCOPED_TRACE(ofAlbums ? "albums" : "playlists");
+        const std::vector<DiscoverySuggestion>& all = ofAlbums ? albums : playlists;
+        ASSERT_GE(all.size(), 5u) << "the demo looked up too few to hide some";
+        QWidget* row = showRow(ofAlbums);
+        const auto pick = [&](std::initializer_list<int> indexes) {
+            std::vector<DiscoverySuggestion> picked;
+            for (int index : indexes) picked.push_back(all[std::size_t(index)]);
+            return picked;
+        };
+        DiscoverySuggestionRows::fill(row, pick({0, 1, 2, 3}));
+        std::map<int, QPointer<QWidget>> itemOf;
+        for (int i = 0; i < 4; ++i) itemOf[i] = DiscoverySuggestionRows::items(row)[std::size_t(i)];
+        keysOf(itemOf[2])->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(keysOf(itemOf[2])->hasFocus());
+
+        const struct {
+            const char* name;
+            std::initializer_list<int> shown;
+            // The suggestion whose item has the keys after the change.
+            int keys;
+        } steps[] = {
+            {"one before it hidden", {1, 2, 3}, 2},
+            {"a new one before it", {4, 1, 2, 3}, 2},
+            {"moved to the front", {2, 4, 1, 3}, 2},
+            {"it hidden itself", {4, 1, 3}, 4},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.name);
+            const std::vector<DiscoverySuggestion> shown = pick(step.shown);
+            DiscoverySuggestionRows::fill(row, shown);
+            test::settle();
+            const std::vector<QWidget*> items = DiscoverySuggestionRows::items(row);
+            ASSERT_EQ(items.size(), shown.size());
+            std::size_t at = 0;
+            for (int index : step.shown) {
+                // A suggestion shown before keeps its item; a new one gets one of its own.
+                if (itemOf.contains(index) && itemOf[index]) {
+                    EXPECT_EQ(items[at], itemOf[index].data()) << index;
+                } else {
+                    itemOf[index] = items[at];
+                }
+                ++at;
+            }
+            ASSERT_NE(itemOf[step.keys], nullptr);
+            EXPECT_TRUE(keysOf(itemOf[step.keys])->hasFocus());
+        }
+        // Items stand in the row in the order of their suggestions.
+        const std::vector<QWidget*> items = DiscoverySuggestionRows::items(row);
+        for (std::size_t i = 1; i < items.size(); ++i) {
+            if (ofAlbums) {
+                EXPECT_LT(items[i - 1]->x(), items[i]->x()) << i;
+            } else {
+                EXPECT_LT(items[i - 1]->y(), items[i]->y()) << i;
+            }
+        }
+        // The one hidden went.
+        EXPECT_TRUE(itemOf[0].isNull());
+        EXPECT_TRUE(itemOf[2].isNull());
+    }
+}
+
+}  // namespace
+}  // namespace discovery_rows_test
+}  // namespace lorvane::testing
