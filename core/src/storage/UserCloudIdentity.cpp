@@ -9,8 +9,6 @@ namespace lorvane {
 
 namespace {
 
-constexpr std::array<std::string_view, 5> caseNames{"preference", "playlist", "pin", "history", "discoveryChoice"};
-
 // A JSON string literal: quotes and backslashes escaped, control characters as the encoder
 // writes them, every other byte as it is.
 std::string jsonString(std::string_view text) {
@@ -44,7 +42,7 @@ std::string jsonString(std::string_view text) {
 
 }  // namespace
 
-std::string_view caseName(UserCloudKind kind) { return caseNames[static_cast<std::size_t>(kind)]; }
+std::string_view caseName(UserCloudKind kind) { return cloudCaseNames[static_cast<std::size_t>(kind)]; }
 
 std::string UserCloudIdentity::sortKey() const {
     // Written out directly: this runs for every record each time a replica is built.
@@ -82,7 +80,7 @@ std::size_t std::hash<lorvane::UserCloudIdentity>::operator()(const lorvane::Use
 namespace lorvane::json {
 
 UserCloudIdentity Coding<UserCloudIdentity>::decode(const Json& value) {
-    const CaseObject found = singleCase(value, caseNames);
+    const CaseObject found = singleCase(value, cloudCaseNames);
     try {
         if (found.key == "preference") return UserCloudIdentity::preference(required<ResourceID>(found.payload, "_0"));
         if (found.key == "playlist") return UserCloudIdentity::playlist(required<UUID>(found.payload, "_0"));

@@ -1,17 +1,9 @@
 // The identity an item implies, and the single-case JSON of values.
 #include "LorvaneCore/storage/UserCloudValue.h"
 
-#include <array>
-
 #include "LorvaneCore/foundation/Hasher.h"
 
 namespace lorvane {
-
-namespace {
-
-constexpr std::array<std::string_view, 5> caseNames{"preference", "playlist", "pin", "history", "discoveryChoice"};
-
-}  // namespace
 
 UserCloudIdentity cloudIdentity(const TrackPreference& preference) {
     return UserCloudIdentity::preference(preference.track.id);
@@ -52,7 +44,7 @@ std::size_t std::hash<lorvane::UserCloudValue>::operator()(const lorvane::UserCl
 namespace lorvane::json {
 
 UserCloudValue Coding<UserCloudValue>::decode(const Json& value) {
-    const CaseObject found = singleCase(value, caseNames);
+    const CaseObject found = singleCase(value, cloudCaseNames);
     try {
         if (found.key == "preference") return {required<TrackPreference>(found.payload, "_0")};
         if (found.key == "playlist") return {required<LocalPlaylist>(found.payload, "_0")};

@@ -2,9 +2,11 @@
 // a listening session or a discovery choice, each named by its own identifier.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "LorvaneCore/foundation/Json.h"
@@ -42,6 +44,10 @@ private:
     UserCloudKind kind_;
     std::variant<ResourceID, UUID, std::string> payload_;
 };
+
+// The case names of the kinds, in the kinds' order: the one key of an identity's or a value's JSON.
+inline constexpr std::array<std::string_view, 5> cloudCaseNames{"preference", "playlist", "pin", "history",
+                                                                 "discoveryChoice"};
 
 // The case name of a kind ("preference", "playlist", "pin", "history", "discoveryChoice").
 std::string_view caseName(UserCloudKind kind);
