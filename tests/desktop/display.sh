@@ -40,6 +40,19 @@ need_atspi() {
     cannot_run "$1 cannot import pyatspi: it comes with the packages python3-pyatspi and at-spi2-core, which scripts/test installs"
 }
 
+# on_own_bus ARGS...: reruns the check, given its arguments, on a session bus of its own, in a
+# fresh WORK with the shots/ folder. The folders go to the bus before it starts: what it starts on
+# request (the accessibility bus among them) keeps its sockets there, not in the user's home,
+# where two checks running at once would take each other's.
+on_own_bus() {
+  [ -z "${LORVANE_CHECK_ON_OWN_BUS:-}" ] || return 0
+  rm -rf "$WORK"
+  mkdir -p "$WORK/shots" "$WORK/runtime" "$WORK/config" "$WORK/cache"
+  chmod 700 "$WORK/runtime"
+  export XDG_RUNTIME_DIR="$WORK/runtime" XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache"
+  LORVANE_CHECK_ON_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+}
+
 # Starts Xvfb, which picks a free display itself (LORVANE_DESKTOP_DISPLAY names one, ":66", for a
 # run by hand) and writes its number once it takes connections; sets xvfb_pid and DISPLAY. The
 # screen is 1600x1000 unless the first argument gives another size.

@@ -11,34 +11,24 @@ LORVANE="${1:?the lorvane executable}"
 WORK="${2:?a folder for the data, the logs and the screenshots}"
 MANAGER="${3:-}"
 HERE="$(cd "$(dirname "$0")" && pwd)"
+CHECK="desktop geometry"
 
 fail() {
   echo "desktop geometry: FAILED: $*" >&2
   if declare -F program_output >/dev/null; then program_output >&2; fi
   exit 1
 }
-# Skipped on a developer's machine; under CI=true, where everything is installed, a check that
-# cannot run fails with the reason (as display.sh's cannot_run, which is not yet sourced here).
-skip() {
-  if [ "${CI:-}" = "true" ]; then fail "cannot run under CI=true: $*"; fi
-  echo "desktop geometry: skipped: $*"
-  exit 77
-}
+# shellcheck source=display.sh
+source "$HERE/display.sh"
 
 for tool in Xvfb xdotool dbus-run-session; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/test installs it)"
 done
-for tool in xwininfo xprop; do command -v "$tool" >/dev/null || skip "$tool (x11-utils) is not installed"; done
-[ -z "$MANAGER" ] || command -v "$MANAGER" >/dev/null || skip "$MANAGER is not installed"
+need xwininfo xprop
+[ -z "$MANAGER" ] || need "$MANAGER"
 
 # A session bus of its own: the program's single-instance check asks it for an earlier Lorvane.
-if [ -z "${LORVANE_GEOMETRY_ON_OWN_BUS:-}" ]; then
-  rm -rf "$WORK"
-  mkdir -p "$WORK/runtime" "$WORK/config" "$WORK/cache"
-  chmod 700 "$WORK/runtime"
-  export XDG_RUNTIME_DIR="$WORK/runtime" XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache"
-  LORVANE_GEOMETRY_ON_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
+on_own_bus "$@"
 unset LORVANE_DEVELOPER_TOKEN LORVANE_MUSIC_USER_TOKEN LORVANE_CLOUD_FOLDER LORVANE_DEMO_LIBRARY_SONGS
 unset QT_SCALE_FACTOR QT_FONT_DPI QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
 export QT_QPA_PLATFORM=xcb
@@ -54,9 +44,6 @@ stop_all() {
   lorvane_pid="" manager_pid="" xvfb_pid=""
 }
 trap stop_all EXIT
-
-# shellcheck source=display.sh
-source "$HERE/display.sh"
 
 screen_width=0 screen_height=0
 

@@ -11,57 +11,10 @@ LORVANE="${1:?the lorvane executable}"
 WORK="${2:?a folder for the data, the log and the tree}"
 MANAGER="${3:-}"
 HERE="$(cd "$(dirname "$0")" && pwd)"
-# The system's Python, which holds the AT-SPI bindings whatever Python comes first on the path.
-PYTHON=/usr/bin/python3
-
 CHECK="desktop keys"
-fail() {
-  echo "$CHECK: FAILED: $*" >&2
-  if declare -F program_output >/dev/null; then program_output >&2; fi
-  exit 1
-}
-# shellcheck source=display.sh
-source "$HERE/display.sh"
-
-for tool in Xvfb xdotool playerctl dbus-run-session; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/test installs it)"
-done
-[ -z "$MANAGER" ] || need "$MANAGER"
-need_atspi "$PYTHON"
-
-# The folders go to the bus before it starts: what it starts on request (the accessibility bus
-# among them) keeps its sockets there, not in the user's home, where two checks running at once
-# would take each other's.
-if [ -z "${LORVANE_KEYS_ON_OWN_BUS:-}" ]; then
-  rm -rf "$WORK"
-  mkdir -p "$WORK/runtime" "$WORK/config" "$WORK/cache"
-  chmod 700 "$WORK/runtime"
-  export XDG_RUNTIME_DIR="$WORK/runtime" XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache"
-  LORVANE_KEYS_ON_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
-unset LORVANE_DEVELOPER_TOKEN LORVANE_MUSIC_USER_TOKEN LORVANE_CLOUD_FOLDER LORVANE_DEMO_LIBRARY_SONGS
-export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-
-xvfb_pid=""
-manager_pid=""
-lorvane_pid=""
-cleanup() {
-  if [ -n "$lorvane_pid" ] && kill -0 "$lorvane_pid" 2>/dev/null; then kill -KILL "$lorvane_pid"; fi
-  if [ -n "$manager_pid" ] && kill -0 "$manager_pid" 2>/dev/null; then kill "$manager_pid"; fi
-  if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then kill "$xvfb_pid"; fi
-}
-trap cleanup EXIT
-
-start_display
-if [ -n "$MANAGER" ]; then
-  "$MANAGER" >"$WORK/$MANAGER.log" 2>&1 &
-  manager_pid=$!
-fi
-echo "desktop keys: display $DISPLAY, ${MANAGER:-no window manager}, folder $WORK"
-
 
 # shellcheck source=reader.sh
-source "$HERE/reader.sh"
+source "$HERE/reader.sh" "$@"
 # The title of row N (from 0) of the shown song list, as the reader names it.
 row_title() {
   local title

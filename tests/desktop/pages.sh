@@ -6,7 +6,8 @@
 # its sheet, and the song moved up from its menu; the next arrow goes on from that row, and a song
 # removed from its menu leaves the row to the one that takes its place.
 # Usage: pages.sh LORVANE_EXECUTABLE WORK_DIR [openbox]
-# Ends with 77 (skipped) where AT-SPI or the window manager asked for is not there.
+# Ends with 77 (skipped) where AT-SPI or the window manager asked for is not there, except under
+# CI=true, where that fails the check with the reason.
 set -euo pipefail
 
 LORVANE="${1:?the lorvane executable}"
@@ -14,61 +15,9 @@ WORK="${2:?a folder for the data, the log and the tree}"
 MANAGER="${3:-}"
 HERE="$(cd "$(dirname "$0")" && pwd)"
 CHECK="desktop pages"
-# The system's Python, which holds the AT-SPI bindings whatever Python comes first on the path.
-PYTHON=/usr/bin/python3
-
-fail() {
-  echo "desktop pages: FAILED: $*" >&2
-  if declare -F program_output >/dev/null; then program_output >&2; fi
-  exit 1
-}
-# Skipped on a developer's machine; under CI=true, where everything is installed, a check that
-# cannot run fails with the reason (as display.sh's cannot_run, which is not yet sourced here).
-skip() {
-  if [ "${CI:-}" = "true" ]; then fail "cannot run under CI=true: $*"; fi
-  echo "desktop pages: skipped: $*"
-  exit 77
-}
-
-for tool in Xvfb xdotool playerctl dbus-run-session; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/test installs it)"
-done
-[ -z "$MANAGER" ] || command -v "$MANAGER" >/dev/null || skip "$MANAGER is not installed"
-"$PYTHON" -c 'import pyatspi' 2>/dev/null || skip "python3-pyatspi is not installed"
-
-# The folders go to the bus before it starts: what it starts on request (the accessibility bus
-# among them) keeps its sockets there, where no other check running at once looks.
-if [ -z "${LORVANE_PAGES_ON_OWN_BUS:-}" ]; then
-  rm -rf "$WORK"
-  mkdir -p "$WORK/runtime" "$WORK/config" "$WORK/cache"
-  chmod 700 "$WORK/runtime"
-  export XDG_RUNTIME_DIR="$WORK/runtime" XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache"
-  LORVANE_PAGES_ON_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
-unset LORVANE_DEVELOPER_TOKEN LORVANE_MUSIC_USER_TOKEN LORVANE_CLOUD_FOLDER LORVANE_DEMO_LIBRARY_SONGS
-export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-
-xvfb_pid=""
-manager_pid=""
-lorvane_pid=""
-cleanup() {
-  if [ -n "$lorvane_pid" ] && kill -0 "$lorvane_pid" 2>/dev/null; then kill -KILL "$lorvane_pid"; fi
-  if [ -n "$manager_pid" ] && kill -0 "$manager_pid" 2>/dev/null; then kill "$manager_pid"; fi
-  if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then kill "$xvfb_pid"; fi
-}
-trap cleanup EXIT
-
-# shellcheck source=display.sh
-source "$HERE/display.sh"
-start_display
-if [ -n "$MANAGER" ]; then
-  "$MANAGER" >"$WORK/$MANAGER.log" 2>&1 &
-  manager_pid=$!
-fi
-echo "desktop pages: display $DISPLAY, ${MANAGER:-no window manager}, folder $WORK"
 
 # shellcheck source=reader.sh
-source "$HERE/reader.sh"
+source "$HERE/reader.sh" "$@"
 focus_reads() { [[ "$(focused)" == *"$1"* ]]; }
 # The title of row N (from 0) of the shown song list, as the reader names it.
 row_title() {

@@ -21,13 +21,11 @@ for tool in Xvfb xdotool dbus-run-session import compare python3; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/test installs it)"
 done
 
-if [ -z "${LORVANE_QUEUE_ON_OWN_BUS:-}" ]; then
-  rm -rf "$WORK"
-  mkdir -p "$WORK/shots" "$WORK/runtime" "$WORK/config" "$WORK/cache"
-  chmod 700 "$WORK/runtime"
-  export XDG_RUNTIME_DIR="$WORK/runtime" XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache"
-  LORVANE_QUEUE_ON_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
+# shellcheck source=display.sh
+source "$(cd "$(dirname "$0")" && pwd)/display.sh"
+# Its own session bus, so that playerctl sees this Lorvane and no other player, and the single
+# instance lock's hand-over never reaches a Lorvane the user runs.
+on_own_bus "$@"
 unset LORVANE_DEVELOPER_TOKEN LORVANE_MUSIC_USER_TOKEN LORVANE_CLOUD_FOLDER LORVANE_DEMO_LIBRARY_SONGS
 export QT_QPA_PLATFORM=xcb
 
@@ -39,8 +37,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# shellcheck source=display.sh
-source "$(cd "$(dirname "$0")" && pwd)/display.sh"
 start_display
 echo "desktop queue: display $DISPLAY, folder $WORK"
 

@@ -1,6 +1,46 @@
-# A check that reads the program as a screen reader does: starting and quitting it, the focus as the
-# reader says it, and keys pressed until the focus reads what is expected. Sourced after display.sh,
-# with LORVANE, WORK, HERE, PYTHON, MANAGER and CHECK set.
+# The ground of a check that reads the program as a screen reader does (keys, reach, pages):
+# sourced with the check's arguments after it has set LORVANE, WORK, MANAGER, HERE and CHECK. It
+# fails or skips where a tool is missing, reruns the check on a session bus of its own, starts the
+# display server and the window manager asked for, and gives the check its start and quit, the
+# focus as a reader says it, and keys pressed until the focus reads what is expected.
+
+# The system's Python, which holds the AT-SPI bindings whatever Python comes first on the path.
+PYTHON=/usr/bin/python3
+
+fail() {
+  echo "$CHECK: FAILED: $*" >&2
+  if declare -F program_output >/dev/null; then program_output >&2; fi
+  exit 1
+}
+# shellcheck source=display.sh
+source "$HERE/display.sh"
+
+for tool in Xvfb xdotool playerctl dbus-run-session; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/test installs it)"
+done
+[ -z "$MANAGER" ] || need "$MANAGER"
+need_atspi "$PYTHON"
+
+on_own_bus "$@"
+unset LORVANE_DEVELOPER_TOKEN LORVANE_MUSIC_USER_TOKEN LORVANE_CLOUD_FOLDER LORVANE_DEMO_LIBRARY_SONGS
+export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
+xvfb_pid=""
+manager_pid=""
+lorvane_pid=""
+cleanup() {
+  if [ -n "$lorvane_pid" ] && kill -0 "$lorvane_pid" 2>/dev/null; then kill -KILL "$lorvane_pid"; fi
+  if [ -n "$manager_pid" ] && kill -0 "$manager_pid" 2>/dev/null; then kill "$manager_pid"; fi
+  if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then kill "$xvfb_pid"; fi
+}
+trap cleanup EXIT
+
+start_display
+if [ -n "$MANAGER" ]; then
+  "$MANAGER" >"$WORK/$MANAGER.log" 2>&1 &
+  manager_pid=$!
+fi
+echo "$CHECK: display $DISPLAY, ${MANAGER:-no window manager}, folder $WORK"
 
 reader() { "$PYTHON" "$HERE/atspi.py" "$lorvane_pid" "$@"; }
 # Starts Lorvane on the folder's data root and waits for its window on the accessibility bus.

@@ -22,18 +22,11 @@ for tool in Xvfb xdotool playerctl dbus-run-session import; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/test installs it)"
 done
 
+# shellcheck source=display.sh
+source "$(cd "$(dirname "$0")" && pwd)/display.sh"
 # Its own session bus, so that playerctl sees this Lorvane and no other player, and the single
 # instance lock's hand-over never reaches a Lorvane the user runs.
-# The folders go to the bus before it starts: what it starts on request (the accessibility bus
-# among them) keeps its sockets there, not in the user's home, where two checks running at once
-# would take each other's.
-if [ -z "${LORVANE_ROAD_ON_OWN_BUS:-}" ]; then
-  rm -rf "$WORK"
-  mkdir -p "$WORK/shots" "$WORK/runtime" "$WORK/config" "$WORK/cache"
-  chmod 700 "$WORK/runtime"
-  export XDG_RUNTIME_DIR="$WORK/runtime" XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache"
-  LORVANE_ROAD_ON_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
+on_own_bus "$@"
 # No Apple Music tokens: the demo, which never touches the network.
 unset LORVANE_DEVELOPER_TOKEN LORVANE_MUSIC_USER_TOKEN LORVANE_CLOUD_FOLDER LORVANE_DEMO_LIBRARY_SONGS
 # The test command runs everything else offscreen; this program is to meet a real display.
@@ -51,8 +44,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# shellcheck source=display.sh
-source "$(cd "$(dirname "$0")" && pwd)/display.sh"
 start_display
 echo "desktop road: display $DISPLAY, bus $DBUS_SESSION_BUS_ADDRESS, folder $WORK"
 # LORVANE_ROAD_WM=openbox: the same road under a window manager, which frames, places and focuses
