@@ -131,6 +131,11 @@ QColor PreferencesPaneRow::fillColor() const {
 
 void PreferencesPaneRow::restyle() {
     symbol_->setColor(symbolColor());
+    // The symbol grows with the title beside it, in the same text size. Both setters ask the
+    // parent to lay out again, so they run here, on a style change, and never from a resize.
+    const double typeScale = environment().typeScale;
+    symbol_->setSymbolFont(brandFont(TamselFont::text, typeScale));
+    symbol_->setFrameWidth(symbolFrameWidth(typeScale));
     fitTitle();
     setLabelColor(title_, systemColor(SystemColor::label, environment().colorScheme));
     setAccessibleDescription(selected_ ? QStringLiteral("selected") : QString());
@@ -140,10 +145,7 @@ void PreferencesPaneRow::restyle() {
 void PreferencesPaneRow::fitTitle() {
     const double typeScale = environment().typeScale;
     QFont font = brandFont(selected_ ? TamselFont::textSemibold : TamselFont::text, typeScale);
-    // The symbol grows with the title beside it, in the same text size.
     const int symbolFrame = symbolFrameWidth(typeScale);
-    symbol_->setSymbolFont(brandFont(TamselFont::text, typeScale));
-    symbol_->setFrameWidth(symbolFrame);
     // The title's room: the row less its insets, the symbol and the space after it; unbounded
     // until a layout gave the row its width.
     const int room = testAttribute(Qt::WA_Resized) ? width() - 2 * inset - symbolFrame - spacing
