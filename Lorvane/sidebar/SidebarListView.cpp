@@ -337,11 +337,6 @@ std::optional<int> SidebarListView::focusedStop() const {
     return std::nullopt;
 }
 
-bool SidebarListView::isFocusedStop(int index) const {
-    const std::optional<int> stop = focusedStop();
-    return stop && *stop == index;
-}
-
 void SidebarListView::focusStop(int index) {
     const SidebarItem& item = items_[std::size_t(index)];
     focusedLoadMore_ = item.kind == Kind::loadMore;
@@ -397,7 +392,7 @@ const QImage* SidebarListView::pictureFor(const QRectF& rect, const std::optiona
     return pictures_.picture(url, int(std::ceil(rect.width())));
 }
 
-void SidebarListView::paintItem(QPainter& painter, int index, const QRectF& rect) {
+void SidebarListView::paintItem(QPainter& painter, int index, const QRectF& rect, std::optional<int> focusedStop) {
     const SidebarItem& item = items_[std::size_t(index)];
     const SidebarRowLayout layout = layoutOf(index);
     const SidebarPaintContext context{metrics_, tamsel::PaintCache::of(this), SessionTheme::paletteOf(this)};
@@ -409,7 +404,7 @@ void SidebarListView::paintItem(QPainter& painter, int index, const QRectF& rect
     case Kind::dayHeader: SidebarTextRowPainter::paintDayHeader(painter, context, layout, item); break;
     case Kind::loadMore:
         SidebarLoadMorePainter::paint(painter, context, layout, item.text, hovered && hoveredPart_ == Part::button,
-                                      hasFocus() && isFocusedStop(index));
+                                      hasFocus() && focusedStop == index);
         break;
     case Kind::localPlaylist:
     case Kind::importedPlaylist:
@@ -429,7 +424,7 @@ void SidebarListView::paintItem(QPainter& painter, int index, const QRectF& rect
                                           .artwork = pictureFor(layout.artwork, track->artworkURL),
                                           .selected = selected,
                                           .hovered = hovered,
-                                          .focused = hasFocus() && (walksActivity_ ? isFocusedStop(index) : selected),
+                                          .focused = hasFocus() && (walksActivity_ ? focusedStop == index : selected),
                                           .hoveredPart = hoveredPart_});
         }
         break;
@@ -484,10 +479,12 @@ void SidebarListView::paintEvent(QPaintEvent*) {
     if (items_.empty()) return;
     const int first = std::max(0, itemAt(QPoint(0, 0)));
     const int height = viewport()->height();
+    // Finding the stop walks every item, so it is found once for the whole paint, not per row.
+    const std::optional<int> stop = focusedStop();
     for (int i = first; i < int(items_.size()); ++i) {
         const QRect rect = itemRect(i);
         if (rect.top() >= height) break;
-        paintItem(painter, i, rect);
+        paintItem(painter, i, rect, stop);
         ++lastPaintedItems_;
     }
 }
@@ -850,7 +847,7 @@ std::optional<PaintedItem> SidebarListView::paintedItem(int index) const {
     case Kind::loadMore:
         shown.role = QAccessible::Button;
         shown.name = item.text;
-        shown.focused = hasFocus() && isFocusedStop(index);
+        shown.focused = hasFocus() && focusedStop() == index;
         shown.pressable = true;
         return shown;
     case Kind::localPlaylist:
@@ -876,7 +873,7 @@ std::optional<PaintedItem> SidebarListView::paintedItem(int index) const {
         shown.value = item.metadata.isEmpty() ? plain(track->artist) : plain(track->artist) + QStringLiteral(", ") + item.metadata;
         shown.help = shown.name;
         shown.selected = isSelected(item);
-        shown.focused = hasFocus() && (walksActivity_ ? isFocusedStop(index) : shown.selected);
+        shown.focused = hasFocus() && (walksActivity_ ? focusedStop() == index : shown.selected);
         shown.pressable = true;
         return shown;
     }

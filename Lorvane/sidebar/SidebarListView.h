@@ -133,7 +133,8 @@ private:
     void takeTypeMetrics();
     // The space above the playlists tab's Apple Music section.
     double sectionSpacing() const { return metrics_.points(16); }
-    void paintItem(QPainter& painter, int index, const QRectF& rect);
+    // `focusedStop` is the activity stop holding the keys, found once by the paint that draws the rows.
+    void paintItem(QPainter& painter, int index, const QRectF& rect, std::optional<int> focusedStop);
     const QImage* pictureFor(const QRectF& rect, const std::optional<URL>& url);
     std::optional<SidebarPlaylistRowPainter::Row> playlistRow(const SidebarItem& item, const SidebarRowLayout& layout);
     void startDrag(int index);
@@ -145,7 +146,6 @@ private:
     void revealFocusedPlaylist();
     // The activity items the keys stop at, in order: the songs, then "Load more".
     std::vector<int> activityStops() const;
-    bool isFocusedStop(int index) const;
     // Gives item `index` the activity stop, in view, and tells a listening screen reader.
     void focusStop(int index);
     // Return, Enter or Space on the focused activity stop: false when none holds the keyboard.
