@@ -29,20 +29,14 @@ struct Touched {
     Identities moved;
     // Of the moved ones, those whose value the change left alone.
     Identities movedOnly;
+    // The identities of the change's items, in its order.
+    std::vector<UserCloudIdentity> changeIdentities;
 };
 
 template <class List>
-std::vector<UserCloudIdentity> identitiesOf(const List& items) {
-    std::vector<UserCloudIdentity> all;
-    all.reserve(items.size());
-    for (const auto& item : items) all.push_back(cloudIdentity(item));
-    return all;
-}
-
-template <class List>
 Touched touched(const List& base, const List& change, Order order) {
-    const std::vector<UserCloudIdentity> baseIdentities = identitiesOf(base);
-    const std::vector<UserCloudIdentity> changeIdentities = identitiesOf(change);
+    const std::vector<UserCloudIdentity> baseIdentities = cloudIdentities(base);
+    std::vector<UserCloudIdentity> changeIdentities = cloudIdentities(change);
     std::unordered_map<UserCloudIdentity, std::size_t> before;
     before.reserve(base.size());
     for (std::size_t index = 0; index < base.size(); ++index) before.emplace(baseIdentities[index], index);
@@ -70,6 +64,7 @@ Touched touched(const List& base, const List& change, Order order) {
         before.erase(found);
     }
     for (auto& [identity, position] : before) result.changed.insert(identity);
+    result.changeIdentities = std::move(changeIdentities);
     return result;
 }
 
@@ -110,7 +105,7 @@ std::vector<Item> placed(const List& onto, const List& change, const Touched& to
             staying.insert(std::move(identity));
         }
     }
-    const std::vector<UserCloudIdentity> changeIdentities = identitiesOf(change);
+    const std::vector<UserCloudIdentity>& changeIdentities = touched.changeIdentities;
     std::size_t front = 0;
     bool staysBefore = false;
     for (std::size_t index = 0; index < change.size(); ++index) {

@@ -108,15 +108,9 @@ ListOrderKeys orderKeysOf(const List& previous, const List& current, const std::
         keys.previous = keys.current;
         return keys;
     }
-    const auto identities = [](const List& items) {
-        std::vector<UserCloudIdentity> all;
-        all.reserve(items.size());
-        for (const auto& item : items) all.push_back(cloudIdentity(item));
-        return all;
-    };
     const HeldKeys held = heldKeys(records, kind);
     return ListOrderKeys::between(
-        identities(previous), identities(current),
+        cloudIdentities(previous), cloudIdentities(current),
         [&](const UserCloudIdentity& identity) -> std::optional<std::int64_t> {
             const auto found = held.find(identity);
             return found == held.end() ? std::nullopt : std::optional(found->second);

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "LorvaneCore/foundation/Json.h"
 #include "LorvaneCore/model/ListeningSession.h"
@@ -81,6 +82,15 @@ UserCloudIdentity cloudIdentity(const LocalPlaylist& playlist);
 UserCloudIdentity cloudIdentity(const PinnedResource& pin);
 UserCloudIdentity cloudIdentity(const ListeningSession& session);
 UserCloudIdentity cloudIdentity(const DiscoveryChoice& choice);
+
+// The identities of a list's items, in the list's order.
+template <class List>
+std::vector<UserCloudIdentity> cloudIdentities(const List& items) {
+    std::vector<UserCloudIdentity> all;
+    all.reserve(items.size());
+    for (const auto& item : items) all.push_back(cloudIdentity(item));
+    return all;
+}
 
 }  // namespace lorvane
 
