@@ -119,7 +119,7 @@ ContentPaneState::Inputs BrowseContent::inputs() {
         .opensStoredPlaylist = storedPlaylist,
         .isHome = page.isHome(),
         // A prompt whose card no page draws must not take the connect card's place.
-        .importPrompt = parts_.cards ? parts_.page.navigation.list().importPrompt() : std::nullopt,
+        .importPrompt = drawnPrompt(parts_.cards, parts_.page.navigation.list()),
     };
 }
 

@@ -219,15 +219,11 @@ void BrowsePage::fillSimilarArtists() {
     similar_->setVisible(shown);
 }
 
-std::optional<LibraryImportCard> BrowsePage::drawnPrompt() {
-    return parts_.paneCards ? parts_.page.navigation.list().importPrompt() : std::nullopt;
-}
-
 void BrowsePage::fillEmptyState() {
     using Empty = BrowsePageState::Empty;
     const Empty empty = state_.emptyState ? state_.empty : Empty::none;
     if (empty == Empty::importCard) {
-        if (const auto prompt = drawnPrompt()) {
+        if (const auto prompt = drawnPrompt(parts_.paneCards, parts_.page.navigation.list())) {
             if (importCard_) {
                 importCard_->setCard(*prompt);
             } else {
@@ -455,7 +451,7 @@ BrowsePageState::Inputs BrowsePage::inputs() {
         .isSettled = startSettled(parts_.page.userData, parts_.page.access),
         .isStoreRead = parts_.page.userData.store() != nullptr,
         .isAuthorized = parts_.page.access.isAuthorized(),
-        .importPrompt = drawnPrompt(),
+        .importPrompt = drawnPrompt(parts_.paneCards, parts_.page.navigation.list()),
         .hasSearchTerm = parts_.search.searchTerm().has_value(),
         .resourceKind = resource ? std::optional(resource->id.kind) : std::nullopt,
         .resourceIsLibraryArtist = resource && resource->artistSource.has_value(),

@@ -119,7 +119,6 @@ private:
     void fillPlaylists();
     void fillSimilarArtists();
     void fillEmptyState();
-    std::optional<LibraryImportCard> drawnPrompt();
     void wireActions(ResourceDetailActions& actions);
     void loadMoreClicked();
     PageLoad loadMoreLoad();

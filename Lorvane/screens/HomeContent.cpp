@@ -123,7 +123,7 @@ HomePageState::Inputs HomeContent::inputs() {
     return {.isSettled = startSettled(parts_.userData, parts_.access),
             .showsListeningHistoryNotice = list.showsListeningHistoryNotice(),
             .isLaunchSyncSettled = !parts_.state || parts_.state->isLaunchSyncSettled(),
-            .importPrompt = drawnPrompt(),
+            .importPrompt = drawnPrompt(parts_.paneCards, parts_.navigation.list()),
             .isLibraryStart = list.isLibraryStart(),
             .hasImportedLibrary = parts_.library.hasImportedLibrary(),
             .isSyncing = parts_.library.isSyncing(),
@@ -156,11 +156,6 @@ void HomeContent::showAll(BrowseCollection collection) {
     parts_.navigation.showBrowse(collection, BrowseCategory::all);
 }
 
-std::optional<LibraryImportCard> HomeContent::drawnPrompt() {
-    // A prompt without a card to draw must not take the header's place.
-    return parts_.paneCards ? parts_.navigation.list().importPrompt() : std::nullopt;
-}
-
 void HomeContent::fillNotice() {
     if (state_.listeningHistoryNotice && !notice_) {
         if (parts_.paneCards) notice_ = new ListeningHistoryNotice(parts_.paneCards->listeningHistory, this);
@@ -172,7 +167,7 @@ void HomeContent::fillNotice() {
 
 void HomeContent::fillImportCard() {
     const std::optional<LibraryImportCard> prompt =
-        state_.importCard ? drawnPrompt() : std::nullopt;
+        state_.importCard ? drawnPrompt(parts_.paneCards, parts_.navigation.list()) : std::nullopt;
     if (prompt && importCard_ && prompt != importKind_) {
         // The card follows the import from one face to the next; a card of another kind is asked again.
         if (auto* view = qobject_cast<ImportCardView*>(importCard_.data())) {

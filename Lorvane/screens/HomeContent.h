@@ -96,7 +96,6 @@ private:
     void buildRecent();
     void buildFavorites();
     SessionButton* pinRow();
-    std::optional<LibraryImportCard> drawnPrompt();
     void fillNotice();
     void fillImportCard();
     void fillHeader();
