@@ -168,19 +168,15 @@ void HomeContent::fillNotice() {
 void HomeContent::fillImportCard() {
     const std::optional<LibraryImportCard> prompt =
         state_.importCard ? drawnPrompt(parts_.paneCards, parts_.navigation.list()) : std::nullopt;
-    if (prompt && importCard_ && prompt != importKind_) {
-        // The card follows the import from one face to the next; a card of another kind is asked again.
-        if (auto* view = qobject_cast<ImportCardView*>(importCard_.data())) {
-            view->setCard(*prompt);
+    if (prompt) {
+        // The card follows the import from one face to the next.
+        if (importCard_) {
+            importCard_->setCard(*prompt);
         } else {
-            delete importCard_.data();
+            importCard_ = new ImportCardView(parts_.paneCards->importCard, parts_.actions, *prompt, this);
+            column_->insertWidget(column_->indexOf(header_), importCard_);
         }
     }
-    if (prompt && !importCard_) {
-        importCard_ = new ImportCardView(parts_.paneCards->importCard, parts_.actions, *prompt, this);
-        column_->insertWidget(column_->indexOf(header_), importCard_);
-    }
-    if (prompt) importKind_ = prompt;
     if (importCard_) importCard_->setVisible(prompt.has_value());
 }
 

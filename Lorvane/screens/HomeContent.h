@@ -110,8 +110,7 @@ private:
     QVBoxLayout* column_{};
     // Asked of the actions while they show: the notice goes for good when dismissed.
     QPointer<QWidget> notice_{};
-    QPointer<QWidget> importCard_{};
-    std::optional<LibraryImportCard> importKind_{};
+    QPointer<ImportCardView> importCard_{};
     QWidget* header_{};
     QLabel* subtitle_{};
     SessionButton* headerAction_{};
