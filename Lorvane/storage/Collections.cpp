@@ -27,8 +27,8 @@ Collections::Collections(UserData& userData, CollectionsNavigation& navigation, 
                          const WallClock& clock, ErrorSink& errors)
     : userData_(userData), navigation_(navigation), catalog_(catalog), clock_(clock), errors_(errors) {}
 
-bool Collections::save(UserSnapshot snapshot, std::function<void()> undo) {
-    const SaveResult saved = userData_.saveSnapshot(std::move(snapshot), true);
+bool Collections::save(UserSnapshot snapshot, std::function<void()> undo, MovedItems moved) {
+    const SaveResult saved = userData_.saveSnapshot(std::move(snapshot), true, std::move(moved));
     if (saved.wasRefused()) return false;
     saved.whenSettled([alive = std::weak_ptr<bool>(alive_), undo = std::move(undo)](bool durable) {
         if (!durable && !alive.expired() && undo) undo();
@@ -90,7 +90,8 @@ bool Collections::movePlaylist(const UUID& playlistID, const std::optional<UUID>
     UserSnapshot snapshot = userData_.snapshot();
     snapshot.playlists = std::move(*moved);
     // The sidebar lists the published playlists: the order put back needs no page of its own.
-    return save(std::move(snapshot), nullptr);
+    // The journal is told which playlist was dragged: its neighbours kept their places.
+    return save(std::move(snapshot), nullptr, {UserCloudIdentity::playlist(playlistID)});
 }
 
 void Collections::deletePlaylist(const UUID& playlistID) {

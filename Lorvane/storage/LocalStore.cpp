@@ -113,7 +113,13 @@ void LocalStore::save(std::shared_ptr<const UserSnapshot> snapshot, std::optiona
     lastSnapshot_ = std::move(snapshot);
 }
 
-LocalStore::Changed LocalStore::writeSnapshot(const UserSnapshot& snapshot, std::optional<UserCloudJournal> journal) {
+void LocalStore::save(std::shared_ptr<const UserSnapshot> snapshot, const MovedItems& moved) {
+    writeSnapshot(*snapshot, std::nullopt, moved);
+    lastSnapshot_ = std::move(snapshot);
+}
+
+LocalStore::Changed LocalStore::writeSnapshot(const UserSnapshot& snapshot, std::optional<UserCloudJournal> journal,
+                                              const MovedItems& moved) {
     if (!DiscoveryChoice::areValid(snapshot.discoveryChoices)) throw CoderError(CoderError::Case::coderInvalidValue);
     if (snapshot.schemaVersion != UserSnapshot::currentSchemaVersion) throw StoreError(StoreError::Case::unsupportedVersion, snapshot.schemaVersion);
     if (!lastSnapshot_) loadShared();
@@ -127,7 +133,7 @@ LocalStore::Changed LocalStore::writeSnapshot(const UserSnapshot& snapshot, std:
         // Captured into the kept journal itself: a like must not copy every record of it.
         UserCloudJournal stored = captures ? takeJournal() : std::move(*journal);
         std::optional<std::vector<UserCloudReplica::Placement>> placements;
-        if (captures) placements = stored.capture(previous, snapshot, captureKeys_);
+        if (captures) placements = stored.capture(previous, snapshot, captureKeys_, moved);
         Written written = writeRows(previous, snapshot, stored, placements ? &*placements : nullptr);
         // Read while this save still holds the write lock: no other connection can commit before
         // the version is taken, and this connection's own commit does not change it. Read after

@@ -99,6 +99,9 @@ public:
     void save(const UserSnapshot& snapshot, std::optional<UserCloudJournal> journal = std::nullopt);
     // The same save, keeping the given object itself as lastSnapshot instead of a copy.
     void save(std::shared_ptr<const UserSnapshot> snapshot, std::optional<UserCloudJournal> journal = std::nullopt);
+    // A captured save whose change moved `moved` by hand: only they (and items added, or with a
+    // new value) are recorded in a new place.
+    void save(std::shared_ptr<const UserSnapshot> snapshot, const MovedItems& moved);
     // Reads ahead what the first save would otherwise read: the stored journal with the layout of
     // its text, and the identities of the known snapshot's long lists. For the writer's thread
     // before its first save; a failure is left for that save to meet.
@@ -120,7 +123,8 @@ private:
     std::optional<Metadata> fetchMetadata(bool withJournal = false);
     using Changed = std::array<bool, RawValues<StorageArea>::cases.size()>;
     // Writes the rows and the journal of a save in one transaction; answers which lists differed.
-    Changed writeSnapshot(const UserSnapshot& snapshot, std::optional<UserCloudJournal> journal);
+    Changed writeSnapshot(const UserSnapshot& snapshot, std::optional<UserCloudJournal> journal,
+                          const MovedItems& moved = {});
     struct Written {
         // The layout of the journal text now in the metadata row.
         StoredJournalLayout layout;

@@ -35,8 +35,12 @@ public:
     // generation of the last such work it was made after.
     using Generation = std::uint64_t;
 
+    // Who runs the queue: a thread of the writer's own, or (for tests that must replay one
+    // interleaving of saves and works exactly) whoever calls `step`, on the calling thread.
+    enum class Drive { ownThread, byHand };
+
     // Starts the thread; from here on the store is written only through this object.
-    explicit StoreWriter(std::shared_ptr<LocalStore> store, QObject* parent = nullptr);
+    explicit StoreWriter(std::shared_ptr<LocalStore> store, Drive drive = Drive::ownThread, QObject* parent = nullptr);
     // Commits what is queued, then ends the thread. Outcomes not yet delivered are dropped.
     ~StoreWriter() override;
     StoreWriter(const StoreWriter&) = delete;
@@ -49,7 +53,10 @@ public:
     // the store's snapshot since, what the save changed is carried over onto what the work stored,
     // item by item (rebaseUserSnapshot), so that neither the save's change nor the work's is lost.
     // Without, it is saved as it is.
-    Ticket enqueue(std::shared_ptr<const UserSnapshot> snapshot, std::optional<Generation> madeIn = std::nullopt);
+    // `moved`: the playlists and pins the user moved by hand in this save, which the capture and
+    // any carrying over take for moved, and no other item.
+    Ticket enqueue(std::shared_ptr<const UserSnapshot> snapshot, std::optional<Generation> madeIn = std::nullopt,
+                   MovedItems moved = {});
     // Blocks until every queued save has been committed or has failed. Not from the writer thread.
     void waitForQueue();
     // Emits `committed` for each save whose commit has ended and was not told yet, in order. The
@@ -81,6 +88,12 @@ public:
     // Works queued whose result has not come back to the main loop yet; main thread only, for tests.
     int worksOut() const { return worksOut_; }
 
+    // Driven by hand: runs the next turn of the queue (one work, or the saves queued before the
+    // next work, committed together) on the calling thread, its outcomes posted to the event loop
+    // as the thread's are. False when nothing was queued.
+    bool step();
+    bool drivenByHand() const { return drive_ == Drive::byHand; }
+
     // How many commits the thread made (a merged burst counts once); for tests and benchmarks.
     std::uint64_t commits() const;
 
@@ -111,6 +124,7 @@ private:
         std::shared_ptr<const UserSnapshot> snapshot;
         std::function<void(LocalStore&)> job;
         std::optional<Generation> madeIn;
+        MovedItems moved;
     };
     struct Outcome {
         Ticket ticket;
@@ -123,18 +137,24 @@ private:
         Generation generation;
         std::shared_ptr<const UserSnapshot> from;
         std::shared_ptr<const UserSnapshot> to;
+        // What the saves made before it moved that `from` does not hold: those of the saves that
+        // failed before it, and of the saves committed since.
+        MovedItems movedSince;
     };
     void run();
+    // With the lock held and a turn queued: runs it, and returns with the lock held again.
+    void runTurn(std::unique_lock<std::mutex>& lock);
     void enqueueJob(std::function<void(LocalStore&)> job);
     // On the writer thread: runs the work and posts its outcome to `continuation` on the main loop.
     template <class Result, class Work>
     void answer(Work& work, async::Continuation<Result> continuation);
     // Commits one batch; answers the outcome of each of its saves, in order.
     std::vector<Outcome> commit(const std::vector<Queued>& batch);
-    // The queued snapshot carried over the replacements made after its generation.
-    std::shared_ptr<const UserSnapshot> carriedOver(const Queued& queued) const;
+    // The queued snapshot carried over the replacements made after its generation; `moved`: what
+    // it and the saves of its batch before it moved.
+    std::shared_ptr<const UserSnapshot> carriedOver(const Queued& queued, const MovedItems& moved) const;
     // Saves the queued snapshot (carried over); the outcome names what the store then holds.
-    Outcome save(const Queued& queued);
+    Outcome save(const Queued& queued, const MovedItems& moved);
 
     std::shared_ptr<LocalStore> store_;
     mutable std::mutex mutex_;
@@ -152,6 +172,12 @@ private:
     // from older generations are carried over.
     Generation generation_ = 0;
     std::deque<Replacement> replacements_;
+    // The writer thread's own: what the saves since the last one committed moved (a failed save's
+    // change is held by the next one, which was made from a snapshot that showed it).
+    MovedItems unstoredMoves_;
+    Drive drive_;
+    // Driven by hand: whether the first turn has read ahead for the first save yet.
+    bool preparedByHand_ = false;
     std::thread thread_;
 };
 

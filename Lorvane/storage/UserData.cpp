@@ -46,6 +46,7 @@ UserData::UserData(const SettingsStore::Location& settings, Environment environm
       writtenSettings_(settingsEnvelope_),
       settingsWork_(environment.settingsWork),
       executor_(environment.executor),
+      writerDrive_(environment.writerDrive),
       settingsStore_(std::make_unique<SettingsStore>(settings, nullptr, std::move(environment.settings))) {}
 
 UserData::~UserData() {
@@ -70,7 +71,7 @@ void UserData::startWriting(std::shared_ptr<LocalStore> store, std::shared_ptr<c
     publishedGeneration_ = 0;
     restoreWaiting_ = false;
     if (!store_) return;
-    writer_ = std::make_shared<StoreWriter>(store_);
+    writer_ = std::make_shared<StoreWriter>(store_, writerDrive_);
     connect(writer_.get(), &StoreWriter::stored, this, &UserData::settleSave);
 }
 
@@ -125,7 +126,7 @@ void UserData::assignCloudState(UserCloudSyncState state) {
     emit cloudStateChanged();
 }
 
-SaveResult UserData::saveSnapshot(UserSnapshot snapshot, bool syncToCloud) {
+SaveResult UserData::saveSnapshot(UserSnapshot snapshot, bool syncToCloud, MovedItems moved) {
     if (!writer_) {
         refuse(StoreFailureLog::changedData(*snapshot_, snapshot), std::make_exception_ptr(UserDataError::storageUnavailable()));
         return SaveResult::refused();
@@ -135,7 +136,7 @@ SaveResult UserData::saveSnapshot(UserSnapshot snapshot, bool syncToCloud) {
     const bool changed = !(snapshot == *snapshot_);
     std::shared_ptr<const UserSnapshot> saved =
         changed ? std::make_shared<const UserSnapshot>(std::move(snapshot)) : snapshot_;
-    const StoreWriter::Ticket ticket = writer_->enqueue(saved, publishedGeneration_);
+    const StoreWriter::Ticket ticket = writer_->enqueue(saved, publishedGeneration_, std::move(moved));
     SaveResult result;
     publish(saved, changed);
     pending_.push_back(PendingSave{ticket, std::move(saved), result, publication_, {}});

@@ -55,6 +55,8 @@ public:
         // both it writes in the call.
         async::BackgroundWork* settingsWork = nullptr;
         async::Executor* executor = nullptr;
+        // Who runs the store's writer: its own thread, or a test that steps it by hand.
+        StoreWriter::Drive writerDrive = StoreWriter::Drive::ownThread;
     };
 
     // `settings` is where the settings document lives; the store is opened later by openStore.
@@ -100,8 +102,10 @@ public:
     // and nothing changes. A save made while a sync's merge is out (or before its result is taken
     // in) is carried over onto what the merge stored, and once no save is queued the store's
     // snapshot, the merge with every such change, is published.
-    // Taken by value so a caller that hands over its copy saves no second one.
-    SaveResult saveSnapshot(UserSnapshot snapshot, bool syncToCloud);
+    // Taken by value so a caller that hands over its copy saves no second one. `moved` names the
+    // playlists and pins the user moved by hand in this change; the journal records no other item
+    // in a new place unless it is new or has a new value.
+    SaveResult saveSnapshot(UserSnapshot snapshot, bool syncToCloud, MovedItems moved = {});
     // Blocks until every queued save has been committed, then settles their results. At quit, so
     // that what was published is on disk before the process ends.
     void waitForWrites();
@@ -212,6 +216,7 @@ private:
     int settingsWritesOut_ = 0;
     async::BackgroundWork* settingsWork_;
     async::Executor* executor_;
+    StoreWriter::Drive writerDrive_;
     bool settingsLoaded_ = false;
     UserCloudSyncState cloudState_ = UserCloudSyncState::notConfigured;
     std::shared_ptr<LocalStore> store_;

@@ -122,6 +122,14 @@ inline void runWithWriters(async::ManualExecutor& executor, std::initializer_lis
     for (;;) {
         executor.runUntilIdle();
         if (idle()) return;
+        bool stepped = false;
+        for (const StoreWriter* writer : writers) {
+            if (writer->drivenByHand()) stepped = const_cast<StoreWriter*>(writer)->step() || stepped;
+        }
+        if (stepped) {
+            QCoreApplication::processEvents();
+            continue;
+        }
         // Every work out answers: the wait ends with the event that brings its result.
         while (!idle()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }

@@ -13,8 +13,7 @@ namespace {
 
 using Wide = __int128;
 
-// Between keys given at an end of the list, so that later items fit between without moving any.
-constexpr Wide spacing = 1024;
+constexpr Wide spacing = ListOrderKeys::spacing;
 constexpr Wide lowest = std::numeric_limits<std::int64_t>::min();
 constexpr Wide highest = std::numeric_limits<std::int64_t>::max();
 
@@ -32,9 +31,21 @@ enum class Role {
     placed,  // added, moved, or making room: takes a key between the anchors around it
 };
 
+// A part of the spacing drawn from an item's identity, the same on every machine and in every
+// build (FNV-1a over the identity's sorted-key text): two items placed at one end by two machines
+// between syncs take different keys, so a later drag between them finds room.
+Wide endShiftOf(const UserCloudIdentity& identity) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char byte : identity.sortKey()) {
+        hash ^= byte;
+        hash *= 1099511628211ull;
+    }
+    return static_cast<Wide>(hash % static_cast<std::uint64_t>(spacing / 2));
+}
+
 // Fits the placed items between the anchors, widening a gap over its neighbouring anchors where it
 // holds too few integers. False when a key would leave the 64-bit range.
-bool fitPlaced(std::vector<Role>& roles, std::vector<std::int64_t>& keys) {
+bool fitPlaced(std::vector<Role>& roles, std::vector<std::int64_t>& keys, const std::vector<UserCloudIdentity>& items) {
     std::vector<std::size_t> anchors;
     for (std::size_t index = 0; index < roles.size(); ++index) {
         if (roles[index] == Role::anchor) anchors.push_back(index);
@@ -73,6 +84,9 @@ bool fitPlaced(std::vector<Role>& roles, std::vector<std::int64_t>& keys) {
             placed = placedBetween(left, right);
             widenRight = !widenRight;
         }
+        // At an end each item stands `spacing` past the one before, shifted within the first half of
+        // its room; in a gap they share it evenly.
+        const bool atEnd = left < 0 || right >= count;
         Wide next;
         Wide step = spacing;
         if (left < 0 && right >= count) {
@@ -82,14 +96,14 @@ bool fitPlaced(std::vector<Role>& roles, std::vector<std::int64_t>& keys) {
         } else if (right >= count) {
             next = keyOf(static_cast<std::size_t>(left)) + spacing;
         } else {
-            // Spread over the gap, so that a later item fits without moving these.
             step = (keyOf(right) - keyOf(static_cast<std::size_t>(left))) / static_cast<Wide>(placed + 1);
             next = keyOf(static_cast<std::size_t>(left)) + step;
         }
         for (std::size_t index = firstPlace(left); index < endPlace(right); ++index) {
             if (roles[index] != Role::placed) continue;
-            if (next < lowest || next > highest) return false;
-            keys[index] = static_cast<std::int64_t>(next);
+            const Wide key = atEnd ? next + endShiftOf(items[index]) : next;
+            if (key < lowest || key > highest) return false;
+            keys[index] = static_cast<std::int64_t>(key);
             next += step;
         }
         gap = right + 1;
@@ -100,28 +114,21 @@ bool fitPlaced(std::vector<Role>& roles, std::vector<std::int64_t>& keys) {
 }  // namespace
 
 std::vector<bool> keptInOrder(const std::vector<UserCloudIdentity>& previous,
-                              const std::vector<UserCloudIdentity>& current, const SameValueAt& sameValue) {
+                              const std::vector<UserCloudIdentity>& current, const SameValueAt& sameValue,
+                              const MovedItems& moved) {
     const auto previousIndexes = indexesOf(previous);
     std::vector<std::size_t> formerPlaces(current.size(), 0);
-    std::vector<bool> shared(current.size(), false);
-    std::vector<bool> unchanged(current.size(), false);
-    std::vector<std::size_t> steady;  // places in `current` of the shared items with their value
+    std::vector<bool> touched(current.size(), false);
+    std::vector<bool> kept(current.size(), false);
     for (std::size_t index = 0; index < current.size(); ++index) {
         const auto found = previousIndexes.find(current[index]);
         if (found == previousIndexes.end()) continue;
-        shared[index] = true;
         formerPlaces[index] = found->second;
-        unchanged[index] = sameValue(found->second, index);
-        if (unchanged[index]) steady.push_back(index);
+        touched[index] = moved.contains(current[index]) || !sameValue(found->second, index);
+        kept[index] = !touched[index];
     }
-    std::vector<std::size_t> steadyPlaces;
-    steadyPlaces.reserve(steady.size());
-    for (std::size_t index : steady) steadyPlaces.push_back(formerPlaces[index]);
-    const std::vector<bool> inRun = longestIncreasing(steadyPlaces, std::less<>());
-    std::vector<bool> kept(current.size(), false);
-    for (std::size_t at = 0; at < steady.size(); ++at) kept[steady[at]] = inRun[at];
 
-    // A changed item stays in order where its former place lies between those of the kept items
+    // A touched item stays in order where its former place lies between those of the kept items
     // around it.
     constexpr std::size_t none = static_cast<std::size_t>(-1);
     std::vector<std::size_t> nextKept(current.size() + 1, none);
@@ -130,7 +137,7 @@ std::vector<bool> keptInOrder(const std::vector<UserCloudIdentity>& previous,
     }
     std::size_t lastKept = none;
     for (std::size_t index = 0; index < current.size(); ++index) {
-        if (shared[index] && !unchanged[index]) {
+        if (touched[index]) {
             const bool afterLast = lastKept == none || formerPlaces[index] > lastKept;
             const bool beforeNext = nextKept[index + 1] == none || formerPlaces[index] < nextKept[index + 1];
             kept[index] = afterLast && beforeNext;
@@ -142,7 +149,7 @@ std::vector<bool> keptInOrder(const std::vector<UserCloudIdentity>& previous,
 
 ListOrderKeys ListOrderKeys::between(const std::vector<UserCloudIdentity>& previous,
                                      const std::vector<UserCloudIdentity>& current, const HeldKey& held,
-                                     const SameValue& sameValue) {
+                                     const SameValue& sameValue, const MovedItems& moved) {
     ListOrderKeys keys;
     keys.previous.reserve(previous.size());
     for (std::size_t index = 0; index < previous.size(); ++index) {
@@ -150,7 +157,7 @@ ListOrderKeys ListOrderKeys::between(const std::vector<UserCloudIdentity>& previ
     }
 
     const auto previousIndexes = indexesOf(previous);
-    const std::vector<bool> kept = keptInOrder(previous, current, sameValue);
+    const std::vector<bool> kept = keptInOrder(previous, current, sameValue, moved);
     std::vector<Role> roles(current.size(), Role::placed);
     keys.current.assign(current.size(), 0);
     // Of the items that kept their order, the recorded ones whose held keys rise along the list
@@ -177,7 +184,7 @@ ListOrderKeys ListOrderKeys::between(const std::vector<UserCloudIdentity>& previ
         if (rising[at]) roles[recorded[at]] = Role::anchor;
     }
 
-    if (!fitPlaced(roles, keys.current)) {
+    if (!fitPlaced(roles, keys.current, current)) {
         // Keys at the end of the range: the whole list is numbered afresh from 0.
         for (std::size_t index = 0; index < current.size(); ++index) keys.current[index] = static_cast<std::int64_t>(index);
     }

@@ -34,7 +34,7 @@ struct Touched {
 };
 
 template <class List>
-Touched touched(const List& base, const List& change, Order order) {
+Touched touched(const List& base, const List& change, Order order, const MovedItems& moved) {
     const std::vector<UserCloudIdentity> baseIdentities = cloudIdentities(base);
     std::vector<UserCloudIdentity> changeIdentities = cloudIdentities(change);
     std::unordered_map<UserCloudIdentity, std::size_t> before;
@@ -43,7 +43,8 @@ Touched touched(const List& base, const List& change, Order order) {
     std::vector<bool> kept;
     if (order == Order::recorded) {
         kept = keptInOrder(baseIdentities, changeIdentities,
-                           [&](std::size_t baseIndex, std::size_t changeIndex) { return base[baseIndex] == change[changeIndex]; });
+                           [&](std::size_t baseIndex, std::size_t changeIndex) { return base[baseIndex] == change[changeIndex]; },
+                           moved);
     }
     Touched result;
     for (std::size_t index = 0; index < change.size(); ++index) {
@@ -165,9 +166,9 @@ std::vector<Item> replacedInPlace(const List& onto, const List& change, const To
 }
 
 template <class Item, class List>
-List rebasedList(const List& onto, const List& base, const List& change, Order order) {
+List rebasedList(const List& onto, const List& base, const List& change, Order order, const MovedItems& moved = {}) {
     if (base == change) return onto;
-    const Touched changed = touched(base, change, order);
+    const Touched changed = touched(base, change, order, moved);
     if (changed.changed.empty()) return onto;
     if (order == Order::recorded) return List(placed<Item>(onto, change, changed));
     return List(replacedInPlace<Item>(onto, change, changed));
@@ -175,12 +176,13 @@ List rebasedList(const List& onto, const List& base, const List& change, Order o
 
 }  // namespace
 
-UserSnapshot rebaseUserSnapshot(const UserSnapshot& onto, const UserSnapshot& base, const UserSnapshot& change) {
+UserSnapshot rebaseUserSnapshot(const UserSnapshot& onto, const UserSnapshot& base, const UserSnapshot& change,
+                               const MovedItems& moved) {
     UserSnapshot result = onto;
     if (base.schemaVersion != change.schemaVersion) result.schemaVersion = change.schemaVersion;
     result.preferences = rebasedList<TrackPreference>(onto.preferences, base.preferences, change.preferences, Order::free);
-    result.playlists = rebasedList<LocalPlaylist>(onto.playlists, base.playlists, change.playlists, Order::recorded);
-    result.pins = rebasedList<PinnedResource>(onto.pins, base.pins, change.pins, Order::recorded);
+    result.playlists = rebasedList<LocalPlaylist>(onto.playlists, base.playlists, change.playlists, Order::recorded, moved);
+    result.pins = rebasedList<PinnedResource>(onto.pins, base.pins, change.pins, Order::recorded, moved);
     result.discoveryChoices =
         rebasedList<DiscoveryChoice>(onto.discoveryChoices, base.discoveryChoices, change.discoveryChoices, Order::free);
     if (!(base.history == change.history)) {

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <type_traits>
 #include <unordered_map>
@@ -35,8 +36,10 @@ struct Entry {
     std::int64_t position;
     ItemRef item;
 
-    bool sameAs(const Entry& other) const {
-        return position == other.position && item.index() == other.item.index() &&
+    bool sameAs(const Entry& other) const { return position == other.position && sameValueAs(other); }
+
+    bool sameValueAs(const Entry& other) const {
+        return item.index() == other.item.index() &&
                std::visit(
                    [&](const auto* mine) {
                        const auto* theirs = std::get<std::decay_t<decltype(mine)>>(other.item);
@@ -79,11 +82,11 @@ void indexItems(SnapshotIndex& index, const List& items, const std::vector<std::
     indexItems(index, items, keys, Stretch{0, items.size()});
 }
 
-using HeldKeys = std::unordered_map<UserCloudIdentity, std::int64_t>;
+using HeldRecords = std::unordered_map<UserCloudIdentity, const UserCloudRecord*>;
 
-// The keys the journal holds for one ordered kind. Replica order groups the records by kind, in
+// The records the journal holds of one ordered kind. Replica order groups the records by kind, in
 // the order of the kinds' case names.
-HeldKeys heldKeys(const std::vector<UserCloudRecord>& records, UserCloudKind kind) {
+HeldRecords heldRecords(const std::vector<UserCloudRecord>& records, UserCloudKind kind) {
     const std::string_view name = caseName(kind);
     const auto first = std::partition_point(records.begin(), records.end(), [&](const UserCloudRecord& record) {
         return caseName(record.identity.kind()) < name;
@@ -91,31 +94,30 @@ HeldKeys heldKeys(const std::vector<UserCloudRecord>& records, UserCloudKind kin
     const auto last = std::partition_point(first, records.end(), [&](const UserCloudRecord& record) {
         return caseName(record.identity.kind()) == name;
     });
-    HeldKeys keys;
-    keys.reserve(static_cast<std::size_t>(last - first));
-    for (auto record = first; record != last; ++record) keys.emplace(record->identity, record->position);
-    return keys;
+    HeldRecords held;
+    held.reserve(static_cast<std::size_t>(last - first));
+    for (auto record = first; record != last; ++record) held.emplace(record->identity, &*record);
+    return held;
 }
 
 // The positions of an ordered list's items in both snapshots. A list the save left as it was
 // changes no position, whatever they are.
 template <class List>
-ListOrderKeys orderKeysOf(const List& previous, const List& current, const std::vector<UserCloudRecord>& records,
-                          UserCloudKind kind) {
+ListOrderKeys orderKeysOf(const List& previous, const List& current, const HeldRecords& held, const MovedItems& moved) {
     if (previous.sharesItemsWith(current)) {
         ListOrderKeys keys;
         for (std::size_t index = 0; index < current.size(); ++index) keys.current.push_back(static_cast<std::int64_t>(index));
         keys.previous = keys.current;
         return keys;
     }
-    const HeldKeys held = heldKeys(records, kind);
     return ListOrderKeys::between(
         cloudIdentities(previous), cloudIdentities(current),
         [&](const UserCloudIdentity& identity) -> std::optional<std::int64_t> {
             const auto found = held.find(identity);
-            return found == held.end() ? std::nullopt : std::optional(found->second);
+            return found == held.end() ? std::nullopt : std::optional(found->second->position);
         },
-        [&](std::size_t previousIndex, std::size_t currentIndex) { return previous[previousIndex] == current[currentIndex]; });
+        [&](std::size_t previousIndex, std::size_t currentIndex) { return previous[previousIndex] == current[currentIndex]; },
+        moved);
 }
 
 // The positions of the ordered kinds' items, for the previous and the current snapshot.
@@ -205,37 +207,57 @@ SnapshotIndex indexSnapshot(const UserSnapshot& snapshot, const Differences& dif
 
 }  // namespace
 
-std::vector<UserCloudReplica::Placement> UserCloudJournal::capture(const UserSnapshot& previous, const UserSnapshot& current) {
+std::vector<UserCloudReplica::Placement> UserCloudJournal::capture(const UserSnapshot& previous, const UserSnapshot& current,
+                                                                   const MovedItems& moved) {
     UserCloudCaptureKeys none;
-    return capture(previous, current, none);
+    return capture(previous, current, none, moved);
 }
 
 std::vector<UserCloudReplica::Placement> UserCloudJournal::capture(const UserSnapshot& previous, const UserSnapshot& current,
-                                                                   UserCloudCaptureKeys& kept) {
+                                                                   UserCloudCaptureKeys& kept, const MovedItems& moved) {
     const Differences differences{differenceOf(previous.preferences, current.preferences),
                                   differenceOf(previous.history, current.history)};
-    const OrderedKeys ordered{
-        orderKeysOf(previous.playlists, current.playlists, replica.records(), UserCloudKind::playlist),
-        orderKeysOf(previous.pins, current.pins, replica.records(), UserCloudKind::pin)};
+    HeldRecords held = heldRecords(replica.records(), UserCloudKind::playlist);
+    held.merge(heldRecords(replica.records(), UserCloudKind::pin));
+    const OrderedKeys ordered{orderKeysOf(previous.playlists, current.playlists, held, moved),
+                              orderKeysOf(previous.pins, current.pins, held, moved)};
     const SnapshotIndex before = indexSnapshot(previous, differences, ordered, true, kept);
     const SnapshotIndex after = indexSnapshot(current, differences, ordered, false, kept);
 
     std::vector<std::pair<const UserCloudIdentity*, const Entry*>> added;
     std::vector<std::pair<const UserCloudIdentity*, const Entry*>> deleted;
+    // Items that only took another place, with the revision just above their held record's.
+    std::vector<std::pair<const UserCloudIdentity*, const Entry*>> replaced;
     for (const auto& [identity, entry] : after) {
         const auto found = before.find(identity);
-        if (found == before.end() || !found->second.sameAs(entry)) added.emplace_back(&identity, &entry);
+        if (found == before.end()) {
+            added.emplace_back(&identity, &entry);
+        } else if (!found->second.sameAs(entry)) {
+            const bool placeOnly = found->second.sameValueAs(entry) && held.contains(identity);
+            (placeOnly ? replaced : added).emplace_back(&identity, &entry);
+        }
     }
     for (const auto& [identity, entry] : before) {
         if (!after.contains(identity)) deleted.emplace_back(&identity, &entry);
     }
     std::vector<UserCloudReplica::Placement> placements;
-    if (!added.empty() || !deleted.empty()) {
-        const UserCloudRevision revision = nextRevision();
+    if (!added.empty() || !deleted.empty() || !replaced.empty()) {
+        // A new place alone is the weakest change of an item: its record stands just above the one
+        // held, and every other record two above the highest counter. So a change of the item's
+        // value, or its deletion, by a machine that had seen the held record outranks a drag of it
+        // made meanwhile, in whichever order the two machines sync; and so does the carried-over
+        // save, which keeps the merged value and leaves a merged deletion in place.
+        UserCloudRevision revision = nextRevision();
+        if (revision.counter == std::numeric_limits<std::uint64_t>::max()) throw UserCloudError(UserCloudError::Case::clockExhausted);
+        ++revision.counter;
         std::vector<UserCloudRecord> changes;
-        changes.reserve(added.size() + deleted.size());
+        changes.reserve(added.size() + deleted.size() + replaced.size());
         for (const auto& [identity, entry] : added) {
             changes.push_back(UserCloudRecord::checked(*identity, revision, entry->position, entry->value()));
+        }
+        for (const auto& [identity, entry] : replaced) {
+            const UserCloudRevision above{held.at(*identity)->revision.counter + 1, deviceID};
+            changes.push_back(UserCloudRecord::checked(*identity, above, entry->position, entry->value()));
         }
         for (const auto& [identity, entry] : deleted) {
             changes.push_back(UserCloudRecord::checked(*identity, revision, entry->position, std::nullopt));

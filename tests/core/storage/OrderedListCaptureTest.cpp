@@ -35,11 +35,12 @@ UserSnapshot withPins(std::initializer_list<int> numbers) {
     return snapshot;
 }
 
-// The pins of the records written by the last capture, by number.
-std::set<int> recordedAt(const UserCloudJournal& journal, std::uint64_t counter) {
+// The pins whose records `after` holds and `before` does not, by number.
+std::set<int> recordedSince(const UserCloudJournal& before, const UserCloudJournal& after) {
+    const auto& held = before.replica.records();
     std::set<int> numbers;
-    for (const auto& record : journal.replica.records()) {
-        if (record.revision.counter != counter || record.identity.kind() != UserCloudKind::pin) continue;
+    for (const auto& record : after.replica.records()) {
+        if (record.identity.kind() != UserCloudKind::pin || std::find(held.begin(), held.end(), record) != held.end()) continue;
         numbers.insert(std::stoi(std::get<ResourceID>(record.identity.payload()).rawValue));
     }
     return numbers;
@@ -56,7 +57,15 @@ struct Step {
     // Applied to `before`; the keys come from capturing `before` first, so they are indexes.
     std::function<void(std::vector<PinnedResource>&)> edit;
     std::set<int> recorded;  // empty: only the order is checked
+    // The pins the user dragged.
+    std::vector<int> dragged = {};
 };
+
+MovedItems movedPins(const std::vector<int>& numbers) {
+    MovedItems moved;
+    for (int n : numbers) moved.insert(pinID(n));
+    return moved;
+}
 
 TEST(OrderedListCapture, OnlyWhatTheUserChangedIsRecordedAndTheOrderReadsTheSameElsewhere) {
     const auto erase = [](int n) {
@@ -77,8 +86,11 @@ TEST(OrderedListCapture, OnlyWhatTheUserChangedIsRecordedAndTheOrderReadsTheSame
         {"an unpin of the first", {1, 2, 3}, erase(1), {1}},
         {"a pin at the end", {1, 2, 3}, [](auto& l) { l.push_back(pin(9)); }, {9}},
         {"a pin at the front", {1, 2, 3}, [](auto& l) { l.insert(l.begin(), pin(9)); }, {9}},
-        {"the last dragged to the front", {1, 2, 3, 4}, moveTo(4, 0), {4}},
-        {"the first dragged to the end", {1, 2, 3, 4}, moveTo(1, 3), {1}},
+        {"the last dragged to the front", {1, 2, 3, 4}, moveTo(4, 0), {4}, {4}},
+        {"the first dragged to the end", {1, 2, 3, 4}, moveTo(1, 3), {1}, {1}},
+        {"one dragged a place down", {1, 2, 3, 4}, moveTo(2, 2), {2}, {2}},
+        {"one dragged a place up", {1, 2, 3, 4}, moveTo(3, 1), {3}, {3}},
+        {"the one before the last dragged to the end", {1, 2, 3, 4}, moveTo(3, 3), {3}, {3}},
         {"an unpin and a pin at the front at once", {1, 2, 3}, [](auto& l) { l.erase(l.begin() + 1); l.insert(l.begin(), pin(9)); }, {2, 9}},
         {"an unpin and a pin again at the end, not the one after it", {1, 2, 3},
          [](auto& l) {
@@ -86,7 +98,7 @@ TEST(OrderedListCapture, OnlyWhatTheUserChangedIsRecordedAndTheOrderReadsTheSame
              l.push_back(PinnedResource{resource(2), Date(99)});
          },
          {2}},
-        {"a drag into the middle of consecutive keys", {1, 2, 3, 4, 5, 6}, moveTo(1, 3), {}},
+        {"a drag into the middle of consecutive keys", {1, 2, 3, 4, 5, 6}, moveTo(1, 3), {}, {1}},
         {"a pin into the middle", {1, 2, 3, 4}, [](auto& l) { l.insert(l.begin() + 2, pin(9)); }, {}},
         {"the whole list reversed", {1, 2, 3, 4}, [](auto& l) { std::reverse(l.begin(), l.end()); }, {}},
     };
@@ -100,13 +112,14 @@ TEST(OrderedListCapture, OnlyWhatTheUserChangedIsRecordedAndTheOrderReadsTheSame
         std::vector<PinnedResource> edited = after.pins.items();
         step.edit(edited);
         after.pins = edited;
-        journal.capture(before, after);
+        const UserCloudJournal first = journal;
+        journal.capture(before, after, movedPins(step.dragged));
         if (!step.recorded.empty()) {
-            EXPECT_EQ(recordedAt(journal, 2), step.recorded);
+            EXPECT_EQ(recordedSince(first, journal), step.recorded);
         }
         EXPECT_EQ(rebuiltPins(journal), edited);
         // Fewer records than the old rule's, which recorded every item whose index changed.
-        EXPECT_LE(recordedAt(journal, 2).size(), step.before.size() + 1);
+        EXPECT_LE(recordedSince(first, journal).size(), step.before.size() + 1);
     }
 }
 
@@ -114,7 +127,6 @@ TEST(OrderedListCapture, MovesBetweenNeighboursWithoutRoomRenumberFewAndLaterOne
     UserSnapshot snapshot = withPins({1, 2, 3, 4, 5, 6, 7, 8});
     UserCloudJournal journal(deviceA);
     journal.capture(UserSnapshot{}, snapshot);
-    std::uint64_t counter = 1;
     // Drags that each put one pin somewhere else, as a user would in a row.
     const std::vector<std::pair<int, std::size_t>> drags{{8, 3}, {1, 5}, {5, 1}, {2, 6}, {8, 3}, {6, 0}, {3, 4}};
     for (const auto& [n, index] : drags) {
@@ -124,12 +136,11 @@ TEST(OrderedListCapture, MovesBetweenNeighboursWithoutRoomRenumberFewAndLaterOne
         list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), pin(n));
         UserSnapshot next = snapshot;
         next.pins = list;
-        journal.capture(snapshot, next);
-        ++counter;
+        const UserCloudJournal held = journal;
+        journal.capture(snapshot, next, movedPins({n}));
         snapshot = next;
         EXPECT_EQ(rebuiltPins(journal), list) << "after dragging " << n;
-        EXPECT_FALSE(recordedAt(journal, counter).empty());
-        EXPECT_LE(recordedAt(journal, counter).size(), 5u) << "after dragging " << n;
+        EXPECT_EQ(recordedSince(held, journal), std::set<int>{n}) << "after dragging " << n;
     }
 }
 
@@ -145,7 +156,8 @@ TEST(OrderedListCapture, ARenamedPlaylistKeepsItsKeyAndNothingElseIsRecorded) {
     journal.capture(before, after);
     std::vector<const UserCloudRecord*> second;
     for (const auto& record : journal.replica.records()) {
-        if (record.revision.counter == 2) second.push_back(&record);
+        const auto& held = first.replica.records();
+        if (std::find(held.begin(), held.end(), record) == held.end()) second.push_back(&record);
     }
     ASSERT_EQ(second.size(), 2u);
     for (const auto* record : second) {
@@ -162,7 +174,7 @@ TEST(OrderedListCapture, ItemsNeverRecordedStayUnrecordedUnlessTheUserTouchedThe
     UserCloudJournal journal(deviceA);
     UserSnapshot after = withPins({1, 3, 4, 9});
     journal.capture(before, after);
-    EXPECT_EQ(recordedAt(journal, 1), (std::set<int>{2, 9}));
+    EXPECT_EQ(recordedSince(UserCloudJournal(deviceA), journal), (std::set<int>{2, 9}));
 }
 
 // Two machines over one replica, each with its snapshot and journal, as the sync pass uses them.
@@ -196,8 +208,8 @@ TEST(OrderedListCapture, AJournalWrittenByIndexesMeetsOneWrittenByKeysInOneOrder
     b.sync(cloud);
     a.snapshot.pins = pins({1, 3, 4});
     a.journal.replica = UserCloudReplica::merge(
-        {record(pinID(2), 2, deviceA, 1, std::nullopt), record(pinID(3), 2, deviceA, 1, UserCloudValue{pin(3)}),
-         record(pinID(4), 2, deviceA, 2, UserCloudValue{pin(4)})},
+        {record(pinID(2), 3, deviceA, 1, std::nullopt), record(pinID(3), 3, deviceA, 1, UserCloudValue{pin(3)}),
+         record(pinID(4), 3, deviceA, 2, UserCloudValue{pin(4)})},
         a.journal.replica.records());
     b.change([](UserSnapshot& s) { s.pins = pins({2, 3, 4, 9}); });
 
@@ -221,14 +233,15 @@ TEST(OrderedListCapture, ARebasedChangeLeavesTheOtherMachinesOrderAlone) {
         std::vector<int> onto;    // the merge stored meanwhile
         std::vector<int> change;  // made from base
         std::vector<int> rebased;
+        std::vector<int> dragged = {};
     };
     const std::vector<Case> cases{
         {"a pin at the end lands after the other machine's", {1, 2}, {1, 2, 7, 8}, {1, 2, 9}, {1, 2, 7, 8, 9}},
         {"a pin at the front stays first", {1, 2}, {7, 1, 2}, {9, 1, 2}, {9, 7, 1, 2}},
         {"an unpin shifts nothing else", {1, 2, 3}, {3, 1, 2}, {1, 3}, {3, 1}},
-        {"a drag keeps its neighbour", {1, 2, 3, 4}, {1, 2, 7, 3, 4}, {1, 4, 2, 3}, {1, 4, 2, 7, 3}},
+        {"a drag keeps its neighbour", {1, 2, 3, 4}, {1, 2, 7, 3, 4}, {1, 4, 2, 3}, {1, 4, 2, 7, 3}, {4}},
         {"a pin the other machine unpinned stays unpinned", {1, 2, 3}, {1, 3}, {1, 2, 3, 9}, {1, 3, 9}},
-        {"a drag of a pin the other machine unpinned leaves it unpinned", {1, 2, 3}, {1, 3}, {3, 1, 2}, {3, 1}},
+        {"a drag of a pin the other machine unpinned leaves it unpinned", {1, 2, 3}, {1, 3}, {3, 1, 2}, {3, 1}, {3}},
         {"a pin made again at the end moves, not the other machine's", {1, 2, 3}, {1, 2, 3, 7}, {1, 3, 102}, {1, 3, 7, 102}},
     };
     for (const Case& c : cases) {
@@ -239,7 +252,7 @@ TEST(OrderedListCapture, ARebasedChangeLeavesTheOtherMachinesOrderAlone) {
             for (int n : numbers) snapshot.pins.push_back(n > 100 ? PinnedResource{resource(n - 100), Date(99)} : pin(n));
             return snapshot;
         };
-        const UserSnapshot rebased = rebaseUserSnapshot(snapshotOf(c.onto), snapshotOf(c.base), snapshotOf(c.change));
+        const UserSnapshot rebased = rebaseUserSnapshot(snapshotOf(c.onto), snapshotOf(c.base), snapshotOf(c.change), movedPins(c.dragged));
         EXPECT_EQ(rebased.pins.items(), snapshotOf(c.rebased).pins.items());
     }
 }

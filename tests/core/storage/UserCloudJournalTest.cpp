@@ -54,7 +54,7 @@ TEST(UserCloudJournalCapture, ChangesShareOneNewRevisionAndUnchangedSavesUseNoCo
     journal.capture(empty, liked);
     const auto* added = find(journal, UserCloudIdentity::preference(songID(1)));
     ASSERT_NE(added, nullptr);
-    EXPECT_EQ(added->revision, (UserCloudRevision{1, deviceA}));
+    EXPECT_EQ(added->revision, (UserCloudRevision{2, deviceA}));
     EXPECT_EQ(added->position, 0);
     EXPECT_EQ(added->value, UserCloudValue{preference(1)});
 
@@ -66,14 +66,14 @@ TEST(UserCloudJournalCapture, ChangesShareOneNewRevisionAndUnchangedSavesUseNoCo
     more.preferences.push_back(preference(2));
     more.library = {song(8)};
     journal.capture(liked, more);
-    EXPECT_EQ(highestCounter(journal), 2u);
-    EXPECT_EQ(find(journal, UserCloudIdentity::preference(songID(1)))->revision.counter, 1u);
+    EXPECT_EQ(highestCounter(journal), 4u);
+    EXPECT_EQ(find(journal, UserCloudIdentity::preference(songID(1)))->revision.counter, 2u);
 
     // Received records raise the next counter.
     journal.replica = UserCloudReplica(2, {record(UserCloudIdentity::pin(pin(9).resource.id), 40, deviceB, 0,
                                                  UserCloudValue{pin(9)})});
     journal.capture(more, liked);
-    EXPECT_EQ(find(journal, UserCloudIdentity::preference(songID(2)))->revision, (UserCloudRevision{41, deviceA}));
+    EXPECT_EQ(find(journal, UserCloudIdentity::preference(songID(2)))->revision, (UserCloudRevision{42, deviceA}));
     EXPECT_FALSE(find(journal, UserCloudIdentity::preference(songID(2)))->value);
 }
 
@@ -88,12 +88,12 @@ TEST(UserCloudJournalCapture, DeletingAPlaylistRecordsItAloneAtItsPosition) {
     const std::int64_t position = find(journal, UserCloudIdentity::playlist(playlist(2).id))->position;
     journal.capture(before, after);
     // The playlists after it only shifted: their records stay as they were.
-    for (int n : {3, 4}) EXPECT_EQ(find(journal, UserCloudIdentity::playlist(playlist(n).id))->revision.counter, 1u);
+    for (int n : {3, 4}) EXPECT_EQ(find(journal, UserCloudIdentity::playlist(playlist(n).id))->revision.counter, 2u);
     const auto* deleted = find(journal, UserCloudIdentity::playlist(playlist(2).id));
     ASSERT_NE(deleted, nullptr);
     EXPECT_FALSE(deleted->value);
     EXPECT_EQ(deleted->position, position);
-    EXPECT_EQ(deleted->revision, (UserCloudRevision{2, deviceA}));
+    EXPECT_EQ(deleted->revision, (UserCloudRevision{4, deviceA}));
 }
 
 TEST(UserCloudJournalCapture, ResetRecordsEveryFormerItemAsADeletion) {
@@ -109,7 +109,7 @@ TEST(UserCloudJournalCapture, ResetRecordsEveryFormerItemAsADeletion) {
     ASSERT_EQ(journal.replica.records().size(), 5u);
     for (const auto& record : journal.replica.records()) {
         EXPECT_FALSE(record.value);
-        EXPECT_EQ(record.revision.counter, 2u);
+        EXPECT_EQ(record.revision.counter, 4u);
     }
 }
 

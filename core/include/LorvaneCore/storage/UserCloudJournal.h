@@ -11,6 +11,7 @@
 #include "LorvaneCore/foundation/Json.h"
 #include "LorvaneCore/foundation/UUID.h"
 #include "LorvaneCore/model/UserSnapshot.h"
+#include "LorvaneCore/storage/ListOrderKeys.h"
 #include "LorvaneCore/storage/UserCloudCaptureKeys.h"
 #include "LorvaneCore/storage/UserCloudReplica.h"
 
@@ -33,14 +34,18 @@ struct UserCloudJournal {
     void bind(const std::string& account);
 
     // Records every synchronised item that was added, changed, moved or deleted from `previous`
-    // to `current` under one new revision (one above the highest counter held). Nothing changed:
-    // nothing recorded and no counter used. Answers where the records it wrote now stand, in
-    // replica order, so that a writer of the journal's text can rewrite just those.
-    std::vector<UserCloudReplica::Placement> capture(const UserSnapshot& previous, const UserSnapshot& current);
+    // to `current`: under one new revision, two above the highest counter held, except an item
+    // that only took a new place, whose record stands one above the record held of it. `moved`
+    // names the playlists and pins the user moved by hand; no other item that kept its value is
+    // taken for moved. Nothing changed: nothing recorded and no counter used. Answers where the
+    // records it wrote now stand, in replica order, so that a writer of the journal's text can
+    // rewrite just those.
+    std::vector<UserCloudReplica::Placement> capture(const UserSnapshot& previous, const UserSnapshot& current,
+                                                     const MovedItems& moved = {});
     // The same, reading the long lists' identities from `kept` when it holds those of `previous`
     // (else from `previous` whole) and leaving there those of `current` once the capture is made.
     std::vector<UserCloudReplica::Placement> capture(const UserSnapshot& previous, const UserSnapshot& current,
-                                                     UserCloudCaptureKeys& kept);
+                                                     UserCloudCaptureKeys& kept, const MovedItems& moved = {});
 
     // Merges a remote replica into this one and trims the history, all or nothing.
     void apply(const UserCloudReplica& remote);
