@@ -16,6 +16,8 @@
 #include "LorvaneAsync/Spawn.h"
 #include "LorvaneCore/storage/UserCloudValue.h"
 #include "Lorvane/storage/AppleUserCloudGateway.h"
+#include "Lorvane/storage/Collections.h"
+#include "support/CallbackErrorSink.h"
 #include "StoreTestSupport.h"
 #include "UserDataTestSupport.h"
 
@@ -426,6 +428,105 @@ TEST(CloudPassEditsTest, ChangesOfOneOrderedListOnBothMachinesBetweenSyncsAllHol
     }
 }
 
+// A drag through the sidebar's command on one machine and a change of the other between two syncs,
+// over playlists 1 to `count`: both hold on both machines, whatever the order of the syncs, and a
+// delete holds against a drag of the same playlist.
+struct DragWindow {
+    const char* name;
+    int count;
+    // Run on A: playlist numbers dragged, each before the second number (0: to the end).
+    std::vector<std::pair<int, int>> drags;
+    std::function<void(UserSnapshot&)> onB;
+    std::vector<std::pair<int, std::string>> playlists;
+};
+
+void renamePlaylist(UserSnapshot& s, int n) { s.playlists.edit()[indexOfPlaylist(s, n)].name = "Renamed"; }
+
+std::vector<std::pair<int, std::string>> numberedPlaylistsOf(const UserSnapshot& s) {
+    std::vector<std::pair<int, std::string>> all;
+    for (const LocalPlaylist& p : s.playlists) {
+        for (int n = 1; n <= 40; ++n) {
+            if (p.id == uuid(800 + n)) all.emplace_back(n, p.name);
+        }
+    }
+    return all;
+}
+
+std::vector<std::pair<int, std::string>> mixes(std::initializer_list<int> numbers, int renamed = 0) {
+    std::vector<std::pair<int, std::string>> all;
+    for (int n : numbers) all.emplace_back(n, n == renamed ? "Renamed" : "Mix " + std::to_string(n));
+    return all;
+}
+
+TEST(CloudPassEditsTest, ADragOnOneMachineAndAChangeOnTheOtherBetweenSyncsBothHold) {
+    std::vector<std::pair<int, int>> intoOneGap;
+    for (int n = 16; n > 2; --n) intoOneGap.emplace_back(n, 2);
+    const std::vector<DragWindow> windows{
+        {"a drag a place down against a rename of the playlist it passes", 4, {{2, 4}},
+         [](UserSnapshot& s) { renamePlaylist(s, 3); }, mixes({1, 3, 2, 4}, 3)},
+        {"a drag a place up against a rename of the playlist it passes", 4, {{3, 2}},
+         [](UserSnapshot& s) { renamePlaylist(s, 2); }, mixes({1, 3, 2, 4}, 2)},
+        {"a drag a place down against a delete of the playlist it passes", 4, {{2, 4}},
+         [](UserSnapshot& s) { s.playlists.edit().erase(s.playlists.edit().begin() + 2); }, mixes({1, 2, 4})},
+        {"a drag to the end against a rename of the last", 4, {{3, 0}}, [](UserSnapshot& s) { renamePlaylist(s, 4); },
+         mixes({1, 2, 4, 3}, 4)},
+        {"fourteen drags into one gap against a rename of its neighbour", 16, intoOneGap,
+         [](UserSnapshot& s) { renamePlaylist(s, 2); },
+         mixes({1, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2}, 2)},
+        {"a delete against a drag of the same playlist", 4, {{2, 0}},
+         [](UserSnapshot& s) { s.playlists.edit().erase(s.playlists.edit().begin() + 1); }, mixes({1, 3, 4})},
+    };
+    for (const DragWindow& window : windows) {
+        for (const bool aSyncsFirst : {true, false}) {
+            for (const bool likeFirst : {false, true}) {
+                SCOPED_TRACE(std::string(window.name) + (aSyncsFirst ? ", A syncs first" : ", B syncs first") +
+                             (likeFirst ? ", after a like on A" : ""));
+                ScratchFolder scratch;
+                const std::filesystem::path cloud = scratch.path() / "cloud";
+                std::filesystem::create_directories(cloud);
+                Machine a(scratch.path() / "a", cloud);
+                Machine b(scratch.path() / "b", cloud);
+                UserSnapshot start = a.data->snapshot();
+                for (int n = 1; n <= window.count; ++n) start.playlists.push_back(numbered(n));
+                a.data->saveSnapshot(std::move(start), true);
+                a.settle();
+                b.sync();
+                a.sync();
+
+                if (likeFirst) {
+                    UserSnapshot liked = a.data->snapshot();
+                    changePreference(liked, 30, [](TrackPreference& p) { p.setLiked(editedAt); });
+                    a.data->saveSnapshot(std::move(liked), false);
+                }
+                ManualWallClock clock{Date(100)};
+                RecordingNavigation navigation;
+                CallbackErrorSink errors;
+                errors.handler = [](std::exception_ptr) { ADD_FAILURE() << "an edit was refused"; };
+                Collections collections(*a.data, navigation, nullptr, clock, errors);
+                for (const auto& [n, before] : window.drags) {
+                    EXPECT_TRUE(collections.movePlaylist(uuid(800 + n), before ? std::optional(uuid(800 + before)) : std::nullopt));
+                }
+                a.data->waitForWrites();
+                UserSnapshot changed = b.data->snapshot();
+                window.onB(changed);
+                b.data->saveSnapshot(std::move(changed), false);
+                b.data->waitForWrites();
+
+                Machine& first = aSyncsFirst ? a : b;
+                Machine& second = aSyncsFirst ? b : a;
+                first.sync();
+                second.sync();
+                first.sync();
+                for (const Machine* machine : {&a, &b}) {
+                    const char* which = machine == &a ? "A" : "B";
+                    EXPECT_EQ(numberedPlaylistsOf(machine->data->snapshot()), window.playlists) << "playlists on " << which;
+                    EXPECT_EQ(synchronisedPart(machine->rows()), synchronisedPart(machine->data->snapshot())) << which;
+                }
+            }
+        }
+    }
+}
+
 // The items one machine owns. Each is recorded by its owner alone (a machine that only shifts a
 // list around the other's items records nothing of them), so every copy of every item must end as
 // its owner's last change left it, and the owner's own view must hold that at every moment.
@@ -437,9 +538,16 @@ struct Owned {
     std::map<UUID, std::optional<LocalPlaylist>> playlists;
 };
 
+// Its store's writer runs only when the test steps it, so that a seed replays one interleaving.
+UserData::Environment steppedByHand() {
+    UserData::Environment environment;
+    environment.writerDrive = StoreWriter::Drive::byHand;
+    return environment;
+}
+
 struct RacingMachine {
     RacingMachine(int number, MemoryCloud& cloud, async::ManualExecutor& executor, async::ManualClock& clock)
-        : number(number), data(machineData(number, cloud, executor, clock, {})) {}
+        : number(number), data(machineData(number, cloud, executor, clock, steppedByHand())) {}
     UserSnapshot rows() const {
         return data->writer()->lendStore([](LocalStore& store) { return store.load(); });
     }
@@ -462,6 +570,7 @@ public:
         Owned& owned = machine.owned;
         const int n = machine.number * 100 + pick(8);
         bool syncToCloud = true;
+        MovedItems moved;
         switch (pick(5)) {
         case 0:
         case 1: {
@@ -497,6 +606,10 @@ public:
             const PinnedResource added{resource(n), now};
             const auto found = std::find_if(snapshot.pins.begin(), snapshot.pins.end(),
                                             [&](const PinnedResource& p) { return p.resource.id == added.resource.id; });
+            const auto known = owned.pins.find(added.resource.id);
+            EXPECT_EQ(found == snapshot.pins.end() ? std::nullopt : std::optional(*found),
+                      known == owned.pins.end() ? std::nullopt : known->second)
+                << "pin " << n << " is not as its last change left it";
             if (found != snapshot.pins.end()) {
                 snapshot.pins.erase(found);
                 owned.pins.insert_or_assign(added.resource.id, std::nullopt);
@@ -516,11 +629,23 @@ public:
                                             [&](const LocalPlaylist& p) { return p.id == id; });
             const std::optional<LocalPlaylist> shown =
                 found == snapshot.playlists.end() ? std::nullopt : std::optional(*found);
+            const auto known = owned.playlists.find(id);
+            EXPECT_EQ(shown, known == owned.playlists.end() ? std::nullopt : known->second)
+                << "playlist " << id.uuidString() << " is not as its last change left it";
             std::optional<LocalPlaylist> changed;
+            const int choice = pick(9);
             if (!shown) {
                 changed = LocalPlaylist{id, "Mix " + std::to_string(pick(100)), {}, now, now};
                 snapshot.playlists.push_back(*changed);
-            } else if (pick(3) == 0) {
+            } else if (choice < 3) {
+                // A drag, as the sidebar makes one: somewhere among all the playlists shown.
+                changed = shown;
+                std::vector<LocalPlaylist> list = snapshot.playlists.items();
+                list.erase(list.begin() + (found - snapshot.playlists.begin()));
+                list.insert(list.begin() + pick(static_cast<int>(list.size()) + 1), *shown);
+                snapshot.playlists = list;
+                moved.insert(UserCloudIdentity::playlist(id));
+            } else if (choice < 5) {
                 snapshot.playlists.erase(found);
             } else {
                 changed = *shown;
@@ -540,7 +665,7 @@ public:
             syncToCloud = pick(2) == 0;
         }
         }
-        machine.results.push_back(machine.data->saveSnapshot(std::move(snapshot), syncToCloud));
+        machine.results.push_back(machine.data->saveSnapshot(std::move(snapshot), syncToCloud, std::move(moved)));
     }
 
 private:
@@ -607,8 +732,13 @@ TEST(CloudPassEditsTest, EditsOnBothMachinesRacingTheirPassesInAnyOrderAreKeptAn
             executor.runUntilIdle();
             break;
         case 6:
-            // The works out end; their results wait for the main loop.
-            machine.data->writer()->waitForQueue();
+            if (editor.pick(2) == 0) {
+                // The works out end; their results wait for the main loop.
+                machine.data->writer()->waitForQueue();
+            } else {
+                // The writer takes its next turn: a work, or the saves queued before it.
+                machine.data->writer()->step();
+            }
             break;
         case 7:
             QCoreApplication::processEvents();

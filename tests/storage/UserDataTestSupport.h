@@ -115,7 +115,7 @@ public:
 
 // Runs the executor until it is idle with no work out on the store's writer: a sync pass's work
 // on the store runs on the writer thread and answers through the event loop, which runs meanwhile.
-inline void runWithWriters(async::ManualExecutor& executor, std::initializer_list<const StoreWriter*> writers) {
+inline void runWithWriters(async::ManualExecutor& executor, std::initializer_list<StoreWriter*> writers) {
     const auto idle = [&writers] {
         return std::all_of(writers.begin(), writers.end(), [](const StoreWriter* writer) { return writer->worksOut() == 0; });
     };
@@ -123,8 +123,8 @@ inline void runWithWriters(async::ManualExecutor& executor, std::initializer_lis
         executor.runUntilIdle();
         if (idle()) return;
         bool stepped = false;
-        for (const StoreWriter* writer : writers) {
-            if (writer->drivenByHand()) stepped = const_cast<StoreWriter*>(writer)->step() || stepped;
+        for (StoreWriter* writer : writers) {
+            if (writer->drivenByHand()) stepped = writer->step() || stepped;
         }
         if (stepped) {
             QCoreApplication::processEvents();
@@ -138,7 +138,7 @@ inline void runWithWriters(async::ManualExecutor& executor, std::initializer_lis
 // Advances the clock a millisecond at a time and runs as above after each step: the sync's gateway
 // waits on the clock, and a wait begun after a merge answered must still fall within `duration`.
 inline void advanceWithWriters(async::ManualClock& clock, async::ManualExecutor& executor,
-                               std::initializer_list<const StoreWriter*> writers, std::chrono::milliseconds duration) {
+                               std::initializer_list<StoreWriter*> writers, std::chrono::milliseconds duration) {
     for (auto step = std::chrono::milliseconds(0); step < duration; ++step) {
         clock.advance(std::chrono::milliseconds(1));
         runWithWriters(executor, writers);
