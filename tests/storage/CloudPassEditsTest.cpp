@@ -527,6 +527,61 @@ TEST(CloudPassEditsTest, ADragOnOneMachineAndAChangeOnTheOtherBetweenSyncsBothHo
     }
 }
 
+TEST(CloudPassEditsTest, PlaylistsMadeOnBothMachinesInOneWindowLeaveRoomForADragBetweenThem) {
+    for (const bool renameTheLater : {true, false}) {
+        for (const bool aSyncsFirst : {true, false}) {
+            SCOPED_TRACE(std::string(renameTheLater ? "the later renamed" : "the earlier renamed") +
+                         (aSyncsFirst ? ", A syncs first" : ", B syncs first"));
+            ScratchFolder scratch;
+            const std::filesystem::path cloud = scratch.path() / "cloud";
+            std::filesystem::create_directories(cloud);
+            Machine a(scratch.path() / "a", cloud);
+            Machine b(scratch.path() / "b", cloud);
+            UserSnapshot start = a.data->snapshot();
+            for (int n = 1; n <= 3; ++n) start.playlists.push_back(numbered(n));
+            a.data->saveSnapshot(std::move(start), true);
+            a.settle();
+            b.sync();
+            // Each machine makes one at the end before either syncs.
+            for (auto [machine, n] : {std::pair{&a, 5}, std::pair{&b, 6}}) {
+                UserSnapshot made = machine->data->snapshot();
+                made.playlists.push_back(numbered(n));
+                machine->data->saveSnapshot(std::move(made), false);
+                machine->data->waitForWrites();
+            }
+            a.sync();
+            b.sync();
+            a.sync();
+            const auto order = numberedPlaylistsOf(a.data->snapshot());
+            ASSERT_EQ(order.size(), 5u);
+            const int earlier = order[3].first;
+            const int later = order[4].first;
+
+            ManualWallClock clock{Date(100)};
+            RecordingNavigation navigation;
+            CallbackErrorSink errors;
+            Collections collections(*a.data, navigation, nullptr, clock, errors);
+            EXPECT_TRUE(collections.movePlaylist(uuid(801), uuid(800 + later)));
+            a.data->waitForWrites();
+            const int renamed = renameTheLater ? later : earlier;
+            UserSnapshot changed = b.data->snapshot();
+            renamePlaylist(changed, renamed);
+            b.data->saveSnapshot(std::move(changed), false);
+            b.data->waitForWrites();
+
+            Machine& first = aSyncsFirst ? a : b;
+            Machine& second = aSyncsFirst ? b : a;
+            first.sync();
+            second.sync();
+            first.sync();
+            for (const Machine* machine : {&a, &b}) {
+                EXPECT_EQ(numberedPlaylistsOf(machine->data->snapshot()), mixes({2, 3, earlier, 1, later}, renamed))
+                    << (machine == &a ? "A" : "B");
+            }
+        }
+    }
+}
+
 // The items one machine owns. Each is recorded by its owner alone (a machine that only shifts a
 // list around the other's items records nothing of them), so every copy of every item must end as
 // its owner's last change left it, and the owner's own view must hold that at every moment.
