@@ -148,7 +148,7 @@ TEST(UserCloudJournalCapture, FailuresLeaveTheJournalUnchanged) {
 // that is new or differs gets a record of the next revision, every one that is gone a deletion.
 // Playlists and pins stand at their indexes here, which holds where no item of them moves or shifts.
 UserCloudReplica recomputed(const UserCloudJournal& journal, const UserSnapshot& previous, const UserSnapshot& current) {
-    const UserCloudRevision revision{highestCounter(journal) + 1, journal.deviceID};
+    const UserCloudRevision revision{highestCounter(journal) + 2, journal.deviceID};
     const auto derived = [&](const UserSnapshot& snapshot) {
         const UserCloudReplica replica = UserCloudReplica::fromSnapshot(snapshot, revision);
         std::unordered_map<UserCloudIdentity, UserCloudRecord> records;
@@ -160,15 +160,22 @@ UserCloudReplica recomputed(const UserCloudJournal& journal, const UserSnapshot&
     std::unordered_map<UserCloudIdentity, UserCloudRecord> records;
     for (const auto& record : journal.replica.records()) records.insert_or_assign(record.identity, record);
     bool changed = false;
+    // An item keeps the order key the journal holds for it; these cases move nothing.
+    const auto heldPosition = [&](const UserCloudRecord& record) {
+        const auto held = records.find(record.identity);
+        return held == records.end() ? record.position : held->second.position;
+    };
     for (const auto& [identity, record] : after) {
         const auto found = before.find(identity);
         if (found != before.end() && found->second == record) continue;
-        records.insert_or_assign(identity, record);
+        UserCloudRecord changedRecord = record;
+        changedRecord.position = heldPosition(record);
+        records.insert_or_assign(identity, changedRecord);
         changed = true;
     }
     for (const auto& [identity, record] : before) {
         if (after.contains(identity)) continue;
-        records.insert_or_assign(identity, UserCloudRecord{identity, revision, record.position, std::nullopt});
+        records.insert_or_assign(identity, UserCloudRecord{identity, revision, heldPosition(record), std::nullopt});
         changed = true;
     }
     if (!changed) return journal.replica;
@@ -257,7 +264,7 @@ TEST(UserCloudJournalCapture, ChangesInPlaceEqualTheWholeComparison) {
         keeping.capture(changed, base, kept);
         EXPECT_EQ(keeping.replica, recomputed(changedJournal, changed, base));
 
-        const std::uint64_t revision = highestCounter(before) + 1;
+        const std::uint64_t revision = highestCounter(before) + 2;
         std::vector<UserCloudReplica::Placement> written;
         for (std::size_t index = 0; index < journal.replica.records().size(); ++index) {
             const UserCloudRecord& record = journal.replica.records()[index];
