@@ -304,6 +304,7 @@ SaveResult UserData::writeSettingsEnvelope(SettingsEnvelope envelope, FailureRep
         return SaveResult::refused();
     }
     setSettingsEnvelope(envelope);
+    assignSettings(envelope.settings);
     SaveResult result;
     ++settingsWritesOut_;
     if (settingsWork_ && executor_) {
