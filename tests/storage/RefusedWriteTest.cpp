@@ -389,6 +389,27 @@ TEST_F(RefusedWriteTest, ACloudRecordRefusedLeavesNoPayloadBehind) {
     EXPECT_EQ(scratch.listing(), before);
 }
 
+// The key-value store keeps a change the shared file refused and writes it with its next
+// synchronisation; the refusal is said in the log, not kept silent.
+TEST_F(RefusedWriteTest, AKeyValueChangeKeptPendingIsLogged) {
+    const fs::path folder = scratch.path() / "cloud";
+    fs::create_directories(folder);
+    const auto lines = std::make_shared<RecordingLogSink>();
+    platform::UbiquitousKeyValueStore store(folder, suiteName, lines);
+    store.setData("generation", "1");
+    {
+        FailingFolderFlushes failing;
+        store.setData("generation", "2");
+    }
+    std::size_t logged = 0;
+    for (const std::string& line : lines->messages()) logged += line.find("kept to write again") != std::string::npos;
+    EXPECT_EQ(logged, 1u);
+    EXPECT_EQ(store.data("generation"), "2");
+    EXPECT_EQ(platform::UbiquitousKeyValueStore(folder, suiteName).data("generation"), "1");
+    EXPECT_TRUE(store.synchronize());
+    EXPECT_EQ(platform::UbiquitousKeyValueStore(folder, suiteName).data("generation"), "2");
+}
+
 // A suite holds a saved queue as large as one may be; a change that would make the file larger
 // than a suite is read back is refused before it is written, since the next start would set the
 // whole suite aside, every setting with it.
