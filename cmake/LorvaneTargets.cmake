@@ -78,12 +78,13 @@ endfunction()
 function(lorvane_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
   # GCC 12's optimiser reports these falsely on std::string and std::optional code at -O2 and
-  # above (its bugs 105329 and 105651; array bounds on a string joined to a literal); they stay
-  # visible as warnings. Array bounds only in the optimised builds, so the Debug build's commands
-  # stay as they were.
+  # above (its bugs 105329 and 105651; array bounds and an object size on a literal joined to a
+  # string); they stay visible as warnings. Array bounds and sizes only in the optimised builds,
+  # so the Debug build's commands stay as they were.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-error=restrict -Wno-error=maybe-uninitialized
-                                             $<$<NOT:$<CONFIG:Debug>>:-Wno-error=array-bounds>)
+                                             $<$<NOT:$<CONFIG:Debug>>:-Wno-error=array-bounds>
+                                             $<$<NOT:$<CONFIG:Debug>>:-Wno-error=stringop-overflow>)
   endif()
 endfunction()
 

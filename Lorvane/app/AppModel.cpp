@@ -127,7 +127,7 @@ AppModel::AppModel(Environment environment, QObject* parent)
     // the other machines.
     if (!environment.sampleMode && !isDemo()) {
         keyValueStore_ = SyncedPreferences::keyValueStore(container_.preferences, process_,
-                                                          bundleIdentifier_.value_or("org.lorvane.Lorvane"));
+                                                          bundleIdentifier_.value_or("org.lorvane.Lorvane"), logSink_);
     }
     userEnvironment.settings.makePreferenceSync = SyncedPreferences::factory(keyValueStore_.get(), *executor_);
     userEnvironment.errors = &state_;
@@ -202,7 +202,8 @@ AppModel::AppModel(Environment environment, QObject* parent)
                                                            .executor = *executor_,
                                                            .wallClock = *wallClock_,
                                                            .access = access(),
-                                                           .errors = state_});
+                                                           .errors = state_,
+                                                           .logSink = logSink_});
     remote_ = std::make_unique<RemoteControl>(*playback_);
 
     library_ = std::make_unique<Library>(*userData_, *catalog_,

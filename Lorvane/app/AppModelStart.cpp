@@ -1,10 +1,13 @@
 // The start sequence (storage check, store, settings, cloud sync, access, subscription watch) and
 // the steps run when the window becomes active again and when the application quits.
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "Lorvane/access/SubscriptionCapabilityUpdates.h"
 #include "Lorvane/app/AppModel.h"
 #include "Lorvane/app/ContainerBootstrap.h"
+#include "Lorvane/app/WriteLeftovers.h"
 #include "Lorvane/artwork/ArtworkDiagnostics.h"
 #include "Lorvane/storage/AppleUserCloudGateway.h"
 #include "LorvaneAsync/AsyncStream.h"
@@ -84,6 +87,20 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
         if (self) co_await self->taste_->prepare(*self->backgroundWork_);
     });
     AppleUserCloudGateway::removeUploadLeftovers(model.container_.temporary, startedAt);
+    const std::optional<std::filesystem::path> syncFolder = model.syncFolder();
+    // Off the main loop: the walk reads every folder this program writes.
+    model.tasks_.spawn([self, syncFolder, startedAt]() -> async::Task<void> {
+        if (!self) co_return;
+        auto removed = std::make_shared<int>(0);
+        // Named, not a temporary of the co_await: the job owns what it reads on its thread.
+        std::function<void()> removal = [removed, container = self->container_, syncFolder, startedAt] {
+            *removed = WriteLeftovers::removeAtStart(container, syncFolder, startedAt);
+        };
+        co_await self->backgroundWork_->run(std::move(removal));
+        if (self && *removed > 0) {
+            Log("Storage", self->logSink_).notice("Removed %{public}d names left by interrupted writes", *removed);
+        }
+    });
     const UserSnapshot& snapshot = model.userData_->snapshot();
     ArtworkDiagnostics::logInventory(Log("Artwork", model.logSink_), snapshot, model.artworkSetup_.trust);
     model.artworkBroker_->updateIdentities(snapshot);
@@ -100,7 +117,6 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
         model.playback_->setQueue(session->queue);
     }
 
-    const std::optional<std::filesystem::path> syncFolder = model.syncFolder();
     std::shared_ptr<UserCloudGateway> gateway =
         makeUserCloudGateway(model.bundleIdentifier_, !syncFolder, syncFolder, model.container_.temporary,
                              model.backgroundWork_.get());

@@ -8,10 +8,10 @@ namespace lorvane {
 
 std::unique_ptr<platform::UbiquitousKeyValueStore> SyncedPreferences::keyValueStore(
     const std::filesystem::path& preferencesFolder, const QProcessEnvironment& process,
-    const std::string& bundleIdentifier) {
+    const std::string& bundleIdentifier, std::shared_ptr<LogSink> logSink) {
     const auto folder = platform::CloudFolder::configured(preferencesFolder, process);
     if (!folder) return nullptr;
-    return std::make_unique<platform::UbiquitousKeyValueStore>(*folder, bundleIdentifier);
+    return std::make_unique<platform::UbiquitousKeyValueStore>(*folder, bundleIdentifier, std::move(logSink));
 }
 
 SyncedPreferences::Factory SyncedPreferences::factory(platform::UbiquitousKeyValueStore* store,

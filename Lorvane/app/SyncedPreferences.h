@@ -19,10 +19,11 @@ namespace lorvane {
 struct SyncedPreferences {
     using Factory = std::function<std::unique_ptr<tamsel::PreferenceSync>(platform::Defaults&)>;
 
-    // The store shared with the user's other machines; none without a chosen cloud folder.
+    // The store shared with the user's other machines, writing its refusals to `logSink`; none
+    // without a chosen cloud folder.
     static std::unique_ptr<platform::UbiquitousKeyValueStore> keyValueStore(
         const std::filesystem::path& preferencesFolder, const QProcessEnvironment& process,
-        const std::string& bundleIdentifier);
+        const std::string& bundleIdentifier, std::shared_ptr<LogSink> logSink);
     // Makes the synced preference store of the background over store, which must outlive what it
     // makes; none without a store.
     static Factory factory(platform::UbiquitousKeyValueStore* store, async::Executor& mainExecutor);

@@ -6,13 +6,14 @@
 
 #include "LorvaneAsync/Spawn.h"
 #include "LorvaneCore/foundation/AssignChanged.h"
+#include "Lorvane/storage/StoreFailureLog.h"
 
 namespace lorvane {
 
 Playback::Playback(Parts parts)
     : userData_(parts.userData), taste_(parts.taste), session_(parts.session), player_(parts.player),
       recorder_(parts.recorder), executor_(parts.executor), wallClock_(parts.wallClock), access_(parts.access),
-      errors_(parts.errors) {
+      errors_(parts.errors), log_("Playback", parts.logSink) {
     QPointer<Playback> self(this);
     recorder_.artworkSources = [self] { return self ? self->artworkSourceTracks() : std::vector<Track>(); };
     player_.didUpdate = [self] {
@@ -48,6 +49,7 @@ void Playback::setCurrentInPlace(const UUID& entryID) {
 }
 
 void Playback::fail(std::exception_ptr error) const {
+    log_.error("Playback command failed: error=%{public}s", StoreFailureLog::errorText(error));
     errors_.presentError(std::move(error));
 }
 

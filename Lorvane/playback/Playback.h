@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "LorvaneAsync/Executor.h"
 #include "LorvaneAsync/Task.h"
 #include "LorvaneAsync/TaskHandle.h"
+#include "LorvaneCore/foundation/Log.h"
 #include "LorvaneCore/foundation/UUID.h"
 #include "LorvaneCore/foundation/WallClock.h"
 #include "LorvaneCore/model/MusicResource.h"
@@ -47,6 +49,8 @@ public:
         const WallClock& wallClock;
         const AccessState& access;
         ErrorSink& errors;
+        // Where a failure shown to the user is also written; none writes nothing.
+        std::shared_ptr<LogSink> logSink = nullptr;
     };
 
     // Commands pass the access gate only while access can play; a command scheduled under an
@@ -155,6 +159,7 @@ private:
     const WallClock& wallClock_;
     const AccessState& access_;
     ErrorSink& errors_;
+    Log log_;
     const PlaybackPage* page_ = nullptr;
     PlaybackQueueEnd* queueEnd_ = nullptr;
     QueueState queue_;

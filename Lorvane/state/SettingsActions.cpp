@@ -6,6 +6,7 @@
 #include "Lorvane/catalog/MusicCatalogService.h"
 #include "Lorvane/playback/Continuation.h"
 #include "Lorvane/playback/MusicPlaybackController.h"
+#include "Lorvane/storage/SaveResult.h"
 #include "Lorvane/storage/UserData.h"
 #include "Lorvane/taste/Taste.h"
 #include "LorvaneCore/model/RatingOutbox.h"
@@ -16,13 +17,28 @@ namespace lorvane {
 SettingsActions::SettingsActions(Parts parts) : parts_(parts) {}
 
 bool SettingsActions::saveSettings(const SettingsEnvelope& envelope, bool publishBackground) {
-    try {
-        parts_.userData.saveSettingsEnvelope(envelope, publishBackground);
-        return true;
-    } catch (...) {
-        parts_.errors.presentError(std::current_exception());
-        return false;
-    }
+    UserData& userData = parts_.userData;
+    // Shown at once and written off the main loop; a write refused later puts the written
+    // settings back on screen, reported by the user data, and the running parts follow them.
+    const SaveResult written = userData.writeSettingsEnvelope(envelope);
+    if (written.wasRefused()) return false;
+    std::weak_ptr<bool> alive = alive_;
+    const AppBackground background = envelope.settings.background;
+    written.whenSettled([this, alive, publishBackground, background](bool durable) {
+        if (alive.expired()) return;
+        if (!durable) {
+            followWrittenSettings();
+        } else if (publishBackground && parts_.userData.settings().background == background) {
+            // A later choice settled first has published its own already.
+            parts_.userData.settingsStore().publishBackground(background);
+        }
+    });
+    return true;
+}
+
+void SettingsActions::followWrittenSettings() {
+    parts_.player.setAffectsListeningHistory(parts_.userData.settings().contributesToListeningHistory);
+    parts_.continuation.setEnabled();
 }
 
 void SettingsActions::loadSettings() {

@@ -3,6 +3,8 @@
 // save is shown and changes nothing else.
 #pragma once
 
+#include <memory>
+
 #include "Lorvane/storage/ErrorSink.h"
 #include "LorvaneCore/model/AppSettings.h"
 
@@ -42,9 +44,15 @@ public:
     void setContinuesWithStation(bool continues);
 
 private:
+    // Shows the settings and writes them off the main loop; false when refused at once. The
+    // background is published to the other machines once written, when asked.
     bool saveSettings(const SettingsEnvelope& envelope, bool publishBackground);
+    // After a refused write: the player and the continuation follow the settings put back.
+    void followWrittenSettings();
 
     Parts parts_;
+    // Held by the reactions to writes still out, which may settle after the actions are gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace lorvane

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 #include <iterator>
+#include <new>
 #include <thread>
 
 #include "Lorvane/storage/AreaRowWriter.h"
@@ -54,7 +55,7 @@ UserSnapshot emptySnapshot() {
 }  // namespace
 
 LocalStore::LocalStore(const Location& location, std::function<UUID()> makeDeviceID, Log log)
-    : log_(std::move(log)), makeDeviceID_(std::move(makeDeviceID)) {
+    : log_(std::move(log)), folder_(location.folderPath()), makeDeviceID_(std::move(makeDeviceID)) {
     Database database = openDatabase(location);
     LorvaneStoreMigrations::prepare(database);
     context_ = std::make_unique<StoreContext>(std::move(database), log_);
@@ -235,11 +236,53 @@ bool LocalStore::holdStoredJournal() {
     const auto metadata = fetchMetadata(true);
     if (!metadata || !metadata->row.record.cloudJournal) return false;
     const std::string& text = *metadata->row.record.cloudJournal;
-    storedJournal_ = json::decodeText<UserCloudJournal>(text);
+    try {
+        storedJournal_ = json::decodeText<UserCloudJournal>(text);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        replaceUnreadableJournal(metadata->row.rowID, text, std::current_exception());
+        return true;
+    }
     // A text laid out by an earlier run is patched in place too, not written again whole.
     storedLayout_ = StoredJournalLayout::recover(text, *storedJournal_);
     storedJournalVersion_ = version;
     return true;
+}
+
+void LocalStore::replaceUnreadableJournal(std::int64_t rowID, const std::string& text, std::exception_ptr error) {
+    // Kept for the user to inspect; a journal whose bytes cannot be kept stays where it is, and
+    // every save is refused as before rather than lose them.
+    std::optional<fs::path> aside;
+    if (folder_) {
+        aside = platform::AtomicFile::asideName(*folder_ / journalAsideName, "unreadable");
+        platform::AtomicFile::write(*aside, text);
+    }
+    // Every synchronised item the rows hold, under the lowest revision of a new device: the first
+    // sync keeps what only this machine has, and whatever the cloud holds of an item wins over it,
+    // the other machines' newer changes among them.
+    const std::shared_ptr<const UserSnapshot> held = lastSnapshot_ ? lastSnapshot_ : loadShared();
+    UserCloudJournal rebuilt(makeDeviceID_());
+    rebuilt.replica = UserCloudReplica::fromSnapshot(*held, UserCloudRevision{0, rebuilt.deviceID});
+    auto [rebuiltText, layout] = StoredJournalLayout::layOut(rebuilt);
+    try {
+        context_->setCloudJournal(rowID, rebuiltText);
+        context_->save();
+    } catch (...) {
+        context_->rollback();
+        throw;
+    }
+    if (aside) {
+        log_.error("Cloud journal unreadable, set aside as %{public}s and rebuilt from the saved data: error=%{public}s",
+                   aside->string(), StoreFailureLog::errorText(error));
+    } else {
+        log_.error("Cloud journal unreadable, rebuilt from the saved data and not kept: error=%{public}s",
+                   StoreFailureLog::errorText(error));
+    }
+    storedJournal_ = std::move(rebuilt);
+    storedLayout_ = std::move(layout);
+    // This connection's own commit leaves the data version as it was.
+    storedJournalVersion_ = context_->dataVersion();
 }
 
 void LocalStore::prepareForSaves() {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -54,6 +55,9 @@ public:
     // Where the store lives when no directory is given: this folder in Application Support.
     static constexpr const char* defaultFolderName = "Lorvane";
     static constexpr const char* fileName = "Lorvane.store";
+    // Beside the database, the name an unreadable journal's text is set aside under, with
+    // ".unreadable" (and a number when taken) after it.
+    static constexpr const char* journalAsideName = "cloud-journal";
 
     // Where the database lives: in memory (nothing is kept after the store is gone), or in a folder,
     // created with every missing folder (FileSystemError), holding "Lorvane.store".
@@ -145,6 +149,10 @@ private:
     // Makes storedJournal_ the journal the metadata row holds, decoding it (and finding its text's
     // layout again) when another connection wrote since it was kept; false when the row holds none.
     bool holdStoredJournal();
+    // A stored journal that does not decode: its text is set aside beside the database (when the
+    // store has a folder), one line logged, and a journal rebuilt from the rows is stored and
+    // held in its place.
+    void replaceUnreadableJournal(std::int64_t rowID, const std::string& text, std::exception_ptr error);
     // The stored journal (or a new one) taken out of storedJournal_ without a copy; the layout
     // stays, for the patch of the text that journal came from.
     UserCloudJournal takeJournal();
@@ -153,6 +161,8 @@ private:
     bool isUnchangedSince(std::int64_t version);
 
     Log log_;
+    // Where the database lives; none in memory.
+    std::optional<std::filesystem::path> folder_;
     std::unique_ptr<StoreContext> context_;
     std::shared_ptr<const UserSnapshot> lastSnapshot_;
     // The journal the metadata row holds, kept after it was read or written so that a save does

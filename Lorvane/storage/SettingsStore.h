@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -86,10 +87,13 @@ public:
     // writes it whole (a file atomically), then publishes the background when asked.
     void save(const SettingsEnvelope& envelope, bool publishBackground);
     // Checks and encodes the document at once, refusing it as save does, and answers its write.
-    // Only a file's write is left to the answer, which may run on another thread; the defaults and
-    // memory are written here. Writes land in the order they were staged (save stages too): one
-    // that finds a newer document written leaves it, since the newer one was made from this one.
+    // The write of a file or of the defaults suite is left to the answer, which may run on another
+    // thread; memory is written here. Writes land in the order they were staged (save stages too):
+    // one that finds a newer document written leaves it, since the newer one was made from this
+    // one. A suite's write still waiting when the store goes is done by the store as it goes.
     std::function<void()> stage(const SettingsEnvelope& envelope);
+    // Hands the background to the other machines, as a save asked to publish it does.
+    void publishBackground(AppBackground background);
 
     // Moves a stored document that does not load out of the way, beside it under another name,
     // so the next load starts from the first-run document. Returns where it went.
@@ -99,10 +103,20 @@ public:
     std::function<void(AppBackground)> onBackgroundChange;
 
 private:
-    // Orders the file's writes, which may run on other threads; shared with the staged writes.
+    // Orders the writes, which may run on other threads; shared with the staged writes.
     struct FileOrder {
         std::mutex mutex;
         std::uint64_t written = 0;
+        // The newest document a write of the suite has tried, kept or not.
+        std::uint64_t attempted = 0;
+        // The suite the writes go to; none once the store is gone.
+        platform::Defaults* defaults = nullptr;
+        // The failure of the write the store made as it went, for the writes that came too late.
+        std::exception_ptr closingFailure;
+        // The suite's newest staged document, for the store's end, under a lock of its own.
+        std::mutex newestMutex;
+        std::shared_ptr<const std::string> newest;
+        std::uint64_t newestSequence = 0;
     };
 
     SettingsEnvelope applyCloudBackground(SettingsEnvelope envelope) const;

@@ -305,6 +305,7 @@ SaveResult UserData::writeSettingsEnvelope(SettingsEnvelope envelope, FailureRep
         return SaveResult::refused();
     }
     setSettingsEnvelope(envelope);
+    assignSettings(envelope.settings);
     SaveResult result;
     ++settingsWritesOut_;
     if (settingsWork_ && executor_) {
@@ -327,6 +328,17 @@ async::Task<void> UserData::writeSettingsOffMain(QPointer<UserData> self, async:
                                                  std::uint64_t publication, FailureReport report,
                                                  SaveResult result) {
     std::exception_ptr error;
+    if (!self) {
+        // The user data went before this task began, and its work may have gone with it: the
+        // write runs here (for the defaults suite it was done as the settings store went).
+        try {
+            write();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        result.settle(!error);
+        co_return;
+    }
     try {
         co_await work.run(std::move(write));
     } catch (...) {

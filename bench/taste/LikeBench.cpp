@@ -2,12 +2,15 @@
 // Taste over the user data and its store on disk. Measured: what the main thread pays until the
 // like returns, how long until the store's writer made it durable, and, beside them, the floor of
 // writing one preference row and one journal row in one SQLite transaction on the same disk; and
-// the like with the sharing of likes on, which also queues the rating in the settings file.
+// the like with the sharing of likes on, which also queues the rating in the settings, and a
+// switch of the Settings window.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -20,6 +23,9 @@
 #include "Lorvane/storage/UserData.h"
 #include "Lorvane/taste/Taste.h"
 #include "Lorvane/taste/UserDataTasteUserData.h"
+#include "LorvaneCore/foundation/Json.h"
+#include "LorvaneCore/playback/PlaybackSession.h"
+#include "Platform/defaults/Defaults.h"
 #include "Platform/sqlite/Database.h"
 #include "Platform/sqlite/Statement.h"
 
@@ -130,22 +136,36 @@ void BM_LikeOnTheLargeUser(benchmark::State& state) {
 }
 BENCHMARK(BM_LikeOnTheLargeUser)->Unit(benchmark::kMillisecond)->Iterations(40);
 
+// The settings where the program keeps them: the defaults suite in the container's preferences,
+// which also holds the saved queue, here of 1,000 of the large user's songs.
+std::unique_ptr<platform::Defaults> programSuite(const std::filesystem::path& folder, const UserSnapshot& large) {
+    auto suite = std::make_unique<platform::Defaults>(folder / "Preferences", "org.lorvane.Lorvane");
+    QueueState queue;
+    for (std::size_t n = 0; n < 1000; ++n) queue.entries.push_back(QueueEntry{UUID::random(), large.library[n]});
+    queue.currentEntryID = queue.entries.front().id;
+    suite->setData("lorvane.playbackSession.v1", json::encodeText(PlaybackSession(queue, 12, Date(800'000'000))));
+    return suite;
+}
+
 // The same like with the sharing of likes on: once the store keeps it, the rating is queued for
-// Apple Music in the settings file. Measured: the main thread's own time over the like's turns
-// (the click, the turn that learns the commit's outcome and queues the rating, the turn that
-// learns the settings file was written), with the writer's and the file's work left to their own
-// threads. Goal: at most 2 ms. Access is not granted, so nothing is sent.
+// Apple Music in the settings, in the program's own location. Measured: the main thread's own
+// time over the like's turns (the click, the turn that learns the commit's outcome and queues the
+// rating, the turn that learns the settings were written), with the writer's and the suite's work
+// left to their own threads, and beside it that suite work, which the main thread once paid.
+// Goal: at most 2 ms. Access is not granted, so nothing is sent.
 void BM_LikeWithRatingSyncOnTheLargeUser(benchmark::State& state) {
     Folder folder;
     const UserSnapshot large = bench::largeSnapshot();
     LocalStore(LocalStore::Location::folder(folder.path() / "store")).save(large);
+    const auto suite = programSuite(folder.path(), large);
     SilentErrors errors;
     async::ManualExecutor executor;
     async::ManualBackgroundWork fileWork;
     UserData::Environment environment{folder.path(), {}, {}, {}, &errors};
+    environment.settings.standardDefaults = suite.get();
     environment.settingsWork = &fileWork;
     environment.executor = &executor;
-    UserData data(SettingsStore::Location::folder(folder.path() / "settings"), std::move(environment));
+    UserData data(SettingsStore::Location::standardDefaults(), std::move(environment));
     data.openStore(folder.path() / "store");
     data.loadSettings(false);
     SettingsEnvelope sharing = data.settingsEnvelope();
@@ -163,6 +183,7 @@ void BM_LikeWithRatingSyncOnTheLargeUser(benchmark::State& state) {
     const Track& song = large.library[1];
     Clock::duration main{0};
     Clock::duration longestTurn{0};
+    Clock::duration suiteWork{0};
     for (auto _ : state) {
         auto start = Clock::now();
         taste.toggleLike(song);
@@ -173,7 +194,9 @@ void BM_LikeWithRatingSyncOnTheLargeUser(benchmark::State& state) {
         data.waitForWrites();
         executor.runUntilIdle();
         const Clock::duration settled = Clock::now() - start;
+        start = Clock::now();
         fileWork.runWaiting();
+        suiteWork += Clock::now() - start;
         start = Clock::now();
         executor.runUntilIdle();
         const Clock::duration written = Clock::now() - start;
@@ -184,8 +207,54 @@ void BM_LikeWithRatingSyncOnTheLargeUser(benchmark::State& state) {
     const double iterations = static_cast<double>(state.iterations());
     state.counters["mainMs"] = milliseconds(main) / iterations;
     state.counters["longestTurnMs"] = milliseconds(longestTurn);
+    state.counters["suiteWriteOffMainMs"] = milliseconds(suiteWork) / iterations;
 }
 BENCHMARK(BM_LikeWithRatingSyncOnTheLargeUser)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// A switch of the Settings window (sharing of likes on and off in turn) in the program's own
+// location, the road SettingsActions takes: the settings shown and their write handed to another
+// thread. Measured: the main thread's time over the switch's turns, and beside it the same switch
+// written on the main thread, as saveSettingsEnvelope writes it.
+void BM_SettingsSwitchInTheSuite(benchmark::State& state) {
+    Folder folder;
+    const UserSnapshot large = bench::largeSnapshot();
+    const auto suite = programSuite(folder.path(), large);
+    SilentErrors errors;
+    async::ManualExecutor executor;
+    async::ManualBackgroundWork fileWork;
+    UserData::Environment environment{folder.path(), {}, {}, {}, &errors};
+    environment.settings.standardDefaults = suite.get();
+    environment.settingsWork = &fileWork;
+    environment.executor = &executor;
+    UserData data(SettingsStore::Location::standardDefaults(), std::move(environment));
+    data.loadSettings(false);
+
+    Clock::duration main{0};
+    Clock::duration onMain{0};
+    for (auto _ : state) {
+        SettingsEnvelope switched = data.settingsEnvelope();
+        switched.settings.syncLikes = !switched.settings.syncLikes;
+        auto start = Clock::now();
+        const SaveResult written = data.writeSettingsEnvelope(switched);
+        executor.runUntilIdle();
+        Clock::duration spent = Clock::now() - start;
+        fileWork.runWaiting();
+        start = Clock::now();
+        executor.runUntilIdle();
+        spent += Clock::now() - start;
+        main += spent;
+        if (!written.isDurable()) state.SkipWithError("the switch was not written");
+
+        switched.settings.syncDislikes = !switched.settings.syncDislikes;
+        start = Clock::now();
+        data.saveSettingsEnvelope(switched, false);
+        onMain += Clock::now() - start;
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["mainMs"] = milliseconds(main) / iterations;
+    state.counters["writtenOnMainMs"] = milliseconds(onMain) / iterations;
+}
+BENCHMARK(BM_SettingsSwitchInTheSuite)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // The floor: one row of a preference's size and one journal row, in one transaction, with the
 // store's own settings (WAL, every commit synced).

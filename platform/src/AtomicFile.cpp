@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "LorvaneCore/foundation/UUID.h"
@@ -40,10 +42,14 @@ private:
 
 // From the system's generator, which a forked process does not share with its parent: a name
 // left by a process killed mid-write is never picked again.
-std::string temporarySuffix() { return ".tmp-" + UUID::random().uuidString(); }
+constexpr std::string_view leftoverMark = ".tmp-";
+constexpr std::size_t uuidTextLength = 36;
 
-// Creates `path` (a new name) holding `bytes`, flushed to disk; nothing is left of it on failure.
-void writeFlushed(const std::filesystem::path& path, const std::string& bytes) {
+std::string temporarySuffix() { return std::string(leftoverMark) + UUID::random().uuidString(); }
+
+// Creates `path` (a new name) holding `bytes`, flushed to disk when `flush` says so; nothing is
+// left of it on failure.
+void writeNew(const std::filesystem::path& path, const std::string& bytes, bool flush) {
     Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (fd.get() < 0) throw FileSystemError::fromErrno(path);
     try {
@@ -56,7 +62,7 @@ void writeFlushed(const std::filesystem::path& path, const std::string& bytes) {
             }
             written += static_cast<std::size_t>(count);
         }
-        if (::fsync(fd.get()) != 0) throw FileSystemError::fromErrno(path);
+        if (flush && ::fsync(fd.get()) != 0) throw FileSystemError::fromErrno(path);
         fd.close(path);
     } catch (...) {
         ::unlink(path.c_str());
@@ -64,19 +70,69 @@ void writeFlushed(const std::filesystem::path& path, const std::string& bytes) {
     }
 }
 
+// The file replaced, kept under a second name until the folder is flushed.
+struct KeptFile {
+    std::filesystem::path name;
+    // A copy is written unflushed: it only has to last once it is put back.
+    bool isCopy = false;
+};
+
 // A second name for the file about to be replaced, none when there is no file. A hard link costs
-// no copy; a file system without them gets a flushed copy of the bytes instead.
-std::optional<std::filesystem::path> keepPrevious(const std::filesystem::path& file) {
+// no copy; where the file system refuses one, for whatever reason, a copy of the bytes serves.
+std::optional<KeptFile> keepPrevious(const std::filesystem::path& file) {
     const std::filesystem::path kept = std::filesystem::path(file).concat(temporarySuffix());
-    if (::link(file.c_str(), kept.c_str()) == 0) return kept;
+    if (::link(file.c_str(), kept.c_str()) == 0) return KeptFile{kept, false};
     if (errno == ENOENT) return std::nullopt;
-    if (errno != EPERM && errno != ENOTSUP && errno != EXDEV && errno != EMLINK && errno != ENOSYS) {
-        throw FileSystemError::fromErrno(file);
-    }
     const AtomicFile::Contents contents = AtomicFile::read(file, std::numeric_limits<std::uintmax_t>::max());
     if (!contents.bytes) return std::nullopt;
-    writeFlushed(kept, *contents.bytes);
-    return kept;
+    writeNew(kept, *contents.bytes, false);
+    return KeptFile{kept, true};
+}
+
+bool flushFile(const std::filesystem::path& path) {
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    return fd.get() >= 0 && ::fsync(fd.get()) == 0;
+}
+
+// Puts back what was there before a write whose folder could not be flushed: the previous file,
+// or no file at all. False when that fails, so the new file stands.
+bool undoWrite(const std::filesystem::path& file, const std::optional<KeptFile>& previous) {
+    if (!previous) return ::unlink(file.c_str()) == 0 || errno == ENOENT;
+    // A copy put back unflushed could come back empty after a power cut.
+    if (previous->isCopy && !flushFile(previous->name)) return false;
+    return ::rename(previous->name.c_str(), file.c_str()) == 0;
+}
+
+bool isUUIDText(std::string_view text) {
+    if (text.size() != uuidTextLength) return false;
+    const auto parsed = UUID::parse(text);
+    return parsed && parsed->uuidString() == text;
+}
+
+// Removes the entries of `folder` (and of its subfolders when `within` says so) that are leftovers
+// and whose names `chosen` accepts, last changed before `before`.
+template <typename Chosen>
+int removeLeftoversIn(const std::filesystem::path& folder, std::chrono::system_clock::time_point before, bool within,
+                      Chosen chosen) {
+    int removed = 0;
+    std::error_code failed;
+    for (std::filesystem::directory_iterator entries(folder, failed), end; !failed && entries != end;
+         entries.increment(failed)) {
+        const std::filesystem::path& path = entries->path();
+        std::error_code skipped;
+        const std::filesystem::file_status status = entries->symlink_status(skipped);
+        if (skipped) continue;
+        if (std::filesystem::is_directory(status)) {
+            if (within) removed += removeLeftoversIn(path, before, within, chosen);
+            continue;
+        }
+        const std::string name = path.filename().string();
+        if (!std::filesystem::is_regular_file(status) || !AtomicFile::isLeftoverName(name) || !chosen(name)) continue;
+        const auto changed = std::filesystem::last_write_time(path, skipped);
+        if (skipped || std::chrono::file_clock::to_sys(changed) >= before) continue;
+        if (std::filesystem::remove(path, skipped)) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace
@@ -110,11 +166,11 @@ void AtomicFile::write(const std::filesystem::path& file, const std::string& byt
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
     createFolders(folder);
     const std::filesystem::path temporary = std::filesystem::path(file).concat(temporarySuffix());
-    writeFlushed(temporary, bytes);
+    writeNew(temporary, bytes, true);
     // The file replaced stays reachable under a name of its own until the folder is flushed, so
     // that a write refused after its rename can put it back: whoever is told of the refusal
     // finds the file as it was, now and after a restart.
-    std::optional<std::filesystem::path> previous;
+    std::optional<KeptFile> previous;
     try {
         previous = keepPrevious(file);
     } catch (...) {
@@ -124,22 +180,40 @@ void AtomicFile::write(const std::filesystem::path& file, const std::string& byt
     if (::rename(temporary.c_str(), file.c_str()) != 0) {
         const FileSystemError error = FileSystemError::fromErrno(file);
         ::unlink(temporary.c_str());
-        if (previous) ::unlink(previous->c_str());
+        if (previous) ::unlink(previous->name.c_str());
         throw error;
     }
     try {
         syncFolder(folder);
     } catch (...) {
         // Only a power cut before a later flush of this folder can still bring either name back.
-        if (previous) {
-            ::rename(previous->c_str(), file.c_str());
-        } else {
-            ::unlink(file.c_str());
-        }
-        throw;
+        if (undoWrite(file, previous)) throw;
+        // The new file stands where a restart looks: the write is kept, not refused.
     }
-    // A name left behind only costs room; the file itself is whole and flushed.
-    if (previous) ::unlink(previous->c_str());
+    // A name left behind only costs room; the file itself is whole. Those of writes killed
+    // midway go too, now that this one holds.
+    if (previous) ::unlink(previous->name.c_str());
+    removeLeftoversOf(file, std::chrono::system_clock::time_point::max());
+}
+
+int AtomicFile::removeLeftovers(const std::filesystem::path& folder, std::chrono::system_clock::time_point before) {
+    return removeLeftoversIn(folder, before, true, [](const std::string&) { return true; });
+}
+
+int AtomicFile::removeLeftoversOf(const std::filesystem::path& file, std::chrono::system_clock::time_point before) {
+    const std::string prefix = file.filename().string() + std::string(leftoverMark);
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    return removeLeftoversIn(folder, before, false, [&prefix](const std::string& name) {
+        return name.size() == prefix.size() + uuidTextLength && name.starts_with(prefix);
+    });
+}
+
+bool AtomicFile::isLeftoverName(const std::string& name) {
+    const std::size_t suffix = leftoverMark.size() + uuidTextLength;
+    if (name.size() <= suffix) return false;
+    const std::string_view text(name);
+    return text.substr(name.size() - suffix, leftoverMark.size()) == leftoverMark &&
+           isUUIDText(text.substr(name.size() - uuidTextLength));
 }
 
 void AtomicFile::createFolders(const std::filesystem::path& folder) {

@@ -2,6 +2,8 @@
 // path with its refusals, exclusion of disliked and resting songs, and the session it saves.
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "LorvaneCore/model/LocalPlaylist.h"
 #include "LorvaneCore/model/TrackPreference.h"
 #include "PlaybackTestSupport.h"
@@ -91,6 +93,20 @@ TEST_F(PlaybackCommandsTest, AddingSongsIsRefusedWholeWhenOneRests) {
     playback.addTracks({song("a"), song("b")}, playback.queue().entries[1].id);
     executor.runUntilIdle();
     EXPECT_EQ(queueIDs(), (std::vector<std::string>{"s1", "a", "b", "s2"})) << "resting ended: included again";
+}
+
+// A queue edit the disk refuses (here the session file cannot be replaced) is shown and logged.
+TEST_F(PlaybackCommandsTest, AnEditWhoseSaveIsRefusedIsShownAndLogged) {
+    play(queueOf(songs(2), 0));
+    const QString file = QString::fromLatin1(PlaybackSessionStore::fileName);
+    QDir(folder.path()).remove(file);
+    ASSERT_TRUE(QDir(folder.path()).mkpath(file + "/blocker"));
+    playback.addTracks({song("c")}, std::nullopt);
+    executor.runUntilIdle();
+    EXPECT_EQ(failures.size(), 1u);
+    std::size_t logged = 0;
+    for (const std::string& line : logSink->messages()) logged += line.find("Playback command failed") != std::string::npos;
+    EXPECT_EQ(logged, failures.size());
 }
 
 TEST_F(PlaybackCommandsTest, RemovingTheCurrentEntryIsRefusedAndOthersGo) {

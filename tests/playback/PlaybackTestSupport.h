@@ -215,7 +215,7 @@ protected:
     ListeningRecorder recorder{userData, clock, wallClock};
     AccessState access{false};
     CallbackErrorSink errors;
-    Playback playback{{userData, taste, session, controller, recorder, executor, wallClock, access, errors}};
+    Playback playback{{userData, taste, session, controller, recorder, executor, wallClock, access, errors, logSink}};
 
     int explanations = 0;
     std::vector<std::string> failures;

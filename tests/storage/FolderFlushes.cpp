@@ -3,6 +3,7 @@
 #include "FolderFlushes.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,11 @@ struct State {
     std::optional<std::filesystem::path> failing;
     bool failEveryFolder = false;
     int passing = 0;
+    bool readOnlyAfterFailure = false;
+    bool readOnly = false;
+    int linkError = 0;
+    int fileFlushes = 0;
+    std::optional<FolderFlushes::Call> killAt;
 };
 
 State& state() {
@@ -37,6 +43,11 @@ void FolderFlushes::reset() {
     state.failing.reset();
     state.failEveryFolder = false;
     state.passing = 0;
+    state.readOnlyAfterFailure = false;
+    state.readOnly = false;
+    state.linkError = 0;
+    state.fileFlushes = 0;
+    state.killAt.reset();
 }
 
 std::set<std::filesystem::path> FolderFlushes::flushed() {
@@ -58,6 +69,31 @@ void FolderFlushes::failEveryFolder(bool fail, int passing) {
     state.passing = passing;
 }
 
+void FolderFlushes::readOnlyAfterFailure(bool turns) {
+    folder_flushes::State& state = folder_flushes::state();
+    std::lock_guard guard(state.lock);
+    state.readOnlyAfterFailure = turns;
+    state.readOnly = false;
+}
+
+void FolderFlushes::failLinks(int error) {
+    folder_flushes::State& state = folder_flushes::state();
+    std::lock_guard guard(state.lock);
+    state.linkError = error;
+}
+
+void FolderFlushes::killAt(Call call) {
+    folder_flushes::State& state = folder_flushes::state();
+    std::lock_guard guard(state.lock);
+    state.killAt = call;
+}
+
+int FolderFlushes::fileFlushes() {
+    folder_flushes::State& state = folder_flushes::state();
+    std::lock_guard guard(state.lock);
+    return state.fileFlushes;
+}
+
 }  // namespace lorvane::test
 
 extern "C" int __real_fsync(int fd);  // NOLINT(bugprone-reserved-identifier)
@@ -72,13 +108,61 @@ extern "C" int __wrap_fsync(int fd) {  // NOLINT(bugprone-reserved-identifier)
             const std::filesystem::path folder(std::string(target, static_cast<std::size_t>(length)));
             lorvane::test::folder_flushes::State& state = lorvane::test::folder_flushes::state();
             std::lock_guard guard(state.lock);
+            if (state.killAt == lorvane::test::FolderFlushes::Call::folderFlush) ::kill(::getpid(), SIGKILL);
             const bool failsNow = state.failEveryFolder && state.passing-- <= 0;
             if (failsNow || state.failing == folder) {
+                state.readOnly = state.readOnlyAfterFailure;
                 errno = EIO;
                 return -1;
             }
             state.flushed.insert(folder);
         }
+    } else {
+        lorvane::test::folder_flushes::State& state = lorvane::test::folder_flushes::state();
+        std::lock_guard guard(state.lock);
+        ++state.fileFlushes;
     }
     return __real_fsync(fd);
+}
+
+namespace {
+
+// Whether the file system has turned read-only; errno is set when it has. Kills the process first
+// when it is to die at `call`.
+bool folderFlushesReadOnly(lorvane::test::FolderFlushes::Call call) {
+    lorvane::test::folder_flushes::State& state = lorvane::test::folder_flushes::state();
+    std::lock_guard guard(state.lock);
+    if (state.killAt == call) ::kill(::getpid(), SIGKILL);
+    if (!state.readOnly) return false;
+    errno = EROFS;
+    return true;
+}
+
+}  // namespace
+
+extern "C" int __real_rename(const char* from, const char* to);  // NOLINT(bugprone-reserved-identifier)
+extern "C" int __real_unlink(const char* path);                  // NOLINT(bugprone-reserved-identifier)
+extern "C" int __real_link(const char* from, const char* to);    // NOLINT(bugprone-reserved-identifier)
+
+extern "C" int __wrap_rename(const char* from, const char* to) {  // NOLINT(bugprone-reserved-identifier)
+    if (folderFlushesReadOnly(lorvane::test::FolderFlushes::Call::rename)) return -1;
+    return __real_rename(from, to);
+}
+
+extern "C" int __wrap_unlink(const char* path) {  // NOLINT(bugprone-reserved-identifier)
+    if (folderFlushesReadOnly(lorvane::test::FolderFlushes::Call::unlink)) return -1;
+    return __real_unlink(path);
+}
+
+extern "C" int __wrap_link(const char* from, const char* to) {  // NOLINT(bugprone-reserved-identifier)
+    {
+        lorvane::test::folder_flushes::State& state = lorvane::test::folder_flushes::state();
+        std::lock_guard guard(state.lock);
+        if (state.killAt == lorvane::test::FolderFlushes::Call::link) ::kill(::getpid(), SIGKILL);
+        if (state.linkError != 0) {
+            errno = state.linkError;
+            return -1;
+        }
+    }
+    return __real_link(from, to);
 }

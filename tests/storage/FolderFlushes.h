@@ -1,6 +1,7 @@
 // The folder flushes of the storage tests' program, seen at the system call: this program is
-// linked with fsync wrapped (see tests/CMakeLists.txt), so every fsync of the code under test
-// passes through FolderFlushes first, which records the folders and can make their flush fail.
+// linked with fsync, rename, unlink and link wrapped (see tests/CMakeLists.txt), so those calls of
+// the code under test pass through FolderFlushes first, which records the folders flushed and
+// can make their flush fail, and can make the other calls fail as a disk gone bad does.
 #pragma once
 
 #include <filesystem>
@@ -19,6 +20,17 @@ public:
     // While true, the flush of every folder fails with EIO, after the first `passing` of them;
     // files still flush.
     static void failEveryFolder(bool fail, int passing = 0);
+    // While true, a failed folder flush turns the file system read-only, as a journalled one does
+    // after an I/O error: from then on every rename and unlink fails with EROFS.
+    static void readOnlyAfterFailure(bool turns);
+    // Every link fails with `error` from now on; 0 lets them through again.
+    static void failLinks(int error);
+    // Flushes of files (not folders) so far.
+    static int fileFlushes();
+    // The calls a process can be killed at, as a kill -9 or a power cut meets it.
+    enum class Call { link, rename, folderFlush, unlink };
+    // The process kills itself (SIGKILL) as it enters the first `call` from now on.
+    static void killAt(Call call);
 };
 
 // Folder flushes fail for as long as it lives.

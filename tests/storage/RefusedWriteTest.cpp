@@ -26,6 +26,8 @@
 #include "Lorvane/storage/UserData.h"
 #include "Lorvane/taste/DiscoveryCacheStore.h"
 #include "Platform/cloud/CloudDatabase.h"
+#include "Platform/cloud/CloudDatabaseError.h"
+#include "Platform/AtomicFile.h"
 #include "Platform/FileSystemError.h"
 #include "Platform/cloud/UbiquitousKeyValueStore.h"
 #include "Platform/defaults/Defaults.h"
@@ -167,9 +169,14 @@ const Writer writers[] = {
          try {
              const platform::CloudRecord record = platform::CloudDatabase(folder / "CloudKit").fetch("user-data-v1");
              return std::stoi(ScratchFolder::read(record.assets.at("payload")));
+         } catch (const platform::CloudDatabaseError& error) {
+             // None yet: a first write was not kept.
+             if (error.errorCode() == platform::CloudDatabaseError::Code::unknownItem) return 0;
+             ADD_FAILURE() << error.what();
+             return -1;
          } catch (const std::exception& error) {
              ADD_FAILURE() << error.what();
-             return 0;
+             return -1;
          }
      }},
     {"the catalog cache",
@@ -258,6 +265,50 @@ TEST_F(RefusedWriteTest, AProgramKilledAfterTheRefusalLeavesWhatWasThereBefore) 
     }
 }
 
+// When the undo fails too (the file system turned read-only after the failed flush, so the
+// previous file cannot be renamed back, nor a first file unlinked), the new bytes stand: what the
+// writer told its caller is what a restart reads, never "refused" with the new bytes in place.
+TEST_F(RefusedWriteTest, AWriteWhoseUndoFailsIsWhatItsCallerWasTold) {
+    for (const bool first : {false, true}) {
+        for (const Writer& writer : writers) {
+            SCOPED_TRACE(std::string(writer.name) + (first ? ", a first file" : ", a file replaced"));
+            const fs::path folder = scratch.path() / (first ? "first" : "replaced") / writer.name;
+            // The writer's folder is there, so that the write reaches its rename.
+            fs::create_directories(folder);
+            if (!first) writer.write(folder, 1);
+            bool refused = false;
+            FolderFlushes::readOnlyAfterFailure(true);
+            {
+                FailingFolderFlushes failing;
+                try {
+                    writer.write(folder, 2);
+                } catch (const std::exception&) {
+                    refused = true;
+                }
+            }
+            FolderFlushes::readOnlyAfterFailure(false);
+            if (!writer.reportsRefusal) continue;
+            EXPECT_EQ(writer.read(folder), refused ? (first ? 0 : 1) : 2) << (refused ? "told refused" : "told kept");
+        }
+    }
+    // The file itself, without a writer around it: both undos fail, and both writes hold.
+    const fs::path file = scratch.path() / "file.json";
+    platform::AtomicFile::write(file, "old");
+    FolderFlushes::readOnlyAfterFailure(true);
+    {
+        FailingFolderFlushes failing;
+        EXPECT_NO_THROW(platform::AtomicFile::write(file, "new"));
+    }
+    EXPECT_EQ(ScratchFolder::read(file), "new");
+    FolderFlushes::readOnlyAfterFailure(true);
+    {
+        FailingFolderFlushes failing;
+        EXPECT_NO_THROW(platform::AtomicFile::write(scratch.path() / "first.json", "new"));
+    }
+    FolderFlushes::readOnlyAfterFailure(false);
+    EXPECT_EQ(ScratchFolder::read(scratch.path() / "first.json"), "new");
+}
+
 // Through the user's own road: a setting refused puts the previous one back on screen, with one
 // error and one log line, and a restart, clean or after a kill, shows that previous one too.
 TEST_F(RefusedWriteTest, ARefusedSettingIsNeitherShownNorReadAfterARestart) {
@@ -296,7 +347,8 @@ TEST_F(RefusedWriteTest, ARefusedSettingIsNeitherShownNorReadAfterARestart) {
         auto data = open(defaults);
         ASSERT_TRUE(changeTo(*data, AppBackground::jade).isDurable());
         FailingFolderFlushes failing;
-        EXPECT_TRUE(changeTo(*data, AppBackground::ocean).wasRefused());
+        const SaveResult refused = changeTo(*data, AppBackground::ocean);
+        EXPECT_TRUE(refused.isSettled() && !refused.isDurable());
         EXPECT_EQ(data->settingsEnvelope().settings.background, AppBackground::jade) << "the previous setting stays";
     }
     EXPECT_EQ(shown, std::vector<std::string>{"The file couldn’t be read or written."});
@@ -335,6 +387,27 @@ TEST_F(RefusedWriteTest, ACloudRecordRefusedLeavesNoPayloadBehind) {
     EXPECT_THROW(database.save(record), platform::FileSystemError);
     FolderFlushes::failEveryFolder(false);
     EXPECT_EQ(scratch.listing(), before);
+}
+
+// The key-value store keeps a change the shared file refused and writes it with its next
+// synchronisation; the refusal is said in the log, not kept silent.
+TEST_F(RefusedWriteTest, AKeyValueChangeKeptPendingIsLogged) {
+    const fs::path folder = scratch.path() / "cloud";
+    fs::create_directories(folder);
+    const auto lines = std::make_shared<RecordingLogSink>();
+    platform::UbiquitousKeyValueStore store(folder, suiteName, lines);
+    store.setData("generation", "1");
+    {
+        FailingFolderFlushes failing;
+        store.setData("generation", "2");
+    }
+    std::size_t logged = 0;
+    for (const std::string& line : lines->messages()) logged += line.find("kept to write again") != std::string::npos;
+    EXPECT_EQ(logged, 1u);
+    EXPECT_EQ(store.data("generation"), "2");
+    EXPECT_EQ(platform::UbiquitousKeyValueStore(folder, suiteName).data("generation"), "1");
+    EXPECT_TRUE(store.synchronize());
+    EXPECT_EQ(platform::UbiquitousKeyValueStore(folder, suiteName).data("generation"), "2");
 }
 
 // A suite holds a saved queue as large as one may be; a change that would make the file larger

@@ -470,6 +470,7 @@ TEST_F(UserDataTest, ASyncedBackgroundThatCannotBeSavedChangesNothing) {
     EXPECT_EQ(data.settings().background, AppBackground::none);
 }
 
+// In a settings file and in the defaults suite alike.
 TEST_F(UserDataTest, TheSettingsFileIsWrittenOffTheMainLoopAndAFailedWriteIsTakenBack) {
     struct Case {
         const char* name;
@@ -488,47 +489,95 @@ TEST_F(UserDataTest, TheSettingsFileIsWrittenOffTheMainLoopAndAFailedWriteIsTake
         {"a failed write", true, false, {false}, 1, 0, 0},
         {"two failed writes", true, true, {false, false}, 1, 0, 0},
     };
-    for (const Case& c : cases) {
-        ScratchFolder folder;
-        std::vector<std::string> reported;
-        CallbackErrorSink sink;
-        sink.handler = [&](std::exception_ptr error) { reported.push_back(describe(error)); };
-        async::ManualBackgroundWork work;
-        UserData::Environment environment = environmentIn(folder.path(), &sink);
-        environment.settingsWork = &work;
-        environment.executor = &executor;
-        UserData userData(SettingsStore::Location::folder(folder.path()), std::move(environment));
-        userData.loadSettings(false);
-        const SettingsEnvelope before = userData.settingsEnvelope();
-        const auto file = folder.path() / SettingsStore::fileName;
-        if (c.blocked) ScratchFolder::write(file / "blocker", "");
+    for (const bool inSuite : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(inSuite ? "the defaults suite, " : "a settings file, ") + c.name);
+            ScratchFolder folder;
+            std::vector<std::string> reported;
+            CallbackErrorSink sink;
+            sink.handler = [&](std::exception_ptr error) { reported.push_back(describe(error)); };
+            async::ManualBackgroundWork work;
+            const auto preferences = folder.path() / "Preferences";
+            platform::Defaults suite(preferences, SettingsStore::releaseBundleIdentifier);
+            UserData::Environment environment = environmentIn(folder.path(), &sink);
+            environment.settingsWork = &work;
+            environment.executor = &executor;
+            environment.settings.standardDefaults = &suite;
+            UserData userData(inSuite ? SettingsStore::Location::standardDefaults()
+                                      : SettingsStore::Location::folder(folder.path()),
+                              std::move(environment));
+            userData.loadSettings(false);
+            const SettingsEnvelope before = userData.settingsEnvelope();
+            const auto file = inSuite ? preferences / (std::string(SettingsStore::releaseBundleIdentifier) + ".json")
+                                      : folder.path() / SettingsStore::fileName;
+            if (c.blocked) ScratchFolder::write(file / "blocker", "");
+            const auto fileOutbox = [&] {
+                if (!inSuite) return userData.settingsStore().load(false).outbox.size();
+                platform::Defaults restarted(preferences, SettingsStore::releaseBundleIdentifier);
+                SettingsStore::Environment read;
+                read.standardDefaults = &restarted;
+                return SettingsStore(SettingsStore::Location::standardDefaults(), nullptr, read).load(false).outbox.size();
+            };
 
-        std::vector<SaveResult> results;
-        SettingsEnvelope changed = before;
-        changed.outbox = {RatingMutation{uuid(1), songID(1), TrackAffinity::liked, TrackAffinity::liked, Date(1)}};
-        results.push_back(userData.writeSettingsEnvelope(changed));
-        if (c.newerWrite) {
-            changed.outbox.push_back(RatingMutation{uuid(2), songID(2), TrackAffinity::liked, TrackAffinity::liked, Date(2)});
+            std::vector<SaveResult> results;
+            SettingsEnvelope changed = before;
+            changed.outbox = {RatingMutation{uuid(1), songID(1), TrackAffinity::liked, TrackAffinity::liked, Date(1)}};
             results.push_back(userData.writeSettingsEnvelope(changed));
-        }
-        // Published at once; the file is written only when the work runs.
-        EXPECT_EQ(userData.settingsEnvelope(), changed) << c.name;
-        EXPECT_EQ(userData.writtenSettingsEnvelope(), before) << c.name;
-        EXPECT_FALSE(results.front().isSettled()) << c.name;
-        executor.runUntilIdle();
-        work.runWaiting();
-        executor.runUntilIdle();
+            if (c.newerWrite) {
+                changed.outbox.push_back(RatingMutation{uuid(2), songID(2), TrackAffinity::liked, TrackAffinity::liked, Date(2)});
+                results.push_back(userData.writeSettingsEnvelope(changed));
+            }
+            // Published at once; the file is written only when the work runs.
+            EXPECT_EQ(userData.settingsEnvelope(), changed);
+            EXPECT_EQ(userData.writtenSettingsEnvelope(), before);
+            EXPECT_FALSE(results.front().isSettled());
+            if (!c.blocked) {
+                EXPECT_EQ(fileOutbox(), 0u) << "written on the main loop";
+            }
+            executor.runUntilIdle();
+            work.runWaiting();
+            executor.runUntilIdle();
 
-        std::vector<bool> durable;
-        for (const SaveResult& result : results) durable.push_back(result.isSettled() && result.isDurable());
-        EXPECT_EQ(durable, c.durable) << c.name;
-        EXPECT_EQ(reported.size(), static_cast<std::size_t>(c.reported)) << c.name;
-        EXPECT_EQ(userData.settingsEnvelope().outbox.size(), c.publishedOutbox) << c.name;
-        EXPECT_EQ(userData.writtenSettingsEnvelope(), userData.settingsEnvelope()) << c.name;
-        if (!c.blocked) {
-            EXPECT_EQ(userData.settingsStore().load(false).outbox.size(), c.fileOutbox) << c.name;
+            std::vector<bool> durable;
+            for (const SaveResult& result : results) durable.push_back(result.isSettled() && result.isDurable());
+            EXPECT_EQ(durable, c.durable);
+            EXPECT_EQ(reported.size(), static_cast<std::size_t>(c.reported));
+            EXPECT_EQ(userData.settingsEnvelope().outbox.size(), c.publishedOutbox);
+            EXPECT_EQ(userData.writtenSettingsEnvelope(), userData.settingsEnvelope());
+            if (!c.blocked) {
+                EXPECT_EQ(fileOutbox(), c.fileOutbox);
+            }
         }
     }
+}
+
+// A write of the suite still waiting for its thread when the settings go is done as they go: the
+// next start reads it.
+TEST_F(UserDataTest, ASuiteWriteStillWaitingAtTheEndIsWritten) {
+    ScratchFolder folder;
+    async::ManualBackgroundWork work;
+    const auto preferences = folder.path() / "Preferences";
+    platform::Defaults suite(preferences, SettingsStore::releaseBundleIdentifier);
+    {
+        UserData::Environment environment = environmentIn(folder.path(), &errors);
+        environment.settingsWork = &work;
+        environment.executor = &executor;
+        environment.settings.standardDefaults = &suite;
+        UserData userData(SettingsStore::Location::standardDefaults(), std::move(environment));
+        userData.loadSettings(false);
+        SettingsEnvelope changed = userData.settingsEnvelope();
+        changed.settings.background = AppBackground::jade;
+        userData.writeSettingsEnvelope(changed);
+        executor.runUntilIdle();
+    }
+    work.runWaiting();
+    executor.runUntilIdle();
+    platform::Defaults restarted(preferences, SettingsStore::releaseBundleIdentifier);
+    SettingsStore::Environment read;
+    read.standardDefaults = &restarted;
+    EXPECT_EQ(SettingsStore(SettingsStore::Location::standardDefaults(), nullptr, read).load(false).settings.background,
+              AppBackground::jade);
+    EXPECT_TRUE(failures.empty());
 }
 
 TEST_F(UserDataTest, ARestoreFromTheCloudPublishesBeforeItTellsAndSavesNothing) {

@@ -2,6 +2,7 @@
 // stays whole until the new one is complete on disk, whatever interrupts the write.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -25,9 +26,25 @@ public:
     // flushes the folder; missing parent folders are created as createFolders does. Failures throw
     // FileSystemError and leave `file` as it was: a folder that cannot be flushed after the rename
     // gets the previous file back (or loses the new one, when there was none) before the throw, so
-    // a refused write is not found after a restart or a crash of the program. Only a power cut
-    // before the folder is next flushed may still find the new bytes.
+    // a refused write is not found after a restart or a crash of the program. When that undo fails
+    // too (a file system that turned read-only), the new bytes stand and the write returns as
+    // kept, since a restart reads them: whoever is told of a write finds what it was told, and
+    // only a power cut before the folder is next flushed may still take the new bytes back.
+    // A write that returns removes the names that earlier writes of `file` left behind when killed.
+    // One writer per file at a time is the caller's promise: two writes of one file at once may
+    // take each other's names away.
     static void write(const std::filesystem::path& file, const std::string& bytes);
+
+    // Removes what writes killed midway left in `folder` and its subfolders: names of the shape
+    // "<name>.tmp-<UUID>" that write gives its temporaries and the previous files it keeps, last
+    // changed before `before`, which keeps the names of writes under way. Nothing of another shape
+    // is touched. Tidying only: what cannot be listed or removed stays for the next time. Answers
+    // how many names went.
+    static int removeLeftovers(const std::filesystem::path& folder, std::chrono::system_clock::time_point before);
+    // The same for the leftovers of `file` alone, in its folder.
+    static int removeLeftoversOf(const std::filesystem::path& file, std::chrono::system_clock::time_point before);
+    // Whether `name` has the shape of a leftover of write: "<some name>.tmp-<UUID>".
+    static bool isLeftoverName(const std::string& name);
 
     // Creates `folder` and its missing parents, each flushed into the folder that holds it, so
     // that a power cut cannot take away a folder once this returned. An existing folder is no

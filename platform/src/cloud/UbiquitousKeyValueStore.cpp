@@ -25,8 +25,9 @@ std::uintmax_t encodedSize(const std::map<std::string, std::string>& values) {
 }  // namespace
 
 UbiquitousKeyValueStore::UbiquitousKeyValueStore(std::optional<std::filesystem::path> cloudFolder,
-                                                 const std::string& bundleIdentifier, QObject* parent)
-    : QObject(parent), account_(cloudFolder) {
+                                                 const std::string& bundleIdentifier,
+                                                 std::shared_ptr<LogSink> logSink, QObject* parent)
+    : QObject(parent), account_(cloudFolder), log_("KeyValueStore", std::move(logSink)) {
     qRegisterMetaType<KeyValueStoreChange>();
     if (cloudFolder) file_ = *cloudFolder / "KeyValueStore" / (bundleIdentifier + ".json");
     identity_ = account_.identityToken();
@@ -133,7 +134,9 @@ bool UbiquitousKeyValueStore::synchronize() {
         }
         try {
             AtomicFile::write(*file_, document.dump());
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
+            log_.error("Synced preferences not written, %{public}d kept to write again: error=%{public}s",
+                       static_cast<int>(pending_.size()), std::string(error.what()));
             return false;
         }
         pending_.clear();

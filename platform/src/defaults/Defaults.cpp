@@ -147,15 +147,23 @@ void Defaults::setInteger(const std::string& key, std::int64_t value) { store(ke
 void Defaults::remove(const std::string& key) { store(key, std::nullopt); }
 
 void Defaults::removeAll() {
-    std::lock_guard lock(mutex_);
-    if (values_.empty()) return;
+    std::lock_guard writing(writing_);
+    {
+        std::lock_guard lock(mutex_);
+        if (values_.empty()) return;
+    }
     if (file_) AtomicFile::write(*file_, encoded({}));
+    std::lock_guard lock(mutex_);
     values_.clear();
 }
 
 void Defaults::store(const std::string& key, std::optional<Value> value) {
-    std::lock_guard lock(mutex_);
+    // Readers wait for the copy of the values, not for the file: a suite holding a saved queue
+    // takes a while to encode and write, on whichever thread writes it.
+    std::lock_guard writing(writing_);
+    std::unique_lock lock(mutex_);
     std::map<std::string, Value> next = values_;
+    lock.unlock();
     if (value) {
         next.insert_or_assign(key, std::move(*value));
     } else if (next.erase(key) == 0) {
@@ -167,6 +175,7 @@ void Defaults::store(const std::string& key, std::optional<Value> value) {
         if (bytes.size() > maximumFileBytes) throw FileSystemError(std::make_error_code(std::errc::file_too_large), *file_);
         AtomicFile::write(*file_, bytes);
     }
+    lock.lock();
     values_ = std::move(next);
 }
 

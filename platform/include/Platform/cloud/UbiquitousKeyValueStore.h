@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include <QFileSystemWatcher>
 #include <QObject>
 
+#include "LorvaneCore/foundation/Log.h"
 #include "Platform/cloud/CloudAccount.h"
 
 namespace lorvane::platform {
@@ -30,8 +32,10 @@ public:
     static constexpr std::uintmax_t maximumBytes = 1024 * 1024;
     static constexpr std::size_t maximumKeys = 1024;
 
+    // A change the shared file refuses stays here, pending, and is written again by the next
+    // synchronisation; each refusal is written to `logSink` with its reason.
     UbiquitousKeyValueStore(std::optional<std::filesystem::path> cloudFolder, const std::string& bundleIdentifier,
-                            QObject* parent = nullptr);
+                            std::shared_ptr<LogSink> logSink = nullptr, QObject* parent = nullptr);
 
     std::optional<std::string> data(const std::string& key) const;
     void setData(const std::string& key, const std::string& bytes);
@@ -67,6 +71,7 @@ private:
     // Keys set or removed here and not yet in the shared file; a removal is an absent value.
     std::map<std::string, std::optional<std::string>> pending_;
     QFileSystemWatcher watcher_;
+    Log log_;
 };
 
 }  // namespace lorvane::platform

@@ -62,8 +62,10 @@ private:
 
     std::optional<std::filesystem::path> file_;
     std::optional<std::filesystem::path> setAside_;
-    // Guards the values and the file's writes, which take turns whole.
+    // Guards the values; a write holds it only to copy them and to put the new ones in place.
     mutable std::mutex mutex_;
+    // Writes (the values' change and the file's) take turns whole.
+    std::mutex writing_;
     std::map<std::string, Value> values_;
 };
 

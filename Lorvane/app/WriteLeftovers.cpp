@@ -1,0 +1,29 @@
+// The folders whose leftovers go at the start, and the one file of the sync folder's top.
+#include "Lorvane/app/WriteLeftovers.h"
+
+#include <chrono>
+
+#include "Platform/AtomicFile.h"
+#include "Platform/cloud/CloudAccount.h"
+
+namespace lorvane {
+
+int WriteLeftovers::removeAtStart(const Container& container, const std::optional<std::filesystem::path>& syncFolder,
+                                  Date startedAt) {
+    using std::chrono::system_clock;
+    const system_clock::time_point before(std::chrono::duration_cast<system_clock::duration>(
+        std::chrono::duration<double>(startedAt.timeIntervalSince1970())));
+    int removed = 0;
+    for (const std::filesystem::path& folder :
+         {container.preferences, container.applicationSupport, container.caches / "Lorvane", container.temporary}) {
+        removed += platform::AtomicFile::removeLeftovers(folder, before);
+    }
+    if (syncFolder) {
+        removed += platform::AtomicFile::removeLeftovers(*syncFolder / "KeyValueStore", before);
+        removed += platform::AtomicFile::removeLeftovers(*syncFolder / "CloudKit", before);
+        removed += platform::AtomicFile::removeLeftoversOf(*syncFolder / platform::CloudAccount::fileName, before);
+    }
+    return removed;
+}
+
+}  // namespace lorvane
