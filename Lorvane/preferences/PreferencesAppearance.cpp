@@ -46,6 +46,7 @@ AppearanceChoiceButton::AppearanceChoiceButton(AppearanceChoice choice, QWidget*
     setFocusPolicy(Qt::StrongFocus);
     setFont(tamsel::textStyleFont(tamsel::TextStyle::title3));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setCheckable(true);
     setPainter([](QPainter& painter, const tamsel::KitButton& button) {
         static_cast<const AppearanceChoiceButton&>(button).paintChoice(painter);
     });
@@ -58,6 +59,7 @@ void AppearanceChoiceButton::setChoice(AppearanceChoice choice) {
     setObjectName(choice_.identifier);
     setAccessibleName(choice_.title);
     setAccessibleDescription(choice_.selected ? QStringLiteral("selected") : QString());
+    setChecked(choice_.selected);
     update();
 }
 
