@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A screen reader's toggle does what a click does, in the real window read over AT-SPI: the
-# now-playing bar's Like, a Settings switch and a background choice toggled through their
-# accessible actions read checked once stored, and after Ctrl+Q the store holds the like and the
-# settings file the switch and the background. Each control's reading before and after is printed.
+# now-playing bar's Like, a song row's Dislike, a Settings switch and a background choice toggled
+# through their accessible actions read checked once stored, and after Ctrl+Q the store holds the
+# like and the dislike and the settings file the switch and the background. Each control's reading before and after is printed.
 # Usage: toggles.sh LORVANE_EXECUTABLE WORK_DIR [openbox]
 # Ends with 77 (skipped) where AT-SPI or the window manager asked for is not there, except under
 # CI=true, where that fails the check with the reason.
@@ -50,16 +50,15 @@ for path in root.rglob("org.lorvane.Lorvane.json"):
     print(json.dumps(envelope["settings"][key]))
 PY
 }
-# The songs the store holds as liked, one title a line, after the quit.
-liked_songs() {
+# The songs the store holds with a like or a dislike, "affinity title" a line, after the quit.
+rated_songs() {
   "$PYTHON" - "$WORK/data" <<'PY'
 import json, pathlib, sqlite3, sys
 for path in pathlib.Path(sys.argv[1]).rglob("Lorvane.store"):
     store = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
     for (payload,) in store.execute("select payload from StorageEntityRecord where area = 'preferences'"):
         preference = json.loads(payload)
-        if preference.get("affinity") == "liked":
-            print(preference["track"]["title"])
+        print(preference.get("affinity"), preference["track"]["title"])
 PY
 }
 
@@ -77,6 +76,9 @@ wait_for 10 "the first song plays" playing_is
 toggled "Like $title" "Now playing" "check box"
 row_liked() { reader children Songs | grep -F "check box \"Like $title\"" | grep -qF "{checked}"; }
 wait_for 5 "the song's row reads liked too" row_liked
+# A button the song list paints in a row: the second song's Dislike.
+second="$(reader rows Songs | sed -n 2p)"
+toggled "Dislike $second" Lorvane "check box"
 
 # A Settings switch and a background choice.
 xdotool key ctrl+comma
@@ -93,6 +95,7 @@ reader dump 1 | grep -qxF '  frame "Settings"' || fail "Settings does not read a
 quit
 [ "$(settings_value contributesToListeningHistory)" = "true" ] || fail "the settings file keeps contributesToListeningHistory $(settings_value contributesToListeningHistory)"
 [ "$(settings_value background)" = '"aurora"' ] || fail "the settings file keeps the background $(settings_value background)"
-liked_songs >"$WORK/liked.txt"
-grep -qxF "$title" "$WORK/liked.txt" || fail "the store holds no like of $title (liked: $(tr '\n' ';' <"$WORK/liked.txt"))"
+rated_songs >"$WORK/rated.txt"
+grep -qxF "liked $title" "$WORK/rated.txt" || fail "the store holds no like of $title (rated: $(tr '\n' ';' <"$WORK/rated.txt"))"
+grep -qxF "disliked $second" "$WORK/rated.txt" || fail "the store holds no dislike of $second (rated: $(tr '\n' ';' <"$WORK/rated.txt"))"
 echo "$CHECK: passed"
