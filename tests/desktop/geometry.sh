@@ -225,9 +225,16 @@ check_screen() {
   stop_all
 }
 
+# Each screen on a session bus of its own: the accessibility bus a first program starts belongs to
+# its display, and once that display is gone a program on the next one never maps its window.
+if [ -n "${LORVANE_GEOMETRY_SCREEN:-}" ]; then
+  # shellcheck disable=SC2086
+  check_screen $LORVANE_GEOMETRY_SCREEN
+  exit 0
+fi
 echo "desktop geometry: ${MANAGER:-no window manager}, folder $WORK"
-check_screen 1600x1000
-check_screen 1920x1080
-# The main window's least size (960 by 640 points) is taller than this screen at 120 dpi.
-check_screen 1366x768 120 settings
+# The main window's least size (960 by 640 points) is taller than the last screen at 120 dpi.
+for screen in "1600x1000" "1920x1080" "1366x768 120 settings"; do
+  LORVANE_GEOMETRY_SCREEN="$screen" dbus-run-session -- bash "$0" "$@" || exit $?
+done
 echo "desktop geometry: passed"
