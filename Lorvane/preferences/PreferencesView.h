@@ -68,6 +68,7 @@ public:
 protected:
     // A row that grows (a note measured once its width was known) makes the window taller.
     bool event(QEvent* event) override;
+    // The chrome fills the view, which holds no layout (see minimumSizeHint).
     void resizeEvent(QResizeEvent* event) override;
 
 private:
