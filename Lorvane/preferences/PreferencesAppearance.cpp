@@ -46,6 +46,7 @@ AppearanceChoiceButton::AppearanceChoiceButton(AppearanceChoice choice, QWidget*
     setFocusPolicy(Qt::StrongFocus);
     setFont(tamsel::textStyleFont(tamsel::TextStyle::title3));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setCheckable(true);
     setPainter([](QPainter& painter, const tamsel::KitButton& button) {
         static_cast<const AppearanceChoiceButton&>(button).paintChoice(painter);
     });
@@ -58,6 +59,7 @@ void AppearanceChoiceButton::setChoice(AppearanceChoice choice) {
     setObjectName(choice_.identifier);
     setAccessibleName(choice_.title);
     setAccessibleDescription(choice_.selected ? QStringLiteral("selected") : QString());
+    setChecked(choice_.selected);
     update();
 }
 
@@ -161,9 +163,8 @@ int AppearanceChoiceButton::naturalWidth() const {
 }
 
 int PreferencesAppearance::columnsFor(int width) const {
-    // The four share the row at the default size, where a long name is cut; a larger size sets
-    // them fewer to a line rather than cut more of every name.
-    if (environment().typeScale <= 1.0) return int(buttons_.size());
+    // The four share the row while every name fits beside its mark; otherwise they stand fewer to
+    // a line rather than cut a name ("No background" is wider than a quarter of the pane).
     int widest = 0;
     for (const AppearanceChoiceButton* button : buttons_) widest = std::max(widest, button->naturalWidth());
     const int count = int(buttons_.size());

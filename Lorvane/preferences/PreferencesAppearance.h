@@ -10,6 +10,7 @@
 #include "Lorvane/preferences/AppearanceChoice.h"
 #include "TamselUI/Environment.h"
 #include "TamselUI/KitButton.h"
+#include "TamselUI/StoredToggle.h"
 
 #include <vector>
 
@@ -18,7 +19,9 @@ namespace lorvane {
 class PreferencesHost;
 class UserData;
 
-class AppearanceChoiceButton final : public tamsel::KitButton {
+// One of four: a screen reader reads it as a radio button, checked while its theme is the stored
+// one; a click, a key or the reader's toggle asks for the theme and changes nothing by itself.
+class AppearanceChoiceButton final : public tamsel::KitButton, public tamsel::StoredToggle {
     Q_OBJECT
 public:
     static constexpr int thumbnailHeight = 72;
@@ -43,6 +46,11 @@ public:
 
     // The miniature of the main window over a theme, filling `rect`.
     static void paintThumbnail(QPainter& painter, const QRectF& rect, AppBackground theme);
+
+    QAccessible::Role storedToggleRole() const override { return QAccessible::RadioButton; }
+
+protected:
+    void nextCheckState() override {}
 
 private:
     void paintChoice(QPainter& painter) const;

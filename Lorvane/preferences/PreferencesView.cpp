@@ -49,9 +49,7 @@ PreferencesView::PreferencesView(PreferencesParts parts, std::optional<Preferenc
                                  }},
         [this](const QString& id) { return buildPane(id); });
     chrome_ = new tamsel::PreferencesChrome(brand(background_), tamsel::PreferencesPaneLayout::width, layout_);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(chrome_);
+    chrome_->setParent(this);
     SessionTheme::apply(this, background_);
 
     const auto schedule = [this] { refresh_.schedule(); };
@@ -93,11 +91,14 @@ void PreferencesView::fitHeight() {
 QSize PreferencesView::sizeHint() const {
     const int natural =
         tamsel::PreferencesChrome::topInset + tamsel::PreferencesChrome::bottomInset + layout_->naturalHeight();
-    return {layout_->windowWidth(), std::min(natural, tallestHeight)};
+    return {layout_->windowWidth(), natural};
 }
 
-int PreferencesView::heightForWidth(int width) const {
-    return std::min(QWidget::heightForWidth(width), tallestHeight);
+QSize PreferencesView::minimumSizeHint() const { return {layout_->windowWidth(), chrome_->minimumSizeHint().height()}; }
+
+void PreferencesView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    chrome_->setGeometry(rect());
 }
 
 QWidget* PreferencesView::buildPane(const QString& id) {

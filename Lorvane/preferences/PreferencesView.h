@@ -68,6 +68,8 @@ public:
 protected:
     // A row that grows (a note measured once its width was known) makes the window taller.
     bool event(QEvent* event) override;
+    // The chrome fills the view, which holds no layout (see minimumSizeHint).
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* buildPane(const QString& id);
@@ -77,16 +79,14 @@ private:
     void fitHeight();
 
 public:
-    // The tallest the window grows: a pane taller than this (the Apple Music pane with its import
-    // and rating rows) scrolls in a window that still fits a screen 768 pixels high.
-    static constexpr int tallestHeight = 680;
-
-    // The fixed width, and the height that shows the pane list and the whole pane, up to
-    // `tallestHeight`; a shorter window scrolls the pane alone.
+    // The fixed width, and the height that shows the pane list and the whole pane; the window
+    // takes as much of it as the screen has, and a shorter window scrolls the pane alone.
     QSize sizeHint() const override;
-    // Up to `tallestHeight` as well: a scroll area around the view never makes it taller, so the
-    // pane scrolls beside the list.
-    int heightForWidth(int width) const override;
+    // The pane list, the title and the least of the pane: a scroll area around the view scrolls it
+    // only below this height. The view's height never depends on its width (it has no layout to
+    // say so), so such an area never makes it taller than the window and never scrolls the icon,
+    // the title and the pane list away with the pane.
+    QSize minimumSizeHint() const override;
 
 private:
 

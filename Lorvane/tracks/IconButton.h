@@ -6,9 +6,13 @@
 #include <QAbstractButton>
 #include <QColor>
 
+#include "TamselUI/StoredToggle.h"
+
 namespace lorvane {
 
-class IconButton final : public QAbstractButton {
+// Checkable, it shows the value its owner keeps (setChecked): a click, a key or a screen reader's
+// toggle asks the owner and changes nothing by itself.
+class IconButton final : public QAbstractButton, public tamsel::StoredToggle {
     Q_OBJECT
 
 public:
@@ -21,6 +25,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void nextCheckState() override {}
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;

@@ -2,6 +2,7 @@
 // technologies can address them, and removed with the view.
 #include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/PressableAccessible.h"
+#include "TamselUI/KitAccessible.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -128,6 +129,7 @@ PaintedItemsAccessible::~PaintedItemsAccessible() {
 void PaintedItemsAccessible::install() {
     QAccessible::installFactory(&PaintedItemsAccessible::make);
     QAccessible::installFactory(&PressableAccessible::make);
+    tamsel::KitAccessible::install();
 }
 
 void PaintedItemsAccessible::itemsChanged(QWidget* widget) {

@@ -17,8 +17,9 @@ public:
     PaintedItemsAccessible(QWidget* widget, PaintedItems& items);
     ~PaintedItemsAccessible() override;
 
-    // Lets Qt find this interface for every widget that implements PaintedItems, and a button's
-    // for every one that implements Pressable. Installing again changes nothing.
+    // Lets Qt find this interface for every widget that implements PaintedItems, a button's for
+    // every one that implements Pressable, and the kit's own (stored toggles, windows). Installing
+    // again changes nothing.
     static void install();
     // Tells screen readers that the items of `widget` changed, when one listens.
     static void itemsChanged(QWidget* widget);

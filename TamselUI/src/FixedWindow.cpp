@@ -74,7 +74,10 @@ protected:
 
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        const ColorScheme scheme = EnvironmentHost::of(this).colorScheme;
+        // The scheme of what scrolls under it: content that installs its own (a dark Settings)
+        // gets a strip of its own scheme, not the window's default.
+        const QWidget* content = area_->widget();
+        const ColorScheme scheme = EnvironmentHost::of(content != nullptr ? content : this).colorScheme;
         painter.fillRect(rect(), systemColor(SystemColor::barMaterial, scheme));
         painter.fillRect(QRect(0, height() - 1, width(), 1), systemColor(SystemColor::separator, scheme));
     }
@@ -253,7 +256,7 @@ void FixedWindow::applyPendingResize() {
 QRect FixedWindow::fit(const QRect& current, QSizeF content, const QRect& visible,
                        bool anchorsTop) {
     const double rounded = std::ceil(content.height() / 4.0) * 4.0;
-    const double height = std::min(rounded, std::max(visible.height() - 64.0, 1.0));
+    const double height = std::min(rounded, std::max(double(visible.height()), 1.0));
     const int w = std::min(visible.width(), static_cast<int>(std::ceil(content.width())));
     const int h = std::min(visible.height(), static_cast<int>(height));
     const QPointF centre = QRectF(current).center();

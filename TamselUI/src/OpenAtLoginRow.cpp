@@ -20,11 +20,12 @@ SwitchToggle* OpenAtLoginRow::toggle() const { return static_cast<SwitchToggle*>
 void OpenAtLoginRow::bind(SwitchToggle* toggle, LoginItem& item) {
     toggle->setChecked(item.enabled());
     QPointer<LoginItem> guarded(&item);
-    QObject::connect(toggle, &QAbstractButton::clicked, toggle, [toggle, guarded](bool checked) {
+    // The switch still shows the login item's state: the click asks for the other one.
+    QObject::connect(toggle, &QAbstractButton::clicked, toggle, [toggle, guarded] {
         if (guarded == nullptr) {
             return;
         }
-        guarded->setEnabled(checked);
+        guarded->setEnabled(!toggle->isChecked());
         toggle->setChecked(guarded->enabled());
     });
     QObject::connect(&item, &LoginItem::enabledChanged, toggle, &QAbstractButton::setChecked);

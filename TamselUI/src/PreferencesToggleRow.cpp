@@ -22,9 +22,10 @@ PreferencesToggleRow::PreferencesToggleRow(const QString& title, std::optional<Q
     switch_ = new SwitchToggle(title, QColor(), SwitchToggle::Size::regular, this);
     arrangement_.emplace(this, title_, note_, switch_);
     new BrandFocusRing(switch_, RingShape::capsule);
-    QObject::connect(switch_, &QAbstractButton::clicked, this, [this](bool checked) {
+    // The switch still shows the stored value: the click asks for the other one.
+    QObject::connect(switch_, &QAbstractButton::clicked, this, [this] {
         if (value_.set) {
-            value_.set(checked);
+            value_.set(!switch_->isChecked());
         }
         refresh();
     });

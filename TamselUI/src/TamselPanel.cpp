@@ -102,9 +102,10 @@ QWidget* TamselPanel::makeHeader() {
                                header);
     switch_->setMinimumSize(44, 44);
     switch_->setEnabled(parts_.isSwitchEnabled);
-    QObject::connect(switch_, &QAbstractButton::clicked, this, [this](bool checked) {
+    // The switch still shows the stored state: the click asks for the other one.
+    QObject::connect(switch_, &QAbstractButton::clicked, this, [this] {
         if (parts_.isOn.set) {
-            parts_.isOn.set(checked);
+            parts_.isOn.set(!switch_->isChecked());
         }
         syncSwitch();
     });

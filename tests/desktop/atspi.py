@@ -4,7 +4,7 @@
 # list, and names with stray spaces.
 # Usage: atspi.py PID (ready | dump [DEPTH] | focused | shows NAME | enabled NAME | children LIST |
 #        rows LIST | spaces | press NAME [ROLE] | where NAME [ROLE] |
-#        shelf TITLE)
+#        shelf TITLE | read NAME [WITHIN [ROLE]] | act NAME [WITHIN [ROLE]])
 # Ends with 77 where AT-SPI cannot be reached, so a caller can skip.
 import sys
 import time
@@ -157,6 +157,37 @@ def main():
                 action.doAction(0)
                 return 0
         print(f'atspi: nothing named "{wanted}" shows with an action', file=sys.stderr)
+        return 1
+    if command in ("read", "act"):
+        # The first showing object of that name inside the window named WITHIN, or else the first
+        # showing object so named (the now-playing bar): read says it with its actions, act does its
+        # first action (toggle, press) as a reader's user would. ROLE narrows it ("check box").
+        wanted = sys.argv[3]
+        role = sys.argv[5] if len(sys.argv) > 5 else None
+        scope = app
+        if len(sys.argv) > 4:
+            windows = [app.getChildAtIndex(i) for i in range(app.childCount)]
+            scope = next((node for node in windows if node is not None and node.name == sys.argv[4]), None)
+            scope = scope or next((node for _, node in walk(app) if node.name == sys.argv[4] and showing(node)), None)
+            if scope is None:
+                print(f'atspi: nothing named "{sys.argv[4]}" shows', file=sys.stderr)
+                return 1
+        for _, node in walk(scope):
+            if node.name != wanted or not showing(node) or (role and node.getRoleName() != role):
+                continue
+            try:
+                action = node.queryAction()
+                names = [action.getName(i) for i in range(action.nActions)]
+            except NotImplementedError:
+                action, names = None, []
+            if command == "read":
+                print(describe(node) + " [" + ",".join(names) + "]")
+                return 0
+            if action is not None and action.nActions > 0:
+                action.doAction(0)
+                return 0
+        print(f'atspi: nothing named "{wanted}" shows' + (" with an action" if command == "act" else ""),
+              file=sys.stderr)
         return 1
     if command == "where":
         # Where each showing object of that name (and role) lies on the screen: x y width height,

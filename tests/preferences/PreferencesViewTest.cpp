@@ -13,6 +13,7 @@
 #include "Lorvane/preferences/ResetDataSheet.h"
 #include "Lorvane/preferences/StoragePane.h"
 #include "Lorvane/views/SessionButton.h"
+#include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/SessionField.h"
 #include "TamselUI/Environment.h"
 #include "TamselUI/InlineNotice.h"
@@ -24,6 +25,8 @@
 #include "TamselUI/SwitchToggle.h"
 #include "TamselUI/TextStyle.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 
 #include <algorithm>
@@ -158,15 +161,9 @@ TEST_F(PreferencesViewTest, EveryPaneFitsItsWindowExactlyAndScrollsOnAShortScree
             test::layOut(view);
             const int natural = tamsel::PreferencesChrome::topInset + tamsel::PreferencesChrome::bottomInset +
                                 view.layout()->naturalHeight();
-            // No pane grows the window past what a screen 768 pixels high shows.
-            EXPECT_LE(view.sizeHint().height(), PreferencesView::tallestHeight) << name;
+            // The window asks for the whole pane; the screen decides how much of it it gets.
+            EXPECT_EQ(view.sizeHint().height(), natural) << name;
             expectNoSqueeze(view, name + " in its window");
-            if (natural > PreferencesView::tallestHeight) {
-                // A pane taller than the window grows: the window keeps its height, the pane scrolls.
-                EXPECT_EQ(view.height(), PreferencesView::tallestHeight) << name;
-                EXPECT_GT(view.layout()->contentScroll()->verticalScrollBar()->maximum(), 0) << name;
-                continue;
-            }
             // At the height the window takes: the whole pane, no scroll bar, and no room left
             // under its last group beyond the window's own margin.
             EXPECT_EQ(view.layout()->contentScroll()->verticalScrollBar()->maximum(), 0) << name;
@@ -199,20 +196,16 @@ TEST_F(PreferencesViewTest, ChoosingABackgroundStoresItAndRetintsTheWindowAndCli
     PreferencesView view(parts());
     auto& buttons = view.generalPane()->appearance()->buttons();
     ASSERT_EQ(buttons.size(), 4u);
-    // At the window's width the four share the row, every name at the same title 3 size; a name
-    // too wide for its room is cut at the tail rather than drawn smaller.
+    // At the window's width every name is whole at the same title 3 size ("No background" is
+    // wider than a quarter of the pane: the four stand two to a line), each line's choices level.
     test::layOut(view);
     const QFont title3 = tamsel::textStyleFont(tamsel::TextStyle::title3);
     for (const AppearanceChoiceButton* button : buttons) {
         EXPECT_EQ(button->caption().font, title3) << button->choice().title.toStdString();
-        EXPECT_EQ(button->y(), buttons[0]->y());
-        const QString& name = button->choice().title;
-        if (QFontMetrics(title3).horizontalAdvance(name) <= button->width() - AppearanceChoiceButton::captionInset) {
-            EXPECT_EQ(button->caption().text, name);
-        } else {
-            EXPECT_TRUE(button->caption().text.endsWith(QChar(0x2026))) << name.toStdString();
-        }
+        EXPECT_EQ(button->caption().text, button->choice().title);
     }
+    EXPECT_EQ(buttons[0]->y(), buttons[1]->y());
+    EXPECT_EQ(buttons[2]->y(), buttons[3]->y());
     EXPECT_EQ(buttons[1]->caption().text, "Aurora");
     QSignalSpy saved(&model->userData(), &UserData::settingsChanged);
     buttons[0]->click();  // "No background", already chosen
@@ -228,13 +221,12 @@ TEST_F(PreferencesViewTest, ChoosingABackgroundStoresItAndRetintsTheWindowAndCli
 }
 
 // A larger type size widens the list of panes and the window rather than cut a pane's name, and
-// sets the backgrounds fewer to a line rather than cut theirs (at the default size the four share
-// the row, above).
+// sets the backgrounds fewer to a line rather than cut theirs, at the default size as well.
 TEST_F(PreferencesViewTest, NamesStayWholeAtEveryTypeSize) {
     const struct {
         double scale;
         bool widens;
-    } cases[] = {{28.0 / 17, true}, {53.0 / 17, true}};
+    } cases[] = {{1.0, false}, {28.0 / 17, true}, {53.0 / 17, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scale);
         PreferencesView view(parts());
@@ -294,6 +286,73 @@ TEST_F(PreferencesViewTest, TheListeningHistorySwitchStoresTheChoiceAndDismisses
     EXPECT_TRUE(model->userData().settingsEnvelope().listeningHistoryNoticeDismissed);
     deliver();
     EXPECT_TRUE(row->toggle()->isChecked());
+}
+
+// A screen reader's toggle is a click: a background is a radio button checked once the model has
+// stored and published it; a switch whose change waits for consent stays off, one that stores at
+// once reads on once the settings are published.
+TEST_F(PreferencesViewTest, AReadersToggleStoresWhatAClickStoresAndReadsTheStoredValue) {
+    PaintedItemsAccessible::install();
+    const auto toggle = [](QWidget* control) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+        EXPECT_NE(face, nullptr);
+        if (face != nullptr) face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        return face;
+    };
+    {
+        PreferencesView view(parts());
+        auto& buttons = view.generalPane()->appearance()->buttons();
+        for (AppearanceChoiceButton* button : buttons) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+            ASSERT_NE(face, nullptr);
+            EXPECT_EQ(face->role(), QAccessible::RadioButton);
+            EXPECT_EQ(face->state().checked, button->choice().theme == AppBackground::none) << button->choice().title.toStdString();
+        }
+        QAccessibleInterface* aurora = toggle(buttons[1]);
+        EXPECT_EQ(model->userData().settings().background, AppBackground::aurora);
+        deliver();
+        EXPECT_TRUE(aurora->state().checked);
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(buttons[0])->state().checked);
+        QSignalSpy saved(&model->userData(), &UserData::settingsChanged);
+        toggle(buttons[1]);
+        EXPECT_EQ(saved.count(), 0) << "the stored choice again saves nothing";
+        EXPECT_TRUE(aurora->state().checked);
+    }
+    PreferencesView view(parts(), PreferencesPaneID::music);
+    const AppSettings before = model->userData().settings();
+    QAccessibleInterface* likes = toggle(view.musicPane()->likesRow()->toggle());
+    EXPECT_NE(view.consentAlert(), nullptr);
+    EXPECT_EQ(model->userData().settings(), before);
+    EXPECT_FALSE(likes->state().checked) << "consent not given yet";
+    view.cancelConsent();
+    deliver();
+    EXPECT_FALSE(likes->state().checked);
+
+    QAccessibleInterface* history = toggle(view.musicPane()->listeningHistory()->toggleRow()->toggle());
+    EXPECT_TRUE(model->userData().settings().contributesToListeningHistory);
+    deliver();
+    EXPECT_TRUE(history->state().checked);
+}
+
+// At a window shorter than the pane, only the pane scrolls: the window's own scroll area has no
+// range, so the icon, the title and the pane list stay in view whatever the wheel does.
+TEST_F(PreferencesViewTest, AShortWindowScrollsThePaneAloneNeverTheWholeWindow) {
+    PreferencesOpener& opener = preferences->opener();
+    opener.open(PreferencesPaneID::music);
+    QWidget* window = opener.window().window();
+    ASSERT_NE(window, nullptr);
+    window->setAttribute(Qt::WA_DontShowOnScreen);
+    deliver();
+    const int natural = opener.view()->sizeHint().height();
+    for (const int height : {natural - 100, natural / 2, opener.view()->minimumSizeHint().height() + 8}) {
+        SCOPED_TRACE(height);
+        window->resize(window->width(), height);
+        deliver();
+        auto* outer = window->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(outer, nullptr);
+        EXPECT_EQ(outer->verticalScrollBar()->maximum(), 0);
+        EXPECT_GT(opener.view()->layout()->contentScroll()->verticalScrollBar()->maximum(), 0);
+    }
 }
 
 TEST_F(PreferencesViewTest, StorageButtonsAreDisabledWhileBusyAndTheDetailsSurviveAPaneSwitch) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QEnterEvent>
 #include <QMimeData>
 #include <QTest>
@@ -17,6 +19,7 @@
 #include "Lorvane/tracks/MusicDropTarget.h"
 #include "Lorvane/tracks/NowPlayingBar.h"
 #include "Lorvane/tracks/PlaybackAvailabilityNotice.h"
+#include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/TextScale.h"
 #include "LorvaneCore/foundation/RecordingLogSink.h"
 
@@ -122,6 +125,59 @@ TEST(NowPlayingBar, TransportFollowsThePlayGateAndThePlayer) {
     f.bar.nextButton().click();
     f.bar.previousButton().click();
     EXPECT_EQ(f.playback.log, (std::vector<std::string>{"toggle", "next", "previous"}));
+}
+
+// Like, Rest and Dislike ask the song's models the same for a click, the space key and a screen
+// reader's toggle, and show (and read) the stored preference: unchanged until the models change
+// it, then the new one, which the next gesture asks to undo.
+TEST(NowPlayingBar, FeedbackAsksTheSameForEveryGestureAndShowsTheStoredPreference) {
+    PaintedItemsAccessible::install();
+    enum class Gesture { click, key, reader };
+    const Track song = test::song("s1", "Song");
+    const struct {
+        const char* name;
+        IconButton& (FeedbackControls::*button)();
+        const char* asked;
+        TrackPreference stored;
+        const char* askedAgain;
+    } buttons[] = {
+        {"Like Song", &FeedbackControls::like, "like s1", test::preference(song, TrackAffinity::liked), "like s1"},
+        {"Dislike Song", &FeedbackControls::dislike, "dislike s1", test::preference(song, TrackAffinity::disliked),
+         "dislike s1"},
+        {"Rest Song for 90 days", &FeedbackControls::rest, "rest s1",
+         test::preference(song, TrackAffinity::neutral, Date(800'000'000).addingTimeInterval(3600)), "endRest s1"},
+    };
+    for (const Gesture gesture : {Gesture::click, Gesture::key, Gesture::reader}) {
+        for (const auto& b : buttons) {
+            SCOPED_TRACE(::testing::Message() << b.name << ", gesture " << int(gesture));
+            BarFixture f;
+            f.playback.track = song;
+            f.bar.refresh();
+            IconButton& button = (f.bar.feedback().*b.button)();
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&button);
+            ASSERT_NE(face, nullptr);
+            EXPECT_EQ(face->role(), QAccessible::CheckBox);
+            EXPECT_EQ(face->text(QAccessible::Name), b.name);
+            const auto act = [&] {
+                if (gesture == Gesture::click) QTest::mouseClick(&button, Qt::LeftButton);
+                if (gesture == Gesture::key) QTest::keyClick(&button, Qt::Key_Space);
+                if (gesture == Gesture::reader) face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            };
+            act();
+            EXPECT_EQ(f.songs.log, std::vector<std::string>{b.asked});
+            EXPECT_FALSE(button.isChecked()) << "nothing stored yet";
+            EXPECT_FALSE(face->state().checked);
+
+            f.songs.preferences.emplace("s1", b.stored);
+            emit f.songs.changed();
+            test::settle();
+            EXPECT_TRUE(button.isChecked());
+            EXPECT_TRUE(face->state().checked);
+            act();
+            EXPECT_EQ(f.songs.log, (std::vector<std::string>{b.asked, b.askedAgain}));
+            EXPECT_TRUE(face->state().checked) << "still what is stored";
+        }
+    }
 }
 
 TEST(NowPlayingBar, OneSeekPerDragWithTheShownPositionWhenTheHandleDidNotMove) {

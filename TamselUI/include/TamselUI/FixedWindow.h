@@ -69,9 +69,10 @@ public:
     // The strip along the top of scrolling content, shown while it is scrolled.
     QWidget* scrollEdge() const { return scrollEdge_; }
 
-    // The frame for content of a size on a screen's visible area: height rounded up to a
-    // multiple of 4 and at most the visible height less 64; the top edge (or the vertical centre)
-    // and the horizontal centre kept; pushed back inside the visible area.
+    // The frame for content of a size on a screen's visible area (less the frame a window manager
+    // draws, which the caller takes off): height rounded up to a multiple of 4 and at most the
+    // visible height; the top edge (or the vertical centre) and the horizontal centre kept;
+    // pushed back inside the visible area.
     static QRect fit(const QRect& current, QSizeF content, const QRect& visible, bool anchorsTop);
     static void centerOnPointerScreen(QWidget* window);
 

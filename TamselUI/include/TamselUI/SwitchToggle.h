@@ -1,12 +1,13 @@
 // An on/off switch: a capsule track filled with the tint while on, with a round knob. Its label
-// names it for accessibility only.
+// names it for accessibility only. It shows the value its owner keeps (setChecked); a click asks.
 #pragma once
 
 #include "TamselUI/KitButton.h"
+#include "TamselUI/StoredToggle.h"
 
 namespace tamsel {
 
-class SwitchToggle final : public KitButton {
+class SwitchToggle final : public KitButton, public StoredToggle {
     Q_OBJECT
 public:
     enum class Size { small, regular };
@@ -20,6 +21,10 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
     // The track inside the button (a hit area may be larger than the track).
     QRect trackRect() const;
+
+protected:
+    // The owner answers the click with the value it keeps.
+    void nextCheckState() override {}
 
 private:
     void paintSwitch(QPainter& painter) const;
