@@ -66,6 +66,8 @@ SidebarListView::SidebarListView(Parts parts, QWidget* parent) : QAbstractScroll
     viewport()->setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
     tamsel::WindowFocusRings::showsOwnFocus(this);
+    // The arrows walk the list's own stops: the window's arrow rule must not turn them into Tab.
+    setProperty(ownsArrowKeysProperty, true);
     setAccessibleName(tr("Sidebar"));
     connect(&parts_.dragSession, &PlaylistDragSession::playlistIDChanged, this, [this] {
         if (!parts_.dragSession.playlistID() && dropTargetKind_ == DropKind::playlist) {

@@ -235,6 +235,7 @@ TEST(SessionSidebar, ThePlaylistsAreOneTabStopWalkedByTheArrows) {
         }
         return "no row";
     };
+    EXPECT_TRUE(f.list().property(ownsArrowKeysProperty).toBool()) << "the arrows are the list's, not Tab's";
     f.list().setFocus(Qt::TabFocusReason);
     EXPECT_EQ(focus(), "A");
     QTest::keyClick(&f.list(), Qt::Key_Down);
