@@ -51,7 +51,8 @@ quit
 
 start
 # The songs page, reached from the search field by keys: rows from the arrows, Return plays the
-# current one, and Up on the first row leaves the list for the sort button above it.
+# current one; the list is one Tab stop, so Up on the first row stays there and Shift+Tab leaves it
+# for the sort button above it.
 xdotool key ctrl+f
 tab_to Tab 'push button "Songs"'
 xdotool key space
@@ -64,7 +65,8 @@ xdotool key Return
 wait_for 10 "Return on the third row plays it" playing_is
 press Up "list item \"$(row_title 1)\""
 press Up "list item \"$(row_title 0)\""
-press Up 'push button "Sort"'
+press Up "list item \"$(row_title 0)\""
+press ISO_Left_Tab 'push button "Sort"'
 press Down "list item \"$(row_title 0)\""
 reader dump >"$WORK/tree-songs.txt"
 

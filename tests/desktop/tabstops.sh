@@ -72,6 +72,10 @@ wait_for 10 "the sidebar shows Up next" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" 
 tab_to Tab 'push button "Disliked"'
 press Tab "list item \"$second\""
 shot upnext-focused
+# The queue holds the whole library but the song playing: the sidebar's heading counts it.
+reader dump 200 >"$WORK/tree-upnext.txt"
+queued="$(grep -oE '"Up next [0-9,]+"' "$WORK/tree-upnext.txt" | grep -oE '[0-9,]+' | tr -d ',' | head -n 1)"
+[ -n "$queued" ] && [ "$queued" -ge 100 ] || fail "Up next holds ${queued:-no count of} songs, not 100 or more"
 # How long Up next is: End walks to its last song, which a reader hears with its place.
 press End "list item"
 queued_last="$(focused)"
@@ -79,7 +83,7 @@ queued_last="$(focused)"
 press Home "list item \"$second\""
 upnext_tabs="$(tabs_to_leave)"
 [ "$upnext_tabs" -eq 1 ] || fail "Up next took $upnext_tabs Tabs to leave"
-echo "$CHECK: Up next (first $second, last $queued_last) was left with $upnext_tabs Tab"
+echo "$CHECK: Up next ($queued songs, first $second, last $queued_last) was left with $upnext_tabs Tab"
 press ISO_Left_Tab "list item \"$second\""
 press ISO_Left_Tab 'push button "Disliked"'
 
@@ -95,11 +99,18 @@ xdotool key Return
 wait_for 10 "the new playlist shows in the sidebar" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows Sidebar | grep -qx 'Road mix'"
 xdotool key ctrl+f
 tab_to Tab 'push button "Disliked"'
-press Tab 'push button "Road mix"'
+# The playlists tab's new-playlist button and filter field come first, then the list, on the
+# playlist the keys last held there (the first, if none).
+tab_to Tab 'list "Sidebar"'
+[[ "$(focused)" == *'list "Sidebar" {focused} push button'* ]] || fail "Tab into the playlists is on no playlist: $(focused)"
+press End 'push button "Neon Skies"'
+press Home 'push button "Road mix"'
+press Down 'push button "Meadow Skies"'
 xdotool key Tab
 sleep 0.3
-[[ "$(focused)" != *'push button "Road mix"'* ]] || fail "Tab stayed on the sidebar's playlist"
+[[ "$(focused)" != *'list "Sidebar"'* ]] || fail "Tab stayed in the sidebar's playlists: $(focused)"
 echo "$CHECK: the playlists were left with 1 Tab: $(focused)"
+press ISO_Left_Tab 'push button "Meadow Skies"'
 
 quit
 echo "$CHECK: passed; the shots are in $WORK"
