@@ -86,13 +86,16 @@ xdotool key Return
 wait_for 10 "Return on the album's second row plays it" playing_is
 reader dump >"$WORK/tree-album.txt"
 
-# The sidebar's playlists by keys: Shift+Tab into the list stops at its last playlist, Up moves to
-# the one above, and Return opens it, which the reader then hears as selected.
+# The sidebar's playlists by keys: the list is one Tab stop, so Shift+Tab into it comes to the
+# playlist the keys held when the walks above crossed it; End moves to its last playlist, Up to the
+# one above, and Return opens it, which the reader then hears as selected.
 tab_to ISO_Left_Tab 'list "Sidebar"'
 sidebar_rows="$(reader rows Sidebar)"
 last="$(tail -n 1 <<<"$sidebar_rows")"
 above="$(tail -n 2 <<<"$sidebar_rows" | head -n 1)"
-[[ "$(focused)" == *"push button \"$last\""* ]] || fail "Shift+Tab into the sidebar is not on its last playlist: $(focused)"
+[[ "$(focused)" == *'list "Sidebar" {focused} push button'* ]] ||
+  fail "Shift+Tab into the sidebar is on no playlist: $(focused)"
+press End "push button \"$last\""
 press Up "push button \"$above\""
 xdotool key Return
 wait_for 10 "Return on a sidebar playlist opens it" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid focused | grep -qF 'push button \"$above\" ($above) {focused,selected}'"
