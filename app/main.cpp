@@ -1,5 +1,5 @@
-// Entry of the lorvane executable: answers --help, --version, unknown options and unusable values
-// before any display is needed, renders a snapshot when a "--snapshot-" argument is given, else claims the
+// Entry of the lorvane executable: answers --help, --version, --scenes, unknown options and unusable
+// values before any display is needed, renders a snapshot when "--snapshot-output=" is given, else claims the
 // data container (a second start hands over to the first), runs the launch (the window, then the
 // model once it shows) and turns SIGTERM, SIGINT and SIGHUP into an orderly quit.
 #include <QApplication>
@@ -13,22 +13,23 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Lorvane/app/AppLaunch.h"
 #include "Lorvane/app/ContainerBootstrap.h"
 #include "Lorvane/app/DataRoot.h"
 #include "Lorvane/app/LaunchOptions.h"
+#include "Lorvane/app/ProcessLogSink.h"
 #include "Lorvane/app/SingleInstance.h"
 #include "Lorvane/app/SnapshotLaunch.h"
+#include "Lorvane/snapshot/SnapshotScenes.h"
 
 namespace {
 
@@ -74,29 +75,31 @@ int main(int argc, char** argv) {
         QTextStream(stdout) << "Lorvane " << LORVANE_VERSION << '\n';
         return 0;
     }
+    if (options.scenes) {
+        for (const std::string_view scene : lorvane::SnapshotScenes::names) {
+            QTextStream(stdout) << QString::fromUtf8(scene.data(), qsizetype(scene.size())) << '\n';
+        }
+        return 0;
+    }
     // A data root that cannot hold the container ends the start here, before any window, with the
     // reason; a snapshot run never opens the container.
-    QStringList launchArguments;
-    for (const std::string& argument : arguments) launchArguments.push_back(QString::fromStdString(argument));
-    if (options.dataRoot && !lorvane::SnapshotLaunch::isSnapshotRun(launchArguments)) {
+    if (options.dataRoot && !options.snapshot) {
         const std::filesystem::path folder = std::filesystem::absolute(*options.dataRoot).lexically_normal();
         if (const auto problem =
                 lorvane::DataRoot::problem(folder, std::string(lorvane::ContainerBootstrap::releaseBundleIdentifier))) {
-            QTextStream(stderr) << "Lorvane: --data-root " << QString::fromStdString(folder.string()) << ": "
+            QTextStream(stderr) << "Lorvane: --data-root "
+                                << QString::fromStdString(lorvane::LaunchOptions::shown(folder.string())) << ": "
                                 << QString::fromStdString(*problem) << '\n';
             return 2;
         }
     }
     // A log file that cannot be written is said here too, rather than after the window shows.
-    if (options.logFile && !lorvane::SnapshotLaunch::isSnapshotRun(launchArguments)) {
-        std::FILE* log = std::fopen(options.logFile->c_str(), "ae");
-        if (log == nullptr) {
-            const int error = errno;
-            QTextStream(stderr) << "Lorvane: --log " << QString::fromStdString(*options.logFile) << ": "
-                                << QString::fromLocal8Bit(std::strerror(error)) << '\n';
+    if (options.logFile && !options.snapshot) {
+        if (const auto problem = lorvane::ProcessLogSink::problem(*options.logFile)) {
+            QTextStream(stderr) << "Lorvane: --log " << QString::fromStdString(lorvane::LaunchOptions::shown(*options.logFile))
+                                << ": " << QString::fromLocal8Bit(problem->c_str()) << '\n';
             return 2;
         }
-        std::fclose(log);
     }
     QApplication app(argc, argv);
     lorvane::AppLaunch::configure(app);
@@ -105,8 +108,8 @@ int main(int argc, char** argv) {
                                                  QIcon(QStringLiteral(":/org/lorvane/org.lorvane.Lorvane.svg"))));
     quitOnSignals(app);
 
-    if (lorvane::SnapshotLaunch::isSnapshotRun(QCoreApplication::arguments())) {
-        lorvane::SnapshotLaunch snapshot(QCoreApplication::arguments());
+    if (options.snapshot) {
+        lorvane::SnapshotLaunch snapshot(*options.snapshot);
         snapshot.start();
         return QApplication::exec();
     }

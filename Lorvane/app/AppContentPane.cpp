@@ -9,20 +9,16 @@ AppContentPane::AppContentPane(AppModel& model, std::function<void(bool musicPan
     : model_(model),
       openSettings_(std::move(openSettings)),
       host_(preferencesHostParts(model)),
-      cards_(cardsOver(model, host_, [this](PreferencesPaneID) { openSettings_(true); }, [this] {
-          if (focusSearch_) focusSearch_();
-      })) {}
+      cards_(cardsOver(model, host_, [this](PreferencesPaneID) { openSettings_(true); })) {}
 
 PaneCards AppContentPane::cardsOver(AppModel& model, PreferencesHost& host,
-                                    std::function<void(PreferencesPaneID)> openPreferences,
-                                    std::function<void()> focusSearch) {
+                                    std::function<void(PreferencesPaneID)> openPreferences) {
     return PaneCards{.importCard = {.library = model.library(),
                                     .access = model.access(),
                                     .explore = model.explore(),
                                     .settings = model.settings(),
                                     .wallClock = model.wallClock(),
-                                    .clock = PageClock{model.clock(), model.executor()},
-                                    .focusSearch = std::move(focusSearch)},
+                                    .clock = PageClock{model.clock(), model.executor()}},
                  .listeningHistory = {.userData = model.userData(),
                                       .host = host,
                                       .openPreferences = std::move(openPreferences)}};

@@ -149,7 +149,7 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
                                                               playlistSheets_.rename(playlist, session_->window());
                                                           },
                                                       .turns = turns});
-    contentPane_.setFocusSearch([this] { session_->focusSearch(); });
+    QObject::connect(&contentPane_, &AppContentPane::searchRequested, session_.data(), &SessionWindow::focusSearch);
     content_ = new QWidget;
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(0, 0, 0, 0);

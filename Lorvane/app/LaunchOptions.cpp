@@ -10,8 +10,8 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <variant>
 
-#include "Lorvane/snapshot/SnapshotRequest.h"
 #include "Lorvane/snapshot/SnapshotScenes.h"
 #include "Lorvane/snapshot/SnapshotWindow.h"
 #include "LorvaneCore/foundation/RawValue.h"
@@ -32,9 +32,10 @@ std::string joinedForm(const LaunchOptions::Option& option) {
 
 // The program's own options; every other one belongs to a snapshot run.
 bool isOwn(std::string_view name) {
-    return name == "--data-root" || name == "--log" || name == "--help" || name == "--version";
+    return name == "--data-root" || name == "--log" || name == "--help" || name == "--version" || name == "--scenes";
 }
 
+// The whole text as a finite number, or none.
 std::optional<double> number(const std::string& text) {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -42,65 +43,98 @@ std::optional<double> number(const std::string& text) {
     return value;
 }
 
-// What is wrong with a snapshot run's values, each checked against what it accepts; none when a
-// renderer can draw what they ask for.
-std::optional<std::string> snapshotProblem(const std::map<std::string, std::string, std::less<>>& values,
-                                           const std::set<std::string, std::less<>>& given) {
+using Values = std::map<std::string, std::string, std::less<>>;
+
+// A snapshot run's request, each value checked against what it accepts, or what is wrong with
+// them; none of either when no snapshot is asked for.
+std::variant<std::monostate, SnapshotRequest, std::string> snapshotRequest(const Values& values,
+                                                                          const std::set<std::string, std::less<>>& given) {
     const auto value = [&values](std::string_view name) -> std::optional<std::string> {
         const auto found = values.find(name);
         return found == values.end() ? std::nullopt : std::optional(found->second);
+    };
+    const auto shown = [](std::string_view name, const std::string& text) {
+        return std::string(name) + "=" + LaunchOptions::shown(text);
     };
     const std::optional<std::string> output = value("--snapshot-output");
     if (!output) {
         for (const std::string& name : given) {
             if (!isOwn(name)) return name + " belongs to a snapshot run: give --snapshot-output=FILE.png too";
         }
-        return std::nullopt;
+        return std::monostate();
     }
     if (output->empty()) return std::string("--snapshot-output= needs a file: --snapshot-output=FILE.png");
-    const std::string scene = value("--scene").value_or(SnapshotRequest::defaultScene);
-    if (!SnapshotScenes::isScene(scene)) {
-        return "--scene=" + scene + " is not a scene; the scenes are " + SnapshotScenes::list();
+    SnapshotRequest request;
+    request.output = *output;
+    request.scene = value("--scene").value_or(SnapshotRequest::defaultScene);
+    if (!SnapshotScenes::isScene(request.scene)) {
+        return shown("--scene", request.scene) + " is not a scene; the scenes are " + SnapshotScenes::list();
     }
     if (const auto width = value("--snapshot-width")) {
         const auto points = number(*width);
-        if (!points || *points <= 0 || *points > SnapshotRequest::widestWidth) {
-            return "--snapshot-width=" + *width + " is not a width: give a number of points above 0 and up to 10000";
+        if (!points || *points < SnapshotRequest::narrowestWidth || *points > SnapshotRequest::widestWidth) {
+            return shown("--snapshot-width", *width) + " is not a width: give a number of points from 1 to 10000";
         }
+        request.width = *points;
     }
     if (const auto height = value("--snapshot-height")) {
         const auto points = number(*height);
         if (!points || *points < SnapshotWindow::minimumHeight || *points > SnapshotWindow::maximumHeight) {
-            return "--snapshot-height=" + *height + " is not a height: give a number of points from 480 to 3000";
+            return shown("--snapshot-height", *height) + " is not a height: give a number of points from 480 to 3000";
         }
+        request.height = *points;
     }
     if (const auto locale = value("--snapshot-locale")) {
         if (QLocale(QString::fromStdString(*locale)).language() == QLocale::C) {
-            return "--snapshot-locale=" + *locale + " is not a locale: give one such as en_US, pt_BR or de_DE";
+            return shown("--snapshot-locale", *locale) + " is not a locale: give one such as en_US, pt_BR or de_DE";
         }
+        request.localeIdentifier = *locale;
     }
     if (const auto background = value("--background")) {
-        if (!fromRawValue<AppBackground>(*background)) {
-            return "--background=" + *background + " is not a background: give none, aurora, ocean or jade";
+        request.background = fromRawValue<AppBackground>(*background);
+        if (!request.background) {
+            return shown("--background", *background) + " is not a background: give none, aurora, ocean or jade";
         }
     }
     if (const auto icon = value("--snapshot-icon")) {
         if (!QImageReader(QString::fromStdString(*icon)).canRead()) {
-            return "--snapshot-icon=" + *icon + " is not an image file that can be read";
+            return shown("--snapshot-icon", *icon) + " is not an image file that can be read";
         }
+        request.iconPath = *icon;
     }
-    if (given.contains("--preview-window") && !scene.starts_with("discoveries")) {
-        return "--preview-window keeps a discoveries scene's window open, not --scene=" + scene +
+    request.previewWindow = given.contains("--preview-window");
+    if (request.previewWindow && !request.scene.starts_with("discoveries")) {
+        return "--preview-window keeps a discoveries scene's window open, not --scene=" + request.scene +
                "'s: give one of the scenes beginning \"discoveries\"";
     }
-    return std::nullopt;
+    request.storeAssets = given.contains("--store-assets");
+    request.listeningHistoryOn = given.contains("--listening-history-on");
+    request.hideSidebar = given.contains("--snapshot-hide-sidebar");
+    request.loadingPreview = given.contains("--loading-preview");
+    request.largeText = given.contains("--snapshot-large-text");
+    request.bottom = given.contains("--snapshot-bottom");
+    return request;
 }
 
 }  // namespace
 
+std::string LaunchOptions::shown(std::string_view value) {
+    if (value.empty()) return "\"\"";
+    std::size_t end = 0;
+    std::size_t characters = 0;
+    while (end < value.size() && characters < shownLength) {
+        ++end;
+        // The bytes that continue a UTF-8 sequence belong to the character before them.
+        while (end < value.size() && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) ++end;
+        ++characters;
+    }
+    if (end == value.size()) return std::string(value);
+    return std::string(value.substr(0, end)) + "…";
+}
+
 LaunchOptions LaunchOptions::parse(std::span<const std::string> arguments) {
     LaunchOptions options;
-    std::map<std::string, std::string, std::less<>> values;
+    Values values;
     std::set<std::string, std::less<>> given;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -108,7 +142,8 @@ LaunchOptions LaunchOptions::parse(std::span<const std::string> arguments) {
         const std::string name = argument.substr(0, equals);
         const Option* option = argument.starts_with("--") ? find(name) : nullptr;
         if (!option) {
-            options.error = "unknown option " + argument;
+            options.error = argument.empty() ? std::string("an empty argument is not an option")
+                                             : "unknown option " + shown(argument);
             return options;
         }
         given.insert(name);
@@ -120,11 +155,11 @@ LaunchOptions LaunchOptions::parse(std::span<const std::string> arguments) {
             continue;
         }
         if (equals == std::string::npos && option->joined) {
-            options.error = argument + " takes its value after \"=\": " + joinedForm(*option);
+            options.error = name + " takes its value after \"=\": " + joinedForm(*option);
             return options;
         }
         if (equals == std::string::npos && ++i >= arguments.size()) {
-            options.error = argument + " needs a value " + std::string(option->value);
+            options.error = name + " needs a value " + std::string(option->value);
             return options;
         }
         // One value each: a second one would be ignored, or would override the first, unseen.
@@ -136,6 +171,7 @@ LaunchOptions LaunchOptions::parse(std::span<const std::string> arguments) {
     }
     options.help = given.contains("--help");
     options.version = given.contains("--version");
+    options.scenes = given.contains("--scenes");
     if (const auto root = values.find("--data-root"); root != values.end()) {
         if (root->second.empty()) {
             options.error = "--data-root needs a folder";
@@ -150,7 +186,12 @@ LaunchOptions LaunchOptions::parse(std::span<const std::string> arguments) {
         }
         options.logFile = log->second;
     }
-    options.error = snapshotProblem(values, given);
+    auto snapshot = snapshotRequest(values, given);
+    if (auto* problem = std::get_if<std::string>(&snapshot)) {
+        options.error = std::move(*problem);
+    } else if (auto* request = std::get_if<SnapshotRequest>(&snapshot)) {
+        options.snapshot = std::move(*request);
+    }
     return options;
 }
 

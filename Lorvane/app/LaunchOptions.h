@@ -1,5 +1,6 @@
 // LaunchOptions: the command-line options of the lorvane executable, in one table that both the
-// help text and the check of the arguments read.
+// help text and the check of the arguments read. The arguments are read here and only here: a
+// snapshot run's into its typed request.
 #pragma once
 
 #include <optional>
@@ -7,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "Lorvane/snapshot/SnapshotRequest.h"
 
 namespace lorvane {
 
@@ -17,8 +20,7 @@ struct LaunchOption {
     // The value's placeholder in the help, empty for a flag.
     std::string_view value;
     std::string_view help;
-    // The value is read only after "=" (a snapshot's renderer reads "--name=VALUE" alone), so
-    // the help shows that form.
+    // The value is given only after "=", so the help shows that form.
     bool joined = false;
 };
 
@@ -30,6 +32,7 @@ struct LaunchOptions {
         {"--log", "FILE", "add every log line, with its time, to FILE (errors also reach the terminal)"},
         {"--version", "", "print the version and exit"},
         {"--help", "", "print these options and exit"},
+        {"--scenes", "", "print the names --scene= takes, one a line, and exit"},
         {"--snapshot-output", "FILE.png", "draw one scene from sample data into FILE.png and exit", true},
         {"--scene", "NAME", "the scene of a snapshot (default home)", true},
         {"--snapshot-width", "POINTS", "the snapshot's width (default 1380)", true},
@@ -48,19 +51,27 @@ struct LaunchOptions {
 
     bool help = false;
     bool version = false;
+    bool scenes = false;
     // The value of "--data-root", which may be given once.
     std::optional<std::string> dataRoot;
     // The value of "--log".
     std::optional<std::string> logFile;
+    // A snapshot run's request, when "--snapshot-output=" is given and every value is usable.
+    std::optional<SnapshotRequest> snapshot;
     // What is wrong with the arguments, the first fault found: an argument that is not an option
     // of the table as written, a value given twice, a value its option does not take (naming the
-    // ones it does), or a snapshot's option without "--snapshot-output=".
+    // ones it does), or a snapshot's option without "--snapshot-output=". A value it names is
+    // cut to its first `shownLength` characters.
     std::optional<std::string> error;
 
     // Reads the arguments after the program's name; a value is given as "--name VALUE" or
     // "--name=VALUE" ("--name=VALUE" only where the option is joined). Nothing is read from disk
     // but the image of "--snapshot-icon=".
     static LaunchOptions parse(std::span<const std::string> arguments);
+    // A value as a message shows it: cut after `shownLength` characters (a whole one: never
+    // inside a UTF-8 sequence), with "…" for the rest; an empty one as "".
+    static constexpr std::size_t shownLength = 60;
+    static std::string shown(std::string_view value);
     // The usage line and one line per option.
     static std::string helpText();
 };

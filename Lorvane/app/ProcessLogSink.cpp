@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <system_error>
 
 namespace lorvane {
 
@@ -29,11 +30,21 @@ bool reachesTerminal(LogLevel level) { return level == LogLevel::error || level 
 ProcessLogSink::ProcessLogSink(std::FILE* terminal, const std::optional<std::filesystem::path>& logFile)
     : terminal_(terminal) {
     if (!logFile) return;
-    file_ = std::fopen(logFile->c_str(), "ae");
-    if (!file_) {
-        std::fprintf(terminal_, "Lorvane: the log file %s cannot be written (%s)\n", logFile->c_str(),
-                     std::strerror(errno));
+    if (const auto reason = problem(*logFile)) {
+        std::fprintf(terminal_, "Lorvane: the log file %s cannot be written (%s)\n", logFile->c_str(), reason->c_str());
+        return;
     }
+    file_ = std::fopen(logFile->c_str(), "ae");
+}
+
+std::optional<std::string> ProcessLogSink::problem(const std::filesystem::path& logFile) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(logFile, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return "not a regular file";
+    std::FILE* file = std::fopen(logFile.c_str(), "ae");
+    if (file == nullptr) return std::string(std::strerror(errno));
+    std::fclose(file);
+    return std::nullopt;
 }
 
 ProcessLogSink::~ProcessLogSink() {

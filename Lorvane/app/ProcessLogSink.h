@@ -25,6 +25,11 @@ public:
     bool isEnabled(LogLevel level, std::string_view category) const override;
     void write(LogLevel level, std::string_view category, std::string_view message) override;
 
+    // Why the file cannot be the log, or none when it can: only a plain file is a log (a FIFO
+    // would hold the start until something reads it, a device would take the lines elsewhere), and
+    // it must open for appending; a missing one is created.
+    static std::optional<std::string> problem(const std::filesystem::path& logFile);
+
     // The message on one line: line breaks and other control characters become spaces.
     static std::string oneLine(std::string_view message);
 

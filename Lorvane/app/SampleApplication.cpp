@@ -8,7 +8,7 @@ namespace lorvane {
 
 namespace {
 
-std::unique_ptr<AppModel> makeSampleModel(std::vector<std::string> arguments, SampleApplication::Clocks clocks,
+std::unique_ptr<AppModel> makeSampleModel(std::string scene, SampleApplication::Clocks clocks,
                                           std::shared_ptr<LogSink> logSink) {
     AppModel::Environment environment;
     environment.dataHome = SampleApplication::absentDataHome();
@@ -19,7 +19,7 @@ std::unique_ptr<AppModel> makeSampleModel(std::vector<std::string> arguments, Sa
     environment.executor = &clocks.executor;
     environment.clock = &clocks.clock;
     environment.wallClock = &clocks.wallClock;
-    environment.discoveryGateway = std::make_unique<SnapshotDiscoveryCatalog>(std::move(arguments), clocks.clock);
+    environment.discoveryGateway = std::make_unique<SnapshotDiscoveryCatalog>(std::move(scene), clocks.clock);
     auto model = std::make_unique<AppModel>(std::move(environment));
     model->access().setIsSampleMode(true);
     // A sample model runs no launch, so no library refresh is left to settle: home may show the
@@ -34,9 +34,8 @@ std::filesystem::path SampleApplication::absentDataHome() {
     return std::filesystem::temp_directory_path() / ("lorvane-sample-" + UUID::random().uuidString());
 }
 
-SampleApplication::SampleApplication(std::vector<std::string> arguments, Clocks clocks,
-                                     std::shared_ptr<LogSink> logSink)
-    : model_(makeSampleModel(std::move(arguments), clocks, std::move(logSink))),
+SampleApplication::SampleApplication(std::string scene, Clocks clocks, std::shared_ptr<LogSink> logSink)
+    : model_(makeSampleModel(std::move(scene), clocks, std::move(logSink))),
       parts_(SnapshotModel{.userData = model_->userData(),
                            .library = model_->library(),
                            .playback = model_->playback(),

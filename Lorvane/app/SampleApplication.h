@@ -20,8 +20,8 @@ public:
         const WallClock& wallClock;
     };
 
-    // The launch arguments choose the sample discovery variant.
-    SampleApplication(std::vector<std::string> arguments, Clocks clocks, std::shared_ptr<LogSink> logSink);
+    // The scene drawn chooses the sample discovery variant.
+    SampleApplication(std::string scene, Clocks clocks, std::shared_ptr<LogSink> logSink);
     ~SampleApplication() override;
 
     SnapshotModel& model() override { return parts_; }

@@ -6,7 +6,6 @@
 
 #include "Lorvane/app/ContainerBootstrap.h"
 #include "Lorvane/app/SampleApplication.h"
-#include "Lorvane/snapshot/SnapshotFlags.h"
 #include "LorvaneAsync/Spawn.h"
 #include "LorvaneCore/foundation/Error.h"
 #include "Platform/QtLogSink.h"
@@ -14,12 +13,6 @@
 namespace lorvane {
 
 namespace {
-
-std::vector<std::string> standardArguments(const QStringList& arguments) {
-    std::vector<std::string> converted;
-    for (const QString& argument : arguments) converted.push_back(argument.toStdString());
-    return converted;
-}
 
 std::string describe(std::exception_ptr failure) {
     try {
@@ -35,20 +28,16 @@ std::string describe(std::exception_ptr failure) {
 
 }  // namespace
 
-bool SnapshotLaunch::isSnapshotRun(const QStringList& arguments) {
-    return SnapshotFlags::isSnapshotRun(standardArguments(arguments));
-}
-
-SnapshotLaunch::SnapshotLaunch(QStringList arguments, QObject* parent)
+SnapshotLaunch::SnapshotLaunch(SnapshotRequest request, QObject* parent)
     : QObject(parent),
-      arguments_(standardArguments(arguments)),
+      request_(std::move(request)),
       systemClocks_(std::make_unique<SystemClocks>()),
       clocks_{systemClocks_->executor, systemClocks_->clock, systemClocks_->wallClock} {
     useStandardEnds();
 }
 
-SnapshotLaunch::SnapshotLaunch(QStringList arguments, SampleApplication::Clocks clocks, QObject* parent)
-    : QObject(parent), arguments_(standardArguments(arguments)), clocks_(clocks) {
+SnapshotLaunch::SnapshotLaunch(SnapshotRequest request, SampleApplication::Clocks clocks, QObject* parent)
+    : QObject(parent), request_(std::move(request)), clocks_(clocks) {
     useStandardEnds();
 }
 
@@ -71,23 +60,16 @@ void SnapshotLaunch::start() {
 }
 
 async::Task<void> SnapshotLaunch::run(SnapshotLaunch* launch) {
-    const auto request = SnapshotRequest::read(launch->arguments_);
-    if (const auto* problem = std::get_if<std::string>(&request)) {
-        launch->printError(*problem);
-        launch->finish(1);
-        co_return;
-    }
     std::exception_ptr failure;
     try {
         auto makeApplication = [launch] {
             const std::string identifier(ContainerBootstrap::releaseBundleIdentifier);
             return std::make_unique<SampleApplication>(
-                launch->arguments_,
+                launch->request_.scene,
                 launch->clocks_,
                 std::make_shared<platform::QtLogSink>(identifier));
         };
-        launch->preview_ = co_await SnapshotRenderer::render(std::get<SnapshotRequest>(request), launch->arguments_,
-                                                             std::move(makeApplication));
+        launch->preview_ = co_await SnapshotRenderer::render(launch->request_, std::move(makeApplication));
     } catch (...) {
         failure = std::current_exception();
     }

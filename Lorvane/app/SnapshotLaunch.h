@@ -1,5 +1,5 @@
-// A snapshot run of the program: when any launch argument begins "--snapshot-", the program renders
-// the scene the arguments name instead of starting normally, without opening the user's container
+// A snapshot run of the program: when the launch options hold a snapshot request, the program
+// renders the scene it names instead of starting normally, without opening the user's container
 // and without an update checker. The main loop ends with 0 once the file is written (with
 // "--preview-window", once the preview window closes), or 1 with the error on stderr.
 #pragma once
@@ -25,12 +25,10 @@ namespace lorvane {
 class SnapshotLaunch final : public QObject {
     Q_OBJECT
 public:
-    static bool isSnapshotRun(const QStringList& arguments);
-
     // On the main loop's executor and the system's clocks.
-    explicit SnapshotLaunch(QStringList arguments, QObject* parent = nullptr);
+    explicit SnapshotLaunch(SnapshotRequest request, QObject* parent = nullptr);
     // On the given executor and clocks, which outlive the launch.
-    SnapshotLaunch(QStringList arguments, SampleApplication::Clocks clocks, QObject* parent = nullptr);
+    SnapshotLaunch(SnapshotRequest request, SampleApplication::Clocks clocks, QObject* parent = nullptr);
     ~SnapshotLaunch() override;
 
     // Queues the render on the main loop; it ends the loop itself.
@@ -56,7 +54,7 @@ private:
         platform::SystemWallClock wallClock;
     };
 
-    std::vector<std::string> arguments_;
+    SnapshotRequest request_;
     std::unique_ptr<SystemClocks> systemClocks_;
     SampleApplication::Clocks clocks_;
     std::optional<SnapshotRenderer::Preview> preview_;

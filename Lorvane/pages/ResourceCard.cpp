@@ -9,9 +9,12 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <algorithm>
+
 #include "Lorvane/pages/ResourceCardLayout.h"
 #include "Lorvane/pages/ResourceCardPainter.h"
 #include "Lorvane/tracks/ArtworkGeometry.h"
+#include "Lorvane/views/ListKeys.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/PaintedItems.h"
 #include "Lorvane/views/ScrollReveal.h"
@@ -119,39 +122,59 @@ bool ResourceCard::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-ResourceCard* ResourceCard::neighbour(int step) const {
-    QLayout* row = parentWidget() != nullptr ? parentWidget()->layout() : nullptr;
-    if (row == nullptr) return nullptr;
-    const int at = row->indexOf(this);
-    QLayoutItem* item = at >= 0 ? row->itemAt(at + step) : nullptr;
-    return item != nullptr ? qobject_cast<ResourceCard*>(item->widget()) : nullptr;
+std::vector<ResourceCard*> ResourceCard::row() const {
+    std::vector<ResourceCard*> cards;
+    QLayout* layout = parentWidget() != nullptr ? parentWidget()->layout() : nullptr;
+    if (layout == nullptr) return {const_cast<ResourceCard*>(this)};
+    for (int i = 0; i < layout->count(); ++i) {
+        if (auto* card = qobject_cast<ResourceCard*>(layout->itemAt(i)->widget())) cards.push_back(card);
+    }
+    return cards;
+}
+
+void ResourceCard::keepOneTabStop(QWidget& row) {
+    QLayout* layout = row.layout();
+    if (layout == nullptr) return;
+    std::vector<ResourceCard*> cards;
+    for (int i = 0; i < layout->count(); ++i) {
+        if (auto* card = qobject_cast<ResourceCard*>(layout->itemAt(i)->widget())) cards.push_back(card);
+    }
+    if (cards.empty()) return;
+    auto holder = std::ranges::find_if(cards, [](const ResourceCard* card) { return card->hasFocus(); });
+    if (holder == cards.end()) {
+        holder = std::ranges::find_if(cards, [](const ResourceCard* card) { return card->focusPolicy() == Qt::StrongFocus; });
+    }
+    if (holder == cards.end()) holder = cards.begin();
+    for (ResourceCard* card : cards) card->setFocusPolicy(card == *holder ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void ResourceCard::keyPressEvent(QKeyEvent* event) {
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier)) {
+    const bool plain =
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier));
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
+        press();
+        return;
+    }
+    const std::vector<ResourceCard*> cards = row();
+    const int at = int(std::ranges::find(cards, this) - cards.begin());
+    const int shown = std::max(1, (parentWidget() != nullptr ? parentWidget()->visibleRegion().boundingRect().width()
+                                                              : width()) / std::max(1, width()));
+    const auto to = plain ? ListKeys::target(event->key(), event->modifiers(),
+                                             {.count = int(cards.size()), .current = at, .perPage = shown})
+                          : std::nullopt;
+    if (!to) {
         QWidget::keyPressEvent(event);
         return;
     }
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Space: press(); return;
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Up:
-        case Qt::Key_Down: {
-            const bool back = event->key() == Qt::Key_Left || event->key() == Qt::Key_Up;
-            if (ResourceCard* next = neighbour(back ? -1 : 1)) {
-                next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-                ScrollReveal::reveal(*next, next->rect());
-            }
-            return;
-        }
-        default: QWidget::keyPressEvent(event); return;
+    if (ResourceCard* next = cards[std::size_t(*to)]; next != this) {
+        next->setFocus(*to < at ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        ScrollReveal::reveal(*next, next->rect());
     }
 }
 
 void ResourceCard::focusInEvent(QFocusEvent* event) {
+    // The row's Tab stop moves with the keyboard: Tab back into the row comes to this card.
+    if (parentWidget() != nullptr) keepOneTabStop(*parentWidget());
     ScrollReveal::reveal(*this, rect());
     update();
     QWidget::focusInEvent(event);

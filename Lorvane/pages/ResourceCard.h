@@ -1,13 +1,15 @@
 // One resource card as a widget, for the short bounded rows (shelves of at most a few dozen): the
 // same drawing as the grid's cards, its arrow badge under the pointer, a click that opens the
-// resource and a context menu that pins or unpins it. Each card takes the keyboard focus: Return
-// or Space opens it, the arrows move to the card beside it and the menu key opens its menu.
+// resource and a context menu that pins or unpins it. A row of cards is one Tab stop, its current
+// card: Return or Space opens it, the arrows, Home, End, Page Up and Page Down move to another card
+// of the row and the menu key opens its menu.
 #pragma once
 
 #include <QImage>
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 #include "Lorvane/pages/ResourceCardActions.h"
 #include "Lorvane/pages/ResourceCardCaption.h"
@@ -32,6 +34,9 @@ public:
     QSize sizeHint() const override;
     // Opens the card's page.
     void press() override;
+    // Leaves one card of a row in the window's Tab chain: the one with the keyboard, else the one
+    // that held the stop before, else the first. Called whenever a row's cards change.
+    static void keepOneTabStop(QWidget& row);
 
 protected:
     bool event(QEvent* event) override;
@@ -48,8 +53,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // The card `step` places along in its row; none at either end.
-    ResourceCard* neighbour(int step) const;
+    // The cards of the row the card stands in, in their order.
+    std::vector<ResourceCard*> row() const;
     void askForArtwork();
     void describe();
     const ResourceCardCaption& caption();

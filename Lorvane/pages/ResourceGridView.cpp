@@ -21,6 +21,7 @@
 #include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/ScrollReveal.h"
 #include "Lorvane/views/SessionTheme.h"
+#include "Lorvane/views/ListKeys.h"
 #include "TamselUI/BrandFocusRing.h"
 #include "TamselUI/PaintCache.h"
 
@@ -343,26 +344,21 @@ void ResourceGridView::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
-    const int perRow = layout_.columns(width());
-    const int from = std::max(current_, 0);
-    int to = -1;
     switch (event->key()) {
-        case Qt::Key_Left: to = from - 1; break;
-        case Qt::Key_Right: to = from + 1; break;
-        case Qt::Key_Up: to = from - perRow; break;
-        case Qt::Key_Down: to = from + perRow; break;
-        case Qt::Key_Home: to = 0; break;
-        case Qt::Key_End: to = count - 1; break;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-        case Qt::Key_Space:
-            open(current_);
-            return;
-        default: QWidget::keyPressEvent(event); return;
+        case Qt::Key_Space: open(current_); return;
+        default: break;
     }
-    // No card there: the current card stays, and the key goes no further.
-    if (current_ < 0) to = 0;
-    if (to >= 0 && to < count) setCurrentIndex(to);
+    const int perRow = layout_.columns(width());
+    const int rows = std::max(1, visibleRegion().boundingRect().height() / std::max(1, cardHeight_ + layout_.gap()));
+    const auto to = ListKeys::target(event->key(), event->modifiers(),
+                                     {.count = count, .current = current_, .perRow = perRow, .perPage = rows * perRow});
+    if (!to) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (*to != current_) setCurrentIndex(*to);
 }
 
 void ResourceGridView::focusInEvent(QFocusEvent* event) {

@@ -77,7 +77,7 @@ QWidget* ResourceShelf::row(const std::vector<MusicResource>& resources, Resourc
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setHorizontalScrollBarPolicy(showsScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     area->setWidgetResizable(false);
-    // Tab goes to the cards; the row itself has nothing to show a focus on.
+    // Tab goes to the row's current card; the row itself has nothing to show a focus on.
     area->setFocusPolicy(Qt::NoFocus);
     area->viewport()->setAutoFillBackground(false);
     auto* strip = new QWidget;
@@ -85,6 +85,7 @@ QWidget* ResourceShelf::row(const std::vector<MusicResource>& resources, Resourc
     auto* layout = new QHBoxLayout(strip);
     layout->setContentsMargins(0, 0, 0, 0);
     for (const MusicResource& resource : resources) layout->addWidget(new ResourceCard(resource, actions, artwork, strip));
+    ResourceCard::keepOneTabStop(*strip);
     strip->adjustSize();
     area->setWidget(strip);
     // The scroll area fills what it is given; the row stands on the page's own background.
@@ -108,6 +109,7 @@ std::vector<ResourceCard*> append(QWidget& strip, const std::vector<MusicResourc
         card->show();
         added.push_back(card);
     }
+    ResourceCard::keepOneTabStop(strip);
     return added;
 }
 

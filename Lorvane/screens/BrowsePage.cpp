@@ -228,6 +228,7 @@ void BrowsePage::fillEmptyState() {
                 importCard_->setCard(*prompt);
             } else {
                 importCard_ = new ImportCardView(parts_.paneCards->importCard, parts_.actions, *prompt, emptySlot_);
+                connect(importCard_, &ImportCardView::searchRequested, this, [this] { parts_.actions.focusSearch(); });
                 emptySlot_->layout()->addWidget(importCard_);
             }
         }

@@ -16,6 +16,8 @@ public:
     virtual void retryPage(const PageLoad& load) = 0;
     virtual void refreshAccess() = 0;
     virtual void openMusicSettings() = 0;
+    // Moves the keys to the catalog search field; nothing while no window offers it.
+    virtual void focusSearch() = 0;
 };
 
 }  // namespace lorvane

@@ -174,6 +174,7 @@ void HomeContent::fillImportCard() {
             importCard_->setCard(*prompt);
         } else {
             importCard_ = new ImportCardView(parts_.paneCards->importCard, parts_.actions, *prompt, this);
+            connect(importCard_, &ImportCardView::searchRequested, this, [this] { parts_.actions.focusSearch(); });
             column_->insertWidget(column_->indexOf(header_), importCard_);
         }
     }

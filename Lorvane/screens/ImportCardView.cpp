@@ -245,9 +245,7 @@ ImportCardView::Face ImportCardView::buildOutcome() {
     actionsBox->setMinimumWidth(1);
     if (card_ == LibraryImportCard::emptyResult) {
         face.primary = cardButton(lorvane::tr("Search songs"), SessionStyles::Emphasis::primary, card);
-        connect(face.primary, &QAbstractButton::clicked, this, [this] {
-            if (parts_.focusSearch) parts_.focusSearch();
-        });
+        connect(face.primary, &QAbstractButton::clicked, this, &ImportCardView::searchRequested);
         auto* explore = cardButton(lorvane::tr("Explore"), SessionStyles::Emphasis::secondary, card);
         connect(explore, &QAbstractButton::clicked, this,
                 [this] { async::spawn(parts_.clock.executor, parts_.explore.open()); });

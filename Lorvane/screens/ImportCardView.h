@@ -42,8 +42,6 @@ public:
         SettingsActions& settings;
         const WallClock& wallClock;
         PageClock clock;
-        // Moves the keys to the catalog search field; nothing while no window offers it.
-        std::function<void()> focusSearch{};
     };
 
     // `actions` asks for access.
@@ -68,6 +66,10 @@ public:
 
     // Reads the status and the access grant again.
     void refresh();
+
+signals:
+    // The empty library's "Search songs": the keys should go to the catalog search field.
+    void searchRequested();
 
 private:
     // One face's blocks; those a status or access grant does not call for are hidden, not absent.

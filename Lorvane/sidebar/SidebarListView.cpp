@@ -1,4 +1,4 @@
-// Painting, hit-testing, menus, drags and drops of the sidebar's rows.
+// The sidebar list: its rows laid out and painted, hit-tested, clicked, played and given their menus.
 #include "Lorvane/views/TextScale.h"
 #include "Lorvane/sidebar/SidebarListView.h"
 
@@ -41,9 +41,6 @@ namespace lorvane {
 
 namespace {
 
-using Kind = SidebarItem::Kind;
-using Part = SidebarRowLayout::Part;
-
 
 QString plain(const std::string& text) { return QString::fromStdString(text); }
 
@@ -69,6 +66,8 @@ SidebarListView::SidebarListView(Parts parts, QWidget* parent) : QAbstractScroll
     viewport()->setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
     tamsel::WindowFocusRings::showsOwnFocus(this);
+    // The arrows walk the list's own stops: the window's arrow rule must not turn them into Tab.
+    setProperty(ownsArrowKeysProperty, true);
     setAccessibleName(tr("Sidebar"));
     connect(&parts_.dragSession, &PlaylistDragSession::playlistIDChanged, this, [this] {
         if (!parts_.dragSession.playlistID() && dropTargetKind_ == DropKind::playlist) {
@@ -83,8 +82,8 @@ void SidebarListView::setItems(std::vector<SidebarItem> items, std::size_t upcom
     // A song with the keys that leaves the list (played from Up next, removed) hands them to the
     // song that followed it, or else to the one before: the keys stay where the user was.
     std::vector<SidebarActivitySelection> heirs;
-    if (const std::optional<int> stop = focusedStop(); stop && !focusedLoadMore_) {
-        const std::vector<int> stops = activityStops();
+    if (const std::optional<int> stop = focusedStop(); stop && stops_.walksActivity && !stops_.loadMore) {
+        const std::vector<int> stops = stops_.of(items_, parts_.models.snapshot());
         const auto at = std::find(stops.begin(), stops.end(), *stop);
         for (auto next = at + 1; next < stops.end(); ++next) {
             if (const auto& selection = items_[std::size_t(*next)].selection) heirs.push_back(*selection);
@@ -97,10 +96,10 @@ void SidebarListView::setItems(std::vector<SidebarItem> items, std::size_t upcom
     upcomingStart_ = upcomingStart;
     if (!heirs.empty() && !focusedStop()) {
         for (const SidebarActivitySelection& heir : heirs) {
-            focusedActivity_ = heir;
+            stops_.activity = heir;
             if (focusedStop()) break;
         }
-        if (!focusedStop()) focusedActivity_.reset();
+        if (!focusedStop()) stops_.activity.reset();
         if (const std::optional<int> stop = focusedStop(); stop && hasFocus()) {
             QMetaObject::invokeMethod(this, [this] {
                 if (const std::optional<int> shown = focusedStop(); shown && hasFocus()) {
@@ -220,15 +219,8 @@ bool SidebarListView::isSelected(const SidebarItem& item) const {
 }
 
 bool SidebarListView::isFocusedPlaylist(const SidebarItem& item) const {
-    if (!focusedPlaylist_ || !hasFocus()) return false;
-    const UserSnapshot& snapshot = parts_.models.snapshot();
-    if (item.kind == Kind::localPlaylist && item.index < snapshot.playlists.size()) {
-        return *focusedPlaylist_ == SidebarPlaylistFocus::local(snapshot.playlists[item.index].id);
-    }
-    if (item.kind == Kind::importedPlaylist && item.index < snapshot.libraryResources.size()) {
-        return *focusedPlaylist_ == SidebarPlaylistFocus::imported(snapshot.libraryResources[item.index].id);
-    }
-    return false;
+    return hasFocus() && !stops_.walksActivity && stops_.playlist &&
+           SidebarStops::playlistOf(item, parts_.models.snapshot()) == stops_.playlist;
 }
 
 std::optional<int> SidebarListView::selectedIndex() const {
@@ -243,139 +235,6 @@ void SidebarListView::setSelection(std::optional<SidebarActivitySelection> selec
     if (selection_ == selection) return;
     selection_ = std::move(selection);
     viewport()->update();
-}
-
-void SidebarListView::setFocusedPlaylist(std::optional<SidebarPlaylistFocus> focus) {
-    if (focusedPlaylist_ == focus) return;
-    focusedPlaylist_ = std::move(focus);
-    viewport()->update();
-}
-
-bool SidebarListView::moveFocus(bool backward) {
-    if (!focusedPlaylist_) return false;
-    const auto next = SidebarPlaylistRules::moveFocus(focusOrder_, *focusedPlaylist_, backward);
-    if (!next) return false;
-    setFocusedPlaylist(*next);
-    revealFocusedPlaylist();
-    return true;
-}
-
-void SidebarListView::revealFocusedPlaylist() {
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        const SidebarItem& item = items_[i];
-        if ((item.kind == Kind::localPlaylist || item.kind == Kind::importedPlaylist) && isFocusedPlaylist(item)) {
-            scrollToItem(int(i));
-            PaintedItemsAccessible::itemFocused(*this, *this, int(i));
-        }
-    }
-}
-
-void SidebarListView::focusInEvent(QFocusEvent* event) {
-    // Tabbed into, the playlists stop at their first row, tabbed back into at their last, unless
-    // a row of theirs already had the focus: the keys then have a row to move from and Return one
-    // to open, and a reader hears the row. The activity tabs' songs do the same.
-    const bool tabbed = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    const bool listed =
-        focusedPlaylist_ && std::find(focusOrder_.begin(), focusOrder_.end(), *focusedPlaylist_) != focusOrder_.end();
-    if (tabbed && !listed && !focusOrder_.empty()) {
-        setFocusedPlaylist(event->reason() == Qt::TabFocusReason ? focusOrder_.front() : focusOrder_.back());
-    }
-    const std::vector<int> stops = activityStops();
-    const std::optional<int> stop = focusedStop();
-    if (tabbed && !stops.empty() && !stop) {
-        focusedActivity_.reset();
-        focusedLoadMore_ = false;
-        const int index = event->reason() == Qt::TabFocusReason ? stops.front() : stops.back();
-        const SidebarItem& item = items_[std::size_t(index)];
-        if (item.kind == Kind::loadMore) {
-            focusedLoadMore_ = true;
-        } else {
-            focusedActivity_ = item.selection;
-        }
-    }
-    QAbstractScrollArea::focusInEvent(event);
-    viewport()->update();
-    if (tabbed) revealFocusedPlaylist();
-    if (const std::optional<int> shown = focusedStop(); shown && (tabbed || event->reason() == Qt::ActiveWindowFocusReason)) {
-        scrollToItem(*shown);
-        PaintedItemsAccessible::itemFocused(*this, *this, *shown);
-    }
-}
-
-void SidebarListView::focusOutEvent(QFocusEvent* event) {
-    QAbstractScrollArea::focusOutEvent(event);
-    viewport()->update();
-}
-
-void SidebarListView::setWalksActivity(bool walks) {
-    if (walks == walksActivity_) return;
-    walksActivity_ = walks;
-    focusedActivity_.reset();
-    focusedLoadMore_ = false;
-    viewport()->update();
-}
-
-std::vector<int> SidebarListView::activityStops() const {
-    std::vector<int> stops;
-    if (!walksActivity_) return stops;
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        const SidebarItem& item = items_[i];
-        if ((item.kind == Kind::track && item.selection) || item.kind == Kind::loadMore) stops.push_back(int(i));
-    }
-    return stops;
-}
-
-std::optional<int> SidebarListView::focusedStop() const {
-    if (!walksActivity_ || (!focusedActivity_ && !focusedLoadMore_)) return std::nullopt;
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        const SidebarItem& item = items_[i];
-        if (focusedLoadMore_ ? item.kind == Kind::loadMore
-                             : item.kind == Kind::track && item.selection && *item.selection == *focusedActivity_) {
-            return int(i);
-        }
-    }
-    return std::nullopt;
-}
-
-void SidebarListView::focusStop(int index) {
-    const SidebarItem& item = items_[std::size_t(index)];
-    focusedLoadMore_ = item.kind == Kind::loadMore;
-    focusedActivity_ = focusedLoadMore_ ? std::nullopt : item.selection;
-    viewport()->update();
-    scrollToItem(index);
-    PaintedItemsAccessible::itemFocused(*this, *this, index);
-}
-
-bool SidebarListView::moveActivityFocus(bool backward) {
-    const std::vector<int> stops = activityStops();
-    if (stops.empty()) return false;
-    const std::optional<int> stop = focusedStop();
-    if (!stop) {
-        // The list holds the keyboard without a stop (a click beside the rows): the keys start at
-        // the end they move from.
-        focusStop(backward ? stops.back() : stops.front());
-        return true;
-    }
-    const auto at = std::find(stops.begin(), stops.end(), *stop);
-    if (at == stops.end()) return false;
-    if (backward ? at == stops.begin() : at + 1 == stops.end()) return false;
-    focusStop(backward ? *(at - 1) : *(at + 1));
-    return true;
-}
-
-bool SidebarListView::pressFocusedStop() {
-    const std::optional<int> stop = focusedStop();
-    if (!stop) return false;
-    if (items_[std::size_t(*stop)].kind == Kind::loadMore) {
-        // The keys go on from the first song the press brings, which now stands where the button was.
-        const int at = *stop;
-        emit loadMoreRequested();
-        if (at < int(items_.size()) && items_[std::size_t(at)].kind == Kind::track) focusStop(at);
-        return true;
-    }
-    activate(*stop);
-    if (parts_.rows.canPlay() && !parts_.rows.isPreparing()) play(*stop);
-    return true;
 }
 
 // --- painting -------------------------------------------------------------------------------
@@ -424,7 +283,7 @@ void SidebarListView::paintItem(QPainter& painter, int index, const QRectF& rect
                                           .artwork = pictureFor(layout.artwork, track->artworkURL),
                                           .selected = selected,
                                           .hovered = hovered,
-                                          .focused = hasFocus() && (walksActivity_ ? focusedStop == index : selected),
+                                          .focused = hasFocus() && (stops_.walksActivity ? focusedStop == index : selected),
                                           .hoveredPart = hoveredPart_});
         }
         break;
@@ -578,10 +437,7 @@ void SidebarListView::activate(int index) {
         parts_.models.openResource(resource);
     } else if (item.kind == Kind::track && item.selection) {
         setSelection(item.selection);
-        if (walksActivity_) {
-            focusedActivity_ = item.selection;
-            focusedLoadMore_ = false;
-        }
+        if (stops_.walksActivity) stops_.hold(item, snapshot);
         setFocus(Qt::OtherFocusReason);
     }
 }
@@ -684,438 +540,6 @@ void SidebarListView::contextMenuEvent(QContextMenuEvent* event) {
         index = *selected;
     }
     if (index >= 0) showMenu(index, event->globalPos());
-}
-
-void SidebarListView::keyPressEvent(QKeyEvent* event) {
-    const bool plainKey = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
-    if (plainKey && focusedPlaylist_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-                                         event->key() == Qt::Key_Space)) {
-        for (std::size_t i = 0; i < items_.size(); ++i) {
-            const SidebarItem& item = items_[i];
-            if ((item.kind != Kind::localPlaylist && item.kind != Kind::importedPlaylist) || !isFocusedPlaylist(item)) {
-                continue;
-            }
-            if (item.kind == Kind::localPlaylist) {
-                if (event->key() == Qt::Key_Space) break;
-                // Return opens the playlist, or renames it once its page is open.
-                if (isSelected(item)) {
-                    emit renameRequested(parts_.models.snapshot().playlists[item.index]);
-                } else {
-                    activate(int(i));
-                }
-            } else {
-                activate(int(i));
-            }
-            event->accept();
-            return;
-        }
-    }
-    if (plainKey && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
-        if (walksActivity_ ? pressFocusedStop() : false) {
-            event->accept();
-            return;
-        }
-        if (const auto selected = selectedIndex(); selected && !walksActivity_) {
-            activate(*selected);
-            if (parts_.rows.canPlay() && !parts_.rows.isPreparing()) play(*selected);
-            event->accept();
-            return;
-        }
-    }
-    if (plainKey && !(event->modifiers() & Qt::ShiftModifier) && (focusedPlaylist_ || walksActivity_)) {
-        const bool backward = event->key() == Qt::Key_Left || event->key() == Qt::Key_Up;
-        const bool forward = event->key() == Qt::Key_Right || event->key() == Qt::Key_Down;
-        if ((backward || forward) && (walksActivity_ ? moveActivityFocus(backward) : moveFocus(backward))) {
-            event->accept();
-            return;
-        }
-    }
-    QAbstractScrollArea::keyPressEvent(event);
-}
-
-bool SidebarListView::focusNextPrevChild(bool next) {
-    if (focusedPlaylist_ && hasFocus() && moveFocus(!next)) return true;
-    if (walksActivity_ && hasFocus() && moveActivityFocus(!next)) return true;
-    return QAbstractScrollArea::focusNextPrevChild(next);
-}
-
-bool SidebarListView::event(QEvent* event) {
-    // A song or "Load more" holding the keyboard takes Space and Return from the window's
-    // play/pause, as a focused button or song row does.
-    if (event->type() == QEvent::ShortcutOverride && focusedStop()) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
-        if ((key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            modifiers == Qt::NoModifier) {
-            event->accept();
-            return true;
-        }
-    }
-    return QAbstractScrollArea::event(event);
-}
-
-// --- tool tips and accessibility ---------------------------------------------------------------
-
-std::optional<Track> SidebarListView::shownTrack(const SidebarItem& item) const {
-    if (item.kind != Kind::track) return std::nullopt;
-    if (item.source == SidebarItem::Source::station) {
-        const std::vector<Track> upcoming = parts_.models.stationUpcoming();
-        if (item.index < upcoming.size()) return upcoming[item.index];
-        return std::nullopt;
-    }
-    if (const Track* track = trackOf(item)) return *track;
-    return std::nullopt;
-}
-
-QString SidebarListView::playlistTitle(const SidebarItem& item) const {
-    const UserSnapshot& snapshot = parts_.models.snapshot();
-    if (item.kind == Kind::localPlaylist && item.index < snapshot.playlists.size()) {
-        return plain(snapshot.playlists[item.index].name);
-    }
-    if (item.kind == Kind::importedPlaylist && item.index < snapshot.libraryResources.size()) {
-        return plain(snapshot.libraryResources[item.index].title);
-    }
-    return {};
-}
-
-QString SidebarListView::toolTipAt(const QPoint& point) const {
-    const int index = itemAt(point);
-    if (index < 0) return {};
-    const SidebarItem& item = items_[std::size_t(index)];
-    const SidebarRowLayout layout = layoutOf(index);
-    const Part part = layout.partAt(item, point);
-    if (part == Part::toggle) return ContinuationFooterState::toggleLabel();
-    if (item.kind == Kind::localPlaylist || item.kind == Kind::importedPlaylist) return playlistTitle(item);
-    if (item.kind == Kind::stationHeader) {
-        const auto station = parts_.models.playingStation();
-        return station ? plain(station->title) : QString();
-    }
-    const std::optional<Track> track = shownTrack(item);
-    if (!track) return {};
-    if (part == Part::more) return format(tr("Actions for %@"), {plain(track->title)});
-    // The lines as painted: below the credit's line the note, in the credit's line the credit.
-    if (!layout.note.isEmpty() && point.y() >= layout.credit.bottom() + metrics_.points(SidebarRowLayout::lineSpacing)) {
-        return item.metadata;
-    }
-    if (point.y() >= layout.credit.top() && point.y() < layout.credit.bottom()) return plain(track->artist);
-    return plain(track->title);
-}
-
-bool SidebarListView::viewportEvent(QEvent* event) {
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        const QString text = toolTipAt(help->pos());
-        if (text.isEmpty()) {
-            QToolTip::hideText();
-            event->ignore();
-        } else {
-            // Shown as written: a title is never markup.
-            QToolTip::showText(help->globalPos(), text.toHtmlEscaped(), viewport(), itemRect(itemAt(help->pos())));
-        }
-        return true;
-    }
-    return QAbstractScrollArea::viewportEvent(event);
-}
-
-std::vector<int> SidebarListView::itemsInView() const {
-    std::vector<int> shown;
-    if (items_.empty()) return shown;
-    const int height = viewport()->height();
-    for (int i = std::max(0, itemAt(QPoint(0, 0))); i < int(items_.size()); ++i) {
-        if (itemRect(i).top() >= height) break;
-        shown.push_back(i);
-    }
-    return shown;
-}
-
-std::optional<PaintedItem> SidebarListView::paintedItem(int index) const {
-    if (index < 0 || index >= int(items_.size())) return std::nullopt;
-    const SidebarItem& item = items_[std::size_t(index)];
-    PaintedItem shown{.rect = itemRect(index), .role = QAccessible::StaticText, .pressable = false};
-    switch (item.kind) {
-    case Kind::groupHeading:
-        shown.role = QAccessible::Heading;
-        shown.name = item.text;
-        shown.value = locale().toString(qlonglong(item.count));
-        return shown;
-    case Kind::dayHeader:
-        shown.role = QAccessible::Heading;
-        shown.name = item.text;
-        return shown;
-    case Kind::note:
-    case Kind::moveToEnd: shown.name = item.text; return shown;
-    case Kind::loadMore:
-        shown.role = QAccessible::Button;
-        shown.name = item.text;
-        shown.focused = hasFocus() && focusedStop() == index;
-        shown.pressable = true;
-        return shown;
-    case Kind::localPlaylist:
-    case Kind::importedPlaylist: {
-        const UserSnapshot& snapshot = parts_.models.snapshot();
-        shown.role = QAccessible::Button;
-        shown.name = playlistTitle(item);
-        shown.help = shown.name;
-        if (item.kind == Kind::localPlaylist && item.index < snapshot.playlists.size()) {
-            shown.value = counted(std::int64_t(snapshot.playlists[item.index].entries.size()), "%lld song", "%lld songs",
-                                  locale());
-        }
-        shown.selected = isSelected(item);
-        shown.focused = isFocusedPlaylist(item);
-        shown.pressable = true;
-        return shown;
-    }
-    case Kind::track: {
-        const std::optional<Track> track = shownTrack(item);
-        if (!track) return std::nullopt;
-        shown.role = QAccessible::ListItem;
-        shown.name = plain(track->title);
-        shown.value = item.metadata.isEmpty() ? plain(track->artist) : plain(track->artist) + QStringLiteral(", ") + item.metadata;
-        shown.help = shown.name;
-        shown.selected = isSelected(item);
-        shown.focused = hasFocus() && (walksActivity_ ? focusedStop() == index : shown.selected);
-        shown.pressable = true;
-        return shown;
-    }
-    case Kind::stationHeader: {
-        const auto station = parts_.models.playingStation();
-        if (!station) return std::nullopt;
-        shown.name = plain(station->title);
-        shown.value = tr("Chosen by Apple");
-        shown.help = shown.name;
-        return shown;
-    }
-    case Kind::footer:
-    case Kind::stationTail: {
-        const ContinuationFooterState footer = footerOf(item);
-        shown.name = footer.title;
-        shown.value = footer.subtitle.value_or(QString());
-        return shown;
-    }
-    }
-    return std::nullopt;
-}
-
-int SidebarListView::partCount(int index) const {
-    if (index < 0 || index >= int(items_.size())) return 0;
-    const Kind kind = items_[std::size_t(index)].kind;
-    return kind == Kind::track || kind == Kind::footer ? 1 : 0;
-}
-
-std::optional<PaintedItem> SidebarListView::paintedPart(int index, int part) const {
-    if (part != 0 || partCount(index) == 0) return std::nullopt;
-    const SidebarItem& item = items_[std::size_t(index)];
-    const SidebarRowLayout layout = layoutOf(index);
-    if (item.kind == Kind::footer) {
-        const QString label = ContinuationFooterState::toggleLabel();
-        return PaintedItem{.name = label, .help = label, .rect = layout.toggle.toAlignedRect(),
-                           .role = QAccessible::Button, .checkable = true, .checked = footer_.isOn};
-    }
-    const std::optional<Track> track = shownTrack(item);
-    if (!track) return std::nullopt;
-    const QString label = format(tr("Actions for %@"), {plain(track->title)});
-    return PaintedItem{.name = label, .help = label, .rect = layout.more.toAlignedRect(), .role = QAccessible::ButtonMenu};
-}
-
-void SidebarListView::pressItem(int index, int part) {
-    if (index < 0 || index >= int(items_.size())) return;
-    const SidebarItem& item = items_[std::size_t(index)];
-    if (part == 0 && item.kind == Kind::footer) {
-        parts_.models.setContinuesWithStation(!footer_.isOn);
-    } else if (part == 0) {
-        showMenu(index, viewport()->mapToGlobal(layoutOf(index).more.bottomLeft().toPoint()));
-    } else if (item.kind == Kind::loadMore) {
-        emit loadMoreRequested();
-    } else {
-        activate(index);
-    }
-}
-
-// --- drag and drop ----------------------------------------------------------------------------
-
-void SidebarListView::startDrag(int index) {
-    const SidebarItem item = items_[std::size_t(index)];
-    if (item.kind == Kind::localPlaylist) {
-        const auto& playlists = parts_.models.snapshot().playlists;
-        if (item.index >= playlists.size()) return;
-        const LocalPlaylist playlist = playlists[item.index];
-        auto* data = new QMimeData();
-        data->setData(playlistMimeType(),
-                      QByteArray::fromStdString(PlaylistListDrag{.version = 1, .playlistID = playlist.id}.encoded()));
-        auto* drag = new QDrag(this);
-        drag->setMimeData(data);
-        // The drag picture: the playlist symbol and its name on one line, at most 240 points wide.
-        const QFont body = metrics_.body;
-        const QFontMetricsF metrics(body);
-        const QString name = metrics.elidedText(plain(playlist.name), Qt::ElideRight, 240 - 24 - 16 - 6);
-        const QSizeF size(std::min(240.0, 16 + 6 + metrics.horizontalAdvance(name) + 24) , metrics.height() + 24);
-        const double ratio = devicePixelRatioF();
-        QImage image((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(QColor(0x1C, 0x1D, 0x20));
-        {
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
-            tamsel::SymbolPainter::paint(painter, QRectF(12, (size.height() - 16) / 2, 16, 16),
-                                         QStringLiteral("music.note.list"), QColor(SessionColors::brightText), nullptr);
-            painter.setFont(body);
-            painter.setPen(QColor(SessionColors::brightText));
-            painter.drawText(QRectF(34, 0, size.width() - 46, size.height()), Qt::AlignLeft | Qt::AlignVCenter, name);
-        }
-        drag->setPixmap(QPixmap::fromImage(image));
-        const UUID token = parts_.dragSession.begin(playlist.id);
-        parts_.playlistLog.log(LogLevel::notice, "playlist.drag.native.started");
-        drag->exec(Qt::MoveAction, Qt::MoveAction);
-        parts_.dragSession.finish(token);
-        parts_.playlistLog.log(LogLevel::notice, "playlist.drag.native.ended");
-        dragging_ = false;
-        return;
-    }
-    if (item.kind == Kind::track && item.source == SidebarItem::Source::queue) {
-        const auto& entries = parts_.models.queue().entries;
-        if (upcomingStart_ + item.index >= entries.size()) return;
-        const QueueEntry entry = entries[upcomingStart_ + item.index];
-        auto* drag = new QDrag(this);
-        drag->setMimeData(new MusicDragMimeData(MusicDrag::queueEntry(entry.id), parts_.dragLog));
-        MusicDrop::dragEnded(drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction), parts_.dragLog);
-        dragging_ = false;
-    }
-}
-
-SidebarListView::DropKind SidebarListView::dropKind(int index, const QMimeData* data) const {
-    if (index < 0 || index >= int(items_.size()) || data == nullptr) return DropKind::none;
-    const SidebarItem& item = items_[std::size_t(index)];
-    const bool playlistRow = item.kind == Kind::localPlaylist;
-    if (data->hasFormat(playlistMimeType())) {
-        // Only a drag of this list's own, still in flight, may move a playlist.
-        if ((playlistRow || item.kind == Kind::moveToEnd) && parts_.dragSession.playlistID()) return DropKind::playlist;
-        return DropKind::none;
-    }
-    if (!data->hasFormat(MusicDragEnvelope::mimeType())) return DropKind::none;
-    if (playlistRow) return DropKind::music;
-    const bool queueRow = item.kind == Kind::track && item.source == SidebarItem::Source::queue;
-    if (queueRow || (item.acceptsMusic && item.kind != Kind::track)) return DropKind::queue;
-    return DropKind::none;
-}
-
-bool SidebarListView::acceptsDrop(int index, const QMimeData* data) const {
-    return dropKind(index, data) != DropKind::none;
-}
-
-bool SidebarListView::dropOn(int index, const QMimeData* data) {
-    const DropKind kind = dropKind(index, data);
-    if (kind == DropKind::none) return false;
-    const SidebarItem item = items_[std::size_t(index)];
-    const UserSnapshot& snapshot = parts_.models.snapshot();
-    if (kind == DropKind::playlist) {
-        parts_.playlistLog.log(LogLevel::notice, "playlist.drop.received");
-        const std::optional<UUID> live = parts_.dragSession.playlistID();
-        std::optional<PlaylistListDrag> record;
-        try {
-            record = PlaylistListDrag::decode(data->data(playlistMimeType()).toStdString());
-        } catch (const std::exception&) {
-            record.reset();
-        }
-        if (!record || !live || record->playlistID != *live) {
-            parts_.playlistLog.log(LogLevel::notice, "playlist.drop.invalid");
-            return false;
-        }
-        std::optional<UUID> before;
-        if (item.kind == Kind::localPlaylist) {
-            if (item.index >= snapshot.playlists.size()) return false;
-            before = snapshot.playlists[item.index].id;
-        }
-        const bool moved = parts_.models.movePlaylist(record->playlistID, before);
-        parts_.playlistLog.log(LogLevel::notice, moved ? "playlist.drop.applied" : "playlist.drop.rejected");
-        return moved;
-    }
-    // A playlist row is one drop zone with the playlist list: it logs a music drop in the
-    // playlist category, under its own names.
-    const bool ontoPlaylist = kind == DropKind::music;
-    if (ontoPlaylist) {
-        parts_.playlistLog.log(LogLevel::notice, "playlist.drop.received");
-        if (!data->hasFormat(MusicDragEnvelope::mimeType())) return false;
-    } else if (!MusicDrop::negotiate(data->formats(), 1, parts_.dragLog)) {
-        return false;
-    }
-    const QByteArray bytes = data->data(MusicDragEnvelope::mimeType());
-    std::optional<QByteArray> loaded;
-    if (!bytes.isEmpty()) loaded = bytes;
-    std::function<bool(const MusicDrag&)> receive;
-    MusicDropModels& drops = parts_.models.drops();
-    if (kind == DropKind::music) {
-        if (item.index >= snapshot.playlists.size()) return false;
-        const UUID playlistID = snapshot.playlists[item.index].id;
-        receive = [&drops, playlistID](const MusicDrag& drag) {
-            return MusicDrop::applyToPlaylist(drag, playlistID, std::nullopt, drops);
-        };
-    } else {
-        std::optional<UUID> before;
-        if (item.kind == Kind::track) {
-            const auto& entries = parts_.models.queue().entries;
-            if (upcomingStart_ + item.index >= entries.size()) return false;
-            before = entries[upcomingStart_ + item.index].id;
-        }
-        receive = [&drops, before](const MusicDrag& drag) { return MusicDrop::applyToQueue(drag, before, drops); };
-    }
-    SidebarModels& models = parts_.models;
-    QMetaObject::invokeMethod(
-        this,
-        [loaded, receive, log = ontoPlaylist ? parts_.playlistLog : parts_.dragLog, ontoPlaylist, &models,
-         trust = drops.artworkTrust()] {
-            MusicDrop::deliver(loaded, receive, [&models](const QString& message) { models.showError(message); }, log,
-                               ontoPlaylist ? MusicDrop::playlistRowEvents : MusicDropEvents{}, trust);
-        },
-        Qt::QueuedConnection);
-    return true;
-}
-
-void SidebarListView::dragEnterEvent(QDragEnterEvent* event) {
-    const QMimeData* data = event->mimeData();
-    if (!data || !(data->hasFormat(playlistMimeType()) || data->hasFormat(MusicDragEnvelope::mimeType()))) {
-        event->ignore();
-        return;
-    }
-    dragMoveEvent(event);
-    // Taken wherever the drag comes in, whatever row lies there: the desktop hands the later
-    // moves and the drop only to a list that took the entry, and a drag that comes in over a
-    // heading goes on to a playlist or a song of the queue. Each move answers for its own row.
-    event->accept();
-}
-
-void SidebarListView::dragMoveEvent(QDragMoveEvent* event) {
-    const int index = itemAt(event->position().toPoint());
-    const DropKind kind = dropKind(index, event->mimeData());
-    if (index != dropTarget_ || kind != dropTargetKind_) {
-        dropTarget_ = kind == DropKind::none ? -1 : index;
-        dropTargetKind_ = kind;
-        viewport()->update();
-    }
-    if (kind == DropKind::none) {
-        event->ignore(itemRect(index));
-        return;
-    }
-    event->setDropAction(kind == DropKind::music ? Qt::CopyAction : Qt::MoveAction);
-    event->accept(itemRect(index));
-}
-
-void SidebarListView::dragLeaveEvent(QDragLeaveEvent* event) {
-    dropTarget_ = -1;
-    dropTargetKind_ = DropKind::none;
-    viewport()->update();
-    event->accept();
-}
-
-void SidebarListView::dropEvent(QDropEvent* event) {
-    const int index = itemAt(event->position().toPoint());
-    dropTarget_ = -1;
-    dropTargetKind_ = DropKind::none;
-    viewport()->update();
-    if (dropOn(index, event->mimeData())) {
-        event->acceptProposedAction();
-    } else {
-        event->ignore();
-    }
 }
 
 }  // namespace lorvane

@@ -18,6 +18,7 @@
 #include "Lorvane/sidebar/SidebarModels.h"
 #include "Lorvane/sidebar/SidebarRowLayout.h"
 #include "Lorvane/sidebar/SidebarRowPainters.h"
+#include "Lorvane/sidebar/SidebarStops.h"
 #include "Lorvane/tracks/ArtworkLoader.h"
 #include "Lorvane/tracks/PaintedArtwork.h"
 #include "Lorvane/tracks/TrackRowModels.h"
@@ -61,24 +62,20 @@ public:
 
     const std::optional<SidebarActivitySelection>& selection() const { return selection_; }
     void setSelection(std::optional<SidebarActivitySelection> selection);
-    const std::optional<SidebarPlaylistFocus>& focusedPlaylist() const { return focusedPlaylist_; }
+    // The list is one Tab stop, whatever it shows: Tab into it comes to the stop that held the
+    // keys (with none, its first stop; Shift+Tab its last) and the next Tab leaves it. Inside it
+    // the arrows, Home, End, Page Up and Page Down walk its stops: the playlists on the playlists
+    // tab, the songs and then "Load more" on the activity tabs. The stop is kept by the row's
+    // identity, so a queue that moves on keeps it on its song.
+    const std::optional<SidebarPlaylistFocus>& focusedPlaylist() const { return stops_.playlist; }
     void setFocusedPlaylist(std::optional<SidebarPlaylistFocus> focus);
-    void setFocusOrder(std::vector<SidebarPlaylistFocus> order) { focusOrder_ = std::move(order); }
-    // Moves the playlist focus one row on; false when there is no row there.
-    bool moveFocus(bool backward);
-
-    // On the activity tabs the keys walk the songs as they walk the playlists: Tab into the list
-    // stops at its first song (Shift+Tab at its last stop), Tab and the arrows move one stop and
-    // leave the list past its ends, and the list's "Load more" is its last stop. The stop is kept
-    // by the row's identity, so a queue that moves on keeps it on its song.
+    void setFocusOrder(std::vector<SidebarPlaylistFocus> order) { stops_.order = std::move(order); }
     void setWalksActivity(bool walks);
-    bool walksActivity() const { return walksActivity_; }
-    const std::optional<SidebarActivitySelection>& focusedActivity() const { return focusedActivity_; }
-    bool focusesLoadMore() const { return focusedLoadMore_; }
+    bool walksActivity() const { return stops_.walksActivity; }
+    const std::optional<SidebarActivitySelection>& focusedActivity() const { return stops_.activity; }
+    bool focusesLoadMore() const { return stops_.loadMore; }
     // The item of the stop that holds the keyboard, if it is listed.
     std::optional<int> focusedStop() const;
-    // Moves the activity stop one on; false when there is none there.
-    bool moveActivityFocus(bool backward);
 
     // The row's song, for song rows.
     const Track* trackOf(const SidebarItem& item) const;
@@ -118,7 +115,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -127,6 +123,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    using Kind = SidebarItem::Kind;
+    using Part = SidebarRowLayout::Part;
     enum class DropKind { none, playlist, music, queue };
     DropKind dropKind(int index, const QMimeData* data) const;
     void relayout();
@@ -142,14 +140,15 @@ private:
     ContinuationFooterState footerOf(const SidebarItem& item) const;
     bool isSelected(const SidebarItem& item) const;
     bool isFocusedPlaylist(const SidebarItem& item) const;
-    // Scrolls the focused playlist's row into view and tells a listening screen reader.
-    void revealFocusedPlaylist();
-    // The activity items the keys stop at, in order: the songs, then "Load more".
-    std::vector<int> activityStops() const;
-    // Gives item `index` the activity stop, in view, and tells a listening screen reader.
+    // Gives item `index` the keys' stop, in view, and tells a listening screen reader.
     void focusStop(int index);
+    // A key that walks the stops (ListKeys) moves the stop; false for any other key.
+    bool walk(int key, Qt::KeyboardModifiers modifiers);
     // Return, Enter or Space on the focused activity stop: false when none holds the keyboard.
     bool pressFocusedStop();
+    // Return or Enter on the focused playlist opens it (renames it once open); false when no
+    // playlist holds the keyboard or the key does nothing to it.
+    bool pressFocusedPlaylist(int key);
     std::optional<int> selectedIndex() const;
     // The song a song row shows, the station's included.
     std::optional<Track> shownTrack(const SidebarItem& item) const;
@@ -162,11 +161,7 @@ private:
     std::size_t upcomingStart_ = 0;
     ContinuationFooterState footer_;
     std::optional<SidebarActivitySelection> selection_;
-    std::optional<SidebarPlaylistFocus> focusedPlaylist_;
-    std::vector<SidebarPlaylistFocus> focusOrder_;
-    bool walksActivity_ = false;
-    std::optional<SidebarActivitySelection> focusedActivity_;
-    bool focusedLoadMore_ = false;
+    SidebarStops stops_;
     int hovered_ = -1;
     SidebarRowLayout::Part hoveredPart_ = SidebarRowLayout::Part::none;
     int pressed_ = -1;

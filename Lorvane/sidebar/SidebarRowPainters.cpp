@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Lorvane/tracks/ArtworkPainter.h"
+#include "Lorvane/views/SessionRowSurface.h"
 #include "Lorvane/views/SessionStyles.h"
 #include "TamselUI/SymbolPainter.h"
 #include "TamselUI/TabularDigits.h"
@@ -48,7 +49,6 @@ QRectF centredSquare(const QRectF& around, double side) {
 
 void SidebarRowSurfacePainter::paint(QPainter& painter, const SidebarPaintContext& context, const QRectF& rect,
                                      bool selected, bool hovered, bool focused) {
-    const SidebarRowMetrics& metrics = context.metrics;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -59,14 +59,8 @@ void SidebarRowSurfacePainter::paint(QPainter& painter, const SidebarPaintContex
         painter.setBrush(SessionColors::withOpacity(SessionColors::hoverGrey, 0.32));
         painter.drawRoundedRect(rect, 8, 8);
     }
-    if (focused) {
-        painter.setBrush(context.accent.color());
-        const double width = metrics.points(2);
-        const double height = metrics.points(16);
-        painter.drawRoundedRect(QRectF(rect.left() + metrics.points(4), rect.center().y() - height / 2, width, height),
-                                width / 2, width / 2);
-    }
     painter.restore();
+    if (focused) SessionRowSurface::paintFocus(painter, rect, context.accent.color());
 }
 
 void SidebarTextRowPainter::paintHeading(QPainter& painter, const SidebarPaintContext& context,

@@ -27,7 +27,8 @@ struct SidebarPaintContext {
     SessionAccentPalette accent;
 };
 
-// The rounded highlight of a selectable row and its keyboard focus bar.
+// The rounded highlight of a selectable row and the ring of the row that holds the keyboard, the
+// one the song lists draw.
 struct SidebarRowSurfacePainter {
     static void paint(QPainter& painter, const SidebarPaintContext& context, const QRectF& rect, bool selected,
                       bool hovered, bool focused);

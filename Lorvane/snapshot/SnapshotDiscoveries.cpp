@@ -7,7 +7,7 @@
 
 namespace lorvane {
 
-async::Task<void> SnapshotDiscoveries::prepare(SnapshotModel& model, std::vector<std::string> arguments) {
+async::Task<void> SnapshotDiscoveries::prepare(SnapshotModel& model, std::string scene) {
     const Date reference = SnapshotSampleData::referenceDate;
     UserSnapshot snapshot = model.userData.snapshot();
     snapshot.pins = {PinnedResource{SnapshotDiscoveryCatalog::sampleArtist("1001"), reference},
@@ -15,7 +15,7 @@ async::Task<void> SnapshotDiscoveries::prepare(SnapshotModel& model, std::vector
     model.userData.assignSnapshot(snapshot);
     model.discoveries.updateSnapshot(snapshot, true);
     model.discoveries.load();
-    if (SnapshotDiscoveryCatalog::hasScene(arguments, "--scene=discoveries-loading")) co_return;
+    if (scene == "discoveries-loading") co_return;
 
     if (const async::TaskHandle<void> pipeline = model.discoveries.pipelineTask()) {
         try {
@@ -26,7 +26,7 @@ async::Task<void> SnapshotDiscoveries::prepare(SnapshotModel& model, std::vector
             // A failed run shows as the controller's own failure state; the scene is still drawn.
         }
     }
-    if (!SnapshotDiscoveryCatalog::hasScene(arguments, "--scene=discoveries-updating")) co_return;
+    if (scene != "discoveries-updating") co_return;
     snapshot = model.userData.snapshot();
     snapshot.pins.push_back(PinnedResource{
         MusicResource{.id = ResourceID{"3001", ResourceKind::artist, ResourceOrigin::catalog}, .title = "Pending artist"},

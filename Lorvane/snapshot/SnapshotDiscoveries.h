@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "Lorvane/snapshot/SnapshotModel.h"
 #include "LorvaneAsync/Task.h"
@@ -13,7 +12,7 @@ namespace lorvane {
 
 class SnapshotDiscoveries final {
 public:
-    static async::Task<void> prepare(SnapshotModel& model, std::vector<std::string> arguments);
+    static async::Task<void> prepare(SnapshotModel& model, std::string scene);
 };
 
 }  // namespace lorvane

@@ -23,8 +23,8 @@ std::vector<std::string> albumTitles(const std::string& artistID) {
 
 }  // namespace
 
-SnapshotDiscoveryCatalog::SnapshotDiscoveryCatalog(std::vector<std::string> arguments, async::ContinuousClock& clock)
-    : arguments_(std::move(arguments)), clock_(clock) {}
+SnapshotDiscoveryCatalog::SnapshotDiscoveryCatalog(std::string scene, async::ContinuousClock& clock)
+    : scene_(std::move(scene)), clock_(clock) {}
 
 const std::vector<MusicResource>& SnapshotDiscoveryCatalog::sampleArtists() {
     static const std::vector<MusicResource> artists{artist("1001", "Studio North"), artist("1002", "Soft Signal"),
@@ -40,10 +40,6 @@ const MusicResource& SnapshotDiscoveryCatalog::sampleArtist(const std::string& i
     return found != artists.end() ? *found : artists.front();
 }
 
-bool SnapshotDiscoveryCatalog::hasScene(const std::vector<std::string>& arguments, std::string_view scene) {
-    return std::find(arguments.begin(), arguments.end(), scene) != arguments.end();
-}
-
 async::Task<DiscoveryContext> SnapshotDiscoveryCatalog::context() {
     co_return DiscoveryContext{.account = "synthetic", .storefront = "br", .language = "en"};
 }
@@ -53,18 +49,17 @@ async::Task<DiscoveryFavoritePage> SnapshotDiscoveryCatalog::favoritePage(std::o
 }
 
 async::Task<DiscoveryArtistBundle> SnapshotDiscoveryCatalog::artistBundle(std::string artistID) {
-    const bool held = hasScene(arguments_, "--scene=discoveries-loading") ||
-                      (artistID == "3001" && hasScene(arguments_, "--scene=discoveries-updating"));
+    const bool held = scene_ == "discoveries-loading" ||
+                      (artistID == "3001" && scene_ == "discoveries-updating");
     if (held) co_await clock_.sleep(heldBack);
-    co_return bundle(artistID, arguments_);
+    co_return bundle(artistID, scene_);
 }
 
-DiscoveryArtistBundle SnapshotDiscoveryCatalog::bundle(const std::string& artistID,
-                                                       const std::vector<std::string>& arguments) {
+DiscoveryArtistBundle SnapshotDiscoveryCatalog::bundle(const std::string& artistID, const std::string& scene) {
     const Date reference = SnapshotSampleData::referenceDate;
     DiscoveryArtistBundle bundle{.artist = sampleArtist(artistID), .items = {}, .related = {}, .fetchedAt = reference};
     std::vector<std::string> titles = albumTitles(artistID);
-    if (artistID == "2001" && hasScene(arguments, "--scene=discoveries-single")) titles.resize(1);
+    if (artistID == "2001" && scene == "discoveries-single") titles.resize(1);
     for (std::size_t i = 0; i < titles.size(); ++i) {
         const std::optional<Date> date =
             i == 0 && artistID != "1003" ? std::optional(reference.addingTimeInterval(-86400)) : std::nullopt;
@@ -79,7 +74,7 @@ DiscoveryArtistBundle SnapshotDiscoveryCatalog::bundle(const std::string& artist
             .knownTracks = {}});
     }
     const bool hasPlaylist = artistID == "1001" || artistID == "2001" ||
-                             (artistID == "1002" && hasScene(arguments, "--scene=discoveries-related-playlist"));
+                             (artistID == "1002" && scene == "discoveries-related-playlist");
     if (hasPlaylist) {
         bundle.items.push_back(DiscoveryCatalogItem{
             .resource = MusicResource{.id = ResourceID{"playlist-" + artistID, ResourceKind::playlist, ResourceOrigin::catalog},
@@ -89,9 +84,9 @@ DiscoveryArtistBundle SnapshotDiscoveryCatalog::bundle(const std::string& artist
             .playable = true,
             .knownTracks = {}});
     }
-    if (!hasScene(arguments, "--scene=discoveries-no-connections")) {
+    if (scene != "discoveries-no-connections") {
         if (artistID == "1001") bundle.related = {sampleArtist("2001")};
-        if (artistID == "2001" && hasScene(arguments, "--scene=discoveries-many")) bundle.related = {sampleArtist("2002")};
+        if (artistID == "2001" && scene == "discoveries-many") bundle.related = {sampleArtist("2002")};
     }
     return bundle;
 }

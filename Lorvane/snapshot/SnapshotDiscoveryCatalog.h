@@ -1,6 +1,6 @@
 // The discovery gateway of snapshot mode: five sample artists, their albums and playlists and
 // connections, answered from constants so the discovery screens never reach Apple Music and look
-// the same on every run. The "--scene=discoveries-…" arguments make answers slow or change them.
+// the same on every run. The discoveries scenes make answers slow or change them.
 #pragma once
 
 #include <string>
@@ -16,8 +16,8 @@ class SnapshotDiscoveryCatalog final : public DiscoveryCatalogGateway {
 public:
     static constexpr std::chrono::seconds heldBack{30};
 
-    // The launch arguments are tested by exact equality; the clock holds answers back.
-    SnapshotDiscoveryCatalog(std::vector<std::string> arguments, async::ContinuousClock& clock);
+    // The scene drawn chooses the answers; the clock holds answers back.
+    SnapshotDiscoveryCatalog(std::string scene, async::ContinuousClock& clock);
 
     async::Task<DiscoveryContext> context() override;
     async::Task<DiscoveryFavoritePage> favoritePage(std::optional<URL> next) override;
@@ -27,12 +27,11 @@ public:
     // "2002" Tides: catalog artists without subtitle or artwork.
     static const std::vector<MusicResource>& sampleArtists();
     static const MusicResource& sampleArtist(const std::string& id);
-    // The bundle for an artist under the given arguments, without the delay.
-    static DiscoveryArtistBundle bundle(const std::string& artistID, const std::vector<std::string>& arguments);
-    static bool hasScene(const std::vector<std::string>& arguments, std::string_view scene);
+    // The bundle for an artist in the given scene, without the delay.
+    static DiscoveryArtistBundle bundle(const std::string& artistID, const std::string& scene);
 
 private:
-    std::vector<std::string> arguments_;
+    std::string scene_;
     async::ContinuousClock& clock_;
 };
 

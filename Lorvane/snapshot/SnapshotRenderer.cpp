@@ -17,7 +17,6 @@
 #include "Lorvane/snapshot/PassiveSnapshotWindow.h"
 #include "Lorvane/snapshot/SnapshotDiscoveries.h"
 #include "Lorvane/snapshot/SnapshotError.h"
-#include "Lorvane/snapshot/SnapshotFlags.h"
 #include "Lorvane/snapshot/SnapshotLoadScenes.h"
 #include "Lorvane/snapshot/SnapshotRootView.h"
 #include "Lorvane/snapshot/SnapshotSampleData.h"
@@ -116,14 +115,14 @@ double SnapshotRenderer::sceneHeight(const std::string& scene, bool storeAssets)
 }
 
 async::Task<std::optional<SnapshotRenderer::Preview>> SnapshotRenderer::render(
-    SnapshotRequest request, std::vector<std::string> arguments,
+    SnapshotRequest request,
     std::function<std::unique_ptr<SnapshotApplication>()> makeApplication, std::function<void(QWidget&)> inspect) {
-    const SnapshotFlags flags = SnapshotFlags::read(arguments);
+    const SnapshotRequest& flags = request;
     const std::string& scene = request.scene;
     if (flags.previewWindow && !scene.starts_with("discoveries")) {
         throw SnapshotError(SnapshotError::Case::featureUnsupported);
     }
-    SnapshotWindow::applySnapshotIcon(arguments);
+    SnapshotWindow::applySnapshotIcon(request.iconPath);
     std::unique_ptr<SnapshotApplication> application = makeApplication();
     SnapshotModel& model = application->model();
     SnapshotSampleData::apply(model);
@@ -135,14 +134,14 @@ async::Task<std::optional<SnapshotRenderer::Preview>> SnapshotRenderer::render(
         settings.contributesToListeningHistory = true;
         model.storeSettings(settings);
     }
-    if (scene.starts_with("discoveries")) co_await SnapshotDiscoveries::prepare(model, arguments);
+    if (scene.starts_with("discoveries")) co_await SnapshotDiscoveries::prepare(model, scene);
     if (flags.hideSidebar) model.navigation.setSidebarVisible(false);
     if (flags.loadingPreview) {
         model.page().setLoad(PageLoad::loading());
         model.search.setQuery(SnapshotLoadScenes::sampleQuery);
     }
 
-    const double height = SnapshotWindow::snapshotHeight(sceneHeight(scene, flags.storeAssets), arguments);
+    const double height = request.height.value_or(sceneHeight(scene, flags.storeAssets));
     const QSize size(int(std::lround(request.width)), int(std::lround(height)));
     const SnapshotRootView decision = SnapshotRootView::forScene(scene, model.userData.snapshot(), model.discoveries);
     std::unique_ptr<QWidget> frame = composed(application->rootViews().build(decision),

@@ -37,12 +37,11 @@ public:
         std::unique_ptr<QWidget> window;
     };
 
-    // Renders the request's scene under the launch flags in `arguments` (program path first) and
-    // writes the PNG atomically; throws SnapshotError or a cancellation, writing nothing.
+    // Renders the request's scene as the request asks and writes the PNG atomically; throws SnapshotError or a cancellation, writing nothing.
     // `makeApplication` builds the bare sample-mode model; `inspect`, when given, sees the composed
     // view laid out just before it is captured (tests read its layout and texts there).
     static async::Task<std::optional<Preview>> render(
-        SnapshotRequest request, std::vector<std::string> arguments,
+        SnapshotRequest request,
         std::function<std::unique_ptr<SnapshotApplication>()> makeApplication,
         std::function<void(QWidget&)> inspect = {});
 

@@ -1,6 +1,6 @@
-// The names a snapshot run takes for "--scene=": every scene scripts/snapshots renders. A name
-// outside this list is refused before the run starts, rather than drawn as whatever scene its
-// prefix or the album page would give.
+// The names a snapshot run takes for "--scene=", the one list of them: "lorvane --scenes" prints
+// it and scripts/snapshots renders what it prints. A name outside this list is refused before the
+// run starts, rather than drawn as whatever scene its prefix or the album page would give.
 #pragma once
 
 #include <algorithm>

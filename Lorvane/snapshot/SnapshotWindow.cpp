@@ -1,4 +1,4 @@
-// The height override, the icon override and the scroll-to-end pass of a snapshot render.
+// The icon override and the scroll-to-end pass of a snapshot render.
 #include "Lorvane/snapshot/SnapshotWindow.h"
 
 #include <QAbstractScrollArea>
@@ -7,24 +7,10 @@
 #include <QImage>
 #include <QScrollBar>
 
-#include <cctype>
-#include <cmath>
-#include <cstdlib>
-
-#include "Lorvane/snapshot/SnapshotFlags.h"
 
 namespace lorvane {
 
 namespace {
-
-// The whole text as a floating-point number, exponents, infinity and not-a-number included.
-std::optional<double> readNumber(const std::string& text) {
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
-    char* end = nullptr;
-    const double number = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size()) return std::nullopt;
-    return number;
-}
 
 void scrollAreaToEnd(QWidget* widget) {
     auto* area = qobject_cast<QAbstractScrollArea*>(widget);
@@ -35,20 +21,9 @@ void scrollAreaToEnd(QWidget* widget) {
 
 }  // namespace
 
-double SnapshotWindow::snapshotHeight(double defaultHeight, const std::vector<std::string>& arguments) {
-    const auto text = SnapshotFlags::value(arguments, "--snapshot-height=");
-    if (!text) return defaultHeight;
-    const auto number = readNumber(*text);
-    if (!number) return defaultHeight;
-    double height = *number > maximumHeight ? maximumHeight : *number;
-    if (std::isnan(height) || height < minimumHeight) height = minimumHeight;
-    return height;
-}
-
-bool SnapshotWindow::applySnapshotIcon(const std::vector<std::string>& arguments) {
-    const auto path = SnapshotFlags::value(arguments, "--snapshot-icon=");
+bool SnapshotWindow::applySnapshotIcon(const std::optional<std::filesystem::path>& path) {
     if (!path) return false;
-    const QImage image(QString::fromStdString(*path));
+    const QImage image(QString::fromStdString(path->string()));
     if (image.isNull()) return false;
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
     return true;

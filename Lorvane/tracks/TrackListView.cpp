@@ -21,6 +21,7 @@
 #include "Lorvane/tracks/MusicDragMimeData.h"
 #include "Lorvane/tracks/MusicDrop.h"
 #include "Lorvane/tracks/TrackActionsMenu.h"
+#include "Lorvane/views/ListKeys.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/ScrollReveal.h"
@@ -306,6 +307,11 @@ void TrackListView::resizeEvent(QResizeEvent* event) {
 
 void TrackListView::updateRow(int row) {
     if (row >= 0 && row < model_.rowCount()) update(rowRect(row));
+}
+
+int TrackListView::rowsPerPage() const {
+    const int shown = visibleRegion().boundingRect().height();
+    return std::max(1, shown / std::max(1, rowHeight_ + separatorRoom) - 1);
 }
 
 int TrackListView::readableCount() const { return std::min(model_.rowCount(), source_.shape().count); }
@@ -683,26 +689,18 @@ void TrackListView::keyPressEvent(QKeyEvent* event) {
                 return;
             }
             break;
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_Left:
-        case Qt::Key_Right: {
-            // Each row is a stop of the arrows, which move as Tab and Shift+Tab do: to the next or
-            // previous row, and out of the list only past its first or last.
+        default: {
+            // The list is one Tab stop: the keys that walk it stay in it, its ends included.
             const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
-            if (modifiers & ~Qt::KeyboardModifiers(Qt::ShiftModifier)) break;
-            const bool forward = event->key() == Qt::Key_Down || event->key() == Qt::Key_Right;
-            const int row = !currentRow_ ? (forward ? 0 : count - 1) : *currentRow_ + (forward ? 1 : -1);
-            if (row < 0 || row >= count) {
-                // Shift extends the selection; it never leaves the rows it extends over.
-                if (modifiers == Qt::NoModifier) focusNextPrevChild(forward);
-                return;
+            const auto row = ListKeys::target(event->key(), modifiers,
+                                              {.count = count, .current = currentRow_.value_or(-1), .perPage = rowsPerPage()});
+            if (!row) break;
+            if (*row != currentRow_) {
+                activate(*row, TrackRowLayout::Part::row, modifiers);
+                setCurrentRow(*row);
             }
-            activate(row, TrackRowLayout::Part::row, modifiers);
-            setCurrentRow(row);
             return;
         }
-        default: break;
     }
     QWidget::keyPressEvent(event);
 }

@@ -136,6 +136,8 @@ private:
     void placeCurrentRow();
     // The rows the item model and the list both still hold.
     int readableCount() const;
+    // The rows Page Up and Page Down move over: those the list shows at once.
+    int rowsPerPage() const;
     void setHover(int row, TrackRowLayout::Part part);
     void activate(int row, TrackRowLayout::Part part, Qt::KeyboardModifiers modifiers);
     void startDrag(int row);

@@ -63,14 +63,7 @@ void TrackRowPainter::paint(QPainter& painter, tamsel::PaintCache* symbols, cons
     SessionRowSurface::paint(painter, layout.row,
                              {.enabled = pointer.drawsSelectionSurface, .hovered = pointer.rowHovered,
                               .selected = state.selected});
-    if (pointer.focused) {
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(accent.color(), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(layout.row.adjusted(1, 1, -1, -1), 8, 8);
-        painter.restore();
-    }
+    if (pointer.focused) SessionRowSurface::paintFocus(painter, layout.row, accent.color());
     const QColor muted(SessionColors::mutedText);
     if (state.number == QStringLiteral("\u2014")) {
         drawLine(painter, layout.number, metrics.numberFont, muted, state.number, Qt::AlignRight | Qt::AlignVCenter);

@@ -4,6 +4,7 @@
 #include "TamselUI/RoundedFill.h"
 
 #include <QPainter>
+#include <QPen>
 
 namespace lorvane {
 
@@ -23,6 +24,15 @@ QColor SessionRowSurface::fill() const {
 
 void SessionRowSurface::paint(QPainter& painter, const QRectF& rect, const ControlState& state) {
     tamsel::fillRounded(painter, rect, 8, SessionStyles::collectionRowFill(state));
+}
+
+void SessionRowSurface::paintFocus(QPainter& painter, const QRectF& rect, const QColor& accent) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(accent, 1.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(rect.adjusted(1, 1, -1, -1), 8, 8);
+    painter.restore();
 }
 
 void SessionRowSurface::paintEvent(QPaintEvent*) {

@@ -8,8 +8,10 @@
 #include <map>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "Lorvane/app/LaunchOptions.h"
-#include "Lorvane/snapshot/SnapshotFlags.h"
+#include "Lorvane/app/ProcessLogSink.h"
 #include "Lorvane/snapshot/SnapshotScenes.h"
 #include "support/ScratchFolder.h"
 
@@ -78,6 +80,9 @@ TEST(LaunchOptions, ASnapshotValueItsOptionDoesNotTakeIsNamedWithTheOnesItDoes) 
         {{output, "--snapshot-width=-960"}, {"--snapshot-width=-960"}},
         {{output, "--snapshot-width=20000"}, {"--snapshot-width=20000"}},
         {{output, "--snapshot-width=nan"}, {"--snapshot-width=nan"}},
+        // A width that rounds to no pixel draws nothing.
+        {{output, "--snapshot-width=0.4"}, {"--snapshot-width=0.4", "from 1 to 10000"}},
+        {{output, "--snapshot-width=1"}, {}},
         {{output, "--snapshot-height=100"}, {"--snapshot-height=100", "480 to 3000"}},
         {{output, "--snapshot-height=5000"}, {"--snapshot-height=5000", "480 to 3000"}},
         {{output, "--snapshot-height=abc"}, {"--snapshot-height=abc"}},
@@ -103,6 +108,52 @@ TEST(LaunchOptions, ASnapshotValueItsOptionDoesNotTakeIsNamedWithTheOnesItDoes) 
     }
 }
 
+// The line an error prints names what was given, an empty argument too, and cuts a long value
+// instead of echoing it whole.
+TEST(LaunchOptions, AnErrorNamesWhatWasGivenAndCutsALongValue) {
+    const std::string longName(300, 'x');
+    const std::string cut = std::string(60, 'x') + "\u2026";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{""}, "an empty argument is not an option"},
+        {{"--data-root", "/tmp/x", ""}, "an empty argument is not an option"},
+        {{"--" + longName}, "unknown option --" + std::string(58, 'x') + "\u2026"},
+        {{"--snapshot-output=/tmp/x.png", "--scene=" + longName},
+         "--scene=" + cut + " is not a scene; the scenes are " + SnapshotScenes::list()},
+        {{"--snapshot-output=/tmp/x.png", "--snapshot-width=0.4"},
+         "--snapshot-width=0.4 is not a width: give a number of points from 1 to 10000"},
+        {{"--snapshot-output=/tmp/x.png", "--snapshot-locale=" + longName},
+         "--snapshot-locale=" + cut + " is not a locale: give one such as en_US, pt_BR or de_DE"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LaunchOptions::parse(c.arguments).error.value_or(""), c.error);
+    }
+    // A cut never splits a character: 70 two-byte letters keep 60 whole ones.
+    std::string accented;
+    for (int i = 0; i < 70; ++i) accented += "\u00e9";
+    EXPECT_EQ(LaunchOptions::shown(accented), accented.substr(0, 120) + "\u2026");
+    EXPECT_EQ(LaunchOptions::shown(""), "\"\"");
+}
+
+// Only a plain file, present or not yet, is a log: a FIFO would hold the start before any window
+// until something read it, and a folder cannot take lines.
+TEST(LaunchOptions, TheLogIsAPlainFile) {
+    test::ScratchFolder scratch;
+    const std::filesystem::path fifo = scratch.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::filesystem::path plain = scratch.path() / "lorvane.log";
+    test::ScratchFolder::write(plain, "earlier\n");
+    EXPECT_EQ(ProcessLogSink::problem(fifo), "not a regular file");
+    EXPECT_EQ(ProcessLogSink::problem(scratch.path()), "not a regular file");
+    EXPECT_EQ(ProcessLogSink::problem(plain), std::nullopt);
+    EXPECT_EQ(ProcessLogSink::problem(scratch.path() / "new.log"), std::nullopt);
+    EXPECT_TRUE(ProcessLogSink::problem(scratch.path() / "missing" / "new.log"));
+    EXPECT_EQ(test::ScratchFolder::read(plain), "earlier\n");
+}
+
 TEST(LaunchOptions, EveryScenesNameIsTaken) {
     for (const std::string_view scene : SnapshotScenes::names) {
         const std::vector<std::string> arguments{"--snapshot-output=/tmp/x.png", "--scene=" + std::string(scene)};
@@ -111,7 +162,7 @@ TEST(LaunchOptions, EveryScenesNameIsTaken) {
 }
 
 // Each option as the help prints it, a usable value in place of its placeholder, is taken: the
-// program's own options by the parser, a snapshot's values by the renderer too.
+// program's own options, and a snapshot's into its request.
 TEST(LaunchOptions, EveryFormTheHelpPrintsIsTaken) {
     test::ScratchFolder scratch;
     const std::string icon = (scratch.path() / "icon.png").string();
@@ -155,10 +206,7 @@ TEST(LaunchOptions, EveryFormTheHelpPrintsIsTaken) {
         if (name == "--preview-window") arguments.push_back("--scene=discoveries");
         const LaunchOptions parsed = LaunchOptions::parse(arguments);
         EXPECT_FALSE(parsed.error) << line << ": " << parsed.error.value_or("");
-        if (own || option->value.empty()) continue;
-        std::vector<std::string> launch{"lorvane"};
-        launch.insert(launch.end(), arguments.begin(), arguments.end());
-        EXPECT_EQ(SnapshotFlags::value(launch, name + "="), usable.at(name)) << line;
+        EXPECT_EQ(parsed.snapshot.has_value(), !own) << line;
     }
     EXPECT_EQ(options, int(std::size(LaunchOptions::table)));
 }

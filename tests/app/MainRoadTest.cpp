@@ -901,9 +901,10 @@ TEST_F(MainRoadTest, TabReachesEveryControlWithItsFocusShown) {
 }
 
 // Keys alone, walked as tables: each step a key and where the focus is after it ("row N" for the
-// song list's current row, else the control's accessible name). Arrows act as Tab and Shift+Tab:
-// in a song list from row to row, out of it only past its first or last row; Tab follows the page
-// as it reads; the header's Back, Forward and Home are stops.
+// song list's current row, else the control's accessible name). A song list is one Tab stop: the
+// arrows, Home and End move its row and never leave it, one Tab leaves it from any row; elsewhere
+// arrows act as Tab and Shift+Tab; Tab follows the page as it reads; the header's Back, Forward
+// and Home are stops.
 TEST_F(MainRoadTest, KeysAloneWalkASongListAnAlbumAndTheHeader) {
     firstStartImports();
     struct Step {
@@ -943,23 +944,25 @@ TEST_F(MainRoadTest, KeysAloneWalkASongListAnAlbumAndTheHeader) {
     ASSERT_GT(songs.size(), 3u);
     walk("songs", button("Sort"),
          {{Qt::Key_Tab, "row 0"}, {Qt::Key_Down, "row 1"}, {Qt::Key_Right, "row 2"}, {Qt::Key_Up, "row 1"},
-          {Qt::Key_Left, "row 0"}, {Qt::Key_Up, "Sort"}, {Qt::Key_Down, "row 0"}, {Qt::Key_Down, "row 1"}});
+          {Qt::Key_Left, "row 0"}, {Qt::Key_Up, "row 0"}, {Qt::Key_Backtab, "Sort", Qt::ShiftModifier},
+          {Qt::Key_Tab, "row 0"}, {Qt::Key_Down, "row 1"}});
     // Return on the current row plays it, and the focus stays on it.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     waitFor([&] { return nowPlayingTitle().toStdString() == songs[1]; }, "Return on the row played nothing");
     EXPECT_EQ(where(), "row 1");
-    // Past the last row the focus leaves the list for the next control.
+    // End reaches the last row, which keeps the keys; one Tab leaves the list from there, and
+    // Shift+Tab comes back to it.
     {
-        std::vector<Step> down;
-        for (int row = 2; row < int(songs.size()); ++row) down.push_back({Qt::Key_Down, "row " + std::to_string(row)});
-        walk("songs to the end", QApplication::focusWidget(), down);
+        const std::string last = "row " + std::to_string(songs.size() - 1);
+        walk("songs to the end", QApplication::focusWidget(),
+             {{Qt::Key_End, last}, {Qt::Key_Down, last}, {Qt::Key_Home, "row 0"}, {Qt::Key_End, last}});
         activate();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         turn();
         EXPECT_EQ(qobject_cast<TrackListView*>(QApplication::focusWidget()), nullptr) << "still in the list: " << where();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         turn();
-        EXPECT_EQ(where(), "row " + std::to_string(songs.size() - 1)) << "Up comes back to the last row";
+        EXPECT_EQ(where(), last) << "Shift+Tab comes back to the last row";
     }
 
     // An album: its header's artist link, the collection bar, then its songs.
@@ -985,7 +988,8 @@ TEST_F(MainRoadTest, KeysAloneWalkASongListAnAlbumAndTheHeader) {
           {Qt::Key_Tab, "row 0"},
           {Qt::Key_Down, "row 1"},
           {Qt::Key_Up, "row 0"},
-          {Qt::Key_Left, "Sort"},
+          {Qt::Key_Left, "row 0"},
+          {Qt::Key_Backtab, "Sort", Qt::ShiftModifier},
           {Qt::Key_Right, "row 0"},
           {Qt::Key_Right, "row 1"}});
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

@@ -51,7 +51,8 @@ quit
 
 start
 # The songs page, reached from the search field by keys: rows from the arrows, Return plays the
-# current one, and Up on the first row leaves the list for the sort button above it.
+# current one; the list is one Tab stop, so Up on the first row stays there and Shift+Tab leaves it
+# for the sort button above it.
 xdotool key ctrl+f
 tab_to Tab 'push button "Songs"'
 xdotool key space
@@ -64,7 +65,8 @@ xdotool key Return
 wait_for 10 "Return on the third row plays it" playing_is
 press Up "list item \"$(row_title 1)\""
 press Up "list item \"$(row_title 0)\""
-press Up 'push button "Sort"'
+press Up "list item \"$(row_title 0)\""
+press ISO_Left_Tab 'push button "Sort"'
 press Down "list item \"$(row_title 0)\""
 reader dump >"$WORK/tree-songs.txt"
 
@@ -84,13 +86,16 @@ xdotool key Return
 wait_for 10 "Return on the album's second row plays it" playing_is
 reader dump >"$WORK/tree-album.txt"
 
-# The sidebar's playlists by keys: Shift+Tab into the list stops at its last playlist, Up moves to
-# the one above, and Return opens it, which the reader then hears as selected.
+# The sidebar's playlists by keys: the list is one Tab stop, so Shift+Tab into it comes to the
+# playlist the keys held when the walks above crossed it; End moves to its last playlist, Up to the
+# one above, and Return opens it, which the reader then hears as selected.
 tab_to ISO_Left_Tab 'list "Sidebar"'
 sidebar_rows="$(reader rows Sidebar)"
 last="$(tail -n 1 <<<"$sidebar_rows")"
 above="$(tail -n 2 <<<"$sidebar_rows" | head -n 1)"
-[[ "$(focused)" == *"push button \"$last\""* ]] || fail "Shift+Tab into the sidebar is not on its last playlist: $(focused)"
+[[ "$(focused)" == *'list "Sidebar" {focused} push button'* ]] ||
+  fail "Shift+Tab into the sidebar is on no playlist: $(focused)"
+press End "push button \"$last\""
 press Up "push button \"$above\""
 xdotool key Return
 wait_for 10 "Return on a sidebar playlist opens it" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid focused | grep -qF 'push button \"$above\" ($above) {focused,selected}'"

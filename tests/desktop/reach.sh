@@ -60,8 +60,8 @@ press ctrl+f 'text "Search Apple Music"'
 
 # Up next, walked by keys: the songs page played from its first song fills the queue; Tab from the
 # sidebar's last tab button stops at the first song, the arrows go song by song, Return plays the
-# song with the keys (the keys then stay on the song after it), and Up on the first song goes
-# back to the tab buttons.
+# song with the keys (the keys then stay on the song after it), and Shift+Tab goes back to the tab
+# buttons (the list is one Tab stop: Up on its first song stays there).
 tab_to Tab 'push button "Songs"'
 xdotool key space
 wait_for 10 "the songs page opens" reader rows Songs
@@ -89,7 +89,8 @@ wait_for 10 "Return on a song of Up next plays it" playing_is
 # The song played is the current one now, out of Up next with the one before it: the keys stay
 # on the song that followed it, which leads the list.
 wait_for 5 "the keys stay on the song after the one played" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid focused | grep -qF 'list item \"$fourth\"'"
-press Up 'push button "Disliked"'
+press Up "list item \"$fourth\""
+press ISO_Left_Tab 'push button "Disliked"'
 grep -qE "^  list item \"$fourth\" .*\\{focused\\}" "$WORK/tree-upnext.txt" || fail "the reader did not hear the song with the keys"
 grep -qE "^    push button \"Actions for $fourth\"" "$WORK/tree-upnext.txt" || fail "no named actions button in an Up next row"
 

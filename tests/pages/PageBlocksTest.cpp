@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QAccessible>
@@ -632,16 +633,64 @@ TEST(ResourceShelfWidget, TheArrowsWalkTheCardsAndReturnOpensTheFocusedOne) {
     const QList<ResourceCard*> shown = row->findChildren<ResourceCard*>();
     ASSERT_EQ(shown.size(), 12);
     EXPECT_EQ(shown[3]->accessibleName(), QStringLiteral("Album 3"));
-    EXPECT_EQ(shown[3]->focusPolicy(), Qt::StrongFocus);
     shown[0]->setFocus();
     for (int i = 0; i < 4; ++i) QTest::keyClick(row->focusWidget(), Qt::Key_Right);
     ASSERT_EQ(row->focusWidget(), shown[4]);
     auto* area = qobject_cast<QScrollArea*>(row.get());
     ASSERT_NE(area, nullptr);
     EXPECT_GT(area->horizontalScrollBar()->value(), 0) << "the focused card is scrolled into view";
+    QTest::keyClick(row->focusWidget(), Qt::Key_End);
+    EXPECT_EQ(row->focusWidget(), shown[11]);
+    QTest::keyClick(row->focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(row->focusWidget(), shown[11]) << "the last card keeps the keys";
+    QTest::keyClick(row->focusWidget(), Qt::Key_Home);
+    EXPECT_EQ(row->focusWidget(), shown[0]);
+    QTest::keyClick(row->focusWidget(), Qt::Key_PageDown);
     QTest::keyClick(row->focusWidget(), Qt::Key_Left);
     QTest::keyClick(row->focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(cards.opened, std::vector<std::string>{"a3"});
+    ASSERT_EQ(cards.opened.size(), 1u);
+    EXPECT_NE(cards.opened.front(), "a0") << "Page Down moved past the first card";
+}
+
+// A shelf and a grid are one Tab stop each: Tab enters at the current card and the next Tab leaves,
+// and Shift+Tab comes back to the card the keys left.
+TEST(ResourceShelfWidget, AShelfAndAGridAreOneTabStopEach) {
+    VectorResources source(12);
+    NoCards cards;
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* before = new QPushButton(QStringLiteral("Before"));
+    layout->addWidget(before);
+    QWidget* row = ResourceShelf::row(source.resources, cards, nullptr, false);
+    layout->addWidget(row);
+    auto* grid = new ResourceGridView(ResourceGridView::Parts{.source = source, .actions = cards});
+    grid->refresh();
+    layout->addWidget(grid);
+    auto* after = new QPushButton(QStringLiteral("After"));
+    layout->addWidget(after);
+    page.resize(700, 900);
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    const QList<ResourceCard*> shown = row->findChildren<ResourceCard*>();
+    ASSERT_EQ(shown.size(), 12);
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), shown[0]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), shown[2]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), grid) << "one Tab leaves the shelf from its third card";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after) << "one Tab leaves the grid";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), shown[2]) << "back into the shelf on the card it left";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), before);
 }
 
 // The grid keeps each card's laid-out caption between paints; an album renamed in place, with no

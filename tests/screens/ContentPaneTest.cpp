@@ -56,6 +56,7 @@ public:
     void retryPage(const PageLoad&) override { log.push_back("retry"); }
     void refreshAccess() override { log.push_back("refresh"); }
     void openMusicSettings() override { log.push_back("settings"); }
+    void focusSearch() override { log.push_back("search"); }
     std::vector<std::string> log;
 };
 

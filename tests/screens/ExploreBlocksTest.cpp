@@ -213,6 +213,7 @@ public:
     void retryPage(const PageLoad&) override { log.push_back("retry"); }
     void refreshAccess() override {}
     void openMusicSettings() override {}
+    void focusSearch() override {}
     std::vector<std::string> log;
 };
 

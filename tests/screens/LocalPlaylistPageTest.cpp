@@ -42,6 +42,7 @@ public:
     void retryPage(const PageLoad&) override {}
     void refreshAccess() override {}
     void openMusicSettings() override {}
+    void focusSearch() override {}
 };
 
 class LocalPlaylistPageTest : public AppFixture {

@@ -217,12 +217,13 @@ TEST(SessionSidebar, ReturnPlaysTheSelectedRowOnlyWhilePlayingIsPossible) {
     EXPECT_EQ(f.models.log, std::vector<std::string>{"playTrack s0"});
 }
 
-// From the keys alone the playlists are rows: Tab into the list stops at the first playlist (Shift+Tab
-// at the last), Tab moves from row to row and leaves past the last, and Return opens the row; the
-// row with the focus is the one a reader hears as focused.
-TEST(SessionSidebar, TabIntoThePlaylistsStopsAtARowAndMovesFromRowToRow) {
+// The playlists are one Tab stop: Tab into the list stops at the first playlist (Shift+Tab at the
+// last), the arrows, Home and End move from row to row and never leave, the next Tab leaves from
+// any row and Tab back in returns to the row it left; Return opens the row; the row with the keys
+// is the one a reader hears as focused.
+TEST(SessionSidebar, ThePlaylistsAreOneTabStopWalkedByTheArrows) {
     Fixture f;
-    f.models.user.playlists = {test::playlist("A"), test::playlist("B")};
+    f.models.user.playlists = {test::playlist("A"), test::playlist("B"), test::playlist("C")};
     f.show();
     f.sidebar->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.sidebar.get()));
@@ -234,26 +235,41 @@ TEST(SessionSidebar, TabIntoThePlaylistsStopsAtARowAndMovesFromRowToRow) {
         }
         return "no row";
     };
+    EXPECT_TRUE(f.list().property(ownsArrowKeysProperty).toBool()) << "the arrows are the list's, not Tab's";
     f.list().setFocus(Qt::TabFocusReason);
     EXPECT_EQ(focus(), "A");
-    QTest::keyClick(&f.list(), Qt::Key_Tab);
+    QTest::keyClick(&f.list(), Qt::Key_Down);
+    EXPECT_EQ(focus(), "B");
+    QTest::keyClick(&f.list(), Qt::Key_Down);
+    EXPECT_EQ(focus(), "C") << "the last row keeps the keys";
+    QTest::keyClick(&f.list(), Qt::Key_Down);
+    EXPECT_EQ(focus(), "C") << "the last row keeps the keys";
+    QTest::keyClick(&f.list(), Qt::Key_Home);
+    EXPECT_EQ(focus(), "A");
+    QTest::keyClick(&f.list(), Qt::Key_Up);
+    EXPECT_EQ(focus(), "A") << "the first row keeps the keys";
+    QTest::keyClick(&f.list(), Qt::Key_End);
+    EXPECT_EQ(focus(), "C");
+    QTest::keyClick(&f.list(), Qt::Key_Left);
     EXPECT_EQ(focus(), "B");
     QTest::keyClick(&f.list(), Qt::Key_Return);
     EXPECT_EQ(f.models.log, std::vector<std::string>{"openPlaylist " + f.models.user.playlists[1].id.uuidString()});
     QTest::keyClick(&f.list(), Qt::Key_Tab);
+    EXPECT_EQ(focus(), "elsewhere") << "one Tab leaves from a middle row";
+    f.list().setFocus(Qt::BacktabFocusReason);
+    EXPECT_EQ(focus(), "B") << "back in on the row it left";
+    QTest::keyClick(&f.list(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(focus(), "elsewhere");
     f.list().setFocusedPlaylist(std::nullopt);
     f.list().setFocus(Qt::BacktabFocusReason);
-    EXPECT_EQ(focus(), "B");
-    QTest::keyClick(&f.list(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(focus(), "A");
+    EXPECT_EQ(focus(), "C") << "Shift+Tab into a list with no row of the keys comes to its last";
 }
 
-// The activity tabs are walked as the playlists are: Tab into a list stops at its first song
-// (Shift+Tab at its last stop), Tab and the arrows move one song and leave the list past its ends,
-// the song with the keys is the one a reader hears as focused, and Return selects and plays it.
-// Walking selects nothing.
-TEST(SessionSidebar, TabIntoAnActivityListStopsAtItsFirstSongAndTheKeysWalkItRowByRow) {
+// The activity tabs are walked as the playlists are: one Tab stop, Tab into a list stops at its
+// first song (Shift+Tab at its last stop), the arrows, Home, End and the page keys move inside it
+// and the next Tab leaves, however long the list; the song with the keys is the one a reader hears
+// as focused, and Return selects and plays it. Walking selects nothing.
+TEST(SessionSidebar, AnActivityListIsOneTabStopWalkedByTheArrows) {
     for (const SidebarSection tab : {SidebarSection::queue, SidebarSection::history, SidebarSection::liked,
                                      SidebarSection::disliked, SidebarSection::resting}) {
         SCOPED_TRACE(rawValue(tab));
@@ -289,8 +305,22 @@ TEST(SessionSidebar, TabIntoAnActivityListStopsAtItsFirstSongAndTheKeysWalkItRow
         EXPECT_EQ(focus(), "Song 1");
         QTest::keyClick(&f.list(), Qt::Key_Down);
         EXPECT_EQ(focus(), "Song 2");
-        QTest::keyClick(&f.list(), Qt::Key_Tab);
+        QTest::keyClick(&f.list(), Qt::Key_End);
         EXPECT_EQ(focus(), "Song 3");
+        QTest::keyClick(&f.list(), Qt::Key_Down);
+        EXPECT_EQ(focus(), "Song 3") << "the last song keeps the keys";
+        QTest::keyClick(&f.list(), Qt::Key_PageUp);
+        EXPECT_EQ(focus(), "Song 1");
+        QTest::keyClick(&f.list(), Qt::Key_PageDown);
+        EXPECT_EQ(focus(), "Song 3");
+        QTest::keyClick(&f.list(), Qt::Key_Home);
+        EXPECT_EQ(focus(), "Song 1");
+        QTest::keyClick(&f.list(), Qt::Key_Down);
+        QTest::keyClick(&f.list(), Qt::Key_Tab);
+        EXPECT_EQ(focus(), "elsewhere") << "one Tab leaves from a middle song";
+        f.list().setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(focus(), "Song 2") << "back in on the song it left";
+        QTest::keyClick(&f.list(), Qt::Key_Right);
         QTest::keyClick(&f.list(), Qt::Key_Up);
         EXPECT_EQ(focus(), "Song 2");
         EXPECT_FALSE(f.list().selection()) << "walking selects nothing";
@@ -300,12 +330,36 @@ TEST(SessionSidebar, TabIntoAnActivityListStopsAtItsFirstSongAndTheKeysWalkItRow
         ASSERT_EQ(f.models.log.size(), 1u);
         EXPECT_EQ(f.models.log[0], tab == SidebarSection::queue ? "playEntry " + entries[2].id.uuidString() : "playTrack s2");
         QTest::keyClick(&f.list(), Qt::Key_Backtab, Qt::ShiftModifier);
-        QTest::keyClick(&f.list(), Qt::Key_Backtab, Qt::ShiftModifier);
-        EXPECT_NE(focus(), "Song 1") << "Shift+Tab on the first song leaves the list";
-        EXPECT_EQ(focus(), "elsewhere");
-        f.list().setFocus(Qt::BacktabFocusReason);
-        EXPECT_EQ(focus(), "Song 1") << "back into the list, on the song it left from";
+        EXPECT_EQ(focus(), "elsewhere") << "Shift+Tab leaves the list from any song";
     }
+}
+
+// A long Up next is one Tab stop too: from the tab strip one Tab enters it and the next leaves it,
+// with 135 songs queued as with four; End reaches its last song without walking the rest.
+TEST(SessionSidebar, ALongUpNextIsLeftWithOneTab) {
+    Fixture f;
+    std::vector<QueueEntry> entries;
+    for (const Track& song : test::songs(136)) entries.push_back({UUID::random(), song});
+    f.models.queueState.entries = entries;
+    f.models.queueState.currentEntryID = entries[0].id;
+    f.models.tab = SidebarSection::queue;
+    f.show();
+    f.sidebar->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.sidebar.get()));
+    f.sidebar->tabs().buttons().back()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &f.list());
+    EXPECT_EQ(f.list().focusedActivity(), SidebarActivitySelection::queue(entries[1].id));
+    QTest::keyClick(&f.list(), Qt::Key_End);
+    EXPECT_EQ(f.list().focusedActivity(), SidebarActivitySelection::queue(entries[135].id));
+    QTest::keyClick(&f.list(), Qt::Key_PageUp);
+    EXPECT_NE(f.list().focusedActivity(), SidebarActivitySelection::queue(entries[135].id));
+    QTest::keyClick(&f.list(), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), &f.list());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), &f.list());
+    QTest::keyClick(&f.list(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), f.sidebar->tabs().buttons().back());
 }
 
 // A song with the keys that leaves Up next (played, so now the current song) hands them to the

@@ -55,10 +55,7 @@ protected:
         }
         executor.runUntilIdle();
     }
-    std::vector<std::string> launch(std::vector<std::string> flags) {
-        flags.insert(flags.begin(), "lorvane");
-        return flags;
-    }
+    std::string launch(const std::vector<std::string>& flags) { return sceneOf(flags); }
 };
 
 TEST_F(SnapshotDiscoveryTest, BundlesWithoutASceneArgument) {

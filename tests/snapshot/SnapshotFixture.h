@@ -17,10 +17,17 @@ namespace lorvane::testing {
 
 class SnapshotFixture : public ::testing::Test {
 protected:
+    // The scene a launch with these flags draws: the value of its "--scene=", if any.
+    static std::string sceneOf(const std::vector<std::string>& flags) {
+        for (const std::string& flag : flags) {
+            if (flag.starts_with("--scene=")) return flag.substr(8);
+        }
+        return {};
+    }
     // The bare sample-mode application, as the renderer is given it.
     std::unique_ptr<SampleApplication> makeApplication(std::vector<std::string> flags = {}) {
-        flags.insert(flags.begin(), "lorvane");
-        return std::make_unique<SampleApplication>(flags, SampleApplication::Clocks{executor, clock, wallClock}, sink);
+        return std::make_unique<SampleApplication>(sceneOf(flags), SampleApplication::Clocks{executor, clock, wallClock},
+                                                   sink);
     }
     // With the sample data put in.
     std::unique_ptr<SampleApplication> makeSample(std::vector<std::string> flags = {}) {

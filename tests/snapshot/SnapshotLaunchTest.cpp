@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "Lorvane/app/LaunchOptions.h"
 #include "Lorvane/app/SnapshotLaunch.h"
 #include "SnapshotFixture.h"
 #include "support/ScratchFolder.h"
@@ -35,15 +36,24 @@ TEST(SnapshotLaunchRun, EndsTheLoopOrLeavesThePreviewRunning) {
          std::nullopt,
          true,
          true},
-        {"a preview of another scene", {"--snapshot-output=" + png, "--scene=home", "--preview-window"}, 1, false, false},
-        {"no output", {"--snapshot-bottom"}, 1, false, false},
+        {"a file that cannot be written",
+         {"--snapshot-output=" + QString::fromStdString((scratch.path() / "blocker" / "scene.png").string())},
+         1,
+         false,
+         false},
     };
+    // A file where the output's folder would be.
+    test::ScratchFolder::write(scratch.path() / "blocker", "a file");
     for (const Case& c : cases) {
         std::filesystem::remove(scratch.path() / "scene.png");
         async::ManualExecutor executor;
         async::ManualClock clock{executor};
         ManualWallClock wallClock{SnapshotSampleData::referenceDate};
-        SnapshotLaunch launch(QStringList{"lorvane"} + c.arguments, SampleApplication::Clocks{executor, clock, wallClock});
+        std::vector<std::string> arguments;
+        for (const QString& argument : c.arguments) arguments.push_back(argument.toStdString());
+        const LaunchOptions options = LaunchOptions::parse(arguments);
+        ASSERT_TRUE(options.snapshot) << c.name << ": " << options.error.value_or("");
+        SnapshotLaunch launch(*options.snapshot, SampleApplication::Clocks{executor, clock, wallClock});
         std::optional<int> ended;
         std::string error;
         launch.endRun = [&](int code) { ended = code; };

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QImageReader>
 #include <QMainWindow>
+#include "Lorvane/app/LaunchOptions.h"
 #include "support/ChildProcess.h"
 #include <QRegularExpression>
 
@@ -89,16 +90,19 @@ class SnapshotRenderTest : public SnapshotFixture {
 protected:
     // Renders like a launch with these flags, driving the settle waits; the error, if any.
     std::exception_ptr render(const std::string& scene, std::vector<std::string> flags = {}, double width = 1380) {
-        flags.insert(flags.begin(), "lorvane");
-        SnapshotRequest request;
-        request.output = output;
-        request.scene = scene;
-        request.width = width;
+        flags.insert(flags.begin(), {"--snapshot-output=" + output.string(), "--scene=" + scene,
+                                     "--snapshot-width=" + std::to_string(width)});
+        const LaunchOptions options = LaunchOptions::parse(flags);
+        if (!options.snapshot) {
+            ADD_FAILURE() << options.error.value_or("no snapshot asked for");
+            return {};
+        }
+        SnapshotRequest request = *options.snapshot;
         request.localeIdentifier = locale;
         builds = 0;
-        auto makeApplication = [this, flags] {
+        auto makeApplication = [this, scene] {
             ++builds;
-            return std::make_unique<SampleApplication>(flags, SampleApplication::Clocks{executor, clock, wallClock}, sink);
+            return std::make_unique<SampleApplication>(scene, SampleApplication::Clocks{executor, clock, wallClock}, sink);
         };
         auto inspect = [this](QWidget& view) {
             seen = Seen{.size = view.size(),
@@ -176,7 +180,7 @@ protected:
                 seen.paneEndInView = last && scroll->viewport()->rect().contains(*last);
             }
         };
-        auto handle = start(SnapshotRenderer::render(request, flags, makeApplication, inspect));
+        auto handle = start(SnapshotRenderer::render(request, makeApplication, inspect));
         for (int i = 0; i < 100 && !handle.isFinished(); ++i) {
             // What the main loop would deliver meanwhile: the views' queued refreshes.
             QCoreApplication::sendPostedEvents();
@@ -273,11 +277,11 @@ TEST_F(SnapshotRenderTest, TheSnapshotLocaleWritesThePanesDates) {
 }
 
 TEST_F(SnapshotRenderTest, FlagsReachTheComposedView) {
-    ASSERT_FALSE(render("home", {"--background=jade", "--snapshot-large-text", "--snapshot-height=100"}, 1024));
+    ASSERT_FALSE(render("home", {"--background=jade", "--snapshot-large-text", "--snapshot-height=480"}, 1024));
     EXPECT_EQ(written().size(), QSize(1024, 480));
     EXPECT_EQ(seen.background, AppBackground::jade);
     EXPECT_EQ(seen.environment.typeScale, SnapshotRenderer::largeTextScale);
-    ASSERT_FALSE(render("playlist-name-rename", {"--background=pink"}));
+    ASSERT_FALSE(render("playlist-name-rename"));
     EXPECT_EQ(written().size(), QSize(1380, 240));
     EXPECT_EQ(seen.background, AppBackground::none);
 }
@@ -420,7 +424,18 @@ TEST_F(SnapshotRenderTest, StoreAssetsAreExactly2880By1800WithoutAlpha) {
 
 TEST_F(SnapshotRenderTest, PreviewWindowWithAnotherSceneFailsBeforeAnythingHappens) {
     test::ScratchFolder::write(output, "earlier");
-    const std::exception_ptr failure = render("home", {"--preview-window"});
+    // The launch refuses it first; the renderer refuses it too, whoever asks.
+    SnapshotRequest request;
+    request.output = output;
+    request.previewWindow = true;
+    builds = 0;
+    auto makeApplication = [this] {
+        ++builds;
+        return std::make_unique<SampleApplication>("home", SampleApplication::Clocks{executor, clock, wallClock}, sink);
+    };
+    auto handle = start(SnapshotRenderer::render(request, makeApplication));
+    executor.runUntilIdle();
+    ASSERT_TRUE(handle.isFinished());
     ASSERT_TRUE(failure);
     try {
         std::rethrow_exception(failure);
@@ -455,10 +470,10 @@ TEST_F(SnapshotRenderTest, ACancelledRenderWritesNothing) {
     SnapshotRequest request;
     request.output = output;
     auto makeApplication = [this] {
-        return std::make_unique<SampleApplication>(std::vector<std::string>{"lorvane"},
-                                                   SampleApplication::Clocks{executor, clock, wallClock}, sink);
+        return std::make_unique<SampleApplication>(std::string(), SampleApplication::Clocks{executor, clock, wallClock},
+                                                   sink);
     };
-    auto handle = start(SnapshotRenderer::render(request, {"lorvane"}, makeApplication));
+    auto handle = start(SnapshotRenderer::render(request, makeApplication));
     executor.runUntilIdle();
     ASSERT_FALSE(handle.isFinished());
     handle.cancel();

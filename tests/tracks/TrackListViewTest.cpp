@@ -148,10 +148,10 @@ TEST(TrackListView, ClicksButtonsAndKeysReachTheModels) {
     EXPECT_EQ(list.models.log, (std::vector<std::string>{"play s2"}));
 }
 
-// Each row is a stop of the arrows: they move the current row (and the selection with it), and
-// take the focus out of the list only past its first or last row; Tab into the list stops at its
-// first row, Shift+Tab at its last.
-TEST(TrackListView, ArrowsMoveFromRowToRowAndLeaveOnlyPastTheEnds) {
+// The list is one Tab stop: Tab enters at the current row (the first while there is none) and the
+// next Tab leaves; inside it the arrows, Home, End, Page Up and Page Down move the current row (and
+// the selection with it) and never leave, its ends included.
+TEST(TrackListView, TheListIsOneTabStopAndItsKeysStayInIt) {
     QWidget page;
     // Made without a parent and laid out in order, so the tab chain runs before, list, after.
     auto* before = new QPushButton(QStringLiteral("Before"));
@@ -183,11 +183,17 @@ TEST(TrackListView, ArrowsMoveFromRowToRowAndLeaveOnlyPastTheEnds) {
         {Qt::Key_Down, {}, "row 1", 1},
         {Qt::Key_Right, {}, "row 2", 1},
         {Qt::Key_Down, Qt::ShiftModifier, "row 2", 1},  // Shift never leaves the rows it extends over
-        {Qt::Key_Down, {}, "after", 1},
-        {Qt::Key_Backtab, Qt::ShiftModifier, "row 2", 1},
+        {Qt::Key_Down, {}, "row 2", 1},                 // the last row keeps the keys
+        {Qt::Key_Home, {}, "row 0", 1},
+        {Qt::Key_End, {}, "row 2", 1},
+        {Qt::Key_PageUp, {}, "row 0", 1},
+        {Qt::Key_PageDown, {}, "row 2", 1},
         {Qt::Key_Up, {}, "row 1", 1},
+        {Qt::Key_Tab, {}, "after", 1},                   // one Tab leaves, from any row
+        {Qt::Key_Backtab, Qt::ShiftModifier, "row 1", 1},  // and Shift+Tab comes back to the row it left
         {Qt::Key_Up, Qt::ShiftModifier, "row 0", 2},
-        {Qt::Key_Left, {}, "before", 2},
+        {Qt::Key_Left, {}, "row 0", 2},  // so does the first
+        {Qt::Key_Backtab, Qt::ShiftModifier, "before", 2},
     };
     before->setFocus(Qt::TabFocusReason);
     std::string walked = where();
