@@ -458,6 +458,50 @@ std::vector<std::pair<int, std::string>> mixes(std::initializer_list<int> number
     return all;
 }
 
+// Two machines over one cloud folder that both show playlists 1 to `count`, as `a` made them.
+struct SyncedPair {
+    explicit SyncedPair(int count) {
+        UserSnapshot start = a.data->snapshot();
+        for (int n = 1; n <= count; ++n) start.playlists.push_back(numbered(n));
+        a.data->saveSnapshot(std::move(start), true);
+        a.settle();
+        b.sync();
+        a.sync();
+    }
+    // Each machine's change saved without a sync, as a change made between two syncs.
+    static void change(Machine& machine, const std::function<void(UserSnapshot&)>& edit) {
+        UserSnapshot changed = machine.data->snapshot();
+        edit(changed);
+        machine.data->saveSnapshot(std::move(changed), false);
+        machine.data->waitForWrites();
+    }
+    // Drags playlist `n` before playlist `before` (0: to the end) on `a`, through the sidebar's command.
+    void dragOnA(int n, int before) {
+        ManualWallClock clock{Date(100)};
+        RecordingNavigation navigation;
+        CallbackErrorSink errors;
+        errors.handler = [](std::exception_ptr) { ADD_FAILURE() << "a drag was refused"; };
+        Collections collections(*a.data, navigation, nullptr, clock, errors);
+        EXPECT_TRUE(collections.movePlaylist(uuid(800 + n), before ? std::optional(uuid(800 + before)) : std::nullopt));
+        a.data->waitForWrites();
+    }
+    void syncBoth(bool aSyncsFirst) {
+        Machine& first = aSyncsFirst ? a : b;
+        Machine& second = aSyncsFirst ? b : a;
+        first.sync();
+        second.sync();
+        first.sync();
+    }
+
+    ScratchFolder scratch;
+    std::filesystem::path cloud = [this] {
+        std::filesystem::create_directories(scratch.path() / "cloud");
+        return scratch.path() / "cloud";
+    }();
+    Machine a{scratch.path() / "a", cloud};
+    Machine b{scratch.path() / "b", cloud};
+};
+
 TEST(CloudPassEditsTest, ADragOnOneMachineAndAChangeOnTheOtherBetweenSyncsBothHold) {
     std::vector<std::pair<int, int>> intoOneGap;
     for (int n = 16; n > 2; --n) intoOneGap.emplace_back(n, 2);
@@ -481,44 +525,17 @@ TEST(CloudPassEditsTest, ADragOnOneMachineAndAChangeOnTheOtherBetweenSyncsBothHo
             for (const bool likeFirst : {false, true}) {
                 SCOPED_TRACE(std::string(window.name) + (aSyncsFirst ? ", A syncs first" : ", B syncs first") +
                              (likeFirst ? ", after a like on A" : ""));
-                ScratchFolder scratch;
-                const std::filesystem::path cloud = scratch.path() / "cloud";
-                std::filesystem::create_directories(cloud);
-                Machine a(scratch.path() / "a", cloud);
-                Machine b(scratch.path() / "b", cloud);
-                UserSnapshot start = a.data->snapshot();
-                for (int n = 1; n <= window.count; ++n) start.playlists.push_back(numbered(n));
-                a.data->saveSnapshot(std::move(start), true);
-                a.settle();
-                b.sync();
-                a.sync();
-
+                SyncedPair pair(window.count);
                 if (likeFirst) {
-                    UserSnapshot liked = a.data->snapshot();
-                    changePreference(liked, 30, [](TrackPreference& p) { p.setLiked(editedAt); });
-                    a.data->saveSnapshot(std::move(liked), false);
+                    SyncedPair::change(pair.a, [](UserSnapshot& s) {
+                        changePreference(s, 30, [](TrackPreference& p) { p.setLiked(editedAt); });
+                    });
                 }
-                ManualWallClock clock{Date(100)};
-                RecordingNavigation navigation;
-                CallbackErrorSink errors;
-                errors.handler = [](std::exception_ptr) { ADD_FAILURE() << "an edit was refused"; };
-                Collections collections(*a.data, navigation, nullptr, clock, errors);
-                for (const auto& [n, before] : window.drags) {
-                    EXPECT_TRUE(collections.movePlaylist(uuid(800 + n), before ? std::optional(uuid(800 + before)) : std::nullopt));
-                }
-                a.data->waitForWrites();
-                UserSnapshot changed = b.data->snapshot();
-                window.onB(changed);
-                b.data->saveSnapshot(std::move(changed), false);
-                b.data->waitForWrites();
-
-                Machine& first = aSyncsFirst ? a : b;
-                Machine& second = aSyncsFirst ? b : a;
-                first.sync();
-                second.sync();
-                first.sync();
-                for (const Machine* machine : {&a, &b}) {
-                    const char* which = machine == &a ? "A" : "B";
+                for (const auto& [n, before] : window.drags) pair.dragOnA(n, before);
+                SyncedPair::change(pair.b, window.onB);
+                pair.syncBoth(aSyncsFirst);
+                for (const Machine* machine : {&pair.a, &pair.b}) {
+                    const char* which = machine == &pair.a ? "A" : "B";
                     EXPECT_EQ(numberedPlaylistsOf(machine->data->snapshot()), window.playlists) << "playlists on " << which;
                     EXPECT_EQ(synchronisedPart(machine->rows()), synchronisedPart(machine->data->snapshot())) << which;
                 }
@@ -532,51 +549,23 @@ TEST(CloudPassEditsTest, PlaylistsMadeOnBothMachinesInOneWindowLeaveRoomForADrag
         for (const bool aSyncsFirst : {true, false}) {
             SCOPED_TRACE(std::string(renameTheLater ? "the later renamed" : "the earlier renamed") +
                          (aSyncsFirst ? ", A syncs first" : ", B syncs first"));
-            ScratchFolder scratch;
-            const std::filesystem::path cloud = scratch.path() / "cloud";
-            std::filesystem::create_directories(cloud);
-            Machine a(scratch.path() / "a", cloud);
-            Machine b(scratch.path() / "b", cloud);
-            UserSnapshot start = a.data->snapshot();
-            for (int n = 1; n <= 3; ++n) start.playlists.push_back(numbered(n));
-            a.data->saveSnapshot(std::move(start), true);
-            a.settle();
-            b.sync();
+            SyncedPair pair(3);
             // Each machine makes one at the end before either syncs.
-            for (auto [machine, n] : {std::pair{&a, 5}, std::pair{&b, 6}}) {
-                UserSnapshot made = machine->data->snapshot();
-                made.playlists.push_back(numbered(n));
-                machine->data->saveSnapshot(std::move(made), false);
-                machine->data->waitForWrites();
-            }
-            a.sync();
-            b.sync();
-            a.sync();
-            const auto order = numberedPlaylistsOf(a.data->snapshot());
+            SyncedPair::change(pair.a, [](UserSnapshot& s) { s.playlists.push_back(numbered(5)); });
+            SyncedPair::change(pair.b, [](UserSnapshot& s) { s.playlists.push_back(numbered(6)); });
+            pair.syncBoth(true);
+            const auto order = numberedPlaylistsOf(pair.a.data->snapshot());
             ASSERT_EQ(order.size(), 5u);
             const int earlier = order[3].first;
             const int later = order[4].first;
 
-            ManualWallClock clock{Date(100)};
-            RecordingNavigation navigation;
-            CallbackErrorSink errors;
-            Collections collections(*a.data, navigation, nullptr, clock, errors);
-            EXPECT_TRUE(collections.movePlaylist(uuid(801), uuid(800 + later)));
-            a.data->waitForWrites();
+            pair.dragOnA(1, later);
             const int renamed = renameTheLater ? later : earlier;
-            UserSnapshot changed = b.data->snapshot();
-            renamePlaylist(changed, renamed);
-            b.data->saveSnapshot(std::move(changed), false);
-            b.data->waitForWrites();
-
-            Machine& first = aSyncsFirst ? a : b;
-            Machine& second = aSyncsFirst ? b : a;
-            first.sync();
-            second.sync();
-            first.sync();
-            for (const Machine* machine : {&a, &b}) {
+            SyncedPair::change(pair.b, [renamed](UserSnapshot& s) { renamePlaylist(s, renamed); });
+            pair.syncBoth(aSyncsFirst);
+            for (const Machine* machine : {&pair.a, &pair.b}) {
                 EXPECT_EQ(numberedPlaylistsOf(machine->data->snapshot()), mixes({2, 3, earlier, 1, later}, renamed))
-                    << (machine == &a ? "A" : "B");
+                    << (machine == &pair.a ? "A" : "B");
             }
         }
     }
