@@ -74,6 +74,33 @@ start_display() {
   export DISPLAY=":$(tr -d '\n' <"$WORK/display")"
 }
 
+# The window the root's _NET_SUPPORTING_WM_CHECK names, when it names itself the same way: the
+# mark a window manager sets once it has taken the screen (a stale mark of a manager gone names a
+# window that no longer exists).
+manager_check_window() {
+  local root own
+  root="$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" || return 1
+  root="${root##* }"
+  [[ "$root" == 0x* ]] || return 1
+  own="$(xprop -id "$root" _NET_SUPPORTING_WM_CHECK 2>/dev/null)" || return 1
+  [ "${own##* }" = "$root" ] && echo "$root"
+}
+
+# start_manager NAME LOG: starts the window manager NAME, its output in LOG, and waits until it has
+# taken the screen; sets manager_pid. A window mapped while the manager is still starting can stay
+# unmapped for good, so nothing is started on the display before this returns.
+start_manager() {
+  need "$1" xprop
+  "$1" >"$2" 2>&1 &
+  manager_pid=$!
+  local deadline=$(( $(micros) + 20 * 1000000 ))
+  until manager_check_window >/dev/null; do
+    kill -0 "$manager_pid" 2>/dev/null || fail "$1 ended while starting: $(tr '\n' ' ' <"$2")"
+    [ "$(micros)" -lt "$deadline" ] || fail "$1 did not take the screen (no _NET_SUPPORTING_WM_CHECK on the root within 20s): $(tr '\n' ' ' <"$2")"
+    sleep 0.05
+  done
+}
+
 # Microseconds on the wall clock, read without starting a process.
 micros() { echo "${EPOCHREALTIME/./}"; }
 
