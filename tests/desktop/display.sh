@@ -1,6 +1,13 @@
-# The desktop checks' shared ground: what a check needs and what it does when that is missing, a
-# display server of its own, and polling on the wall clock. Sourced after the script has defined
-# `fail` (and, before start_display, set WORK).
+# The desktop checks' shared ground: the program they drive, what a check needs and what it does
+# when that is missing, a display server and window manager of its own, and polling on the wall
+# clock. Sourced after the script has defined `fail` and LORVANE (and, before start_display, set WORK).
+
+# LORVANE_DESKTOP_PROGRAM names a program to drive in place of the build's own: scripts/test names
+# the optimised one scripts/run builds, the program as users run it.
+if [ -n "${LORVANE_DESKTOP_PROGRAM:-}" ]; then
+  [ -x "$LORVANE_DESKTOP_PROGRAM" ] || fail "LORVANE_DESKTOP_PROGRAM names no program: $LORVANE_DESKTOP_PROGRAM"
+  LORVANE="$LORVANE_DESKTOP_PROGRAM"
+fi
 
 # cannot_run REASON: the check cannot run on this machine. On a developer's machine it is skipped
 # (77, which ctest reports as skipped); under CI=true, where scripts/test has installed everything
