@@ -1,5 +1,6 @@
 // The launch: what the process brings (arguments, environment, build settings), the window first,
-// the model once the window is drawn or has not been within a few seconds, and the lines printed for what the window cannot show yet.
+// the model once the window is drawn (or has not been within a few seconds), and the lines printed
+// for what the window cannot show yet.
 #include "Lorvane/app/AppLaunch.h"
 
 #include <QApplication>

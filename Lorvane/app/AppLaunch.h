@@ -1,8 +1,8 @@
 // AppLaunch: the program between its application object and its main loop: the main window; once
-// the window is first drawn (or a few seconds without it), the application model, the update checker (none in a snapshot run),
-// the remote control on the session bus and the launch steps; the activation and termination
-// steps on the application's signals; and the status lines, alerts and offers, which go to the
-// terminal while the window cannot show them.
+// the window is first drawn (or a few seconds without it), the application model, the update
+// checker (none in a snapshot run), the remote control on the session bus and the launch steps;
+// the activation and termination steps on the application's signals; and the status lines,
+// alerts and offers, which go to the terminal while the window cannot show them.
 #pragma once
 
 #include <chrono>
