@@ -45,3 +45,13 @@ configure_and_build() {
   fi
   cmake --build "$dir" --parallel "$(nproc)"
 }
+
+# The program as users run it, optimised and alone, in build/run: scripts/run starts it and
+# scripts/test drives it in the desktop checks. Unity batches: this folder is nearly always built
+# from nothing (a new user's first run, every CI run), in under a third of the compiler time;
+# whoever edits the code builds in build/dev, without them.
+PROGRAM_BUILD_DIR="$LORVANE_ROOT/build/run"
+build_program() {
+  configure_and_build "$PROGRAM_BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DLORVANE_BUILD_TESTS=OFF -DLORVANE_BUILD_BENCH=OFF -DLORVANE_UNITY=ON
+}

@@ -1,5 +1,6 @@
 // The launch: what the process brings (arguments, environment, build settings), the window first,
-// the model once the window is drawn, and the lines printed for what the window cannot show yet.
+// the model once the window is drawn (or has not been within a few seconds), and the lines printed
+// for what the window cannot show yet.
 #include "Lorvane/app/AppLaunch.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <QGuiApplication>
 #include <QTextStream>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <filesystem>
@@ -21,6 +23,8 @@
 #include "Lorvane/app/LaunchOptions.h"
 #include "Lorvane/app/ProcessLogSink.h"
 #include "LorvaneAsync/Spawn.h"
+#include "LorvaneAsyncQt/QtExecutor.h"
+#include "LorvaneAsyncQt/SystemContinuousClock.h"
 #include "LorvaneCore/foundation/Log.h"
 #include "TamselUI/TextStyle.h"
 
@@ -90,8 +94,19 @@ void AppLaunch::configure(QApplication& application) {
     PaintedItemsAccessible::install();
 }
 
+// The main loop's executor and the system clock, for a launch whose environment gives none.
+struct AppLaunch::SystemClocks {
+    async::SystemContinuousClock clock;
+    async::QtExecutor executor;
+};
+
 AppLaunch::AppLaunch(Environment environment, QObject* parent)
-    : QObject(parent), environment_(std::move(environment)) {
+    : QObject(parent),
+      environment_(std::move(environment)),
+      systemClocks_(environment_.model.executor && environment_.model.clock ? nullptr
+                                                                            : std::make_unique<SystemClocks>()),
+      executor_(environment_.model.executor ? environment_.model.executor : &systemClocks_->executor),
+      clock_(environment_.model.clock ? environment_.model.clock : &systemClocks_->clock) {
     window_.installEventFilter(this);
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         // The windows leave the screen before the last saves are waited for, so a quit shows at
@@ -102,16 +117,28 @@ AppLaunch::AppLaunch(Environment environment, QObject* parent)
     });
 }
 
-AppLaunch::~AppLaunch() = default;
+AppLaunch::~AppLaunch() { firstFrameWait_.cancel(); }
 
 void AppLaunch::show() {
     window_.fitToScreen();
     window_.show();
+    if (!firstFrameWait_ && !drawn_) firstFrameWait_ = async::spawn(*executor_, buildWithoutFrame(*clock_));
+}
+
+void AppLaunch::raise() {
+    // Shown in Qt's eyes but never on the screen: its map went to no one who maps it (a window
+    // manager still starting), and a second map goes to the window manager there is now.
+    const QWindow* handle = window_.windowHandle();
+    if (!drawn_ && handle != nullptr && !handle->isExposed() && !window_.isMinimized()) window_.hide();
+    window_.show();
+    window_.raise();
+    window_.activateWindow();
 }
 
 bool AppLaunch::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &window_ && event->type() == QEvent::Paint && !drawn_) {
         drawn_ = true;
+        firstFrameWait_.cancel();
         // After this frame reaches the screen: opening the user's data never keeps the window
         // from showing, however large the library.
         QTimer::singleShot(0, this, [this] {
@@ -122,7 +149,17 @@ bool AppLaunch::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+async::Task<void> AppLaunch::buildWithoutFrame(async::ContinuousClock& clock) {
+    co_await clock.sleep(firstFrameWait);
+    if (drawn_ || model_) co_return;
+    Log("launch", environment_.model.logSink)
+        .notice("The window has not been shown within %{public}lld seconds; Lorvane starts without it",
+                static_cast<long long>(firstFrameWait.count()));
+    buildModel();
+}
+
 void AppLaunch::buildModel() {
+    if (model_) return;
     bundleIdentifier_ =
         environment_.model.bundleIdentifier.value_or(std::string(ContainerBootstrap::releaseBundleIdentifier));
     logSink_ = environment_.model.logSink;
@@ -172,12 +209,7 @@ void AppLaunch::startContent() {
             *model_, QDBusConnection::sessionBus(),
             AppRemoteService::Parts{.bundleIdentifier = bundleIdentifier_,
                                     .logSink = logSink_,
-                                    .raise =
-                                        [this] {
-                                            window_.show();
-                                            window_.raise();
-                                            window_.activateWindow();
-                                        },
+                                    .raise = [this] { raise(); },
                                     .quit = [] { QCoreApplication::quit(); }});
         // Commands from the bus wait from here until the start sequence marks remote control ready.
         remote_->install();

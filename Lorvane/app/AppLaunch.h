@@ -1,10 +1,11 @@
 // AppLaunch: the program between its application object and its main loop: the main window; once
-// the window is first drawn, the application model, the update checker (none in a snapshot run),
-// the remote control on the session bus and the launch steps; the activation and termination
-// steps on the application's signals; and the status lines, alerts and offers, which go to the
-// terminal while the window cannot show them.
+// the window is first drawn (or a few seconds without it), the application model, the update
+// checker (none in a snapshot run), the remote control on the session bus and the launch steps;
+// the activation and termination steps on the application's signals; and the status lines,
+// alerts and offers, which go to the terminal while the window cannot show them.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,6 +27,10 @@
 #include "Lorvane/app/CheckerUpdateNotifier.h"
 #include "Lorvane/app/MainWindow.h"
 #include "Lorvane/views/TurnQueue.h"
+#include "LorvaneAsync/ContinuousClock.h"
+#include "LorvaneAsync/Executor.h"
+#include "LorvaneAsync/Task.h"
+#include "LorvaneAsync/TaskHandle.h"
 #include "TamselCommerceUpdates/UpdateSite.h"
 
 namespace lorvane {
@@ -62,10 +67,17 @@ public:
     // The application object's name, version and interface font.
     static void configure(QApplication& application);
 
+    // How long the launch waits for the window's first frame. A window that is never mapped (its
+    // map asked of a window manager still starting, a session that starts Lorvane with its manager)
+    // must not leave the program without its data, its log and its remote control.
+    static constexpr std::chrono::seconds firstFrameWait{5};
+
+    // The wait for the first frame runs on the model environment's executor and clock, or on the
+    // main loop's and the system's when it names none.
     explicit AppLaunch(Environment environment, QObject* parent = nullptr);
     ~AppLaunch() override;
 
-    // Shows the main window; the rest follows once it is drawn.
+    // Shows the main window; the rest follows once it is drawn, or after firstFrameWait without it.
     void show();
 
     MainWindow& window() { return window_; }
@@ -80,7 +92,8 @@ public:
     AppPreferences* preferences() const { return preferences_.get(); }
 
 signals:
-    // The window's first frame is drawn; the model is built next.
+    // The window's first frame is drawn; the model is built next, unless the wait for the frame
+    // ended first and built it.
     void windowShown();
     // The model, the checker and the lifecycle are in place and the launch steps are queued.
     void modelBuilt();
@@ -89,7 +102,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct SystemClocks;
+
+    // Once: by the first frame or after the wait.
     void buildModel();
+    async::Task<void> buildWithoutFrame(async::ContinuousClock& clock);
+    // The remote control's raise: brings the window to the front, and asks again for a window that
+    // was never drawn.
+    void raise();
     // The window's content, a turn after the model, and in the turns after it the remote control
     // and the launch steps.
     void buildContent();
@@ -97,6 +117,11 @@ private:
     void printOffer();
 
     Environment environment_;
+    // Set when the environment names no executor or clock; declared before the wait that runs on them.
+    std::unique_ptr<SystemClocks> systemClocks_;
+    async::Executor* executor_;
+    async::ContinuousClock* clock_;
+    async::TaskHandle<void> firstFrameWait_;
     // What the model's environment named, kept past the model's move for the content's turn.
     std::string bundleIdentifier_;
     std::shared_ptr<LogSink> logSink_;

@@ -1,12 +1,14 @@
 // The program's launch over a temporary data home, the demo form, manual clocks and a loopback
-// update site: the window is drawn before the model is built, the update offer goes to the
-// status lines, and a snapshot run or a build that names no site has no checker and asks no one.
+// update site: the window is drawn before the model is built, a window never drawn holds the model
+// back only for a while, the update offer goes to the status lines, and a snapshot run or a build
+// that names no site has no checker and asks no one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include <QEvent>
 #include <QNetworkReply>
 
 #include "AppFixture.h"
@@ -18,6 +20,21 @@ namespace app_launch_test {
 namespace {
 
 using tamsel::testing::UpdateSiteServer;
+
+// Swallows the window's paints while it withholds them, as a window manager that never maps the
+// window leaves it; installed after the launch's own filter, it sees each event first.
+class WithheldFrames final : public QObject {
+public:
+    int withheld = 0;
+    bool withholding = true;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (!withholding || event->type() != QEvent::Paint) return false;
+        ++withheld;
+        return true;
+    }
+};
 
 class AppLaunchTest : public testing::AppFixture {
 protected:
@@ -38,16 +55,30 @@ protected:
     }
     // Shows the window and runs the launch steps the drawn window starts to their end.
     void launch(AppLaunch& launch) {
+        record(launch);
+        launch.show();
+        EXPECT_FALSE(launch.model());
+        testing::require(testing::spinUntil([&] { return launch.model() != nullptr; }), "the model was never built");
+        startedAll(launch);
+    }
+    void record(AppLaunch& launch) {
         QObject::connect(&launch, &AppLaunch::windowShown, [&] { events.push_back(launch.model() ? "shown, model" : "shown"); });
         QObject::connect(&launch, &AppLaunch::modelBuilt, [&] {
             events.push_back(launch.window().isVisible() ? "built, visible" : "built");
         });
-        launch.show();
-        EXPECT_FALSE(launch.model());
-        testing::require(testing::spinUntil([&] { return launch.model() != nullptr; }), "the model was never built");
+    }
+    // Runs the launch steps of a built model to their end.
+    void startedAll(AppLaunch& launch) {
         AppModel& model = *launch.model();
+        testing::require(testing::spinUntil([&] { return launch.content() != nullptr; }), "the content was never built");
         driveUntil([&] {
             return model.userData().settingsLoaded() && model.library().importStatus().is<LibraryImportStatus::Completed>();
+        });
+    }
+    std::size_t unshownLines() const {
+        const std::vector<std::string> messages = sink->messages();
+        return std::count_if(messages.begin(), messages.end(), [](const std::string& message) {
+            return message.starts_with("The window has not been shown within 5 seconds");
         });
     }
 
@@ -73,6 +104,31 @@ TEST_F(AppLaunchTest, TheWindowIsDrawnBeforeTheModelIsBuiltAndAnOfferIsPrinted) 
     // Once the window can show an alert, the alert is not printed as well.
     launch.model()->state().setErrorMessage("Disliked and resting songs do not play automatically.");
     EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(AppLaunchTest, AWindowNeverDrawnHoldsTheModelBackForAWhileAndIsSaidOnce) {
+    AppLaunch launch(environment({"lorvane"}));
+    WithheldFrames frames;
+    launch.window().installEventFilter(&frames);
+    record(launch);
+    launch.show();
+    testing::require(testing::spinUntil([&] { return frames.withheld > 0; }), "the window never asked for a frame");
+
+    clock.advance(AppLaunch::firstFrameWait - std::chrono::milliseconds(1));
+    EXPECT_FALSE(launch.model());
+    EXPECT_EQ(unshownLines(), 0u);
+    clock.advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(launch.model());
+    EXPECT_EQ(unshownLines(), 1u);
+    AppModel* built = launch.model();
+
+    // A frame that comes at last, before the content covers the window, builds nothing again.
+    frames.withholding = false;
+    launch.window().repaint();
+    startedAll(launch);
+    EXPECT_EQ(events, (std::vector<std::string>{"shown, model", "built, visible"}));
+    EXPECT_EQ(launch.model(), built);
+    EXPECT_EQ(unshownLines(), 1u);
 }
 
 TEST_F(AppLaunchTest, ABuildThatNamesNoUpdateSiteHasNoCheckerAndAsksNoOne) {

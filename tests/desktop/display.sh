@@ -1,6 +1,13 @@
-# The desktop checks' shared ground: what a check needs and what it does when that is missing, a
-# display server of its own, and polling on the wall clock. Sourced after the script has defined
-# `fail` (and, before start_display, set WORK).
+# The desktop checks' shared ground: the program they drive, what a check needs and what it does
+# when that is missing, a display server and window manager of its own, and polling on the wall
+# clock. Sourced after the script has defined `fail` and LORVANE (and, before start_display, set WORK).
+
+# LORVANE_DESKTOP_PROGRAM names a program to drive in place of the build's own: scripts/test names
+# the optimised one scripts/run builds, the program as users run it.
+if [ -n "${LORVANE_DESKTOP_PROGRAM:-}" ]; then
+  [ -x "$LORVANE_DESKTOP_PROGRAM" ] || fail "LORVANE_DESKTOP_PROGRAM names no program: $LORVANE_DESKTOP_PROGRAM"
+  LORVANE="$LORVANE_DESKTOP_PROGRAM"
+fi
 
 # cannot_run REASON: the check cannot run on this machine. On a developer's machine it is skipped
 # (77, which ctest reports as skipped); under CI=true, where scripts/test has installed everything
@@ -72,6 +79,33 @@ start_display() {
   done
   [ -s "$WORK/display" ] || fail "no display server could start: $(tr '\n' ' ' <"$WORK/xvfb.log")"
   export DISPLAY=":$(tr -d '\n' <"$WORK/display")"
+}
+
+# The window the root's _NET_SUPPORTING_WM_CHECK names, when it names itself the same way: the
+# mark a window manager sets once it has taken the screen (a stale mark of a manager gone names a
+# window that no longer exists).
+manager_check_window() {
+  local root own
+  root="$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" || return 1
+  root="${root##* }"
+  [[ "$root" == 0x* ]] || return 1
+  own="$(xprop -id "$root" _NET_SUPPORTING_WM_CHECK 2>/dev/null)" || return 1
+  [ "${own##* }" = "$root" ] && echo "$root"
+}
+
+# start_manager NAME LOG: starts the window manager NAME, its output in LOG, and waits until it has
+# taken the screen; sets manager_pid. A window mapped while the manager is still starting can stay
+# unmapped for good, so nothing is started on the display before this returns.
+start_manager() {
+  need "$1" xprop
+  "$1" >"$2" 2>&1 &
+  manager_pid=$!
+  local deadline=$(( $(micros) + 20 * 1000000 ))
+  until manager_check_window >/dev/null; do
+    kill -0 "$manager_pid" 2>/dev/null || fail "$1 ended while starting: $(tr '\n' ' ' <"$2")"
+    [ "$(micros)" -lt "$deadline" ] || fail "$1 did not take the screen (no _NET_SUPPORTING_WM_CHECK on the root within 20s): $(tr '\n' ' ' <"$2")"
+    sleep 0.05
+  done
 }
 
 # Microseconds on the wall clock, read without starting a process.

@@ -172,10 +172,7 @@ check_screen() {
   # What `xrdb -merge` would write: Qt reads the font DPI from the root window's resources.
   xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$dpi
 "
-  if [ -n "$MANAGER" ]; then
-    "$MANAGER" >"$WORK/$MANAGER-$size.log" 2>&1 &
-    manager_pid=$!
-  fi
+  [ -z "$MANAGER" ] || start_manager "$MANAGER" "$WORK/$MANAGER-$size.log"
   "$LORVANE" --data-root "$WORK/data-$size" --log "$WORK/lorvane-$size.log" >>"$WORK/lorvane.out" 2>&1 &
   lorvane_pid=$!
   wait_for 30 "the main window maps" shows Lorvane

@@ -36,10 +36,7 @@ cleanup() {
 trap cleanup EXIT
 
 start_display
-if [ -n "$MANAGER" ]; then
-  "$MANAGER" >"$WORK/$MANAGER.log" 2>&1 &
-  manager_pid=$!
-fi
+[ -z "$MANAGER" ] || start_manager "$MANAGER" "$WORK/$MANAGER.log"
 echo "$CHECK: display $DISPLAY, ${MANAGER:-no window manager}, folder $WORK"
 
 reader() { "$PYTHON" "$HERE/atspi.py" "$lorvane_pid" "$@"; }

@@ -33,13 +33,13 @@ unset LORVANE_DEVELOPER_TOKEN LORVANE_MUSIC_USER_TOKEN LORVANE_CLOUD_FOLDER LORV
 export QT_QPA_PLATFORM=xcb
 
 xvfb_pid=""
-wm_pid=""
+manager_pid=""
 lorvane_pid=""
 follow_pid=""
 cleanup() {
   if [ -n "$follow_pid" ] && kill -0 "$follow_pid" 2>/dev/null; then kill "$follow_pid"; fi
   if [ -n "$lorvane_pid" ] && kill -0 "$lorvane_pid" 2>/dev/null; then kill -KILL "$lorvane_pid"; fi
-  if [ -n "$wm_pid" ] && kill -0 "$wm_pid" 2>/dev/null; then kill "$wm_pid"; fi
+  if [ -n "$manager_pid" ] && kill -0 "$manager_pid" 2>/dev/null; then kill "$manager_pid"; fi
   if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then kill "$xvfb_pid"; fi
 }
 trap cleanup EXIT
@@ -49,9 +49,7 @@ echo "desktop road: display $DISPLAY, bus $DBUS_SESSION_BUS_ADDRESS, folder $WOR
 # LORVANE_ROAD_WM=openbox: the same road under a window manager, which frames, places and focuses
 # the window itself; without one the program meets the display server alone.
 if [ -n "${LORVANE_ROAD_WM:-}" ]; then
-  command -v "$LORVANE_ROAD_WM" >/dev/null || fail "$LORVANE_ROAD_WM is not installed"
-  "$LORVANE_ROAD_WM" >"$WORK/wm.log" 2>&1 &
-  wm_pid=$!
+  start_manager "$LORVANE_ROAD_WM" "$WORK/wm.log"
   echo "desktop road: under $LORVANE_ROAD_WM"
 fi
 
