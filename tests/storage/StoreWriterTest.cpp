@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <optional>
+#include <vector>
 #include <stdexcept>
 #include <thread>
 
@@ -69,6 +71,54 @@ TEST(StoreWriter, AWorkRunsOnTheWriterBetweenTheSavesAroundIt) {
     runWithWriters(executor, {&writer});
     EXPECT_TRUE(thrown);
     EXPECT_EQ(writer.worksOut(), 0);
+}
+
+// Driven by hand, nothing runs until the test steps the queue, one turn a step, in queue order:
+// the saves before a work as one commit, the work, the saves after it.
+TEST(StoreWriter, SteppedByHandItRunsOneTurnAStepOnTheCallingThread) {
+    auto store = std::make_shared<LocalStore>(LocalStore::Location::inMemory());
+    store->load();
+    StoreWriter writer(store, StoreWriter::Drive::byHand);
+    async::ManualExecutor executor;
+    std::vector<quint64> committed;
+    QObject::connect(&writer, &StoreWriter::committed,
+                     [&committed](quint64 ticket, std::exception_ptr error) { if (!error) committed.push_back(ticket); });
+
+    const StoreWriter::Ticket first = writer.enqueue(pinned(1));
+    const StoreWriter::Ticket second = writer.enqueue(pinned(2));
+    std::optional<std::thread::id> workThread;
+    std::shared_ptr<const UserSnapshot> seen;
+    auto handle = async::spawn(executor, [&]() -> async::Task<void> {
+        co_await writer.withStore([&](LocalStore& lent) {
+            workThread = std::this_thread::get_id();
+            seen = lent.lastSnapshot();
+        });
+    });
+    executor.runUntilIdle();
+    const StoreWriter::Ticket third = writer.enqueue(pinned(3));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(writer.commits(), 0u);
+    EXPECT_FALSE(workThread);
+
+    ASSERT_TRUE(writer.step());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(writer.commits(), 1u);
+    EXPECT_EQ(committed, (std::vector<quint64>{first, second}));
+    EXPECT_FALSE(workThread);
+
+    ASSERT_TRUE(writer.step());
+    EXPECT_EQ(workThread, std::this_thread::get_id());
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(*seen, *pinned(2));
+    EXPECT_EQ(writer.commits(), 1u);
+
+    ASSERT_TRUE(writer.step());
+    EXPECT_FALSE(writer.step());
+    QCoreApplication::processEvents();
+    executor.runUntilIdle();
+    EXPECT_EQ(committed, (std::vector<quint64>{first, second, third}));
+    EXPECT_EQ(writer.worksOut(), 0);
+    EXPECT_EQ(*store->lastSnapshot(), *pinned(3));
 }
 
 }  // namespace
