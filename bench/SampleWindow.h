@@ -15,6 +15,7 @@
 
 #include "Lorvane/app/SampleApplication.h"
 #include "Lorvane/navigation/Navigation.h"
+#include "Lorvane/snapshot/SnapshotRequest.h"
 #include "Lorvane/snapshot/SnapshotSampleData.h"
 #include "LorvaneAsync/LorvaneAsync.h"
 #include "LorvaneCore/foundation/LogSink.h"
@@ -54,7 +55,7 @@ struct SampleWindow {
     // The sample models, changed by `prepare` before the window is built over them.
     template <typename Prepare>
     explicit SampleWindow(Prepare&& prepare) {
-        application = std::make_unique<SampleApplication>(std::vector<std::string>{"lorvane"},
+        application = std::make_unique<SampleApplication>(SnapshotRequest::defaultScene,
                                                           SampleApplication::Clocks{executor, clock, wallClock},
                                                           std::make_shared<QuietLogSink>());
         SnapshotSampleData::apply(application->model());
