@@ -46,16 +46,9 @@ fi
 unset LORVANE_DEVELOPER_TOKEN LORVANE_MUSIC_USER_TOKEN LORVANE_CLOUD_FOLDER LORVANE_DEMO_LIBRARY_SONGS
 export QT_QPA_PLATFORM=xcb
 
-xvfb_pid=""
-lorvane_pid=""
-cleanup() {
-  if [ -n "$lorvane_pid" ] && kill -0 "$lorvane_pid" 2>/dev/null; then kill -KILL "$lorvane_pid"; fi
-  if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then kill "$xvfb_pid"; fi
-}
-trap cleanup EXIT
-
 # shellcheck source=display.sh
 source "$(cd "$(dirname "$0")" && pwd)/display.sh"
+trap stop_started EXIT
 start_display
 echo "desktop disk: display $DISPLAY, data on a tmpfs at $WORK/data"
 

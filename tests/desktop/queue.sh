@@ -29,13 +29,7 @@ on_own_bus "$@"
 unset LORVANE_DEVELOPER_TOKEN LORVANE_MUSIC_USER_TOKEN LORVANE_CLOUD_FOLDER LORVANE_DEMO_LIBRARY_SONGS
 export QT_QPA_PLATFORM=xcb
 
-xvfb_pid=""
-lorvane_pid=""
-cleanup() {
-  if [ -n "$lorvane_pid" ] && kill -0 "$lorvane_pid" 2>/dev/null; then kill -KILL "$lorvane_pid"; fi
-  if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then kill "$xvfb_pid"; fi
-}
-trap cleanup EXIT
+trap stop_started EXIT
 
 start_display
 echo "desktop queue: display $DISPLAY, folder $WORK"

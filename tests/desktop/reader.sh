@@ -25,15 +25,7 @@ on_own_bus "$@"
 unset LORVANE_DEVELOPER_TOKEN LORVANE_MUSIC_USER_TOKEN LORVANE_CLOUD_FOLDER LORVANE_DEMO_LIBRARY_SONGS
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
-xvfb_pid=""
-manager_pid=""
-lorvane_pid=""
-cleanup() {
-  if [ -n "$lorvane_pid" ] && kill -0 "$lorvane_pid" 2>/dev/null; then kill -KILL "$lorvane_pid"; fi
-  if [ -n "$manager_pid" ] && kill -0 "$manager_pid" 2>/dev/null; then kill "$manager_pid"; fi
-  if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then kill "$xvfb_pid"; fi
-}
-trap cleanup EXIT
+trap stop_started EXIT
 
 start_display
 [ -z "$MANAGER" ] || start_manager "$MANAGER" "$WORK/$MANAGER.log"

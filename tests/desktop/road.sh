@@ -32,15 +32,10 @@ unset LORVANE_DEVELOPER_TOKEN LORVANE_MUSIC_USER_TOKEN LORVANE_CLOUD_FOLDER LORV
 # The test command runs everything else offscreen; this program is to meet a real display.
 export QT_QPA_PLATFORM=xcb
 
-xvfb_pid=""
-manager_pid=""
-lorvane_pid=""
 follow_pid=""
 cleanup() {
   if [ -n "$follow_pid" ] && kill -0 "$follow_pid" 2>/dev/null; then kill "$follow_pid"; fi
-  if [ -n "$lorvane_pid" ] && kill -0 "$lorvane_pid" 2>/dev/null; then kill -KILL "$lorvane_pid"; fi
-  if [ -n "$manager_pid" ] && kill -0 "$manager_pid" 2>/dev/null; then kill "$manager_pid"; fi
-  if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then kill "$xvfb_pid"; fi
+  stop_started
 }
 trap cleanup EXIT
 
