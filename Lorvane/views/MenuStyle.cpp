@@ -29,6 +29,8 @@ void MenuStyle::drawControl(ControlElement element, const QStyleOption* option, 
         accented.palette.setColor(group, QPalette::Highlight, accent);
         accented.palette.setColor(group, QPalette::HighlightedText, Qt::white);
     }
+    // Whatever the base style etches a disabled text with is drawn in no colour.
+    accented.palette.setColor(QPalette::Disabled, QPalette::Light, Qt::transparent);
     QProxyStyle::drawControl(element, &accented, painter, widget);
 }
 
