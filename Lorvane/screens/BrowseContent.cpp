@@ -159,13 +159,17 @@ void BrowseContent::refresh() {
         focusesFilter_ = false;
         bar->field()->setFocus(Qt::OtherFocusReason);
     } else if (keysInPage) {
-        if (QWidget* chosen = shown_ ? shown_->keysOnOpen() : nullptr; chosen && chosen->isVisibleTo(scroll_)) {
+        QWidget* chosen = shown_ ? shown_->keysOnOpen() : nullptr;
+        if (chosen && !chosen->isVisibleTo(scroll_)) chosen = nullptr;
+        if (chosen == nullptr || !chosen->isEnabled()) {
+            if (QWidget* control = firstControl(*scroll_)) control->setFocus(Qt::OtherFocusReason);
+        }
+        if (chosen != nullptr) {
             waitingKeys_ = chosen;
+            holdingKeys_ = QApplication::focusWidget();
             // It becomes usable when the page's reads end, which the page itself shows.
             chosen->installEventFilter(this);
             giveWaitingKeys();
-        } else if (QWidget* control = firstControl(*scroll_)) {
-            control->setFocus(Qt::OtherFocusReason);
         }
     }
 }
@@ -180,7 +184,7 @@ bool BrowseContent::eventFilter(QObject* watched, QEvent* event) {
 void BrowseContent::giveWaitingKeys() {
     if (waitingKeys_ == nullptr) return;
     // Keys the user moved elsewhere meanwhile stay where they went.
-    const bool held = scroll_->hasFocus();
+    const bool held = holdingKeys_ != nullptr && holdingKeys_->hasFocus();
     if (held && (!waitingKeys_->isEnabled() || !waitingKeys_->isVisibleTo(scroll_))) return;
     QWidget* chosen = waitingKeys_;
     waitingKeys_.clear();

@@ -108,9 +108,10 @@ private:
     ContentPage* shown_ = nullptr;
     // Set when a page was opened for typing into: the next page built with a filter takes the keys.
     bool focusesFilter_ = false;
-    // The control a page opened from the keys gives them to once it is usable; the pane holds
-    // them meanwhile.
+    // The control a page opened from the keys gives them to once it is usable, and what holds
+    // them meanwhile (the page's first control, else the pane).
     QPointer<QWidget> waitingKeys_{};
+    QPointer<QWidget> holdingKeys_{};
     void giveWaitingKeys();
 };
 
