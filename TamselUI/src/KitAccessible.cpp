@@ -94,7 +94,16 @@ void KitAccessible::install() { QAccessible::installFactory(&KitAccessible::make
 void KitAccessible::setExpanded(QAbstractButton& button, bool expanded) {
     const QVariant was = button.property(expandedProperty);
     button.setProperty(expandedProperty, expanded);
-    if (!was.isValid() || was.toBool() == expanded) return;
+    if (!was.isValid()) {
+        // A face Qt made for it already (its name set first) is a plain button's: it goes, and
+        // the next reader to ask gets the disclosure's.
+        if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&button);
+            made != nullptr && made->state().expandable == false) {
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+        }
+        return;
+    }
+    if (was.toBool() == expanded) return;
     QAccessible::State changed;
     changed.expanded = true;
     changed.collapsed = true;

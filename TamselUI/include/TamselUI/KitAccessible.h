@@ -16,7 +16,7 @@ public:
     // Lets Qt find these faces; installing again changes nothing.
     static void install();
     // Marks `button` as the one that shows and hides a part of its window, now shown or not; a
-    // reader hears the change. Mark it before a reader first reads it (when it is made).
+    // reader hears the change. Mark it when it is made, before a reader first reads it.
     static void setExpanded(QAbstractButton& button, bool expanded);
 
 private:
