@@ -23,8 +23,10 @@ CHECK="desktop focus"
 if [ -z "${FOCUS_SCREEN:-}" ]; then
   status=0
   for screen in "1600x1000 96" "1366x768 144"; do
-    FOCUS_SCREEN="$screen" bash "$0" "$@" || status=$?
-    [ "$status" -ne 77 ] || exit 77
+    ran=0
+    FOCUS_SCREEN="$screen" bash "$0" "$@" || ran=$?
+    [ "$ran" -ne 77 ] || exit 77
+    [ "$ran" -eq 0 ] || status="$ran"
   done
   [ "$status" -eq 0 ] || exit "$status"
   echo "$CHECK: passed; the walks are in $ROOT"
