@@ -27,6 +27,7 @@ struct State {
     bool readOnly = false;
     int linkError = 0;
     int fileFlushes = 0;
+    bool stayInCache = false;
     std::optional<FolderFlushes::Call> killAt;
     // The wrapped calls entered so far, and the actions due at some of them.
     long calls = 0;
@@ -52,6 +53,7 @@ void FolderFlushes::reset() {
     state.readOnly = false;
     state.linkError = 0;
     state.fileFlushes = 0;
+    state.stayInCache = false;
     state.killAt.reset();
     state.actions.clear();
 }
@@ -109,6 +111,12 @@ std::vector<std::function<void()>> FolderFlushes::takeUnrun() {
     return unrun;
 }
 
+void FolderFlushes::stayInCache(bool stays) {
+    folder_flushes::State& state = folder_flushes::state();
+    std::lock_guard guard(state.lock);
+    state.stayInCache = stays;
+}
+
 int FolderFlushes::fileFlushes() {
     folder_flushes::State& state = folder_flushes::state();
     std::lock_guard guard(state.lock);
@@ -157,11 +165,13 @@ extern "C" int __wrap_fsync(int fd) {  // NOLINT(bugprone-reserved-identifier)
                 return -1;
             }
             state.flushed.insert(folder);
+            if (state.stayInCache) return 0;
         }
     } else {
         lorvane::test::folder_flushes::State& state = lorvane::test::folder_flushes::state();
         std::lock_guard guard(state.lock);
         ++state.fileFlushes;
+        if (state.stayInCache) return 0;
     }
     return __real_fsync(fd);
 }

@@ -30,6 +30,9 @@ public:
     static void failLinks(int error);
     // Flushes of files (not folders) so far.
     static int fileFlushes();
+    // While true, a flush that does not fail answers at once without reaching the disk: for a
+    // test that writes thousands of files and reads only what a restart would find by name.
+    static void stayInCache(bool stays);
     // The calls a process can be killed at, as a kill -9 or a power cut meets it.
     enum class Call { link, rename, folderFlush, unlink };
     // The process kills itself (SIGKILL) as it enters the first `call` from now on.

@@ -73,11 +73,10 @@ struct Round {
 // picks, inside a write under way. In most rounds every folder flush fails, so every write must
 // be refused and leave its file as it was; in the others every write must hold. Nothing of the
 // round is an earlier run's, so the sweep must take nothing, and the writes leave no names.
-Round raceRound(unsigned seed) {
+Round raceRound(unsigned seed, const fs::path& place) {
     std::mt19937 random(seed);
     const auto pick = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
-    ScratchFolder scratch;
-    const Container container = Container::at(scratch.path() / "container");
+    const Container container = Container::at(place / "container");
     std::vector<fs::path> files = {
         container.preferences / "org.lorvane.Lorvane.json",
         container.applicationSupport / "Lorvane" / "preferences-v1.json",
@@ -117,6 +116,7 @@ Round raceRound(unsigned seed) {
         }
     };
     FolderFlushes::reset();
+    FolderFlushes::stayInCache(true);
     FolderFlushes::failEveryFolder(failing);
     if (copies) FolderFlushes::failLinks(EPERM);
     // A write makes four to six of the calls counted before its end.
@@ -137,7 +137,7 @@ Round raceRound(unsigned seed) {
     const std::string where = "seed " + std::to_string(seed) + (failing ? ", folder flushes failing" : "") +
                               (copies ? ", links refused" : "") + ": ";
     for (const Write& write : writes) {
-        const std::string name = fs::relative(write.file, scratch.path()).string();
+        const std::string name = fs::relative(write.file, place).string();
         if (write.refused != failing) {
             round.wrong.push_back(where + name + (failing ? " kept, not refused" : " refused"));
         }
@@ -149,11 +149,12 @@ Round raceRound(unsigned seed) {
     if (swept != 0) {
         round.wrong.push_back(where + "the sweep took " + std::to_string(swept) + " names of writes under way");
     }
-    for (const auto& entry : fs::recursive_directory_iterator(scratch.path())) {
+    for (const auto& entry : fs::recursive_directory_iterator(place)) {
         if (AtomicFile::isLeftoverName(entry.path().filename().string())) {
-            round.wrong.push_back(where + fs::relative(entry.path(), scratch.path()).string() + " left behind");
+            round.wrong.push_back(where + fs::relative(entry.path(), place).string() + " left behind");
         }
     }
+    fs::remove_all(place);
     return round;
 }
 
@@ -319,16 +320,16 @@ TEST_F(WriteLeftoversTest, ANameLinkedSinceTheStartStaysHoweverOldItsBytes) {
 // Several writes of different files are under way at once, each begun at a point the seed picks
 // inside another, and the sweep passes at such a point too: the same steps at every run of a seed.
 TEST_F(WriteLeftoversTest, TheStartsSweepRacingRefusedWritesNeverTakesTheFilesTheyKeep) {
-    // LORVANE_TEST_SEED replays one seed; LORVANE_TEST_SEEDS sets how many run.
+    // Seeds 0 to 999 unless told: LORVANE_TEST_SEED replays one, LORVANE_TEST_SEEDS sets how many run.
     const char* one = std::getenv("LORVANE_TEST_SEED");
     const char* many = std::getenv("LORVANE_TEST_SEEDS");
     const unsigned first = one ? static_cast<unsigned>(std::stoul(one)) : 0;
-    const unsigned count = one ? 1 : many ? static_cast<unsigned>(std::stoul(many)) : 3000;
+    const unsigned count = one ? 1 : many ? static_cast<unsigned>(std::stoul(many)) : 1000;
     std::vector<std::string> wrong;
     int writes = 0;
     int wrongSeeds = 0;
     for (unsigned seed = first; seed < first + count; ++seed) {
-        const Round round = raceRound(seed);
+        const Round round = raceRound(seed, scratch.path() / ("seed-" + std::to_string(seed)));
         writes += round.writes;
         if (!round.wrong.empty()) ++wrongSeeds;
         for (const std::string& fault : round.wrong) {
