@@ -12,6 +12,7 @@
 
 #include "LorvaneAsync/BackgroundWork.h"
 #include "Lorvane/storage/UserCloudGateway.h"
+#include "LorvaneCore/foundation/Date.h"
 #include "Platform/cloud/CloudAccount.h"
 #include "Platform/cloud/CloudDatabase.h"
 #include "Platform/cloud/CloudRecord.h"
