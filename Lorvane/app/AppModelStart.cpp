@@ -30,8 +30,9 @@ async::Task<void> AppModel::start() { return startSequence(QPointer<AppModel>(th
 async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
     if (!self || self->started_) co_return;
     self->started_ = true;
-    // No upload of this program can have begun before its start sequence: a payload file older
-    // than this was left by an earlier run killed mid-upload.
+    // The writes and uploads of this program begin with its start sequence, or moments before it
+    // (within the leftover sweep's margin): a name older than this was left by an earlier run
+    // killed midway.
     const Date startedAt = self->wallClock_->now();
     std::exception_ptr failure;
     try {
@@ -86,9 +87,9 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
     model.tasks_.spawn([self]() -> async::Task<void> {
         if (self) co_await self->taste_->prepare(*self->backgroundWork_);
     });
-    AppleUserCloudGateway::removeUploadLeftovers(model.container_.temporary, startedAt);
     const std::optional<std::filesystem::path> syncFolder = model.syncFolder();
-    // Off the main loop: the walk reads every folder this program writes.
+    // Off the main loop: the walk reads every folder this program writes, the uploads' payload
+    // files in the temporary folder among them.
     model.tasks_.spawn([self, syncFolder, startedAt]() -> async::Task<void> {
         if (!self) co_return;
         auto removed = std::make_shared<int>(0);

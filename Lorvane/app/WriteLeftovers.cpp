@@ -3,7 +3,9 @@
 
 #include <chrono>
 
+#include "Lorvane/storage/AppleUserCloudGateway.h"
 #include "Platform/AtomicFile.h"
+#include "Platform/LeftoverSweep.h"
 #include "Platform/cloud/CloudAccount.h"
 
 namespace lorvane {
@@ -15,9 +17,17 @@ int WriteLeftovers::removeAtStart(const Container& container, const std::optiona
         std::chrono::duration<double>(startedAt.timeIntervalSince1970())));
     int removed = 0;
     for (const std::filesystem::path& folder :
-         {container.preferences, container.applicationSupport, container.caches / "Lorvane", container.temporary}) {
+         {container.preferences, container.applicationSupport, container.caches / "Lorvane"}) {
         removed += platform::AtomicFile::removeLeftovers(folder, before);
     }
+    // The temporary folder holds the uploads' payload files too: one walk takes both kinds.
+    const std::filesystem::path& temporary = container.temporary;
+    removed += platform::LeftoverSweep::remove(
+        temporary, before, platform::LeftoverSweep::Reach::subfolders, [&temporary](const std::filesystem::path& file) {
+            const std::string name = file.filename().string();
+            return platform::AtomicFile::isLeftoverName(name) ||
+                   (file.parent_path() == temporary && AppleUserCloudGateway::isUploadFileName(name));
+        });
     if (syncFolder) {
         removed += platform::AtomicFile::removeLeftovers(*syncFolder / "KeyValueStore", before);
         removed += platform::AtomicFile::removeLeftovers(*syncFolder / "CloudKit", before);

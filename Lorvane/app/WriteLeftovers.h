@@ -11,10 +11,11 @@
 namespace lorvane {
 
 struct WriteLeftovers {
-    // Removes the leftovers last changed before `startedAt` (the writes of this run may be under
-    // way) from the container's preferences, application support, caches and temporary folders,
-    // and from this program's own folders in `syncFolder`, never from the rest of it, which
-    // belongs to the user. Answers how many names went.
+    // Removes the leftovers written and linked before `startedAt` (the writes of this run may be
+    // under way) from the container's preferences, application support, caches and temporary
+    // folders, the payload files of uploads killed before their end among them, and from this
+    // program's own folders in `syncFolder`, never from the rest of it, which belongs to the
+    // user. Each folder is walked once. Answers how many names went.
     static int removeAtStart(const Container& container, const std::optional<std::filesystem::path>& syncFolder,
                              Date startedAt);
 };

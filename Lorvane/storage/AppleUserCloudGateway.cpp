@@ -2,8 +2,6 @@
 // step, payload size held to the limit before and after reading, saves tied to the last read.
 #include "Lorvane/storage/AppleUserCloudGateway.h"
 
-#include <chrono>
-
 #include "LorvaneCore/foundation/Json.h"
 #include "LorvaneCore/foundation/UUID.h"
 #include "LorvaneCore/storage/UserCloudError.h"
@@ -28,19 +26,6 @@ struct TemporaryPayload {
         std::filesystem::remove(file, ignored);
     }
 };
-
-// The gateway's own names: "<UUID>" for a payload, "<UUID>.tmp-<UUID>" while it is written.
-bool isUploadFileName(const std::string& name) {
-    constexpr std::size_t uuidLength = 36;
-    const auto isUUID = [](std::string_view text) {
-        const auto parsed = UUID::parse(text);
-        return parsed && parsed->uuidString() == text;
-    };
-    if (name.size() == uuidLength) return isUUID(name);
-    const std::string_view text(name);
-    return name.size() == 2 * uuidLength + 5 && text.substr(uuidLength, 5) == ".tmp-" &&
-           isUUID(text.substr(0, uuidLength)) && isUUID(text.substr(uuidLength + 5));
-}
 
 }  // namespace
 
@@ -165,24 +150,16 @@ AppleUserCloudGateway::Saved AppleUserCloudGateway::saveOver(Place& place, const
     return Saved{std::move(stored), nullptr};
 }
 
-int AppleUserCloudGateway::removeUploadLeftovers(const std::filesystem::path& temporaryFolder, Date startedAt) {
-    using std::chrono::system_clock;
-    const system_clock::time_point before(std::chrono::duration_cast<system_clock::duration>(
-        std::chrono::duration<double>(startedAt.timeIntervalSince1970())));
-    int removed = 0;
-    // Tidying only: a folder that cannot be listed or a file that will not go is left for the
-    // next start, and nothing the user did depends on it.
-    std::error_code failed;
-    for (std::filesystem::directory_iterator entries(temporaryFolder, failed), end; !failed && entries != end;
-         entries.increment(failed)) {
-        const std::filesystem::path& file = entries->path();
-        std::error_code skipped;
-        if (!isUploadFileName(file.filename().string()) || !entries->is_regular_file(skipped)) continue;
-        const auto changed = std::filesystem::last_write_time(file, skipped);
-        if (skipped || std::chrono::file_clock::to_sys(changed) >= before) continue;
-        if (std::filesystem::remove(file, skipped)) ++removed;
-    }
-    return removed;
+bool AppleUserCloudGateway::isUploadFileName(const std::string& name) {
+    constexpr std::size_t uuidLength = 36;
+    const auto isUUID = [](std::string_view text) {
+        const auto parsed = UUID::parse(text);
+        return parsed && parsed->uuidString() == text;
+    };
+    if (name.size() == uuidLength) return isUUID(name);
+    const std::string_view text(name);
+    return name.size() == 2 * uuidLength + 5 && text.substr(uuidLength, 5) == ".tmp-" &&
+           isUUID(text.substr(0, uuidLength)) && isUUID(text.substr(uuidLength + 5));
 }
 
 std::unique_ptr<AppleUserCloudGateway> makeUserCloudGateway(const std::optional<std::string>& bundleIdentifier,

@@ -39,11 +39,10 @@ public:
     async::Task<void> saveReplica(UserCloudReplica replica, std::optional<std::string> changeTag,
                                   std::string expectedAccount) override;
 
-    // Removes what uploads killed before their end left in `temporaryFolder`: payload files, and
-    // the partial files of their writes, last changed before `startedAt`, the start of the
-    // running program. Later ones may be an upload of this program in flight; files of other
-    // names are not the gateway's and stay. Answers how many were removed.
-    static int removeUploadLeftovers(const std::filesystem::path& temporaryFolder, Date startedAt);
+    // Whether `name`, at the top of the temporary folder, is one the gateway gives its files:
+    // "<UUID>" for a payload, "<UUID>.tmp-<UUID>" while it is written. An upload killed before
+    // its end leaves them; files of other names are not the gateway's.
+    static bool isUploadFileName(const std::string& name);
 
     // The record last read or saved; the base of the next save.
     const std::optional<platform::CloudRecord>& fetched() const { return fetched_; }

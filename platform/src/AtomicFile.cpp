@@ -15,6 +15,7 @@
 
 #include "LorvaneCore/foundation/UUID.h"
 #include "Platform/FileSystemError.h"
+#include "Platform/LeftoverSweep.h"
 
 namespace lorvane::platform {
 
@@ -109,32 +110,6 @@ bool isUUIDText(std::string_view text) {
     return parsed && parsed->uuidString() == text;
 }
 
-// Removes the entries of `folder` (and of its subfolders when `within` says so) that are leftovers
-// and whose names `chosen` accepts, last changed before `before`.
-template <typename Chosen>
-int removeLeftoversIn(const std::filesystem::path& folder, std::chrono::system_clock::time_point before, bool within,
-                      Chosen chosen) {
-    int removed = 0;
-    std::error_code failed;
-    for (std::filesystem::directory_iterator entries(folder, failed), end; !failed && entries != end;
-         entries.increment(failed)) {
-        const std::filesystem::path& path = entries->path();
-        std::error_code skipped;
-        const std::filesystem::file_status status = entries->symlink_status(skipped);
-        if (skipped) continue;
-        if (std::filesystem::is_directory(status)) {
-            if (within) removed += removeLeftoversIn(path, before, within, chosen);
-            continue;
-        }
-        const std::string name = path.filename().string();
-        if (!std::filesystem::is_regular_file(status) || !AtomicFile::isLeftoverName(name) || !chosen(name)) continue;
-        const auto changed = std::filesystem::last_write_time(path, skipped);
-        if (skipped || std::chrono::file_clock::to_sys(changed) >= before) continue;
-        if (std::filesystem::remove(path, skipped)) ++removed;
-    }
-    return removed;
-}
-
 }  // namespace
 
 AtomicFile::Contents AtomicFile::read(const std::filesystem::path& file, std::uintmax_t maximumBytes) {
@@ -197,15 +172,19 @@ void AtomicFile::write(const std::filesystem::path& file, const std::string& byt
 }
 
 int AtomicFile::removeLeftovers(const std::filesystem::path& folder, std::chrono::system_clock::time_point before) {
-    return removeLeftoversIn(folder, before, true, [](const std::string&) { return true; });
+    return LeftoverSweep::remove(
+        folder, before, LeftoverSweep::Reach::subfolders,
+        [](const std::filesystem::path& path) { return isLeftoverName(path.filename().string()); });
 }
 
 int AtomicFile::removeLeftoversOf(const std::filesystem::path& file, std::chrono::system_clock::time_point before) {
     const std::string prefix = file.filename().string() + std::string(leftoverMark);
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    return removeLeftoversIn(folder, before, false, [&prefix](const std::string& name) {
-        return name.size() == prefix.size() + uuidTextLength && name.starts_with(prefix);
-    });
+    return LeftoverSweep::remove(
+        folder, before, LeftoverSweep::Reach::folderAlone, [&prefix](const std::filesystem::path& path) {
+            const std::string name = path.filename().string();
+            return name.size() == prefix.size() + uuidTextLength && name.starts_with(prefix) && isLeftoverName(name);
+        });
 }
 
 bool AtomicFile::isLeftoverName(const std::string& name) {

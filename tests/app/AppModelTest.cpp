@@ -1,11 +1,10 @@
 // The composition root over a temporary container: which music form (and which container: the
 // account's, or the demo's own beside it) the tokens choose, and that the store lands in the
-// container's Application Support once started, past upload leftovers.
+// container's Application Support once started.
 #include <gtest/gtest.h>
 
 #include <QProcessEnvironment>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -75,19 +74,9 @@ TEST_F(AppModelTest, WithoutTokensTheDemoFormAnswersItsStorefrontAndTheStartOpen
     });
     EXPECT_EQ(json::parse(response.data)["data"][0]["id"], "us");
 
-    // An upload that an earlier run was killed in is removed at the start; one begun later stays.
-    const auto leftover = demoContainer.temporary / "0B1E2C4A-3D5F-4E60-8A7B-9C0D1E2F3A4B";
-    const auto inFlight = demoContainer.temporary / "1B1E2C4A-3D5F-4E60-8A7B-9C0D1E2F3A4B";
-    test::ScratchFolder::write(leftover, "{}");
-    test::ScratchFolder::write(inFlight, "{}");
-    std::filesystem::last_write_time(leftover, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
-    std::filesystem::last_write_time(inFlight, std::filesystem::file_time_type::clock::now() + std::chrono::minutes(1));
-
     EXPECT_FALSE(std::filesystem::exists(demoContainer.applicationSupport / "Lorvane" / "Lorvane.store"));
     testing::runOnEventLoop(model->executor(), model->start());
     EXPECT_TRUE(std::filesystem::exists(demoContainer.applicationSupport / "Lorvane" / "Lorvane.store"));
-    EXPECT_FALSE(std::filesystem::exists(leftover));
-    EXPECT_TRUE(std::filesystem::exists(inFlight));
 }
 
 TEST_F(AppModelTest, BothTokensChooseTheWebFormAndAnythingLessTheDemo) {

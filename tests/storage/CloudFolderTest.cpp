@@ -313,41 +313,6 @@ TEST_F(GatewayTest, WhatCannotBeTakenIsRefusedAndLeftAsItWas) {
     }
 }
 
-TEST_F(GatewayTest, AtStartOnlyTheUploadsLeftByEarlierRunsAreRemoved) {
-    const Date started = Date::fromTimeIntervalSince1970(1'800'000'000);
-    const auto at = [&](double offset) {
-        return std::chrono::file_clock::from_sys(std::chrono::system_clock::time_point(std::chrono::seconds(
-            static_cast<long long>(started.timeIntervalSince1970() + offset))));
-    };
-    const std::string payload = "0B1E2C4A-3D5F-4E60-8A7B-9C0D1E2F3A4B";
-    const std::string written = "1B1E2C4A-3D5F-4E60-8A7B-9C0D1E2F3A4B.tmp-2C0D1E2F-3A4B-4C5D-8E6F-708192A3B4C5";
-    struct Case {
-        std::string name;
-        double age;  // seconds after the start
-        bool removed;
-    };
-    const Case cases[] = {
-        {payload, -60, true},
-        {written, -1, true},
-        {"3B1E2C4A-3D5F-4E60-8A7B-9C0D1E2F3A4B", 0, false},  // an upload of this run, in flight
-        {"4B1E2C4A-3D5F-4E60-8A7B-9C0D1E2F3A4B", 5, false},
-        {"notes.txt", -60, false},
-        {"0b1e2c4a-3d5f-4e60-8a7b-9c0d1e2f3a4b", -60, false},  // not a name the gateway gives
-        {payload + ".json", -60, false},
-    };
-    for (const Case& c : cases) {
-        ScratchFolder::write(temporary() / c.name, "{}");
-        std::filesystem::last_write_time(temporary() / c.name, at(c.age));
-    }
-    std::filesystem::create_directories(temporary() / ("5B1E2C4A-3D5F-4E60-8A7B-9C0D1E2F3A4B"));
-    std::filesystem::last_write_time(temporary() / "5B1E2C4A-3D5F-4E60-8A7B-9C0D1E2F3A4B", at(-60));
-
-    EXPECT_EQ(AppleUserCloudGateway::removeUploadLeftovers(temporary(), started), 2);
-    for (const Case& c : cases) EXPECT_EQ(!std::filesystem::exists(temporary() / c.name), c.removed) << c.name;
-    EXPECT_TRUE(std::filesystem::is_directory(temporary() / "5B1E2C4A-3D5F-4E60-8A7B-9C0D1E2F3A4B"));
-    EXPECT_EQ(AppleUserCloudGateway::removeUploadLeftovers(scratch.path() / "missing", started), 0);
-}
-
 TEST_F(GatewayTest, WithoutAUsableFolderThereIsNoAccount) {
     AppleUserCloudGateway unmounted(scratch.path() / "unmounted", temporary());
     EXPECT_THROW(await(unmounted.accountIdentity()), UserCloudGatewayError);

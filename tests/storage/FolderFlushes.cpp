@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace lorvane::test {
 namespace folder_flushes {
@@ -25,7 +27,11 @@ struct State {
     bool readOnly = false;
     int linkError = 0;
     int fileFlushes = 0;
+    bool stayInCache = false;
     std::optional<FolderFlushes::Call> killAt;
+    // The wrapped calls entered so far, and the actions due at some of them.
+    long calls = 0;
+    std::map<long, std::function<void()>> actions;
 };
 
 State& state() {
@@ -47,7 +53,9 @@ void FolderFlushes::reset() {
     state.readOnly = false;
     state.linkError = 0;
     state.fileFlushes = 0;
+    state.stayInCache = false;
     state.killAt.reset();
+    state.actions.clear();
 }
 
 std::set<std::filesystem::path> FolderFlushes::flushed() {
@@ -88,6 +96,27 @@ void FolderFlushes::killAt(Call call) {
     state.killAt = call;
 }
 
+void FolderFlushes::atCall(int nth, std::function<void()> action) {
+    folder_flushes::State& state = folder_flushes::state();
+    std::lock_guard guard(state.lock);
+    state.actions[state.calls + nth] = std::move(action);
+}
+
+std::vector<std::function<void()>> FolderFlushes::takeUnrun() {
+    folder_flushes::State& state = folder_flushes::state();
+    std::lock_guard guard(state.lock);
+    std::vector<std::function<void()>> unrun;
+    for (auto& [call, action] : state.actions) unrun.push_back(std::move(action));
+    state.actions.clear();
+    return unrun;
+}
+
+void FolderFlushes::stayInCache(bool stays) {
+    folder_flushes::State& state = folder_flushes::state();
+    std::lock_guard guard(state.lock);
+    state.stayInCache = stays;
+}
+
 int FolderFlushes::fileFlushes() {
     folder_flushes::State& state = folder_flushes::state();
     std::lock_guard guard(state.lock);
@@ -96,9 +125,29 @@ int FolderFlushes::fileFlushes() {
 
 }  // namespace lorvane::test
 
+namespace {
+
+// Counts a wrapped call and runs the action due at it, outside the lock: the action's own calls
+// come back here.
+void enterCall() {
+    lorvane::test::folder_flushes::State& state = lorvane::test::folder_flushes::state();
+    std::function<void()> due;
+    {
+        std::lock_guard guard(state.lock);
+        const auto found = state.actions.find(++state.calls);
+        if (found == state.actions.end()) return;
+        due = std::move(found->second);
+        state.actions.erase(found);
+    }
+    due();
+}
+
+}  // namespace
+
 extern "C" int __real_fsync(int fd);  // NOLINT(bugprone-reserved-identifier)
 
 extern "C" int __wrap_fsync(int fd) {  // NOLINT(bugprone-reserved-identifier)
+    enterCall();
     struct stat status {};
     if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
         char target[4096];
@@ -116,11 +165,13 @@ extern "C" int __wrap_fsync(int fd) {  // NOLINT(bugprone-reserved-identifier)
                 return -1;
             }
             state.flushed.insert(folder);
+            if (state.stayInCache) return 0;
         }
     } else {
         lorvane::test::folder_flushes::State& state = lorvane::test::folder_flushes::state();
         std::lock_guard guard(state.lock);
         ++state.fileFlushes;
+        if (state.stayInCache) return 0;
     }
     return __real_fsync(fd);
 }
@@ -130,6 +181,7 @@ namespace {
 // Whether the file system has turned read-only; errno is set when it has. Kills the process first
 // when it is to die at `call`.
 bool folderFlushesReadOnly(lorvane::test::FolderFlushes::Call call) {
+    enterCall();
     lorvane::test::folder_flushes::State& state = lorvane::test::folder_flushes::state();
     std::lock_guard guard(state.lock);
     if (state.killAt == call) ::kill(::getpid(), SIGKILL);
@@ -155,6 +207,7 @@ extern "C" int __wrap_unlink(const char* path) {  // NOLINT(bugprone-reserved-id
 }
 
 extern "C" int __wrap_link(const char* from, const char* to) {  // NOLINT(bugprone-reserved-identifier)
+    enterCall();
     {
         lorvane::test::folder_flushes::State& state = lorvane::test::folder_flushes::state();
         std::lock_guard guard(state.lock);

@@ -1,12 +1,15 @@
 // The folder flushes of the storage tests' program, seen at the system call: this program is
 // linked with fsync, rename, unlink and link wrapped (see tests/CMakeLists.txt), so those calls of
 // the code under test pass through FolderFlushes first, which records the folders flushed and
-// can make their flush fail, and can make the other calls fail as a disk gone bad does.
+// can make their flush fail, can make the other calls fail as a disk gone bad does, and can run a
+// test's own step as the code under test enters one of them.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace lorvane::test {
 
@@ -27,10 +30,20 @@ public:
     static void failLinks(int error);
     // Flushes of files (not folders) so far.
     static int fileFlushes();
+    // While true, a flush that does not fail answers at once without reaching the disk: for a
+    // test that writes thousands of files and reads only what a restart would find by name.
+    static void stayInCache(bool stays);
     // The calls a process can be killed at, as a kill -9 or a power cut meets it.
     enum class Call { link, rename, folderFlush, unlink };
     // The process kills itself (SIGKILL) as it enters the first `call` from now on.
     static void killAt(Call call);
+    // Runs `action` on the calling thread as it enters the `nth` call of those wrapped (fsync,
+    // rename, unlink, link) from now on, before that call goes on; the calls the action makes
+    // count too, so one action can run inside another. This is how a test lays another step
+    // inside a write at a point of its choosing, the same at every run.
+    static void atCall(int nth, std::function<void()> action);
+    // The actions not run yet, in the order of their calls; they will not run.
+    static std::vector<std::function<void()>> takeUnrun();
 };
 
 // Folder flushes fail for as long as it lives.

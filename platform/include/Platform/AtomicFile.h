@@ -36,10 +36,10 @@ public:
     static void write(const std::filesystem::path& file, const std::string& bytes);
 
     // Removes what writes killed midway left in `folder` and its subfolders: names of the shape
-    // "<name>.tmp-<UUID>" that write gives its temporaries and the previous files it keeps, last
-    // changed before `before`, which keeps the names of writes under way. Nothing of another shape
-    // is touched. Tidying only: what cannot be listed or removed stays for the next time. Answers
-    // how many names went.
+    // "<name>.tmp-<UUID>" that write gives its temporaries and the previous files it keeps, both
+    // written and linked before `before` (by LeftoverSweep's rule), which keeps the names of writes
+    // under way. Nothing of another shape is touched. Tidying only: what cannot be listed or
+    // removed stays for the next time. Answers how many names went.
     static int removeLeftovers(const std::filesystem::path& folder, std::chrono::system_clock::time_point before);
     // The same for the leftovers of `file` alone, in its folder.
     static int removeLeftoversOf(const std::filesystem::path& file, std::chrono::system_clock::time_point before);
