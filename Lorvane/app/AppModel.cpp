@@ -244,7 +244,7 @@ AppModel::AppModel(Environment environment, QObject* parent)
                                .library = *library_,
                                .catalog = *catalog_,
                                .continuation = *continuation_,
-                               .errors = state_,
+                               .state = state_,
                                .sandboxValidation = sandboxValidation});
     maintenance_ = std::make_unique<DataMaintenance>(DataMaintenance::Parts{.state = state_,
                                                                             .userData = *userData_,

@@ -31,7 +31,12 @@ public:
 
     bool isAuthorized() const override { return parts_.state.access().isAuthorized(); }
     bool isSampleMode() const override { return parts_.state.access().isSampleMode(); }
-    std::optional<std::string> errorMessage() const override { return parts_.state.errorMessage(); }
+    // A change refused in Settings is told there, where the user acted: the main window, raised
+    // over Settings by the window manager for its alert, would take the user away from it.
+    std::optional<std::string> errorMessage() const override {
+        if (parts_.state.refusedSetting()) return std::nullopt;
+        return parts_.state.errorMessage();
+    }
     std::optional<std::string> statusMessage() const override { return parts_.state.statusMessage(); }
     AppBackground background() const override { return parts_.userData.settings().background; }
     bool importsLibrary() const override { return parts_.userData.settings().importLibrary; }

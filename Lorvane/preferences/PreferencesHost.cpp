@@ -17,15 +17,22 @@ bool PreferencesHost::isAuthorized() const { return parts_.state.access().isAuth
 bool PreferencesHost::isMaintainingData() const { return parts_.state.isMaintainingData(); }
 bool PreferencesHost::isSampleMode() const { return parts_.state.access().isSampleMode(); }
 std::optional<std::string> PreferencesHost::errorMessage() const { return parts_.state.errorMessage(); }
+const std::optional<RefusedSetting>& PreferencesHost::refusedSetting() const { return parts_.state.refusedSetting(); }
+void PreferencesHost::handRefusedSettingToMainWindow() { parts_.state.handRefusedSettingToMainWindow(); }
 std::optional<std::string> PreferencesHost::statusMessage() const { return parts_.state.statusMessage(); }
 CacheMetrics PreferencesHost::preferenceMetrics() const { return parts_.state.preferenceMetrics(); }
 
 void PreferencesHost::loadSettings() { parts_.settings.loadSettings(); }
 void PreferencesHost::refreshPreferenceMetrics() { parts_.maintenance.refreshPreferenceMetrics(); }
-void PreferencesHost::changeSettings(const AppSettings& settings) { parts_.settings.changeSettings(settings); }
-void PreferencesHost::setBackground(AppBackground background) { parts_.settings.setBackground(background); }
+// Changes asked for here: a refusal is told in Settings.
+void PreferencesHost::changeSettings(const AppSettings& settings) {
+    parts_.settings.changeSettings(settings, SettingsActions::AskedIn::settings);
+}
+void PreferencesHost::setBackground(AppBackground background) {
+    parts_.settings.setBackground(background, SettingsActions::AskedIn::settings);
+}
 void PreferencesHost::setContributesToListeningHistory(bool contributes) {
-    parts_.settings.setContributesToListeningHistory(contributes);
+    parts_.settings.setContributesToListeningHistory(contributes, SettingsActions::AskedIn::settings);
 }
 void PreferencesHost::dismissListeningHistoryNotice() { parts_.settings.dismissListeningHistoryNotice(); }
 void PreferencesHost::clearErrorMessage() { parts_.state.clearErrorMessage(); }

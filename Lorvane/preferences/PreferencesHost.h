@@ -52,6 +52,10 @@ public:
     bool syncs() const { return parts_.syncs; }
     bool isSandboxValidation() const { return parts_.sandboxValidation; }
     std::optional<std::string> errorMessage() const;
+    // The setting whose change here the error message refuses; Settings tells it in its alert.
+    const std::optional<RefusedSetting>& refusedSetting() const;
+    // Settings is not on screen: the main window tells the message.
+    void handRefusedSettingToMainWindow();
     std::optional<std::string> statusMessage() const;
     CacheMetrics preferenceMetrics() const;
 

@@ -35,7 +35,7 @@ tamsel::TamselBrand PreferencesView::brand(AppBackground background) {
 
 PreferencesView::PreferencesView(PreferencesParts parts, std::optional<PreferencesPaneID> pane, QWidget* parent)
     : QWidget(parent), parts_(parts), refresh_(this, [this] { refresh(); }),
-      background_(parts.userData.settings().background) {
+      background_(parts.userData.settings().background), refused_(new RefusedSettingAlert(parts.host, *this)) {
     if (pane) parts_.navigation.setPane(*pane);
     tamsel::EnvironmentHost::install(this, tamsel::Environment{.colorScheme = tamsel::ColorScheme::dark,
                                                                .brand = brand(background_)});
@@ -179,6 +179,7 @@ void PreferencesView::refresh() {
     }
     layout_->refresh();
     refreshNotices();
+    refused_->refresh();
     if (auto* general = generalPane()) general->refresh();
     if (auto* music = musicPane()) music->refresh();
     if (auto* data = dataPane()) data->refresh();

@@ -13,6 +13,7 @@
 #include "Lorvane/views/CoalescedRefresh.h"
 #include "Lorvane/preferences/PreferencesPaneID.h"
 #include "Lorvane/preferences/PreferencesParts.h"
+#include "Lorvane/preferences/RefusedSettingAlert.h"
 #include "Lorvane/preferences/ResetDataSheet.h"
 #include "LorvaneCore/model/AppBackground.h"
 #include "LorvaneCore/model/TrackAffinity.h"
@@ -55,6 +56,8 @@ public:
     StoragePane* storagePane() const;
     tamsel::InlineNotice* errorNotice() const { return error_; }
     tamsel::InlineNotice* statusNotice() const { return status_; }
+    // The alert of a change asked for here that could not be kept, while it is shown.
+    QMessageBox* refusedSettingAlert() const { return refused_->alert(); }
 
     std::optional<TrackAffinity> enabling() const { return enabling_; }
     QMessageBox* consentAlert() const { return consent_; }
@@ -107,6 +110,7 @@ private:
     bool showsReset_ = false;
     bool showsCacheDetails_ = false;
     QPointer<ResetDataSheet> sheet_;
+    RefusedSettingAlert* refused_;
 };
 
 }  // namespace lorvane

@@ -43,8 +43,25 @@ void AppState::presentError(const std::exception& error) {
     setErrorMessage(description.empty() ? stateText(genericFailureMessage) : description);
 }
 
+void AppState::presentRefusedSetting(std::exception_ptr error, RefusedSetting refused) {
+    presentError(std::move(error));
+    if (refusedSetting_ == refused) return;
+    refusedSetting_ = refused;
+    emit errorMessageChanged();
+}
+
+void AppState::handRefusedSettingToMainWindow() {
+    if (!refusedSetting_) return;
+    refusedSetting_.reset();
+    emit errorMessageChanged();
+}
+
 void AppState::setErrorMessage(std::optional<std::string> message) {
-    assignChanged(*this, errorMessage_, std::move(message), &AppState::errorMessageChanged);
+    const bool wasRefusal = refusedSetting_.has_value();
+    refusedSetting_.reset();
+    if (!assignChanged(*this, errorMessage_, std::move(message), &AppState::errorMessageChanged) && wasRefusal) {
+        emit errorMessageChanged();
+    }
 }
 
 void AppState::clearErrorMessage() { setErrorMessage(std::nullopt); }

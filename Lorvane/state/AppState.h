@@ -11,6 +11,7 @@
 #include <QObject>
 
 #include "Lorvane/access/AccessState.h"
+#include "Lorvane/state/RefusedSetting.h"
 #include "Lorvane/storage/ErrorSink.h"
 #include "Lorvane/storage/StatusLine.h"
 #include "LorvaneCore/artwork/CacheMetrics.h"
@@ -29,6 +30,9 @@ public:
     const AccessState& access() const { return access_; }
 
     const std::optional<std::string>& errorMessage() const { return errorMessage_; }
+    // The setting whose change in Settings the error message refuses: Settings, where the user
+    // acted, tells it; none for an error the main window tells.
+    const std::optional<RefusedSetting>& refusedSetting() const { return refusedSetting_; }
     const std::optional<std::string>& statusMessage() const override { return statusMessage_; }
     const CacheMetrics& preferenceMetrics() const { return preferenceMetrics_; }
     bool isMaintainingData() const { return isMaintainingData_; }
@@ -40,6 +44,11 @@ public:
     // An error's own description, or the fixed text of a refused or undescribed failure.
     void presentError(std::exception_ptr error) override;
     void presentError(const std::exception& error);
+    // The error's message, as presentError gives it, for a change asked for in Settings.
+    void presentRefusedSetting(std::exception_ptr error, RefusedSetting refused);
+    // The message stays, told by the main window: Settings is not on screen to tell it.
+    void handRefusedSettingToMainWindow();
+    // Any other message is the main window's to tell.
     void setErrorMessage(std::optional<std::string> message);
     void clearErrorMessage();
     // Why nothing plays: the sentence of the current music access.
@@ -61,6 +70,7 @@ private:
     AccessState access_;
     std::shared_ptr<LogSink> logSink_;
     std::optional<std::string> errorMessage_;
+    std::optional<RefusedSetting> refusedSetting_;
     std::optional<std::string> statusMessage_;
     CacheMetrics preferenceMetrics_;
     bool isMaintainingData_ = false;

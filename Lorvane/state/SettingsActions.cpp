@@ -16,11 +16,20 @@ namespace lorvane {
 
 SettingsActions::SettingsActions(Parts parts) : parts_(parts) {}
 
-bool SettingsActions::saveSettings(const SettingsEnvelope& envelope, bool publishBackground) {
+bool SettingsActions::saveSettings(const SettingsEnvelope& envelope, bool publishBackground, AskedIn askedIn) {
     UserData& userData = parts_.userData;
+    // A refusal of one setting changed in Settings is told there, with the setting's name; any
+    // other by the user data, in the main window.
+    UserData::FailureReport report;
+    const std::optional<RefusedSetting> refused = RefusedSetting::between(userData.settings(), envelope.settings);
+    if (askedIn == AskedIn::settings && refused) {
+        report = [&state = parts_.state, refused = *refused](std::exception_ptr error) {
+            state.presentRefusedSetting(std::move(error), refused);
+        };
+    }
     // Shown at once and written off the main loop; a write refused later puts the written
-    // settings back on screen, reported by the user data, and the running parts follow them.
-    const SaveResult written = userData.writeSettingsEnvelope(envelope);
+    // settings back on screen, reported as above, and the running parts follow them.
+    const SaveResult written = userData.writeSettingsEnvelope(envelope, std::move(report));
     if (written.wasRefused()) return false;
     std::weak_ptr<bool> alive = alive_;
     const AppBackground background = envelope.settings.background;
@@ -47,14 +56,14 @@ void SettingsActions::loadSettings() {
     try {
         userData.loadSettings(parts_.sandboxValidation);
     } catch (...) {
-        parts_.errors.presentError(std::current_exception());
+        parts_.state.presentError(std::current_exception());
         return;
     }
     parts_.player.setAffectsListeningHistory(userData.settings().contributesToListeningHistory);
     parts_.library.setImportStatus(LibraryImportStatus::restored(userData.settingsEnvelope().libraryImportStartedAt));
 }
 
-void SettingsActions::changeSettings(const AppSettings& settings) {
+void SettingsActions::changeSettings(const AppSettings& settings, AskedIn askedIn) {
     UserData& userData = parts_.userData;
     if (!userData.settingsLoaded()) return;
     SettingsEnvelope envelope = userData.settingsEnvelope();
@@ -69,7 +78,7 @@ void SettingsActions::changeSettings(const AppSettings& settings) {
         envelope.outbox.clear();
     }
     envelope.outbox = RatingOutbox::permitted(envelope.outbox, envelope.settings);
-    if (!saveSettings(envelope, false)) return;
+    if (!saveSettings(envelope, false, askedIn)) return;
     parts_.taste.cancelRatingDelivery();
     parts_.player.setAffectsListeningHistory(userData.settings().contributesToListeningHistory);
     if (!settings.importLibrary) {
@@ -78,14 +87,14 @@ void SettingsActions::changeSettings(const AppSettings& settings) {
     }
 }
 
-void SettingsActions::setContributesToListeningHistory(bool contributes) {
+void SettingsActions::setContributesToListeningHistory(bool contributes, AskedIn askedIn) {
     UserData& userData = parts_.userData;
     if (!userData.settingsLoaded() || parts_.sandboxValidation) return;
     if (contributes == userData.settings().contributesToListeningHistory) return;
     SettingsEnvelope envelope = userData.settingsEnvelope();
     envelope.settings.contributesToListeningHistory = contributes;
     envelope.listeningHistoryNoticeDismissed = true;
-    if (saveSettings(envelope, false)) parts_.player.setAffectsListeningHistory(contributes);
+    if (saveSettings(envelope, false, askedIn)) parts_.player.setAffectsListeningHistory(contributes);
 }
 
 void SettingsActions::dismissListeningHistoryNotice() {
@@ -96,18 +105,18 @@ void SettingsActions::dismissListeningHistoryNotice() {
     try {
         userData.settingsStore().save(envelope, false);
     } catch (...) {
-        parts_.errors.presentError(std::current_exception());
+        parts_.state.presentError(std::current_exception());
         return;
     }
     userData.setSettingsEnvelope(envelope);
 }
 
-void SettingsActions::setBackground(AppBackground background) {
+void SettingsActions::setBackground(AppBackground background, AskedIn askedIn) {
     UserData& userData = parts_.userData;
     if (!userData.settingsLoaded() || background == userData.settings().background) return;
     SettingsEnvelope envelope = userData.settingsEnvelope();
     envelope.settings.background = background;
-    saveSettings(envelope, true);
+    saveSettings(envelope, true, askedIn);
 }
 
 void SettingsActions::setContinuesWithStation(bool continues) {
@@ -115,7 +124,7 @@ void SettingsActions::setContinuesWithStation(bool continues) {
     if (!userData.settingsLoaded() || continues == userData.settings().continuesWithStation) return;
     SettingsEnvelope envelope = userData.settingsEnvelope();
     envelope.settings.continuesWithStation = continues;
-    if (saveSettings(envelope, false)) parts_.continuation.setEnabled();
+    if (saveSettings(envelope, false, AskedIn::mainWindow)) parts_.continuation.setEnabled();
 }
 
 }  // namespace lorvane

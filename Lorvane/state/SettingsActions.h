@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "Lorvane/storage/ErrorSink.h"
+#include "Lorvane/state/AppState.h"
 #include "LorvaneCore/model/AppSettings.h"
 
 namespace lorvane {
@@ -28,25 +28,30 @@ public:
         Library& library;
         MusicCatalogService& catalog;
         Continuation& continuation;
-        ErrorSink& errors;
+        // Where failures are shown.
+        AppState& state;
         // The sandbox validation run shares nothing: no synced ratings, no listening history.
         bool sandboxValidation = false;
     };
+
+    // Where the user asked for a change: a refusal of a change asked for in Settings is told there,
+    // naming the setting; any other in the main window.
+    enum class AskedIn { mainWindow, settings };
 
     explicit SettingsActions(Parts parts);
 
     // Reads the stored settings once; later calls change nothing.
     void loadSettings();
-    void changeSettings(const AppSettings& settings);
-    void setContributesToListeningHistory(bool contributes);
+    void changeSettings(const AppSettings& settings, AskedIn askedIn = AskedIn::mainWindow);
+    void setContributesToListeningHistory(bool contributes, AskedIn askedIn = AskedIn::mainWindow);
     void dismissListeningHistoryNotice();
-    void setBackground(AppBackground background);
+    void setBackground(AppBackground background, AskedIn askedIn = AskedIn::mainWindow);
     void setContinuesWithStation(bool continues);
 
 private:
     // Shows the settings and writes them off the main loop; false when refused at once. The
     // background is published to the other machines once written, when asked.
-    bool saveSettings(const SettingsEnvelope& envelope, bool publishBackground);
+    bool saveSettings(const SettingsEnvelope& envelope, bool publishBackground, AskedIn askedIn);
     // After a refused write: the player and the continuation follow the settings put back.
     void followWrittenSettings();
 

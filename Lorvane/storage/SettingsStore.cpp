@@ -1,8 +1,6 @@
 // Reading and writing the settings document, and the synced background around it.
 #include "Lorvane/storage/SettingsStore.h"
 
-#include <algorithm>
-
 #include "LorvaneCore/model/RatingOutbox.h"
 #include "Lorvane/storage/CoderError.h"
 #include "Platform/AtomicFile.h"
@@ -16,9 +14,17 @@ SettingsStore::SettingsStore(const Location& location, tamsel::PreferenceSync* p
                              Environment environment) {
     if (const auto folder = location.folderPath()) {
         url_ = *folder / fileName;
+        writer_ = std::make_unique<SettingsWriter>([path = *url_](const std::string& bytes) {
+            platform::AtomicFile::write(path, bytes);
+        });
     } else if (!location.isInMemory()) {
         defaults_ = environment.standardDefaults;
-        order_->defaults = defaults_;
+        // The suite is written whole, a saved queue with it: that is left to the writes too.
+        if (defaults_ != nullptr) {
+            writer_ = std::make_unique<SettingsWriter>([defaults = defaults_](const std::string& bytes) {
+                defaults->setData(defaultsKey, bytes);
+            });
+        }
     }
     if (preferenceStore != nullptr) {
         cloud_ = preferenceStore;
@@ -38,26 +44,7 @@ SettingsStore::SettingsStore(const Location& location, tamsel::PreferenceSync* p
 SettingsStore::~SettingsStore() {
     // A preference store handed in outlives this one; its observer must not.
     if (cloud_ != nullptr && observer_ && !ownedCloud_) cloud_->removeObserver(*observer_);
-    // The suite may go with this store while a staged write still waits for its thread: the
-    // newest document is written here, and the writes that run later find nothing to do.
-    std::lock_guard lock(order_->mutex);
-    std::shared_ptr<const std::string> newest;
-    std::uint64_t newestSequence = 0;
-    {
-        std::lock_guard newestLock(order_->newestMutex);
-        newest = order_->newest;
-        newestSequence = order_->newestSequence;
-    }
-    // Only a document no write has tried yet: one refused was reported, and stays refused.
-    if (order_->defaults != nullptr && newest && newestSequence > order_->attempted) {
-        try {
-            order_->defaults->setData(defaultsKey, *newest);
-            order_->written = newestSequence;
-        } catch (...) {
-            order_->closingFailure = std::current_exception();
-        }
-    }
-    order_->defaults = nullptr;
+    // The writer's end writes a document still waiting for its thread: the next start reads it.
 }
 
 SettingsEnvelope SettingsStore::load(bool firstRunImportLibrary) {
@@ -96,39 +83,11 @@ std::function<void()> SettingsStore::stage(const SettingsEnvelope& envelope) {
     bool invalid = data.size() > maximumBytes || envelope.outbox.size() > RatingOutbox::limit;
     for (const auto& mutation : envelope.outbox) invalid = invalid || !RatingMutation::isValidSongID(mutation.songID);
     if (invalid) throw CoderError(CoderError::Case::coderInvalidValue);
-    if (!url_ && defaults_ == nullptr) {
+    if (!writer_) {
         memory_ = envelope;
         return [] {};
     }
-    const std::uint64_t sequence = ++staged_;
-    if (!url_) {
-        // The suite is written whole, a saved queue with it: that is left to the answer too.
-        auto bytes = std::make_shared<const std::string>(std::move(data));
-        {
-            // Not the writes' own lock: a write under way on another thread would hold the main loop.
-            std::lock_guard lock(order_->newestMutex);
-            order_->newest = bytes;
-            order_->newestSequence = sequence;
-        }
-        return [order = order_, bytes = std::move(bytes), sequence] {
-            std::lock_guard lock(order->mutex);
-            if (order->written >= sequence) return;
-            if (order->defaults == nullptr) {
-                // The store went without writing this one for it.
-                if (order->closingFailure) std::rethrow_exception(order->closingFailure);
-                throw platform::FileSystemError(std::make_error_code(std::errc::operation_canceled), {});
-            }
-            order->attempted = std::max(order->attempted, sequence);
-            order->defaults->setData(defaultsKey, *bytes);
-            order->written = sequence;
-        };
-    }
-    return [order = order_, path = *url_, data = std::move(data), sequence] {
-        std::lock_guard lock(order->mutex);
-        if (order->written > sequence) return;
-        platform::AtomicFile::write(path, data);
-        order->written = sequence;
-    };
+    return writer_->stage(std::move(data));
 }
 
 std::optional<std::string> SettingsStore::setAsideStoredDocument() {

@@ -5,17 +5,16 @@
 #pragma once
 
 #include <cstdint>
-#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
 #include "LorvaneCore/foundation/Error.h"
 #include "LorvaneCore/model/AppBackground.h"
 #include "LorvaneCore/storage/SettingsEnvelope.h"
+#include "Lorvane/storage/SettingsWriter.h"
 #include "Platform/defaults/Defaults.h"
 #include "TamselPreferences/PreferenceSync.h"
 
@@ -88,9 +87,8 @@ public:
     void save(const SettingsEnvelope& envelope, bool publishBackground);
     // Checks and encodes the document at once, refusing it as save does, and answers its write.
     // The write of a file or of the defaults suite is left to the answer, which may run on another
-    // thread; memory is written here. Writes land in the order they were staged (save stages too):
-    // one that finds a newer document written leaves it, since the newer one was made from this
-    // one. A suite's write still waiting when the store goes is done by the store as it goes.
+    // thread, in the order the settings writer keeps (save stages too); memory is written here. A
+    // write still waiting when the store goes is done by the store as it goes, in either place.
     std::function<void()> stage(const SettingsEnvelope& envelope);
     // Hands the background to the other machines, as a save asked to publish it does.
     void publishBackground(AppBackground background);
@@ -103,22 +101,6 @@ public:
     std::function<void(AppBackground)> onBackgroundChange;
 
 private:
-    // Orders the writes, which may run on other threads; shared with the staged writes.
-    struct FileOrder {
-        std::mutex mutex;
-        std::uint64_t written = 0;
-        // The newest document a write of the suite has tried, kept or not.
-        std::uint64_t attempted = 0;
-        // The suite the writes go to; none once the store is gone.
-        platform::Defaults* defaults = nullptr;
-        // The failure of the write the store made as it went, for the writes that came too late.
-        std::exception_ptr closingFailure;
-        // The suite's newest staged document, for the store's end, under a lock of its own.
-        std::mutex newestMutex;
-        std::shared_ptr<const std::string> newest;
-        std::uint64_t newestSequence = 0;
-    };
-
     SettingsEnvelope applyCloudBackground(SettingsEnvelope envelope) const;
     std::optional<AppBackground> syncedBackground() const;
     void cloudBackgroundChanged();
@@ -130,9 +112,8 @@ private:
     tamsel::PreferenceSync* cloud_ = nullptr;
     std::optional<UUID> observer_;
     std::shared_ptr<SettingsStore*> self_ = std::make_shared<SettingsStore*>(this);
-    std::shared_ptr<FileOrder> order_ = std::make_shared<FileOrder>();
-    // Staged writes so far; main thread only.
-    std::uint64_t staged_ = 0;
+    // The writes of a file or of the suite; none in memory. Its end closes them.
+    std::unique_ptr<SettingsWriter> writer_;
 };
 
 }  // namespace lorvane

@@ -84,6 +84,16 @@ void UserData::refuse(std::string_view data, std::exception_ptr error) const {
     fail(std::move(error));
 }
 
+void UserData::refuseSettings(std::exception_ptr error, const FailureReport& report) const {
+    if (!report) {
+        refuse(settingsData, std::move(error));
+        return;
+    }
+    // The caller that reports the failure in its own words still has it logged once.
+    StoreFailureLog::logRefusedSave(log_, settingsData, error);
+    report(std::move(error));
+}
+
 void UserData::publish(std::shared_ptr<const UserSnapshot> snapshot, bool changed) {
     ++publication_;
     const std::shared_ptr<const UserSnapshot> previous = std::exchange(snapshot_, std::move(snapshot));
@@ -296,12 +306,7 @@ SaveResult UserData::writeSettingsEnvelope(SettingsEnvelope envelope, FailureRep
     try {
         write = settingsStore_->stage(envelope);
     } catch (...) {
-        // The caller that reports the failure itself still has it logged once.
-        if (report == FailureReport::byUserData) {
-            refuse(settingsData, std::current_exception());
-        } else {
-            StoreFailureLog::logRefusedSave(log_, settingsData, std::current_exception());
-        }
+        refuseSettings(std::current_exception(), report);
         return SaveResult::refused();
     }
     setSettingsEnvelope(envelope);
@@ -328,19 +333,14 @@ async::Task<void> UserData::writeSettingsOffMain(QPointer<UserData> self, async:
                                                  std::uint64_t publication, FailureReport report,
                                                  SaveResult result) {
     std::exception_ptr error;
-    if (!self) {
-        // The user data went before this task began, and its work may have gone with it: the
-        // write runs here (for the defaults suite it was done as the settings store went).
-        try {
-            write();
-        } catch (...) {
-            error = std::current_exception();
-        }
-        result.settle(!error);
-        co_return;
-    }
     try {
-        co_await work.run(std::move(write));
+        // The user data went before this task began, and its work may have gone with it: the
+        // write is answered here, and finds its document written or refused as the settings went.
+        if (self) {
+            co_await work.run(std::move(write));
+        } else {
+            write();
+        }
     } catch (...) {
         error = std::current_exception();
     }
@@ -366,11 +366,7 @@ void UserData::settleSettingsWrite(SettingsEnvelope envelope, std::uint64_t publ
     }
     // A newer write still out holds this change and reports its own failure; it answers for both.
     const bool carried = publication != settingsPublication_ && settingsWritesOut_ > 0;
-    if (!carried && report == FailureReport::byUserData) {
-        refuse(settingsData, error);
-    } else if (!carried) {
-        StoreFailureLog::logRefusedSave(log_, settingsData, error);
-    }
+    if (!carried) refuseSettings(error, report);
     if (publication == settingsPublication_) {
         setSettingsEnvelope(writtenSettings_);
         // The put-back envelope is the written one again, not a newer publication.

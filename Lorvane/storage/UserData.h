@@ -121,9 +121,11 @@ public:
     // settles true once the document is written. A document the settings store refuses is
     // reported and refused at once, and nothing changes. A write that fails puts back the written
     // envelope unless another one was published since, and is reported unless a newer write,
-    // which holds its change, is still out, or its caller tells the user in its own words.
-    enum class FailureReport { byUserData, byCaller };
-    SaveResult writeSettingsEnvelope(SettingsEnvelope envelope, FailureReport report = FailureReport::byUserData);
+    // which holds its change, is still out. A refusal is logged once and reported to `report`, the
+    // caller's own words for it (nothing for one that tells the user otherwise), or to the error
+    // sink when none is given.
+    using FailureReport = std::function<void(std::exception_ptr)>;
+    SaveResult writeSettingsEnvelope(SettingsEnvelope envelope, FailureReport report = {});
     // What the settings document holds as far as this thread knows.
     const SettingsEnvelope& writtenSettingsEnvelope() const { return writtenSettings_; }
     void applySyncedBackground(AppBackground background);
@@ -160,6 +162,8 @@ private:
     void fail(std::exception_ptr error) const;
     // Writes the refused save of `data` to the log and reports its error.
     void refuse(std::string_view data, std::exception_ptr error) const;
+    // The same for the settings document, reported to `report` when given.
+    void refuseSettings(std::exception_ptr error, const FailureReport& report) const;
     static async::Task<void> writeSettingsOffMain(QPointer<UserData> self, async::BackgroundWork& work,
                                                   std::function<void()> write, SettingsEnvelope envelope,
                                                   std::uint64_t publication, FailureReport report,

@@ -38,7 +38,8 @@ SaveResult UserDataTasteUserData::writeSettingsEnvelope(RatingEnvelope envelope)
 }
 
 SaveResult UserDataTasteUserData::writeSettingsEnvelopeQuietly(RatingEnvelope envelope) {
-    return userData_.writeSettingsEnvelope(merged(envelope), UserData::FailureReport::byCaller);
+    // Taste tells the user that Apple Music was not updated, not the settings file's own failure.
+    return userData_.writeSettingsEnvelope(merged(envelope), [](std::exception_ptr) {});
 }
 
 TasteUserData::RatingEnvelope UserDataTasteUserData::writtenSettingsEnvelope() const {

@@ -5,6 +5,7 @@
 
 #include "preferences/PreferencesFixture.h"
 
+#include "Lorvane/app/AppWindowModel.h"
 #include "Lorvane/preferences/DataPane.h"
 #include "Lorvane/preferences/GeneralPane.h"
 #include "Lorvane/preferences/ListeningHistoryPreference.h"
@@ -12,6 +13,7 @@
 #include "Lorvane/preferences/PreferencesAppearance.h"
 #include "Lorvane/preferences/ResetDataSheet.h"
 #include "Lorvane/preferences/StoragePane.h"
+#include "Lorvane/storage/SettingsStore.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/SessionField.h"
@@ -332,6 +334,83 @@ TEST_F(PreferencesViewTest, AReadersToggleStoresWhatAClickStoresAndReadsTheStore
     EXPECT_TRUE(model->userData().settings().contributesToListeningHistory);
     deliver();
     EXPECT_TRUE(history->state().checked);
+}
+
+// With the settings refusing writes, a switch pressed in Settings keeps its stored value, and the
+// refusal is told over the Settings window, where the user acted, naming the setting and what was
+// refused above the error's own message; the main window shows no alert for it. Once Settings is
+// not on screen, a refusal is the main window's to tell.
+TEST_F(PreferencesViewTest, ARefusedSwitchIsToldOverSettingsNamingTheSetting) {
+    PaintedItemsAccessible::install();
+    AppWindowModel mainWindow(AppWindowModel::Parts{.state = model->state(),
+                                                    .userData = model->userData(),
+                                                    .library = model->library(),
+                                                    .navigation = model->navigation(),
+                                                    .explore = model->explore(),
+                                                    .executor = model->executor()});
+    // A folder stands where the settings' suite file goes: every write of it fails.
+    bool blocked = false;
+    for (const auto& entry : std::filesystem::directory_iterator(model->container().preferences)) {
+        if (!entry.is_regular_file() ||
+            test::ScratchFolder::read(entry.path()).find(SettingsStore::defaultsKey) == std::string::npos) {
+            continue;
+        }
+        std::filesystem::remove(entry.path());
+        test::ScratchFolder::write(entry.path() / "blocker", "");
+        blocked = true;
+    }
+    ASSERT_TRUE(blocked);
+    PreferencesOpener& opener = preferences->opener();
+    opener.open(PreferencesPaneID::music);
+    PreferencesView& view = *opener.view();
+    const AppSettings before = model->userData().settings();
+    const auto written = [&] {
+        executor.runUntilIdle();
+        deliver();
+    };
+    const std::string refusal = "\n\nThe file couldn’t be read or written.";
+
+    struct Case {
+        const char* name;
+        std::function<void()> press;
+        std::string sentence;
+    };
+    const Case cases[] = {
+        {"a click on the history switch",
+         [&] { view.musicPane()->listeningHistory()->toggleRow()->toggle()->click(); },
+         "“Contribute to Apple Music listening history” stays off: turning it on could not be saved."},
+        {"a reader's Toggle on the import switch",
+         [&] {
+             QAccessibleInterface* face = QAccessible::queryAccessibleInterface(view.musicPane()->importRow()->toggle());
+             ASSERT_NE(face, nullptr);
+             face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+         },
+         before.importLibrary ? "“Import my Apple Music library” stays on: turning it off could not be saved."
+                              : "“Import my Apple Music library” stays off: turning it on could not be saved."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.press();
+        written();
+        EXPECT_EQ(model->userData().settings(), before);
+        QMessageBox* alert = view.refusedSettingAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->parentWidget(), opener.window().window());
+        EXPECT_TRUE(alert->isVisible());
+        EXPECT_EQ(alert->text(), "Something went wrong");
+        EXPECT_EQ(alert->informativeText().toStdString(), c.sentence + refusal);
+        EXPECT_EQ(mainWindow.errorMessage(), std::nullopt);
+        alert->button(QMessageBox::Ok)->click();
+        deliver();
+        EXPECT_EQ(model->state().errorMessage(), std::nullopt);
+        EXPECT_EQ(view.refusedSettingAlert(), nullptr);
+    }
+
+    opener.window().window()->close();
+    view.musicPane()->listeningHistory()->toggleRow()->toggle()->click();
+    written();
+    EXPECT_EQ(view.refusedSettingAlert(), nullptr);
+    EXPECT_EQ(mainWindow.errorMessage(), "The file couldn’t be read or written.");
 }
 
 // At a window shorter than the pane, only the pane scrolls: the window's own scroll area has no

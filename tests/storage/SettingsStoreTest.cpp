@@ -140,7 +140,8 @@ TEST(SettingsStoreTest, StagedWritesNeverPutAnOlderDocumentOverANewerOne) {
         {"in order", {0, 1}, 1},
         {"the newer first", {1, 0}, 1},
         {"a save lands before both", {2, 0, 1}, 2},
-        {"only the older", {0}, 0},
+        // The newer one was made from it and holds its change.
+        {"only the older, which puts down the newer", {0}, 1},
     };
     for (const Case& c : cases) {
         ScratchFolder scratch;

@@ -551,33 +551,43 @@ TEST_F(UserDataTest, TheSettingsFileIsWrittenOffTheMainLoopAndAFailedWriteIsTake
     }
 }
 
-// A write of the suite still waiting for its thread when the settings go is done as they go: the
-// next start reads it.
-TEST_F(UserDataTest, ASuiteWriteStillWaitingAtTheEndIsWritten) {
-    ScratchFolder folder;
-    async::ManualBackgroundWork work;
-    const auto preferences = folder.path() / "Preferences";
-    platform::Defaults suite(preferences, SettingsStore::releaseBundleIdentifier);
-    {
-        UserData::Environment environment = environmentIn(folder.path(), &errors);
-        environment.settingsWork = &work;
-        environment.executor = &executor;
-        environment.settings.standardDefaults = &suite;
-        UserData userData(SettingsStore::Location::standardDefaults(), std::move(environment));
-        userData.loadSettings(false);
-        SettingsEnvelope changed = userData.settingsEnvelope();
-        changed.settings.background = AppBackground::jade;
-        userData.writeSettingsEnvelope(changed);
-        executor.runUntilIdle();
+// A settings write made in the turn of a quit: its task, spawned for a later turn, never runs
+// before the user data goes, nor after, as the program's main loop has ended. The settings write
+// it as they go, in a settings file and in the defaults suite alike: the next start reads it.
+TEST_F(UserDataTest, ASettingsWriteStillWaitingAtTheEndIsWritten) {
+    for (const bool inSuite : {false, true}) {
+        SCOPED_TRACE(inSuite ? "the defaults suite" : "a settings file");
+        ScratchFolder folder;
+        async::ManualBackgroundWork work;
+        const auto preferences = folder.path() / "Preferences";
+        const auto location = inSuite ? SettingsStore::Location::standardDefaults()
+                                      : SettingsStore::Location::folder(folder.path() / "settings");
+        const auto storedBackground = [&] {
+            platform::Defaults restarted(preferences, SettingsStore::releaseBundleIdentifier);
+            SettingsStore::Environment read;
+            read.standardDefaults = &restarted;
+            return SettingsStore(location, nullptr, read).load(false).settings.background;
+        };
+        async::ManualExecutor quitting;
+        {
+            platform::Defaults suite(preferences, SettingsStore::releaseBundleIdentifier);
+            UserData::Environment environment = environmentIn(folder.path(), &errors);
+            environment.settingsWork = &work;
+            environment.executor = &quitting;
+            environment.settings.standardDefaults = &suite;
+            UserData userData(location, std::move(environment));
+            userData.loadSettings(false);
+            SettingsEnvelope changed = userData.settingsEnvelope();
+            changed.settings.background = AppBackground::jade;
+            userData.writeSettingsEnvelope(changed);
+        }
+        EXPECT_EQ(storedBackground(), AppBackground::jade);
+        // A task that still runs later finds its document written and touches nothing.
+        quitting.runUntilIdle();
+        EXPECT_EQ(work.runWaiting(), 0u);
+        EXPECT_EQ(storedBackground(), AppBackground::jade);
+        EXPECT_TRUE(failures.empty());
     }
-    work.runWaiting();
-    executor.runUntilIdle();
-    platform::Defaults restarted(preferences, SettingsStore::releaseBundleIdentifier);
-    SettingsStore::Environment read;
-    read.standardDefaults = &restarted;
-    EXPECT_EQ(SettingsStore(SettingsStore::Location::standardDefaults(), nullptr, read).load(false).settings.background,
-              AppBackground::jade);
-    EXPECT_TRUE(failures.empty());
 }
 
 TEST_F(UserDataTest, ARestoreFromTheCloudPublishesBeforeItTellsAndSavesNothing) {

@@ -1,0 +1,115 @@
+// The settings writer's order: the newest staged document wins whatever order the writes run in,
+// a refused document stays refused, and the close writes the newest document no write has tried,
+// once, after which no write touches the place.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Lorvane/storage/SettingsWriter.h"
+
+namespace lorvane::test {
+namespace settings_writer_test {
+namespace {
+
+// One step of a case: stage a document, run the write staged n-th (from 1), refuse or allow the
+// place's next writes, or close the writer.
+struct Step {
+    enum class Kind { stage, run, refuse, allow, close } kind;
+    std::string document{};
+    int write = 0;
+};
+
+Step stage(std::string document) { return {Step::Kind::stage, std::move(document)}; }
+Step run(int write) { return {Step::Kind::run, {}, write}; }
+Step refuse() { return {Step::Kind::refuse}; }
+Step allow() { return {Step::Kind::allow}; }
+Step close() { return {Step::Kind::close}; }
+
+TEST(SettingsWriterTest, TheNewestDocumentWinsAndTheCloseWritesWhatNoWriteTried) {
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        // What the place was handed, in order.
+        std::vector<std::string> put;
+        // How each run ended: "kept" or "refused".
+        std::vector<std::string> outcomes;
+    };
+    const Case cases[] = {
+        {"one write", {stage("a"), run(1), close()}, {"a"}, {"kept"}},
+        {"writes in order put down the newest once", {stage("a"), stage("b"), run(1), run(2)}, {"b"}, {"kept", "kept"}},
+        {"writes out of order never put an older one last",
+         {stage("a"), stage("b"), run(2), run(1)}, {"b"}, {"kept", "kept"}},
+        {"a write staged after one ran is written again", {stage("a"), run(1), stage("b"), run(2)}, {"a", "b"},
+         {"kept", "kept"}},
+        {"the close writes the waiting newest once, and the waiting writes find it",
+         {stage("a"), stage("b"), close(), run(1), run(2)}, {"b"}, {"kept", "kept"}},
+        {"the close after every write ran writes nothing", {stage("a"), run(1), close()}, {"a"}, {"kept"}},
+        {"a refused document stays refused, at the close too",
+         {refuse(), stage("a"), run(1), allow(), close(), run(1)}, {}, {"refused", "refused"}},
+        {"an older write refused with the newest answers for both",
+         {refuse(), stage("a"), stage("b"), run(1), allow(), run(2)}, {}, {"refused", "refused"}},
+        {"a newer document after a refusal is written", {refuse(), stage("a"), run(1), allow(), stage("b"), run(2)},
+         {"b"}, {"refused", "kept"}},
+        {"a refused close answers the writes that come later", {stage("a"), refuse(), close(), run(1)}, {},
+         {"refused"}},
+        {"a close without documents writes nothing", {close()}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> put;
+        bool refusing = false;
+        std::optional<SettingsWriter> writer;
+        writer.emplace([&](const std::string& bytes) {
+            if (refusing) throw std::runtime_error("refused");
+            put.push_back(bytes);
+        });
+        std::vector<std::function<void()>> writes;
+        std::vector<std::string> outcomes;
+        for (const Step& step : c.steps) {
+            switch (step.kind) {
+            case Step::Kind::stage: writes.push_back(writer->stage(step.document)); break;
+            case Step::Kind::refuse: refusing = true; break;
+            case Step::Kind::allow: refusing = false; break;
+            case Step::Kind::close: writer->close(); break;
+            case Step::Kind::run:
+                try {
+                    writes.at(step.write - 1)();
+                    outcomes.push_back("kept");
+                } catch (const std::runtime_error&) {
+                    outcomes.push_back("refused");
+                }
+                break;
+            }
+        }
+        // The writer's end closes once more: it writes nothing again.
+        writer.reset();
+        EXPECT_EQ(put, c.put);
+        EXPECT_EQ(outcomes, c.outcomes);
+    }
+}
+
+// The writer goes while its writes wait, as at a quit: its end writes the newest, and the writes
+// that run after it never reach the place, which may be gone by then.
+TEST(SettingsWriterTest, TheWritersEndWritesTheNewestAndLaterWritesTouchNothing) {
+    std::vector<std::string> put;
+    bool placeGone = false;
+    std::vector<std::function<void()>> writes;
+    {
+        SettingsWriter writer([&](const std::string& bytes) {
+            EXPECT_FALSE(placeGone);
+            put.push_back(bytes);
+        });
+        writes.push_back(writer.stage("a"));
+        writes.push_back(writer.stage("b"));
+    }
+    placeGone = true;
+    for (const auto& write : writes) EXPECT_NO_THROW(write());
+    EXPECT_EQ(put, std::vector<std::string>{"b"});
+}
+
+}  // namespace
+}  // namespace settings_writer_test
+}  // namespace lorvane::test
