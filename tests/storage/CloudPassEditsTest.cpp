@@ -546,7 +546,9 @@ TEST(CloudPassEditsTest, ADragOnOneMachineAndAChangeOnTheOtherBetweenSyncsBothHo
                 }
                 const std::optional<std::int64_t> neighbourKey = keyOnA(pair.a, 2);
                 for (const auto& [n, before] : window.drags) pair.dragOnA(n, before);
-                if (window.fillTheGap) EXPECT_NE(keyOnA(pair.a, 2), neighbourKey) << "the drags left room in the gap";
+                if (window.fillTheGap) {
+                    EXPECT_NE(keyOnA(pair.a, 2), neighbourKey) << "the drags left room in the gap";
+                }
                 SyncedPair::change(pair.b, window.onB);
                 pair.syncBoth(aSyncsFirst);
                 for (const Machine* machine : {&pair.a, &pair.b}) {
