@@ -7,6 +7,7 @@
 #include <new>
 #include <thread>
 
+#include "LorvaneCore/foundation/JsonStream.h"
 #include "Lorvane/storage/AreaRowWriter.h"
 #include "Lorvane/storage/CoderError.h"
 #include "Lorvane/storage/ExactLoad.h"
@@ -50,6 +51,58 @@ UserSnapshot emptySnapshot() {
     UserSnapshot snapshot;
     snapshot.schemaVersion = UserSnapshot::currentSchemaVersion;
     return snapshot;
+}
+
+// A record of a journal read only for its version: nothing of it is kept.
+struct UnreadRecord {};
+
+}  // namespace
+
+}  // namespace lorvane
+
+template <>
+struct lorvane::json::Coding<lorvane::UnreadRecord> {
+    static lorvane::UnreadRecord decode(const Json&) { return {}; }
+};
+
+namespace lorvane {
+
+namespace {
+
+// The version of a journal text's replica when it is later than the one this program writes (a
+// newer program wrote it); none for a text that is no journal or of a version read here.
+std::optional<std::int64_t> newerJournalVersion(std::string_view text) {
+    try {
+        json::StreamedDocument document;
+        document.streamArray<UnreadRecord>({"replica", "records"});
+        document.parse(text);
+        const json::Json* replica = json::find(document.tree(), "replica");
+        if (replica == nullptr) return std::nullopt;
+        const auto version = json::optional<std::int64_t>(*replica, "schemaVersion");
+        if (version && *version > UserCloudReplica::currentSchemaVersion) return version;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
+// A copy of `text` set aside beside the store before, under the aside name: a start stopped
+// between setting the journal aside and committing the rebuilt one leaves it, and the next start
+// keeps it rather than a second copy.
+std::optional<fs::path> keptAside(const fs::path& folder, const std::string& text) {
+    const std::string prefix = std::string(LocalStore::journalAsideName) + ".unreadable";
+    std::error_code failed;
+    for (fs::directory_iterator entries(folder, failed), end; !failed && entries != end; entries.increment(failed)) {
+        const fs::path& file = entries->path();
+        std::error_code skipped;
+        if (!file.filename().string().starts_with(prefix) || !entries->is_regular_file(skipped)) continue;
+        const std::uintmax_t size = fs::file_size(file, skipped);
+        if (skipped || size != text.size()) continue;
+        const platform::AtomicFile::Contents contents = platform::AtomicFile::read(file, size);
+        if (contents.bytes && *contents.bytes == text) return file;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -241,7 +294,11 @@ bool LocalStore::holdStoredJournal() {
     } catch (const std::bad_alloc&) {
         throw;
     } catch (...) {
-        replaceUnreadableJournal(metadata->row.rowID, text, std::current_exception());
+        const std::exception_ptr error = std::current_exception();
+        // A newer program's journal is no damage: it stays as it is, and every write that would
+        // go over it is refused, since that program would misread what this one wrote.
+        if (const auto newer = newerJournalVersion(text)) throw StoreError(StoreError::Case::unsupportedVersion, *newer);
+        replaceUnreadableJournal(metadata->row.rowID, text, error);
         return true;
     }
     // A text laid out by an earlier run is patched in place too, not written again whole.
@@ -255,15 +312,18 @@ void LocalStore::replaceUnreadableJournal(std::int64_t rowID, const std::string&
     // every save is refused as before rather than lose them.
     std::optional<fs::path> aside;
     if (folder_) {
-        aside = platform::AtomicFile::asideName(*folder_ / journalAsideName, "unreadable");
-        platform::AtomicFile::write(*aside, text);
+        aside = keptAside(*folder_, text);
+        if (!aside) {
+            aside = platform::AtomicFile::asideName(*folder_ / journalAsideName, "unreadable");
+            platform::AtomicFile::write(*aside, text);
+        }
     }
     // Every synchronised item the rows hold, under the lowest revision of a new device: the first
     // sync keeps what only this machine has, and whatever the cloud holds of an item wins over it,
-    // the other machines' newer changes among them.
+    // the other machines' newer changes among them; what the user changes from here on is lifted
+    // above the cloud's records at that sync.
     const std::shared_ptr<const UserSnapshot> held = lastSnapshot_ ? lastSnapshot_ : loadShared();
-    UserCloudJournal rebuilt(makeDeviceID_());
-    rebuilt.replica = UserCloudReplica::fromSnapshot(*held, UserCloudRevision{0, rebuilt.deviceID});
+    UserCloudJournal rebuilt = UserCloudJournal::rebuiltFrom(*held, makeDeviceID_());
     auto [rebuiltText, layout] = StoredJournalLayout::layOut(rebuilt);
     try {
         context_->setCloudJournal(rowID, rebuiltText);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <stdexcept>
 
 #include "LorvaneCore/storage/RebaseUserSnapshot.h"
 
@@ -119,6 +120,7 @@ void StoreWriter::run() {
 }
 
 bool StoreWriter::step() {
+    if (drive_ != Drive::byHand) throw std::logic_error("a store writer with its own thread is not stepped by hand");
     if (!std::exchange(preparedByHand_, true)) store_->prepareForSaves();
     std::unique_lock lock(mutex_);
     if (queue_.empty() || busy_) return false;

@@ -90,7 +90,8 @@ public:
 
     // Driven by hand: runs the next turn of the queue (one work, or the saves queued before the
     // next work, committed together) on the calling thread, its outcomes posted to the event loop
-    // as the thread's are. False when nothing was queued.
+    // as the thread's are. False when nothing was queued. A writer with a thread of its own throws
+    // std::logic_error: a turn run here would run beside its thread's.
     bool step();
     bool drivenByHand() const { return drive_ == Drive::byHand; }
 

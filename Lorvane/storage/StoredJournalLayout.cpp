@@ -22,6 +22,7 @@ std::string StoredJournalLayout::head(const UserCloudJournal& journal) {
 std::string StoredJournalLayout::tail(const UserCloudJournal& journal) {
     std::string text = R"(]},"deviceID":")" + journal.deviceID.uuidString() + '"';
     if (journal.accountID) text += R"(,"accountID":)" + json::dump(json::Json(*journal.accountID));
+    if (journal.rebuilt) text += R"(,"rebuilt":true)";
     text += '}';
     return text;
 }

@@ -438,7 +438,17 @@ struct DragWindow {
     std::vector<std::pair<int, int>> drags;
     std::function<void(UserSnapshot&)> onB;
     std::vector<std::pair<int, std::string>> playlists;
+    // The drags leave no room between playlist 2 and the one before it: 2 is given a new key.
+    bool fillTheGap = false;
 };
+
+// The order key A's journal holds for playlist `n`.
+std::optional<std::int64_t> keyOnA(const Machine& a, int n) {
+    for (const UserCloudRecord& record : a.journal().replica.records()) {
+        if (record.identity == UserCloudIdentity::playlist(uuid(800 + n))) return record.position;
+    }
+    return std::nullopt;
+}
 
 void renamePlaylist(UserSnapshot& s, int n) { s.playlists.edit()[indexOfPlaylist(s, n)].name = "Renamed"; }
 
@@ -452,7 +462,7 @@ std::vector<std::pair<int, std::string>> numberedPlaylistsOf(const UserSnapshot&
     return all;
 }
 
-std::vector<std::pair<int, std::string>> mixes(std::initializer_list<int> numbers, int renamed = 0) {
+std::vector<std::pair<int, std::string>> mixes(const std::vector<int>& numbers, int renamed = 0) {
     std::vector<std::pair<int, std::string>> all;
     for (int n : numbers) all.emplace_back(n, n == renamed ? "Renamed" : "Mix " + std::to_string(n));
     return all;
@@ -503,8 +513,12 @@ struct SyncedPair {
 };
 
 TEST(CloudPassEditsTest, ADragOnOneMachineAndAChangeOnTheOtherBetweenSyncsBothHold) {
+    // Each drag takes the middle of what is left of the gap before playlist 2, at most 1.5 x 2^32
+    // wide: the 33rd finds no integer there, and playlist 2 is given a new key.
     std::vector<std::pair<int, int>> intoOneGap;
-    for (int n = 16; n > 2; --n) intoOneGap.emplace_back(n, 2);
+    for (int n = 35; n > 2; --n) intoOneGap.emplace_back(n, 2);
+    std::vector<int> afterOneGap{1};
+    for (int n = 35; n >= 2; --n) afterOneGap.push_back(n);
     const std::vector<DragWindow> windows{
         {"a drag a place down against a rename of the playlist it passes", 4, {{2, 4}},
          [](UserSnapshot& s) { renamePlaylist(s, 3); }, mixes({1, 3, 2, 4}, 3)},
@@ -514,9 +528,8 @@ TEST(CloudPassEditsTest, ADragOnOneMachineAndAChangeOnTheOtherBetweenSyncsBothHo
          [](UserSnapshot& s) { s.playlists.edit().erase(s.playlists.edit().begin() + 2); }, mixes({1, 2, 4})},
         {"a drag to the end against a rename of the last", 4, {{3, 0}}, [](UserSnapshot& s) { renamePlaylist(s, 4); },
          mixes({1, 2, 4, 3}, 4)},
-        {"fourteen drags into one gap against a rename of its neighbour", 16, intoOneGap,
-         [](UserSnapshot& s) { renamePlaylist(s, 2); },
-         mixes({1, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2}, 2)},
+        {"thirty-three drags into one gap, which fill it, against a rename of its neighbour", 35, intoOneGap,
+         [](UserSnapshot& s) { renamePlaylist(s, 2); }, mixes(afterOneGap, 2), true},
         {"a delete against a drag of the same playlist", 4, {{2, 0}},
          [](UserSnapshot& s) { s.playlists.edit().erase(s.playlists.edit().begin() + 1); }, mixes({1, 3, 4})},
     };
@@ -531,7 +544,11 @@ TEST(CloudPassEditsTest, ADragOnOneMachineAndAChangeOnTheOtherBetweenSyncsBothHo
                         changePreference(s, 30, [](TrackPreference& p) { p.setLiked(editedAt); });
                     });
                 }
+                const std::optional<std::int64_t> neighbourKey = keyOnA(pair.a, 2);
                 for (const auto& [n, before] : window.drags) pair.dragOnA(n, before);
+                if (window.fillTheGap) {
+                    EXPECT_NE(keyOnA(pair.a, 2), neighbourKey) << "the drags left room in the gap";
+                }
                 SyncedPair::change(pair.b, window.onB);
                 pair.syncBoth(aSyncsFirst);
                 for (const Machine* machine : {&pair.a, &pair.b}) {

@@ -121,6 +121,18 @@ TEST(StoreWriter, SteppedByHandItRunsOneTurnAStepOnTheCallingThread) {
     EXPECT_EQ(*store->lastSnapshot(), *pinned(3));
 }
 
+// A writer with a thread of its own refuses a step by hand, which would run a turn beside its thread.
+TEST(StoreWriter, OnItsOwnThreadItRefusesAStepByHand) {
+    auto store = std::make_shared<LocalStore>(LocalStore::Location::inMemory());
+    store->load();
+    StoreWriter writer(store);
+    writer.enqueue(pinned(1));
+    EXPECT_THROW(writer.step(), std::logic_error);
+    writer.waitForQueue();
+    EXPECT_EQ(writer.commits(), 1u);
+    EXPECT_EQ(*store->lastSnapshot(), *pinned(1));
+}
+
 }  // namespace
 }  // namespace store_writer_test
 }  // namespace lorvane::test

@@ -185,8 +185,11 @@ ListOrderKeys ListOrderKeys::between(const std::vector<UserCloudIdentity>& previ
     }
 
     if (!fitPlaced(roles, keys.current, current)) {
-        // Keys at the end of the range: the whole list is numbered afresh from 0.
-        for (std::size_t index = 0; index < current.size(); ++index) keys.current[index] = static_cast<std::int64_t>(index);
+        // Keys at the end of the range: the whole list is numbered afresh from 0, with the room
+        // new items get between them, so that later drags fit between their neighbours again.
+        for (std::size_t index = 0; index < current.size(); ++index) {
+            keys.current[index] = static_cast<std::int64_t>(index) * ListOrderKeys::spacing;
+        }
     }
     return keys;
 }

@@ -33,6 +33,34 @@ void UserCloudJournal::appendRecordJsonTextAfresh(std::string& text, const UserC
 
 std::string UserCloudJournal::jsonText() const { return json::encodeText(*this); }
 
+UserCloudJournal UserCloudJournal::rebuiltFrom(const UserSnapshot& saved, UUID deviceID) {
+    UserCloudJournal journal(deviceID);
+    UserSnapshot none;
+    none.schemaVersion = saved.schemaVersion;
+    journal.capture(none, saved);
+    std::vector<UserCloudRecord> records = journal.replica.records();
+    for (UserCloudRecord& record : records) record.revision = UserCloudRevision{0, deviceID};
+    journal.replica = UserCloudReplica(UserCloudReplica::currentSchemaVersion, std::move(records));
+    journal.rebuilt = true;
+    return journal;
+}
+
+void UserCloudJournal::liftAfterRebuild(const UserCloudReplica& remote) {
+    std::uint64_t highest = 0;
+    for (const auto& record : remote.records()) highest = std::max(highest, record.revision.counter);
+    rebuilt = false;
+    if (highest == 0) return;
+    std::vector<UserCloudRecord> records = replica.records();
+    for (UserCloudRecord& record : records) {
+        if (record.revision.deviceID != deviceID || record.revision.counter == 0) continue;
+        if (record.revision.counter > std::numeric_limits<std::uint64_t>::max() - highest) {
+            throw UserCloudError(UserCloudError::Case::clockExhausted);
+        }
+        record.revision.counter += highest;
+    }
+    replica = UserCloudReplica(UserCloudReplica::currentSchemaVersion, std::move(records));
+}
+
 }  // namespace lorvane
 
 namespace lorvane::json {
@@ -52,6 +80,7 @@ UserCloudJournal Coding<UserCloudJournal>::decodeMembers(const Members& members)
     UserCloudJournal journal(required<UUID>(members.tree(), "deviceID"));
     journal.replica = std::move(replica);
     journal.accountID = optional<std::string>(members.tree(), "accountID");
+    journal.rebuilt = optional<bool>(members.tree(), "rebuilt").value_or(false);
     return journal;
 }
 
@@ -60,6 +89,8 @@ void Coding<UserCloudJournal>::encode(Writer& out, const UserCloudJournal& value
     put(out, "replica", value.replica);
     put(out, "deviceID", value.deviceID);
     putIfPresent(out, "accountID", value.accountID);
+    // Written only while set: a journal that was never rebuilt reads as before everywhere.
+    if (value.rebuilt) put(out, "rebuilt", true);
 }
 
 }  // namespace lorvane::json

@@ -10,7 +10,8 @@ namespace lorvane {
 
 void UserCloudJournal::apply(const UserCloudReplica& remote) {
     UserCloudJournal working = *this;
-    working.replica = UserCloudReplica::merge(remote.records(), replica.records());
+    if (working.rebuilt) working.liftAfterRebuild(remote);
+    working.replica = UserCloudReplica::merge(remote.records(), working.replica.records());
     working.trimHistory();
     *this = std::move(working);
 }

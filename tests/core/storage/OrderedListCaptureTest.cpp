@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <set>
 
 #include "CloudTestValues.h"
@@ -141,6 +142,64 @@ TEST(OrderedListCapture, MovesBetweenNeighboursWithoutRoomRenumberFewAndLaterOne
         snapshot = next;
         EXPECT_EQ(rebuiltPins(journal), list) << "after dragging " << n;
         EXPECT_EQ(recordedSince(held, journal), std::set<int>{n}) << "after dragging " << n;
+    }
+}
+
+// Where a key would leave the 64-bit range (one remote record with a key at its edge), the list is
+// numbered afresh with the room between keys that new items get, so the next drag finds room
+// between its neighbours instead of giving them new keys again.
+TEST(OrderedListCapture, KeysAtTheEdgeOfTheRangeAreGivenAfreshWithRoomBetween) {
+    constexpr std::int64_t top = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t bottom = std::numeric_limits<std::int64_t>::min();
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, std::int64_t>> held;  // the previous list, with its keys
+        std::vector<int> current;
+        std::vector<int> dragged = {};
+    };
+    const std::vector<Case> cases{
+        {"a pin added after one at the top", {{1, 0}, {2, ListOrderKeys::spacing}, {3, top}}, {1, 2, 3, 4}},
+        {"a pin added before one at the bottom", {{1, bottom}, {2, 0}, {3, ListOrderKeys::spacing}}, {4, 1, 2, 3}},
+        {"a drag between two keys one apart at the top", {{1, 0}, {2, top - 1}, {3, top}}, {2, 1, 3}, {1}},
+    };
+    const auto identities = [](const std::vector<int>& numbers) {
+        std::vector<UserCloudIdentity> all;
+        for (int n : numbers) all.push_back(pinID(n));
+        return all;
+    };
+    const auto same = [](std::size_t, std::size_t) { return true; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> previous;
+        for (const auto& [n, key] : c.held) previous.push_back(n);
+        const auto heldKey = [&](const UserCloudIdentity& identity) -> std::optional<std::int64_t> {
+            for (const auto& [n, key] : c.held) {
+                if (pinID(n) == identity) return key;
+            }
+            return std::nullopt;
+        };
+        const ListOrderKeys keys = ListOrderKeys::between(identities(previous), identities(c.current), heldKey, same,
+                                                          movedPins(c.dragged));
+        ASSERT_EQ(keys.current.size(), c.current.size());
+        for (std::size_t index = 1; index < keys.current.size(); ++index) {
+            EXPECT_GE(static_cast<__int128>(keys.current[index]) - keys.current[index - 1], ListOrderKeys::spacing)
+                << "too little room before item " << index;
+        }
+        // The last item dragged to the front afterwards takes a key of its own and moves no other.
+        std::vector<int> dragged = c.current;
+        std::rotate(dragged.begin(), dragged.end() - 1, dragged.end());
+        const auto renumbered = [&](const UserCloudIdentity& identity) -> std::optional<std::int64_t> {
+            for (std::size_t index = 0; index < c.current.size(); ++index) {
+                if (pinID(c.current[index]) == identity) return keys.current[index];
+            }
+            return std::nullopt;
+        };
+        const ListOrderKeys next = ListOrderKeys::between(identities(c.current), identities(dragged), renumbered, same,
+                                                          movedPins({dragged.front()}));
+        for (std::size_t index = 1; index < dragged.size(); ++index) {
+            EXPECT_EQ(next.current[index], keys.current[index - 1]) << "item " << index << " is given a new key";
+        }
+        EXPECT_LT(next.current.front(), next.current[1]);
     }
 }
 

@@ -46,8 +46,9 @@ struct ListOrderKeys {
     // gap, or `spacing` past an end, shifted by a part of the spacing drawn from its identity, so
     // that two machines adding at one end in the same while do not share a key), and only where
     // no integer lies between them are neighbours given new keys as well, as few as make room.
-    // The keys of the recorded items rise along `current`, ties in the journal's own order, so
-    // every machine reads one order.
+    // Only where a key would leave the 64-bit range is the whole list numbered afresh, `spacing`
+    // apart from 0. The keys of the recorded items rise along `current`, ties in the journal's own
+    // order, so every machine reads one order.
     static ListOrderKeys between(const std::vector<UserCloudIdentity>& previous,
                                  const std::vector<UserCloudIdentity>& current, const HeldKey& held,
                                  const SameValue& sameValue, const MovedItems& moved);

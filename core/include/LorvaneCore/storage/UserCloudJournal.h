@@ -29,6 +29,18 @@ struct UserCloudJournal {
     UUID deviceID;
     // Absent until the first binding.
     std::optional<std::string> accountID;
+    // Set on a journal rebuilt from the saved data (rebuiltFrom) until it first merges a remote
+    // replica: that merge lifts what this device recorded since the rebuild above every record
+    // the remote holds.
+    bool rebuilt = false;
+
+    // A journal for the saved data of a store whose journal was lost: every synchronised item of
+    // `saved` recorded as a first capture records it (playlists and pins at its spaced order
+    // keys), but under the lowest revision, counter 0, of the new device `deviceID`, and marked
+    // rebuilt. What the cloud holds of an item then wins over what the rebuild recorded of it,
+    // and the first merge lifts the changes recorded after the rebuild above the cloud's records,
+    // those this machine wrote before its journal was lost among them.
+    static UserCloudJournal rebuiltFrom(const UserSnapshot& saved, UUID deviceID);
 
     // Ties the journal to an account; another account than the one held fails with accountChanged.
     void bind(const std::string& account);
@@ -47,7 +59,9 @@ struct UserCloudJournal {
     std::vector<UserCloudReplica::Placement> capture(const UserSnapshot& previous, const UserSnapshot& current,
                                                      UserCloudCaptureKeys& kept, const MovedItems& moved = {});
 
-    // Merges a remote replica into this one and trims the history, all or nothing.
+    // Merges a remote replica into this one and trims the history, all or nothing. A rebuilt
+    // journal first lifts its device's records of a counter above 0 (what was changed after the
+    // rebuild) by the highest counter `remote` holds, and is rebuilt no more.
     void apply(const UserCloudReplica& remote);
 
     // Turns the listening sessions beyond the newest historyLimit into deletion records under one
@@ -67,6 +81,9 @@ struct UserCloudJournal {
 private:
     // One above the highest counter of all records, or clockExhausted.
     UserCloudRevision nextRevision() const;
+    // The lift of a rebuilt journal's later records above `remote`'s (see apply); clockExhausted
+    // when a counter would pass the largest.
+    void liftAfterRebuild(const UserCloudReplica& remote);
 };
 
 }  // namespace lorvane
