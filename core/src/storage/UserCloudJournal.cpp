@@ -21,6 +21,17 @@ UserCloudRevision UserCloudJournal::nextRevision() const {
     return {highest + 1, deviceID};
 }
 
+UserCloudRevision UserCloudJournal::nextChangeRevision() const {
+    std::uint64_t highest = 0;
+    for (const auto& record : replica.records()) highest = std::max(highest, record.revision.counter);
+    const std::uint64_t block = highest / counterBlock + 1;
+    if (block > std::numeric_limits<std::uint64_t>::max() / counterBlock) throw UserCloudError(UserCloudError::Case::clockExhausted);
+    // Random in an identifier made at random: two machines that change items in one block take
+    // counters of their own, unless their identifiers share the first two bytes.
+    const std::uint64_t room = std::uint64_t{deviceID.bytes()[0]} << 8 | deviceID.bytes()[1];
+    return {block * counterBlock + room * counterRoom, deviceID};
+}
+
 void UserCloudJournal::appendRecordJsonText(std::string& text, const UserCloudRecord& record) {
     json::TextWriter writer(text);
     json::write(writer, record);
