@@ -27,8 +27,11 @@ Collections::Collections(UserData& userData, CollectionsNavigation& navigation, 
                          const WallClock& clock, ErrorSink& errors)
     : userData_(userData), navigation_(navigation), catalog_(catalog), clock_(clock), errors_(errors) {}
 
-bool Collections::save(UserSnapshot snapshot, std::function<void()> undo, MovedItems moved) {
-    const SaveResult saved = userData_.saveSnapshot(std::move(snapshot), true, std::move(moved));
+bool Collections::save(UserSnapshot snapshot, std::function<void()> undo) {
+    return taken(userData_.saveSnapshot(std::move(snapshot), true), std::move(undo));
+}
+
+bool Collections::taken(const SaveResult& saved, std::function<void()> undo) {
     if (saved.wasRefused()) return false;
     saved.whenSettled([alive = std::weak_ptr<bool>(alive_), undo = std::move(undo)](bool durable) {
         if (!durable && !alive.expired() && undo) undo();
@@ -83,15 +86,11 @@ bool Collections::renamePlaylist(const UUID& playlistID, const std::string& name
 }
 
 bool Collections::movePlaylist(const UUID& playlistID, const std::optional<UUID>& before) {
-    const std::vector<LocalPlaylist>& playlists = userData_.snapshot().playlists;
-    auto moved = ManualOrder::move(playlistID, before, playlists);
-    if (!moved) return false;
-    if (*moved == playlists) return true;
-    UserSnapshot snapshot = userData_.snapshot();
-    snapshot.playlists = std::move(*moved);
+    std::optional<HandMove> move = HandMove::ofPlaylist(userData_.snapshot(), playlistID, before);
+    if (!move) return false;
+    if (!move->movesAnything()) return true;
     // The sidebar lists the published playlists: the order put back needs no page of its own.
-    // The journal is told which playlist was dragged: its neighbours kept their places.
-    return save(std::move(snapshot), nullptr, {UserCloudIdentity::playlist(playlistID)});
+    return taken(userData_.saveMove(std::move(*move)), nullptr);
 }
 
 void Collections::deletePlaylist(const UUID& playlistID) {

@@ -55,8 +55,9 @@ private:
     bool replaceEntries(std::vector<QueueEntry> entries, std::size_t index);
     // Published at once; false when refused before it was queued. `undo` runs when the commit
     // fails later, after the user data put the stored snapshot back.
-    // `moved`: the playlists this edit moved by hand.
-    bool save(UserSnapshot snapshot, std::function<void()> undo, MovedItems moved = {});
+    bool save(UserSnapshot snapshot, std::function<void()> undo);
+    // The same for a save already made (a move's).
+    bool taken(const SaveResult& saved, std::function<void()> undo);
     // Shows the playlist as the published snapshot now holds it, or leaves its page when it is gone.
     void showStoredPlaylist(const UUID& playlistID);
 

@@ -136,7 +136,16 @@ void UserData::assignCloudState(UserCloudSyncState state) {
     emit cloudStateChanged();
 }
 
-SaveResult UserData::saveSnapshot(UserSnapshot snapshot, bool syncToCloud, MovedItems moved) {
+SaveResult UserData::saveSnapshot(UserSnapshot snapshot, bool syncToCloud) {
+    return save(std::move(snapshot), syncToCloud, {});
+}
+
+SaveResult UserData::saveMove(HandMove move) {
+    auto [snapshot, moved] = std::move(move).take();
+    return save(std::move(snapshot), true, std::move(moved));
+}
+
+SaveResult UserData::save(UserSnapshot snapshot, bool syncToCloud, MovedItems moved) {
     if (!writer_) {
         refuse(StoreFailureLog::changedData(*snapshot_, snapshot), std::make_exception_ptr(UserDataError::storageUnavailable()));
         return SaveResult::refused();

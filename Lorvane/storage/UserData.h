@@ -21,6 +21,7 @@
 #include "LorvaneCore/foundation/UUID.h"
 #include "LorvaneCore/model/AppSettings.h"
 #include "LorvaneCore/model/UserSnapshot.h"
+#include "LorvaneCore/storage/HandMove.h"
 #include "LorvaneCore/storage/SettingsEnvelope.h"
 #include "Lorvane/storage/ErrorSink.h"
 #include "Lorvane/storage/LocalStore.h"
@@ -102,10 +103,12 @@ public:
     // and nothing changes. A save made while a sync's merge is out (or before its result is taken
     // in) is carried over onto what the merge stored, and once no save is queued the store's
     // snapshot, the merge with every such change, is published.
-    // Taken by value so a caller that hands over its copy saves no second one. `moved` names the
-    // playlists and pins the user moved by hand in this change; the journal records no other item
-    // in a new place unless it is new or has a new value.
-    SaveResult saveSnapshot(UserSnapshot snapshot, bool syncToCloud, MovedItems moved = {});
+    // Taken by value so a caller that hands over its copy saves no second one. A list it reorders
+    // is not a move: the journal takes no item of it for moved (see HandMove).
+    SaveResult saveSnapshot(UserSnapshot snapshot, bool syncToCloud);
+    // A move by hand, saved as saveSnapshot saves its snapshot, with sync on, and the journal and
+    // any carrying over of the save told which item the user moved.
+    SaveResult saveMove(HandMove move);
     // Blocks until every queued save has been committed, then settles their results. At quit, so
     // that what was published is on disk before the process ends.
     void waitForWrites();
@@ -159,6 +162,8 @@ signals:
     void cloudStateChanged();
 
 private:
+    // saveSnapshot's work; `moved` is empty but for a HandMove's save.
+    SaveResult save(UserSnapshot snapshot, bool syncToCloud, MovedItems moved);
     void fail(std::exception_ptr error) const;
     // Writes the refused save of `data` to the log and reports its error.
     void refuse(std::string_view data, std::exception_ptr error) const;

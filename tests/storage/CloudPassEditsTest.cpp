@@ -486,14 +486,16 @@ struct SyncedPair {
         machine.data->waitForWrites();
     }
     // Drags playlist `n` before playlist `before` (0: to the end) on `a`, through the sidebar's command.
-    void dragOnA(int n, int before) {
+    void dragOnA(int n, int before) { drag(a, n, before); }
+    // Without `wait`, the drag is left queued on the writer.
+    static void drag(Machine& machine, int n, int before, bool wait = true) {
         ManualWallClock clock{Date(100)};
         RecordingNavigation navigation;
         CallbackErrorSink errors;
         errors.handler = [](std::exception_ptr) { ADD_FAILURE() << "a drag was refused"; };
-        Collections collections(*a.data, navigation, nullptr, clock, errors);
+        Collections collections(*machine.data, navigation, nullptr, clock, errors);
         EXPECT_TRUE(collections.movePlaylist(uuid(800 + n), before ? std::optional(uuid(800 + before)) : std::nullopt));
-        a.data->waitForWrites();
+        if (wait) machine.data->waitForWrites();
     }
     void syncBoth(bool aSyncsFirst) {
         Machine& first = aSyncsFirst ? a : b;
@@ -588,6 +590,125 @@ TEST(CloudPassEditsTest, PlaylistsMadeOnBothMachinesInOneWindowLeaveRoomForADrag
     }
 }
 
+// However many times playlist 3 is dragged, on one machine or in turn on two (each drag made on
+// top of the other's), a rename, an edit or a delete of it on a machine that had not seen the drags
+// holds everywhere: in a plain sync, in either order of the syncs, and when the last drags
+// are carried over the dragging machine's merge of that change; with or without other saves on
+// either side first. In a plain sync the drags are lost; carried over the merge, the drag is made
+// on top of the change it merged, so it holds with the change's value.
+TEST(CloudPassEditsTest, RepeatedDragsNeverOutrankAChangeOfTheDraggedPlaylistOnAMachineThatHadNotSeenThem) {
+    // Playlist 3 dragged, from 1 2 3 4 5, before the playlist given (0: to the end), and the order
+    // each drag leaves.
+    const std::vector<std::pair<int, std::vector<int>>> drags{
+        {1, {3, 1, 2, 4, 5}}, {0, {1, 2, 4, 5, 3}}, {2, {1, 3, 2, 4, 5}}, {5, {1, 2, 4, 3, 5}}, {1, {3, 1, 2, 4, 5}}};
+    struct Change {
+        const char* name;
+        std::function<void(UserSnapshot&)> make;
+        // Playlist 3 as the change left it: absent when deleted.
+        std::function<std::optional<LocalPlaylist>()> left;
+    };
+    const auto edited = [] {
+        LocalPlaylist playlist = numbered(3);
+        playlist.entries.push_back(QueueEntry{uuid(891), song(13)});
+        playlist.updatedAt = editedAt;
+        return playlist;
+    };
+    const std::vector<Change> changes{
+        {"a rename", [](UserSnapshot& s) { renamePlaylist(s, 3); },
+         [] {
+             LocalPlaylist playlist = numbered(3);
+             playlist.name = "Renamed";
+             return std::optional(playlist);
+         }},
+        {"an edit", [&](UserSnapshot& s) { s.playlists.edit()[indexOfPlaylist(s, 3)] = edited(); },
+         [&] { return std::optional(edited()); }},
+        {"a delete", [](UserSnapshot& s) { s.playlists.edit().erase(s.playlists.edit().begin() + 2); },
+         [] { return std::optional<LocalPlaylist>(); }},
+    };
+    enum class Path { plainSync, overTheMerge };
+    const auto like = [](Machine& machine, int n) {
+        SyncedPair::change(machine, [n](UserSnapshot& s) {
+            changePreference(s, n, [](TrackPreference& p) { p.setLiked(editedAt); });
+        });
+    };
+    for (int k = 1; k <= 5; ++k) {
+        for (const bool onTwo : {false, true}) {
+            for (const Change& change : changes) {
+                for (const Path path : {Path::plainSync, Path::overTheMerge}) {
+                    for (const bool likesFirst : {false, true}) {
+                        // In a plain sync, B syncs first after an odd number of drags.
+                        const bool bSyncsFirst = k % 2 == 1;
+                        const char* pathName = path == Path::overTheMerge ? "the last drags carried over A's merge"
+                                               : bSyncsFirst              ? "B syncs first"
+                                                                          : "the draggers sync first";
+                        const char* firstName = likesFirst ? ", after a like on A and one on B" : "";
+                        SCOPED_TRACE(std::to_string(k) + (onTwo ? " drags on C and A in turn against " : " drags on A against ") +
+                                     change.name + " on B, " + pathName + firstName);
+                        SyncedPair pair(5);
+                        Machine c(pair.scratch.path() / "c", pair.cloud);
+                        c.sync();
+                        Machine& a = pair.a;
+                        Machine& b = pair.b;
+                        if (likesFirst) {
+                            like(b, 30);
+                            like(a, 31);
+                        }
+                        SyncedPair::change(b, change.make);
+
+                        // The drags in turn end on A: drag `i` is A's when an even number follow it.
+                        const auto draggerOf = [&](int i) -> Machine& { return !onTwo || (k - 1 - i) % 2 == 0 ? a : c; };
+                        // Carried over the merge: A's drags after the last one of C.
+                        int carriedFrom = k;
+                        if (path == Path::overTheMerge) carriedFrom = onTwo ? k - 1 : 0;
+                        for (int i = 0; i < carriedFrom; ++i) {
+                            Machine& dragger = draggerOf(i);
+                            if (onTwo) dragger.sync();
+                            SyncedPair::drag(dragger, 3, drags[static_cast<std::size_t>(i)].first);
+                            if (onTwo) dragger.sync();
+                        }
+                        if (path == Path::overTheMerge) {
+                            b.sync();
+                            a.startPassToItsFetch();
+                            a.releaseFetch();
+                            // All queued behind the merge before any is taken in.
+                            for (int i = carriedFrom; i < k; ++i) {
+                                SyncedPair::drag(a, 3, drags[static_cast<std::size_t>(i)].first, false);
+                            }
+                            a.settle();
+                        }
+                        const std::vector<Machine*> order = path == Path::plainSync && bSyncsFirst
+                                                                ? std::vector<Machine*>{&b, &c, &a}
+                                                                : std::vector<Machine*>{&c, &a, &b};
+                        for (int round = 0; round < 2; ++round) {
+                            for (Machine* machine : order) machine->sync();
+                        }
+
+                        // The change holds; in a plain sync the drags are lost, over the merge the
+                        // last drag holds.
+                        const std::optional<LocalPlaylist> left = change.left();
+                        std::vector<int> expected = path == Path::overTheMerge ? drags[static_cast<std::size_t>(k - 1)].second
+                                                                               : std::vector<int>{1, 2, 3, 4, 5};
+                        if (!left) std::erase(expected, 3);
+                        for (const Machine* machine : {&a, &b, &c}) {
+                            const char* which = machine == &a ? "A" : machine == &b ? "B" : "C";
+                            const UserSnapshot& shown = machine->data->snapshot();
+                            const std::size_t index = indexOfPlaylist(shown, 3);
+                            EXPECT_EQ(index < shown.playlists.size() ? std::optional(shown.playlists[index]) : std::nullopt, left)
+                                << "playlist 3 on " << which;
+                            std::vector<int> numbers;
+                            for (const auto& [n, name] : numberedPlaylistsOf(shown)) numbers.push_back(n);
+                            EXPECT_EQ(numbers, expected) << "the order on " << which;
+                            EXPECT_EQ(synchronisedPart(machine->rows()), synchronisedPart(shown)) << which;
+                        }
+                        EXPECT_EQ(synchronisedPart(a.data->snapshot()), synchronisedPart(b.data->snapshot()));
+                        EXPECT_EQ(synchronisedPart(a.data->snapshot()), synchronisedPart(c.data->snapshot()));
+                    }
+                }
+            }
+        }
+    }
+}
+
 // The items one machine owns. Each is recorded by its owner alone (a machine that only shifts a
 // list around the other's items records nothing of them), so every copy of every item must end as
 // its owner's last change left it, and the owner's own view must hold that at every moment.
@@ -631,7 +752,7 @@ public:
         Owned& owned = machine.owned;
         const int n = machine.number * 100 + pick(8);
         bool syncToCloud = true;
-        MovedItems moved;
+        std::optional<HandMove> move;
         switch (pick(5)) {
         case 0:
         case 1: {
@@ -701,11 +822,10 @@ public:
             } else if (choice < 3) {
                 // A drag, as the sidebar makes one: somewhere among all the playlists shown.
                 changed = shown;
-                std::vector<LocalPlaylist> list = snapshot.playlists.items();
-                list.erase(list.begin() + (found - snapshot.playlists.begin()));
-                list.insert(list.begin() + pick(static_cast<int>(list.size()) + 1), *shown);
-                snapshot.playlists = list;
-                moved.insert(UserCloudIdentity::playlist(id));
+                std::vector<LocalPlaylist> others = snapshot.playlists.items();
+                others.erase(others.begin() + (found - snapshot.playlists.begin()));
+                const auto place = static_cast<std::size_t>(pick(static_cast<int>(others.size()) + 1));
+                move = HandMove::ofPlaylist(snapshot, id, place < others.size() ? std::optional(others[place].id) : std::nullopt);
             } else if (choice < 5) {
                 snapshot.playlists.erase(found);
             } else {
@@ -726,7 +846,8 @@ public:
             syncToCloud = pick(2) == 0;
         }
         }
-        machine.results.push_back(machine.data->saveSnapshot(std::move(snapshot), syncToCloud, std::move(moved)));
+        machine.results.push_back(move ? machine.data->saveMove(std::move(*move))
+                                       : machine.data->saveSnapshot(std::move(snapshot), syncToCloud));
     }
 
 private:

@@ -348,7 +348,7 @@ TEST_F(LocalStoreTest, ResetEmptiesTheRowsAndJournalsTheDeletions) {
     EXPECT_EQ(journal.replica.records().size(), 9u);
     for (const auto& record : journal.replica.records()) {
         EXPECT_FALSE(record.value);
-        EXPECT_EQ(record.revision.counter, before + 2);
+        EXPECT_EQ(record.revision.counter, before + UserCloudJournal::counterBlock);
     }
 }
 

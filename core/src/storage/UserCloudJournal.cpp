@@ -21,6 +21,17 @@ UserCloudRevision UserCloudJournal::nextRevision() const {
     return {highest + 1, deviceID};
 }
 
+UserCloudRevision UserCloudJournal::nextChangeRevision() const {
+    std::uint64_t highest = 0;
+    for (const auto& record : replica.records()) highest = std::max(highest, record.revision.counter);
+    const std::uint64_t block = highest / counterBlock + 1;
+    if (block > std::numeric_limits<std::uint64_t>::max() / counterBlock) throw UserCloudError(UserCloudError::Case::clockExhausted);
+    // Random in an identifier made at random: two machines that change items in one block take
+    // counters of their own, unless their identifiers share the first two bytes.
+    const std::uint64_t room = std::uint64_t{deviceID.bytes()[0]} << 8 | deviceID.bytes()[1];
+    return {block * counterBlock + room * counterRoom, deviceID};
+}
+
 void UserCloudJournal::appendRecordJsonText(std::string& text, const UserCloudRecord& record) {
     json::TextWriter writer(text);
     json::write(writer, record);
@@ -50,13 +61,21 @@ void UserCloudJournal::liftAfterRebuild(const UserCloudReplica& remote) {
     for (const auto& record : remote.records()) highest = std::max(highest, record.revision.counter);
     rebuilt = false;
     if (highest == 0) return;
+    // Whole blocks, so each lifted change keeps its device's room and each new place its offset
+    // above the change it was made on: the revision rule of capture holds across the lift.
+    const std::uint64_t blocks = highest / counterBlock + 1;
+    if (blocks > std::numeric_limits<std::uint64_t>::max() / counterBlock) throw UserCloudError(UserCloudError::Case::clockExhausted);
+    const std::uint64_t lift = blocks * counterBlock;
     std::vector<UserCloudRecord> records = replica.records();
     for (UserCloudRecord& record : records) {
-        if (record.revision.deviceID != deviceID || record.revision.counter == 0) continue;
-        if (record.revision.counter > std::numeric_limits<std::uint64_t>::max() - highest) {
+        // Below counterRoom stand the rebuild's own records (0) and new places given to them: those
+        // places carry the values the rebuild read back, which another machine may have changed
+        // meanwhile, so they are left to give way to what the cloud holds of the item.
+        if (record.revision.deviceID != deviceID || record.revision.counter < counterRoom) continue;
+        if (record.revision.counter > std::numeric_limits<std::uint64_t>::max() - lift) {
             throw UserCloudError(UserCloudError::Case::clockExhausted);
         }
-        record.revision.counter += highest;
+        record.revision.counter += lift;
     }
     replica = UserCloudReplica(UserCloudReplica::currentSchemaVersion, std::move(records));
 }

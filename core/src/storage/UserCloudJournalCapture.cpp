@@ -1,4 +1,5 @@
-// Capture: the difference between two snapshots becomes records under one new revision.
+// Capture: the difference between two snapshots becomes records, each change of a value under one
+// new revision, each new place alone just above the record it was made on.
 //
 // Playlists and pins stand in the records by order keys: an item that only shifted because another
 // was added or removed keeps its key and gets no record, so a capture never writes again what
@@ -13,7 +14,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <optional>
 #include <type_traits>
 #include <unordered_map>
@@ -242,25 +242,41 @@ std::vector<UserCloudReplica::Placement> UserCloudJournal::capture(const UserSna
     }
     std::vector<UserCloudReplica::Placement> placements;
     if (!added.empty() || !deleted.empty() || !replaced.empty()) {
-        // A new place alone is the weakest change of an item: its record stands just above the one
-        // held, and every other record two above the highest counter. So a change of the item's
-        // value, or its deletion, by a machine that had seen the held record outranks a drag of it
-        // made meanwhile, in whichever order the two machines sync; and so does the carried-over
-        // save, which keeps the merged value and leaves a merged deletion in place.
-        UserCloudRevision revision = nextRevision();
-        if (revision.counter == std::numeric_limits<std::uint64_t>::max()) throw UserCloudError(UserCloudError::Case::clockExhausted);
-        ++revision.counter;
+        // The revision rule, one for a new place against a change of an item's value or existence,
+        // whatever the number of drags and machines and the order of the syncs:
+        // - a change of an item's value or existence (an add, a new value, a deletion) takes a
+        //   counter that is a multiple of counterRoom: in the block above every counter the journal
+        //   holds, at this device's room in it, so no two machines' changes share a counter
+        //   (unless their identifiers begin with the same two bytes);
+        // - a new place alone carries the value of the record held of the item, one counter above
+        //   that record and never up to the next multiple of counterRoom.
+        // So a drag, and a drag of that drag on any machine, outranks exactly the records that the
+        // record it was made on outranks: a rename, an edit or a delete made by a machine that had
+        // not seen the drags, but had seen the record they were made on, wins over all of them, in
+        // whichever order the machines sync; and a drag made after such a change carries the changed
+        // value. A record is taken for place-only only when the item's value is the same in
+        // both snapshots (the store's last one mirrors the journal), so no order of the list,
+        // hinted by a HandMove or not, gives a change of a value this rank.
+        std::optional<UserCloudRevision> changeRevision;
+        const auto revisionOfChange = [&] {
+            if (!changeRevision) changeRevision = nextChangeRevision();
+            return *changeRevision;
+        };
         std::vector<UserCloudRecord> changes;
         changes.reserve(added.size() + deleted.size() + replaced.size());
         for (const auto& [identity, entry] : added) {
-            changes.push_back(UserCloudRecord::checked(*identity, revision, entry->position, entry->value()));
+            changes.push_back(UserCloudRecord::checked(*identity, revisionOfChange(), entry->position, entry->value()));
         }
         for (const auto& [identity, entry] : replaced) {
-            const UserCloudRevision above{held.at(*identity)->revision.counter + 1, deviceID};
+            const std::uint64_t heldCounter = held.at(*identity)->revision.counter;
+            // A room holds counterRoom - 1 new places of one item with no change of it between; the
+            // next is recorded as a change is, and no longer gives way to another machine's.
+            const bool roomFull = (heldCounter + 1) % counterRoom == 0;
+            const UserCloudRevision above = roomFull ? revisionOfChange() : UserCloudRevision{heldCounter + 1, deviceID};
             changes.push_back(UserCloudRecord::checked(*identity, above, entry->position, entry->value()));
         }
         for (const auto& [identity, entry] : deleted) {
-            changes.push_back(UserCloudRecord::checked(*identity, revision, entry->position, std::nullopt));
+            changes.push_back(UserCloudRecord::checked(*identity, revisionOfChange(), entry->position, std::nullopt));
         }
         placements = replica.applyChanges(std::move(changes));
     }

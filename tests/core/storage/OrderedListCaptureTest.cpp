@@ -266,9 +266,12 @@ TEST(OrderedListCapture, AJournalWrittenByIndexesMeetsOneWrittenByKeysInOneOrder
     a.sync(cloud);
     b.sync(cloud);
     a.snapshot.pins = pins({1, 3, 4});
+    // Its old capture took the counter one above the highest held.
+    std::uint64_t next = 0;
+    for (const auto& held : a.journal.replica.records()) next = std::max(next, held.revision.counter + 1);
     a.journal.replica = UserCloudReplica::merge(
-        {record(pinID(2), 3, deviceA, 1, std::nullopt), record(pinID(3), 3, deviceA, 1, UserCloudValue{pin(3)}),
-         record(pinID(4), 3, deviceA, 2, UserCloudValue{pin(4)})},
+        {record(pinID(2), next, deviceA, 1, std::nullopt), record(pinID(3), next, deviceA, 1, UserCloudValue{pin(3)}),
+         record(pinID(4), next, deviceA, 2, UserCloudValue{pin(4)})},
         a.journal.replica.records());
     b.change([](UserSnapshot& s) { s.pins = pins({2, 3, 4, 9}); });
 

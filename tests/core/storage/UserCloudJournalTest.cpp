@@ -2,6 +2,7 @@
 // replica by revision (symmetric, all or nothing) and trimming of the listening history.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <unordered_map>
@@ -27,11 +28,22 @@ const UserCloudRecord* find(const UserCloudJournal& journal, const UserCloudIden
     return nullptr;
 }
 
+constexpr std::uint64_t block = UserCloudJournal::counterBlock;
+
+// The counter a change of a value takes on `device` over `highest`: in the block above, at the
+// device's own room in it.
+std::uint64_t changeAbove(std::uint64_t highest, const UUID& device = deviceA) {
+    const std::uint64_t room = std::uint64_t{device.bytes()[0]} << 8 | device.bytes()[1];
+    return (highest / block + 1) * block + room * UserCloudJournal::counterRoom;
+}
+
 std::uint64_t highestCounter(const UserCloudJournal& journal) {
     std::uint64_t highest = 0;
     for (const auto& record : journal.replica.records()) highest = std::max(highest, record.revision.counter);
     return highest;
 }
+
+std::uint64_t nextBlock(const UserCloudJournal& journal) { return changeAbove(highestCounter(journal), journal.deviceID); }
 
 TEST(UserCloudJournal, BindsOnceThenRefusesAnotherAccount) {
     UserCloudJournal journal(deviceA);
@@ -54,7 +66,7 @@ TEST(UserCloudJournalCapture, ChangesShareOneNewRevisionAndUnchangedSavesUseNoCo
     journal.capture(empty, liked);
     const auto* added = find(journal, UserCloudIdentity::preference(songID(1)));
     ASSERT_NE(added, nullptr);
-    EXPECT_EQ(added->revision, (UserCloudRevision{2, deviceA}));
+    EXPECT_EQ(added->revision, (UserCloudRevision{changeAbove(0), deviceA}));
     EXPECT_EQ(added->position, 0);
     EXPECT_EQ(added->value, UserCloudValue{preference(1)});
 
@@ -66,14 +78,14 @@ TEST(UserCloudJournalCapture, ChangesShareOneNewRevisionAndUnchangedSavesUseNoCo
     more.preferences.push_back(preference(2));
     more.library = {song(8)};
     journal.capture(liked, more);
-    EXPECT_EQ(highestCounter(journal), 4u);
-    EXPECT_EQ(find(journal, UserCloudIdentity::preference(songID(1)))->revision.counter, 2u);
+    EXPECT_EQ(highestCounter(journal), changeAbove(changeAbove(0)));
+    EXPECT_EQ(find(journal, UserCloudIdentity::preference(songID(1)))->revision.counter, changeAbove(0));
 
     // Received records raise the next counter.
-    journal.replica = UserCloudReplica(2, {record(UserCloudIdentity::pin(pin(9).resource.id), 40, deviceB, 0,
+    journal.replica = UserCloudReplica(2, {record(UserCloudIdentity::pin(pin(9).resource.id), 5 * block + 40, deviceB, 0,
                                                  UserCloudValue{pin(9)})});
     journal.capture(more, liked);
-    EXPECT_EQ(find(journal, UserCloudIdentity::preference(songID(2)))->revision, (UserCloudRevision{42, deviceA}));
+    EXPECT_EQ(find(journal, UserCloudIdentity::preference(songID(2)))->revision, (UserCloudRevision{changeAbove(5 * block + 40), deviceA}));
     EXPECT_FALSE(find(journal, UserCloudIdentity::preference(songID(2)))->value);
 }
 
@@ -88,12 +100,12 @@ TEST(UserCloudJournalCapture, DeletingAPlaylistRecordsItAloneAtItsPosition) {
     const std::int64_t position = find(journal, UserCloudIdentity::playlist(playlist(2).id))->position;
     journal.capture(before, after);
     // The playlists after it only shifted: their records stay as they were.
-    for (int n : {3, 4}) EXPECT_EQ(find(journal, UserCloudIdentity::playlist(playlist(n).id))->revision.counter, 2u);
+    for (int n : {3, 4}) EXPECT_EQ(find(journal, UserCloudIdentity::playlist(playlist(n).id))->revision.counter, changeAbove(0));
     const auto* deleted = find(journal, UserCloudIdentity::playlist(playlist(2).id));
     ASSERT_NE(deleted, nullptr);
     EXPECT_FALSE(deleted->value);
     EXPECT_EQ(deleted->position, position);
-    EXPECT_EQ(deleted->revision, (UserCloudRevision{4, deviceA}));
+    EXPECT_EQ(deleted->revision, (UserCloudRevision{changeAbove(changeAbove(0)), deviceA}));
 }
 
 TEST(UserCloudJournalCapture, ResetRecordsEveryFormerItemAsADeletion) {
@@ -109,7 +121,65 @@ TEST(UserCloudJournalCapture, ResetRecordsEveryFormerItemAsADeletion) {
     ASSERT_EQ(journal.replica.records().size(), 5u);
     for (const auto& record : journal.replica.records()) {
         EXPECT_FALSE(record.value);
-        EXPECT_EQ(record.revision.counter, 4u);
+        EXPECT_EQ(record.revision.counter, changeAbove(changeAbove(0)));
+    }
+}
+
+// Two machines change one playlist between syncs (one renames it, one deletes it), and a third
+// drags it, once or more, after taking the rename: which change wins is what it is without the
+// drags, whichever machine's identifier is the greater, and the drags move the playlist only when
+// the rename wins.
+TEST(UserCloudJournalCapture, DragsOfOneOfTwoRivalChangesDecideNothingBetweenThem) {
+    UserSnapshot base;
+    base.playlists = {playlist(1), playlist(2), playlist(3)};
+    UserSnapshot renamed = base;
+    renamed.playlists.edit()[2].name = "Renamed";
+    UserSnapshot deleted = base;
+    deleted.playlists.edit().pop_back();
+    const UserCloudIdentity dragged = UserCloudIdentity::playlist(playlist(3).id);
+    for (const bool deleteOutranks : {true, false}) {
+        for (int k = 1; k <= 3; ++k) {
+            SCOPED_TRACE(std::to_string(k) + (deleteOutranks ? " drags, the deleting machine's identifier the greater"
+                                                             : " drags, the renaming machine's identifier the greater"));
+            UserCloudJournal dragger(deviceA);
+            UserCloudJournal deleter(device(deleteOutranks ? 'C' : 'B'));
+            UserCloudJournal renamer(device(deleteOutranks ? 'B' : 'C'));
+            dragger.capture(UserSnapshot{}, base);
+            deleter.apply(dragger.replica);
+            renamer.apply(dragger.replica);
+            renamer.capture(base, renamed);
+            deleter.capture(base, deleted);
+            dragger.apply(renamer.replica);
+            UserSnapshot shown = renamed;
+            for (int drag = 0; drag < k; ++drag) {
+                // To the front, then to the end, in turn.
+                std::vector<LocalPlaylist> order = shown.playlists.items();
+                if (drag % 2 == 0) {
+                    std::rotate(order.begin(), order.end() - 1, order.end());
+                } else {
+                    std::rotate(order.begin(), order.begin() + 1, order.end());
+                }
+                UserSnapshot next = shown;
+                next.playlists = order;
+                dragger.capture(shown, next, {dragged});
+                shown = next;
+            }
+            const UserCloudRecord lastDrag = *find(dragger, dragged);
+            for (int round = 0; round < 2; ++round) {
+                for (UserCloudJournal* to : {&dragger, &deleter, &renamer}) {
+                    for (const UserCloudJournal* from : {&dragger, &deleter, &renamer}) to->apply(from->replica);
+                }
+            }
+            for (const UserCloudJournal* journal : {&dragger, &deleter, &renamer}) {
+                const UserCloudRecord* record = find(*journal, dragged);
+                ASSERT_NE(record, nullptr);
+                if (deleteOutranks) {
+                    EXPECT_FALSE(record->value) << "the delete was undone";
+                } else {
+                    EXPECT_EQ(*record, lastDrag);
+                }
+            }
+        }
     }
 }
 
@@ -148,7 +218,7 @@ TEST(UserCloudJournalCapture, FailuresLeaveTheJournalUnchanged) {
 // that is new or differs gets a record of the next revision, every one that is gone a deletion.
 // Playlists and pins stand at their indexes here, which holds where no item of them moves or shifts.
 UserCloudReplica recomputed(const UserCloudJournal& journal, const UserSnapshot& previous, const UserSnapshot& current) {
-    const UserCloudRevision revision{highestCounter(journal) + 2, journal.deviceID};
+    const UserCloudRevision revision{nextBlock(journal), journal.deviceID};
     const auto derived = [&](const UserSnapshot& snapshot) {
         const UserCloudReplica replica = UserCloudReplica::fromSnapshot(snapshot, revision);
         std::unordered_map<UserCloudIdentity, UserCloudRecord> records;
@@ -264,7 +334,7 @@ TEST(UserCloudJournalCapture, ChangesInPlaceEqualTheWholeComparison) {
         keeping.capture(changed, base, kept);
         EXPECT_EQ(keeping.replica, recomputed(changedJournal, changed, base));
 
-        const std::uint64_t revision = highestCounter(before) + 2;
+        const std::uint64_t revision = nextBlock(before);
         std::vector<UserCloudReplica::Placement> written;
         for (std::size_t index = 0; index < journal.replica.records().size(); ++index) {
             const UserCloudRecord& record = journal.replica.records()[index];

@@ -18,7 +18,8 @@ namespace lorvane {
 using SameValueAt = std::function<bool(std::size_t previousIndex, std::size_t currentIndex)>;
 
 // The items the user moved by hand (a drag) in a change, by identity. A list's order alone cannot
-// say which item moved: a drag of one item a place down reads as its neighbour a place up.
+// say which item moved: a drag of one item a place down reads as its neighbour a place up. A save
+// gets them from its HandMove, made with the reordered list.
 using MovedItems = std::unordered_set<UserCloudIdentity>;
 
 // For each item of `current`: whether `previous` holds it too and it kept its order among the

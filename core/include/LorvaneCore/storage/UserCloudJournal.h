@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,13 +46,20 @@ struct UserCloudJournal {
     // Ties the journal to an account; another account than the one held fails with accountChanged.
     void bind(const std::string& account);
 
+    // How counters are given out (see capture). A change of an item's value or existence takes a
+    // counter in the block above the highest held, at this device's own room in it: counterRoom
+    // times the first two bytes of its identifier. A record that only gives an item a new place
+    // takes one above the record it was made on, within that record's room.
+    static constexpr std::uint64_t counterRoom = std::uint64_t{1} << 16;
+    static constexpr std::uint64_t counterBlock = counterRoom << 16;
+
     // Records every synchronised item that was added, changed, moved or deleted from `previous`
-    // to `current`: under one new revision, two above the highest counter held, except an item
-    // that only took a new place, whose record stands one above the record held of it. `moved`
-    // names the playlists and pins the user moved by hand; no other item that kept its value is
-    // taken for moved. Nothing changed: nothing recorded and no counter used. Answers where the
-    // records it wrote now stand, in replica order, so that a writer of the journal's text can
-    // rewrite just those.
+    // to `current`: under one new revision, in the block above the highest held, except an item
+    // that only took a new place, whose record stands one above the record held of it, in that
+    // record's room. `moved` names the playlists and pins the user moved by hand (a HandMove's);
+    // no other item that kept its value is taken for moved. Nothing changed: nothing recorded and
+    // no counter used. Answers where the records it wrote now stand, in replica order, so that a
+    // writer of the journal's text can rewrite just those.
     std::vector<UserCloudReplica::Placement> capture(const UserSnapshot& previous, const UserSnapshot& current,
                                                      const MovedItems& moved = {});
     // The same, reading the long lists' identities from `kept` when it holds those of `previous`
@@ -84,6 +92,9 @@ private:
     // The lift of a rebuilt journal's later records above `remote`'s (see apply); clockExhausted
     // when a counter would pass the largest.
     void liftAfterRebuild(const UserCloudReplica& remote);
+    // This device's counter in the block above the highest counter of all records, or
+    // clockExhausted.
+    UserCloudRevision nextChangeRevision() const;
 };
 
 }  // namespace lorvane
