@@ -211,7 +211,9 @@ TEST_F(AppAlertsTest, EachAnswerDoesWhatItsButtonSaysHoweverItIsGiven) {
         events();
         EXPECT_TRUE(alert.isNull() || !alert->isVisible()) << "the alert closes";
         EXPECT_EQ(c.alert.acted(), c.acts);
-        if (c.alert.shown) EXPECT_EQ(c.alert.shown(), c.acts) << "the switch reads the stored value";
+        if (c.alert.shown) {
+            EXPECT_EQ(c.alert.shown(), c.acts) << "the switch reads the stored value";
+        }
     }
     EXPECT_EQ(settings->enabling(), std::nullopt) << "no request outlives its alert";
 }

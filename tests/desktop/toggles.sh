@@ -126,6 +126,9 @@ no_background="$(reader read "No background" "Settings" "radio button")" || fail
 [[ "$no_background" != *checked* ]] || fail "No background still reads checked beside Aurora: $no_background"
 reader press "Apple Music" "push button" || fail "the Apple Music pane cannot be chosen"
 toggled "Contribute to Apple Music listening history" "Settings" "check box"
+echo "$CHECK: the Settings window reads: $(reader dump 1 | grep -F '"Settings"' | sed 's/^ *//')"
+# A top-level window, as the main window reads, never a filler.
+reader dump 1 | grep -qxF '  frame "Settings"' || fail "Settings does not read as a window: $(reader dump 1 | tr '\n' ' ')"
 # Sharing likes, given by a reader's Press in the alert, turned off (no alert), and given again by
 # a click; sharing dislikes by a reader's Press.
 consented "Send future likes to Apple Music" press
@@ -133,9 +136,6 @@ reader act "Send future likes to Apple Music" Settings "check box" || fail "the 
 reads_off "Send future likes to Apple Music" >/dev/null
 consented "Send future likes to Apple Music" click
 consented "Send future dislikes to Apple Music" press
-echo "$CHECK: the Settings window reads: $(reader dump 1 | grep -F '"Settings"' | sed 's/^ *//')"
-# A top-level window, as the main window reads, never a filler.
-reader dump 1 | grep -qxF '  frame "Settings"' || fail "Settings does not read as a window: $(reader dump 1 | tr '\n' ' ')"
 
 quit
 [ "$(settings_value contributesToListeningHistory)" = "true" ] || fail "the settings file keeps contributesToListeningHistory $(settings_value contributesToListeningHistory)"
