@@ -13,6 +13,7 @@
 #include "Lorvane/taste/Taste.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionAccentPalette.h"
+#include "Lorvane/views/SessionAlert.h"
 #include "Lorvane/views/SessionTheme.h"
 #include "TamselUI/InlineNotice.h"
 #include "TamselUI/KitPushButton.h"
@@ -201,28 +202,20 @@ void PreferencesView::askConsent(TrackAffinity affinity) {
         consent_->setTextFormat(Qt::PlainText);
         consent_->setWindowModality(Qt::WindowModal);
         QPushButton* cancel = consent_->addButton(tr("Cancel"), QMessageBox::RejectRole);
-        QPushButton* enable = consent_->addButton(tr("Enable future changes"), QMessageBox::AcceptRole);
+        SessionAlert::addButton(*consent_, tr("Enable future changes"), QMessageBox::AcceptRole, this,
+                                [this] { enableFutureChanges(); });
         consent_->setEscapeButton(cancel);
-        connect(enable, &QAbstractButton::clicked, this, [this] { enableFutureChanges(); });
-        // Any other way the alert goes away (Cancel, Escape, closing) only clears the request.
+        // However the alert goes away (either answer, Escape, closing), the request ends with it.
         connect(consent_, &QDialog::finished, this, [this] { enabling_.reset(); });
     }
     consent_->open();
 }
 
 void PreferencesView::enableFutureChanges() {
-    if (enabling_) {
-        AppSettings settings = parts_.userData.settings();
-        (*enabling_ == TrackAffinity::liked ? settings.syncLikes : settings.syncDislikes) = true;
-        parts_.host.changeSettings(settings);
-    }
-    enabling_.reset();
-    if (consent_ != nullptr && consent_->isVisible()) consent_->done(QMessageBox::Accepted);
-}
-
-void PreferencesView::cancelConsent() {
-    enabling_.reset();
-    if (consent_ != nullptr && consent_->isVisible()) consent_->done(QMessageBox::Rejected);
+    if (!enabling_) return;
+    AppSettings settings = parts_.userData.settings();
+    (*enabling_ == TrackAffinity::liked ? settings.syncLikes : settings.syncDislikes) = true;
+    parts_.host.changeSettings(settings);
 }
 
 void PreferencesView::showReset() {

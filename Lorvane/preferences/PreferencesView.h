@@ -61,9 +61,6 @@ public:
 
     std::optional<TrackAffinity> enabling() const { return enabling_; }
     QMessageBox* consentAlert() const { return consent_; }
-    // The consent alert's two answers, as its buttons give them.
-    void enableFutureChanges();
-    void cancelConsent();
     bool showsReset() const { return showsReset_; }
     ResetDataSheet* resetSheet() const { return sheet_; }
     bool showsCacheDetails() const { return showsCacheDetails_; }
@@ -77,6 +74,8 @@ protected:
 private:
     QWidget* buildPane(const QString& id);
     void askConsent(TrackAffinity affinity);
+    // The consent alert's "Enable future changes": the asked setting turns on.
+    void enableFutureChanges();
     void showReset();
     void refreshNotices();
     void fitHeight();

@@ -177,15 +177,13 @@ void SessionSidebar::confirmDelete(const LocalPlaylist& playlist) {
     box->setWindowTitle(QString::fromStdString(playlist.name));
     box->setText(tr("Delete local playlist?"));
     box->setInformativeText(tr("This removes the playlist from Lorvane. Your Apple Music library is unchanged."));
-    QPushButton* remove = box->addButton(tr("Delete"), QMessageBox::DestructiveRole);
+    const UUID id = playlist.id;
+    SessionAlert::addButton(*box, tr("Delete"), QMessageBox::DestructiveRole, this,
+                            [this, id] { parts_.models.deletePlaylist(id); });
     // Return keeps the playlist: deleting takes a deliberate choice of "Delete".
     QPushButton* cancel = box->addButton(QMessageBox::Cancel);
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
-    const UUID id = playlist.id;
-    connect(box, &QMessageBox::buttonClicked, this, [this, remove, id](QAbstractButton* button) {
-        if (button == remove) parts_.models.deletePlaylist(id);
-    });
     confirmation_ = box;
     box->open();
 }

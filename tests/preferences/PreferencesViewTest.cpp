@@ -45,6 +45,15 @@ namespace {
 
 class PreferencesViewTest : public PreferencesFixture {};
 
+// The alert's button of that text, as the user finds it.
+QAbstractButton* alertButton(QMessageBox& alert, const char* text) {
+    for (QAbstractButton* button : alert.buttons()) {
+        if (button->text() == QLatin1String(text)) return button;
+    }
+    ADD_FAILURE() << "no button " << text;
+    return nullptr;
+}
+
 TEST_F(PreferencesViewTest, OneWindowReusedAndShownOnTheAskedPane) {
     PreferencesOpener& opener = preferences->opener();
     opener.open();
@@ -262,12 +271,12 @@ TEST_F(PreferencesViewTest, RatingSyncWaitsForConsentAndChangesOnlyItsOwnSetting
     EXPECT_EQ(model->userData().settings(), before);
     EXPECT_FALSE(pane->likesRow()->toggle()->isChecked());
     ASSERT_NE(view.consentAlert(), nullptr);
-    view.cancelConsent();
+    alertButton(*view.consentAlert(), "Cancel")->click();
     EXPECT_EQ(view.enabling(), std::nullopt);
     EXPECT_EQ(model->userData().settings(), before);
 
     pane->dislikesRow()->toggle()->click();
-    view.enableFutureChanges();
+    alertButton(*view.consentAlert(), "Enable future changes")->click();
     EXPECT_TRUE(model->userData().settings().syncDislikes);
     EXPECT_EQ(model->userData().settings().syncLikes, before.syncLikes);
     EXPECT_EQ(model->userData().settings().importLibrary, before.importLibrary);
@@ -326,7 +335,7 @@ TEST_F(PreferencesViewTest, AReadersToggleStoresWhatAClickStoresAndReadsTheStore
     EXPECT_NE(view.consentAlert(), nullptr);
     EXPECT_EQ(model->userData().settings(), before);
     EXPECT_FALSE(likes->state().checked) << "consent not given yet";
-    view.cancelConsent();
+    alertButton(*view.consentAlert(), "Cancel")->click();
     deliver();
     EXPECT_FALSE(likes->state().checked);
 
