@@ -26,7 +26,7 @@ TEST(PlaybackPositionTest, AShownPositionNeverLeavesTheSong) {
         {30, nan, 0},        {0.25, 0.5, 0.25},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.position << " of " << c.length);
+        SCOPED_TRACE(::testing::Message() << c.position << " of " << c.length);
         EXPECT_DOUBLE_EQ(PlaybackPosition::shown(c.position, c.length), c.shown);
     }
 }
