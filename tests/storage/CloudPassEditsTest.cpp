@@ -444,7 +444,8 @@ struct DragWindow {
 
 // The order key A's journal holds for playlist `n`.
 std::optional<std::int64_t> keyOnA(const Machine& a, int n) {
-    for (const UserCloudRecord& record : a.journal().replica.records()) {
+    const auto journal = a.journal();
+    for (const UserCloudRecord& record : journal.replica.records()) {
         if (record.identity == UserCloudIdentity::playlist(uuid(800 + n))) return record.position;
     }
     return std::nullopt;
