@@ -6,7 +6,6 @@
 
 #include "LorvaneAsync/Spawn.h"
 #include "LorvaneCore/foundation/AssignChanged.h"
-#include "LorvaneCore/playback/PlaybackPosition.h"
 #include "Lorvane/storage/StoreFailureLog.h"
 
 namespace lorvane {
@@ -148,17 +147,13 @@ std::optional<Track> Playback::displayedTrack() const {
 }
 
 double Playback::displayedPosition() const {
-    if (const std::optional<PlaybackSession>& restored = session_.restored()) {
-        return PlaybackPosition::shown(restored->resumePosition(), displayedDuration());
-    }
-    return PlaybackPosition::shown(player_.playbackTime(), displayedDuration());
+    if (const std::optional<PlaybackSession>& restored = session_.restored()) return restored->resumePosition();
+    return player_.playbackTime();
 }
 
 double Playback::livePosition() const {
-    if (const std::optional<PlaybackSession>& restored = session_.restored()) {
-        return PlaybackPosition::shown(restored->resumePosition(), displayedDuration());
-    }
-    return PlaybackPosition::shown(player_.currentPlaybackTime(), displayedDuration());
+    if (const std::optional<PlaybackSession>& restored = session_.restored()) return restored->resumePosition();
+    return player_.currentPlaybackTime();
 }
 
 double Playback::displayedDuration() const {

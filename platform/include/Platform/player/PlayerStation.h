@@ -1,4 +1,4 @@
-// A station as the player plays it: Apple chooses its songs, live radio's as any other's.
+// A station as the player plays it: Apple chooses its songs; live radio is one endless stream.
 #pragma once
 
 #include <string>
@@ -8,6 +8,7 @@ namespace lorvane::platform {
 struct PlayerStation {
     std::string id;
     std::string name;
+    bool isLive = false;
 
     bool operator==(const PlayerStation&) const = default;
 };
