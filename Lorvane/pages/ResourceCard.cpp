@@ -122,47 +122,23 @@ bool ResourceCard::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-namespace {
-
-// Marks the widget whose layout holds a row's cards, each itself or standing in an item widget of
-// its own (a card with a line under it), so a card finds its row above its item.
-constexpr const char* cardRowProperty = "lorvaneCardRow";
-
-// The row's cards in the order its layout shows them.
-std::vector<ResourceCard*> cardsOf(const QWidget& row) {
-    std::vector<ResourceCard*> cards;
-    QLayout* layout = row.layout();
-    if (layout == nullptr) return cards;
-    for (int i = 0; i < layout->count(); ++i) {
-        QWidget* item = layout->itemAt(i)->widget();
-        if (item == nullptr) continue;
-        auto* card = qobject_cast<ResourceCard*>(item);
-        if (card == nullptr) card = item->findChild<ResourceCard*>();
-        if (card != nullptr) cards.push_back(card);
-    }
-    return cards;
-}
-
-// The widget whose layout holds the card's row: the card's parent, or the row above its item.
-QWidget* rowWidget(const ResourceCard& card) {
-    for (QWidget* at = card.parentWidget(); at != nullptr && !at->isWindow(); at = at->parentWidget()) {
-        if (at->property(cardRowProperty).toBool()) return at;
-    }
-    return card.parentWidget();
-}
-
-}  // namespace
-
 std::vector<ResourceCard*> ResourceCard::row() const {
-    QWidget* holder = rowWidget(*this);
-    std::vector<ResourceCard*> cards = holder != nullptr ? cardsOf(*holder) : std::vector<ResourceCard*>{};
-    if (std::ranges::find(cards, this) == cards.end()) return {const_cast<ResourceCard*>(this)};
+    std::vector<ResourceCard*> cards;
+    QLayout* layout = parentWidget() != nullptr ? parentWidget()->layout() : nullptr;
+    if (layout == nullptr) return {const_cast<ResourceCard*>(this)};
+    for (int i = 0; i < layout->count(); ++i) {
+        if (auto* card = qobject_cast<ResourceCard*>(layout->itemAt(i)->widget())) cards.push_back(card);
+    }
     return cards;
 }
 
 void ResourceCard::keepOneTabStop(QWidget& row) {
-    row.setProperty(cardRowProperty, true);
-    const std::vector<ResourceCard*> cards = cardsOf(row);
+    QLayout* layout = row.layout();
+    if (layout == nullptr) return;
+    std::vector<ResourceCard*> cards;
+    for (int i = 0; i < layout->count(); ++i) {
+        if (auto* card = qobject_cast<ResourceCard*>(layout->itemAt(i)->widget())) cards.push_back(card);
+    }
     if (cards.empty()) return;
     auto holder = std::ranges::find_if(cards, [](const ResourceCard* card) { return card->hasFocus(); });
     if (holder == cards.end()) {
@@ -181,9 +157,8 @@ void ResourceCard::keyPressEvent(QKeyEvent* event) {
     }
     const std::vector<ResourceCard*> cards = row();
     const int at = int(std::ranges::find(cards, this) - cards.begin());
-    const QWidget* holder = rowWidget(*this);
-    const int shown = std::max(1, (holder != nullptr ? holder->visibleRegion().boundingRect().width() : width()) /
-                                      std::max(1, width()));
+    const int shown = std::max(1, (parentWidget() != nullptr ? parentWidget()->visibleRegion().boundingRect().width()
+                                                              : width()) / std::max(1, width()));
     const auto to = plain ? ListKeys::target(event->key(), event->modifiers(),
                                              {.count = int(cards.size()), .current = at, .perPage = shown})
                           : std::nullopt;
@@ -199,7 +174,7 @@ void ResourceCard::keyPressEvent(QKeyEvent* event) {
 
 void ResourceCard::focusInEvent(QFocusEvent* event) {
     // The row's Tab stop moves with the keyboard: Tab back into the row comes to this card.
-    if (QWidget* holder = rowWidget(*this)) keepOneTabStop(*holder);
+    if (parentWidget() != nullptr) keepOneTabStop(*parentWidget());
     ScrollReveal::reveal(*this, rect());
     update();
     QWidget::focusInEvent(event);
