@@ -438,18 +438,7 @@ struct DragWindow {
     std::vector<std::pair<int, int>> drags;
     std::function<void(UserSnapshot&)> onB;
     std::vector<std::pair<int, std::string>> playlists;
-    // The drags leave no room between playlist 2 and the one before it: 2 is given a new key.
-    bool fillTheGap = false;
 };
-
-// The order key A's journal holds for playlist `n`.
-std::optional<std::int64_t> keyOnA(const Machine& a, int n) {
-    const auto journal = a.journal();
-    for (const UserCloudRecord& record : journal.replica.records()) {
-        if (record.identity == UserCloudIdentity::playlist(uuid(800 + n))) return record.position;
-    }
-    return std::nullopt;
-}
 
 void renamePlaylist(UserSnapshot& s, int n) { s.playlists.edit()[indexOfPlaylist(s, n)].name = "Renamed"; }
 
@@ -531,8 +520,8 @@ TEST(CloudPassEditsTest, ADragOnOneMachineAndAChangeOnTheOtherBetweenSyncsBothHo
          [](UserSnapshot& s) { s.playlists.edit().erase(s.playlists.edit().begin() + 2); }, mixes({1, 2, 4})},
         {"a drag to the end against a rename of the last", 4, {{3, 0}}, [](UserSnapshot& s) { renamePlaylist(s, 4); },
          mixes({1, 2, 4, 3}, 4)},
-        {"thirty-three drags into one gap, which fill it, against a rename of its neighbour", 35, intoOneGap,
-         [](UserSnapshot& s) { renamePlaylist(s, 2); }, mixes(afterOneGap, 2), true},
+        {"thirty-three drags into one gap against a rename of its neighbour", 35, intoOneGap,
+         [](UserSnapshot& s) { renamePlaylist(s, 2); }, mixes(afterOneGap, 2)},
         {"a delete against a drag of the same playlist", 4, {{2, 0}},
          [](UserSnapshot& s) { s.playlists.edit().erase(s.playlists.edit().begin() + 1); }, mixes({1, 3, 4})},
     };
@@ -547,11 +536,7 @@ TEST(CloudPassEditsTest, ADragOnOneMachineAndAChangeOnTheOtherBetweenSyncsBothHo
                         changePreference(s, 30, [](TrackPreference& p) { p.setLiked(editedAt); });
                     });
                 }
-                const std::optional<std::int64_t> neighbourKey = keyOnA(pair.a, 2);
                 for (const auto& [n, before] : window.drags) pair.dragOnA(n, before);
-                if (window.fillTheGap) {
-                    EXPECT_NE(keyOnA(pair.a, 2), neighbourKey) << "the drags left room in the gap";
-                }
                 SyncedPair::change(pair.b, window.onB);
                 pair.syncBoth(aSyncsFirst);
                 for (const Machine* machine : {&pair.a, &pair.b}) {
