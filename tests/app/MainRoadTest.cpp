@@ -786,6 +786,63 @@ protected:
         configure = [this](AppModel::Environment& environment) { signIn(environment, api.root()); };
     }
 
+    // Home's station cards (in the demo an artist's station and live radio), each pressed in turn
+    // as a user does (a click, Return on the card, a screen reader's Press): each time the pressed
+    // station plays one of its songs, and the bar, Up next and the desktop's player say so.
+    void playStationsFromHome() {
+        start();
+        auto stationCards = [&] {
+            std::vector<ResourceCard*> cards;
+            for (ResourceCard* card : shownWidgets<ResourceCard>()) {
+                if (card->resource().id.kind == ResourceKind::station) cards.push_back(card);
+            }
+            return cards;
+        };
+        waitFor([&] { return stationCards().size() >= 2; }, "home never showed its recently played stations");
+        std::vector<MusicResource> stations;
+        for (ResourceCard* card : stationCards()) stations.push_back(card->resource());
+        enum class Press { click, returnKey, reader };
+        const std::vector<std::pair<Press, const char*>> presses{
+            {Press::click, "a click"}, {Press::returnKey, "Return"}, {Press::reader, "a reader's Press"}};
+        for (std::size_t turn = 0; turn < presses.size() * stations.size(); ++turn) {
+            // Alternating the cards, each press starts a station other than the one playing.
+            const MusicResource station = stations[turn % stations.size()];
+            const auto& [press, how] = presses[turn % presses.size()];
+            SCOPED_TRACE(station.title + " by " + how);
+            const auto cards = stationCards();
+            const auto found = std::find_if(cards.begin(), cards.end(),
+                                            [&](ResourceCard* card) { return card->resource() == station; });
+            require(found != cards.end(), "the station's card left home");
+            ResourceCard* card = *found;
+            activate();
+            switch (press) {
+            case Press::click: click(card); break;
+            case Press::returnKey:
+                card->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(card, Qt::Key_Return);
+                break;
+            case Press::reader:
+                QAccessible::queryAccessibleInterface(card)->actionInterface()->doAction(
+                    QAccessibleActionInterface::pressAction());
+                break;
+            }
+            waitFor([&] {
+                return model().playback().stationResource() == station && model().player().isPlaying() &&
+                       !nowPlayingTitle().isEmpty();
+            }, "the station never played a song", 10s);
+            EXPECT_FALSE(model().state().errorMessage()) << *model().state().errorMessage();
+            const std::string title = nowPlayingTitle().toStdString();
+            ASSERT_TRUE(bus.started) << "dbus-daemon did not start";
+            EXPECT_EQ(mpris("PlaybackStatus").toString(), "Playing");
+            const QVariantMap metadata = qdbus_cast<QVariantMap>(mpris("Metadata"));
+            EXPECT_EQ(metadata.value("xesam:title").toString().toStdString(), title);
+            const auto upNext = sidebarTab("Up next");
+            ASSERT_GE(upNext.size(), 3u) << "the station, its coming songs and what follows";
+            EXPECT_EQ(upNext.front(), (std::pair<std::string, std::string>(station.title, "Chosen by Apple")));
+            EXPECT_EQ(upNext.back(), (std::pair<std::string, std::string>("And so on", "Apple keeps choosing")));
+        }
+    }
+
     static constexpr std::chrono::seconds importLimit{600};
 
     platform::DemoCatalog demo;
@@ -1039,6 +1096,17 @@ TEST_F(MainRoadTest, OnTheDemo) {
         SCOPED_TRACE("a quit and a new start");
         restartKeepsEverything();
     }
+}
+
+// Home's recently played stations, live radio among them, play their songs in either form.
+TEST_F(MainRoadTest, AStationCardOnHomePlaysItsSongs) {
+    playStationsFromHome();
+}
+
+TEST_F(MainRoadTest, AStationCardOnHomePlaysItsSongsOverTheWebAPI) {
+    onTheWebAPI();
+    playStationsFromHome();
+    EXPECT_FALSE(model().isDemo());
 }
 
 // The first three steps again in the web form, where the import meets a 429 on its way.
