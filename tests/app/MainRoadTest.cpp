@@ -35,6 +35,7 @@
 #include "Lorvane/pages/PlaylistNameSheet.h"
 #include "Lorvane/screens/PlaylistSongPickerSheet.h"
 #include "Lorvane/pages/ResourceCard.h"
+#include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/pages/ResourceDetailActions.h"
 #include "Lorvane/pages/ResourceGridView.h"
 #include "Lorvane/screens/ArtistCatalogContent.h"
@@ -790,6 +791,8 @@ protected:
     // as a user does (a click, Return on the card, a screen reader's Press): each time the pressed
     // station plays one of its songs, and the bar, Up next and the desktop's player say so.
     void playStationsFromHome() {
+        // What the program installs at its launch, for the cards a reader presses.
+        PaintedItemsAccessible::install();
         start();
         auto stationCards = [&] {
             std::vector<ResourceCard*> cards;
@@ -798,6 +801,12 @@ protected:
             }
             return cards;
         };
+        // Home reads what was recently played only while the library is imported, which the
+        // first start turns on after home has loaded: once the import has ended, the user comes
+        // back to home.
+        waitFor([&] { return model().library().importStatus().is<LibraryImportStatus::Completed>(); },
+                "the first start's import never ended", importLimit);
+        clickButton("Home");
         waitFor([&] { return stationCards().size() >= 2; }, "home never showed its recently played stations");
         std::vector<MusicResource> stations;
         for (ResourceCard* card : stationCards()) stations.push_back(card->resource());
@@ -814,6 +823,14 @@ protected:
                                             [&](ResourceCard* card) { return card->resource() == station; });
             require(found != cards.end(), "the station's card left home");
             ResourceCard* card = *found;
+            bool preparing = false;
+            bool prepared = false;
+            MusicPlaybackController* player = &model().player();
+            const QMetaObject::Connection watch =
+                QObject::connect(player, &MusicPlaybackController::isPreparingChanged, player, [&] {
+                    preparing = preparing || player->isPreparing();
+                    prepared = preparing && !player->isPreparing();
+                });
             activate();
             switch (press) {
             case Press::click: click(card); break;
@@ -826,10 +843,16 @@ protected:
                     QAccessibleActionInterface::pressAction());
                 break;
             }
+            // The station is named at the press, and the song before it plays on until the
+            // station's own songs are in (two stations may well begin with the same song): the
+            // press has played once the player has prepared and plays.
             waitFor([&] {
-                return model().playback().stationResource() == station && model().player().isPlaying() &&
-                       !nowPlayingTitle().isEmpty();
+                const MusicPlaybackController& player = model().player();
+                return prepared && model().playback().stationResource() == station && player.isPlaying() &&
+                       player.isStation() && player.nowPlaying() &&
+                       nowPlayingTitle().toStdString() == player.nowPlaying()->title;
             }, "the station never played a song", 10s);
+            QObject::disconnect(watch);
             EXPECT_FALSE(model().state().errorMessage()) << *model().state().errorMessage();
             const std::string title = nowPlayingTitle().toStdString();
             ASSERT_TRUE(bus.started) << "dbus-daemon did not start";
