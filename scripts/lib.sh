@@ -51,7 +51,10 @@ configure_and_build() {
 # from nothing (a new user's first run, every CI run), in under a third of the compiler time;
 # whoever edits the code builds in build/dev, without them.
 PROGRAM_BUILD_DIR="$LORVANE_ROOT/build/run"
+# Line tables (-g1) are all a crash's backtrace needs; full debug information made a third of the
+# compiler's time here.
 build_program() {
   configure_and_build "$PROGRAM_BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
     -DLORVANE_BUILD_TESTS=OFF -DLORVANE_BUILD_BENCH=OFF -DLORVANE_UNITY=ON
 }

@@ -26,7 +26,7 @@ async::Task<platform::PlayerSong> CatalogPlaybackCatalog::song(Track track) {
 
 async::Task<platform::PlayerStation> CatalogPlaybackCatalog::station(MusicResource resource) {
     const platform::Station found = co_await catalog_.station(resource.id);
-    co_return platform::PlayerStation{found.id, found.name, found.isLive};
+    co_return platform::PlayerStation{found.id, found.name};
 }
 
 Track CatalogPlaybackCatalog::track(const platform::PlayerSong& song, ResourceOrigin origin) const {

@@ -6,6 +6,7 @@
 
 #include "LorvaneAsync/Spawn.h"
 #include "LorvaneCore/foundation/AssignChanged.h"
+#include "LorvaneCore/playback/PlaybackPosition.h"
 #include "Lorvane/storage/StoreFailureLog.h"
 
 namespace lorvane {
@@ -147,13 +148,17 @@ std::optional<Track> Playback::displayedTrack() const {
 }
 
 double Playback::displayedPosition() const {
-    if (const std::optional<PlaybackSession>& restored = session_.restored()) return restored->resumePosition();
-    return player_.playbackTime();
+    if (const std::optional<PlaybackSession>& restored = session_.restored()) {
+        return PlaybackPosition::shown(restored->resumePosition(), displayedDuration());
+    }
+    return PlaybackPosition::shown(player_.playbackTime(), displayedDuration());
 }
 
 double Playback::livePosition() const {
-    if (const std::optional<PlaybackSession>& restored = session_.restored()) return restored->resumePosition();
-    return player_.currentPlaybackTime();
+    if (const std::optional<PlaybackSession>& restored = session_.restored()) {
+        return PlaybackPosition::shown(restored->resumePosition(), displayedDuration());
+    }
+    return PlaybackPosition::shown(player_.currentPlaybackTime(), displayedDuration());
 }
 
 double Playback::displayedDuration() const {

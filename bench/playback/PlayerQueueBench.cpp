@@ -31,7 +31,7 @@ public:
         co_return platform::PlayerSong{.id = track.id.rawValue, .title = track.title, .duration = track.duration};
     }
     async::Task<platform::PlayerStation> station(MusicResource resource) override {
-        co_return platform::PlayerStation{resource.id.rawValue, resource.title, false};
+        co_return platform::PlayerStation{resource.id.rawValue, resource.title};
     }
     Track track(const platform::PlayerSong& song, ResourceOrigin origin) const override {
         return Track(Track::Parts{.id = ResourceID{song.id, ResourceKind::song, origin}, .title = song.title});

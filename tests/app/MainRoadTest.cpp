@@ -35,6 +35,7 @@
 #include "Lorvane/pages/PlaylistNameSheet.h"
 #include "Lorvane/screens/PlaylistSongPickerSheet.h"
 #include "Lorvane/pages/ResourceCard.h"
+#include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/pages/ResourceDetailActions.h"
 #include "Lorvane/pages/ResourceGridView.h"
 #include "Lorvane/screens/ArtistCatalogContent.h"
@@ -786,6 +787,85 @@ protected:
         configure = [this](AppModel::Environment& environment) { signIn(environment, api.root()); };
     }
 
+    // Home's station cards (in the demo an artist's station and live radio), each pressed in turn
+    // as a user does (a click, Return on the card, a screen reader's Press): each time the pressed
+    // station plays one of its songs, and the bar, Up next and the desktop's player say so.
+    void playStationsFromHome() {
+        // What the program installs at its launch, for the cards a reader presses.
+        PaintedItemsAccessible::install();
+        start();
+        auto stationCards = [&] {
+            std::vector<ResourceCard*> cards;
+            for (ResourceCard* card : shownWidgets<ResourceCard>()) {
+                if (card->resource().id.kind == ResourceKind::station) cards.push_back(card);
+            }
+            return cards;
+        };
+        // Home reads what was recently played only while the library is imported, which the
+        // first start turns on after home has loaded: once the import has ended, the user comes
+        // back to home.
+        waitFor([&] { return model().library().importStatus().is<LibraryImportStatus::Completed>(); },
+                "the first start's import never ended", importLimit);
+        clickButton("Home");
+        waitFor([&] { return stationCards().size() >= 2; }, "home never showed its recently played stations");
+        std::vector<MusicResource> stations;
+        for (ResourceCard* card : stationCards()) stations.push_back(card->resource());
+        enum class Press { click, returnKey, reader };
+        const std::vector<std::pair<Press, const char*>> presses{
+            {Press::click, "a click"}, {Press::returnKey, "Return"}, {Press::reader, "a reader's Press"}};
+        for (std::size_t turn = 0; turn < presses.size() * stations.size(); ++turn) {
+            // Alternating the cards, each press starts a station other than the one playing.
+            const MusicResource station = stations[turn % stations.size()];
+            const auto& [press, how] = presses[turn % presses.size()];
+            SCOPED_TRACE(station.title + " by " + how);
+            const auto cards = stationCards();
+            const auto found = std::find_if(cards.begin(), cards.end(),
+                                            [&](ResourceCard* card) { return card->resource() == station; });
+            require(found != cards.end(), "the station's card left home");
+            ResourceCard* card = *found;
+            bool preparing = false;
+            bool prepared = false;
+            MusicPlaybackController* player = &model().player();
+            const QMetaObject::Connection watch =
+                QObject::connect(player, &MusicPlaybackController::isPreparingChanged, player, [&] {
+                    preparing = preparing || player->isPreparing();
+                    prepared = preparing && !player->isPreparing();
+                });
+            activate();
+            switch (press) {
+            case Press::click: click(card); break;
+            case Press::returnKey:
+                card->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(card, Qt::Key_Return);
+                break;
+            case Press::reader:
+                QAccessible::queryAccessibleInterface(card)->actionInterface()->doAction(
+                    QAccessibleActionInterface::pressAction());
+                break;
+            }
+            // The station is named at the press, and the song before it plays on until the
+            // station's own songs are in (two stations may well begin with the same song): the
+            // press has played once the player has prepared and plays.
+            waitFor([&] {
+                const MusicPlaybackController& player = model().player();
+                return prepared && model().playback().stationResource() == station && player.isPlaying() &&
+                       player.isStation() && player.nowPlaying() &&
+                       nowPlayingTitle().toStdString() == player.nowPlaying()->title;
+            }, "the station never played a song", 10s);
+            QObject::disconnect(watch);
+            EXPECT_FALSE(model().state().errorMessage()) << *model().state().errorMessage();
+            const std::string title = nowPlayingTitle().toStdString();
+            ASSERT_TRUE(bus.started) << "dbus-daemon did not start";
+            EXPECT_EQ(mpris("PlaybackStatus").toString(), "Playing");
+            const QVariantMap metadata = qdbus_cast<QVariantMap>(mpris("Metadata"));
+            EXPECT_EQ(metadata.value("xesam:title").toString().toStdString(), title);
+            const auto upNext = sidebarTab("Up next");
+            ASSERT_GE(upNext.size(), 3u) << "the station, its coming songs and what follows";
+            EXPECT_EQ(upNext.front(), (std::pair<std::string, std::string>(station.title, "Chosen by Apple")));
+            EXPECT_EQ(upNext.back(), (std::pair<std::string, std::string>("And so on", "Apple keeps choosing")));
+        }
+    }
+
     static constexpr std::chrono::seconds importLimit{600};
 
     platform::DemoCatalog demo;
@@ -1039,6 +1119,17 @@ TEST_F(MainRoadTest, OnTheDemo) {
         SCOPED_TRACE("a quit and a new start");
         restartKeepsEverything();
     }
+}
+
+// Home's recently played stations, live radio among them, play their songs in either form.
+TEST_F(MainRoadTest, AStationCardOnHomePlaysItsSongs) {
+    playStationsFromHome();
+}
+
+TEST_F(MainRoadTest, AStationCardOnHomePlaysItsSongsOverTheWebAPI) {
+    onTheWebAPI();
+    playStationsFromHome();
+    EXPECT_FALSE(model().isDemo());
 }
 
 // The first three steps again in the web form, where the import meets a 429 on its way.

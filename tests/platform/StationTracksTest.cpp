@@ -61,8 +61,8 @@ TEST(StationRotationTest, ForgetsTheStationSetLongestAgoPastItsLimit) {
 
 class DemoStationTracksTest : public ::testing::Test {
 protected:
-    std::vector<PlayerSong> next(const std::string& stationID, int count = 4, bool live = false) {
-        auto handle = async::spawn(executor, [&]() { return music.stationTracks(PlayerStation{stationID, "", live}, count); });
+    std::vector<PlayerSong> next(const std::string& stationID, int count = 4) {
+        auto handle = async::spawn(executor, [&]() { return music.stationTracks(PlayerStation{stationID, ""}, count); });
         executor.runUntilIdle();
         EXPECT_TRUE(handle.isFinished());
         return handle.get();
@@ -120,8 +120,9 @@ TEST_F(DemoStationTracksTest, EachKindOfStationStartsWhereItShould) {
     };
     const std::vector<Case> cases{
         {DemoCatalog::songStationID(songStation->id), songStation->id},
-        // A station with no seed in the catalog plays the most played songs.
+        // A station with no seed in the catalog plays the most played songs, live radio too.
         {"ra.nothing-here", firstPlayable->id},
+        {"ra.live1", firstPlayable->id},
         {"pl.some-genre-station", firstPlayable->id},
     };
     for (const auto& c : cases) {
@@ -135,8 +136,7 @@ TEST_F(DemoStationTracksTest, EachKindOfStationStartsWhereItShould) {
     }
 }
 
-TEST_F(DemoStationTracksTest, LiveRadioAndEmptyAsksGiveNothing) {
-    EXPECT_TRUE(next("ra.live1", 4, true).empty());
+TEST_F(DemoStationTracksTest, AnEmptyAskGivesNothing) {
     EXPECT_TRUE(next(DemoCatalog::artistStationID(demo.artists.at(0).id), 0).empty());
 }
 
@@ -156,7 +156,7 @@ protected:
     }
 
     std::vector<PlayerSong> next(const std::string& stationID, int count = 4) {
-        return runOnEventLoop(executor, [&]() { return music.stationTracks(PlayerStation{stationID, "", false}, count); });
+        return runOnEventLoop(executor, [&]() { return music.stationTracks(PlayerStation{stationID, ""}, count); });
     }
 
     static std::string joined(const std::vector<std::string>& ids) {

@@ -1,9 +1,11 @@
 // Playback's adapters over the real models: the catalog service on the demo catalog hands the
-// player its songs and stations as the catalog maps them, and the user-data model shares one
+// player its songs and stations as the catalog maps them, every kind of station plays songs, and the user-data model shares one
 // copy of its snapshot until it changes.
 #include <gtest/gtest.h>
 
 #include "Lorvane/playback/CatalogPlaybackCatalog.h"
+#include "Platform/music/DemoMusicService.h"
+#include "Platform/player/SystemMusicPlayer.h"
 #include "Lorvane/playback/UserDataPlaybackUserData.h"
 #include "Lorvane/storage/LocalStore.h"
 #include "catalog/CatalogFixture.h"
@@ -61,13 +63,43 @@ TEST_F(CatalogPlaybackCatalogTest, ThePlayerGetsTheCatalogsSongAndItsTrackComesB
     EXPECT_EQ(adapter.track(song, ResourceOrigin::library).id.origin, ResourceOrigin::library);
 }
 
-TEST_F(CatalogPlaybackCatalogTest, StationsKeepTheirNameAndWhetherTheyAreLive) {
+TEST_F(CatalogPlaybackCatalogTest, StationsKeepTheirName) {
     const auto artistStation = demo.stations.front();
-    ASSERT_FALSE(artistStation.isLive);
-    const platform::PlayerStation live = run([&] { return adapter.station(station("ra.live1")); });
     const platform::PlayerStation seeded = run([&] { return adapter.station(station(artistStation.id)); });
-    EXPECT_EQ(live, (platform::PlayerStation{"ra.live1", demo.station("ra.live1")->name, true}));
-    EXPECT_EQ(seeded, (platform::PlayerStation{artistStation.id, artistStation.name, false}));
+    EXPECT_EQ(seeded.id, artistStation.id);
+    EXPECT_EQ(seeded.name, artistStation.name);
+}
+
+// Every kind of station the demo has (an artist's, a song's and live radio), as the catalog hands
+// it to the player, plays a song with a title, in the web form and in the demo form; nothing
+// stands in the queue without a song.
+TEST_F(CatalogPlaybackCatalogTest, EveryKindOfStationPlaysSongsInEitherForm) {
+    platform::DemoMusicDataClient demoClient{demo};
+    platform::DemoMusicService demoMusic{demoClient};
+    const std::vector<std::pair<const char*, platform::StationTracksSource*>> forms{{"web", &music},
+                                                                                    {"demo", &demoMusic}};
+    const auto artist = std::find_if(demo.artists.begin(), demo.artists.end(), [](const auto& a) { return a.hasStation; });
+    const auto song = std::find_if(demo.songs.begin(), demo.songs.end(), [](const auto& s) { return s.hasStation; });
+    const auto live = std::find_if(demo.stations.begin(), demo.stations.end(), [](const auto& s) { return s.isLive; });
+    ASSERT_NE(artist, demo.artists.end());
+    ASSERT_NE(song, demo.songs.end());
+    ASSERT_NE(live, demo.stations.end());
+    const std::vector<std::string> kinds{platform::DemoCatalog::artistStationID(artist->id),
+                                         platform::DemoCatalog::songStationID(song->id), live->id};
+    for (const auto& [form, source] : forms) {
+        for (const std::string& id : kinds) {
+            SCOPED_TRACE(std::string(form) + " " + id);
+            platform::SystemMusicPlayer player{executor, trafficClock, *source};
+            const platform::PlayerStation given = run([&] { return adapter.station(station(id)); });
+            player.setQueue(platform::PlayerQueue::make(given));
+            run([&] { return player.play(); });
+            EXPECT_EQ(player.playbackStatus(), platform::SystemMusicPlayer::PlaybackStatus::playing);
+            const std::optional<platform::PlayerQueueEntry> current = player.queue()->currentEntry();
+            ASSERT_TRUE(current && current->song());
+            EXPECT_FALSE(current->song()->title.empty());
+            for (const auto& entry : player.queue()->entries()) EXPECT_TRUE(entry.song());
+        }
+    }
 }
 
 TEST_F(CatalogPlaybackCatalogTest, WhatTheCatalogDoesNotHaveFailsAsUnavailable) {

@@ -201,6 +201,50 @@ TEST_F(PlaybackCommandsTest, DisplayedValuesFollowAPendingSession) {
     EXPECT_DOUBLE_EQ(store.load()->position, 179.6) << "a pending session is not overwritten";
 }
 
+// The position the bar and the desktop's player are given never passes the length shown beside
+// it, whatever the player's clock says: a song of unknown length (which the player plays for its
+// own default time) stands at 0, and a player's song that runs longer than the song shown stops
+// at the shown length.
+TEST_F(PlaybackCommandsTest, TheShownPositionStaysWithinTheShownLength) {
+    struct Case {
+        const char* name;
+        std::optional<double> length;
+        std::optional<double> playerLength;
+        double played;
+        double shown;
+    };
+    const std::vector<Case> cases{
+        {"within a known song", 180, 180, 30, 30},
+        {"a song of unknown length", std::nullopt, std::nullopt, 30, 0},
+        {"the player's song runs longer than the song shown", 100, 200, 150, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string id = std::string("p") + std::to_string(&c - cases.data());
+        catalog.lengths[id] = c.playerLength;
+        play(queueOf({song(id, c.length)}, 0));
+        advance(c.played);
+        EXPECT_DOUBLE_EQ(playback.displayedDuration(), c.length.value_or(0));
+        EXPECT_NEAR(playback.displayedPosition(), c.shown, 2) << "the bar's clock and slider";
+        EXPECT_NEAR(playback.livePosition(), c.shown, 0.01) << "the desktop's player";
+        EXPECT_LE(playback.displayedPosition(), c.length.value_or(0));
+    }
+}
+
+// A station that gives nothing to play is refused with the player's fixed text, and nothing plays:
+// not the station, nor the queue that played before it.
+TEST_F(PlaybackCommandsTest, AStationWithNothingToPlayIsRefusedAndNothingPlays) {
+    play(queueOf(songs(2), 0));
+    stationTracks.silent.insert("ra.none");
+    run([this]() { return playback.playStation(stationOf("none")); });
+    EXPECT_EQ(failures, std::vector<std::string>{"Playback could not be updated. Please try again."});
+    EXPECT_FALSE(controller.isPlaying());
+    EXPECT_FALSE(playback.stationResource());
+    EXPECT_FALSE(playback.displayedTrack());
+    advance(5);
+    EXPECT_DOUBLE_EQ(playback.displayedPosition(), 0);
+}
+
 // Songs added to the queue with nothing played are kept as the user built them: saved after each
 // edit and at the quit, restored as the same queue with nothing in the now-playing bar, and Play
 // starts it from its first song.

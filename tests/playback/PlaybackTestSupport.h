@@ -79,11 +79,12 @@ public:
                                        .artistName = track.artist,
                                        .albumTitle = albums.contains(track.id.rawValue) ? albums[track.id.rawValue]
                                                                                          : track.album,
-                                       .duration = track.duration};
+                                       .duration = lengths.contains(track.id.rawValue) ? lengths[track.id.rawValue]
+                                                                                       : track.duration};
     }
     async::Task<platform::PlayerStation> station(MusicResource resource) override {
         if (failing.contains(resource.id.rawValue)) throw CatalogError(CatalogError::Case::resourceUnavailable);
-        co_return platform::PlayerStation{resource.id.rawValue, resource.title, live.contains(resource.id.rawValue)};
+        co_return platform::PlayerStation{resource.id.rawValue, resource.title};
     }
     Track track(const platform::PlayerSong& song, ResourceOrigin origin) const override {
         return Track(Track::Parts{.id = ResourceID{song.id, ResourceKind::song, origin},
@@ -101,8 +102,9 @@ public:
     }
 
     std::set<std::string> failing;
-    std::set<std::string> live;
     std::map<std::string, std::string> albums;
+    // The player's song length, where it differs from the track's.
+    std::map<std::string, std::optional<double>> lengths;
     std::map<std::string, MusicResource> stations;
     int songReads = 0;
     int stationLookups = 0;
@@ -114,6 +116,7 @@ public:
     async::Task<std::vector<platform::PlayerSong>> stationTracks(platform::PlayerStation station, int count) override {
         ++requests;
         std::vector<platform::PlayerSong> result;
+        if (silent.contains(station.id)) co_return result;
         for (int i = 0; i < count; ++i) {
             std::string id = station.id + "-" + std::to_string(++served[station.id]);
             result.push_back(platform::PlayerSong{.id = id, .title = "Title " + id, .duration = 180});
@@ -121,6 +124,8 @@ public:
         co_return result;
     }
     std::map<std::string, int> served;
+    // Stations that give no songs.
+    std::set<std::string> silent;
     int requests = 0;
 };
 

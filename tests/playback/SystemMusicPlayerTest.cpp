@@ -1,5 +1,5 @@
 // The simulated player's own choices: time on the clock, the end of the queue, skipping at the
-// edges, replacing entries, station filling and live radio, and when play fails.
+// edges, replacing entries, station filling, and when play fails.
 #include <gtest/gtest.h>
 
 #include "Platform/player/PlayerError.h"
@@ -94,7 +94,7 @@ TEST_F(SystemMusicPlayerTest, PlayFailsOnlyWithNothingToPlay) {
 }
 
 TEST_F(SystemMusicPlayerTest, AStationIsFilledFourAheadAndAgainWhenTwoRemain) {
-    player.setQueue(platform::PlayerQueue::make(platform::PlayerStation{"ra.1", "One", false}));
+    player.setQueue(platform::PlayerQueue::make(platform::PlayerStation{"ra.1", "One"}));
     start();
     EXPECT_EQ(player.queue()->entries().size(), 4u);
     EXPECT_EQ(currentID(), "ra.1-1");
@@ -102,17 +102,6 @@ TEST_F(SystemMusicPlayerTest, AStationIsFilledFourAheadAndAgainWhenTwoRemain) {
     run([this]() { return player.skipToNextEntry(); });
     EXPECT_EQ(player.queue()->entries().size(), 8u) << "two follow the second song: four more";
     EXPECT_EQ(stationTracks.requests, 2);
-}
-
-TEST_F(SystemMusicPlayerTest, LiveRadioIsOneEndlessEntry) {
-    player.setQueue(platform::PlayerQueue::make(platform::PlayerStation{"ra.live", "Live", true}));
-    start();
-    advance(4000);
-    ASSERT_EQ(player.queue()->entries().size(), 1u);
-    EXPECT_TRUE(player.queue()->currentEntry()->liveStation);
-    EXPECT_EQ(player.playbackStatus(), Status::playing);
-    EXPECT_DOUBLE_EQ(player.playbackTime(), 4000);
-    EXPECT_EQ(stationTracks.requests, 0);
 }
 
 TEST_F(SystemMusicPlayerTest, ChangesReachEachObserverOnceFromTheExecutor) {

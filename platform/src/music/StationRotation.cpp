@@ -7,7 +7,7 @@
 namespace lorvane::platform {
 
 async::Task<std::vector<PlayerSong>> StationRotation::songs(PlayerStation station, int count, Read read) {
-    if (count <= 0 || station.isLive) co_return std::vector<PlayerSong>{};
+    if (count <= 0) co_return std::vector<PlayerSong>{};
     if (!contains(station.id)) {
         std::vector<PlayerSong> all = co_await read();
         // Nothing to play is not kept, so a later ask reads again.

@@ -16,10 +16,6 @@ std::shared_ptr<PlayerQueue> PlayerQueue::make(std::vector<PlayerSong> songs) {
 
 std::shared_ptr<PlayerQueue> PlayerQueue::make(PlayerStation station) {
     auto queue = std::make_shared<PlayerQueue>();
-    if (station.isLive) {
-        queue->entries_.push_back(PlayerQueueEntry::forLiveStation(station));
-        queue->current_ = 0;
-    }
     queue->station_ = std::move(station);
     return queue;
 }

@@ -6,15 +6,11 @@
 namespace lorvane::platform {
 
 PlayerQueueEntry PlayerQueueEntry::forSong(PlayerSong song) {
-    return PlayerQueueEntry{UUID::random().uuidString(), std::move(song), std::nullopt, std::nullopt};
+    return PlayerQueueEntry{UUID::random().uuidString(), std::move(song), std::nullopt};
 }
 
 PlayerQueueEntry PlayerQueueEntry::forStationSong(PlayerSong song) {
-    return PlayerQueueEntry{UUID::random().uuidString(), std::nullopt, std::move(song), std::nullopt};
-}
-
-PlayerQueueEntry PlayerQueueEntry::forLiveStation(PlayerStation station) {
-    return PlayerQueueEntry{UUID::random().uuidString(), std::nullopt, std::nullopt, std::move(station)};
+    return PlayerQueueEntry{UUID::random().uuidString(), std::nullopt, std::move(song)};
 }
 
 }  // namespace lorvane::platform

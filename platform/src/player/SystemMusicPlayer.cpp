@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <limits>
 
 #include "LorvaneAsync/Spawn.h"
 #include "Platform/player/PlayerError.h"
@@ -33,7 +32,6 @@ SystemMusicPlayer::~SystemMusicPlayer() {
 }
 
 double SystemMusicPlayer::entryLength(const PlayerQueueEntry& entry) const {
-    if (entry.liveStation) return std::numeric_limits<double>::infinity();
     const PlayerSong* song = entry.song();
     if (song && song->duration && std::isfinite(*song->duration) && *song->duration > 0) return *song->duration;
     return defaultSongLength;
@@ -110,8 +108,7 @@ void SystemMusicPlayer::stop() {
 async::Task<void> SystemMusicPlayer::skipToNextEntry() {
     std::shared_ptr<PlayerQueue> queue = queue_;
     std::optional<std::size_t> index = queue->currentIndex();
-    if (queue->station() && !queue->entries().empty() && index && *index + 1 >= queue->entries().size() &&
-        !queue->entries()[*index].liveStation) {
+    if (queue->station() && !queue->entries().empty() && index && *index + 1 >= queue->entries().size()) {
         co_await fillStation(queue);
         if (queue != queue_) co_return;
         index = queue->currentIndex();
@@ -155,7 +152,6 @@ void SystemMusicPlayer::armTimer() {
     std::optional<PlayerQueueEntry> entry = queue_->currentEntry();
     if (!entry) return;
     double length = entryLength(*entry);
-    if (!std::isfinite(length)) return;
     async::Instant deadline = anchorInstant_ + seconds(std::max(length - anchorPosition_, 0.0));
     std::uint64_t generation = timerGeneration_;
     auto body = [this, deadline, generation]() -> async::Task<void> {
@@ -178,18 +174,17 @@ void SystemMusicPlayer::entryDidEnd() {
 void SystemMusicPlayer::endOfQueue() {
     std::optional<PlayerQueueEntry> entry = queue_->currentEntry();
     if (!entry) return;
-    double length = entryLength(*entry);
     bool wasPlaying = status_ == PlaybackStatus::playing;
     status_ = PlaybackStatus::paused;
     atEnd_ = true;
-    anchorPosition_ = std::isfinite(length) ? length : playbackTime();
+    anchorPosition_ = entryLength(*entry);
     anchorInstant_ = clock_.now();
     armTimer();
     if (wasPlaying) changed();
 }
 
 async::Task<void> SystemMusicPlayer::fillStation(std::shared_ptr<PlayerQueue> queue) {
-    if (!queue->station() || queue->station()->isLive) co_return;
+    if (!queue->station()) co_return;
     std::shared_ptr<bool> alive = alive_;
     std::vector<PlayerSong> songs = co_await stations_.stationTracks(*queue->station(), stationBatch);
     if (!*alive) co_return;
@@ -198,7 +193,7 @@ async::Task<void> SystemMusicPlayer::fillStation(std::shared_ptr<PlayerQueue> qu
 
 void SystemMusicPlayer::refillStationIfLow() {
     std::shared_ptr<PlayerQueue> queue = queue_;
-    if (filling_ || !queue->station() || queue->station()->isLive || !queue->currentIndex()) return;
+    if (filling_ || !queue->station() || !queue->currentIndex()) return;
     std::size_t following = queue->entries().size() - *queue->currentIndex() - 1;
     if (following > stationRefillAt) return;
     filling_ = true;

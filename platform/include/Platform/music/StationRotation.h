@@ -24,7 +24,7 @@ public:
     using Read = std::function<async::Task<std::vector<PlayerSong>>()>;
 
     // The station's next count songs, read once per station (read again while a read found
-    // nothing); none for live radio. Errors of the read are thrown. The rotation outlives the task.
+    // nothing). Errors of the read are thrown. The rotation outlives the task.
     async::Task<std::vector<PlayerSong>> songs(PlayerStation station, int count, Read read);
 
     bool contains(const std::string& stationID) const { return rotations_.contains(stationID); }

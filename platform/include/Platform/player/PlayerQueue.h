@@ -22,7 +22,7 @@ public:
 
     // A queue of the songs, starting at the first.
     static std::shared_ptr<PlayerQueue> make(std::vector<PlayerSong> songs);
-    // A station's queue: empty until the player fills it, or one endless entry for live radio.
+    // A station's queue: empty until the player fills it with the songs the station chooses.
     static std::shared_ptr<PlayerQueue> make(PlayerStation station);
 
     const std::vector<PlayerQueueEntry>& entries() const { return entries_; }

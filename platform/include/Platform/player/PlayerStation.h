@@ -1,4 +1,4 @@
-// A station as the player plays it: Apple chooses its songs; live radio is one endless stream.
+// A station as the player plays it: Apple chooses its songs, live radio's as any other's.
 #pragma once
 
 #include <string>
@@ -8,7 +8,6 @@ namespace lorvane::platform {
 struct PlayerStation {
     std::string id;
     std::string name;
-    bool isLive = false;
 
     bool operator==(const PlayerStation&) const = default;
 };

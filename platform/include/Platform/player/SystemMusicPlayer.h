@@ -8,8 +8,9 @@
 // - at the end of the queue pauses on the last entry at its end; play then restarts that entry,
 //   and so does skipping next there; skipping back on the first entry seeks to 0;
 // - fills a station's queue through the music service layer, four songs at first and four more
-//   whenever two or fewer follow the current one; live radio is one endless entry;
-// - fails play only when there is nothing to play.
+//   whenever two or fewer follow the current one; live radio too, since no stream can be played
+//   here: the service chooses its songs as for any station that no artist or song seeds;
+// - fails play only when there is nothing to play, a station that gives no songs included.
 #pragma once
 
 #include <cstdint>
