@@ -4,9 +4,6 @@
 #include "Lorvane/preferences/PreferencesHost.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionAccentPalette.h"
-#include "Lorvane/views/SessionAlert.h"
-
-#include <QPushButton>
 
 namespace lorvane {
 
@@ -29,14 +26,11 @@ QString switchTitle(RefusedSetting::Setting setting) {
 }  // namespace
 
 RefusedSettingAlert::RefusedSettingAlert(PreferencesHost& host, QWidget& owner)
-    : QObject(&owner), host_(host), owner_(owner) {}
+    : QObject(&owner), host_(host), owner_(owner),
+      // "OK" and a close by the system both clear the message; the refresh then finds no alert.
+      alert_([this] { host_.clearErrorMessage(); }) {}
 
-RefusedSettingAlert::~RefusedSettingAlert() {
-    if (alert_ != nullptr) {
-        alert_->disconnect(this);
-        delete alert_.data();
-    }
-}
+RefusedSettingAlert::~RefusedSettingAlert() = default;
 
 QString RefusedSettingAlert::sentence(const RefusedSetting& refused) {
     if (refused.setting == RefusedSetting::Setting::background) {
@@ -51,13 +45,7 @@ void RefusedSettingAlert::refresh() {
     const std::optional<RefusedSetting>& refused = host_.refusedSetting();
     const std::optional<std::string> message = host_.errorMessage();
     if (!refused || !message) {
-        if (alert_ != nullptr) {
-            QMessageBox* alert = alert_;
-            alert_ = nullptr;
-            alert->disconnect(this);
-            alert->close();
-            alert->deleteLater();
-        }
+        alert_.drop();
         return;
     }
     if (!owner_.window()->isVisible()) {
@@ -65,30 +53,9 @@ void RefusedSettingAlert::refresh() {
         host_.handRefusedSettingToMainWindow();
         return;
     }
-    // The setting's sentence, then the error's own message as the main window's alert shows it.
-    const QString text = sentence(*refused) + QStringLiteral("\n\n") + QString::fromStdString(*message);
-    if (alert_ != nullptr) {
-        alert_->setInformativeText(text);
-        return;
-    }
-    // The same alert as the main window's, over this window.
-    alert_ = new QMessageBox(QMessageBox::Warning, tr("Something went wrong"), tr("Something went wrong"),
-                             QMessageBox::Ok, owner_.window());
-    SessionAlert::style(*alert_);
-    alert_->setDefaultButton(QMessageBox::Ok);
-    alert_->setEscapeButton(QMessageBox::Ok);
-    // "OK" and a close by the system both clear the message; the refresh then finds no alert.
-    connect(alert_.data(), &QDialog::finished, this, [this] {
-        if (alert_ != nullptr) {
-            alert_->deleteLater();
-            alert_ = nullptr;
-        }
-        host_.clearErrorMessage();
-    });
-    alert_->setInformativeText(text);
-    alert_->open();
-    alert_->activateWindow();
-    alert_->button(QMessageBox::Ok)->setFocus(Qt::ActiveWindowFocusReason);
+    // The setting's sentence, then the error's own message as the main window's alert shows it,
+    // in the same alert as the main window's, over this window.
+    alert_.show(*owner_.window(), sentence(*refused) + QStringLiteral("\n\n") + QString::fromStdString(*message));
 }
 
 }  // namespace lorvane

@@ -6,10 +6,10 @@
 // Qt's headers first: moc parses the standard <concepts> header only after Qt's own.
 #include <QMessageBox>
 #include <QObject>
-#include <QPointer>
 #include <QWidget>
 
 #include "Lorvane/state/RefusedSetting.h"
+#include "Lorvane/views/SessionErrorAlert.h"
 
 namespace lorvane {
 
@@ -25,7 +25,7 @@ public:
     // Shows, changes or drops the alert as the host's message is. A refusal that comes while
     // Settings is not on screen is left to the main window's alert.
     void refresh();
-    QMessageBox* alert() const { return alert_; }
+    QMessageBox* alert() const { return alert_.alert(); }
 
     // What was refused, in the setting's own name: "“Send future likes to Apple Music” stays off:
     // turning it on could not be saved."
@@ -34,7 +34,7 @@ public:
 private:
     PreferencesHost& host_;
     QWidget& owner_;
-    QPointer<QMessageBox> alert_;
+    SessionErrorAlert alert_;
 };
 
 }  // namespace lorvane

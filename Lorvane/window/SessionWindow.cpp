@@ -3,7 +3,6 @@
 // time the window is active.
 #include "Lorvane/window/SessionWindow.h"
 
-#include "Lorvane/views/SessionAlert.h"
 #include "Lorvane/views/FontFollower.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionBackground.h"
@@ -134,12 +133,7 @@ SessionWindow::SessionWindow(Parts parts, QWidget* parent) : QWidget(parent), pa
     refresh();
 }
 
-SessionWindow::~SessionWindow() {
-    if (alert_ != nullptr) {
-        alert_->disconnect(this);
-        delete alert_.data();
-    }
-}
+SessionWindow::~SessionWindow() = default;
 
 void SessionWindow::buildSidebar(QScrollArea* scroll) {
     sidebar_ = fill(parts_.sidebar, scroll, tr("Sidebar"));
@@ -213,38 +207,10 @@ void SessionWindow::publishRename() {
 }
 
 void SessionWindow::applyAlert() {
-    if (!state_.alertMessage) {
-        if (alert_ != nullptr) {
-            QMessageBox* alert = alert_;
-            alert_ = nullptr;
-            alert->disconnect(this);
-            alert->close();
-            alert->deleteLater();
-        }
-        return;
-    }
-    if (alert_ == nullptr) {
-        // The window's own alert: dark as the window is, its title in its body (a window manager
-        // may show no title bar), and "OK" the default button, so Return closes it.
-        alert_ = new QMessageBox(QMessageBox::Warning, tr("Something went wrong"), tr("Something went wrong"),
-                                 QMessageBox::Ok, this);
-        SessionAlert::style(*alert_);
-        alert_->setDefaultButton(QMessageBox::Ok);
-        alert_->setEscapeButton(QMessageBox::Ok);
-        // "OK" and a close by the system both clear the message; the refresh then drops the alert.
-        connect(alert_.data(), &QDialog::finished, this, [this] {
-            if (alert_ != nullptr) {
-                alert_->deleteLater();
-                alert_ = nullptr;
-            }
-            parts_.model.clearErrorMessage();
-        });
-        alert_->setInformativeText(*state_.alertMessage);
-        alert_->open();
-        alert_->activateWindow();
-        alert_->button(QMessageBox::Ok)->setFocus(Qt::ActiveWindowFocusReason);
+    if (state_.alertMessage) {
+        alert_.show(*this, *state_.alertMessage);
     } else {
-        alert_->setInformativeText(*state_.alertMessage);
+        alert_.drop();
     }
 }
 

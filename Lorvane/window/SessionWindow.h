@@ -10,6 +10,7 @@
 #include "Lorvane/navigation/Search.h"
 #include "Lorvane/views/Announcer.h"
 #include "Lorvane/views/FocusedValues.h"
+#include "Lorvane/views/SessionErrorAlert.h"
 #include "Lorvane/views/TurnQueue.h"
 #include "Lorvane/pages/ImportStageAnnouncer.h"
 #include "Lorvane/window/CategoryRow.h"
@@ -71,7 +72,7 @@ public:
     QWidget& pageArea() { return *page_; }
     QWidget& importBar() { return *importBar_; }
     QLabel& statusLine() { return *statusLine_; }
-    QMessageBox* alert() const { return alert_; }
+    QMessageBox* alert() const { return alert_.alert(); }
     const SessionWindowState& state() const { return state_; }
 
     // Focuses the search field (the "Search" command).
@@ -104,7 +105,8 @@ private:
     QWidget* page_ = nullptr;
     QWidget* importBar_ = nullptr;
     QLabel* statusLine_ = nullptr;
-    QPointer<QMessageBox> alert_;
+    // "OK" clears the message; the refresh then finds no alert.
+    SessionErrorAlert alert_{[this] { parts_.model.clearErrorMessage(); }};
     ArrowFocusNavigation* arrows_;
     SessionWindowState state_;
     std::optional<AppBackground> appliedTheme_;

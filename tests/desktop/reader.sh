@@ -7,6 +7,19 @@
 # The system's Python, which holds the AT-SPI bindings whatever Python comes first on the path.
 PYTHON=/usr/bin/python3
 
+# reader_check ARGS...: what every reader check takes from its arguments (the program, a folder
+# for its data, log and readings, and the window manager, none for a bare display), the folder of
+# these scripts, and the check's name from its file ("desktop refused" for refused.sh). A check
+# that sets these itself before sourcing gets the same values again.
+reader_check() {
+  LORVANE="${1:?the lorvane executable}"
+  WORK="${2:?a folder for the data, the log and the readings}"
+  MANAGER="${3:-}"
+  HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+  CHECK="desktop $(basename "$0" .sh)"
+}
+reader_check "$@"
+
 fail() {
   echo "$CHECK: FAILED: $*" >&2
   if declare -F program_output >/dev/null; then program_output >&2; fi

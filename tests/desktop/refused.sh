@@ -9,14 +9,8 @@
 # CI=true, where that fails the check with the reason.
 set -euo pipefail
 
-LORVANE="${1:?the lorvane executable}"
-WORK="${2:?a folder for the data, the log and the readings}"
-MANAGER="${3:-}"
-HERE="$(cd "$(dirname "$0")" && pwd)"
-CHECK="desktop refused"
-
 # shellcheck source=reader.sh
-source "$HERE/reader.sh" "$@"
+source "$(dirname "$0")/reader.sh" "$@"
 need xprop xwininfo
 import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
 settings_window() { xdotool search --onlyvisible --name '^Settings$' | head -n 1; }

@@ -10,14 +10,8 @@
 # CI=true, where that fails the check with the reason.
 set -euo pipefail
 
-LORVANE="${1:?the lorvane executable}"
-WORK="${2:?a folder for the data, the log and the readings}"
-MANAGER="${3:-}"
-HERE="$(cd "$(dirname "$0")" && pwd)"
-CHECK="desktop toggles"
-
 # shellcheck source=reader.sh
-source "$HERE/reader.sh" "$@"
+source "$(dirname "$0")/reader.sh" "$@"
 import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
 settings_shows() { [ -n "$(xdotool search --onlyvisible --name '^Settings$' | head -n 1)" ]; }
 playing_is() { [ "$(playerctl metadata title 2>/dev/null)" = "$title" ]; }

@@ -143,21 +143,44 @@ std::vector<int> pinNumbers(const UserSnapshot& s) {
     return numbers;
 }
 
-TEST(DamagedJournalTest, AnUnreadableJournalIsSetAsideAndNothingOfEitherMachineIsLost) {
+// Machine A, whose journal a case damages, and machine B, in scratch folders over one cloud folder.
+struct TwoMachines {
+    TwoMachines() { fs::create_directories(cloud); }
+
+    // A as the program starts it over its folder.
+    Peer a(std::shared_ptr<RecordingLogSink> lines = nullptr, ErrorSink* errors = nullptr) const {
+        return Peer(rootA, cloud, std::move(lines), errors);
+    }
+    Peer b() const { return Peer(scratch.path() / "b", cloud); }
+    // A's life before the damage, attached to the cloud (what `life` saves is synced unless it says
+    // otherwise); A stops when `life` returns.
+    void beforeTheDamage(const std::function<void(Peer&)>& life) const {
+        Peer first = a();
+        first.attach();
+        life(first);
+    }
+    // A started again over its journal made unreadable.
+    Peer damagedA(std::shared_ptr<RecordingLogSink> lines = nullptr) const {
+        damageJournal(storeA);
+        return a(std::move(lines));
+    }
+
     ScratchFolder scratch;
     const fs::path cloud = scratch.path() / "cloud";
-    fs::create_directories(cloud);
     const fs::path rootA = scratch.path() / "a";
-    {
-        Peer a(rootA, cloud);
-        a.attach();
+    const fs::path storeA = rootA / "store";
+};
+
+TEST(DamagedJournalTest, AnUnreadableJournalIsSetAsideAndNothingOfEitherMachineIsLost) {
+    TwoMachines machines;
+    ASSERT_NO_FATAL_FAILURE(machines.beforeTheDamage([](Peer& a) {
         // Known to both: song 1 liked, song 2 liked.
         ASSERT_TRUE(a.change([](UserSnapshot& s) { s.preferences = {preference(1), preference(2)}; }));
         a.sync();
         // Made on A and never synced before the damage: a pin.
         ASSERT_TRUE(a.change([](UserSnapshot& s) { s.pins.push_back(pin(6)); }, false));
-    }
-    Peer b(scratch.path() / "b", cloud);
+    }));
+    Peer b = machines.b();
     b.attach();
     ASSERT_TRUE(likes(b.data->snapshot(), 1));
     // B's newer changes, synced while A is away: song 1 unliked, album 4 pinned.
@@ -167,9 +190,8 @@ TEST(DamagedJournalTest, AnUnreadableJournalIsSetAsideAndNothingOfEitherMachineI
     }));
     b.sync();
 
-    damageJournal(rootA / "store");
     const auto lines = std::make_shared<RecordingLogSink>();
-    Peer a(rootA, cloud, lines);
+    Peer a = machines.damagedA(lines);
     // A like and an import's end, saved before any sync.
     EXPECT_TRUE(a.change([](UserSnapshot& s) { changePreference(s, 9, [](TrackPreference& p) { p.setLiked(Date(7000)); }); }))
         << "the like is refused";
@@ -178,7 +200,7 @@ TEST(DamagedJournalTest, AnUnreadableJournalIsSetAsideAndNothingOfEitherMachineI
         s.librarySyncedAt = Date(7100);
     })) << "the import is refused";
 
-    const fs::path aside = rootA / "store" / "cloud-journal.unreadable";
+    const fs::path aside = machines.storeA / "cloud-journal.unreadable";
     EXPECT_EQ(ScratchFolder::read(aside), damage) << "the damaged bytes are kept";
     std::size_t setAsideLines = 0;
     for (const std::string& line : lines->messages()) setAsideLines += line.find("Cloud journal unreadable") != std::string::npos;
@@ -204,9 +226,9 @@ TEST(DamagedJournalTest, AnUnreadableJournalIsSetAsideAndNothingOfEitherMachineI
 
     // The next start reads the rebuilt journal: nothing more is set aside.
     a.data.reset();
-    Peer again(rootA, cloud, lines);
+    Peer again = machines.a(lines);
     EXPECT_TRUE(again.change([](UserSnapshot& s) { s.pins.push_back(pin(7)); }));
-    EXPECT_FALSE(fs::exists(rootA / "store" / "cloud-journal.unreadable-2"));
+    EXPECT_FALSE(fs::exists(machines.storeA / "cloud-journal.unreadable-2"));
 }
 
 // The user's changes made after the rebuild, before the first sync: each holds there and on a
@@ -229,13 +251,8 @@ TEST(DamagedJournalTest, WhatTheUserChangesAfterTheRebuildHoldsAtTheFirstSync) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScratchFolder scratch;
-        const fs::path cloud = scratch.path() / "cloud";
-        fs::create_directories(cloud);
-        const fs::path rootA = scratch.path() / "a";
-        {
-            Peer a(rootA, cloud);
-            a.attach();
+        TwoMachines machines;
+        ASSERT_NO_FATAL_FAILURE(machines.beforeTheDamage([](Peer& a) {
             // Synced in three saves, so the cloud's records of these items stand above the
             // counters a fresh journal starts from.
             ASSERT_TRUE(a.change([](UserSnapshot& s) { s.preferences = {preference(9)}; }));
@@ -245,16 +262,15 @@ TEST(DamagedJournalTest, WhatTheUserChangesAfterTheRebuildHoldsAtTheFirstSync) {
                 s.playlists = {playlist(1), playlist(2), playlist(3)};
             }));
             ASSERT_TRUE(a.change([](UserSnapshot& s) { changePreference(s, 8, [](TrackPreference& p) { p.setLiked(Date(8000)); }); }));
-        }
-        damageJournal(rootA / "store");
-        Peer a(rootA, cloud);
+        }));
+        Peer a = machines.damagedA();
         ASSERT_TRUE(a.change(c.change)) << "the change is refused";
         a.attach();
         a.sync();
         EXPECT_TRUE(c.holds(a.data->snapshot())) << "undone on A by the first sync";
         EXPECT_TRUE(c.holds(a.rows())) << "undone in A's rows by the first sync";
         EXPECT_TRUE(likes(a.data->snapshot(), 9)) << "what was synced before is lost";
-        Peer b(scratch.path() / "b", cloud);
+        Peer b = machines.b();
         b.attach();
         EXPECT_TRUE(c.holds(b.data->snapshot())) << "not on the other machine";
         EXPECT_EQ(synchronisedPart(a.data->snapshot()), synchronisedPart(b.data->snapshot()));
@@ -264,13 +280,8 @@ TEST(DamagedJournalTest, WhatTheUserChangesAfterTheRebuildHoldsAtTheFirstSync) {
 // Playlists and pins made on this machine and not synced, before the damage and after the rebuild,
 // keep their places among the synced ones at the first sync, on both machines.
 TEST(DamagedJournalTest, PlaylistsAndPinsOnlyThisMachineHasKeepTheirPlaces) {
-    ScratchFolder scratch;
-    const fs::path cloud = scratch.path() / "cloud";
-    fs::create_directories(cloud);
-    const fs::path rootA = scratch.path() / "a";
-    {
-        Peer a(rootA, cloud);
-        a.attach();
+    TwoMachines machines;
+    ASSERT_NO_FATAL_FAILURE(machines.beforeTheDamage([](Peer& a) {
         ASSERT_TRUE(a.change([](UserSnapshot& s) {
             s.pins = {pin(1), pin(2), pin(3)};
             s.playlists = {playlist(1), playlist(2), playlist(3)};
@@ -280,16 +291,15 @@ TEST(DamagedJournalTest, PlaylistsAndPinsOnlyThisMachineHasKeepTheirPlaces) {
             s.pins.push_back(pin(4));
             s.playlists.push_back(playlist(4));
         }, false));
-    }
-    damageJournal(rootA / "store");
-    Peer a(rootA, cloud);
+    }));
+    Peer a = machines.damagedA();
     // Made after the rebuild.
     ASSERT_TRUE(a.change([](UserSnapshot& s) {
         s.pins.push_back(pin(5));
         s.playlists.push_back(playlist(5));
     }));
     a.attach();
-    Peer b(scratch.path() / "b", cloud);
+    Peer b = machines.b();
     b.attach();
     for (const Peer* peer : {&a, &b}) {
         SCOPED_TRACE(peer == &a ? "on A" : "on B");
@@ -303,24 +313,21 @@ TEST(DamagedJournalTest, PlaylistsAndPinsOnlyThisMachineHasKeepTheirPlaces) {
 // aside or rebuilt, the text stays byte for byte, a change and a sync are refused with the store's
 // text for another version, and the cloud gets nothing from this store.
 TEST(DamagedJournalTest, AJournalOfANewerVersionIsLeftAsItIsAndSaid) {
-    ScratchFolder scratch;
-    const fs::path cloud = scratch.path() / "cloud";
-    fs::create_directories(cloud);
-    const fs::path root = scratch.path() / "a";
+    TwoMachines machines;
     {
-        Peer a(root, cloud);
+        Peer a = machines.a();
         ASSERT_TRUE(a.change([](UserSnapshot& s) { s.preferences = {preference(1)}; }));
     }
     const std::string newer =
         R"({"replica":{"schemaVersion":3,"records":[{"identity":{"mood":{"id":"calm"}},"revision":{"counter":7,)"
         R"("deviceID":"00000000-0000-4000-8000-000000000007"},"position":0,"value":{"mood":{"id":"calm"}}}]},)"
         R"("deviceID":"00000000-0000-4000-8000-000000000007","accountID":"someone","keptForLater":true})";
-    writeJournalText(root / "store", newer);
+    writeJournalText(machines.storeA, newer);
 
     std::vector<std::exception_ptr> reported;
     CallbackErrorSink errors;
     errors.handler = [&](std::exception_ptr error) { reported.push_back(error); };
-    Peer a(root, cloud, nullptr, &errors);
+    Peer a = machines.a(nullptr, &errors);
     EXPECT_TRUE(likes(a.data->snapshot(), 1)) << "the rows are still read";
     EXPECT_FALSE(a.change([](UserSnapshot& s) { s.preferences = {preference(1), preference(2)}; })) << "the change is kept";
     EXPECT_FALSE(likes(a.data->snapshot(), 2)) << "the refused change is still shown";
@@ -337,9 +344,9 @@ TEST(DamagedJournalTest, AJournalOfANewerVersionIsLeftAsItIsAndSaid) {
         ADD_FAILURE() << "another error is reported";
     }
     a.data.reset();
-    EXPECT_EQ(storedJournalText(root / "store"), newer) << "the newer journal is written over";
-    EXPECT_EQ(asideFiles(root / "store"), std::vector<std::string>{}) << "the newer journal is taken for damage";
-    for (const auto& entry : fs::recursive_directory_iterator(cloud)) {
+    EXPECT_EQ(storedJournalText(machines.storeA), newer) << "the newer journal is written over";
+    EXPECT_EQ(asideFiles(machines.storeA), std::vector<std::string>{}) << "the newer journal is taken for damage";
+    for (const auto& entry : fs::recursive_directory_iterator(machines.cloud)) {
         EXPECT_NE(entry.path().filename(), platform::CloudDatabase::recordFileName) << "the cloud got a record from this store";
     }
 }

@@ -1,0 +1,58 @@
+// The error alert's opening, its message and its closing.
+#include "Lorvane/views/SessionErrorAlert.h"
+
+#include "Lorvane/views/Localized.h"
+#include "Lorvane/views/SessionAlert.h"
+
+#include <QPushButton>
+
+#include <utility>
+
+namespace lorvane {
+
+SessionErrorAlert::SessionErrorAlert(std::function<void()> dismissed) : dismissed_(std::move(dismissed)) {}
+
+SessionErrorAlert::~SessionErrorAlert() {
+    if (alert_ != nullptr) {
+        QObject::disconnect(finished_);
+        delete alert_.data();
+    }
+}
+
+void SessionErrorAlert::show(QWidget& parent, const QString& message) {
+    if (alert_ != nullptr) {
+        alert_->setInformativeText(message);
+        return;
+    }
+    // Dark as the window is, its title in its body (a window manager may show no title bar), and
+    // "OK" the default button, so Return closes it.
+    alert_ = new QMessageBox(QMessageBox::Warning, tr("Something went wrong"), tr("Something went wrong"),
+                             QMessageBox::Ok, &parent);
+    SessionAlert::style(*alert_);
+    alert_->setDefaultButton(QMessageBox::Ok);
+    alert_->setEscapeButton(QMessageBox::Ok);
+    // "OK" and a close by the system both end here; the owner clears the message, and its next
+    // refresh finds no alert.
+    finished_ = QObject::connect(alert_.data(), &QDialog::finished, alert_.data(), [this] {
+        if (alert_ != nullptr) {
+            alert_->deleteLater();
+            alert_ = nullptr;
+        }
+        dismissed_();
+    });
+    alert_->setInformativeText(message);
+    alert_->open();
+    alert_->activateWindow();
+    alert_->button(QMessageBox::Ok)->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void SessionErrorAlert::drop() {
+    if (alert_ == nullptr) return;
+    QMessageBox* alert = alert_;
+    alert_ = nullptr;
+    QObject::disconnect(finished_);
+    alert->close();
+    alert->deleteLater();
+}
+
+}  // namespace lorvane
