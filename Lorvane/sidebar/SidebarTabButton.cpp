@@ -3,6 +3,7 @@
 
 #include <QPainter>
 
+#include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionStyles.h"
 #include "Lorvane/views/SessionTheme.h"
 #include "TamselUI/BrandFocusRing.h"
@@ -27,6 +28,8 @@ void SidebarTabButton::setSide(int side) {
 void SidebarTabButton::setSelected(bool selected) {
     if (selected_ == selected) return;
     selected_ = selected;
+    // A reader hears the chosen tab as the window's other choices say theirs.
+    setAccessibleDescription(selected ? tr("Selected") : QString());
     update();
 }
 
