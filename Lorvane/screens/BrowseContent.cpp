@@ -159,9 +159,10 @@ void BrowseContent::refresh() {
         focusesFilter_ = false;
         bar->field()->setFocus(Qt::OtherFocusReason);
     } else if (keysInPage) {
+        // The chosen control may show only once the page's reads end (an album's Play): the keys
+        // wait on the page's first control until it shows and can be used.
         QWidget* chosen = shown_ ? shown_->keysOnOpen() : nullptr;
-        if (chosen && !chosen->isVisibleTo(scroll_)) chosen = nullptr;
-        if (chosen == nullptr || !chosen->isEnabled()) {
+        if (chosen == nullptr || !chosen->isEnabled() || !chosen->isVisibleTo(scroll_)) {
             if (QWidget* control = firstControl(*scroll_)) control->setFocus(Qt::OtherFocusReason);
         }
         if (chosen != nullptr) {

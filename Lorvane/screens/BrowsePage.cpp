@@ -94,8 +94,11 @@ ScrollBody* BrowsePage::body() {
 }
 
 QWidget* BrowsePage::keysOnOpen() const {
-    // A resource's page is opened to be played.
-    return state_.detailHeader && detailHeader_ ? detailHeader_->actions().play() : nullptr;
+    // A resource's page is opened to be played. An album's, artist's or playlist's actions stand
+    // in the bar under its header; a song's in the header itself.
+    if (!state_.detailHeader) return nullptr;
+    if (state_.bar == BrowsePageState::Bar::collectionBar) return collectionBar_ ? collectionBar_->actions().play() : nullptr;
+    return detailHeader_ ? detailHeader_->actions().play() : nullptr;
 }
 
 CollectionFilterBar* BrowsePage::filterBar() const {

@@ -5,10 +5,12 @@
 #include <QFocusEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -48,6 +50,17 @@ class AlbumArtworkButton final : public QWidget, public Pressable {
 public:
     AlbumArtworkButton(std::function<void()> open, QWidget* parent) : QWidget(parent), open_(std::move(open)) {}
     void press() override { open_(); }
+
+protected:
+    bool event(QEvent* event) override {
+        // The album's name shows under the pointer from here: a tool tip of its own would be read
+        // again as the button's description.
+        if (event->type() == QEvent::ToolTip && !accessibleName().isEmpty()) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), accessibleName().toHtmlEscaped(), this);
+            return true;
+        }
+        return QWidget::event(event);
+    }
 
 private:
     std::function<void()> open_;
@@ -311,7 +324,6 @@ void NowPlayingBar::refresh() {
         artwork_->setArtwork(track ? track->artworkURL : std::nullopt, title);
         artworkArea_->setCursor(track ? Qt::PointingHandCursor : Qt::ArrowCursor);
         artworkArea_->setFocusPolicy(track ? Qt::TabFocus : Qt::NoFocus);
-        artworkArea_->setToolTip(album.toHtmlEscaped());
         artworkArea_->setAccessibleName(album);
         titleLabel_->setText(track ? title : tr("Choose your next song"));
         titleLabel_->setToolTip(track ? album.toHtmlEscaped() : QString());

@@ -48,6 +48,7 @@
 #include "Lorvane/tracks/NowPlayingBar.h"
 #include "Lorvane/tracks/TrackListView.h"
 #include "Lorvane/views/SessionButton.h"
+#include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/SessionField.h"
 #include "Lorvane/window/SearchSuggestionDropdown.h"
 #include "Lorvane/preferences/PreferencesAppearance.h"
@@ -930,6 +931,8 @@ std::string reading(QWidget* widget) {
 // from its card by Return on Play, Settings' opening focus with its ring, and the backgrounds are
 // one Tab stop that the arrows walk as they stand.
 TEST_F(MainRoadTest, AReaderHearsEachChoiceAndTheKeysLandWhereThePageReads) {
+    // The faces the program's start gives the painted lists and pressable widgets.
+    PaintedItemsAccessible::install();
     firstStartImports();
     auto* scopes = window().findChild<CategoryRow*>();
     ASSERT_NE(scopes, nullptr);
@@ -983,8 +986,7 @@ TEST_F(MainRoadTest, AReaderHearsEachChoiceAndTheKeysLandWhereThePageReads) {
 
     // The bar's artwork opens the album playing, as a button a reader presses.
     click(shownWidget<ResourceDetailActions>()->play());
-    waitFor([&] { return !nowPlayingTitle().isEmpty() && shownWidget<NowPlayingBar>()->albumButton().isEnabled(); },
-            "the album never played");
+    waitFor([&] { return model().playback().displayedTrack().has_value(); }, "the album never played");
     clickButton("Home");
     pass(0ms);
     QWidget& artwork = shownWidget<NowPlayingBar>()->albumButton();
@@ -1070,7 +1072,8 @@ TEST_F(MainRoadTest, AReaderHearsEachChoiceAndTheKeysLandWhereThePageReads) {
     }
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(reading(sheet), R"(dialog "Delete your Lorvane data?")");
-    EXPECT_EQ(reading(sheet->findChild<QLineEdit*>()), R"(text "Type RESET to confirm.")");
+    // The field's placeholder, what it waits for, is read as its description.
+    EXPECT_EQ(reading(sheet->findChild<QLineEdit*>()), R"(text "Type RESET to confirm." (RESET))");
     sheet->reject();
     pass(0ms);
 }

@@ -81,8 +81,12 @@ tab_to ISO_Left_Tab 'push button "Albums"'
 xdotool key space
 tab_to Tab 'list "Albums"'
 reader dump >"$WORK/tree-albums.txt"
+albums="$(reader rows Albums)"
+album="${albums%%$'\n'*}"
 xdotool key Return
 wait_for 10 "Return on a card opens its album" reader shows Shuffle
+# The album was opened to be played: the keys wait on its Play.
+wait_for 10 "Return on a card puts the keys on the album's Play" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid focused | grep -qF 'push button \"Play\"'"
 tab_to Tab 'push button "Sort"'
 press Tab "list item \"$(row_title 0)\""
 press Down "list item \"$(row_title 1)\""
@@ -126,6 +130,11 @@ wait_for 10 "Back makes Forward usable" reader enabled "Forward"
 press Tab 'push button "Forward"'
 press Right 'push button "Home"'
 press Tab 'text "Search Apple Music"'
+
+# The now-playing artwork is a button named for the album it opens, which a reader presses from
+# the playlist's page.
+reader press "$album" "push button" || fail "the now-playing artwork is no button named \"$album\" that a reader presses"
+wait_for 10 "pressing the now-playing artwork opens its album" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid dump | grep -qE '^ *(label|heading) \"$album\"'"
 
 # The trees: named song rows with their switches and the selected one marked, named cards, the
 # sidebar's named rows (the new playlist with its count), and no name with a stray space anywhere.

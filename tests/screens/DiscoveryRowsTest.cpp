@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -154,6 +155,11 @@ TEST_F(DiscoveryRowsTest, ASuggestionThatStaysKeepsItsItemAndTheKeys) {
 TEST_F(DiscoveryRowsTest, TheAlbumsAreOneTabStopThatTheArrowsWalk) {
     ASSERT_GE(albums.size(), 3u);
     QWidget* row = showRow(true);
+    // A control after the strip for Tab to leave it for: alone in its window, the strip's one stop
+    // is where Tab wraps back to.
+    auto* beyond = new QPushButton(QStringLiteral("Beyond"), window.get());
+    window->layout()->addWidget(beyond);
+    beyond->show();
     DiscoverySuggestionRows::fill(row, {albums[0], albums[1], albums[2]});
     test::settle();
     std::vector<ResourceCard*> cards;
