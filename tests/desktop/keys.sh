@@ -109,6 +109,11 @@ press Up "push button \"$above\""
 xdotool key Return
 wait_for 10 "Return on a sidebar playlist opens it" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid focused | grep -qF 'push button \"$above\" ($above) {focused,selected}'"
 reader dump >"$WORK/tree-playlist.txt"
+! grep -qE "^ *filler \"$album\"" "$WORK/tree-playlist.txt" || fail "the playlist's page shows the album \"$album\""
+# The now-playing artwork is a button named for the album it opens, which a reader presses from
+# the playlist's page: the album's page then shows its title.
+reader press "$album" "push button" || fail "the now-playing artwork is no button named \"$album\" that a reader presses"
+wait_for 10 "pressing the now-playing artwork opens its album" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid dump | grep -qE '^ *filler \"$album\"'"
 
 # The sidebar's tabs by keys: the reader hears the tab chosen, the others not, and the list under
 # them is named after it.
@@ -130,11 +135,6 @@ wait_for 10 "Back makes Forward usable" reader enabled "Forward"
 press Tab 'push button "Forward"'
 press Right 'push button "Home"'
 press Tab 'text "Search Apple Music"'
-
-# The now-playing artwork is a button named for the album it opens, which a reader presses from
-# the playlist's page.
-reader press "$album" "push button" || fail "the now-playing artwork is no button named \"$album\" that a reader presses"
-wait_for 10 "pressing the now-playing artwork opens its album" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid dump | grep -qE '^ *(label|heading) \"$album\"'"
 
 # The trees: named song rows with their switches and the selected one marked, named cards, the
 # sidebar's named rows (the new playlist with its count), and no name with a stray space anywhere.
