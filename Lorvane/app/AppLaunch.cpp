@@ -18,6 +18,7 @@
 #include "Lorvane/app/ContainerBootstrap.h"
 #include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/ElidingTextStyle.h"
+#include "Lorvane/views/MenuStyle.h"
 #include "Lorvane/views/ThinScrollBarStyle.h"
 #include "Lorvane/app/DataHome.h"
 #include "Lorvane/app/LaunchOptions.h"
@@ -87,8 +88,9 @@ void AppLaunch::configure(QApplication& application) {
     // The desktop entry the window, the media keys and the login item all name.
     QGuiApplication::setDesktopFileName(QString::fromUtf8(ContainerBootstrap::releaseBundleIdentifier.data(),
                                                           ContainerBootstrap::releaseBundleIdentifier.size()));
-    // The eliding style holds the scroll bars' style and takes it over.
-    QApplication::setStyle(new ElidingTextStyle(new ThinScrollBarStyle));
+    // The eliding style holds the menus' style, which holds the scroll bars' style, each taking
+    // the next over.
+    QApplication::setStyle(new ElidingTextStyle(new MenuStyle(new ThinScrollBarStyle)));
     QApplication::setFont(tamsel::interfaceFont());
     // Screen readers see the rows and cards that the lists and grids paint themselves.
     PaintedItemsAccessible::install();

@@ -148,6 +148,9 @@ bool PageScrollArea::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::LayoutRequest &&
         (watched == viewport() || watched == header_ || watched == footer_ || watched == bodyWidget_)) {
         relayout();
+        // A block that made controls of its own (home's chips, a shelf come in) put them at the
+        // end of the window's Tab chain: Tab follows the page as it reads again.
+        if (watched != viewport()) orderTabStops();
     }
     return QAbstractScrollArea::eventFilter(watched, event);
 }

@@ -122,23 +122,47 @@ bool ResourceCard::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-std::vector<ResourceCard*> ResourceCard::row() const {
+namespace {
+
+// Marks the widget whose layout holds a row's cards, each itself or standing in an item widget of
+// its own (a card with a line under it), so a card finds its row above its item.
+constexpr const char* cardRowProperty = "lorvaneCardRow";
+
+// The row's cards in the order its layout shows them.
+std::vector<ResourceCard*> cardsOf(const QWidget& row) {
     std::vector<ResourceCard*> cards;
-    QLayout* layout = parentWidget() != nullptr ? parentWidget()->layout() : nullptr;
-    if (layout == nullptr) return {const_cast<ResourceCard*>(this)};
+    QLayout* layout = row.layout();
+    if (layout == nullptr) return cards;
     for (int i = 0; i < layout->count(); ++i) {
-        if (auto* card = qobject_cast<ResourceCard*>(layout->itemAt(i)->widget())) cards.push_back(card);
+        QWidget* item = layout->itemAt(i)->widget();
+        if (item == nullptr) continue;
+        auto* card = qobject_cast<ResourceCard*>(item);
+        if (card == nullptr) card = item->findChild<ResourceCard*>();
+        if (card != nullptr) cards.push_back(card);
     }
     return cards;
 }
 
-void ResourceCard::keepOneTabStop(QWidget& row) {
-    QLayout* layout = row.layout();
-    if (layout == nullptr) return;
-    std::vector<ResourceCard*> cards;
-    for (int i = 0; i < layout->count(); ++i) {
-        if (auto* card = qobject_cast<ResourceCard*>(layout->itemAt(i)->widget())) cards.push_back(card);
+// The widget whose layout holds the card's row: the card's parent, or the row above its item.
+QWidget* rowWidget(const ResourceCard& card) {
+    for (QWidget* at = card.parentWidget(); at != nullptr && !at->isWindow(); at = at->parentWidget()) {
+        if (at->property(cardRowProperty).toBool()) return at;
     }
+    return card.parentWidget();
+}
+
+}  // namespace
+
+std::vector<ResourceCard*> ResourceCard::row() const {
+    QWidget* holder = rowWidget(*this);
+    std::vector<ResourceCard*> cards = holder != nullptr ? cardsOf(*holder) : std::vector<ResourceCard*>{};
+    if (std::ranges::find(cards, this) == cards.end()) return {const_cast<ResourceCard*>(this)};
+    return cards;
+}
+
+void ResourceCard::keepOneTabStop(QWidget& row) {
+    row.setProperty(cardRowProperty, true);
+    const std::vector<ResourceCard*> cards = cardsOf(row);
     if (cards.empty()) return;
     auto holder = std::ranges::find_if(cards, [](const ResourceCard* card) { return card->hasFocus(); });
     if (holder == cards.end()) {
@@ -157,8 +181,9 @@ void ResourceCard::keyPressEvent(QKeyEvent* event) {
     }
     const std::vector<ResourceCard*> cards = row();
     const int at = int(std::ranges::find(cards, this) - cards.begin());
-    const int shown = std::max(1, (parentWidget() != nullptr ? parentWidget()->visibleRegion().boundingRect().width()
-                                                              : width()) / std::max(1, width()));
+    const QWidget* holder = rowWidget(*this);
+    const int shown = std::max(1, (holder != nullptr ? holder->visibleRegion().boundingRect().width() : width()) /
+                                      std::max(1, width()));
     const auto to = plain ? ListKeys::target(event->key(), event->modifiers(),
                                              {.count = int(cards.size()), .current = at, .perPage = shown})
                           : std::nullopt;
@@ -174,7 +199,7 @@ void ResourceCard::keyPressEvent(QKeyEvent* event) {
 
 void ResourceCard::focusInEvent(QFocusEvent* event) {
     // The row's Tab stop moves with the keyboard: Tab back into the row comes to this card.
-    if (parentWidget() != nullptr) keepOneTabStop(*parentWidget());
+    if (QWidget* holder = rowWidget(*this)) keepOneTabStop(*holder);
     ScrollReveal::reveal(*this, rect());
     update();
     QWidget::focusInEvent(event);

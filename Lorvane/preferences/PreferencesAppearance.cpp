@@ -18,6 +18,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -148,8 +149,10 @@ PreferencesAppearance::PreferencesAppearance(PreferencesHost& host, UserData& us
             // The stored choice is already shown: clicking it again has nothing to save.
             if (!button->choice().selected) host_.setBackground(button->choice().theme);
         });
+        button->installEventFilter(this);
         buttons_.push_back(button);
     }
+    keepOneTabStop();
     placeButtons(int(buttons_.size()));
     column->addLayout(grid_);
     caption_ = tamsel::makeLabel(tr("Choose a background. Your choice is saved on this computer."),
@@ -190,6 +193,53 @@ void PreferencesAppearance::resizeEvent(QResizeEvent* event) {
 void PreferencesAppearance::refresh() {
     const std::vector<AppearanceChoice> choices = appearanceChoices(userData_.settings().background);
     for (std::size_t i = 0; i < buttons_.size(); ++i) buttons_[i]->setChoice(choices[i]);
+    keepOneTabStop();
+}
+
+void PreferencesAppearance::keepOneTabStop() {
+    auto holder = std::ranges::find_if(buttons_, [](const AppearanceChoiceButton* button) { return button->hasFocus(); });
+    if (holder == buttons_.end()) {
+        holder = std::ranges::find_if(buttons_,
+                                      [](const AppearanceChoiceButton* button) { return button->choice().selected; });
+    }
+    if (holder == buttons_.end()) holder = buttons_.begin();
+    for (AppearanceChoiceButton* button : buttons_) {
+        button->setFocusPolicy(button == *holder ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+bool PreferencesAppearance::step(int from, int key) {
+    const int count = int(buttons_.size());
+    const int columns = std::max(1, columns_);
+    int to = from;
+    switch (key) {
+        case Qt::Key_Left: to = from - 1; break;
+        case Qt::Key_Right: to = from + 1; break;
+        case Qt::Key_Up: to = from - columns; break;
+        case Qt::Key_Down: to = from + columns; break;
+        case Qt::Key_Home: to = 0; break;
+        case Qt::Key_End: to = count - 1; break;
+        default: return false;
+    }
+    // At the group's edge the keys stay on the choice, as a list's do.
+    if (to >= 0 && to < count && to != from) {
+        buttons_[std::size_t(to)]->setFocus(to < from ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    }
+    return true;
+}
+
+bool PreferencesAppearance::eventFilter(QObject* watched, QEvent* event) {
+    const auto at = std::ranges::find(buttons_, watched);
+    if (at == buttons_.end()) return tamsel::KitWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        keepOneTabStop();
+    } else if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && step(int(at - buttons_.begin()), key->key())) {
+            return true;
+        }
+    }
+    return tamsel::KitWidget::eventFilter(watched, event);
 }
 
 void PreferencesAppearance::environmentChanged() {

@@ -72,9 +72,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void placeButtons(int columns);
+    // The choices are one Tab stop: the focused one, else the chosen one. The arrows walk them
+    // as they stand in the grid.
+    void keepOneTabStop();
+    bool step(int from, int key);
 
     PreferencesHost& host_;
     UserData& userData_;

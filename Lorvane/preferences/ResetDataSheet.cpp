@@ -17,6 +17,8 @@ namespace lorvane {
 
 ResetDataSheet::ResetDataSheet(Actions actions, QWidget* parent) : SessionSheet(parent), actions_(std::move(actions)) {
     setFixedWidth(520);
+    // A reader opening the sheet hears what it asks, and what the field wants.
+    setWindowTitle(tr("Delete your Lorvane data?"));
     const QFont body = tamsel::textStyleFont(tamsel::TextStyle::body);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(32, 32, 32, 32);
@@ -41,6 +43,7 @@ ResetDataSheet::ResetDataSheet(Actions actions, QWidget* parent) : SessionSheet(
     column->addWidget(prompt);
     field_ = new SessionField(12, this);
     field_->setPlaceholderText(QStringLiteral("RESET"));
+    field_->setAccessibleName(tr("Type RESET to confirm."));
     column->addWidget(field_);
 
     SessionButton::Options options;

@@ -5,6 +5,7 @@
 #include "Lorvane/preferences/PreferencesHost.h"
 #include "Lorvane/views/Localized.h"
 #include "TamselUI/BrandFocusRing.h"
+#include "TamselUI/KitAccessible.h"
 #include "TamselUI/KitPushButton.h"
 #include "TamselUI/PreferencesRows.h"
 #include "TamselUI/PaintCache.h"
@@ -38,6 +39,7 @@ StoragePane::StoragePane(PreferencesParts parts, Bindings bindings, QWidget* par
     disclosure_->setFocusPolicy(Qt::StrongFocus);
     disclosure_->setMinimumHeight(44);
     disclosure_->setAccessibleName(tr("Cache details"));
+    tamsel::KitAccessible::setExpanded(*disclosure_, false);
     disclosure_->setFont(tamsel::textStyleFont(tamsel::TextStyle::title3));
     disclosure_->setPainter([this](QPainter& painter, const tamsel::KitButton& button) {
         painter.setRenderHint(QPainter::Antialiasing);
@@ -111,7 +113,7 @@ void StoragePane::refresh() {
     image_->setNote(state_.imageCacheSize);
     catalog_->setNote(state_.catalogCacheSize);
     details_->setVisible(state_.showsDetails);
-    disclosure_->setAccessibleDescription(state_.showsDetails ? QStringLiteral("selected") : QString());
+    tamsel::KitAccessible::setExpanded(*disclosure_, state_.showsDetails);
     disclosure_->update();
     for (tamsel::KitPushButton* button : {clearAll_, clearImage_, clearCatalog_, startOver_}) {
         button->setEnabled(!state_.isBusy);

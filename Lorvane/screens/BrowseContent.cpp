@@ -136,9 +136,12 @@ void BrowseContent::refresh() {
     if (key_ == key) {
         applyState();
         scroll_->orderTabStops();
+        giveWaitingKeys();
         return;
     }
     key_ = std::move(key);
+    if (waitingKeys_) waitingKeys_->removeEventFilter(this);
+    waitingKeys_.clear();
     // The old page's widgets hide now. A focused one that hides hands the keys to the next widget
     // of the window's chain, which wraps to the top of the window (the now-playing bar), so the
     // pane holds them while the page changes and gives them to the new page's first control.
@@ -156,8 +159,38 @@ void BrowseContent::refresh() {
         focusesFilter_ = false;
         bar->field()->setFocus(Qt::OtherFocusReason);
     } else if (keysInPage) {
-        if (QWidget* control = firstControl(*scroll_)) control->setFocus(Qt::OtherFocusReason);
+        // The chosen control may show only once the page's reads end (an album's Play): the keys
+        // wait on the page's first control until it shows and can be used.
+        QWidget* chosen = shown_ ? shown_->keysOnOpen() : nullptr;
+        if (chosen == nullptr || !chosen->isEnabled() || !chosen->isVisibleTo(scroll_)) {
+            if (QWidget* control = firstControl(*scroll_)) control->setFocus(Qt::OtherFocusReason);
+        }
+        if (chosen != nullptr) {
+            waitingKeys_ = chosen;
+            holdingKeys_ = QApplication::focusWidget();
+            // It becomes usable when the page's reads end, which the page itself shows.
+            chosen->installEventFilter(this);
+            giveWaitingKeys();
+        }
     }
+}
+
+bool BrowseContent::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == waitingKeys_ && (event->type() == QEvent::EnabledChange || event->type() == QEvent::Show)) {
+        giveWaitingKeys();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BrowseContent::giveWaitingKeys() {
+    if (waitingKeys_ == nullptr) return;
+    // Keys the user moved elsewhere meanwhile stay where they went.
+    const bool held = holdingKeys_ != nullptr && holdingKeys_->hasFocus();
+    if (held && (!waitingKeys_->isEnabled() || !waitingKeys_->isVisibleTo(scroll_))) return;
+    QWidget* chosen = waitingKeys_;
+    waitingKeys_.clear();
+    chosen->removeEventFilter(this);
+    if (held) chosen->setFocus(Qt::OtherFocusReason);
 }
 
 ContentPage& BrowseContent::pageFor(const ContentPaneState& state) {

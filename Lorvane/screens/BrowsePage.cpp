@@ -93,6 +93,14 @@ ScrollBody* BrowsePage::body() {
     return grid_ && gridIsBody_ ? static_cast<ScrollBody*>(grid_.data()) : nullptr;
 }
 
+QWidget* BrowsePage::keysOnOpen() const {
+    // A resource's page is opened to be played. An album's, artist's or playlist's actions stand
+    // in the bar under its header; a song's in the header itself.
+    if (!state_.detailHeader) return nullptr;
+    if (state_.bar == BrowsePageState::Bar::collectionBar) return collectionBar_ ? collectionBar_->actions().play() : nullptr;
+    return detailHeader_ ? detailHeader_->actions().play() : nullptr;
+}
+
 CollectionFilterBar* BrowsePage::filterBar() const {
     switch (state_.bar) {
         case BrowsePageState::Bar::collectionBar: return collectionBar_ ? &collectionBar_->filters() : nullptr;
@@ -408,6 +416,15 @@ void BrowsePage::placeBody() {
         }
     }
     if (grid_ && !gridIsBody_) gridSlot_->setVisible(state_.resourceGrid);
+    // A reader hears what the cards are: the collection's title, the resource's, or the results.
+    if (grid_) {
+        QString name = state_.collectionTitle;
+        if (name.isEmpty() && resource) name = QString::fromStdString(resource->title);
+        if (name.isEmpty() && parts_.search.searchTerm()) {
+            name = format(tr("Results for “%@”"), {QString::fromStdString(*parts_.search.searchTerm())});
+        }
+        if (!name.isEmpty()) grid_->setAccessibleName(name);
+    }
 }
 
 void BrowsePage::applyBlocks() {

@@ -74,6 +74,7 @@ public:
     void close() override { clear(); }
     void refresh() override;
     CollectionFilterBar* filterBar() const override;
+    QWidget* keysOnOpen() const override;
     const BrowsePageState& state() const { return state_; }
     BrowsePageState::Inputs inputs();
 

@@ -160,6 +160,7 @@ CatalogExploreContent::CatalogExploreContent(Parts parts, QWidget* parent)
 
     resourceGrid_ = new ResourceGridView(
         ResourceGridView::Parts{.source = resourceSource_, .actions = parts_.cards, .artwork = parts_.artwork});
+    resourceGrid_->setAccessibleName(tr("Albums and playlists"));
     resourceSection_ = new SessionContentSection(tr("Albums and playlists"), std::nullopt,
                                                  SessionContentMetrics::ContentKind::cards, {}, resourceGrid_, this);
     column->addWidget(resourceSection_);

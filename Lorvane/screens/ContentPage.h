@@ -34,6 +34,10 @@ public:
     virtual void close() {}
     // The field that takes the keys when the page was opened for typing into.
     virtual CollectionFilterBar* filterBar() const { return nullptr; }
+    // The control that takes the keys when the page is opened from them, where it is not the
+    // first one the page reads (a resource's Play, below its title and artist). It may wait to be
+    // usable: the keys come to it once it is.
+    virtual QWidget* keysOnOpen() const { return nullptr; }
 };
 
 }  // namespace lorvane

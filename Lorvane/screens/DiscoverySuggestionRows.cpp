@@ -335,7 +335,11 @@ public:
         }
         for (QWidget* item : gone) delete item;
         items_ = std::move(next);
-        if (area) fitAlbumRow(this, strip, area);
+        if (area) {
+            // The albums are one Tab stop walked by the arrows, as every shelf's cards are.
+            ResourceCard::keepOneTabStop(*strip);
+            fitAlbumRow(this, strip, area);
+        }
     }
 
 private:
@@ -345,6 +349,11 @@ private:
                       : playlistEntry(parts_, artwork_, suggestion, resource, parent);
     }
     static void focusOn(QWidget& item) {
+        // An album's card, though another card of the row may hold the row's Tab stop.
+        if (auto* card = item.findChild<ResourceCard*>()) {
+            card->setFocus(Qt::OtherFocusReason);
+            return;
+        }
         for (QWidget* each : item.findChildren<QWidget*>()) {
             if (each->focusPolicy() & Qt::TabFocus) {
                 each->setFocus(Qt::OtherFocusReason);

@@ -130,6 +130,8 @@ void SessionSidebar::refresh() {
 
     const bool playlists = section_ == SidebarSection::playlists;
     tabs_->setSelected(section_);
+    // The list is named after the tab it shows, so a reader that Tabs into it hears which.
+    list_->setAccessibleName(title(section_));
     heading_->setContent(state_.header.title, state_.header.count, state_.header.isEndless);
     newPlaylist_->setVisible(playlists);
     filter_->setVisible(playlists);

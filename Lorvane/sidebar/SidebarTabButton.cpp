@@ -1,8 +1,11 @@
 // Painting of a sidebar tab.
 #include "Lorvane/sidebar/SidebarTabButton.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
+#include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionStyles.h"
 #include "Lorvane/views/SessionTheme.h"
 #include "TamselUI/BrandFocusRing.h"
@@ -27,7 +30,19 @@ void SidebarTabButton::setSide(int side) {
 void SidebarTabButton::setSelected(bool selected) {
     if (selected_ == selected) return;
     selected_ = selected;
+    // A reader hears the chosen tab as the window's other choices say theirs.
+    setAccessibleDescription(selected ? tr("Selected") : QString());
     update();
+}
+
+bool SidebarTabButton::event(QEvent* event) {
+    // The tab's name shows under the pointer from here: a tool tip of its own would be read again
+    // as its description, where a reader hears whether the tab is the chosen one.
+    if (event->type() == QEvent::ToolTip) {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), accessibleName(), this, rect());
+        return true;
+    }
+    return QAbstractButton::event(event);
 }
 
 QColor SidebarTabButton::symbolColor() const {

@@ -61,7 +61,6 @@ SidebarTabs::SidebarTabs(QWidget* parent) : QWidget(parent) {
             newRow();
         }
         auto* button = new SidebarTabButton(symbolOf(section), this);
-        button->setToolTip(title(section));
         button->setAccessibleName(title(section));
         button->setObjectName(QStringLiteral("sidebar.") + QString::fromUtf8(rawValue(section).data(),
                                                                              int(rawValue(section).size())));

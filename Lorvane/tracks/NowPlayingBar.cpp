@@ -5,18 +5,22 @@
 #include <QFocusEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "Lorvane/views/ElidingLabel.h"
 #include "Lorvane/views/FontFollower.h"
 #include "Lorvane/views/Localized.h"
+#include "Lorvane/views/PressableAccessible.h"
 #include "Lorvane/views/SessionStyles.h"
 #include "Lorvane/views/SessionSpinner.h"
 #include "Lorvane/views/SessionTheme.h"
@@ -39,6 +43,28 @@ int sliderUnits(double seconds) {
     if (!std::isfinite(seconds) || seconds <= 0) return 0;
     return static_cast<int>(std::lround(std::min(seconds, 86400.0) * sliderScale));
 }
+
+// The artwork opens the song's album, by the pointer, Return or a reader's press alike: a reader
+// hears it as a button named after the album.
+class AlbumArtworkButton final : public QWidget, public Pressable {
+public:
+    AlbumArtworkButton(std::function<void()> open, QWidget* parent) : QWidget(parent), open_(std::move(open)) {}
+    void press() override { open_(); }
+
+protected:
+    bool event(QEvent* event) override {
+        // The album's name shows under the pointer from here: a tool tip of its own would be read
+        // again as the button's description.
+        if (event->type() == QEvent::ToolTip && !accessibleName().isEmpty()) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), accessibleName().toHtmlEscaped(), this);
+            return true;
+        }
+        return QWidget::event(event);
+    }
+
+private:
+    std::function<void()> open_;
+};
 
 // The accent disc of play and pause, lighter under the pointer and darker while pressed. The
 // button is the 40-point disc, so it shares the centre line of previous and next; its shadow is
@@ -159,7 +185,7 @@ NowPlayingBar::NowPlayingBar(Parts parts, QWidget* parent)
     auto* songRow = new QHBoxLayout(song);
     songRow->setContentsMargins(0, 0, 0, 0);
     songRow->setSpacing(12);
-    artworkArea_ = new QWidget(song);
+    artworkArea_ = new AlbumArtworkButton([this] { openAlbum(); }, song);
     artworkArea_->setFixedSize(int(artworkSize), int(artworkSize));
     artworkArea_->setFocusPolicy(Qt::TabFocus);
     artworkArea_->installEventFilter(this);
@@ -298,7 +324,6 @@ void NowPlayingBar::refresh() {
         artwork_->setArtwork(track ? track->artworkURL : std::nullopt, title);
         artworkArea_->setCursor(track ? Qt::PointingHandCursor : Qt::ArrowCursor);
         artworkArea_->setFocusPolicy(track ? Qt::TabFocus : Qt::NoFocus);
-        artworkArea_->setToolTip(album.toHtmlEscaped());
         artworkArea_->setAccessibleName(album);
         titleLabel_->setText(track ? title : tr("Choose your next song"));
         titleLabel_->setToolTip(track ? album.toHtmlEscaped() : QString());

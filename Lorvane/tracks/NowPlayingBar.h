@@ -50,6 +50,8 @@ public:
     QAbstractButton& nextButton();
     QSlider& slider() { return *slider_; }
     ElidingLabel& titleLabel() { return *titleLabel_; }
+    // The artwork, a button that opens the song's album.
+    QWidget& albumButton() { return *artworkArea_; }
     QLabel& subtitleLabel() { return *subtitleLabel_; }
     tamsel::TabularLabel& elapsedLabel() { return *elapsed_; }
     tamsel::TabularLabel& durationLabel() { return *duration_; }

@@ -147,8 +147,13 @@ void CategoryRow::refresh() {
         }
         if (previousChip != nullptr) QWidget::setTabOrder(previousChip, explore_);
     }
-    for (const CategoryRowState::Category& shown : state_.categories) buttonOf(shown.category)->setSelected(shown.selected);
-    explore_->setSelected(state_.exploreSelected);
+    // A reader hears the chosen scope as the chips' other choices say theirs.
+    const auto select = [](SessionButton* button, bool selected) {
+        button->setSelected(selected);
+        button->setAccessibleDescription(selected ? tr("Selected") : QString());
+    };
+    for (const CategoryRowState::Category& shown : state_.categories) select(buttonOf(shown.category), shown.selected);
+    select(explore_, state_.exploreSelected);
 }
 
 SessionButton* CategoryRow::buttonOf(BrowseCategory category) const {

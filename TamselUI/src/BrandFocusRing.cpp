@@ -8,6 +8,8 @@
 #include <QEvent>
 #include <QPainter>
 
+#include <utility>
+
 namespace tamsel {
 
 namespace {
@@ -135,6 +137,8 @@ void BrandFocusRing::paintEvent(QPaintEvent*) {
 KeyboardUseMonitor::KeyboardUseMonitor(QWidget* window) : QObject(window), window_(window) {
     qApp->installEventFilter(this);
     set(false);
+    // A monitor made with a window that is not yet up sees that window open.
+    opening_ = !window->isVisible();
 }
 
 void KeyboardUseMonitor::set(bool used) {
@@ -151,8 +155,16 @@ void KeyboardUseMonitor::set(bool used) {
 }
 
 bool KeyboardUseMonitor::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_ && event->type() == QEvent::WindowActivate) {
-        set(false);
+    if (watched == window_ && event->type() == QEvent::Show) {
+        opening_ = true;
+    } else if (watched == window_ && event->type() == QEvent::WindowActivate) {
+        // The control a window opens with shows its ring, as no pointer has chosen it; a window
+        // come back to shows none until a key is pressed in it.
+        set(std::exchange(opening_, false));
+    } else if (event->type() == QEvent::MouseButtonPress && session_.keyboardUsed) {
+        // A click chooses with the pointer: the ring of the window's opening goes.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && widget->window() == window_) set(false);
     } else if (event->type() == QEvent::KeyPress && !session_.keyboardUsed) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget != nullptr && widget->window() == window_ && window_->isActiveWindow()) {

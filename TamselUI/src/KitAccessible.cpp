@@ -1,4 +1,4 @@
-// The accessible faces of stored toggles and kit windows.
+// The accessible faces of stored toggles, kit windows and disclosure buttons.
 #include "TamselUI/KitAccessible.h"
 
 #include "TamselUI/FixedWindow.h"
@@ -9,6 +9,37 @@
 
 namespace tamsel {
 namespace {
+
+constexpr const char* expandedProperty = "tamselExpanded";
+
+// A disclosure button reads as a button that can be expanded, and is while its part shows; its
+// press is a click.
+class DisclosureAccessible final : public QAccessibleWidget {
+public:
+    explicit DisclosureAccessible(QAbstractButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = widget()->property(expandedProperty).toBool();
+        state.collapsed = !state.expanded;
+        state.pressed = static_cast<QAbstractButton*>(widget())->isDown();
+        return state;
+    }
+    QStringList actionNames() const override {
+        QStringList names;
+        if (widget()->isEnabled()) names << pressAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) {
+            static_cast<QAbstractButton*>(widget())->click();
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
 
 // A stored toggle's state is read from the button; its toggle and press are a click, the road the
 // pointer and the keys take.
@@ -60,9 +91,30 @@ private:
 
 void KitAccessible::install() { QAccessible::installFactory(&KitAccessible::make); }
 
+void KitAccessible::setExpanded(QAbstractButton& button, bool expanded) {
+    const QVariant was = button.property(expandedProperty);
+    button.setProperty(expandedProperty, expanded);
+    if (!was.isValid()) {
+        // A face Qt made for it already (its name set first) is a plain button's: it goes, and
+        // the next reader to ask gets the disclosure's.
+        if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&button);
+            made != nullptr && made->state().expandable == false) {
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+        }
+        return;
+    }
+    if (was.toBool() == expanded) return;
+    QAccessible::State changed;
+    changed.expanded = true;
+    changed.collapsed = true;
+    QAccessibleStateChangeEvent event(&button, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
 QAccessibleInterface* KitAccessible::make(const QString&, QObject* object) {
     if (auto* window = qobject_cast<FixedNativeWindow*>(object)) return new QAccessibleWidget(window, QAccessible::Window);
     auto* button = qobject_cast<QAbstractButton*>(object);
+    if (button != nullptr && button->property(expandedProperty).isValid()) return new DisclosureAccessible(button);
     const auto* toggle = dynamic_cast<const StoredToggle*>(object);
     return button != nullptr && toggle != nullptr ? new StoredToggleAccessible(button, *toggle) : nullptr;
 }

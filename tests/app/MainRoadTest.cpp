@@ -49,9 +49,13 @@
 #include "Lorvane/tracks/NowPlayingBar.h"
 #include "Lorvane/tracks/TrackListView.h"
 #include "Lorvane/views/SessionButton.h"
+#include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/SessionField.h"
 #include "Lorvane/window/SearchSuggestionDropdown.h"
+#include "Lorvane/preferences/PreferencesAppearance.h"
 #include "Lorvane/preferences/PreferencesView.h"
+#include "Lorvane/preferences/ResetDataSheet.h"
+#include "Lorvane/window/CategoryRow.h"
 #include "TamselUI/BrandFocusRing.h"
 #include "TamselUI/PreferencesPaneLayout.h"
 #include "TamselUI/ClampedText.h"
@@ -978,6 +982,180 @@ TEST_F(MainRoadTest, TabReachesEveryControlWithItsFocusShown) {
         EXPECT_EQ(round.unseen, std::vector<std::string>{}) << reached;
         EXPECT_EQ(round.unnamed, std::vector<std::string>{}) << reached;
     }
+}
+
+// What a screen reader reads of a control: its role, its name, its description in brackets and,
+// for one that shows and hides a part, whether it is expanded.
+std::string reading(QWidget* widget) {
+    QAccessibleInterface* readable = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    if (readable == nullptr) return "nothing";
+    std::string role;
+    switch (readable->role()) {
+        case QAccessible::Button: role = "button"; break;
+        case QAccessible::List: role = "list"; break;
+        case QAccessible::Dialog: role = "dialog"; break;
+        case QAccessible::EditableText: role = "text"; break;
+        default: role = "role " + std::to_string(int(readable->role()));
+    }
+    std::string line = role + " \"" + readable->text(QAccessible::Name).toStdString() + "\"";
+    if (const QString description = readable->text(QAccessible::Description); !description.isEmpty()) {
+        line += " (" + description.toStdString() + ")";
+    }
+    if (readable->state().expandable) line += readable->state().expanded ? " {expanded}" : " {collapsed}";
+    return line;
+}
+
+// A reader hears which scope and which sidebar tab are chosen and what each list shows; the album's
+// artwork in the bar is a button that opens it; Settings' reset sheet and its field are named and
+// "Cache details" says whether it is expanded. The keys land where the page reads: an album opened
+// from its card by Return on Play, Settings' opening focus with its ring, and the backgrounds are
+// one Tab stop that the arrows walk as they stand.
+TEST_F(MainRoadTest, AReaderHearsEachChoiceAndTheKeysLandWhereThePageReads) {
+    // The faces the program's start gives the painted lists and pressable widgets.
+    PaintedItemsAccessible::install();
+    firstStartImports();
+    auto* scopes = window().findChild<CategoryRow*>();
+    ASSERT_NE(scopes, nullptr);
+    const auto scope = [&](const QString& name) -> QWidget* {
+        for (SessionButton* button : scopes->categoryButtons()) {
+            if (button->text() == name) return button;
+        }
+        return nullptr;
+    };
+    auto* side = window().findChild<SessionSidebar*>();
+    ASSERT_NE(side, nullptr);
+    const auto tab = [&](const QString& name) -> QWidget* {
+        for (QWidget* button : side->tabs().buttons()) {
+            if (button->accessibleName() == name) return button;
+        }
+        return nullptr;
+    };
+    sidebarTab("Up next");
+    const struct {
+        const char* what;
+        std::function<QWidget*()> widget;
+        std::string heard;
+    } heard[] = {
+        {"the chosen scope", [&] { return scope("Songs"); }, R"(button "Songs" (Selected))"},
+        {"another scope", [&] { return scope("Albums"); }, R"(button "Albums")"},
+        {"the chosen tab", [&] { return tab("Up next"); }, R"(button "Up next" (Selected))"},
+        {"another tab", [&] { return tab("History"); }, R"(button "History")"},
+        {"the sidebar's list", [&] { return &sidebar(); }, R"(list "Up next")"},
+    };
+    for (const auto& each : heard) EXPECT_EQ(reading(each.widget()), each.heard) << each.what;
+    sidebarTab("Your playlists");
+    EXPECT_EQ(reading(&sidebar()), R"(list "Your playlists")");
+
+    // The albums' grid, and an album opened from it by Return: the keys go to its Play.
+    clickButton("Albums");
+    waitFor([&] { return !resultCards().empty(); }, "the albums never showed");
+    auto* grid = shownWidget<ResourceGridView>();
+    EXPECT_EQ(reading(grid), R"(list "Albums")");
+    EXPECT_EQ(reading(scope("Albums")), R"(button "Albums" (Selected))");
+    const std::string album = resultCards()[0];
+    activate();
+    grid->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(grid, Qt::Key_Return);
+    waitFor([&] {
+        auto* actions = shownWidget<ResourceDetailActions>();
+        return actions && actions->play()->isEnabled() && pageSongs();
+    }, "Return opened no album");
+    turn();
+    EXPECT_EQ(QApplication::focusWidget(), shownWidget<ResourceDetailActions>()->play())
+        << reading(QApplication::focusWidget());
+
+    // The bar's artwork opens the album playing, as a button a reader presses.
+    click(shownWidget<ResourceDetailActions>()->play());
+    waitFor([&] { return model().playback().displayedTrack().has_value(); }, "the album never played");
+    clickButton("Home");
+    pass(0ms);
+    QWidget& artwork = shownWidget<NowPlayingBar>()->albumButton();
+    EXPECT_EQ(reading(&artwork), "button \"" + album + "\"");
+    QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(&artwork)->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    waitFor([&] { return shownWidget<ResourceDetailActions>() != nullptr; }, "pressing the artwork opened nothing");
+    EXPECT_EQ(model().navigation().page().currentResource()->title, album);
+
+    // Settings opens with the keys on its first pane, and shows it.
+    clickButton("Settings");
+    pass(0ms);
+    QWidget* settings = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && top != &window() && top->findChild<PreferencesView*>()) settings = top;
+    }
+    require(settings != nullptr, "Settings never opened");
+    settings->activateWindow();
+    require(QTest::qWaitForWindowActive(settings), "Settings never became active");
+    pass(0ms);
+    QWidget* opening = QApplication::focusWidget();
+    ASSERT_NE(opening, nullptr);
+    EXPECT_EQ(opening->accessibleName().toStdString(), "General");
+    EXPECT_TRUE(tamsel::WindowFocusRings::showsFocus(opening)) << "the focus Settings opens with shows its ring";
+
+    // The backgrounds: Tab round the pane meets one of them, the chosen one; the arrows walk them
+    // along their lines, and up and down only straight.
+    const auto choices = settings->findChildren<AppearanceChoiceButton*>();
+    ASSERT_EQ(choices.size(), 4);
+    std::set<QWidget*> met;
+    for (int step = 0; step < 40; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        turn();
+        if (auto* choice = qobject_cast<AppearanceChoiceButton*>(QApplication::focusWidget())) met.insert(choice);
+        if (QApplication::focusWidget() == opening) break;
+    }
+    ASSERT_EQ(met.size(), 1u) << "the backgrounds are one Tab stop";
+    EXPECT_TRUE(static_cast<AppearanceChoiceButton*>(*met.begin())->choice().selected);
+    const auto at = [&] { return int(choices.indexOf(qobject_cast<AppearanceChoiceButton*>(QApplication::focusWidget()))); };
+    choices[0]->setFocus(Qt::TabFocusReason);
+    const struct {
+        Qt::Key key;
+        int choice;
+    } walk[] = {{Qt::Key_Right, 1}, {Qt::Key_Left, 0}, {Qt::Key_Left, 0}, {Qt::Key_End, 3}, {Qt::Key_Home, 0}};
+    for (const auto& step : walk) {
+        QTest::keyClick(QApplication::focusWidget(), step.key);
+        EXPECT_EQ(at(), step.choice) << "after key " << step.key;
+    }
+    for (const int from : {0, 1, 2, 3}) {
+        for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down}) {
+            choices[from]->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(choices[from], key);
+            ASSERT_GE(at(), 0) << "the arrows leave the backgrounds from " << from;
+            EXPECT_EQ(choices[at()]->x(), choices[from]->x()) << "no diagonal step from " << from << " by " << key;
+        }
+    }
+
+    // Storage: the details' disclosure and the reset sheet.
+    for (tamsel::PreferencesPaneRow* pane : settings->findChildren<tamsel::PreferencesPaneRow*>()) {
+        if (pane->accessibleName() == "Storage") click(pane);
+    }
+    pass(0ms);
+    QAbstractButton* details = nullptr;
+    QAbstractButton* startOver = nullptr;
+    for (QAbstractButton* candidate : settings->findChildren<QAbstractButton*>()) {
+        if (!candidate->isVisible()) continue;
+        if (candidate->accessibleName() == "Cache details") details = candidate;
+        if (candidate->text().startsWith("Start over")) startOver = candidate;
+    }
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(reading(details), R"(button "Cache details" {collapsed})");
+    click(details);
+    pass(0ms);
+    EXPECT_EQ(reading(details), R"(button "Cache details" {expanded})");
+    ASSERT_NE(startOver, nullptr);
+    click(startOver);
+    pass(0ms);
+    ResetDataSheet* sheet = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* shown = qobject_cast<ResetDataSheet*>(top); shown && shown->isVisible()) sheet = shown;
+    }
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(reading(sheet), R"(dialog "Delete your Lorvane data?")");
+    // The field's placeholder, what it waits for, is read as its description.
+    EXPECT_EQ(reading(sheet->findChild<QLineEdit*>()), R"(text "Type RESET to confirm." (RESET))");
+    sheet->reject();
+    pass(0ms);
 }
 
 // Keys alone, walked as tables: each step a key and where the focus is after it ("row N" for the

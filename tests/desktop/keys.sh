@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Song lists, an album and the header worked with keys alone (xdotool), read back the way a screen
-# reader reads them (AT-SPI): where the focus is after each key, what Return plays (playerctl), and
-# the window's accessible tree, whose song rows, cards and sidebar rows must carry their names.
+# reader reads them (AT-SPI): where the focus is after each key, what Return plays (playerctl), the
+# scope and the sidebar tab chosen, and the window's accessible tree, whose song rows, cards and
+# sidebar rows must carry their names.
 # Usage: keys.sh LORVANE_EXECUTABLE WORK_DIR [openbox]
 # Ends with 77 (skipped) where AT-SPI or the window manager asked for is not there, except under
 # CI=true, where that fails the check with the reason.
@@ -35,7 +36,7 @@ xdotool key space
 wait_for 10 "the new playlist's name is asked" reader shows "Playlist name"
 xdotool type --delay 20 "Road mix"
 xdotool key Return
-wait_for 10 "the new playlist shows in the sidebar" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows Sidebar | grep -qx 'Road mix'"
+wait_for 10 "the new playlist shows in the sidebar" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows 'Your playlists' | grep -qx 'Road mix'"
 xdotool key ctrl+f
 tab_to Tab 'push button "Songs"'
 xdotool key space
@@ -52,11 +53,15 @@ quit
 start
 # The songs page, reached from the search field by keys: rows from the arrows, Return plays the
 # current one; the list is one Tab stop, so Up on the first row stays there and Shift+Tab leaves it
-# for the sort button above it.
+# for the sort button above it. The reader hears the scope chosen, and only that one.
 xdotool key ctrl+f
 tab_to Tab 'push button "Songs"'
 xdotool key space
 wait_for 10 "the songs page opens" reader rows Songs
+wait_for 10 "the reader hears the chosen scope" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid focused | grep -qF 'push button \"Songs\" (Selected)'"
+reader dump >"$WORK/tree-scope.txt"
+! grep -qE '^ *push button "(All|Albums|Artists)" \(Selected\)' "$WORK/tree-scope.txt" ||
+  fail "another scope than Songs reads as chosen"
 tab_to Tab 'list "Songs"'
 press Down "list item \"$(row_title 1)\""
 press Down "list item \"$(row_title 2)\""
@@ -74,10 +79,14 @@ reader dump >"$WORK/tree-songs.txt"
 # the songs, not back up to the header.
 tab_to ISO_Left_Tab 'push button "Albums"'
 xdotool key space
-tab_to Tab 'list "Cards"'
+tab_to Tab 'list "Albums"'
 reader dump >"$WORK/tree-albums.txt"
+albums="$(reader rows Albums)"
+album="${albums%%$'\n'*}"
 xdotool key Return
 wait_for 10 "Return on a card opens its album" reader shows Shuffle
+# The album was opened to be played: the keys wait on its Play.
+wait_for 10 "Return on a card puts the keys on the album's Play" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid focused | grep -qF 'push button \"Play\"'"
 tab_to Tab 'push button "Sort"'
 press Tab "list item \"$(row_title 0)\""
 press Down "list item \"$(row_title 1)\""
@@ -89,17 +98,32 @@ reader dump >"$WORK/tree-album.txt"
 # The sidebar's playlists by keys: the list is one Tab stop, so Shift+Tab into it comes to the
 # playlist the keys held when the walks above crossed it; End moves to its last playlist, Up to the
 # one above, and Return opens it, which the reader then hears as selected.
-tab_to ISO_Left_Tab 'list "Sidebar"'
-sidebar_rows="$(reader rows Sidebar)"
+tab_to ISO_Left_Tab 'list "Your playlists"'
+sidebar_rows="$(reader rows 'Your playlists')"
 last="$(tail -n 1 <<<"$sidebar_rows")"
 above="$(tail -n 2 <<<"$sidebar_rows" | head -n 1)"
-[[ "$(focused)" == *'list "Sidebar" {focused} push button'* ]] ||
+[[ "$(focused)" == *'list "Your playlists" {focused} push button'* ]] ||
   fail "Shift+Tab into the sidebar is on no playlist: $(focused)"
 press End "push button \"$last\""
 press Up "push button \"$above\""
 xdotool key Return
 wait_for 10 "Return on a sidebar playlist opens it" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid focused | grep -qF 'push button \"$above\" ($above) {focused,selected}'"
 reader dump >"$WORK/tree-playlist.txt"
+! grep -qE "^ *filler \"$album\"" "$WORK/tree-playlist.txt" || fail "the playlist's page shows the album \"$album\""
+# The now-playing artwork is a button named for the album it opens, which a reader presses from
+# the playlist's page: the album's page then shows its title.
+reader press "$album" "push button" || fail "the now-playing artwork is no button named \"$album\" that a reader presses"
+wait_for 10 "pressing the now-playing artwork opens its album" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid dump | grep -qE '^ *filler \"$album\"'"
+
+# The sidebar's tabs by keys: the reader hears the tab chosen, the others not, and the list under
+# them is named after it.
+tab_to ISO_Left_Tab 'push button "Up next"'
+xdotool key space
+wait_for 10 "the reader hears the chosen tab" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid focused | grep -qF 'push button \"Up next\" (Selected)'"
+reader dump >"$WORK/tree-tabs.txt"
+! grep -qE '^ *push button "(Your playlists|History|Liked)" \(Selected\)' "$WORK/tree-tabs.txt" ||
+  fail "another tab than Up next reads as chosen"
+tab_to Tab 'list "Up next"'
 
 # The header from the search field: Home and Back are stops, and Forward once Back was taken.
 xdotool key ctrl+f
@@ -118,9 +142,9 @@ grep -q '^ *list "Songs"' "$WORK/tree-album.txt" || fail "no song list in the al
 grep -qE '^ *list item "[^"]+" .*\{.*selected' "$WORK/tree-album.txt" || fail "no selected song row in the album's tree"
 grep -qE '^ *check box "Like [^"]+"' "$WORK/tree-album.txt" || fail "no named like switch in a row"
 grep -qE '^ *check box "Like [^"]+" .*\{.*checked' "$WORK/tree-songs.txt" || fail "no row reads the like of the first start"
-grep -qE '^ *list "Cards"' "$WORK/tree-albums.txt" || fail "no card grid in the albums' tree"
-grep -A1 '^ *list "Cards"' "$WORK/tree-albums.txt" | grep -qE 'push button "[^"]+"' || fail "no named card"
-grep -A8 '^ *list "Sidebar"' "$WORK/tree-album.txt" | grep -qE 'push button "Road mix" \(0 songs\)' ||
+grep -qE '^ *list "Albums"' "$WORK/tree-albums.txt" || fail "no card grid in the albums' tree"
+grep -A1 '^ *list "Albums"' "$WORK/tree-albums.txt" | grep -qE 'push button "[^"]+"' || fail "no named card"
+grep -A8 '^ *list "Your playlists"' "$WORK/tree-album.txt" | grep -qE 'push button "Road mix" \(0 songs\)' ||
   fail "no named sidebar row for the new playlist"
 grep -qE "^ *push button \"$above\" .*\\{.*selected" "$WORK/tree-playlist.txt" || fail "the open playlist's sidebar row is not selected"
 stray="$(reader spaces)" || fail "names with stray spaces: $stray"

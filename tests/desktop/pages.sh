@@ -50,7 +50,7 @@ xdotool key space
 wait_for 10 "the new playlist's name is asked" reader shows "Playlist name"
 xdotool type --delay 20 "Road mix"
 xdotool key Return
-wait_for 10 "the new playlist shows in the sidebar" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows Sidebar | grep -qx 'Road mix'"
+wait_for 10 "the new playlist shows in the sidebar" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows 'Your playlists' | grep -qx 'Road mix'"
 xdotool key ctrl+f
 tab_to Tab 'push button "Songs"'
 xdotool key space
@@ -69,7 +69,7 @@ done
 wait_for 10 "the playlist holds five songs" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid dump | grep -q 'push button \"Road mix\" (5 songs)'"
 
 # The playlist opened from the sidebar, and its third song made the keyboard's row.
-tab_to ISO_Left_Tab 'list "Sidebar"'
+tab_to ISO_Left_Tab 'list "Your playlists"'
 tab_to Up 'push button "Road mix"'
 xdotool key Return
 five_rows() { [ "$(reader rows Songs | wc -l)" -eq 5 ]; }
@@ -103,7 +103,7 @@ wait_for 10 "the rename sheet opens" reader shows "Playlist name"
 xdotool key ctrl+a
 xdotool type --delay 20 "Road mix 2"
 xdotool key Return
-wait_for 10 "the playlist takes its new name" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows Sidebar | grep -qx 'Road mix 2'"
+wait_for 10 "the playlist takes its new name" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows 'Your playlists' | grep -qx 'Road mix 2'"
 holds "the playlist renamed"
 reader dump >"$WORK/tree-after.txt"
 

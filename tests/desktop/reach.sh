@@ -75,12 +75,12 @@ fourth="$(row_of Songs 3)"
 xdotool key ctrl+f
 tab_to Tab 'push button "Up next"'
 xdotool key space
-wait_for 10 "the sidebar shows Up next" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows Sidebar | grep -qxF \"$second\""
+wait_for 10 "the sidebar shows Up next" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows 'Up next' | grep -qxF \"$second\""
 tab_to Tab 'push button "Disliked"'
 press Tab "list item \"$second\""
 press Down "list item \"$third\""
 press Down "list item \"$fourth\""
-reader children Sidebar >"$WORK/tree-upnext.txt"
+reader children "Up next" >"$WORK/tree-upnext.txt"
 shot upnext
 press Up "list item \"$third\""
 expected="$third"
@@ -105,7 +105,7 @@ xdotool key space
 wait_for 10 "the new playlist's name is asked" reader shows "Playlist name"
 xdotool type --delay 20 "Road mix"
 xdotool key Return
-wait_for 10 "the new playlist shows in the sidebar" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows Sidebar | grep -qx 'Road mix'"
+wait_for 10 "the new playlist shows in the sidebar" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows 'Your playlists' | grep -qx 'Road mix'"
 xdotool key ctrl+f
 tab_to Tab 'push button "Songs"'
 xdotool key space
@@ -139,8 +139,8 @@ wait_for 10 "Remove from playlist takes the song out" bash -c "[ \"\$(\"$PYTHON\
 xdotool key ctrl+f
 tab_to Tab 'push button "Artists"'
 xdotool key space
-wait_for 10 "the artists page opens" reader rows Cards
-rows_of Cards >/dev/null
+wait_for 10 "the artists page opens" reader rows Artists
+rows_of Artists >/dev/null
 artist="$(sed -n 1p "$WORK/rows.txt")"
 reader press "$artist" "push button" || fail "the artist's card cannot be pressed"
 wait_for 10 "the artist's page shows its albums with Load more" reader shows "Load more: Albums"

@@ -68,7 +68,7 @@ echo "$CHECK: the songs list ($last_song) was left with $songs_tabs Tab"
 xdotool key ctrl+f
 tab_to Tab 'push button "Up next"'
 xdotool key space
-wait_for 10 "the sidebar shows Up next" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows Sidebar | grep -qxF \"$second\""
+wait_for 10 "the sidebar shows Up next" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows 'Up next' | grep -qxF \"$second\""
 tab_to Tab 'push button "Disliked"'
 press Tab "list item \"$second\""
 shot upnext-focused
@@ -96,19 +96,19 @@ xdotool key space
 wait_for 10 "the new playlist's name is asked" reader shows "Playlist name"
 xdotool type --delay 20 "Road mix"
 xdotool key Return
-wait_for 10 "the new playlist shows in the sidebar" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows Sidebar | grep -qx 'Road mix'"
+wait_for 10 "the new playlist shows in the sidebar" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows 'Your playlists' | grep -qx 'Road mix'"
 xdotool key ctrl+f
 tab_to Tab 'push button "Disliked"'
 # The playlists tab's new-playlist button and filter field come first, then the list, on the
 # playlist the keys last held there (the first, if none).
-tab_to Tab 'list "Sidebar"'
-[[ "$(focused)" == *'list "Sidebar" {focused} push button'* ]] || fail "Tab into the playlists is on no playlist: $(focused)"
+tab_to Tab 'list "Your playlists"'
+[[ "$(focused)" == *'list "Your playlists" {focused} push button'* ]] || fail "Tab into the playlists is on no playlist: $(focused)"
 press End 'push button "Neon Skies"'
 press Home 'push button "Road mix"'
 press Down 'push button "Meadow Skies"'
 xdotool key Tab
 sleep 0.3
-[[ "$(focused)" != *'list "Sidebar"'* ]] || fail "Tab stayed in the sidebar's playlists: $(focused)"
+[[ "$(focused)" != *'list "Your playlists"'* ]] || fail "Tab stayed in the sidebar's playlists: $(focused)"
 echo "$CHECK: the playlists were left with 1 Tab: $(focused)"
 press ISO_Left_Tab 'push button "Meadow Skies"'
 

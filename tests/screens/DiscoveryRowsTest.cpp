@@ -1,14 +1,17 @@
 // The discovery rows filled in place over the demo's suggestions: a suggestion that stays keeps its
 // item and the keys while others are hidden, added or moved around it, and the keys of one that
-// goes land on the item taking its place.
+// goes land on the item taking its place; the albums are one Tab stop that the arrows walk.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "app/AppFixture.h"
 #include "support/WidgetRender.h"
@@ -76,6 +79,7 @@ protected:
 
 // What takes the keys in an item: the album's card, the playlist's button.
 QWidget* keysOf(QWidget* item) {
+    if (auto* card = item->findChild<ResourceCard*>()) return card;
     for (QWidget* each : item->findChildren<QWidget*>()) {
         if (each->focusPolicy() & Qt::TabFocus) return each;
     }
@@ -143,6 +147,52 @@ TEST_F(DiscoveryRowsTest, ASuggestionThatStaysKeepsItsItemAndTheKeys) {
         EXPECT_TRUE(itemOf[0].isNull());
         EXPECT_TRUE(itemOf[2].isNull());
     }
+}
+
+// The album strip is one Tab stop, as every shelf is, though each card stands in an item of its
+// own over its connection: Tabs around the window meet one card, the arrows walk the cards, and
+// Tab back into the strip comes to the card the arrows left.
+TEST_F(DiscoveryRowsTest, TheAlbumsAreOneTabStopThatTheArrowsWalk) {
+    ASSERT_GE(albums.size(), 3u);
+    QWidget* row = showRow(true);
+    // A control after the strip for Tab to leave it for: alone in its window, the strip's one stop
+    // is where Tab wraps back to.
+    auto* beyond = new QPushButton(QStringLiteral("Beyond"), window.get());
+    window->layout()->addWidget(beyond);
+    beyond->show();
+    DiscoverySuggestionRows::fill(row, {albums[0], albums[1], albums[2]});
+    test::settle();
+    std::vector<ResourceCard*> cards;
+    for (QWidget* item : DiscoverySuggestionRows::items(row)) cards.push_back(item->findChild<ResourceCard*>());
+    ASSERT_EQ(cards.size(), 3u);
+    const auto press = [](Qt::Key key = Qt::Key_Tab) {
+        QTest::keyClick(QApplication::focusWidget(), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    };
+    cards[0]->setFocus(Qt::TabFocusReason);
+    std::set<QWidget*> cardsMet;
+    for (int i = 0; i < 12; ++i) {
+        press();
+        QWidget* focused = QApplication::focusWidget();
+        if (std::ranges::find(cards, focused) != cards.end()) cardsMet.insert(focused);
+    }
+    EXPECT_EQ(cardsMet.size(), 1u) << "Tab meets one card of the strip";
+
+    cards[0]->setFocus(Qt::TabFocusReason);
+    const struct {
+        Qt::Key key;
+        int card;
+    } walk[] = {{Qt::Key_Right, 1}, {Qt::Key_Right, 2}, {Qt::Key_Right, 2}, {Qt::Key_Left, 1}, {Qt::Key_End, 2},
+                {Qt::Key_Home, 0}, {Qt::Key_Right, 1}};
+    for (const auto& step : walk) {
+        press(step.key);
+        EXPECT_TRUE(cards[std::size_t(step.card)]->hasFocus()) << "after key " << step.key;
+    }
+    press();
+    EXPECT_FALSE(cards[1]->hasFocus());
+    for (int i = 0; i < 12 && std::ranges::find(cards, QApplication::focusWidget()) == cards.end(); ++i) {
+        press(Qt::Key_Backtab);
+    }
+    EXPECT_TRUE(cards[1]->hasFocus()) << "Shift+Tab comes back to the card the arrows left";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <functional>
@@ -111,7 +113,11 @@ TEST(SessionSidebar, TabsChooseTheListAndOnlyChangeOnADifferentTab) {
     for (SidebarTabButton* button : buttons) names.push_back(button->objectName());
     EXPECT_EQ(names, (std::vector<QString>{"sidebar.playlists", "sidebar.queue", "sidebar.history", "sidebar.liked",
                                            "sidebar.resting", "sidebar.disliked"}));
-    EXPECT_EQ(buttons[4]->toolTip(), "Resting");
+    // The pointer shows a tab's name.
+    QHelpEvent help(QEvent::ToolTip, QPoint(4, 4), buttons[4]->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(buttons[4], &help);
+    EXPECT_EQ(QToolTip::text(), "Resting");
+    QToolTip::hideText();
     buttons[0]->click();
     EXPECT_TRUE(f.models.log.empty()) << "the chosen tab changes nothing";
     buttons[2]->click();
@@ -126,6 +132,13 @@ TEST(SessionSidebar, TabsChooseTheListAndOnlyChangeOnADifferentTab) {
     EXPECT_TRUE(buttons[2]->isSelected());
     EXPECT_EQ(buttons[2]->symbolColor(), SessionTheme::paletteOf(buttons[2]).color());
     EXPECT_EQ(buttons[3]->symbolColor(), QColor(0xB8, 0xBD, 0xC7));
+    // A reader hears each tab's name once, and the chosen one as chosen.
+    for (SidebarTabButton* button : buttons) {
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(button);
+        EXPECT_EQ(read->text(QAccessible::Name), button->accessibleName());
+        EXPECT_EQ(read->text(QAccessible::Description), button == buttons[2] ? "Selected" : "")
+            << button->accessibleName().toStdString();
+    }
 }
 
 TEST(SessionSidebar, LoadMoreRaisesTheLimitAndATabChangeResetsOnlyTheActivityLimit) {

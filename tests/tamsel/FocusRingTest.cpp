@@ -1,5 +1,6 @@
-// The focus ring shows only for a focused control after a key press in its window, 4 points
-// outside the control, and never takes a click; the application icon keeps its size.
+// The focus ring shows only for a focused control after a key press in its window or on the focus
+// the window opens with, 4 points outside the control, and never takes a click; the application
+// icon keeps its size.
 #include <gtest/gtest.h>
 
 #include "tamsel/KitTestSupport.h"
@@ -62,6 +63,41 @@ TEST(BrandFocusRing, ShowsOnlyAfterTheKeyboardWasUsed) {
     EXPECT_FALSE(f.ring->isOn());
 }
 
+// The control a window opens with was chosen by no pointer: its ring shows from the window's first
+// activation, as a Tab would show it, until the pointer is used; a window come back to shows no
+// ring until a key, and one opened again shows its opening focus again.
+TEST(BrandFocusRing, ShowsOnTheFocusAWindowOpensWith) {
+    QWidget window;
+    new KeyboardUseMonitor(&window);
+    auto* control = new QPushButton(QStringLiteral("Control"), &window);
+    control->setGeometry(20, 20, 100, 30);
+    auto* ring = new BrandFocusRing(control, RingShape::capsule);
+    window.resize(200, 140);
+    control->setFocus();
+    const auto activate = [&window] {
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(&window);
+        QCoreApplication::processEvents();
+    };
+    window.show();
+    activate();
+    EXPECT_TRUE(ring->isOn()) << "the opening focus shows its ring";
+
+    QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(150, 120));
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(150, 120));
+    EXPECT_FALSE(ring->isOn()) << "a click takes it away";
+    QTest::keyClick(control, Qt::Key_Shift);
+    EXPECT_TRUE(ring->isOn());
+
+    activate();
+    EXPECT_FALSE(ring->isOn()) << "a window come back to shows none";
+
+    window.hide();
+    window.show();
+    activate();
+    EXPECT_TRUE(ring->isOn()) << "a window opened again shows its opening focus";
+}
+
 TEST(BrandFocusRing, RunsFourPointsOutsideAndLetsClicksThrough) {
     FocusWindow f;
     EXPECT_EQ(f.ring->ringRect(), QRectF(16, 16, 108, 38));
@@ -97,9 +133,10 @@ TEST(WindowFocusRings, GiveEveryFocusedControlItsRing) {
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
-    plain->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(plain, Qt::LeftButton);
+    ASSERT_TRUE(plain->hasFocus());
     ASSERT_NE(WindowFocusRings::ringOf(plain), nullptr);
-    EXPECT_FALSE(WindowFocusRings::showsFocus(plain)) << "no ring before a key is pressed";
+    EXPECT_FALSE(WindowFocusRings::showsFocus(plain)) << "no ring after a click, before a key is pressed";
     QTest::keyClick(plain, Qt::Key_Shift);
     EXPECT_TRUE(EnvironmentHost::of(plain).keyboardUsed);
     EXPECT_TRUE(EnvironmentHost::of(plain).reduceMotion) << "the part's own values stay";

@@ -1,12 +1,14 @@
 // A switch shows the value its owner keeps: a click, the space key and a screen reader's toggle
 // all ask the owner once, and what the switch shows and a reader hears is the value kept, whether
-// the owner took the change or refused it. Kit windows read as windows.
+// the owner took the change or refused it. Kit windows read as windows; a disclosure button reads
+// whether its part is expanded.
 #include <gtest/gtest.h>
 
 #include "tamsel/KitTestSupport.h"
 
 #include "TamselUI/FixedWindow.h"
 #include "TamselUI/KitAccessible.h"
+#include "TamselUI/KitButton.h"
 #include "TamselUI/PreferencesToggleRow.h"
 #include "TamselUI/SwitchToggle.h"
 
@@ -102,6 +104,31 @@ TEST(KitAccessible, AKitWindowReadsAsAWindowWithItsTitle) {
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face->role(), QAccessible::Window);
     EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Settings"));
+}
+
+// A reader hears a disclosure as expandable, expanded or collapsed as its part shows, and presses it
+// as a click; a name given before it was marked (which made Qt read it as a plain button) changes
+// nothing of that.
+TEST(Disclosure, ReadsWhetherItsPartIsExpanded) {
+    KitAccessible::install();
+    KitButton button;
+    button.setAccessibleName(QStringLiteral("Cache details"));
+    KitAccessible::setExpanded(button, false);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&button);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::Button);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Cache details"));
+    EXPECT_TRUE(face->state().expandable);
+    EXPECT_TRUE(face->state().collapsed);
+    EXPECT_FALSE(face->state().expanded);
+    KitAccessible::setExpanded(button, true);
+    EXPECT_TRUE(face->state().expanded);
+    EXPECT_FALSE(face->state().collapsed);
+    int clicks = 0;
+    QObject::connect(&button, &QAbstractButton::clicked, [&clicks] { ++clicks; });
+    ASSERT_NE(face->actionInterface(), nullptr);
+    face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

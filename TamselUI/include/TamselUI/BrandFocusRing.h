@@ -48,8 +48,10 @@ private:
     double cornerRadius_;
 };
 
-// Keeps a window's keyboard-use flag in its environment: cleared whenever the window becomes
-// active, set at the first key press while it is active. Mouse clicks never set it.
+// Keeps a window's keyboard-use flag in its environment: set when the window first becomes active
+// after it opens (the focus it opens with was chosen by no pointer), cleared whenever it becomes
+// active again and at a mouse press in it, set at the first key press while it is active. Mouse
+// clicks never set it.
 class KeyboardUseMonitor final : public QObject {
     Q_OBJECT
 public:
@@ -65,6 +67,8 @@ private:
 
     QWidget* window_;
     BrandFocusSession session_;
+    // The window was shown and has not been active since.
+    bool opening_ = false;
 };
 
 // Gives every control of a window the kit's ring the first time it takes keyboard focus, so no

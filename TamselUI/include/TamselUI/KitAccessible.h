@@ -1,8 +1,10 @@
 // How screen readers read the kit's own widgets where Qt's reading is wrong for them: a stored
 // toggle's toggle action clicks it (Qt's flips the check state and sends no click, so the owner
-// would never hear of it), and a kit window reads as a window rather than a filler.
+// would never hear of it), a kit window reads as a window rather than a filler, and a button that
+// shows and hides a part of its window reads as expanded or collapsed.
 #pragma once
 
+class QAbstractButton;
 class QAccessibleInterface;
 class QObject;
 class QString;
@@ -13,6 +15,9 @@ class KitAccessible final {
 public:
     // Lets Qt find these faces; installing again changes nothing.
     static void install();
+    // Marks `button` as the one that shows and hides a part of its window, now shown or not; a
+    // reader hears the change. Mark it when it is made, before a reader first reads it.
+    static void setExpanded(QAbstractButton& button, bool expanded);
 
 private:
     static QAccessibleInterface* make(const QString& className, QObject* object);
