@@ -80,6 +80,9 @@ protected:
     // The program as the executable builds it, on the fixture's data home and clocks; returns once
     // the window is drawn and its content is in place.
     void start() {
+        // What the program's launch installs: the faces a reader reads of painted lists and of
+        // widgets it can press.
+        PaintedItemsAccessible::install();
         AppLaunch::Environment environment;
         environment.model = modelEnvironment(scratch.path());
         if (configure) configure(environment.model);
@@ -795,8 +798,6 @@ protected:
     // as a user does (a click, Return on the card, a screen reader's Press): each time the pressed
     // station plays one of its songs, and the bar, Up next and the desktop's player say so.
     void playStationsFromHome() {
-        // What the program installs at its launch, for the cards a reader presses.
-        PaintedItemsAccessible::install();
         start();
         auto stationCards = [&] {
             std::vector<ResourceCard*> cards;
@@ -1011,8 +1012,6 @@ std::string reading(QWidget* widget) {
 // from its card by Return on Play, Settings' opening focus with its ring, and the backgrounds are
 // one Tab stop that the arrows walk as they stand.
 TEST_F(MainRoadTest, AReaderHearsEachChoiceAndTheKeysLandWhereThePageReads) {
-    // The faces the program's start gives the painted lists and pressable widgets.
-    PaintedItemsAccessible::install();
     firstStartImports();
     auto* scopes = window().findChild<CategoryRow*>();
     ASSERT_NE(scopes, nullptr);

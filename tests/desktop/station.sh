@@ -33,7 +33,7 @@ answered() {
   reader shows "$REFUSAL" && [ "$(status_now)" != "Playing" ]
 }
 # Whether the station named $1 is what plays: the window's station queue names it.
-station_plays() { "$PYTHON" "$HERE/atspi.py" "$lorvane_pid" rows Sidebar | grep -qxF "$1"; }
+station_plays() { "$PYTHON" "$HERE/atspi.py" "$lorvane_pid" rows "Up next" | grep -qxF "$1"; }
 
 import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
 # The shelf's cards lie whole inside the window, where a pointer can reach them.
