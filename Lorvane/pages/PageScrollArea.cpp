@@ -116,6 +116,7 @@ void PageScrollArea::relayout() {
         widget->setGeometry(0, shown, width, height);
     };
     int top = -value;
+    headerTop_ = top;
     place(header_, top, headerHeight, width);
     top += headerHeight;
     if (bodyWidget_) {
@@ -132,9 +133,16 @@ void PageScrollArea::relayout() {
         top += bodyHeight;
     }
     if (footerHeight > 0 && top + value > 0) top += spacing;
+    footerTop_ = top;
     place(footer_, top, footerHeight, width);
     laying_ = false;
     emit laidOut();
+}
+
+std::optional<int> PageScrollArea::unparkedTop(const QWidget& block) const {
+    if (&block == header_.data() && block.y() != headerTop_) return headerTop_;
+    if (&block == footer_.data() && block.y() != footerTop_) return footerTop_;
+    return std::nullopt;
 }
 
 void PageScrollArea::resizeEvent(QResizeEvent* event) {
