@@ -71,11 +71,16 @@ void PageScrollArea::orderTabStops() {
 
 int PageScrollArea::blockHeight(QWidget* widget, int width) const {
     if (!widget) return 0;
-    if (QLayout* layout = widget->layout(); layout && layout->hasHeightForWidth()) {
-        return layout->totalHeightForWidth(width);
-    }
-    if (widget->hasHeightForWidth()) return widget->heightForWidth(width);
-    return widget->sizeHint().height();
+    const int measured = [&] {
+        if (QLayout* layout = widget->layout(); layout && layout->hasHeightForWidth()) {
+            return layout->totalHeightForWidth(width);
+        }
+        if (widget->hasHeightForWidth()) return widget->heightForWidth(width);
+        return widget->sizeHint().height();
+    }();
+    // A block takes no height outside its own least and most, whatever its contents ask: measured
+    // otherwise, the next block would overlap it and the page would end before it does.
+    return std::clamp(measured, widget->minimumHeight(), widget->maximumHeight());
 }
 
 PageScrollArea::Heights PageScrollArea::heights(int width) const {

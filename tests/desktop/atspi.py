@@ -78,7 +78,6 @@ def showing(node):
 
 
 WINDOWS = (pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW, pyatspi.ROLE_DIALOG)
-PANES = (pyatspi.ROLE_SCROLL_PANE, pyatspi.ROLE_VIEWPORT)
 
 
 def focused_node(app):
@@ -117,19 +116,25 @@ def inside(inner, outer):
 
 
 def placed(node):
-    """The focused object's extents, its window's and its nearest scrolling pane's (or None)."""
+    """The focused object's extents, its window's, and the first object between them that does not
+    hold it whole (a scrolling pane, a page; each clips what it holds), or None."""
     own = extents(node)
-    window, pane = None, None
+    window, clipping = None, None
     at = node.parent
     while at is not None:
-        role = at.getRole()
-        if pane is None and role in PANES:
-            pane = extents(at)
-        if role in WINDOWS:
-            window = extents(at)
+        try:
+            role = at.getRole()
+            box = extents(at)
+        except Exception:
             break
+        if role in WINDOWS:
+            window = box
+            break
+        # An object with no size of its own (a plain grouping) clips nothing.
+        if clipping is None and box[2] > 0 and box[3] > 0 and not inside(own, box):
+            clipping = (describe(at), box)
         at = at.parent
-    return own, window, pane
+    return own, window, clipping
 
 
 def tabwalk(app, key, more, most):
@@ -160,7 +165,7 @@ def tabwalk(app, key, more, most):
         if now is None:
             print("no focus")
             continue
-        line, (own, window, pane), where = now
+        line, (own, window, clipping), where = now
         if first is None:
             first = (line, where)
         elif (line, where) == first and after is None:
@@ -173,11 +178,12 @@ def tabwalk(app, key, more, most):
         marks = []
         if window is not None and not inside(own, window):
             marks.append("OFF THE WINDOW")
-        if pane is not None and not inside(own, pane):
+        if clipping is not None:
             marks.append("OFF THE PANE")
         if marks:
             outside += 1
-        print(f"{' '.join(marks) or 'in view'}: {line} at {own}, window {window}, pane {pane}")
+        pane = f", outside {clipping[0]} at {clipping[1]}" if clipping is not None else ""
+        print(f"{' '.join(marks) or 'in view'}: {line} at {own}, window {window}{pane}")
     print(f"stops {seen} outside {outside}")
     return 0
 

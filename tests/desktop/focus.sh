@@ -67,6 +67,10 @@ on_screen() {
 }
 settles_on_screen() { on_screen "$(frame_of "$1")"; }
 
+# The first line a reader command prints. Read to the end, not cut off as `head` would: a reader
+# that prints unbuffered and finds the pipe closed fails the whole pipe.
+first() { sed -n 1p; }
+
 faults=()
 figures=()
 # walk PAGE KEY: Tab walks round once and on (over the wrap, into the first controls again); each
@@ -98,13 +102,13 @@ walk home
 # window's top the Tabs come down to the first connection, which the page brings up to its bottom.
 xdotool key ctrl+f
 tab_to Tab 'push button "Show the connection'
-label="$(reader where "$(focused | sed -E 's/.*push button "([^"]*)".*/\1/')" "push button" | head -n 1)"
+label="$(reader where "$(focused | sed -E 's/.*push button "([^"]*)".*/\1/')" "push button" | first)"
 echo "$CHECK: the connection button at $label"
 xdotool key space
 title="A connection from your universe"
-details_shown() { [ -n "$(reader where "$title" | head -n 1)" ]; }
+details_shown() { [ -n "$(reader where "$title" | first)" ]; }
 wait_for 10 "the connection's details show to a screen reader" details_shown
-details="$(reader where "$title" | head -n 1)"
+details="$(reader where "$title" | first)"
 echo "$CHECK: its details at $details"
 on_screen "$details" || faults+=("the connection's details lie off the ${SCREEN} screen: $details (button at $label)")
 import -window root "$WORK/shots/connection.png" 2>/dev/null || true
