@@ -115,6 +115,18 @@ def inside(inner, outer):
             and inner[1] + inner[3] <= outer[1] + outer[3])
 
 
+def fills(inner, outer):
+    """Inside, or, where the object is larger than the one around it, shown from its start: as much
+    of it as that one holds (a card taller than a short pane's view)."""
+    for start, size in ((0, 2), (1, 3)):
+        if inner[size] > outer[size]:
+            if inner[start] != outer[start]:
+                return False
+        elif inner[start] < outer[start] or inner[start] + inner[size] > outer[start] + outer[size]:
+            return False
+    return True
+
+
 def placed(node):
     """The focused object's extents, its window's, and the first object between them that does not
     hold it whole (a scrolling pane, a page; each clips what it holds), or None."""
@@ -131,7 +143,7 @@ def placed(node):
             window = box
             break
         # An object with no size of its own (a plain grouping) clips nothing.
-        if clipping is None and box[2] > 0 and box[3] > 0 and not inside(own, box):
+        if clipping is None and box[2] > 0 and box[3] > 0 and not fills(own, box):
             clipping = (describe(at), box)
         at = at.parent
     return own, window, clipping
