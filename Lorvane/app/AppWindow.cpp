@@ -7,6 +7,7 @@
 #include "Lorvane/screens/ImportBar.h"
 #include "Lorvane/sidebar/SessionSidebar.h"
 #include "Lorvane/tracks/NowPlayingBar.h"
+#include "Lorvane/views/FocusInView.h"
 #include "Lorvane/views/SessionMenuPalette.h"
 #include "LorvaneAsync/Spawn.h"
 #include "TamselUI/BrandFocusRing.h"
@@ -166,6 +167,8 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
     // A keyboard user sees which control holds the focus, from the first key pressed in the window.
     new tamsel::KeyboardUseMonitor(&window);
     new tamsel::WindowFocusRings(&window);
+    // In every window, Settings' too: what the focus reaches is scrolled into view.
+    new FocusInView(&window);
     // Every symbol the window draws is read and parsed once per tint, not on each paint. The cache
     // goes on the top-level widget, which is the main window itself unless a frame embeds it.
     tamsel::PaintCache::install(window.window(), std::make_shared<tamsel::PaintCache>());

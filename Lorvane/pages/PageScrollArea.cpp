@@ -71,11 +71,16 @@ void PageScrollArea::orderTabStops() {
 
 int PageScrollArea::blockHeight(QWidget* widget, int width) const {
     if (!widget) return 0;
-    if (QLayout* layout = widget->layout(); layout && layout->hasHeightForWidth()) {
-        return layout->totalHeightForWidth(width);
-    }
-    if (widget->hasHeightForWidth()) return widget->heightForWidth(width);
-    return widget->sizeHint().height();
+    const int measured = [&] {
+        if (QLayout* layout = widget->layout(); layout && layout->hasHeightForWidth()) {
+            return layout->totalHeightForWidth(width);
+        }
+        if (widget->hasHeightForWidth()) return widget->heightForWidth(width);
+        return widget->sizeHint().height();
+    }();
+    // A block takes no height outside its own least and most, whatever its contents ask: measured
+    // otherwise, the next block would overlap it and the page would end before it does.
+    return std::clamp(measured, widget->minimumHeight(), widget->maximumHeight());
 }
 
 PageScrollArea::Heights PageScrollArea::heights(int width) const {
@@ -116,6 +121,7 @@ void PageScrollArea::relayout() {
         widget->setGeometry(0, shown, width, height);
     };
     int top = -value;
+    headerTop_ = top;
     place(header_, top, headerHeight, width);
     top += headerHeight;
     if (bodyWidget_) {
@@ -132,9 +138,16 @@ void PageScrollArea::relayout() {
         top += bodyHeight;
     }
     if (footerHeight > 0 && top + value > 0) top += spacing;
+    footerTop_ = top;
     place(footer_, top, footerHeight, width);
     laying_ = false;
     emit laidOut();
+}
+
+std::optional<int> PageScrollArea::unparkedTop(const QWidget& block) const {
+    if (&block == header_.data() && block.y() != headerTop_) return headerTop_;
+    if (&block == footer_.data() && block.y() != footerTop_) return footerTop_;
+    return std::nullopt;
 }
 
 void PageScrollArea::resizeEvent(QResizeEvent* event) {

@@ -7,11 +7,13 @@
 #include <QAbstractScrollArea>
 #include <QPointer>
 
+#include "Lorvane/views/ScrollReveal.h"
+
 namespace lorvane {
 
 class ScrollBody;
 
-class PageScrollArea final : public QAbstractScrollArea {
+class PageScrollArea final : public QAbstractScrollArea, public ParkedBlocks {
     Q_OBJECT
 public:
     static constexpr int trailingMargin = 24;
@@ -36,6 +38,8 @@ public:
     // The whole page's height for the viewport's width.
     int pageHeight() const;
     void relayout();
+    // The header's or footer's true top while it is parked out of view.
+    std::optional<int> unparkedTop(const QWidget& block) const override;
 
 signals:
     // The whole page was measured and placed again (the benches count these per change).
@@ -63,6 +67,9 @@ private:
     ScrollBody* body_ = nullptr;
     QPointer<QWidget> bodyWidget_{};
     bool laying_ = false;
+    // Where the header and the footer last stood unparked, in the viewport's coordinates.
+    int headerTop_ = 0;
+    int footerTop_ = 0;
 };
 
 }  // namespace lorvane

@@ -1,7 +1,9 @@
 // The connection label, its details popup and the shared open-page step.
 #include "Lorvane/screens/DiscoveryConnection.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -9,6 +11,7 @@
 #include "Lorvane/pages/PageText.h"
 #include "Lorvane/pages/SymbolTextScale.h"
 #include "Lorvane/screens/DiscoveryTexts.h"
+#include "Lorvane/views/PopupPlacement.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionPointingCursor.h"
 #include "Lorvane/views/SessionStyles.h"
@@ -83,6 +86,19 @@ void DiscoveryConnectionDetails::paintEvent(QPaintEvent*) {
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
+void DiscoveryConnectionDetails::keyPressEvent(QKeyEvent* event) {
+    if (isWindow() && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+void DiscoveryConnectionDetails::changeEvent(QEvent* event) {
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isWindow() && isVisible() && !isActiveWindow()) close();
+}
+
 DiscoveryConnectionLabel::DiscoveryConnectionLabel(DiscoveryParts& parts, DiscoverySuggestion suggestion,
                                                    std::optional<MusicResource> artist, QWidget* parent)
     : QAbstractButton(parent), parts_(parts), suggestion_(std::move(suggestion)), artist_(std::move(artist)) {
@@ -127,7 +143,9 @@ void DiscoveryConnectionLabel::showDetails() {
     if (details_) return;
     DiscoveryParts& parts = parts_;
     auto* details = new DiscoveryConnectionDetails(suggestion_, artist_, {}, this);
-    details->setWindowFlags(Qt::Popup);
+    // A window of the application, not a popup: a popup grabs the keys and stays out of what a
+    // screen reader reads. Closed, it hands the keys back to the label's window.
+    details->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     details->setAttribute(Qt::WA_DeleteOnClose);
     if (SessionButton* button = details->exploreButton()) {
         const MusicResource artist = *artist_;
@@ -140,8 +158,15 @@ void DiscoveryConnectionLabel::showDetails() {
     }
     details_ = details;
     details->adjustSize();
-    details->move(mapToGlobal(QPoint(0, height())));
+    details->move(PopupPlacement::under(*this, details->size()));
     details->show();
+    details->activateWindow();
+    QWidget* keys = details->exploreButton();
+    if (keys == nullptr) {
+        details->setFocusPolicy(Qt::StrongFocus);
+        keys = details;
+    }
+    keys->setFocus(Qt::PopupFocusReason);
 }
 
 }  // namespace lorvane

@@ -1,7 +1,7 @@
 // The connection of a suggestion that came in through an artist related to the user's own: the
 // label under its card ("Via" the root artist, with a turn arrow) and the details it opens, a
-// popup frame 320 wide that names both artists and, when the suggested artist's page is known,
-// offers to explore it.
+// small frameless window 320 wide beside the label that names both artists and, when the suggested
+// artist's page is known, offers to explore it.
 #pragma once
 
 #include <QAbstractButton>
@@ -34,6 +34,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // As a popup would: Escape, or the keys going to another window, closes it.
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     SessionButton* explore_{};

@@ -177,8 +177,9 @@ void SidebarListView::scrollToItem(int index) {
     const QRect rect = itemRect(index);
     if (rect.top() < 0) {
         verticalScrollBar()->setValue(verticalScrollBar()->value() + rect.top());
-    } else if (rect.bottom() > viewport()->height()) {
-        verticalScrollBar()->setValue(verticalScrollBar()->value() + rect.bottom() - viewport()->height());
+    } else if (rect.bottom() >= viewport()->height()) {
+        // A rectangle's bottom is its last pixel: the row ends one below it.
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + rect.bottom() + 1 - viewport()->height());
     }
 }
 

@@ -16,13 +16,24 @@ int shift(int low, int high, int size) {
     return 0;
 }
 
+// How far the widget stands from where the area would show it unparked.
+int parkedBy(const QAbstractScrollArea& area, const QWidget& widget) {
+    const auto* parked = dynamic_cast<const ParkedBlocks*>(&area);
+    if (parked == nullptr) return 0;
+    const QWidget* block = &widget;
+    while (block->parentWidget() != nullptr && block->parentWidget() != area.viewport()) block = block->parentWidget();
+    const std::optional<int> top = parked->unparkedTop(*block);
+    return top ? *top - block->y() : 0;
+}
+
 }  // namespace
 
 void ScrollReveal::reveal(QWidget& widget, const QRect& rect) {
     for (QWidget* at = widget.parentWidget(); at != nullptr; at = at->parentWidget()) {
         auto* area = qobject_cast<QAbstractScrollArea*>(at);
         if (area == nullptr || !area->viewport()->isAncestorOf(&widget)) continue;
-        const QRect shown(widget.mapTo(area->viewport(), rect.topLeft()), rect.size());
+        const QRect shown =
+            QRect(widget.mapTo(area->viewport(), rect.topLeft()), rect.size()).translated(0, parkedBy(*area, widget));
         const QSize size = area->viewport()->size();
         if (const int dy = shift(shown.top(), shown.bottom() + 1, size.height())) {
             area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() + dy);

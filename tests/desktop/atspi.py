@@ -4,8 +4,10 @@
 # list, and names with stray spaces.
 # Usage: atspi.py PID (ready | dump [DEPTH] | focused | shows NAME | enabled NAME | children LIST |
 #        rows LIST | spaces | press NAME [ROLE] | where NAME [ROLE] |
-#        shelf TITLE | read NAME [WITHIN [ROLE]] | act NAME [WITHIN [ROLE]])
+#        shelf TITLE | read NAME [WITHIN [ROLE]] | act NAME [WITHIN [ROLE]] |
+#        tabwalk KEY MORE MOST)
 # Ends with 77 where AT-SPI cannot be reached, so a caller can skip.
+import subprocess
 import sys
 import time
 
@@ -73,6 +75,129 @@ LISTS = (pyatspi.ROLE_LIST, pyatspi.ROLE_LIST_BOX, pyatspi.ROLE_TABLE, pyatspi.R
 
 def showing(node):
     return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+WINDOWS = (pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW, pyatspi.ROLE_DIALOG)
+
+
+def focused_node(app):
+    """The innermost showing object that holds the focus (a list's focused row, not the list)."""
+    found = None
+    stack = [app]
+    while stack:
+        node = stack.pop()
+        try:
+            state = node.getState()
+            if node is not app and not state.contains(pyatspi.STATE_SHOWING):
+                continue
+            if state.contains(pyatspi.STATE_FOCUSED):
+                found = node
+            count = node.childCount
+        except Exception:
+            continue
+        for index in reversed(range(count)):
+            try:
+                child = node.getChildAtIndex(index)
+            except Exception:
+                continue
+            if child is not None:
+                stack.append(child)
+    return found
+
+
+def extents(node):
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x, box.y, box.width, box.height
+
+
+def inside(inner, outer):
+    return (inner[0] >= outer[0] and inner[1] >= outer[1] and inner[0] + inner[2] <= outer[0] + outer[2]
+            and inner[1] + inner[3] <= outer[1] + outer[3])
+
+
+def fills(inner, outer):
+    """Inside, or, where the object is larger than the one around it, shown from its start: as much
+    of it as that one holds (a card taller than a short pane's view)."""
+    for start, size in ((0, 2), (1, 3)):
+        if inner[size] > outer[size]:
+            if inner[start] != outer[start]:
+                return False
+        elif inner[start] < outer[start] or inner[start] + inner[size] > outer[start] + outer[size]:
+            return False
+    return True
+
+
+def placed(node):
+    """The focused object's extents, its window's, and the first object between them that does not
+    hold it whole (a scrolling pane, a page; each clips what it holds), or None."""
+    own = extents(node)
+    window, clipping = None, None
+    at = node.parent
+    while at is not None:
+        try:
+            role = at.getRole()
+            box = extents(at)
+        except Exception:
+            break
+        if role in WINDOWS:
+            window = box
+            break
+        # An object with no size of its own (a plain grouping) clips nothing.
+        if clipping is None and box[2] > 0 and box[3] > 0 and not fills(own, box):
+            clipping = (describe(at), box)
+        at = at.parent
+    return own, window, clipping
+
+
+def tabwalk(app, key, more, most):
+    """Presses KEY until the first stop comes round again and MORE stops after it (at most MOST
+    keys); says each stop and whether it lies inside its window and its scrolling pane. Ends with
+    the number of stops found outside."""
+    def path(node):
+        steps = []
+        while node is not None and node != app:
+            steps.append(node.getIndexInParent())
+            node = node.parent
+        return tuple(steps)
+
+    def stop():
+        node = focused_node(app)
+        return None if node is None else (describe(node), placed(node), path(node))
+    first, seen, outside, after = None, 0, 0, None
+    previous = stop()
+    for _ in range(most):
+        subprocess.run(["xdotool", "key", key], check=True)
+        deadline = time.monotonic() + 2.0
+        time.sleep(0.08)
+        now = stop()
+        while now == previous and time.monotonic() < deadline:
+            time.sleep(0.1)
+            now = stop()
+        previous = now
+        if now is None:
+            print("no focus")
+            continue
+        line, (own, window, clipping), where = now
+        if first is None:
+            first = (line, where)
+        elif (line, where) == first and after is None:
+            after = 0
+        if after is not None:
+            if after >= more:
+                break
+            after += 1
+        seen += 1
+        marks = []
+        if window is not None and not inside(own, window):
+            marks.append("OFF THE WINDOW")
+        if clipping is not None:
+            marks.append("OFF THE PANE")
+        if marks:
+            outside += 1
+        pane = f", outside {clipping[0]} at {clipping[1]}" if clipping is not None else ""
+        print(f"{' '.join(marks) or 'in view'}: {line} at {own}, window {window}{pane}")
+    print(f"stops {seen} outside {outside}")
+    return 0
 
 
 def main():
@@ -215,6 +340,8 @@ def main():
                 return 0
         print(f'atspi: no shelf titled "{wanted}" shows', file=sys.stderr)
         return 1
+    if command == "tabwalk":
+        return tabwalk(app, sys.argv[3], int(sys.argv[4]), int(sys.argv[5]))
     if command == "spaces":
         # Names a reader would speak with a gap or a dangling space.
         found = 0

@@ -1,5 +1,6 @@
 # The ground of a check that reads the program as a screen reader does (keys, reach, pages):
-# sourced with the check's arguments after it has set LORVANE, WORK, MANAGER, HERE and CHECK. It
+# sourced with the check's arguments after it has set LORVANE, WORK, MANAGER, HERE and CHECK (and,
+# for another screen than 1600x1000 at the X server's 96 dpi, SCREEN "WIDTHxHEIGHT" and DPI). It
 # fails or skips where a tool is missing, reruns the check on a session bus of its own, starts the
 # display server and the window manager asked for, and gives the check its start and quit, the
 # focus as a reader says it, and keys pressed until the focus reads what is expected.
@@ -40,7 +41,13 @@ export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 trap stop_started EXIT
 
-start_display
+start_display "${SCREEN:-}"
+if [ -n "${DPI:-}" ]; then
+  need xprop
+  # What `xrdb -merge` would write: Qt reads the font DPI from the root window's resources.
+  xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$DPI
+"
+fi
 [ -z "$MANAGER" ] || start_manager "$MANAGER" "$WORK/$MANAGER.log"
 echo "$CHECK: display $DISPLAY, ${MANAGER:-no window manager}, folder $WORK"
 

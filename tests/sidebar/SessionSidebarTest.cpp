@@ -278,6 +278,36 @@ TEST(SessionSidebar, ThePlaylistsAreOneTabStopWalkedByTheArrows) {
     EXPECT_EQ(focus(), "C") << "Shift+Tab into a list with no row of the keys comes to its last";
 }
 
+// Down through more playlists than a short sidebar shows, and Up back: the row with the keys always
+// lies whole in the list's view, its last pixel too.
+TEST(SessionSidebar, TheRowWithTheKeysShowsWhole) {
+    Fixture f;
+    for (int i = 0; i < 12; ++i) f.models.user.playlists.push_back(test::playlist(std::to_string(i)));
+    f.show();
+    f.sidebar->resize(320, 360);
+    f.sidebar->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.sidebar.get()));
+    f.list().setFocus(Qt::TabFocusReason);
+    auto focusedRow = [&] {
+        for (const int index : f.list().itemsInView()) {
+            const std::optional<PaintedItem> item = f.list().paintedItem(index);
+            if (item && item->focused) return index;
+        }
+        return -1;
+    };
+    for (const auto key : {Qt::Key_Down, Qt::Key_Up}) {
+        for (int step = 0; step < 12; ++step) {
+            QTest::keyClick(&f.list(), key);
+            const int row = focusedRow();
+            ASSERT_GE(row, 0) << "step " << step;
+            EXPECT_TRUE(f.list().viewport()->rect().contains(f.list().itemRect(row)))
+                << "step " << step << ": row " << row << " at " << f.list().itemRect(row).top() << ".."
+                << f.list().itemRect(row).bottom() << " in a view " << f.list().viewport()->height() << " high";
+        }
+    }
+    ASSERT_GT(f.list().verticalScrollBar()->maximum(), 0) << "the list must be longer than its view";
+}
+
 // The activity tabs are walked as the playlists are: one Tab stop, Tab into a list stops at its
 // first song (Shift+Tab at its last stop), the arrows, Home, End and the page keys move inside it
 // and the next Tab leaves, however long the list; the song with the keys is the one a reader hears

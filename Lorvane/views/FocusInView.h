@@ -1,0 +1,27 @@
+// Wherever the keyboard's focus goes (Tab, the arrows, a focus the program sets), the scroll
+// areas around the focused control bring it, its focus ring included, whole into their view.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+namespace lorvane {
+
+class FocusInView final : public QObject {
+    Q_OBJECT
+public:
+    // Follows the focus in every window of the application while `owner` lives.
+    explicit FocusInView(QObject* owner);
+
+    // Scrolls the areas around `control` until it shows whole (as much of it as a view holds).
+    static void show(QWidget& control);
+
+private:
+    void followed(QWidget* now);
+
+    QPointer<QWidget> pending_;
+};
+
+}  // namespace lorvane

@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Where the keyboard's focus goes, the user sees it: in the real window (xdotool for the keys,
+# AT-SPI for where the focused control lies, as a screen reader reads it), Tab walks home, the
+# songs page and each pane of Settings round once and on, and every stop must lie inside its window
+# and inside the scrolling pane around it. On each screen the main window lies on the screen, frame
+# and all, and the details a discovery row's "Show the connection…" opens lie on the screen, are
+# read by a screen reader and give the keys back on Escape. Two screens, one program start each:
+# 1600x1000 at 96 dpi and 1366x768 at 144 dpi (everything 1.5 times as large). Prints, per page,
+# the stops and how many lay outside.
+# Usage: focus.sh LORVANE_EXECUTABLE WORK_DIR [openbox]
+# Ends with 77 (skipped) where AT-SPI or the window manager asked for is not there, except under
+# CI=true, where that fails the check with the reason.
+set -euo pipefail
+
+LORVANE="${1:?the lorvane executable}"
+ROOT="${2:?a folder for the data, the logs and the walks}"
+MANAGER="${3:-}"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+CHECK="desktop focus"
+
+# Each screen on a display and session bus of its own: the accessibility bus a first program
+# starts belongs to its display.
+if [ -z "${FOCUS_SCREEN:-}" ]; then
+  status=0
+  for screen in "1600x1000 96" "1366x768 144"; do
+    ran=0
+    FOCUS_SCREEN="$screen" bash "$0" "$@" || ran=$?
+    [ "$ran" -ne 77 ] || exit 77
+    [ "$ran" -eq 0 ] || status="$ran"
+  done
+  [ "$status" -eq 0 ] || exit "$status"
+  echo "$CHECK: passed; the walks are in $ROOT"
+  exit 0
+fi
+read -r SCREEN DPI <<<"$FOCUS_SCREEN"
+WORK="$ROOT/$SCREEN"
+CHECK="desktop focus $SCREEN at $DPI dpi"
+unset QT_SCALE_FACTOR QT_FONT_DPI QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
+
+# shellcheck source=reader.sh
+source "$HERE/reader.sh" "$@"
+need xwininfo xprop
+screen_width="${SCREEN%x*}" screen_height="${SCREEN#*x}"
+import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
+window_named() { xdotool search --onlyvisible --name "^$1\$" | head -n 1; }
+shows() { [ -n "$(window_named "$1")" ]; }
+activate() { if [ -n "$MANAGER" ]; then xdotool windowactivate --sync "$1"; else xdotool windowfocus --sync "$1"; fi; }
+
+# The window ID, frame and all, lies on the screen: "x y width height" of the frame, or a failure.
+frame_of() {
+  local info x y width height extents frame=(0 0 0 0)
+  info="$(xwininfo -id "$1")"
+  x="$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")"
+  y="$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")"
+  width="$(awk '/^ *Width:/ {print $2}' <<<"$info")"
+  height="$(awk '/^ *Height:/ {print $2}' <<<"$info")"
+  extents="$(xprop -id "$1" _NET_FRAME_EXTENTS)"
+  if [[ "$extents" =~ =\ ([0-9]+),\ ([0-9]+),\ ([0-9]+),\ ([0-9]+) ]]; then
+    frame=("${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" "${BASH_REMATCH[3]}" "${BASH_REMATCH[4]}")
+  fi
+  echo "$((x - frame[0])) $((y - frame[2])) $((width + frame[0] + frame[1])) $((height + frame[2] + frame[3]))"
+}
+on_screen() {
+  local x y width height
+  read -r x y width height <<<"$1"
+  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + width)) -le "$screen_width" ] && [ $((y + height)) -le "$screen_height" ]
+}
+settles_on_screen() { on_screen "$(frame_of "$1")"; }
+
+# The first line a reader command prints. Read to the end, not cut off as `head` would: a reader
+# that prints unbuffered and finds the pipe closed fails the whole pipe.
+first() { sed -n 1p; }
+
+faults=()
+figures=()
+# walk PAGE KEY: Tab walks round once and on (over the wrap, into the first controls again); each
+# stop must lie inside its window and its scrolling pane.
+walk() {
+  local page="$1" file="$WORK/walk-${1// /-}.txt"
+  reader tabwalk Tab 10 160 >"$file" || fail "the walk of $page could not be read"
+  local summary
+  summary="$(tail -n 1 "$file")"
+  figures+=("$page: $summary")
+  echo "$CHECK: $page: $summary"
+  grep -E '^OFF' "$file" | sed "s/^/$CHECK:   /" || true
+  [[ "$summary" == *"outside 0" ]] || faults+=("$page: $summary")
+}
+
+start
+wait_for 60 "the demo library's import ends" import_ended
+main="$(main_window)"
+
+# The main window fits the screen, its last pixels (the status line) on it.
+wait_for 20 "the main window lies on the ${SCREEN} screen, frame and all ($(frame_of "$main"))" settles_on_screen "$main"
+echo "$CHECK: the main window's frame: $(frame_of "$main")"
+
+# Home: every stop of the Tab chain.
+sleep 1
+walk home
+
+# The details of a discovery row's connection, opened near the screen's bottom edge: from the
+# window's top the Tabs come down to the first connection, which the page brings up to its bottom.
+xdotool key ctrl+f
+tab_to Tab 'push button "Show the connection'
+label="$(reader where "$(focused | sed -E 's/.*push button "([^"]*)".*/\1/')" "push button" | first)"
+echo "$CHECK: the connection button at $label"
+xdotool key space
+title="A connection from your universe"
+details_shown() { [ -n "$(reader where "$title" | first)" ]; }
+wait_for 10 "the connection's details show to a screen reader" details_shown
+details="$(reader where "$title" | first)"
+echo "$CHECK: its details at $details"
+on_screen "$details" || faults+=("the connection's details lie off the ${SCREEN} screen: $details (button at $label)")
+import -window root "$WORK/shots/connection.png" 2>/dev/null || true
+xdotool key Escape
+focus_back() { [[ "$(focused)" == *'push button "Show the connection'* ]]; }
+wait_for 10 "Escape gives the keys back to the connection's button" focus_back
+# The keys are the main window's again: Settings opens by its key.
+xdotool key ctrl+comma
+wait_for 20 "Settings opens by Ctrl+, after the details closed" shows Settings
+xdotool key Escape
+wait_for 10 "Settings closes on Escape" bash -c "! xdotool search --onlyvisible --name '^Settings\$' >/dev/null"
+
+# The songs page: the list is one stop, "Load more" below it one more.
+activate "$main"
+xdotool key ctrl+f
+tab_to Tab 'push button "Songs"'
+xdotool key space
+wait_for 10 "the songs page opens" reader rows Songs
+walk Songs
+
+# Settings, each pane.
+activate "$main"
+xdotool key ctrl+comma
+wait_for 20 "Settings opens" shows Settings
+settings="$(window_named Settings)"
+wait_for 20 "Settings lies on the ${SCREEN} screen ($(frame_of "$settings"))" settles_on_screen "$settings"
+activate "$settings"
+for pane in General "Apple Music" Data Storage; do
+  reader act "$pane" Settings "push button" || fail "a reader cannot choose the $pane pane"
+  sleep 0.5
+  walk "Settings $pane"
+done
+xdotool key Escape
+
+quit
+for figure in "${figures[@]}"; do echo "$CHECK: $figure"; done
+[ "${#faults[@]}" -eq 0 ] || fail "$(printf '%s; ' "${faults[@]}")"
+echo "$CHECK: passed; the walks are in $WORK"
