@@ -1,6 +1,7 @@
 # The ground of a check that reads the program as a screen reader does (keys, reach, pages):
-# sourced with the check's arguments after it has set LORVANE, WORK, MANAGER, HERE and CHECK (and,
-# for another screen than 1600x1000 at the X server's 96 dpi, SCREEN "WIDTHxHEIGHT" and DPI). It
+# sourced with the check's arguments, from which it sets LORVANE, WORK, MANAGER, HERE and CHECK
+# (reader_check below; a check may set SCREEN "WIDTHxHEIGHT" and DPI first, for another screen
+# than 1600x1000 at the X server's 96 dpi). It
 # fails or skips where a tool is missing, reruns the check on a session bus of its own, starts the
 # display server and the window manager asked for, and gives the check its start and quit, the
 # focus as a reader says it, and keys pressed until the focus reads what is expected.
