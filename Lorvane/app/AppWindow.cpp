@@ -168,7 +168,7 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
     new tamsel::KeyboardUseMonitor(&window);
     new tamsel::WindowFocusRings(&window);
     // In every window, Settings' too: what the focus reaches is scrolled into view.
-    new FocusInView(&window);
+    focusInView_ = new FocusInView(&window);
     // Every symbol the window draws is read and parsed once per tint, not on each paint. The cache
     // goes on the top-level widget, which is the main window itself unless a frame embeds it.
     tamsel::PaintCache::install(window.window(), std::make_shared<tamsel::PaintCache>());
@@ -210,6 +210,8 @@ void AppWindow::buildMenus(MainWindow& window, AppModel& model, const std::funct
 }
 
 AppWindow::~AppWindow() {
+    // The focus moves while the session's widgets go: nothing may follow it into them.
+    delete focusInView_.data();
     // The menus go before the session they ask, the session before the registry and the model.
     menus_.reset();
     delete content_.data();

@@ -15,6 +15,7 @@
 #include "Lorvane/tracks/ModelTrackRows.h"
 #include "Lorvane/tracks/PipelineArtworkLoader.h"
 #include "Lorvane/tracks/PlaybackNowPlaying.h"
+#include "Lorvane/views/FocusInView.h"
 #include "Lorvane/views/FocusedValues.h"
 #include "Lorvane/views/TurnQueue.h"
 #include "Lorvane/window/SessionWindow.h"
@@ -70,6 +71,8 @@ private:
     // Owned by the main window as its content; deleted with this composition, before the model.
     QPointer<QWidget> content_;
     QPointer<SessionWindow> session_;
+    // Owned by the main window; it stops following the focus before the session goes.
+    QPointer<FocusInView> focusInView_;
     tamsel::UpdateNotifierView* updateView_ = nullptr;
     std::unique_ptr<WindowMenus> menus_;
     // The steps of a window given no turns, each run as it is added.
