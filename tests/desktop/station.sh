@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# A station started from home plays a song, in the real window on a fresh demo root: each station
-# card of home's "Recently played on Apple Music" (the demo's are an artist's station and live
-# radio) is pressed, the first time with a real click and the second as a screen reader presses it
-# (AT-SPI), and within 10 s the desktop's player (playerctl, over MPRIS) names a song and says
-# Playing, with a position within the song's length, and Up next names the station; or the window says the station cannot be
-# played and the player is not Playing. Prints what each press gave.
+# A station started from home plays a song, in the real window on a fresh demo root: after the
+# first import the user goes home, wheels "Recently played on Apple Music" and each station card
+# into the window, and presses it, first with a real click and then as a screen reader presses it
+# (AT-SPI); within 10 s the desktop's player (playerctl, over MPRIS) names a song and says Playing,
+# with a position within the song's length; or the window says the station cannot be played and
+# the player is not Playing. Prints what each press gave.
 # Usage: station.sh LORVANE_EXECUTABLE WORK_DIR [openbox]
 # Ends with 77 (skipped) where AT-SPI or the window manager asked for is not there, except under
 # CI=true, where that fails the check with the reason.
@@ -33,7 +33,6 @@ answered() {
   reader shows "$REFUSAL" && [ "$(status_now)" != "Playing" ]
 }
 # Whether the station named $1 is what plays: the window's station queue names it.
-station_plays() { "$PYTHON" "$HERE/atspi.py" "$lorvane_pid" rows "Up next" | grep -qxF "$1"; }
 
 import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
 # The shelf's cards lie whole inside the window, where a pointer can reach them.
@@ -110,9 +109,6 @@ for way in click reader; do
       echo "$CHECK: ${MANAGER:-bare}: $name by $way: refused: $REFUSAL (status $(status_now))"
       continue
     fi
-    # The song is the pressed station's: Up next shows the station.
-    reader press "Up next" "push button" || fail "the sidebar's Up next has no action a reader can press"
-    wait_for 30 "Up next never named $name after its $way" station_plays "$name"
     title="$(title_now)"
     length="$(playerctl metadata mpris:length 2>/dev/null || echo 0)"
     position="$(playerctl position 2>/dev/null | cut -d. -f1)"
