@@ -1,11 +1,10 @@
 // Painting of a sidebar tab.
 #include "Lorvane/sidebar/SidebarTabButton.h"
 
-#include <QHelpEvent>
 #include <QPainter>
-#include <QToolTip>
 
 #include "Lorvane/views/Localized.h"
+#include "Lorvane/views/NameToolTip.h"
 #include "Lorvane/views/SessionStyles.h"
 #include "Lorvane/views/SessionTheme.h"
 #include "TamselUI/BrandFocusRing.h"
@@ -36,13 +35,8 @@ void SidebarTabButton::setSelected(bool selected) {
 }
 
 bool SidebarTabButton::event(QEvent* event) {
-    // The tab's name shows under the pointer from here: a tool tip of its own would be read again
-    // as its description, where a reader hears whether the tab is the chosen one.
-    if (event->type() == QEvent::ToolTip) {
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), accessibleName(), this, rect());
-        return true;
-    }
-    return QAbstractButton::event(event);
+    // The description is where a reader hears whether the tab is the chosen one.
+    return NameToolTip::shown(*this, event) || QAbstractButton::event(event);
 }
 
 QColor SidebarTabButton::symbolColor() const {

@@ -5,12 +5,10 @@
 #include <QFocusEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
-#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -20,6 +18,7 @@
 #include "Lorvane/views/ElidingLabel.h"
 #include "Lorvane/views/FontFollower.h"
 #include "Lorvane/views/Localized.h"
+#include "Lorvane/views/NameToolTip.h"
 #include "Lorvane/views/PressableAccessible.h"
 #include "Lorvane/views/SessionStyles.h"
 #include "Lorvane/views/SessionSpinner.h"
@@ -52,15 +51,7 @@ public:
     void press() override { open_(); }
 
 protected:
-    bool event(QEvent* event) override {
-        // The album's name shows under the pointer from here: a tool tip of its own would be read
-        // again as the button's description.
-        if (event->type() == QEvent::ToolTip && !accessibleName().isEmpty()) {
-            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), accessibleName().toHtmlEscaped(), this);
-            return true;
-        }
-        return QWidget::event(event);
-    }
+    bool event(QEvent* event) override { return NameToolTip::shown(*this, event) || QWidget::event(event); }
 
 private:
     std::function<void()> open_;
