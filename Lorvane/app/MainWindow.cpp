@@ -70,12 +70,15 @@ void MainWindow::followScreen() {
     }
     // Before a window manager framed the window its size was chosen without the frame, and the
     // menu bar comes after the first frame: a window larger than the free area is brought back to
-    // it, and the first time its frame is known the window is moved inside. A window the user
-    // moves later is left where they put it.
-    if (margins.isNull() || !isVisible()) return;
+    // it, frame and all (none without a window manager, nor before one framed it), and moved inside
+    // once as it first shows and once more the first time its frame is known. A window the user
+    // moves later is left where they put it. A main window drawn inside another widget (a scene
+    // of the snapshot renderer) has no place on a screen of its own.
+    if (!isWindow() || !isVisible()) return;
+    bool& once = margins.isNull() ? placedBare_ : placedInFrame_;
     const bool tooLarge = width() > room.width() || height() > room.height();
-    if (!tooLarge && placedInFrame_) return;
-    placedInFrame_ = true;
+    if (!tooLarge && once) return;
+    once = true;
     if (tooLarge) resize(size().boundedTo(room));
     if (available.contains(frameGeometry())) return;
     const QSize outer = size().grownBy(margins);

@@ -38,11 +38,12 @@ private:
     QSize room(const QRect& available, const QMargins& frame) const;
     // What the window adds to its content besides the frame: the menu bar.
     QSize around() const;
-    // Bounds the content's least to the screen; the first time a frame is known, brings a window
-    // whose frame reaches past the screen's free area back inside it.
+    // Bounds the content's least to the screen; as the window first shows, and the first time a
+    // frame is known, brings a window whose frame reaches past the screen's free area back inside it.
     void followScreen();
 
     QSize leastContent_ = minimumContentSize;
+    bool placedBare_ = false;
     bool placedInFrame_ = false;
 };
 

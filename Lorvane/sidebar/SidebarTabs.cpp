@@ -75,13 +75,23 @@ SidebarTabs::SidebarTabs(QWidget* parent) : QWidget(parent) {
 
 void SidebarTabs::arrange() {
     const double scale = TextScale::of(*this);
-    double side = std::round(buttonSide * scale);
+    const double full = std::max(buttonSide, std::round(buttonSide * scale));
+    double side = full;
     const auto count = double(buttons_.size());
     const bool fits = width() <= 0 || count * side + count * tabSpacing + divider_->width() <= width();
     if (!fits) side = std::min(side, std::floor((width() - (count / 2 - 1) * tabSpacing) / (count / 2)));
     for (SidebarTabButton* button : buttons_) button->setSide(int(std::max(buttonSide, side)));
     outer_->setDirection(fits ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     divider_->setVisible(fits);
+    // Each line keeps the full buttons' height when narrower buttons are all the width leaves, so
+    // a narrower strip is never shorter: were it, the sidebar's scroll area would find it fits
+    // once its scroll bar took the room, drop the bar, find it no longer fits, and so on for ever.
+    setFixedHeight(int(fits ? full : 2 * full + tabSpacing));
+}
+
+QSize SidebarTabs::minimumSizeHint() const {
+    const auto perLine = int(buttons_.size() / 2);
+    return {perLine * int(buttonSide) + (perLine - 1) * tabSpacing, QWidget::minimumSizeHint().height()};
 }
 
 void SidebarTabs::resizeEvent(QResizeEvent* event) {

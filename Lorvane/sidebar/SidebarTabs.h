@@ -26,6 +26,9 @@ public:
     const std::vector<SidebarTabButton*>& buttons() const { return buttons_; }
     QWidget& divider() { return *divider_; }
     bool isStacked() const { return outer_->direction() == QBoxLayout::TopToBottom; }
+    // As narrow as three of the smallest buttons: the width the strip has now is not its least,
+    // or a sidebar could never become narrower than it once was.
+    QSize minimumSizeHint() const override;
 
 signals:
     void chosen(SidebarSection section);

@@ -2,7 +2,7 @@
 # Where the keyboard's focus goes, the user sees it: in the real window (xdotool for the keys,
 # AT-SPI for where the focused control lies, as a screen reader reads it), Tab walks home, the
 # songs page and each pane of Settings round once and on, and every stop must lie inside its window
-# and inside the scrolling pane around it. On each screen, under openbox, the main window lies on the screen, frame
+# and inside the scrolling pane around it. On each screen the main window lies on the screen, frame
 # and all, and the details a discovery row's "Show the connection…" opens lie on the screen, are
 # read by a screen reader and give the keys back on Escape. Two screens, one program start each:
 # 1600x1000 at 96 dpi and 1366x768 at 144 dpi (everything 1.5 times as large). Prints, per page,
@@ -90,11 +90,8 @@ start
 wait_for 60 "the demo library's import ends" import_ended
 main="$(main_window)"
 
-# Under a window manager the main window fits the screen, its last pixels (the status line) on
-# it. A bare window is left at its size: fitting it is not done yet.
-if [ -n "$MANAGER" ]; then
-  wait_for 20 "the main window lies on the ${SCREEN} screen, frame and all ($(frame_of "$main"))" settles_on_screen "$main"
-fi
+# The main window fits the screen, its last pixels (the status line) on it.
+wait_for 20 "the main window lies on the ${SCREEN} screen, frame and all ($(frame_of "$main"))" settles_on_screen "$main"
 echo "$CHECK: the main window's frame: $(frame_of "$main")"
 
 # Home: every stop of the Tab chain.

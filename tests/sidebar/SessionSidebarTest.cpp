@@ -9,6 +9,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QKeyEvent>
 #include <QMenu>
@@ -836,6 +837,45 @@ TEST(SessionSidebar, RowsHeadingsAndTabsGrowWithTheSidebarsFontAndGroupHeadingsW
     EXPECT_LE(f.sidebar->sizeHint().width(), 312);
     EXPECT_FALSE(f.sidebar->tabs().isStacked());
     EXPECT_EQ(f.sidebar->tabs().buttons().front()->size(), QSize(32, 32));
+}
+
+// Three times the text in a window too short for the sidebar: the window's scroll area around it
+// and the tab strip inside settle at every height, the sidebar as wide as the area shows. A strip
+// whose least width was its width, or whose narrower buttons made it shorter, set the two resizing
+// each other without end.
+TEST(SessionSidebar, LargeTabsInAShortScrollingSidebarSettleAtEveryHeight) {
+    Fixture f;
+    f.show();
+    QScrollArea area;
+    area.setFrameShape(QFrame::NoFrame);
+    area.setWidgetResizable(true);
+    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SessionSidebar* sidebar = f.sidebar.release();
+    QFont larger = QApplication::font();
+    if (larger.pixelSize() > 0) {
+        larger.setPixelSize(larger.pixelSize() * 3);
+    } else {
+        larger.setPointSizeF(larger.pointSizeF() * 3);
+    }
+    sidebar->setFont(larger);
+    area.setWidget(sidebar);
+    area.resize(340, 600);
+    area.show();
+    QCoreApplication::processEvents();
+    for (const int width : {340, 312, 300}) {
+        for (int height = 600; height >= 180; height -= 3) {
+            area.resize(width, height);
+            QCoreApplication::processEvents();
+            const QSize settled = sidebar->size();
+            const bool bar = area.verticalScrollBar()->isVisible();
+            QCoreApplication::processEvents();
+            ASSERT_EQ(sidebar->size(), settled) << width << "x" << height;
+            ASSERT_EQ(area.verticalScrollBar()->isVisible(), bar) << width << "x" << height;
+            EXPECT_EQ(sidebar->width(), area.viewport()->width()) << width << "x" << height;
+            const SidebarTabs& tabs = sidebar->tabs();
+            EXPECT_LE(3 * tabs.buttons().front()->width() + 2 * 16, tabs.width()) << width << "x" << height;
+        }
+    }
 }
 
 }  // namespace
