@@ -145,6 +145,31 @@ TEST(OrderedListCapture, MovesBetweenNeighboursWithoutRoomRenumberFewAndLaterOne
     }
 }
 
+// Drags into one gap, always to the same side (two pins taking turns just after the first), halve
+// it each time: the room between two items lasts about 32 drags, and only the drag that finds none
+// gives a neighbour a new key as well. The order holds throughout.
+TEST(OrderedListCapture, DragsIntoOneGapFillItAfterAboutThirtyTwoAndOnlyThenMoveANeighbour) {
+    UserSnapshot snapshot = withPins({1, 2, 3, 4, 5});
+    UserCloudJournal journal(deviceA);
+    journal.capture(UserSnapshot{}, snapshot);
+    int firstRenumbering = 0;
+    for (int drag = 1; drag <= 40 && firstRenumbering == 0; ++drag) {
+        const int n = drag % 2 == 1 ? 4 : 5;
+        std::vector<PinnedResource> list = snapshot.pins.items();
+        list.erase(std::find(list.begin(), list.end(), pin(n)));
+        list.insert(list.begin() + 1, pin(n));
+        UserSnapshot next = snapshot;
+        next.pins = list;
+        const UserCloudJournal held = journal;
+        journal.capture(snapshot, next, movedPins({n}));
+        snapshot = next;
+        ASSERT_EQ(rebuiltPins(journal), list) << "after drag " << drag;
+        if (recordedSince(held, journal) != std::set<int>{n}) firstRenumbering = drag;
+    }
+    EXPECT_GE(firstRenumbering, 31);
+    EXPECT_LE(firstRenumbering, 34);
+}
+
 // Where a key would leave the 64-bit range (one remote record with a key at its edge), the list is
 // numbered afresh with the room between keys that new items get, so the next drag finds room
 // between its neighbours instead of giving them new keys again.
