@@ -528,6 +528,16 @@ protected:
         QTest::keyClick(details, Qt::Key_Escape);
         pass(0ms);
         EXPECT_TRUE(!details || !details->isVisible()) << "Escape closes the details";
+        // Opened by the keys, the details hand them to their button, which shows its ring.
+        require(QApplication::focusWidget() == connection, "Escape gave the keys elsewhere");
+        QTest::keyClick(connection, Qt::Key_Space);
+        pass(0ms);
+        QWidget* keys = QApplication::focusWidget();
+        require(keys != nullptr && keys->window() != &window(), "the details did not take the keys");
+        EXPECT_TRUE(keys->accessibleName().startsWith("Explore ")) << keys->accessibleName().toStdString();
+        EXPECT_TRUE(tamsel::WindowFocusRings::showsFocus(keys)) << "the details' button shows its ring";
+        QTest::keyClick(keys, Qt::Key_Escape);
+        pass(0ms);
     }
 
     // The page of a local playlist, while one is shown.
