@@ -143,6 +143,19 @@ program_output() {
 
 # The program's main window, and whether it shows.
 main_window() { xdotool search --onlyvisible --name '^Lorvane$' | head -n 1; }
+# window_place ID: "x y width height left right top bottom", the client on the screen and the
+# frame a window manager put around it (0 0 0 0 without one).
+window_place() {
+  local info extents frame=(0 0 0 0)
+  info="$(xwininfo -id "$1")"
+  extents="$(xprop -id "$1" _NET_FRAME_EXTENTS)"
+  if [[ "$extents" =~ =\ ([0-9]+),\ ([0-9]+),\ ([0-9]+),\ ([0-9]+) ]]; then
+    frame=("${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" "${BASH_REMATCH[3]}" "${BASH_REMATCH[4]}")
+  fi
+  echo "$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")" \
+    "$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")" \
+    "$(awk '/^ *Width:/ {print $2}' <<<"$info")" "$(awk '/^ *Height:/ {print $2}' <<<"$info")" "${frame[*]}"
+}
 window_maps() { [ -n "$(main_window)" ]; }
 
 # Starts the program on the folder's data root, its log and output in the folder; sets lorvane_pid.

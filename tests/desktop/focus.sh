@@ -48,17 +48,9 @@ activate() { if [ -n "$MANAGER" ]; then xdotool windowactivate --sync "$1"; else
 
 # The window ID, frame and all, lies on the screen: "x y width height" of the frame, or a failure.
 frame_of() {
-  local info x y width height extents frame=(0 0 0 0)
-  info="$(xwininfo -id "$1")"
-  x="$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")"
-  y="$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")"
-  width="$(awk '/^ *Width:/ {print $2}' <<<"$info")"
-  height="$(awk '/^ *Height:/ {print $2}' <<<"$info")"
-  extents="$(xprop -id "$1" _NET_FRAME_EXTENTS)"
-  if [[ "$extents" =~ =\ ([0-9]+),\ ([0-9]+),\ ([0-9]+),\ ([0-9]+) ]]; then
-    frame=("${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" "${BASH_REMATCH[3]}" "${BASH_REMATCH[4]}")
-  fi
-  echo "$((x - frame[0])) $((y - frame[2])) $((width + frame[0] + frame[1])) $((height + frame[2] + frame[3]))"
+  local x y width height left right top bottom
+  read -r x y width height left right top bottom < <(window_place "$1")
+  echo "$((x - left)) $((y - top)) $((width + left + right)) $((height + top + bottom))"
 }
 on_screen() {
   local x y width height

@@ -55,18 +55,9 @@ shows() { [ -n "$(window_named "$1")" ]; }
 # Sets x y width height (the client's, on the screen), frame (left right top bottom, 0 0 0 0
 # without a window manager) and least (the program's least width and height) for window ID.
 read_window() {
-  local info extents hints
-  info="$(xwininfo -id "$1")"
-  x="$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")"
-  y="$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")"
-  width="$(awk '/^ *Width:/ {print $2}' <<<"$info")"
-  height="$(awk '/^ *Height:/ {print $2}' <<<"$info")"
-  extents="$(xprop -id "$1" _NET_FRAME_EXTENTS)"
-  if [[ "$extents" =~ =\ ([0-9]+),\ ([0-9]+),\ ([0-9]+),\ ([0-9]+) ]]; then
-    frame=("${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" "${BASH_REMATCH[3]}" "${BASH_REMATCH[4]}")
-  else
-    frame=(0 0 0 0)
-  fi
+  local hints left right top bottom
+  read -r x y width height left right top bottom < <(window_place "$1")
+  frame=("$left" "$right" "$top" "$bottom")
   hints="$(xprop -id "$1" WM_NORMAL_HINTS)"
   if [[ "$hints" =~ minimum\ size:\ ([0-9]+)\ by\ ([0-9]+) ]]; then
     least=("${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}")

@@ -44,6 +44,9 @@ xdotool key ctrl+comma
 wait_for 10 "Ctrl+, opens Settings" settings_shows
 settings="$(settings_window)"
 reader press "Apple Music" "push button" || fail "the Apple Music pane cannot be chosen"
+# The pane comes in the window's next turns, which a loaded machine may hold back.
+switch_reads() { reader read "$switch" "Settings" "check box" >/dev/null 2>&1; }
+wait_for 10 "$switch reads as a switch in the Apple Music pane" switch_reads
 before="$(reader read "$switch" "Settings" "check box")" || fail "$switch does not read as a switch"
 [[ "$before" != *checked* ]] || fail "$switch reads checked before its toggle: $before"
 

@@ -3,8 +3,9 @@
 # first import the user goes home, wheels "Recently played on Apple Music" and each station card
 # into the window, and presses it, first with a real click and then as a screen reader presses it
 # (AT-SPI); within 10 s the desktop's player (playerctl, over MPRIS) names a song and says Playing,
-# with a position within the song's length; or the window says the station cannot be played and
-# the player is not Playing. Prints what each press gave.
+# with a position within the song's length, and the sidebar's Up next names the station; or the
+# window says the station cannot be played and the player is not Playing. Prints what each press
+# gave.
 # Usage: station.sh LORVANE_EXECUTABLE WORK_DIR [openbox]
 # Ends with 77 (skipped) where AT-SPI or the window manager asked for is not there, except under
 # CI=true, where that fails the check with the reason.
@@ -32,7 +33,14 @@ answered() {
   if [ -n "$(title_now)" ] && [ "$(status_now)" = "Playing" ]; then return 0; fi
   reader shows "$REFUSAL" && [ "$(status_now)" != "Playing" ]
 }
-# Whether the station named $1 is what plays: the window's station queue names it.
+# Whether the station named $1 is what plays: the sidebar's Up next names it above its songs.
+# Read whole before the match: grep -q stops at the first, and the reader cut off would fail the
+# pipe.
+station_plays() {
+  local rows
+  rows="$(reader rows "Up next" 2>/dev/null)" || return 1
+  grep -qxF "$1" <<<"$rows"
+}
 
 import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
 # The shelf's cards lie whole inside the window, where a pointer can reach them.
@@ -109,6 +117,9 @@ for way in click reader; do
       echo "$CHECK: ${MANAGER:-bare}: $name by $way: refused: $REFUSAL (status $(status_now))"
       continue
     fi
+    # The song is the pressed station's: Up next names the station.
+    reader press "Up next" "push button" || fail "the sidebar's Up next has no action a reader can press"
+    wait_for 10 "Up next never named $name after its $way" station_plays "$name"
     title="$(title_now)"
     length="$(playerctl metadata mpris:length 2>/dev/null || echo 0)"
     position="$(playerctl position 2>/dev/null | cut -d. -f1)"
