@@ -545,6 +545,17 @@ protected:
         auto* pane = shownWidget<BrowseContent>();
         return pane ? pane->playlist() : nullptr;
     }
+    // The Settings window, opened by the header's button.
+    QWidget& openSettings() {
+        clickButton("Settings");
+        pass(0ms);
+        QWidget* settings = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && top != &window() && top->findChild<PreferencesView*>()) settings = top;
+        }
+        require(settings != nullptr, "Settings never opened");
+        return *settings;
+    }
     // The dialog of a type the window shows above itself (a sheet), once it is up.
     template <class S>
     S& sheet(const char* what) {
@@ -972,13 +983,7 @@ TEST_F(MainRoadTest, TabReachesEveryControlWithItsFocusShown) {
     clickButton("Explore");
     waitFor([&] { return button("Curators") != nullptr; }, "Explore never showed its entries");
     expectEveryControlShowsFocus("Explore");
-    clickButton("Settings");
-    pass(0ms);
-    QWidget* settings = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->isVisible() && top != &window() && top->findChild<PreferencesView*>()) settings = top;
-    }
-    require(settings != nullptr, "Settings never opened");
+    QWidget* settings = &openSettings();
     // Each pane, chosen from the keyboard, and its controls.
     const auto panes = settings->findChildren<tamsel::PreferencesPaneRow*>();
     ASSERT_FALSE(panes.empty());
@@ -1088,13 +1093,7 @@ TEST_F(MainRoadTest, AReaderHearsEachChoiceAndTheKeysLandWhereThePageReads) {
     EXPECT_EQ(model().navigation().page().currentResource()->title, album);
 
     // Settings opens with the keys on its first pane, and shows it.
-    clickButton("Settings");
-    pass(0ms);
-    QWidget* settings = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->isVisible() && top != &window() && top->findChild<PreferencesView*>()) settings = top;
-    }
-    require(settings != nullptr, "Settings never opened");
+    QWidget* settings = &openSettings();
     settings->activateWindow();
     require(QTest::qWaitForWindowActive(settings), "Settings never became active");
     pass(0ms);
