@@ -124,24 +124,36 @@ TEST(OrderedListCapture, OnlyWhatTheUserChangedIsRecordedAndTheOrderReadsTheSame
     }
 }
 
-TEST(OrderedListCapture, MovesBetweenNeighboursWithoutRoomRenumberFewAndLaterOnesFitBetween) {
-    UserSnapshot snapshot = withPins({1, 2, 3, 4, 5, 6, 7, 8});
-    UserCloudJournal journal(deviceA);
-    journal.capture(UserSnapshot{}, snapshot);
-    // Drags that each put one pin somewhere else, as a user would in a row.
-    const std::vector<std::pair<int, std::size_t>> drags{{8, 3}, {1, 5}, {5, 1}, {2, 6}, {8, 3}, {6, 0}, {3, 4}};
-    for (const auto& [n, index] : drags) {
+// Pins on one machine, dragged one at a time as a user drags them.
+struct DraggedPins {
+    UserSnapshot snapshot;
+    UserCloudJournal journal{deviceA};
+
+    explicit DraggedPins(std::initializer_list<int> numbers) : snapshot(withPins(numbers)) {
+        journal.capture(UserSnapshot{}, snapshot);
+    }
+    // Drags pin n to the place `index`; the pins the capture recorded.
+    std::set<int> drag(int n, std::size_t index) {
         std::vector<PinnedResource> list = snapshot.pins.items();
-        const auto found = std::find(list.begin(), list.end(), pin(n));
-        list.erase(found);
+        list.erase(std::find(list.begin(), list.end(), pin(n)));
         list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), pin(n));
         UserSnapshot next = snapshot;
         next.pins = list;
         const UserCloudJournal held = journal;
         journal.capture(snapshot, next, movedPins({n}));
         snapshot = next;
-        EXPECT_EQ(rebuiltPins(journal), list) << "after dragging " << n;
-        EXPECT_EQ(recordedSince(held, journal), std::set<int>{n}) << "after dragging " << n;
+        return recordedSince(held, journal);
+    }
+    bool readTheSameElsewhere() const { return rebuiltPins(journal) == snapshot.pins.items(); }
+};
+
+TEST(OrderedListCapture, MovesBetweenNeighboursWithoutRoomRenumberFewAndLaterOnesFitBetween) {
+    DraggedPins pins({1, 2, 3, 4, 5, 6, 7, 8});
+    // Drags that each put one pin somewhere else, as a user would in a row.
+    const std::vector<std::pair<int, std::size_t>> drags{{8, 3}, {1, 5}, {5, 1}, {2, 6}, {8, 3}, {6, 0}, {3, 4}};
+    for (const auto& [n, index] : drags) {
+        EXPECT_EQ(pins.drag(n, index), std::set<int>{n}) << "after dragging " << n;
+        EXPECT_TRUE(pins.readTheSameElsewhere()) << "after dragging " << n;
     }
 }
 
@@ -149,22 +161,12 @@ TEST(OrderedListCapture, MovesBetweenNeighboursWithoutRoomRenumberFewAndLaterOne
 // it each time: the room between two items lasts about 32 drags, and only the drag that finds none
 // gives a neighbour a new key as well. The order holds throughout.
 TEST(OrderedListCapture, DragsIntoOneGapFillItAfterAboutThirtyTwoAndOnlyThenMoveANeighbour) {
-    UserSnapshot snapshot = withPins({1, 2, 3, 4, 5});
-    UserCloudJournal journal(deviceA);
-    journal.capture(UserSnapshot{}, snapshot);
+    DraggedPins pins({1, 2, 3, 4, 5});
     int firstRenumbering = 0;
     for (int drag = 1; drag <= 40 && firstRenumbering == 0; ++drag) {
         const int n = drag % 2 == 1 ? 4 : 5;
-        std::vector<PinnedResource> list = snapshot.pins.items();
-        list.erase(std::find(list.begin(), list.end(), pin(n)));
-        list.insert(list.begin() + 1, pin(n));
-        UserSnapshot next = snapshot;
-        next.pins = list;
-        const UserCloudJournal held = journal;
-        journal.capture(snapshot, next, movedPins({n}));
-        snapshot = next;
-        ASSERT_EQ(rebuiltPins(journal), list) << "after drag " << drag;
-        if (recordedSince(held, journal) != std::set<int>{n}) firstRenumbering = drag;
+        if (pins.drag(n, 1) != std::set<int>{n}) firstRenumbering = drag;
+        ASSERT_TRUE(pins.readTheSameElsewhere()) << "after drag " << drag;
     }
     EXPECT_GE(firstRenumbering, 31);
     EXPECT_LE(firstRenumbering, 34);
