@@ -297,8 +297,7 @@ void CatalogExploreContent::refresh() {
     Explore& explore = parts_.explore;
     state_ = ExplorePageState::of(inputsOf(explore));
     for (const auto& [section, button] : sectionButtons_) {
-        button->setSelected(section == explore.section());
-        button->setAccessibleDescription(section == explore.section() ? tr("Selected") : QString());
+        button->setChosen(section == explore.section());
     }
 
     entryHeader_->setVisible(state_.entryHeader);

@@ -224,8 +224,7 @@ void DiscoveryHomeSection::fillChips() {
         const bool isSelected = selected == chips[i].second;
         chip->setText(chips[i].first);
         chip->setAccessibleName(chips[i].first);
-        chip->setSelected(isSelected);
-        chip->setAccessibleDescription(isSelected ? tr("Selected") : QString());
+        chip->setChosen(isSelected);
     }
 }
 

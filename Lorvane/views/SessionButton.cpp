@@ -1,6 +1,7 @@
 // Session button painting.
 #include "Lorvane/views/SessionButton.h"
 
+#include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionContentMetrics.h"
 #include "Lorvane/views/SessionTheme.h"
 
@@ -72,6 +73,11 @@ void SessionButton::setSelected(bool selected) {
     if (options_.selected == selected) return;
     options_.selected = selected;
     update();
+}
+
+void SessionButton::setChosen(bool chosen) {
+    setSelected(chosen);
+    setAccessibleDescription(chosen ? tr("Selected") : QString());
 }
 
 ControlState SessionButton::state() const {

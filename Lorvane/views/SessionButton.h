@@ -42,6 +42,9 @@ public:
 
     Style style() const { return style_; }
     void setSelected(bool selected);
+    // One of a group's choices (a scope, a section, a chip): drawn selected when it is the chosen
+    // one, and a reader hears "Selected" as the window's other choices say theirs.
+    void setChosen(bool chosen);
     // The symbol before the title; empty draws none.
     void setSymbol(const QString& symbol);
     void setTrailingSymbol(const QString& symbol);

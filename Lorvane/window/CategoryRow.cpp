@@ -147,13 +147,8 @@ void CategoryRow::refresh() {
         }
         if (previousChip != nullptr) QWidget::setTabOrder(previousChip, explore_);
     }
-    // A reader hears the chosen scope as the chips' other choices say theirs.
-    const auto select = [](SessionButton* button, bool selected) {
-        button->setSelected(selected);
-        button->setAccessibleDescription(selected ? tr("Selected") : QString());
-    };
-    for (const CategoryRowState::Category& shown : state_.categories) select(buttonOf(shown.category), shown.selected);
-    select(explore_, state_.exploreSelected);
+    for (const CategoryRowState::Category& shown : state_.categories) buttonOf(shown.category)->setChosen(shown.selected);
+    explore_->setChosen(state_.exploreSelected);
 }
 
 SessionButton* CategoryRow::buttonOf(BrowseCategory category) const {
