@@ -16,6 +16,7 @@
 #include "Lorvane/tracks/ArtworkGeometry.h"
 #include "Lorvane/views/ListKeys.h"
 #include "Lorvane/views/Localized.h"
+#include "Lorvane/views/OneTabStop.h"
 #include "Lorvane/views/PaintedItems.h"
 #include "Lorvane/views/ScrollReveal.h"
 #include "Lorvane/views/SessionTheme.h"
@@ -162,14 +163,8 @@ std::vector<ResourceCard*> ResourceCard::row() const {
 
 void ResourceCard::keepOneTabStop(QWidget& row) {
     row.setProperty(cardRowProperty, true);
-    const std::vector<ResourceCard*> cards = cardsOf(row);
-    if (cards.empty()) return;
-    auto holder = std::ranges::find_if(cards, [](const ResourceCard* card) { return card->hasFocus(); });
-    if (holder == cards.end()) {
-        holder = std::ranges::find_if(cards, [](const ResourceCard* card) { return card->focusPolicy() == Qt::StrongFocus; });
-    }
-    if (holder == cards.end()) holder = cards.begin();
-    for (ResourceCard* card : cards) card->setFocusPolicy(card == *holder ? Qt::StrongFocus : Qt::ClickFocus);
+    // Without a focused card the stop stays where it was.
+    OneTabStop::keep(cardsOf(row), [](const ResourceCard* card) { return card->focusPolicy() == Qt::StrongFocus; });
 }
 
 void ResourceCard::keyPressEvent(QKeyEvent* event) {

@@ -4,7 +4,9 @@
 
 #include "Lorvane/preferences/PreferencesHost.h"
 #include "Lorvane/storage/UserData.h"
+#include "Lorvane/views/ListKeys.h"
 #include "Lorvane/views/Localized.h"
+#include "Lorvane/views/OneTabStop.h"
 #include "Lorvane/views/SessionBackground.h"
 #include "TamselUI/BrandFocusRing.h"
 #include "TamselUI/Labels.h"
@@ -197,34 +199,16 @@ void PreferencesAppearance::refresh() {
 }
 
 void PreferencesAppearance::keepOneTabStop() {
-    auto holder = std::ranges::find_if(buttons_, [](const AppearanceChoiceButton* button) { return button->hasFocus(); });
-    if (holder == buttons_.end()) {
-        holder = std::ranges::find_if(buttons_,
-                                      [](const AppearanceChoiceButton* button) { return button->choice().selected; });
-    }
-    if (holder == buttons_.end()) holder = buttons_.begin();
-    for (AppearanceChoiceButton* button : buttons_) {
-        button->setFocusPolicy(button == *holder ? Qt::StrongFocus : Qt::ClickFocus);
-    }
+    OneTabStop::keep(buttons_, [](const AppearanceChoiceButton* button) { return button->choice().selected; });
 }
 
 bool PreferencesAppearance::step(int from, int key) {
+    // The grid walks as a list's items do; at its edge the keys stay on the choice.
     const int count = int(buttons_.size());
-    const int columns = std::max(1, columns_);
-    int to = from;
-    switch (key) {
-        case Qt::Key_Left: to = from - 1; break;
-        case Qt::Key_Right: to = from + 1; break;
-        case Qt::Key_Up: to = from - columns; break;
-        case Qt::Key_Down: to = from + columns; break;
-        case Qt::Key_Home: to = 0; break;
-        case Qt::Key_End: to = count - 1; break;
-        default: return false;
-    }
-    // At the group's edge the keys stay on the choice, as a list's do.
-    if (to >= 0 && to < count && to != from) {
-        buttons_[std::size_t(to)]->setFocus(to < from ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-    }
+    const std::optional<int> to = ListKeys::target(
+        key, Qt::NoModifier, {.count = count, .current = from, .perRow = std::max(1, columns_), .perPage = count});
+    if (!to) return false;
+    if (*to != from) buttons_[std::size_t(*to)]->setFocus(*to < from ? Qt::BacktabFocusReason : Qt::TabFocusReason);
     return true;
 }
 
