@@ -15,11 +15,10 @@ public:
     // Follows the focus in every window of the application while `owner` lives.
     explicit FocusInView(QObject* owner);
 
-    // Scrolls the areas around `control` until it shows whole (as much of it as a view holds).
-    static void show(QWidget& control);
-
 private:
     void followed(QWidget* now);
+    // Scrolls the areas around `control` until it shows whole (as much of it as a view holds).
+    static void show(QWidget& control);
 
     QPointer<QWidget> pending_;
 };

@@ -10,14 +10,10 @@
 # CI=true, where that fails the check with the reason.
 set -euo pipefail
 
-LORVANE="${1:?the lorvane executable}"
-WORK="${2:?a folder for the data, the log and the tree}"
-MANAGER="${3:-}"
-HERE="$(cd "$(dirname "$0")" && pwd)"
-CHECK="desktop pages"
-
 # shellcheck source=reader.sh
-source "$HERE/reader.sh" "$@"
+# It sets LORVANE, WORK, MANAGER, HERE and CHECK from the arguments.
+source "$(dirname "$0")/reader.sh" "$@"
+
 focus_reads() { [[ "$(focused)" == *"$1"* ]]; }
 # The title of row N (from 0) of the shown song list, as the reader names it.
 row_title() {

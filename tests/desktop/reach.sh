@@ -10,14 +10,10 @@
 # CI=true, where that fails the check with the reason.
 set -euo pipefail
 
-LORVANE="${1:?the lorvane executable}"
-WORK="${2:?a folder for the data, the log and the trees}"
-MANAGER="${3:-}"
-HERE="$(cd "$(dirname "$0")" && pwd)"
-CHECK="desktop reach"
-
 # shellcheck source=reader.sh
-source "$HERE/reader.sh" "$@"
+# It sets LORVANE, WORK, MANAGER, HERE and CHECK from the arguments.
+source "$(dirname "$0")/reader.sh" "$@"
+
 settings_window() { xdotool search --onlyvisible --name '^Settings$' | head -n 1; }
 settings_shows() { [ -n "$(settings_window)" ]; }
 settings_gone() { [ -z "$(settings_window)" ]; }

@@ -11,17 +11,14 @@
 # CI=true, where that fails the check with the reason.
 set -euo pipefail
 
-LORVANE="${1:?the lorvane executable}"
-WORK="${2:?a folder for the data, the log and the shots}"
-MANAGER="${3:-}"
-HERE="$(cd "$(dirname "$0")" && pwd)"
-CHECK="desktop station"
 SHELF="Recently played on Apple Music"
 # The text a station that cannot be played is refused with.
 REFUSAL="Playback could not be updated. Please try again."
 
 # shellcheck source=reader.sh
-source "$HERE/reader.sh" "$@"
+# It sets LORVANE, WORK, MANAGER, HERE and CHECK from the arguments.
+source "$(dirname "$0")/reader.sh" "$@"
+
 shot() { import -window root "$WORK/shots/$1.png" || true; }
 # The station cards of the shelf, "x y width height name" a line: the demo names its stations
 # "<artist> Station" and its live radio "<word> Live".

@@ -9,14 +9,10 @@
 # CI=true, where that fails the check with the reason.
 set -euo pipefail
 
-LORVANE="${1:?the lorvane executable}"
-WORK="${2:?a folder for the data, the log and the trees}"
-MANAGER="${3:-}"
-HERE="$(cd "$(dirname "$0")" && pwd)"
-CHECK="desktop tabstops"
-
 # shellcheck source=reader.sh
-source "$HERE/reader.sh" "$@"
+# It sets LORVANE, WORK, MANAGER, HERE and CHECK from the arguments.
+source "$(dirname "$0")/reader.sh" "$@"
+
 rows_of() {
   reader rows "$1" >"$WORK/rows.txt" || fail "no list named $1 shows"
   cat "$WORK/rows.txt"

@@ -13,10 +13,9 @@
 #include "Lorvane/pages/PageScrollArea.h"
 #include "Lorvane/pages/TrackListBody.h"
 #include "Lorvane/tracks/TrackListView.h"
-#include "Lorvane/tracks/VectorTrackSource.h"
 #include "Lorvane/views/FocusInView.h"
+#include "pages/LongSongList.h"
 #include "support/WidgetRender.h"
-#include "tracks/TrackDoubles.h"
 
 namespace lorvane {
 namespace focus_in_view_test {
@@ -40,12 +39,9 @@ bool wholeIn(const QWidget& control, const QAbstractScrollArea& area) {
 }
 
 TEST(FocusInView, WhatTheFocusReachesScrollsWholeIntoView) {
-    std::vector<Track> tracks = test::songs(300000);
-    VectorTrackSource source(tracks);
-    test::RecordedRowModels models;
-    auto* list = new TrackListView(TrackListView::Parts{.source = source, .models = models}, {});
-    list->refresh();
-    TrackListBody body(*list);
+    test::LongSongList songs;
+    TrackListView* list = songs.list;
+    TrackListBody& body = songs.body;
 
     QWidget window;
     FocusInView follow(&window);

@@ -27,6 +27,7 @@
 #include <QWheelEvent>
 
 #include "support/ItemModelTesting.h"
+#include "pages/LongSongList.h"
 #include "support/WidgetRender.h"
 #include "VectorResources.h"
 #include "tracks/TrackDoubles.h"
@@ -252,12 +253,9 @@ TEST(ResourceCollectionBarWidget, WidthClassesAndOneOrTwoRows) {
 }
 
 TEST(PageScrollAreaWidget, AListOf300000SongsScrollsToItsLastRowUnderTheHeader) {
-    std::vector<Track> tracks = test::songs(300000);
-    VectorTrackSource source(tracks);
-    test::RecordedRowModels models;
-    auto* list = new TrackListView(TrackListView::Parts{.source = source, .models = models}, {});
-    list->refresh();
-    TrackListBody body(*list);
+    test::LongSongList songs;
+    TrackListView* list = songs.list;
+    TrackListBody& body = songs.body;
     PageScrollArea area;
     auto* header = new QLabel("Songs");
     header->setFixedHeight(120);
