@@ -70,9 +70,10 @@ private:
 
 }  // namespace
 
-QWidget* ResourceShelf::row(const std::vector<MusicResource>& resources, ResourceCardActions& actions,
-                            ArtworkLoader* artwork, bool showsScrollBar, QWidget* parent) {
+QWidget* ResourceShelf::row(const QString& title, const std::vector<MusicResource>& resources,
+                            ResourceCardActions& actions, ArtworkLoader* artwork, bool showsScrollBar, QWidget* parent) {
     auto* area = new ShelfRow(showsScrollBar, parent);
+    area->setAccessibleName(title);
     area->setFrameShape(QFrame::NoFrame);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setHorizontalScrollBarPolicy(showsScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
@@ -164,7 +165,7 @@ SessionContentSection* ResourceShelf::make(const QString& title, const std::vect
         detail = loadedText(*loadedCount, parent ? parent->locale() : QLocale());
     }
     return new SessionContentSection(title, detail, SessionContentMetrics::ContentKind::cards, {},
-                                     row(resources, actions, artwork, false), parent);
+                                     row(title, resources, actions, artwork, false), parent);
 }
 
 }  // namespace lorvane

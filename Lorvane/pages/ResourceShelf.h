@@ -16,9 +16,11 @@ namespace lorvane {
 class ResourceCard;
 
 struct ResourceShelf {
-    // The row alone: a sideways scroll area of cards, 16 points apart.
-    static QWidget* row(const std::vector<MusicResource>& resources, ResourceCardActions& actions,
-                        ArtworkLoader* artwork, bool showsScrollBar, QWidget* parent = nullptr);
+    // The row alone: a sideways scroll area of cards, 16 points apart, which a screen reader reads
+    // by the shelf's title.
+    static QWidget* row(const QString& title, const std::vector<MusicResource>& resources,
+                        ResourceCardActions& actions, ArtworkLoader* artwork, bool showsScrollBar,
+                        QWidget* parent = nullptr);
     // Adds the cards of `resources` past those the row already shows (a section that read its
     // next page) and scrolls the row so that the first of them stands at its leading edge, as far
     // as the row goes: what was read shows at once. Returns that first new card, if any.

@@ -192,22 +192,25 @@ void PreferencesView::refresh() {
 void PreferencesView::askConsent(TrackAffinity affinity) {
     enabling_ = affinity;
     if (consent_ == nullptr) {
-        consent_ = new QMessageBox(QMessageBox::NoIcon, tr("Enable Apple Music rating changes?"), QString(),
-                                   QMessageBox::NoButton, window());
+        consent_ = new QMessageBox(window());
+        SessionAlert::style(*consent_);
+        consent_->setWindowTitle(tr("Enable Apple Music rating changes?"));
         consent_->setText(tr("Enable Apple Music rating changes?"));
         consent_->setInformativeText(tr("Future changes of this rating in Lorvane will change your Apple Music "
                                         "account, including removing a rating. Existing local ratings will not be "
                                         "uploaded. You can disable this at any time; changes already sent cannot "
                                         "be recalled."));
-        consent_->setTextFormat(Qt::PlainText);
-        consent_->setWindowModality(Qt::WindowModal);
         QPushButton* cancel = consent_->addButton(tr("Cancel"), QMessageBox::RejectRole);
-        SessionAlert::addButton(*consent_, tr("Enable future changes"), QMessageBox::AcceptRole, this,
-                                [this] { enableFutureChanges(); });
+        QPushButton* enable = SessionAlert::addButton(*consent_, tr("Enable future changes"),
+                                                      QMessageBox::AcceptRole, this, [this] { enableFutureChanges(); });
+        consent_->setDefaultButton(enable);
         consent_->setEscapeButton(cancel);
         // However the alert goes away (either answer, Escape, closing), the request ends with it.
         connect(consent_, &QDialog::finished, this, [this] { enabling_.reset(); });
     }
+    // A dialog opens with the keys where they were when it closed: after a Cancel by the keyboard
+    // that would be Cancel, and Return would cancel again.
+    consent_->defaultButton()->setFocus(Qt::OtherFocusReason);
     consent_->open();
 }
 

@@ -292,8 +292,9 @@ void BrowsePage::buildBlocks() {
         layout->addWidget(block);
     }
 
-    similarRow_ = ResourceShelf::row({}, parts_.cards, parts_.page.artwork, false);
-    similar_ = new SessionContentSection(tr("Similar artists"), std::nullopt, SessionContentMetrics::ContentKind::cards,
+    const QString similarTitle = tr("Similar artists");
+    similarRow_ = ResourceShelf::row(similarTitle, {}, parts_.cards, parts_.page.artwork, false);
+    similar_ = new SessionContentSection(similarTitle, std::nullopt, SessionContentMetrics::ContentKind::cards,
                                          {}, similarRow_, footer_);
     similar_->hide();
     footerColumn_->addWidget(similar_);

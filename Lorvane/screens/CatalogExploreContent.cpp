@@ -154,13 +154,11 @@ CatalogExploreContent::CatalogExploreContent(Parts parts, QWidget* parent)
     entriesColumn->addWidget(genreStations_);
     entryGrid_ = new ResourceGridView(
         ResourceGridView::Parts{.source = entrySource_, .actions = *entryActions_, .artwork = parts_.artwork}, entries_);
-    entryGrid_->setAccessibleName(tr("Explore"));
     entriesColumn->addWidget(entryGrid_);
     column->addWidget(entries_);
 
     resourceGrid_ = new ResourceGridView(
         ResourceGridView::Parts{.source = resourceSource_, .actions = parts_.cards, .artwork = parts_.artwork});
-    resourceGrid_->setAccessibleName(tr("Albums and playlists"));
     resourceSection_ = new SessionContentSection(tr("Albums and playlists"), std::nullopt,
                                                  SessionContentMetrics::ContentKind::cards, {}, resourceGrid_, this);
     column->addWidget(resourceSection_);
@@ -300,9 +298,10 @@ void CatalogExploreContent::refresh() {
         button->setChosen(section == explore.section());
     }
 
+    const QString sectionTitle = tr(std::string(CatalogExploreSections::title(explore.section())).c_str());
     entryHeader_->setVisible(state_.entryHeader);
     if (state_.entryHeader) {
-        back_->setText(tr(std::string(CatalogExploreSections::title(explore.section())).c_str()));
+        back_->setText(sectionTitle);
         entryTitle_->titleLabel()->setText(QString::fromStdString(explore.selected()->title));
     }
     searchBlock_->setVisible(state_.searchRow);
@@ -324,10 +323,13 @@ void CatalogExploreContent::refresh() {
     for (const CatalogExploreItem& item : explore.items()) entryCards_.push_back(entryCard(item));
     entries_->setVisible(state_.entryGrid);
     genreStations_->setVisible(state_.genreStationsHeader);
+    // A reader tells the grids apart by the title each stands under.
+    entryGrid_->setAccessibleName(state_.genreStationsHeader ? genreStations_->titleLabel()->text() : sectionTitle);
     entryGrid_->refresh();
 
     resourceSection_->setVisible(state_.resourceSection);
     resourceSection_->header()->titleLabel()->setText(state_.resourceTitle);
+    resourceGrid_->setAccessibleName(state_.resourceTitle);
     resourceGrid_->refresh();
 
     placeCuratorAlbums();

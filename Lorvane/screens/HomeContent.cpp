@@ -350,8 +350,9 @@ void HomeContent::fillPins() {
 
 void HomeContent::buildPlaylists() {
     playlistCards_ = new LocalPlaylistCards(parts_.navigation, this);
-    playlistRow_ = ResourceShelf::row({}, *playlistCards_, parts_.artwork, true);
-    playlists_ = new SessionHomeSection(tr("Your playlists"), SessionContentMetrics::ContentKind::cards,
+    const QString title = tr("Your playlists");
+    playlistRow_ = ResourceShelf::row(title, {}, *playlistCards_, parts_.artwork, true);
+    playlists_ = new SessionHomeSection(title, SessionContentMetrics::ContentKind::cards,
                                         [this] { showAll(BrowseCollection::localPlaylists); }, playlistRow_, this);
     column_->addWidget(playlists_);
 }
@@ -394,9 +395,10 @@ void HomeContent::buildRecent() {
     connect(recentNotice_, &PageLoadNotice::retryRequested, this,
             [this] { parts_.actions.retryPage(parts_.navigation.page().load()); });
     layout->addWidget(recentNotice_);
-    recentRow_ = ResourceShelf::row({}, parts_.cards, parts_.artwork, true, content);
+    const QString title = tr("Recently played on Apple Music");
+    recentRow_ = ResourceShelf::row(title, {}, parts_.cards, parts_.artwork, true, content);
     layout->addWidget(recentRow_);
-    recent_ = new SessionContentSection(tr("Recently played on Apple Music"), std::nullopt,
+    recent_ = new SessionContentSection(title, std::nullopt,
                                         SessionContentMetrics::ContentKind::cards,
                                         [this] { showAll(BrowseCollection::recent); }, content, this);
     column_->addWidget(recent_);

@@ -54,6 +54,19 @@ void ModelTrackRows::play(const Track& track, const std::optional<UUID>& occurre
     async::spawn(parts_.executor, parts_.playback.playQueue(parts_.pagePlayback.queue(track)));
 }
 
+bool ModelTrackRows::isNowPlaying(const Track& track, const std::optional<UUID>& occurrence) const {
+    const std::optional<QueueEntry> current = parts_.playback.queue().currentEntry();
+    if (!current) return false;
+    // A playlist's row is its own entry: the same song elsewhere in the list is another row.
+    if (occurrence) return current->id == *occurrence;
+    return current->track.id == track.id || current->track.id == parts_.playback.withKnownIdentity(track).id;
+}
+
+void ModelTrackRows::togglePlayPause() {
+    const PagePlayback& page = parts_.pagePlayback;
+    async::spawn(parts_.executor, parts_.playback.togglePlayPause([&page] { return page.playFromStart(); }));
+}
+
 void ModelTrackRows::appendToPlaylist(const Track& track, const UUID& playlistID) {
     // A song already in the playlist is added again, as a new entry.
     parts_.collections.updatePlaylist(playlistID, [&track](LocalPlaylist& playlist) {

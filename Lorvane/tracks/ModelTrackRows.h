@@ -69,6 +69,8 @@ public:
     Log dragLog() const override { return parts_.dragLog; }
 
     void play(const Track& track, const std::optional<UUID>& occurrence) override;
+    bool isNowPlaying(const Track& track, const std::optional<UUID>& occurrence) const override;
+    void togglePlayPause() override;
     void toggleLike(const Track& track) override { parts_.taste.toggleLike(track); }
     void toggleDislike(const Track& track) override { parts_.taste.toggleDislike(track); }
     void rest(const Track& track) override { parts_.taste.rest(track); }

@@ -685,7 +685,14 @@ void TrackListView::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Enter:
         case Qt::Key_Space:
             if (currentRow_ && *currentRow_ < count) {
-                activate(*currentRow_, TrackRowLayout::Part::play, event->modifiers());
+                // Space is play or pause: on the song already playing it pauses or resumes it where
+                // Return starts it again; on another song both play that song.
+                const int row = *currentRow_;
+                if (event->key() == Qt::Key_Space && models_.isNowPlaying(source_.track(row), source_.occurrence(row))) {
+                    models_.togglePlayPause();
+                } else {
+                    activate(row, TrackRowLayout::Part::play, event->modifiers());
+                }
                 return;
             }
             break;

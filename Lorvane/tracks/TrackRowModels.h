@@ -55,6 +55,10 @@ public:
     // The row's play action: the page from this song, or an explanation when playing is not
     // possible.
     virtual void play(const Track& track, const std::optional<UUID>& occurrence) = 0;
+    // Whether the row's song is the one now playing or paused, and the window's play or pause:
+    // Space on that row pauses or resumes it rather than starting it again.
+    virtual bool isNowPlaying(const Track& /*track*/, const std::optional<UUID>& /*occurrence*/) const { return false; }
+    virtual void togglePlayPause() {}
     virtual void toggleLike(const Track& track) = 0;
     virtual void toggleDislike(const Track& track) = 0;
     virtual void rest(const Track& track) = 0;

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace lorvane {
 
@@ -138,14 +139,28 @@ void PaintedItemsAccessible::itemsChanged(QWidget* widget) {
     QAccessible::updateAccessibility(&event);
 }
 
-void PaintedItemsAccessible::itemFocused(QWidget& view, const PaintedItems& items, int index) {
-    if (!QAccessible::isActive() || !view.hasFocus()) return;
+namespace {
+
+void tellItem(QWidget& view, const PaintedItems& items, int index, std::initializer_list<QAccessible::Event> types) {
+    if (!QAccessible::isActive()) return;
     const std::vector<int> shown = items.itemsInView();
     const auto at = std::find(shown.begin(), shown.end(), index);
     if (at == shown.end()) return;
-    QAccessibleEvent focus(&view, QAccessible::Focus);
-    focus.setChild(int(at - shown.begin()));
-    QAccessible::updateAccessibility(&focus);
+    for (const QAccessible::Event type : types) {
+        QAccessibleEvent event(&view, type);
+        event.setChild(int(at - shown.begin()));
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+}  // namespace
+
+void PaintedItemsAccessible::itemFocused(QWidget& view, const PaintedItems& items, int index) {
+    if (view.hasFocus()) tellItem(view, items, index, {QAccessible::Focus});
+}
+
+void PaintedItemsAccessible::itemCurrent(QWidget& view, const PaintedItems& items, int index) {
+    tellItem(view, items, index, {QAccessible::Focus, QAccessible::Selection});
 }
 
 QAccessibleInterface* PaintedItemsAccessible::make(const QString&, QObject* object) {

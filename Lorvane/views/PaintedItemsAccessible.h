@@ -26,6 +26,9 @@ public:
     // Tells a listening screen reader that the keyboard is on item `index` of `view`, when the
     // view has the focus and the item is in view.
     static void itemFocused(QWidget& view, const PaintedItems& items, int index);
+    // The same for a view whose current item the keys of another widget move (the suggestions
+    // under a text field, which keeps the focus): the item is focused and selected for the reader.
+    static void itemCurrent(QWidget& view, const PaintedItems& items, int index);
 
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;

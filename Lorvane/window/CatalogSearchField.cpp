@@ -163,6 +163,7 @@ void CatalogSearchField::submit(const std::optional<std::string>& text) {
         SearchFieldState::submitTerm(text, autocomplete_.selectedSuggestion(), parts_.search.query());
     autocomplete_.cancel();
     edit_->clearFocus();
+    emit submitted();
     parts_.search.submit(term);
 }
 

@@ -63,6 +63,10 @@ public:
     // The field's height at the default text size, taller when its text is.
     QSize sizeHint() const override;
 
+signals:
+    // A search was asked for and the field let the keys go: whoever shows the results takes them.
+    void submitted();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

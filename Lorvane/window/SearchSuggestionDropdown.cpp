@@ -2,6 +2,7 @@
 #include "Lorvane/window/SearchSuggestionDropdown.h"
 
 #include "Lorvane/views/Localized.h"
+#include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/SessionContentMetrics.h"
 #include "Lorvane/views/SessionStyles.h"
 
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <numeric>
 #include <utility>
 
 namespace lorvane {
@@ -32,11 +34,49 @@ SearchSuggestionDropdown::SearchSuggestionDropdown(QWidget* host) : QWidget(host
     hide();
 }
 
+namespace {
+
+int highlightedIndex(const SearchFieldState& state) {
+    for (int index = 0; index < static_cast<int>(state.rows.size()); ++index) {
+        if (state.rows[static_cast<std::size_t>(index)].highlighted) return index;
+    }
+    return -1;
+}
+
+}  // namespace
+
 void SearchSuggestionDropdown::setState(const SearchFieldState& state) {
+    const bool rowsChanged = state.rows != state_.rows;
+    const bool highlightMoved = rowsChanged || highlightedIndex(state) != highlightedIndex(state_);
     state_ = state;
     if (hovered_ >= static_cast<int>(state_.rows.size())) hovered_ = -1;
     resize(width(), state_.dropdownHeight + 2 * shadowMargin);
     update();
+    if (rowsChanged) PaintedItemsAccessible::itemsChanged(this);
+    // The keys stay in the field, so a reader is told which suggestion they now stand on.
+    if (highlightMoved && highlightedIndex(state_) >= 0) {
+        PaintedItemsAccessible::itemCurrent(*this, *this, highlightedIndex(state_));
+    }
+}
+
+std::vector<int> SearchSuggestionDropdown::itemsInView() const {
+    std::vector<int> shown(state_.rows.size());
+    std::iota(shown.begin(), shown.end(), 0);
+    return shown;
+}
+
+std::optional<PaintedItem> SearchSuggestionDropdown::paintedItem(int index) const {
+    if (index < 0 || index >= static_cast<int>(state_.rows.size())) return std::nullopt;
+    const SearchFieldState::Row& row = state_.rows[static_cast<std::size_t>(index)];
+    return PaintedItem{.name = row.displayTerm,
+                       .rect = rowRect(index),
+                       .selected = row.highlighted,
+                       .focused = row.highlighted};
+}
+
+void SearchSuggestionDropdown::pressItem(int index, int part) {
+    if (part >= 0 || index < 0 || index >= static_cast<int>(state_.rows.size())) return;
+    emit picked(state_.rows[static_cast<std::size_t>(index)].searchTerm);
 }
 
 QRect SearchSuggestionDropdown::panelRect() const {
@@ -152,7 +192,7 @@ void SearchSuggestionDropdown::mouseReleaseEvent(QMouseEvent* event) {
     const int pressed = std::exchange(pressed_, -1);
     update();
     if (event->button() != Qt::LeftButton || pressed < 0 || rowAt(event->position().toPoint()) != pressed) return;
-    emit picked(state_.rows[static_cast<std::size_t>(pressed)].searchTerm);
+    pressItem(pressed, -1);
 }
 
 }  // namespace lorvane

@@ -1,10 +1,12 @@
 // The drop-down under the search field: the suggestion rows and one status row in a raised,
 // rounded panel. It is a child of the window that never takes the focus, so typing stays in the
-// field; a click on a row picks that row's search term.
+// field; a click on a row picks that row's search term. A screen reader reads it as a list of
+// the suggestions and hears each one the field's Up and Down walk to.
 #pragma once
 
 #include <QObject>
 
+#include "Lorvane/views/PaintedItems.h"
 #include "Lorvane/window/SearchFieldState.h"
 
 #include <QWidget>
@@ -13,7 +15,7 @@
 
 namespace lorvane {
 
-class SearchSuggestionDropdown final : public QWidget {
+class SearchSuggestionDropdown final : public QWidget, public PaintedItems {
     Q_OBJECT
 public:
     // Room around the panel for its shadow (12 radius, 6 down).
@@ -28,6 +30,11 @@ public:
     QRect panelRect() const;
     // The suggestion row's frame, in the widget's own coordinates.
     QRect rowRect(int index) const;
+
+    QWidget& itemSurface() override { return *this; }
+    std::vector<int> itemsInView() const override;
+    std::optional<PaintedItem> paintedItem(int index) const override;
+    void pressItem(int index, int part) override;
 
 signals:
     void picked(const std::string& searchTerm);

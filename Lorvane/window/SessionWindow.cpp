@@ -105,6 +105,11 @@ SessionWindow::SessionWindow(Parts parts, QWidget* parent) : QWidget(parent), pa
     // The header row and its drop-down stay over the rows below.
     header_->raise();
 
+    // Without a holder the keys would reach no control, and the next Tab would start over at the
+    // window's top: the page the results show on takes them.
+    connect(&header_->searchField(), &CatalogSearchField::submitted, this, [this] {
+        if (page_ != nullptr) page_->setFocus(Qt::OtherFocusReason);
+    });
     arrows_ = new ArrowFocusNavigation(this, parts_.focusedValues,
                                        [this] { return header_->searchField().isFocused(); }, this);
     new FocusReturn(this, this);

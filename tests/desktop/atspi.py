@@ -5,7 +5,7 @@
 # Usage: atspi.py PID (ready | dump [DEPTH] | focused | shows NAME | enabled NAME | children LIST |
 #        rows LIST | spaces | press NAME [ROLE] | where NAME [ROLE] |
 #        shelf TITLE | read NAME [WITHIN [ROLE]] | act NAME [WITHIN [ROLE]] |
-#        tabwalk KEY MORE MOST)
+#        focus-within NAME | tabwalk KEY MORE MOST)
 # Ends with 77 where AT-SPI cannot be reached, so a caller can skip.
 import subprocess
 import sys
@@ -340,6 +340,12 @@ def main():
                 return 0
         print(f'atspi: no shelf titled "{wanted}" shows', file=sys.stderr)
         return 1
+    if command == "focus-within":
+        # The object that holds the focus lies inside the one named NAME (a page, a pane).
+        node = focused_node(app)
+        while node is not None and node.name != sys.argv[3]:
+            node = node.parent
+        return 0 if node is not None else 1
     if command == "tabwalk":
         return tabwalk(app, sys.argv[3], int(sys.argv[4]), int(sys.argv[5]))
     if command == "spaces":

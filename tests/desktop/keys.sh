@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Song lists, an album and the header worked with keys alone (xdotool), read back the way a screen
 # reader reads them (AT-SPI): where the focus is after each key, what Return plays (playerctl), the
-# scope and the sidebar tab chosen, and the window's accessible tree, whose song rows, cards and
-# sidebar rows must carry their names.
+# scope and the sidebar tab chosen, the search's suggestions walked with the arrows and where Return
+# leaves the keys, and the window's accessible tree, whose song rows, cards and sidebar rows must
+# carry their names.
 # Usage: keys.sh LORVANE_EXECUTABLE WORK_DIR [openbox]
 # Ends with 77 (skipped) where AT-SPI or the window manager asked for is not there, except under
 # CI=true, where that fails the check with the reason.
@@ -131,6 +132,27 @@ wait_for 10 "Back makes Forward usable" reader enabled "Forward"
 press Tab 'push button "Forward"'
 press Right 'push button "Home"'
 press Tab 'text "Search Apple Music"'
+
+# The search's suggestions as a reader reads them: a list under the field, whose suggestion the
+# focus reads as Down and Up walk it while the keys stay in the field. After Return the page of
+# the results holds the keys, and Tab goes on inside it rather than from the window's top.
+xdotool type --delay 20 "copper"
+wait_for 10 "the field shows a reader its suggestions" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows 'Search suggestions' | grep -q ."
+suggestions="$(reader rows "Search suggestions")"
+first="$(head -n 1 <<<"$suggestions")"
+last="$(tail -n 1 <<<"$suggestions")"
+[ -n "$first" ] || fail "the suggestions list no suggestion a reader can name"
+press Down "list item \"$first\""
+press Up "list item \"$last\""
+press Down "list item \"$first\""
+[[ "$(focused)" == *'text "Search Apple Music"'* ]] || fail "the walk through the suggestions took the keys from the field: $(focused)"
+xdotool key Return
+wait_for 10 "after Return the keys are on no control of the results' page" reader focus-within "Music browser"
+echo "$CHECK: Return -> $(focused)"
+xdotool key Tab
+sleep 0.2
+reader focus-within "Music browser" || fail "Tab after Return left the results' page for: $(focused)"
+echo "$CHECK: Tab -> $(focused)"
 
 # The trees: named song rows with their switches and the selected one marked, named cards, the
 # sidebar's named rows (the new playlist with its count), and no name with a stray space anywhere.

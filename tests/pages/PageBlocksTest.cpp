@@ -435,7 +435,7 @@ TEST(ResourceGridViewWidget, RowsAreAsTallAsTheirTallestCard) {
 TEST(ResourceShelfWidget, TheRowIsAsTallAsItsTallestCard) {
     VectorResources source(3);
     NoCards cards;
-    QWidget* row = ResourceShelf::row(source.resources, cards, nullptr, false);
+    QWidget* row = ResourceShelf::row({}, source.resources, cards, nullptr, false);
     const int shortCard = ResourceCardLayout().cardHeight(source.resources[0]);
     EXPECT_EQ(row->height(), shortCard);
     source.resources.push_back(MusicResource{.id = ResourceID{"long", ResourceKind::album},
@@ -454,7 +454,7 @@ TEST(ResourceShelfWidget, TheRowIsAsTallAsItsTallestCard) {
 TEST(ResourceShelfWidget, AfterLoadMoreTheCardBeforeShowsAndShiftWheelScrollsTheRow) {
     VectorResources source(10);
     NoCards cards;
-    std::unique_ptr<QWidget> row(ResourceShelf::row(source.resources, cards, nullptr, false));
+    std::unique_ptr<QWidget> row(ResourceShelf::row({}, source.resources, cards, nullptr, false));
     row->setAttribute(Qt::WA_DontShowOnScreen);
     row->show();
     row->resize(4 * 156 + 3 * 16 + 40, row->height());
@@ -494,7 +494,7 @@ TEST(ResourceShelfWidget, AfterLoadMoreTheCardBeforeShowsAndShiftWheelScrollsThe
 TEST(ResourceShelfWidget, TheScrollBarsRoomOnlyWhileTheCardsOverflow) {
     VectorResources source(3);
     NoCards cards;
-    std::unique_ptr<QWidget> row(ResourceShelf::row(source.resources, cards, nullptr, true));
+    std::unique_ptr<QWidget> row(ResourceShelf::row({}, source.resources, cards, nullptr, true));
     // A hidden widget hears of its new size only when shown; a page's shelf is shown.
     row->setAttribute(Qt::WA_DontShowOnScreen);
     row->show();
@@ -625,7 +625,7 @@ TEST(ResourceGridViewWidget, EachCardIsAnAccessibleButtonNamedAfterItsResource) 
 TEST(ResourceShelfWidget, TheArrowsWalkTheCardsAndReturnOpensTheFocusedOne) {
     VectorResources source(12);
     NoCards cards;
-    std::unique_ptr<QWidget> row(ResourceShelf::row(source.resources, cards, nullptr, false));
+    std::unique_ptr<QWidget> row(ResourceShelf::row({}, source.resources, cards, nullptr, false));
     row->resize(2 * 156 + 16, row->height());
     row->show();
     const QList<ResourceCard*> shown = row->findChildren<ResourceCard*>();
@@ -659,7 +659,7 @@ TEST(ResourceShelfWidget, AShelfAndAGridAreOneTabStopEach) {
     auto* layout = new QVBoxLayout(&page);
     auto* before = new QPushButton(QStringLiteral("Before"));
     layout->addWidget(before);
-    QWidget* row = ResourceShelf::row(source.resources, cards, nullptr, false);
+    QWidget* row = ResourceShelf::row({}, source.resources, cards, nullptr, false);
     layout->addWidget(row);
     auto* grid = new ResourceGridView(ResourceGridView::Parts{.source = source, .actions = cards});
     grid->refresh();

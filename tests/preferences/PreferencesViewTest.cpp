@@ -17,6 +17,7 @@
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/SessionField.h"
+#include "Lorvane/views/SessionMenuPalette.h"
 #include "TamselUI/Environment.h"
 #include "TamselUI/InlineNotice.h"
 #include "TamselUI/KitPushButton.h"
@@ -37,7 +38,9 @@
 #include <QScrollBar>
 #include <QRegularExpression>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace lorvane::testing {
 namespace preferences_view_test {
@@ -287,6 +290,39 @@ TEST_F(PreferencesViewTest, RatingSyncWaitsForConsentAndChangesOnlyItsOwnSetting
     pane->dislikesRow()->toggle()->click();
     EXPECT_FALSE(model->userData().settings().syncDislikes);
     EXPECT_EQ(view.enabling(), std::nullopt);
+}
+
+// The consent alert is drawn as the window's other alerts are, and opens with the keys on its
+// accepting button every time, a Cancel by the keyboard before included: Return then enables.
+TEST_F(PreferencesViewTest, TheConsentAlertOpensOnItsAcceptingButtonEachTime) {
+    PreferencesView view(parts(), PreferencesPaneID::music);
+    view.show();
+    MusicPane* pane = view.musicPane();
+    const QColor window = SessionMenuPalette::over(QPalette()).color(QPalette::Window);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        pane->likesRow()->toggle()->click();
+        QMessageBox* alert = view.consentAlert();
+        ASSERT_NE(alert, nullptr);
+        ASSERT_TRUE(alert->isVisible());
+        EXPECT_EQ(alert->palette().color(QPalette::Window), window);
+        EXPECT_TRUE(alert->autoFillBackground());
+        QAbstractButton* enable = alertButton(*alert, "Enable future changes");
+        QAbstractButton* cancel = alertButton(*alert, "Cancel");
+        EXPECT_EQ(alert->defaultButton(), enable);
+        ASSERT_EQ(alert->focusWidget(), enable);
+        if (round == 2) {
+            QTest::keyClick(alert->focusWidget(), Qt::Key_Return);
+            break;
+        }
+        // Tab to Cancel and press it with Return.
+        for (int tab = 0; tab < 4 && alert->focusWidget() != cancel; ++tab) QTest::keyClick(alert->focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(alert->focusWidget(), cancel);
+        QTest::keyClick(cancel, Qt::Key_Return);
+        EXPECT_FALSE(alert->isVisible());
+        EXPECT_FALSE(model->userData().settings().syncLikes);
+    }
+    EXPECT_TRUE(model->userData().settings().syncLikes);
 }
 
 TEST_F(PreferencesViewTest, TheListeningHistorySwitchStoresTheChoiceAndDismissesTheNotice) {

@@ -11,11 +11,13 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <QSignalSpy>
 
 #include "app/AppFixture.h"
@@ -586,6 +588,12 @@ TEST_F(ContentPaneTest, HomeAndLibraryPagesAndTheirSwitch) {
     EXPECT_EQ(art->size(), QSize(64, 64));
     EXPECT_GE(pin->sizeHint().height(), 64 + 2 * 8) << "the row holds its artwork";
     EXPECT_GE(glyph->sizeHint().width(), 2 * glyphSide - 2);
+    // Each shelf of cards reads by its title.
+    std::set<QString> named;
+    for (QScrollArea* row : pane->home()->findChildren<QScrollArea*>()) named.insert(row->accessibleName());
+    for (const char* shelf : {"Your playlists", "Recently played on Apple Music"}) {
+        EXPECT_TRUE(named.contains(QString::fromLatin1(shelf))) << shelf;
+    }
 
     showLibrary(BrowseCategory::albums);
     settle();

@@ -7,6 +7,8 @@
 // load, and a section refused for want of access asks for access instead of reading.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -402,6 +404,37 @@ TEST_F(CatalogExploreContentTest, ASectionItsSearchAnEntryAndBack) {
     EXPECT_EQ(std::set<std::string>(catalog.log.begin(), catalog.log.end()),
               (std::set<std::string>{"explore curators//ed", "cancelled " + read}));
     EXPECT_EQ(page->searchField()->text(), QStringLiteral("ed"));
+}
+
+// Each section's grid reads as its own list, named by the title it stands under; the resource
+// grid by its section's title.
+TEST_F(CatalogExploreContentTest, EachGridIsNamedByTheTitleItStandsUnder) {
+    using Section = CatalogExploreSection;
+    using Kind = CatalogExploreItem::Kind;
+    const struct {
+        Section section;
+        Kind kind;
+        const char* name;
+    } cases[] = {{Section::genres, Kind::genre, "Genres"},
+                 {Section::stations, Kind::genre, "Stations"},
+                 {Section::stations, Kind::stationGenre, "Genre stations"},
+                 {Section::curators, Kind::curator, "Curators"},
+                 {Section::electronicLabels, Kind::curator, "Electronic labels"}};
+    for (const auto& c : cases) {
+        page->sectionButton(c.section)->click();
+        settle();
+        explore.setItems({CatalogExploreItem{.id = "e1", .kind = c.kind, .title = "Entry", .artworkURL = std::nullopt}});
+        settle();
+        ASSERT_TRUE(page->entryGrid()->isVisibleTo(page.get())) << c.name;
+        EXPECT_EQ(page->entryGrid()->accessibleName(), QString::fromLatin1(c.name));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(page->entryGrid())->text(QAccessible::Name),
+                  QString::fromLatin1(c.name));
+    }
+    page->sectionButton(Section::curators)->click();
+    settle();
+    QTest::mouseClick(page->entryGrid(), Qt::LeftButton, {}, page->entryGrid()->cardRect(0).center());
+    settle();
+    EXPECT_EQ(page->resourceGrid()->accessibleName(), QStringLiteral("Playlists"));
 }
 
 // An entry card without artwork shows its kind's symbol on the placeholder, not the initials of

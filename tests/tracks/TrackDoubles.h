@@ -79,6 +79,10 @@ public:
         return MusicDrag::track(track);
     }
     void play(const Track& track, const std::optional<UUID>&) override { log.push_back("play " + track.id.rawValue); }
+    // The song now playing, by its id.
+    std::string nowPlaying;
+    bool isNowPlaying(const Track& track, const std::optional<UUID>&) const override { return track.id.rawValue == nowPlaying; }
+    void togglePlayPause() override { log.push_back("play or pause"); }
     void toggleLike(const Track& track) override { log.push_back("like " + track.id.rawValue); }
     void toggleDislike(const Track& track) override { log.push_back("dislike " + track.id.rawValue); }
     void rest(const Track& track) override { log.push_back("rest " + track.id.rawValue); }

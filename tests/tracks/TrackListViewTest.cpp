@@ -146,6 +146,24 @@ TEST(TrackListView, ClicksButtonsAndKeysReachTheModels) {
     list.view->setFocus();
     QTest::keyClick(list.view.get(), Qt::Key_Return);
     EXPECT_EQ(list.models.log, (std::vector<std::string>{"play s2"}));
+
+    // Space on the playing song's row plays or pauses it; on another song's it plays that one.
+    // Return starts the song on either.
+    list.models.nowPlaying = "s2";
+    const struct {
+        Qt::Key key;
+        int row;
+        const char* done;
+    } keys[] = {{Qt::Key_Space, 2, "play or pause"}, {Qt::Key_Space, 2, "play or pause"}, {Qt::Key_Return, 2, "play s2"},
+                {Qt::Key_Space, 3, "play s3"}, {Qt::Key_Return, 3, "play s3"}, {Qt::Key_Space, 2, "play or pause"}};
+    for (const auto& step : keys) {
+        while (list.view->currentRow() != step.row) {
+            QTest::keyClick(list.view.get(), *list.view->currentRow() < step.row ? Qt::Key_Down : Qt::Key_Up);
+        }
+        list.models.log.clear();
+        QTest::keyClick(list.view.get(), step.key);
+        EXPECT_EQ(list.models.log, (std::vector<std::string>{step.done})) << step.key << " on row " << step.row;
+    }
 }
 
 // The list is one Tab stop: Tab enters at the current row (the first while there is none) and the

@@ -12,12 +12,15 @@
 #include "Lorvane/navigation/Search.h"
 #include "Lorvane/views/FocusedValues.h"
 #include "Lorvane/views/PaintedItems.h"
+#include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/TurnQueue.h"
 #include "Lorvane/views/SessionBackground.h"
 #include "Lorvane/window/SearchSuggestionDropdown.h"
 #include "Lorvane/window/SessionWindow.h"
 #include "Lorvane/window/WindowMenus.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QMainWindow>
 #include <QLineEdit>
@@ -308,6 +311,64 @@ TEST_F(SessionWindowTest, TheFieldTakesTheInitialFocusAndSuggestionsOpenUnderIt)
     EXPECT_EQ(search.searchTerm(), std::optional<std::string>("jam"));
     EXPECT_FALSE(field.isFocused());
     EXPECT_FALSE(field.dropdown().isVisible());
+}
+
+// After Return the page the results show on holds the keys: the next Tab goes on into the page.
+TEST_F(SessionWindowTest, ReturnInTheFieldHandsTheKeysToThePage) {
+    SessionWindow::Parts withPage = parts();
+    withPage.page = namedSlot(QStringLiteral("page"));
+    SessionWindow& window = open(std::move(withPage));
+    type(QStringLiteral("jazz"));
+    QTest::keyClick(&window.searchField().edit(), Qt::Key_Return);
+    turn();
+    EXPECT_EQ(search.searchTerm(), std::optional<std::string>("jazz"));
+    QWidget* holder = QApplication::focusWidget();
+    ASSERT_NE(holder, nullptr) << "nothing holds the keys";
+    EXPECT_TRUE(window.pageArea().isAncestorOf(holder));
+    QTest::keyClick(holder, Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("page button"));
+}
+
+// The suggestions are a list a reader reads, one item per suggestion named as shown; the one Up
+// and Down in the field reach reads as focused and selected, while the keys stay in the field.
+TEST_F(SessionWindowTest, AReaderReadsTheSuggestionsAndTheOneTheArrowsReach) {
+    PaintedItemsAccessible::install();
+    SessionWindow& window = open();
+    CatalogSearchField& field = window.searchField();
+    type(QStringLiteral("ja"));
+    turn(400ms);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&field.dropdown());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Search suggestions"));
+    ASSERT_EQ(list->childCount(), 3);
+    const QString shown[] = {QStringLiteral("jazz"), QStringLiteral("java"), QStringLiteral("jam & co")};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(list->child(i)->text(QAccessible::Name), shown[i]);
+        EXPECT_EQ(list->child(i)->role(), QAccessible::ListItem);
+        EXPECT_EQ(list->child(i)->rect().topLeft(), field.dropdown().mapToGlobal(field.dropdown().rowRect(i).topLeft()));
+    }
+
+    // Each key and the one suggestion that then reads as current.
+    const std::pair<Qt::Key, int> walk[] = {{Qt::Key_Down, 0}, {Qt::Key_Down, 1}, {Qt::Key_Up, 0}, {Qt::Key_Up, 2}};
+    for (const auto& [key, current] : walk) {
+        QTest::keyClick(&field.edit(), key);
+        turn();
+        for (int i = 0; i < 3; ++i) {
+            const QAccessible::State state = list->child(i)->state();
+            EXPECT_EQ(state.focused, i == current) << key << " reaching " << current << ": " << i;
+            EXPECT_EQ(state.selected, i == current) << key << " reaching " << current << ": " << i;
+        }
+    }
+    EXPECT_TRUE(field.isFocused()) << "the keys stay in the field";
+    EXPECT_FALSE(field.dropdown().hasFocus());
+    EXPECT_EQ(field.dropdown().focusPolicy(), Qt::NoFocus);
+
+    // A reader's press picks the suggestion as a click does.
+    list->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    turn();
+    EXPECT_EQ(search.searchTerm(), std::optional<std::string>("java"));
 }
 
 TEST_F(SessionWindowTest, EscapeAndClicksOutsideEndTheSuggestions) {
