@@ -733,6 +733,11 @@ std::vector<int> TrackListView::itemsInView() const {
     return shown;
 }
 
+std::optional<QRect> TrackListView::currentItemRect() const {
+    if (!currentRow_ || *currentRow_ >= readableCount()) return std::nullopt;
+    return rowRect(*currentRow_);
+}
+
 std::optional<PaintedItem> TrackListView::paintedItem(int index) const {
     if (index < 0 || index >= readableCount()) return std::nullopt;
     const TrackRowState state = stateOf(index);

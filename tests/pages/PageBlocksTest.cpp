@@ -70,15 +70,7 @@ namespace lorvane {
 namespace page_blocks_test {
 namespace {
 
-class NoCards final : public ResourceCardActions {
-public:
-    void open(const MusicResource& resource) override { opened.push_back(resource.id.rawValue); }
-    void togglePin(const MusicResource& resource) override { toggled.push_back(resource.id.rawValue); }
-    bool isPinned(const ResourceID&) const override { return false; }
-    std::vector<std::string> opened;
-    std::vector<std::string> toggled;
-};
-
+using test::NoCards;
 using test::VectorResources;
 
 TEST(CollectionFilterBarWidget, StandingAloneItTurnsShortBelow500Points) {
