@@ -27,6 +27,11 @@ public:
     // view has the focus and the item is in view.
     static void itemFocused(QWidget& view, const PaintedItems& items, int index);
 
+    // The view's own description only: the tool tip it shows names the item under the pointer,
+    // which is not the one the keys are on.
+    QString text(QAccessible::Text kind) const override;
+    // The item in view the keys are on, while the view has the focus.
+    QAccessibleInterface* focusChild() const override;
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
