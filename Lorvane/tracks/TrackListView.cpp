@@ -648,6 +648,8 @@ bool TrackListView::event(QEvent* event) {
         case QEvent::KeyPress:
         case QEvent::ContextMenu:
         case QEvent::ToolTip:
+        // Tabbed into, the list puts its first row current only among the rows it now holds.
+        case QEvent::FocusIn:
             // The list may have changed since the refresh that follows its change was scheduled
             // (a page opened, a like re-derived it): rows are read only as the list now stands.
             model_.refresh();

@@ -221,6 +221,40 @@ TEST(FocusInView, TheKeysBringTheCurrentCardOrRowNotTheWholeControl) {
     }
 }
 
+// A list filled since it last read its songs, its top at the view's bottom: Tab into it makes its
+// first song current and brings it whole into view, as a search's songs under its cards.
+TEST(FocusInView, TabIntoAListFilledSinceItsLastReadShowsItsFirstRow) {
+    std::vector<Track> tracks;
+    VectorTrackSource source(tracks);
+    test::RecordedRowModels models;
+    auto* list = new TrackListView(TrackListView::Parts{.source = source, .models = models}, {});
+    list->refresh();
+    TrackListBody body(*list);
+    QWidget window;
+    FocusInView follow(&window);
+    auto* column = new QVBoxLayout(&window);
+    auto* page = new PageScrollArea;
+    QPushButton* top = nullptr;
+    page->setPage(block(1000, QStringLiteral("Top"), top), &body, nullptr, true);
+    column->addWidget(page);
+    window.resize(900, 600);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    tracks = test::songs(40);
+    source.replaced();
+    page->verticalScrollBar()->setValue(1000 + PageScrollArea::spacing - page->viewport()->height());
+    test::settle();
+    list->setFocus(Qt::TabFocusReason);
+    test::settle();
+    ASSERT_EQ(list->currentRow(), 0);
+    const QRect row = list->rowRect(0);
+    EXPECT_TRUE(page->viewport()->rect().contains(QRect(list->mapTo(page->viewport(), row.topLeft()), row.size())));
+    page->setPage(nullptr, nullptr, nullptr, true);
+    delete list;
+}
+
 }  // namespace
 }  // namespace focus_in_view_test
 }  // namespace lorvane
