@@ -31,7 +31,7 @@ void AppPlaylistSheets::present(PlaylistNameSheet* sheet) {
         sheet->deleteLater();
         if (returnFocus) {
             returnFocus->activateWindow();
-            returnFocus->setFocus(Qt::OtherFocusReason);
+            returnFocus->setFocus(Qt::ActiveWindowFocusReason);
         }
         changed_();
     });

@@ -195,7 +195,7 @@ void ResourceCard::keyPressEvent(QKeyEvent* event) {
 void ResourceCard::focusInEvent(QFocusEvent* event) {
     // The row's Tab stop moves with the keyboard: Tab back into the row comes to this card.
     if (QWidget* holder = rowWidget(*this)) keepOneTabStop(*holder);
-    ScrollReveal::reveal(*this, rect());
+    if (ScrollReveal::follows(event->reason())) ScrollReveal::reveal(*this, rect());
     update();
     QWidget::focusInEvent(event);
 }

@@ -362,7 +362,15 @@ void ResourceGridView::keyPressEvent(QKeyEvent* event) {
 }
 
 void ResourceGridView::focusInEvent(QFocusEvent* event) {
-    if (current_ < 0 && readableCount() > 0) setCurrentIndex(0);
+    // The keys start on the first card. A press that gave the focus is on its way to the card it
+    // aimed at: the first card is not brought into view under it.
+    if (current_ < 0 && readableCount() > 0) {
+        if (ScrollReveal::follows(event->reason())) {
+            setCurrentIndex(0);
+        } else {
+            current_ = 0;
+        }
+    }
     if (current_ >= 0) update(cardRect(current_));
     QWidget::focusInEvent(event);
 }
@@ -385,6 +393,11 @@ std::vector<int> ResourceGridView::itemsInView() const {
         if (cardRect(index).intersects(visible)) shown.push_back(index);
     }
     return shown;
+}
+
+std::optional<QRect> ResourceGridView::currentItemRect() const {
+    if (current_ < 0 || current_ >= readableCount()) return std::nullopt;
+    return cardRect(current_);
 }
 
 std::optional<PaintedItem> ResourceGridView::paintedItem(int index) const {

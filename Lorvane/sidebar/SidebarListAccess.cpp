@@ -81,6 +81,11 @@ std::vector<int> SidebarListView::itemsInView() const {
     return shown;
 }
 
+std::optional<QRect> SidebarListView::currentItemRect() const {
+    const std::optional<int> stop = focusedStop();
+    return stop ? std::optional<QRect>(itemRect(*stop)) : std::nullopt;
+}
+
 std::optional<PaintedItem> SidebarListView::paintedItem(int index) const {
     if (index < 0 || index >= int(items_.size())) return std::nullopt;
     const SidebarItem& item = items_[std::size_t(index)];

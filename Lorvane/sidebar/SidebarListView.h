@@ -94,6 +94,7 @@ public:
     QWidget& itemSurface() override { return *viewport(); }
     std::vector<int> itemsInView() const override;
     std::optional<PaintedItem> paintedItem(int index) const override;
+    std::optional<QRect> currentItemRect() const override;
     int partCount(int index) const override;
     std::optional<PaintedItem> paintedPart(int index, int part) const override;
     void pressItem(int index, int part) override;

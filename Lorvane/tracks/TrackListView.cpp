@@ -648,6 +648,8 @@ bool TrackListView::event(QEvent* event) {
         case QEvent::KeyPress:
         case QEvent::ContextMenu:
         case QEvent::ToolTip:
+        // Tabbed into, the list puts its first row current only among the rows it now holds.
+        case QEvent::FocusIn:
             // The list may have changed since the refresh that follows its change was scheduled
             // (a page opened, a like re-derived it): rows are read only as the list now stands.
             model_.refresh();
@@ -738,6 +740,11 @@ std::vector<int> TrackListView::itemsInView() const {
         if (rowRect(row).intersects(visible)) shown.push_back(row);
     }
     return shown;
+}
+
+std::optional<QRect> TrackListView::currentItemRect() const {
+    if (!currentRow_ || *currentRow_ >= readableCount()) return std::nullopt;
+    return rowRect(*currentRow_);
 }
 
 std::optional<PaintedItem> TrackListView::paintedItem(int index) const {

@@ -41,6 +41,9 @@ public:
     // The items in view, by their position in the view's whole list.
     virtual std::vector<int> itemsInView() const = 0;
     virtual std::optional<PaintedItem> paintedItem(int index) const = 0;
+    // Where the item the keyboard acts on lies, in the surface's coordinates (out of view too);
+    // none while the view keeps no such item.
+    virtual std::optional<QRect> currentItemRect() const { return std::nullopt; }
     // The buttons drawn inside an item ("…", a switch), each its own accessible child.
     virtual int partCount(int /*index*/) const { return 0; }
     virtual std::optional<PaintedItem> paintedPart(int /*index*/, int /*part*/) const { return std::nullopt; }

@@ -179,6 +179,20 @@ QAccessibleInterface* PaintedItemsAccessible::interfaceFor(int index, int part) 
     return made;
 }
 
+QString PaintedItemsAccessible::text(QAccessible::Text kind) const {
+    if (kind == QAccessible::Description) return widget()->accessibleDescription();
+    return QAccessibleWidget::text(kind);
+}
+
+QAccessibleInterface* PaintedItemsAccessible::focusChild() const {
+    if (!widget()->hasFocus()) return nullptr;
+    for (const int index : items_.itemsInView()) {
+        const std::optional<PaintedItem> shown = items_.paintedItem(index);
+        if (shown && shown->focused) return interfaceFor(index, -1);
+    }
+    return nullptr;
+}
+
 int PaintedItemsAccessible::childCount() const { return int(items_.itemsInView().size()); }
 
 QAccessibleInterface* PaintedItemsAccessible::child(int index) const {

@@ -30,6 +30,11 @@ public:
     // under a text field, which keeps the focus): the item is focused and selected for the reader.
     static void itemCurrent(QWidget& view, const PaintedItems& items, int index);
 
+    // The view's own description only: the tool tip it shows names the item under the pointer,
+    // which is not the one the keys are on.
+    QString text(QAccessible::Text kind) const override;
+    // The item in view the keys are on, while the view has the focus.
+    QAccessibleInterface* focusChild() const override;
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;

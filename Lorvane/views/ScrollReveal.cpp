@@ -28,6 +28,15 @@ int parkedBy(const QAbstractScrollArea& area, const QWidget& widget) {
 
 }  // namespace
 
+bool ScrollReveal::follows(Qt::FocusReason reason) {
+    switch (reason) {
+        case Qt::MouseFocusReason:
+        case Qt::ActiveWindowFocusReason:
+        case Qt::PopupFocusReason: return false;
+        default: return true;
+    }
+}
+
 void ScrollReveal::reveal(QWidget& widget, const QRect& rect) {
     for (QWidget* at = widget.parentWidget(); at != nullptr; at = at->parentWidget()) {
         auto* area = qobject_cast<QAbstractScrollArea*>(at);

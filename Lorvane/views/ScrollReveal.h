@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QRect>
+#include <Qt>
 
 #include <optional>
 
@@ -22,6 +23,11 @@ public:
 
 struct ScrollReveal {
     static void reveal(QWidget& widget, const QRect& rect);
+    // Whether a focus that arrived for `reason` is brought into view. One the pointer gave is where
+    // the user aimed (a scroll between the press and the release would move the click off it), and
+    // one a window, menu or dialog gives back is where the user left it: only the keyboard's moves
+    // and the program's own are followed.
+    static bool follows(Qt::FocusReason reason);
 };
 
 }  // namespace lorvane

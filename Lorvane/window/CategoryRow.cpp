@@ -4,11 +4,13 @@
 
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/NavigationTitles.h"
+#include "Lorvane/views/ScrollReveal.h"
 #include "Lorvane/window/SessionWindowState.h"
 
 #include "TamselUI/BrandFocusRing.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -87,7 +89,8 @@ bool CategoryRow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == strip_ && event->type() == QEvent::LayoutRequest) fitStrip();
     if (watched == scroll_->viewport() && event->type() == QEvent::Resize) fitStrip();
     // A chip that takes the focus out of view (Tab from the header) is scrolled into it.
-    if (event->type() == QEvent::FocusIn && watched->isWidgetType() && watched->parent() == strip_) {
+    if (event->type() == QEvent::FocusIn && watched->isWidgetType() && watched->parent() == strip_ &&
+        ScrollReveal::follows(static_cast<QFocusEvent*>(event)->reason())) {
         scroll_->ensureWidgetVisible(static_cast<QWidget*>(watched), 0, 0);
     }
     // The wheel over a strip wider than the row scrolls it sideways: it has nothing to scroll up

@@ -4,7 +4,7 @@
 # list, and names with stray spaces.
 # Usage: atspi.py PID (ready | dump [DEPTH] | focused | shows NAME | enabled NAME | children LIST |
 #        rows LIST | spaces | press NAME [ROLE] | where NAME [ROLE] |
-#        shelf TITLE | read NAME [WITHIN [ROLE]] | act NAME [WITHIN [ROLE]] |
+#        shelf TITLE | cards | read NAME [WITHIN [ROLE]] | act NAME [WITHIN [ROLE]] |
 #        focus-within NAME | tabwalk KEY MORE MOST)
 # Ends with 77 where AT-SPI cannot be reached, so a caller can skip.
 import subprocess
@@ -152,7 +152,7 @@ def placed(node):
 def tabwalk(app, key, more, most):
     """Presses KEY until the first stop comes round again and MORE stops after it (at most MOST
     keys); says each stop and whether it lies inside its window and its scrolling pane. Ends with
-    the number of stops found outside."""
+    the number of stops found outside and of keys after which no focus could be read."""
     def path(node):
         steps = []
         while node is not None and node != app:
@@ -163,7 +163,7 @@ def tabwalk(app, key, more, most):
     def stop():
         node = focused_node(app)
         return None if node is None else (describe(node), placed(node), path(node))
-    first, seen, outside, after = None, 0, 0, None
+    first, seen, outside, unread, after = None, 0, 0, 0, None
     previous = stop()
     for _ in range(most):
         subprocess.run(["xdotool", "key", key], check=True)
@@ -176,6 +176,7 @@ def tabwalk(app, key, more, most):
         previous = now
         if now is None:
             print("no focus")
+            unread += 1
             continue
         line, (own, window, clipping), where = now
         if first is None:
@@ -196,7 +197,7 @@ def tabwalk(app, key, more, most):
             outside += 1
         pane = f", outside {clipping[0]} at {clipping[1]}" if clipping is not None else ""
         print(f"{' '.join(marks) or 'in view'}: {line} at {own}, window {window}{pane}")
-    print(f"stops {seen} outside {outside}")
+    print(f"stops {seen} outside {outside} unread {unread}")
     return 0
 
 
@@ -346,6 +347,18 @@ def main():
         while node is not None and node.name != sys.argv[3]:
             node = node.parent
         return 0 if node is not None else 1
+    if command == "cards":
+        # The cards of every card grid that shows, each as: x y width height name, where it lies
+        # on the screen; only the cards in view are the grid's children.
+        for _, node in walk(app):
+            if node.getRole() not in LISTS or not showing(node):
+                continue
+            for index in range(node.childCount):
+                card = node.getChildAtIndex(index)
+                if card is not None and card.getRole() == pyatspi.ROLE_PUSH_BUTTON and showing(card):
+                    box = card.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                    print(box.x, box.y, box.width, box.height, card.name)
+        return 0
     if command == "tabwalk":
         return tabwalk(app, sys.argv[3], int(sys.argv[4]), int(sys.argv[5]))
     if command == "spaces":

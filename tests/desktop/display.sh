@@ -34,7 +34,7 @@ package_of() {
     Xvfb) echo xvfb ;;
     dbus-run-session) echo dbus ;;
     import | compare | convert | identify) echo imagemagick ;;
-    xwininfo | xprop | xdpyinfo | xev) echo x11-utils ;;
+    xwininfo | xprop | xdpyinfo | xev | xmessage) echo x11-utils ;;
     xrdb | xset | xsetroot) echo x11-xserver-utils ;;
     *) echo "$1" ;;
   esac

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Where the keyboard's focus goes, the user sees it: in the real window (xdotool for the keys,
 # AT-SPI for where the focused control lies, as a screen reader reads it), Tab walks home, the
-# songs page and each pane of Settings round once and on, and every stop must lie inside its window
-# and inside the scrolling pane around it. On each screen the main window lies on the screen, frame
+# songs page, the search results for "dream", an artist, an album, a playlist, Explore and each pane
+# of Settings round once and on; a reader must read a focus after every key, and every stop must lie
+# inside its window and inside the scrolling pane around it. On each screen the main window lies on the screen, frame
 # and all, and the details a discovery row's "Show the connection…" opens lie on the screen, are
 # read by a screen reader and give the keys back on Escape. Two screens, one program start each:
 # 1600x1000 at 96 dpi and 1366x768 at 144 dpi (everything 1.5 times as large). Prints, per page,
@@ -65,8 +66,9 @@ first() { sed -n 1p; }
 
 faults=()
 figures=()
-# walk PAGE KEY: Tab walks round once and on (over the wrap, into the first controls again); each
-# stop must lie inside its window and its scrolling pane.
+# walk PAGE: Tab walks round once and on (over the wrap, into the first controls again); after each
+# key a reader must read the focus, and each stop must lie inside its window and its scrolling pane.
+# A walk with no stop proves nothing and fails.
 walk() {
   local page="$1" file="$WORK/walk-${1// /-}.txt"
   reader tabwalk Tab 10 160 >"$file" || fail "the walk of $page could not be read"
@@ -74,8 +76,10 @@ walk() {
   summary="$(tail -n 1 "$file")"
   figures+=("$page: $summary")
   echo "$CHECK: $page: $summary"
-  grep -E '^OFF' "$file" | sed "s/^/$CHECK:   /" || true
-  [[ "$summary" == *"outside 0" ]] || faults+=("$page: $summary")
+  grep -E '^(OFF|no focus)' "$file" | sed "s/^/$CHECK:   /" || true
+  if ! [[ "$summary" =~ ^stops\ ([0-9]+)\ outside\ 0\ unread\ 0$ ]] || [ "${BASH_REMATCH[1]}" -eq 0 ]; then
+    faults+=("$page: $summary")
+  fi
 }
 
 start
@@ -112,6 +116,51 @@ xdotool key ctrl+comma
 wait_for 20 "Settings opens by Ctrl+, after the details closed" shows Settings
 xdotool key Escape
 wait_for 10 "Settings closes on Escape" bash -c "! xdotool search --onlyvisible --name '^Settings\$' >/dev/null"
+
+# The pages a card or a row opens, each walked as it opens. The first card of a grid, as a reader
+# names it:
+first_in() { { reader children "$1" || true; } | sed -nE 's/^  push button "([^"]*)".*/\1/p' | first; }
+# open_from LIST KIND: a reader presses the first card or row of LIST; the page it opens reads KIND
+# ("ALBUM") over its title.
+open_from() {
+  local name
+  name="$(first_in "$1")"
+  [ -n "$name" ] || fail "the list \"$1\" shows no card"
+  reader press "$name" "push button" || fail "a reader cannot press $name"
+  wait_for 10 "the page of $name opens" reader shows "$2"
+  sleep 1
+  echo "$CHECK: opened $name"
+}
+results="Results for “dream”"
+activate "$main"
+xdotool key ctrl+f
+xdotool type --delay 20 dream
+xdotool key Return
+wait_for 20 "the search results for dream show" reader shows "$results"
+sleep 1
+open_from "$results" ALBUM
+walk album
+# The album's artist, by the link under its title.
+artist="$(reader dump | sed -nE 's/^ *link "([^"]*)".*/\1/p' | first)"
+[ -n "$artist" ] || fail "the album names no artist a reader can follow"
+reader press "$artist" link || fail "a reader cannot follow the link to $artist"
+wait_for 10 "the page of $artist opens" bash -c "! \"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid shows ALBUM"
+sleep 1
+walk artist
+for _ in 1 2; do reader press Back "push button" || fail "a reader cannot press Back"; sleep 1; done
+wait_for 20 "Back brings the search results for dream again" reader shows "$results"
+sleep 1
+walk "search results"
+
+activate "$main"
+open_from "Your playlists" PLAYLIST
+walk playlist
+
+activate "$main"
+reader press Explore "push button" || fail "a reader cannot press Explore"
+wait_for 20 "Explore shows its albums and playlists" reader shows "Albums and playlists"
+sleep 1
+walk Explore
 
 # The songs page: the list is one stop, "Load more" below it one more.
 activate "$main"

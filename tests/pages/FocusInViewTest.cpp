@@ -1,20 +1,26 @@
 // Where the focus goes, the scroll areas around it follow: a button in the page's footer under a
 // list of 300,000 songs (parked out of view while the list fills it), one in the header scrolled
-// far above, and one under a plain scroll area's view each come whole into their view.
+// far above, and one under a plain scroll area's view each come whole into their view. A grid or a
+// song list brings its current card or row, and a focus the pointer or the window gave moves
+// nothing: a click lands on the card it aimed at.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include "Lorvane/pages/PageScrollArea.h"
+#include "Lorvane/pages/ResourceGridView.h"
 #include "Lorvane/pages/TrackListBody.h"
 #include "Lorvane/tracks/TrackListView.h"
 #include "Lorvane/views/FocusInView.h"
 #include "pages/LongSongList.h"
+#include "pages/VectorResources.h"
 #include "support/WidgetRender.h"
 
 namespace lorvane {
@@ -78,6 +84,173 @@ TEST(FocusInView, WhatTheFocusReachesScrollsWholeIntoView) {
         EXPECT_EQ(QApplication::focusWidget(), c.control);
         EXPECT_TRUE(wholeIn(*c.control, *c.area));
     }
+    page->setPage(nullptr, nullptr, nullptr, true);
+    delete list;
+}
+
+// A browse page under a search field: a button and a grid of 60 albums taller than the view above a
+// long song list.
+struct GridAboveSongs {
+    test::LongSongList songs;
+    test::VectorResources albums{60};
+    test::NoCards cards;
+    QWidget window;
+    FocusInView follow{&window};
+    PageScrollArea* page = new PageScrollArea;
+    QLineEdit* search = new QLineEdit;
+    ResourceGridView* grid = nullptr;
+
+    GridAboveSongs() {
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(search);
+        auto* header = new QWidget;
+        auto* blocks = new QVBoxLayout(header);
+        blocks->addWidget(new QPushButton(QStringLiteral("Top")));
+        grid = new ResourceGridView(ResourceGridView::Parts{.source = albums, .actions = cards});
+        grid->refresh();
+        blocks->addWidget(grid);
+        page->setPage(header, &songs.body, nullptr, true);
+        column->addWidget(page);
+        window.resize(900, 700);
+        window.show();
+        window.activateWindow();
+    }
+    ~GridAboveSongs() {
+        page->setPage(nullptr, nullptr, nullptr, true);
+        delete songs.list;
+    }
+    int scrolled() const { return page->verticalScrollBar()->value(); }
+    // The keys in the search field (Ctrl+F), out of the page.
+    void searchHasTheKeys() {
+        search->setFocus(Qt::ShortcutFocusReason);
+        test::settle();
+    }
+    void scrollTo(int value) {
+        page->verticalScrollBar()->setValue(value);
+        test::settle();
+    }
+    // The rectangle of the grid's card in the page's viewport.
+    QRect shown(int card) const {
+        return QRect(grid->mapTo(page->viewport(), grid->cardRect(card).topLeft()), grid->cardRect(card).size());
+    }
+    QRect shownRow(int row) const {
+        EXPECT_EQ(songs.list->currentRow(), row);
+        const QRect rect = songs.list->rowRect(row);
+        return QRect(songs.list->mapTo(page->viewport(), rect.topLeft()), rect.size());
+    }
+    bool inView(const QRect& rect) const { return page->viewport()->rect().contains(rect); }
+};
+
+// The pointer's focus (a click's press), a window or a menu that gives the focus back: the page
+// stays where the user left it, the grid's current card out of view or not.
+TEST(FocusInView, AFocusThePointerOrAWindowGaveMovesNothing) {
+    GridAboveSongs browse;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&browse.window));
+    const struct {
+        const char* name;
+        Qt::FocusReason reason;
+        bool used;  // whether the grid had a current card before
+    } cases[] = {
+        {"a press on a fresh grid", Qt::MouseFocusReason, false},
+        {"a press on a used grid", Qt::MouseFocusReason, true},
+        {"the window activated again", Qt::ActiveWindowFocusReason, true},
+        {"a menu closed", Qt::PopupFocusReason, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.used) browse.grid->setCurrentIndex(22);
+        browse.searchHasTheKeys();
+        browse.scrollTo(browse.grid->y() + browse.grid->cardRect(8).top());
+        const int before = browse.scrolled();
+        browse.grid->setFocus(c.reason);
+        test::settle();
+        EXPECT_TRUE(browse.grid->hasFocus());
+        EXPECT_EQ(browse.scrolled(), before);
+    }
+}
+
+// One press and release at one point on a card in the middle of the view opens that card, the
+// first time the grid takes the keys and after it was used.
+TEST(FocusInView, AClickOpensTheCardItLandsOn) {
+    GridAboveSongs browse;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&browse.window));
+    for (const int card : {13, 18}) {
+        SCOPED_TRACE(card);
+        browse.searchHasTheKeys();
+        browse.scrollTo(browse.grid->y() + browse.grid->cardRect(8).top());
+        // One point of the window: what moved under the pointer between the press and the release
+        // takes the release there.
+        const QPoint aim = browse.grid->mapTo(&browse.window, browse.grid->cardRect(card).center());
+        QTest::mousePress(browse.grid, Qt::LeftButton, {}, browse.grid->mapFrom(&browse.window, aim));
+        test::settle();
+        QTest::mouseRelease(browse.grid, Qt::LeftButton, {}, browse.grid->mapFrom(&browse.window, aim));
+        ASSERT_FALSE(browse.cards.opened.empty());
+        EXPECT_EQ(browse.cards.opened.back(), "a" + std::to_string(card));
+        browse.cards.opened.clear();
+    }
+}
+
+// Tab into the grid or the song list brings the current card or row whole into view and the page
+// moves by no more than that: the grid's top stays above, however far the card lies from it; a
+// list whose top is at the view's bottom shows its row.
+TEST(FocusInView, TheKeysBringTheCurrentCardOrRowNotTheWholeControl) {
+    GridAboveSongs browse;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&browse.window));
+
+    browse.grid->setCurrentIndex(30);
+    browse.searchHasTheKeys();
+    browse.scrollTo(0);
+    browse.grid->setFocus(Qt::TabFocusReason);
+    test::settle();
+    EXPECT_TRUE(browse.inView(browse.shown(30)));
+    EXPECT_EQ(browse.shown(30).bottom(), browse.page->viewport()->height() - 1) << "moved by the least";
+
+    // The list's current row, put there by the keys, then the list's top scrolled to the bottom.
+    TrackListView* list = browse.songs.list;
+    list->setFocus(Qt::TabFocusReason);
+    test::settle();
+    for (int i = 0; i < 2; ++i) QTest::keyClick(list, Qt::Key_Down);
+    const int listTop = browse.grid->parentWidget()->height() + PageScrollArea::spacing;
+    for (const int gap : {0, 14}) {
+        SCOPED_TRACE(gap);
+        browse.searchHasTheKeys();
+        browse.scrollTo(listTop - browse.page->viewport()->height() + gap);
+        list->setFocus(Qt::TabFocusReason);
+        test::settle();
+        EXPECT_TRUE(browse.inView(browse.shownRow(2)));
+    }
+}
+
+// A list filled since it last read its songs, its top at the view's bottom: Tab into it makes its
+// first song current and brings it whole into view, as a search's songs under its cards.
+TEST(FocusInView, TabIntoAListFilledSinceItsLastReadShowsItsFirstRow) {
+    std::vector<Track> tracks;
+    VectorTrackSource source(tracks);
+    test::RecordedRowModels models;
+    auto* list = new TrackListView(TrackListView::Parts{.source = source, .models = models}, {});
+    list->refresh();
+    TrackListBody body(*list);
+    QWidget window;
+    FocusInView follow(&window);
+    auto* column = new QVBoxLayout(&window);
+    auto* page = new PageScrollArea;
+    QPushButton* top = nullptr;
+    page->setPage(block(1000, QStringLiteral("Top"), top), &body, nullptr, true);
+    column->addWidget(page);
+    window.resize(900, 600);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    tracks = test::songs(40);
+    source.replaced();
+    page->verticalScrollBar()->setValue(1000 + PageScrollArea::spacing - page->viewport()->height());
+    test::settle();
+    list->setFocus(Qt::TabFocusReason);
+    test::settle();
+    ASSERT_EQ(list->currentRow(), 0);
+    const QRect row = list->rowRect(0);
+    EXPECT_TRUE(page->viewport()->rect().contains(QRect(list->mapTo(page->viewport(), row.topLeft()), row.size())));
     page->setPage(nullptr, nullptr, nullptr, true);
     delete list;
 }

@@ -70,15 +70,7 @@ namespace lorvane {
 namespace page_blocks_test {
 namespace {
 
-class NoCards final : public ResourceCardActions {
-public:
-    void open(const MusicResource& resource) override { opened.push_back(resource.id.rawValue); }
-    void togglePin(const MusicResource& resource) override { toggled.push_back(resource.id.rawValue); }
-    bool isPinned(const ResourceID&) const override { return false; }
-    std::vector<std::string> opened;
-    std::vector<std::string> toggled;
-};
-
+using test::NoCards;
 using test::VectorResources;
 
 TEST(CollectionFilterBarWidget, StandingAloneItTurnsShortBelow500Points) {
@@ -618,6 +610,34 @@ TEST(ResourceGridViewWidget, EachCardIsAnAccessibleButtonNamedAfterItsResource) 
     ASSERT_NE(shelf->actionInterface(), nullptr);
     shelf->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(cards.opened, (std::vector<std::string>{"a5", "a7"}));
+}
+
+// The pointer resting on one card while the keys are on another: a reader hears the grid with the
+// current card in it, never the tool tip of the card under the pointer.
+TEST(ResourceGridViewWidget, AReaderHearsTheCurrentCardNotTheOneUnderThePointer) {
+    PaintedItemsAccessible::install();
+    VectorResources source(8);
+    NoCards cards;
+    ResourceGridView grid(ResourceGridView::Parts{.source = source, .actions = cards});
+    grid.refresh();
+    grid.resize(4 * 156 + 3 * 16, grid.heightForWidth(4 * 156 + 3 * 16));
+    grid.show();
+    grid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    grid.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&grid, Qt::Key_Right);
+    ASSERT_EQ(grid.currentIndex(), 1);
+    const QPoint over = grid.cardRect(5).center();
+    QMouseEvent move(QEvent::MouseMove, over, grid.mapToGlobal(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&grid, &move);
+    ASSERT_EQ(grid.hoveredIndex(), 5);
+
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&grid);
+    ASSERT_NE(face, nullptr);
+    EXPECT_FALSE(face->text(QAccessible::Description).contains(QStringLiteral("Album 5")));
+    QAccessibleInterface* current = face->focusChild();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->text(QAccessible::Name), QStringLiteral("Album 1"));
 }
 
 // A shelf's cards take the focus one by one: the arrows go to the card beside, scrolled into view,

@@ -1,4 +1,5 @@
-// A card list held in a vector, for the page tests that lay out grids and shelves of albums.
+// A card list held in a vector, for the page tests that lay out grids and shelves of albums, and
+// the cards' actions, which record what was opened or pinned.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Lorvane/pages/ResourceCardActions.h"
 #include "Lorvane/pages/ResourceListSource.h"
 
 namespace lorvane::test {
@@ -30,6 +32,15 @@ public:
     // How many cards were read.
     std::int64_t reads = 0;
     std::uint64_t derivation = 1;
+};
+
+class NoCards final : public ResourceCardActions {
+public:
+    void open(const MusicResource& resource) override { opened.push_back(resource.id.rawValue); }
+    void togglePin(const MusicResource& resource) override { toggled.push_back(resource.id.rawValue); }
+    bool isPinned(const ResourceID&) const override { return false; }
+    std::vector<std::string> opened;
+    std::vector<std::string> toggled;
 };
 
 }  // namespace lorvane::test
