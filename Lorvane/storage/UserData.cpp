@@ -468,10 +468,10 @@ void UserData::applySyncedBackground(AppBackground background) {
     writeSettingsEnvelope(std::move(copy));
 }
 
-void UserData::resetSettings() {
+SaveResult UserData::resetSettings() {
     SettingsEnvelope envelope = SettingsEnvelope::firstRun(false);
     envelope.settings.background = settings_.background;
-    writeSettingsEnvelope(std::move(envelope));
+    return writeSettingsEnvelope(std::move(envelope));
 }
 
 void UserData::restoreFromCloud(std::shared_ptr<const UserSnapshot> stored, StoreWriter::Generation generation) {

@@ -136,7 +136,8 @@ public:
     // What the settings document holds as far as this thread knows.
     const SettingsEnvelope& writtenSettingsEnvelope() const { return writtenSettings_; }
     void applySyncedBackground(AppBackground background);
-    void resetSettings();
+    // The first-run settings with the background kept, written as writeSettingsEnvelope writes.
+    SaveResult resetSettings();
     // Publishes what the cloud sync's merge stored (the store's own object, of the writer's
     // `generation`). Saves still queued were made from the snapshot before it: the writer carries
     // them over onto it, and what the store then holds is published once they are all in.
