@@ -285,14 +285,17 @@ void Library::finishImport(const UUID& generation) {
 
 void Library::saveImportMarkers(const SettingsEnvelope& envelope) {
     if (!userData_.settingsLoaded()) return;
-    userData_.setSettingsEnvelope(envelope);
-    try {
-        userData_.settingsStore().save(envelope, false);
-    } catch (const Error& error) {
-        importLog_.error("Import markers not saved: domain=%{public}s code=%{public}ld", error.domain(), error.code());
-    } catch (const std::exception& error) {
-        importLog_.error("Import markers not saved: domain=%{public}s code=%{public}ld", std::string_view(typeid(error).name()), 1);
-    }
+    // Written off the main loop in the settings' one order; a refusal only loses the marker, which
+    // the import does not wait for, so it is logged and not shown.
+    userData_.writeSettingsEnvelope(envelope, [log = importLog_](std::exception_ptr refusal) {
+        try {
+            std::rethrow_exception(refusal);
+        } catch (const Error& error) {
+            log.error("Import markers not saved: domain=%{public}s code=%{public}ld", error.domain(), error.code());
+        } catch (const std::exception& error) {
+            log.error("Import markers not saved: domain=%{public}s code=%{public}ld", std::string_view(typeid(error).name()), 1);
+        }
+    });
 }
 
 void Library::clearImportMarker() {

@@ -87,6 +87,7 @@ bool DataMaintenance::resetAllData(const std::string& confirmation) {
     if (parts_.state.isMaintainingData() || parts_.library.isSyncing() || !parts_.userData.store()) return false;
     parts_.state.setIsMaintainingData(true);
     SaveResult emptied;
+    SaveResult settingsReset;
     try {
         parts_.catalog.invalidate();
         parts_.catalog.diskCache().clear();
@@ -106,7 +107,7 @@ bool DataMaintenance::resetAllData(const std::string& confirmation) {
         if (UserCloudCoordinator* cloud = parts_.userData.cloud()) cloud->schedule();
         parts_.taste.cancelRatingDelivery();
         parts_.player.setAffectsListeningHistory(false);
-        parts_.userData.resetSettings();
+        settingsReset = parts_.userData.resetSettings();
         parts_.state.access().renewAuthorizationGeneration();
         parts_.navigation.page().beginNavigation();
         parts_.library.cancelSync();
@@ -126,13 +127,16 @@ bool DataMaintenance::resetAllData(const std::string& confirmation) {
         return false;
     }
     refreshPreferenceMetrics();
-    // Said done once the store is empty; a failed commit was reported by the user data, which put
-    // the stored data back.
+    // Said done once the store is empty and the settings are written; a failed commit or settings
+    // write was reported by the user data, which put the stored data or settings back.
     const bool syncs = parts_.userData.cloud() != nullptr;
-    emptied.whenSettled([alive = std::weak_ptr<const bool>(alive_), &state = parts_.state, syncs](bool durable) {
-        if (!alive.lock()) return;
-        if (durable) state.setStatusMessage(resetDoneText(syncs));
-        state.setIsMaintainingData(false);
+    emptied.whenSettled([alive = std::weak_ptr<const bool>(alive_), &state = parts_.state, syncs,
+                         settingsReset](bool durable) {
+        settingsReset.whenSettled([alive, &state, syncs, durable](bool settingsDurable) {
+            if (!alive.lock()) return;
+            if (durable && settingsDurable) state.setStatusMessage(resetDoneText(syncs));
+            state.setIsMaintainingData(false);
+        });
     });
     return true;
 }

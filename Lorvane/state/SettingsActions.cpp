@@ -102,13 +102,8 @@ void SettingsActions::dismissListeningHistoryNotice() {
     if (!userData.settingsLoaded() || userData.settingsEnvelope().listeningHistoryNoticeDismissed) return;
     SettingsEnvelope envelope = userData.settingsEnvelope();
     envelope.listeningHistoryNoticeDismissed = true;
-    try {
-        userData.settingsStore().save(envelope, false);
-    } catch (...) {
-        parts_.state.presentError(std::current_exception());
-        return;
-    }
-    userData.setSettingsEnvelope(envelope);
+    // A refusal brings the notice back and is told in the main window.
+    userData.writeSettingsEnvelope(std::move(envelope));
 }
 
 void SettingsActions::setBackground(AppBackground background, AskedIn askedIn) {

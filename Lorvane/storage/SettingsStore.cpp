@@ -69,7 +69,7 @@ SettingsEnvelope SettingsStore::load(bool firstRunImportLibrary) {
 }
 
 void SettingsStore::save(const SettingsEnvelope& envelope, bool publishBackground) {
-    stage(envelope)();
+    stage(envelope).write();
     if (publishBackground) this->publishBackground(envelope.settings.background);
 }
 
@@ -77,7 +77,7 @@ void SettingsStore::publishBackground(AppBackground background) {
     if (cloud_ != nullptr) cloud_->set(background, backgroundKey);
 }
 
-std::function<void()> SettingsStore::stage(const SettingsEnvelope& envelope) {
+SettingsWriter::Staged SettingsStore::stage(const SettingsEnvelope& envelope) {
     if (envelope.version != SettingsEnvelope::currentVersion) throw StoreError::unsupportedVersion();
     std::string data = json::encodeText(envelope);
     bool invalid = data.size() > maximumBytes || envelope.outbox.size() > RatingOutbox::limit;
@@ -85,10 +85,16 @@ std::function<void()> SettingsStore::stage(const SettingsEnvelope& envelope) {
     if (invalid) throw CoderError(CoderError::Case::coderInvalidValue);
     if (!writer_) {
         memory_ = envelope;
-        return [] {};
+        return SettingsWriter::Staged{++memoryWrites_, [] {}};
     }
     return writer_->stage(std::move(data));
 }
+
+std::optional<SettingsWriter::Refusal> SettingsStore::takeBackRefusal() {
+    return writer_ ? writer_->takeBack() : std::nullopt;
+}
+
+std::uint64_t SettingsStore::writtenSequence() const { return writer_ ? writer_->writtenSequence() : memoryWrites_; }
 
 std::optional<std::string> SettingsStore::setAsideStoredDocument() {
     if (url_) {

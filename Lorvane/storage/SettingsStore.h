@@ -89,7 +89,10 @@ public:
     // The write of a file or of the defaults suite is left to the answer, which may run on another
     // thread, in the order the settings writer keeps (save stages too); memory is written here. A
     // write still waiting when the store goes is done by the store as it goes, in either place.
-    std::function<void()> stage(const SettingsEnvelope& envelope);
+    SettingsWriter::Staged stage(const SettingsEnvelope& envelope);
+    // The settings writer's takeBack and writtenSequence; memory refuses nothing and is written at once.
+    std::optional<SettingsWriter::Refusal> takeBackRefusal();
+    std::uint64_t writtenSequence() const;
     // Hands the background to the other machines, as a save asked to publish it does.
     void publishBackground(AppBackground background);
 
@@ -114,6 +117,8 @@ private:
     std::shared_ptr<SettingsStore*> self_ = std::make_shared<SettingsStore*>(this);
     // The writes of a file or of the suite; none in memory. Its end closes them.
     std::unique_ptr<SettingsWriter> writer_;
+    // The documents put in memory, numbered as the writer numbers its own.
+    std::uint64_t memoryWrites_ = 0;
 };
 
 }  // namespace lorvane

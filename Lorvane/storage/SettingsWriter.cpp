@@ -7,7 +7,7 @@ SettingsWriter::SettingsWriter(Place place) { shared_->place = std::move(place);
 
 SettingsWriter::~SettingsWriter() { close(); }
 
-std::function<void()> SettingsWriter::stage(std::string bytes) {
+SettingsWriter::Staged SettingsWriter::stage(std::string bytes) {
     auto document = std::make_shared<const std::string>(std::move(bytes));
     std::uint64_t sequence = 0;
     {
@@ -16,7 +16,26 @@ std::function<void()> SettingsWriter::stage(std::string bytes) {
         shared_->newest = std::move(document);
         sequence = ++shared_->staged;
     }
-    return [shared = shared_, sequence] { shared->writeUpTo(sequence); };
+    return Staged{sequence, [shared = shared_, sequence] { shared->writeUpTo(sequence); }};
+}
+
+std::optional<SettingsWriter::Refusal> SettingsWriter::takeBack() {
+    std::lock_guard lock(shared_->mutex);
+    if (!shared_->holding) return std::nullopt;
+    shared_->holding = false;
+    shared_->heldThrough = shared_->staged;
+    return Refusal{shared_->tried, shared_->refusal};
+}
+
+std::uint64_t SettingsWriter::writtenSequence() const {
+    std::lock_guard lock(shared_->mutex);
+    return shared_->written;
+}
+
+bool SettingsWriter::Shared::holds(std::uint64_t sequence) const {
+    // Once the owner staged again after taking the refusal back, the newest document holds this
+    // one's change without the refused one.
+    return holding || (sequence <= heldThrough && staged == heldThrough);
 }
 
 void SettingsWriter::Shared::writeUpTo(std::uint64_t sequence) {
@@ -24,6 +43,7 @@ void SettingsWriter::Shared::writeUpTo(std::uint64_t sequence) {
     turn.wait(lock, [this] { return !writing; });
     if (written >= sequence) return;
     if (tried >= sequence) std::rethrow_exception(refusal);
+    if (holds(sequence)) throw Held();
     // Not closed: the close tries the newest document, and no document is staged after it.
     const std::shared_ptr<const std::string> document = newest;
     const std::uint64_t trying = staged;
@@ -40,6 +60,7 @@ void SettingsWriter::Shared::writeUpTo(std::uint64_t sequence) {
     writing = false;
     if (failure) {
         refusal = failure;
+        holding = true;
     } else {
         written = trying;
     }
@@ -50,7 +71,7 @@ void SettingsWriter::Shared::writeUpTo(std::uint64_t sequence) {
 void SettingsWriter::close() {
     std::unique_lock lock(shared_->mutex);
     if (!shared_->place) return;
-    if (const std::uint64_t newest = shared_->staged; newest > shared_->tried) {
+    if (const std::uint64_t newest = shared_->staged; newest > shared_->tried && !shared_->holds(newest)) {
         lock.unlock();
         try {
             shared_->writeUpTo(newest);

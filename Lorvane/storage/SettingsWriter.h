@@ -1,6 +1,7 @@
 // SettingsWriter: the one writer of the settings document, wherever it lives (a file, a value of the
 // defaults suite), given as "write these bytes". It keeps the writes in order, the newest document
-// staged, and the close that writes that document when the owner goes before its write ran.
+// staged, the rule for the documents staged after a refused one, and the close that writes the
+// newest document when the owner goes before its write ran.
 #pragma once
 
 #include <condition_variable>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace lorvane {
@@ -17,6 +19,20 @@ class SettingsWriter {
 public:
     // Puts the bytes down whole where the document lives; throws when they could not be.
     using Place = std::function<void(const std::string& bytes)>;
+
+    // Answers the write of a document staged after a refused one and before its owner took the
+    // refusal back: it holds the refused change, so it was not written. Its own change was not
+    // refused; the owner stages it again without the refused one.
+    class Held final : public std::exception {
+    public:
+        const char* what() const noexcept override { return "held a refused settings change"; }
+    };
+
+    // A staged document: its place in the order and its write.
+    struct Staged {
+        std::uint64_t sequence = 0;
+        std::function<void()> write;
+    };
 
     explicit SettingsWriter(Place place);
     // Closes.
@@ -29,7 +45,24 @@ public:
     // runs: a newer one was made from this one and holds its change. It does nothing when a document
     // as new as its own was written already, and throws that document's refusal when it was refused:
     // a change the user was told is not kept stays so.
-    std::function<void()> stage(std::string bytes);
+    //
+    // The one rule for a refusal and the documents after it: every document staged after a refused
+    // one, until its owner calls takeBack, was made while the refused change was still shown and
+    // holds it. None of them is written: their writes throw Held, and the close leaves them. Once
+    // the refusal is taken back, the owner stages the document without the refused change; the
+    // held writes then put that one down, and throw Held only while nothing newer was staged.
+    Staged stage(std::string bytes);
+    // A refused document: its place in the order and why it was not kept.
+    struct Refusal {
+        std::uint64_t sequence = 0;
+        std::exception_ptr error;
+    };
+    // Ends the holding after a refusal and answers the refused document: every document up to it
+    // holds the refused change, and every later one staged so far is held. Nothing when no
+    // refusal is held.
+    std::optional<Refusal> takeBack();
+    // The newest document written.
+    std::uint64_t writtenSequence() const;
     // Writes the newest staged document unless a write has tried it, after any write under way, and
     // ends the writing: the writes that run later find their document written or refused and never
     // touch the place. Throws nothing; a refusal here answers those later writes. Later calls do nothing.
@@ -51,6 +84,13 @@ private:
         std::uint64_t written = 0;
         // Why the document tried last was not kept.
         std::exception_ptr refusal;
+        // From a refusal until the owner takes it back, every document staged is held.
+        bool holding = false;
+        // The documents staged when the last refusal was taken back: those after the refused one are held.
+        std::uint64_t heldThrough = 0;
+
+        // Whether the document of `sequence`, not written nor refused itself, holds a refused change.
+        bool holds(std::uint64_t sequence) const;
 
         // Waits for its turn, then puts down the newest document unless `sequence` is answered already.
         void writeUpTo(std::uint64_t sequence);

@@ -2,6 +2,8 @@
 // the handlers the sync coordinator calls back through.
 #include "Lorvane/storage/UserData.h"
 
+#include <algorithm>
+
 #include "LorvaneAsync/Spawn.h"
 #include "LorvaneCore/foundation/Json.h"
 #include "LorvaneCore/storage/SyncedChanges.h"
@@ -119,7 +121,6 @@ void UserData::assignSettings(const AppSettings& settings) {
 
 void UserData::setSettingsEnvelope(SettingsEnvelope envelope) {
     if (settingsEnvelope_ == envelope) return;
-    ++settingsPublication_;
     settingsEnvelope_ = std::move(envelope);
     emit settingsEnvelopeChanged();
 }
@@ -293,39 +294,44 @@ void UserData::loadSettings(bool clearRatingSync) {
 }
 
 void UserData::saveSettingsEnvelope(const SettingsEnvelope& envelope, bool publishBackground) {
-    try {
-        settingsStore_->save(envelope, publishBackground);
-    } catch (...) {
-        // Reported by the caller, which receives the error.
-        StoreFailureLog::logRefusedSave(log_, settingsData, std::current_exception());
-        throw;
-    }
-    setSettingsEnvelope(envelope);
-    markSettingsWritten();
-    assignSettings(envelope.settings);
+    const SaveResult written = writeSettingsEnvelope(envelope);
+    if (!publishBackground || written.wasRefused()) return;
+    QPointer<UserData> weak(this);
+    written.whenSettled([weak, background = envelope.settings.background](bool durable) {
+        if (durable && weak) weak->settingsStore_->publishBackground(background);
+    });
 }
 
-void UserData::markSettingsWritten() {
-    writtenSettings_ = settingsEnvelope_;
-    writtenPublication_ = settingsPublication_;
-}
+void UserData::markSettingsWritten() { writtenSettings_ = settingsEnvelope_; }
 
 SaveResult UserData::writeSettingsEnvelope(SettingsEnvelope envelope, FailureReport report) {
-    std::function<void()> write;
+    SettingsWriter::Staged staged;
     try {
-        write = settingsStore_->stage(envelope);
+        staged = settingsStore_->stage(envelope);
     } catch (...) {
         refuseSettings(std::current_exception(), report);
         return SaveResult::refused();
     }
+    SettingsChange change(settingsEnvelope_, envelope);
+    stagedSettings_.insert_or_assign(staged.sequence, envelope);
     setSettingsEnvelope(envelope);
     assignSettings(envelope.settings);
     SaveResult result;
-    ++settingsWritesOut_;
+    const std::uint64_t id = ++lastSettingsSave_;
+    settingsSaves_.push_back(SettingsSave{id, staged.sequence, std::move(change), std::move(report), result});
+    runSettingsWrite(std::move(staged.write), {id});
+    return result;
+}
+
+void UserData::runSettingsWrite(std::function<void()> write, std::vector<std::uint64_t> ids) {
     if (settingsWork_ && executor_) {
+        std::vector<SaveResult> results;
+        for (const SettingsSave& save : settingsSaves_) {
+            if (std::find(ids.begin(), ids.end(), save.id) != ids.end()) results.push_back(save.result);
+        }
         async::spawn(*executor_, writeSettingsOffMain(QPointer<UserData>(this), *settingsWork_, std::move(write),
-                                                      std::move(envelope), settingsPublication_, report, result));
-        return result;
+                                                      std::move(ids), std::move(results)));
+        return;
     }
     std::exception_ptr error;
     try {
@@ -333,14 +339,12 @@ SaveResult UserData::writeSettingsEnvelope(SettingsEnvelope envelope, FailureRep
     } catch (...) {
         error = std::current_exception();
     }
-    settleSettingsWrite(std::move(envelope), settingsPublication_, error, report, result);
-    return result;
+    settleSettingsWrite(ids, error);
 }
 
 async::Task<void> UserData::writeSettingsOffMain(QPointer<UserData> self, async::BackgroundWork& work,
-                                                 std::function<void()> write, SettingsEnvelope envelope,
-                                                 std::uint64_t publication, FailureReport report,
-                                                 SaveResult result) {
+                                                 std::function<void()> write, std::vector<std::uint64_t> ids,
+                                                 std::vector<SaveResult> results) {
     std::exception_ptr error;
     try {
         // The user data went before this task began, and its work may have gone with it: the
@@ -354,63 +358,120 @@ async::Task<void> UserData::writeSettingsOffMain(QPointer<UserData> self, async:
         error = std::current_exception();
     }
     if (self) {
-        self->settleSettingsWrite(std::move(envelope), publication, error, report, result);
+        self->settleSettingsWrite(ids, error);
     } else {
-        result.settle(!error);
+        for (const SaveResult& result : results) result.settle(!error);
     }
 }
 
-void UserData::settleSettingsWrite(SettingsEnvelope envelope, std::uint64_t publication, std::exception_ptr error,
-                                   FailureReport report, const SaveResult& result) {
-    --settingsWritesOut_;
-    if (!error) {
-        // Writes may end out of order; a document written for an older publication was left
-        // under the newer one and says nothing new of what the file holds.
-        if (publication > writtenPublication_) {
-            writtenSettings_ = std::move(envelope);
-            writtenPublication_ = publication;
+void UserData::catchUpWithSettingsWriter() {
+    const std::uint64_t written = settingsStore_->writtenSequence();
+    if (written <= writtenSequence_) return;
+    writtenSequence_ = written;
+    if (const auto found = stagedSettings_.find(written); found != stagedSettings_.end()) {
+        writtenSettings_ = found->second;
+    }
+    stagedSettings_.erase(stagedSettings_.begin(), stagedSettings_.upper_bound(written));
+}
+
+void UserData::settleSettingsWrite(const std::vector<std::uint64_t>& ids, std::exception_ptr error) {
+    catchUpWithSettingsWriter();
+    // Whichever write tells of a refusal first takes it back, for every save it touched.
+    if (error) {
+        if (const std::optional<SettingsWriter::Refusal> refusal = settingsStore_->takeBackRefusal()) {
+            takeBackSettings(*refusal);
         }
-        result.settle(true);
+    }
+    std::vector<std::uint64_t> left;
+    std::vector<SaveResult> settled;
+    for (auto save = settingsSaves_.begin(); save != settingsSaves_.end();) {
+        if (std::find(ids.begin(), ids.end(), save->id) == ids.end()) {
+            ++save;
+        } else if (error) {
+            left.push_back(save->id);
+            ++save;
+        } else {
+            settled.push_back(save->result);
+            save = settingsSaves_.erase(save);
+        }
+    }
+    for (const SaveResult& result : settled) result.settle(true);
+    if (left.empty()) return;
+    bool held = false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const SettingsWriter::Held&) {
+        held = true;
+    } catch (...) {
+    }
+    if (held) {
+        restageSettings(std::move(left));
         return;
     }
-    // A newer write still out holds this change and reports its own failure; it answers for both.
-    const bool carried = publication != settingsPublication_ && settingsWritesOut_ > 0;
-    if (!carried) refuseSettings(error, report);
-    if (publication == settingsPublication_) {
-        setSettingsEnvelope(writtenSettings_);
-        // The put-back envelope is the written one again, not a newer publication.
-        writtenPublication_ = settingsPublication_;
-        assignSettings(writtenSettings_.settings);
+    // Refused, yet not by a refusal still held: taken back alone.
+    auto save = std::find_if(settingsSaves_.begin(), settingsSaves_.end(),
+                             [&](const SettingsSave& save) { return save.id == left.front(); });
+    takeBackSettings(SettingsWriter::Refusal{save->sequence, error});
+}
+
+void UserData::takeBackSettings(const SettingsWriter::Refusal& refusal) {
+    std::vector<SettingsSave> refused;
+    std::vector<SettingsSave> kept;
+    for (SettingsSave& save : settingsSaves_) {
+        (save.sequence <= refusal.sequence ? refused : kept).push_back(std::move(save));
     }
-    result.settle(false);
+    settingsSaves_ = std::move(kept);
+    if (refused.empty()) return;
+    // What the document holds, with the changes of the saves after the refused ones on it: a field
+    // a refused save changed shows that, and any other field stays as published.
+    SettingsEnvelope keeping = writtenSettings_;
+    for (const SettingsSave& save : settingsSaves_) keeping = save.change.appliedTo(std::move(keeping));
+    SettingsEnvelope shown = settingsEnvelope_;
+    for (const SettingsSave& save : refused) shown = save.change.takenBack(std::move(shown), keeping);
+    setSettingsEnvelope(shown);
+    assignSettings(shown.settings);
+    // The saves after the refused ones are put down in one document without them; their own
+    // writes, held until now, answer with it.
+    if (!settingsSaves_.empty()) {
+        try {
+            const SettingsWriter::Staged staged = settingsStore_->stage(shown);
+            stagedSettings_.insert_or_assign(staged.sequence, shown);
+        } catch (...) {
+            // The published document was staged before, piece by piece; held writes answer the saves.
+        }
+    }
+    bool toldSink = false;
+    for (const SettingsSave& save : refused) {
+        if (save.report || !toldSink) refuseSettings(refusal.error, save.report);
+        toldSink = toldSink || !save.report;
+    }
+    for (const SettingsSave& save : refused) save.result.settle(false);
+}
+
+void UserData::restageSettings(std::vector<std::uint64_t> ids) {
+    SettingsWriter::Staged staged;
+    try {
+        staged = settingsStore_->stage(settingsEnvelope_);
+    } catch (...) {
+        const auto save = std::find_if(settingsSaves_.begin(), settingsSaves_.end(),
+                                       [&](const SettingsSave& save) { return save.id == ids.front(); });
+        takeBackSettings(SettingsWriter::Refusal{save->sequence, std::current_exception()});
+        return;
+    }
+    stagedSettings_.insert_or_assign(staged.sequence, settingsEnvelope_);
+    runSettingsWrite(std::move(staged.write), std::move(ids));
 }
 
 void UserData::applySyncedBackground(AppBackground background) {
     SettingsEnvelope copy = settingsEnvelope_;
     copy.settings.background = background;
-    try {
-        settingsStore_->save(copy, false);
-    } catch (...) {
-        refuse(settingsData, std::current_exception());
-        return;
-    }
-    setSettingsEnvelope(copy);
-    markSettingsWritten();
-    assignSettings(copy.settings);
+    writeSettingsEnvelope(std::move(copy));
 }
 
-void UserData::resetSettings() {
+SaveResult UserData::resetSettings() {
     SettingsEnvelope envelope = SettingsEnvelope::firstRun(false);
     envelope.settings.background = settings_.background;
-    setSettingsEnvelope(envelope);
-    assignSettings(envelope.settings);
-    try {
-        settingsStore_->save(envelope, false);
-    } catch (...) {
-        StoreFailureLog::logRefusedSave(log_, settingsData, std::current_exception());
-        throw;
-    }
-    markSettingsWritten();
+    return writeSettingsEnvelope(std::move(envelope));
 }
 
 void UserData::restoreFromCloud(std::shared_ptr<const UserSnapshot> stored, StoreWriter::Generation generation) {

@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -22,6 +23,7 @@
 #include "LorvaneCore/model/AppSettings.h"
 #include "LorvaneCore/model/UserSnapshot.h"
 #include "LorvaneCore/storage/HandMove.h"
+#include "LorvaneCore/storage/SettingsChange.h"
 #include "LorvaneCore/storage/SettingsEnvelope.h"
 #include "Lorvane/storage/ErrorSink.h"
 #include "Lorvane/storage/LocalStore.h"
@@ -119,20 +121,23 @@ public:
     // A stored settings document that cannot be read as one is reported to the error sink once,
     // set aside beside itself and replaced by the first-run settings; other failures throw.
     void loadSettings(bool clearRatingSync);
+    // writeSettingsEnvelope, publishing the background to the other machines once it is written.
     void saveSettingsEnvelope(const SettingsEnvelope& envelope, bool publishBackground);
-    // Publishes `envelope` at once and writes the settings document off the main loop; the result
-    // settles true once the document is written. A document the settings store refuses is
-    // reported and refused at once, and nothing changes. A write that fails puts back the written
-    // envelope unless another one was published since, and is reported unless a newer write,
-    // which holds its change, is still out. A refusal is logged once and reported to `report`, the
-    // caller's own words for it (nothing for one that tells the user otherwise), or to the error
-    // sink when none is given.
+    // Every save of the settings document comes this way. Publishes `envelope` at once and writes
+    // the settings document off the main loop; the result settles true once the document is
+    // written. A document the settings store refuses is reported and refused at once, and nothing
+    // changes. A write that fails takes back every change the refused document held, field by
+    // field, from what is published (the later saves' own changes stay, and are written again
+    // without it). Each refused save is logged once and reported to its `report`, the caller's own
+    // words for it (nothing for one that tells the user otherwise); those without one reach the
+    // error sink, once for one refusal.
     using FailureReport = std::function<void(std::exception_ptr)>;
     SaveResult writeSettingsEnvelope(SettingsEnvelope envelope, FailureReport report = {});
     // What the settings document holds as far as this thread knows.
     const SettingsEnvelope& writtenSettingsEnvelope() const { return writtenSettings_; }
     void applySyncedBackground(AppBackground background);
-    void resetSettings();
+    // The first-run settings with the background kept, written as writeSettingsEnvelope writes.
+    SaveResult resetSettings();
     // Publishes what the cloud sync's merge stored (the store's own object, of the writer's
     // `generation`). Saves still queued were made from the snapshot before it: the writer carries
     // them over onto it, and what the store then holds is published once they are all in.
@@ -169,12 +174,19 @@ private:
     void refuse(std::string_view data, std::exception_ptr error) const;
     // The same for the settings document, reported to `report` when given.
     void refuseSettings(std::exception_ptr error, const FailureReport& report) const;
+    // Runs a staged write, off the main loop when there is work for it, and answers the saves `ids`.
+    void runSettingsWrite(std::function<void()> write, std::vector<std::uint64_t> ids);
     static async::Task<void> writeSettingsOffMain(QPointer<UserData> self, async::BackgroundWork& work,
-                                                  std::function<void()> write, SettingsEnvelope envelope,
-                                                  std::uint64_t publication, FailureReport report,
-                                                  SaveResult result);
-    void settleSettingsWrite(SettingsEnvelope envelope, std::uint64_t publication, std::exception_ptr error,
-                             FailureReport report, const SaveResult& result);
+                                                  std::function<void()> write, std::vector<std::uint64_t> ids,
+                                                  std::vector<SaveResult> results);
+    void settleSettingsWrite(const std::vector<std::uint64_t>& ids, std::exception_ptr error);
+    // Takes the saves the refused document held back out of what is published, reports them, and
+    // stages what is left for the saves after them.
+    void takeBackSettings(const SettingsWriter::Refusal& refusal);
+    // Stages the published envelope again for the saves `ids`, held by a refusal now taken back.
+    void restageSettings(std::vector<std::uint64_t> ids);
+    // Takes in what the writer has written since.
+    void catchUpWithSettingsWriter();
     // The envelope published now is also what the document holds.
     void markSettingsWritten();
     void assignSettings(const AppSettings& settings);
@@ -218,11 +230,21 @@ private:
     std::shared_ptr<const UserSnapshot> snapshot_ = std::make_shared<const UserSnapshot>();
     AppSettings settings_;
     SettingsEnvelope settingsEnvelope_;
-    // Counts every publication of an envelope; what was written is known for the publication it had.
-    std::uint64_t settingsPublication_ = 0;
     SettingsEnvelope writtenSettings_;
-    std::uint64_t writtenPublication_ = 0;
-    int settingsWritesOut_ = 0;
+    // A settings save whose write has not answered yet, and the document that holds its change.
+    struct SettingsSave {
+        std::uint64_t id;
+        std::uint64_t sequence;
+        SettingsChange change;
+        FailureReport report;
+        SaveResult result;
+    };
+    // In the order they were made.
+    std::vector<SettingsSave> settingsSaves_;
+    std::uint64_t lastSettingsSave_ = 0;
+    // The documents staged and not known written yet, by their place in the writer's order.
+    std::map<std::uint64_t, SettingsEnvelope> stagedSettings_;
+    std::uint64_t writtenSequence_ = 0;
     async::BackgroundWork* settingsWork_;
     async::Executor* executor_;
     StoreWriter::Drive writerDrive_;

@@ -178,6 +178,13 @@ private:
     // Publishes the suggestions once the listening signals of the snapshot have been drawn off
     // the main loop, for a recompute that came before them.
     static async::Task<void> recomputeWhenDrawn(Self self);
+    // Writes the cache through the background work once the writes queued before have ended, so
+    // that the main loop never waits for the disk and an older cache never lands last: `given`,
+    // or, without one, the cache as it is when the turn comes, whose write failing only costs the
+    // file (the cache holds in memory). A given cache's failure is the task's.
+    async::TaskHandle<void> writeCache(std::optional<DiscoveryCache> given = std::nullopt);
+    static async::Task<void> writeCacheInTurn(Self self, async::TaskHandle<void> previous,
+                                              std::optional<DiscoveryCache> given);
 
     Phase phase_ = Phase::idle;
     std::vector<DiscoveryRoot> roots_;
@@ -205,6 +212,8 @@ private:
     async::TaskHandle<void> task_;
     async::TaskHandle<void> timeout_;
     async::TaskHandle<void> redraw_;
+    // The cache write queued last.
+    async::TaskHandle<void> cacheWrite_;
     Date retryAfter_;
     std::set<std::string> presented_;
     bool contextVerified_ = false;

@@ -284,7 +284,8 @@ async::Task<void> DiscoveryController::runPipeline(Self self, UUID generation, s
     if (cache && cache->context == context) working.exposures = cache->exposures;
     working.prune();
     try {
-        self->cacheStore_.save(working);
+        const async::TaskHandle<void> written = self->writeCache(working);
+        co_await written.value();
     } catch (...) {
         failure = std::current_exception();
     }
@@ -292,6 +293,9 @@ async::Task<void> DiscoveryController::runPipeline(Self self, UUID generation, s
         co_await failurePath(self, generation, deadline, clock, failure);
         co_return;
     }
+    if (!current()) co_return endQuietly();
+    // Exposures recorded while the file was written are kept; the next write takes them along.
+    if (self->cache_ && self->cache_->context == context) working.exposures = self->cache_->exposures;
     self->cache_ = std::move(working);
     Phase phase = Phase::failed;
     if (!runFailed) {

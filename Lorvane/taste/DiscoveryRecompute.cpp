@@ -199,11 +199,39 @@ void DiscoveryController::recordExposure(const std::string& identity) {
         if (presented_.insert(identity).second) cache_->exposures.push_back(DiscoveryExposure{identity, now_.now()});
     }
     cache_->prune();
-    try {
-        cacheStore_.save(*cache_);
-    } catch (const std::exception&) {
-        // The cache is disposable: the exposure counts in memory all the same.
+    writeCache();
+}
+
+async::TaskHandle<void> DiscoveryController::writeCache(std::optional<DiscoveryCache> given) {
+    cacheWrite_ = async::spawn(executor_, writeCacheInTurn(Self(this), cacheWrite_, std::move(given)));
+    return cacheWrite_;
+}
+
+async::Task<void> DiscoveryController::writeCacheInTurn(Self self, async::TaskHandle<void> previous,
+                                                        std::optional<DiscoveryCache> given) {
+    if (previous) {
+        try {
+            co_await previous.value();
+        } catch (...) {
+            // Its caller hears of it; this write goes on.
+        }
     }
+    if (!self || (!given && !self->cache_)) co_return;
+    const bool disposable = !given;
+    DiscoveryCache cache = given ? std::move(*given) : *self->cache_;
+    // Both outlive the controller; the background work may end after it.
+    const DiscoveryCacheStore& store = self->cacheStore_;
+    async::BackgroundWork& work = self->work_;
+    // Built in its own statement: GCC 12 destroys a temporary written inside a co_await twice.
+    std::function<void()> job = [&store, cache = std::move(cache), disposable] {
+        try {
+            store.save(cache);
+        } catch (const std::exception&) {
+            // The cache is disposable: the exposures count in memory all the same.
+            if (!disposable) throw;
+        }
+    };
+    co_await work.run(std::move(job));
 }
 
 void DiscoveryController::resetLearning() {
@@ -220,13 +248,8 @@ void DiscoveryController::resetLearning() {
 void DiscoveryController::forgetLearning() {
     if (cache_) cache_->exposures.clear();
     presented_.clear();
-    if (cache_) {
-        try {
-            cacheStore_.save(*cache_);
-        } catch (const std::exception&) {
-            // As for exposures: the reset holds in memory.
-        }
-    }
+    // As for exposures: the reset holds in memory whatever the file does.
+    writeCache();
     recompute();
 }
 

@@ -301,9 +301,11 @@ TEST_F(AppEndToEndTest, ResetEmptiesEverythingAndARestartShowsAnEmptyStore) {
     EXPECT_EQ(model->userData().settings().background, AppBackground::jade);
     EXPECT_EQ(model->library().importStatus(), LibraryImportStatus::idle());
     EXPECT_NE(model->access().authorizationGeneration(), generation);
-    // The store is emptied on its writer: the maintenance lasts until that commit has ended.
+    // The store is emptied on its writer and the settings written off the main loop: the
+    // maintenance lasts until both have ended.
     EXPECT_TRUE(model->state().isMaintainingData());
     model->userData().waitForWrites();
+    executor.runUntilIdle();
     EXPECT_FALSE(model->state().isMaintainingData());
     // The demo never syncs: nothing is said of deletions elsewhere.
     EXPECT_EQ(model->state().statusMessage(),
@@ -325,10 +327,14 @@ TEST_F(AppEndToEndTest, AResetThatFailsAfterEmptyingTheStoreStillShowsTheEmptyDa
     std::filesystem::remove(settingsFile);
     std::filesystem::create_directories(settingsFile / "blocked");
 
-    EXPECT_FALSE(model->maintenance().resetAllData("RESET"));
+    // The settings are written off the main loop: their refusal is told when their write ends.
+    EXPECT_TRUE(model->maintenance().resetAllData("RESET"));
+    model->userData().waitForWrites();
+    executor.runUntilIdle();
     EXPECT_TRUE(model->state().errorMessage());
     EXPECT_FALSE(model->state().isMaintainingData());
-    model->userData().waitForWrites();
+    EXPECT_NE(model->state().statusMessage(),
+              "Lorvane data was reset on this computer. Your Apple Music account was preserved.");
     EXPECT_EQ(storedSnapshot(container), UserSnapshot());
     // The old library is no longer in memory, where the next save would have written it back.
     EXPECT_EQ(model->userData().snapshot(), UserSnapshot());

@@ -11,13 +11,12 @@ set -euo pipefail
 
 # shellcheck source=reader.sh
 source "$(dirname "$0")/reader.sh" "$@"
+# shellcheck source=refusal.sh
+source "$HERE/refusal.sh"
 need xprop xwininfo
 import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
 settings_window() { xdotool search --onlyvisible --name '^Settings$' | head -n 1; }
 settings_shows() { [ -n "$(settings_window)" ]; }
-alert_windows() { xdotool search --onlyvisible --name '^Something went wrong$' || true; }
-alert_shows() { [ -n "$(alert_windows)" ]; }
-alert_gone() { [ -z "$(alert_windows)" ]; }
 hex() { printf '0x%x' "$1"; }
 # The window the alert is transient for, as the window manager reads it.
 transient_for() { xprop -id "$1" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*' | head -n 1; }
@@ -69,16 +68,7 @@ if [ -n "$MANAGER" ]; then
   active="$(xdotool getactivewindow)"
   [ "$active" = "$alert" ] || fail "the active window is $(hex "$active"), not the alert $(hex "$alert")"
 fi
-told="$(reader dump | grep -F 'stays off: turning it on could not be saved.' || true)"
-[ -n "$told" ] || fail "the alert does not name the setting: $(reader dump | grep -F 'Something went wrong' | tr '\n' ' ')"
-echo "$CHECK: ${MANAGER:-bare}: the alert reads: $(sed 's/^ *//' <<<"$told" | head -n 1)"
-[[ "$told" == *"“$switch” stays off"* ]] || fail "the alert names another setting: $told"
-
-reader press "OK" "push button" || fail "the alert's OK cannot be pressed"
-wait_for 10 "the alert goes with its OK" alert_gone
-after="$(reader read "$switch" "Settings" "check box")" || fail "$switch no longer reads"
-echo "$CHECK: ${MANAGER:-bare}: after the refusal: $after"
-[[ "$after" != *checked* ]] || fail "$switch reads checked though its change was refused: $after"
+refusal_told "$switch"
 settings_shows || fail "Settings went with the alert"
 above "$settings" "$main" || fail "the main window stands over Settings after the alert"
 shot told

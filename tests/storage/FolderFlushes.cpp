@@ -26,6 +26,8 @@ struct State {
     bool readOnlyAfterFailure = false;
     bool readOnly = false;
     int linkError = 0;
+    int renameError = 0;
+    bool failFileFlushes = false;
     int fileFlushes = 0;
     bool stayInCache = false;
     std::optional<FolderFlushes::Call> killAt;
@@ -52,6 +54,8 @@ void FolderFlushes::reset() {
     state.readOnlyAfterFailure = false;
     state.readOnly = false;
     state.linkError = 0;
+    state.renameError = 0;
+    state.failFileFlushes = false;
     state.fileFlushes = 0;
     state.stayInCache = false;
     state.killAt.reset();
@@ -82,6 +86,18 @@ void FolderFlushes::readOnlyAfterFailure(bool turns) {
     std::lock_guard guard(state.lock);
     state.readOnlyAfterFailure = turns;
     state.readOnly = false;
+}
+
+void FolderFlushes::failRenames(int error) {
+    folder_flushes::State& state = folder_flushes::state();
+    std::lock_guard guard(state.lock);
+    state.renameError = error;
+}
+
+void FolderFlushes::failFileFlushes(bool fail) {
+    folder_flushes::State& state = folder_flushes::state();
+    std::lock_guard guard(state.lock);
+    state.failFileFlushes = fail;
 }
 
 void FolderFlushes::failLinks(int error) {
@@ -171,6 +187,10 @@ extern "C" int __wrap_fsync(int fd) {  // NOLINT(bugprone-reserved-identifier)
         lorvane::test::folder_flushes::State& state = lorvane::test::folder_flushes::state();
         std::lock_guard guard(state.lock);
         ++state.fileFlushes;
+        if (state.failFileFlushes) {
+            errno = EIO;
+            return -1;
+        }
         if (state.stayInCache) return 0;
     }
     return __real_fsync(fd);
@@ -198,6 +218,14 @@ extern "C" int __real_link(const char* from, const char* to);    // NOLINT(bugpr
 
 extern "C" int __wrap_rename(const char* from, const char* to) {  // NOLINT(bugprone-reserved-identifier)
     if (folderFlushesReadOnly(lorvane::test::FolderFlushes::Call::rename)) return -1;
+    {
+        lorvane::test::folder_flushes::State& state = lorvane::test::folder_flushes::state();
+        std::lock_guard guard(state.lock);
+        if (state.renameError != 0) {
+            errno = state.renameError;
+            return -1;
+        }
+    }
     return __real_rename(from, to);
 }
 

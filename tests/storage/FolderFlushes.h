@@ -28,6 +28,10 @@ public:
     static void readOnlyAfterFailure(bool turns);
     // Every link fails with `error` from now on; 0 lets them through again.
     static void failLinks(int error);
+    // Every rename fails with `error` from now on; 0 lets them through again.
+    static void failRenames(int error);
+    // While true, the flush of every file (not folder) fails with EIO.
+    static void failFileFlushes(bool fail);
     // Flushes of files (not folders) so far.
     static int fileFlushes();
     // While true, a flush that does not fail answers at once without reaching the disk: for a

@@ -147,7 +147,8 @@ TEST(SettingsStoreTest, StagedWritesNeverPutAnOlderDocumentOverANewerOne) {
         ScratchFolder scratch;
         SettingsStore store(SettingsStore::Location::folder(scratch.path()), nullptr, {});
         const SettingsEnvelope documents[] = {withOutbox(1), withOutbox(2), withOutbox(3)};
-        std::vector<std::function<void()>> writes = {store.stage(documents[0]), store.stage(documents[1])};
+        std::vector<std::function<void()>> writes = {store.stage(documents[0]).write,
+                                                    store.stage(documents[1]).write};
         // Staging writes nothing yet.
         EXPECT_FALSE(std::filesystem::exists(scratch.path() / SettingsStore::fileName)) << c.name;
         for (int step : c.order) {

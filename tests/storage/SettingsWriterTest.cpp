@@ -1,6 +1,7 @@
 // The settings writer's order: the newest staged document wins whatever order the writes run in,
-// a refused document stays refused, and the close writes the newest document no write has tried,
-// once, after which no write touches the place.
+// a refused document stays refused, the documents staged after it are held until the refusal is
+// taken back, and the close writes the newest document no write has tried, once, after which no
+// write touches the place.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -15,9 +16,9 @@ namespace settings_writer_test {
 namespace {
 
 // One step of a case: stage a document, run the write staged n-th (from 1), refuse or allow the
-// place's next writes, or close the writer.
+// place's next writes, take a refusal back, or close the writer.
 struct Step {
-    enum class Kind { stage, run, refuse, allow, close } kind;
+    enum class Kind { stage, run, refuse, allow, takeBack, close } kind;
     std::string document{};
     int write = 0;
 };
@@ -26,6 +27,7 @@ Step stage(std::string document) { return {Step::Kind::stage, std::move(document
 Step run(int write) { return {Step::Kind::run, {}, write}; }
 Step refuse() { return {Step::Kind::refuse}; }
 Step allow() { return {Step::Kind::allow}; }
+Step takeBack() { return {Step::Kind::takeBack}; }
 Step close() { return {Step::Kind::close}; }
 
 TEST(SettingsWriterTest, TheNewestDocumentWinsAndTheCloseWritesWhatNoWriteTried) {
@@ -34,7 +36,7 @@ TEST(SettingsWriterTest, TheNewestDocumentWinsAndTheCloseWritesWhatNoWriteTried)
         std::vector<Step> steps;
         // What the place was handed, in order.
         std::vector<std::string> put;
-        // How each run ended: "kept" or "refused".
+        // How each run ended: "kept", "refused" or "held"; and each take back, the refused document's number.
         std::vector<std::string> outcomes;
     };
     const Case cases[] = {
@@ -51,8 +53,20 @@ TEST(SettingsWriterTest, TheNewestDocumentWinsAndTheCloseWritesWhatNoWriteTried)
          {refuse(), stage("a"), run(1), allow(), close(), run(1)}, {}, {"refused", "refused"}},
         {"an older write refused with the newest answers for both",
          {refuse(), stage("a"), stage("b"), run(1), allow(), run(2)}, {}, {"refused", "refused"}},
-        {"a newer document after a refusal is written", {refuse(), stage("a"), run(1), allow(), stage("b"), run(2)},
-         {"b"}, {"refused", "kept"}},
+        {"a newer document after a refused one taken back is written",
+         {refuse(), stage("a"), run(1), allow(), takeBack(), stage("b"), run(2)}, {"b"}, {"refused", "1", "kept"}},
+        // It was made while the refused change was shown.
+        {"a document staged before the refusal is taken back is held",
+         {refuse(), stage("a"), run(1), allow(), stage("b"), run(2), takeBack(), run(2)}, {},
+         {"refused", "held", "1", "held"}},
+        {"a held write puts down the document staged after the take back",
+         {refuse(), stage("a"), run(1), allow(), stage("b"), takeBack(), stage("c"), run(2), run(3)}, {"c"},
+         {"refused", "1", "kept", "kept"}},
+        {"the close leaves a held document", {refuse(), stage("a"), run(1), allow(), stage("b"), close(), run(2)}, {},
+         {"refused", "held"}},
+        {"the close leaves a held document after the take back",
+         {refuse(), stage("a"), run(1), allow(), stage("b"), takeBack(), close()}, {}, {"refused", "1"}},
+        {"nothing to take back without a refusal", {stage("a"), run(1), takeBack()}, {"a"}, {"kept", "none"}},
         {"a refused close answers the writes that come later", {stage("a"), refuse(), close(), run(1)}, {},
          {"refused"}},
         {"a close without documents writes nothing", {close()}, {}, {}},
@@ -70,16 +84,23 @@ TEST(SettingsWriterTest, TheNewestDocumentWinsAndTheCloseWritesWhatNoWriteTried)
         std::vector<std::string> outcomes;
         for (const Step& step : c.steps) {
             switch (step.kind) {
-            case Step::Kind::stage: writes.push_back(writer->stage(step.document)); break;
+            case Step::Kind::stage: writes.push_back(writer->stage(step.document).write); break;
             case Step::Kind::refuse: refusing = true; break;
             case Step::Kind::allow: refusing = false; break;
             case Step::Kind::close: writer->close(); break;
+            case Step::Kind::takeBack: {
+                const std::optional<SettingsWriter::Refusal> refused = writer->takeBack();
+                outcomes.push_back(refused ? std::to_string(refused->sequence) : "none");
+                break;
+            }
             case Step::Kind::run:
                 try {
                     writes.at(step.write - 1)();
                     outcomes.push_back("kept");
                 } catch (const std::runtime_error&) {
                     outcomes.push_back("refused");
+                } catch (const SettingsWriter::Held&) {
+                    outcomes.push_back("held");
                 }
                 break;
             }
@@ -102,8 +123,8 @@ TEST(SettingsWriterTest, TheWritersEndWritesTheNewestAndLaterWritesTouchNothing)
             EXPECT_FALSE(placeGone);
             put.push_back(bytes);
         });
-        writes.push_back(writer.stage("a"));
-        writes.push_back(writer.stage("b"));
+        writes.push_back(writer.stage("a").write);
+        writes.push_back(writer.stage("b").write);
     }
     placeGone = true;
     for (const auto& write : writes) EXPECT_NO_THROW(write());

@@ -1,0 +1,22 @@
+/* A disk whose folder flushes answer late and fail: while the file named by LORVANE_SLOW_FLUSH
+   exists, each fsync of a folder waits four seconds and fails with EIO. Loaded into the program by
+   LD_PRELOAD; every other call goes through as it is. */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+int fsync(int fd) {
+    static int (*real)(int);
+    if (!real) real = (int (*)(int))dlsym(RTLD_NEXT, "fsync");
+    const char* control = getenv("LORVANE_SLOW_FLUSH");
+    struct stat status;
+    if (control && access(control, F_OK) == 0 && fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+        sleep(4);
+        errno = EIO;
+        return -1;
+    }
+    return real(fd);
+}
