@@ -126,6 +126,7 @@ void PageScrollArea::relayout() {
     top += headerHeight;
     if (bodyWidget_) {
         if (bodyHeight > 0 && headerHeight > 0) top += spacing;
+        bodyTop_ = top;
         const int visibleTop = std::max(0, top);
         const int visibleBottom = std::min(viewHeight, top + bodyHeight);
         body_->setScrollOffset(std::max(0, -top));
@@ -147,6 +148,9 @@ void PageScrollArea::relayout() {
 std::optional<int> PageScrollArea::unparkedTop(const QWidget& block) const {
     if (&block == header_.data() && block.y() != headerTop_) return headerTop_;
     if (&block == footer_.data() && block.y() != footerTop_) return footerTop_;
+    // The list draws from its offset, so its top stands for the page's max(0, top) even while it
+    // waits parked under the viewport, above it or below.
+    if (&block == bodyWidget_.data() && block.y() != std::max(0, bodyTop_)) return std::max(0, bodyTop_);
     return std::nullopt;
 }
 

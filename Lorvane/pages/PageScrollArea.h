@@ -38,7 +38,7 @@ public:
     // The whole page's height for the viewport's width.
     int pageHeight() const;
     void relayout();
-    // The header's or footer's true top while it is parked out of view.
+    // The header's, footer's or long list's true top while it is parked out of view.
     std::optional<int> unparkedTop(const QWidget& block) const override;
 
 signals:
@@ -70,6 +70,9 @@ private:
     // Where the header and the footer last stood unparked, in the viewport's coordinates.
     int headerTop_ = 0;
     int footerTop_ = 0;
+    // Where the long list's first row stands, in the viewport's coordinates: its widget shows only
+    // the part in view, and waits parked outside while none is.
+    int bodyTop_ = 0;
 };
 
 }  // namespace lorvane

@@ -3,7 +3,8 @@
 # (xdotool for the pointer and the keys, AT-SPI for where things lie): with the keys in the search
 # field and Explore's "Albums and playlists" wheeled until its top is above the window, one press
 # and release at one screen point on a card in the middle of the view opens that card, the first
-# time and after the grid was used by keys; the same on home's shelves. A keyboard user's current
+# time and after the grid was used by keys; the same on the search results' grid, which stands
+# above their songs, and on a shelf of home wheeled to the window's middle. A keyboard user's current
 # card stays where it was when another program's window is activated and this one again, and when
 # Settings or a sheet closes. Prints the positions read before and after.
 # Usage: click.sh LORVANE_EXECUTABLE WORK_DIR [openbox]
@@ -11,7 +12,15 @@
 # CI=true, where that fails the check with the reason.
 set -euo pipefail
 
-GRID="Albums and playlists"
+EXPLORE_GRID="Albums and playlists"
+# The grid the steps below click in: Explore's first, the search results' later.
+GRID="$EXPLORE_GRID"
+# A search the demo answers with more cards than the window holds, and songs under them.
+SEARCH="e"
+SEARCH_GRID="Results for “$SEARCH”"
+# Home's discovery block, read from one of its shelves' titles: its shelves' cards open their
+# albums and playlists.
+SHELF="Playlists in motion"
 
 # shellcheck source=reader.sh
 # It sets LORVANE, WORK, MANAGER, HERE and CHECK from the arguments.
@@ -70,7 +79,17 @@ click_at() {
 opened() { reader shows "$1" && ! grid_shows; }
 back_to_explore() {
   reader press "Explore" "push button" || fail "the header's Explore has no action a reader can press"
+  GRID="$EXPLORE_GRID"
   wait_for 30 "Explore shows its $GRID" grid_shows
+}
+
+# The search results: the grid of their cards above their songs.
+search_results() {
+  xdotool key ctrl+f ctrl+a
+  xdotool type --delay 20 "$SEARCH"
+  xdotool key Return
+  wait_for 20 "the search for \"$SEARCH\" shows its cards" grid_shows
+  reader shows Songs || fail "the search for \"$SEARCH\" shows no songs under its cards"
 }
 
 # click_card WHEN: the keys in the search field, the grid wheeled past its top, one click on the
@@ -155,6 +174,42 @@ sleep 0.8
 stays "the playlist sheet closed"
 
 click_card "after the grid was used"
+
+GRID="$SEARCH_GRID"
+search_results
+echo "$CHECK: ${MANAGER:-bare}: the search results' grid at $(grid_at), window top $(window_top)"
+click_card "search results"
+
+# Home's shelves: the keys in the search field, the wheel until a card lies whole in the window's
+# lower two thirds, one click on it.
+# Its cards, not the chips and buttons around them: a card is taller than 100 px.
+shelf_cards() { reader shelf "$SHELF" 2>/dev/null | awk '$4 > 100' | grep -v ' Show the connection from ' || true; }
+shelf_shows() { [ -n "$(shelf_cards)" ]; }
+# The page of the shelf's card named $1 shows, and home with its shelf is gone.
+shelf_card_opened() { reader shows "$1" && ! shelf_shows; }
+shelf_in_middle() {
+  eval "$(xdotool getwindowgeometry --shell "$(main_window)")"
+  shelf_cards | awk -v top="$Y" -v bottom="$((Y + HEIGHT))" -v left="$X" -v right="$((X + WIDTH))" \
+    '$2 >= top && $2 + $4 <= bottom && $1 >= left && $1 + $3 <= right && $2 + $4 / 2 >= top + (bottom - top) / 3 { print; exit }'
+}
+reader press "Home" "push button" || fail "the header's Home has no action a reader can press"
+wait_for 30 "home shows its shelf \"$SHELF\"" shelf_shows
+xdotool key ctrl+f
+eval "$(xdotool getwindowgeometry --shell "$(main_window)")"
+xdotool mousemove $(( X + WIDTH / 2 )) $(( Y + HEIGHT / 2 ))
+card=""
+for _ in $(seq 1 60); do
+  card="$(shelf_in_middle)"
+  [ -z "$card" ] || break
+  xdotool click 5
+  sleep 0.15
+done
+[ -n "$card" ] || fail "the wheel never brought a card of home's shelves whole into the window's lower two thirds"
+read -r x y width height name <<<"$card"
+shot "before-click-home"
+click_at $(( x + width / 2 )) $(( y + height / 3 ))
+wait_for 10 "one click on $name in home's shelves (at $x $y) opened it" shelf_card_opened "$name"
+echo "$CHECK: ${MANAGER:-bare}: home: one click on \"$name\" at $x $y in its shelves opened it"
 
 quit
 echo "$CHECK: passed; the shots are in $WORK/shots"

@@ -205,13 +205,14 @@ TEST(FocusInView, TheKeysBringTheCurrentCardOrRowNotTheWholeControl) {
     EXPECT_TRUE(browse.inView(browse.shown(30)));
     EXPECT_EQ(browse.shown(30).bottom(), browse.page->viewport()->height() - 1) << "moved by the least";
 
-    // The list's current row, put there by the keys, then the list's top scrolled to the bottom.
+    // The list's current row, put there by the keys, then the list's top scrolled to the view's
+    // bottom, just above it, and far under it (the list then waits parked, none of it in view).
     TrackListView* list = browse.songs.list;
     list->setFocus(Qt::TabFocusReason);
     test::settle();
     for (int i = 0; i < 2; ++i) QTest::keyClick(list, Qt::Key_Down);
     const int listTop = browse.grid->parentWidget()->height() + PageScrollArea::spacing;
-    for (const int gap : {0, 14}) {
+    for (const int gap : {0, 14, -300}) {
         SCOPED_TRACE(gap);
         browse.searchHasTheKeys();
         browse.scrollTo(listTop - browse.page->viewport()->height() + gap);
