@@ -57,14 +57,15 @@ struct Machine {
         data->waitForWrites();
         data.reset();
     }
-    void open() {
+    // Without `settled` the start's sync is still waiting for its first pass.
+    void open(bool settled = true) {
         fs::create_directories(root / "tmp");
         UserData::Environment environment = environmentIn(root);
         environment.makeDeviceID = [ids = ids] { return UUID::random(*ids); };
         data = std::make_unique<UserData>(SettingsStore::Location::inMemory(), std::move(environment));
         data->openStore(root / "store");
         data->attachCloud(std::make_shared<AppleUserCloudGateway>(cloud, root / "tmp"), executor, clock);
-        settle();
+        if (settled) settle();
     }
     // Runs the passes that are wanted to their end (the folder's gateway waits on no clock).
     void settle() {
@@ -220,13 +221,14 @@ struct Setting {
         a.open();
     }
     // A quits and its folder is put back from the backup; its changes since are the ones of a
-    // machine that never made them.
+    // machine that never made them. A starts, and what the user changes first comes before the
+    // start's sync.
     void restoreA() {
         a.close();
         copyStore(scratch.path() / "backup", a.root / "store");
         a.number = 3;
         a.owned = {};
-        a.open();
+        a.open(false);
     }
 
     ScratchFolder scratch;
@@ -236,12 +238,13 @@ struct Setting {
 
 enum class Rival { rename, drag };
 
-void changeRival(Machine& machine, Rival kind, int step) {
+// A change of shared playlist `n` (3 unless told), which other machines may change too.
+void changeRival(Machine& machine, Rival kind, int step, int n = rival) {
     if (kind == Rival::rename) {
-        machine.rename(rival, "Named on " + std::to_string(machine.number) + " at " + std::to_string(step));
+        machine.rename(n, "Named on " + std::to_string(machine.number) + " at " + std::to_string(step));
     } else {
-        // Before 1, or to the end: from 1 2 3 4 5 each is a new place.
-        machine.drag(rival, step % 2 == 0 ? 1 : 0);
+        // To the front, or to the end: from 1 2 3 4 5 each is a new place for 3.
+        machine.drag(n, step % 2 == 1 ? 0 : n == 1 ? 2 : 1);
     }
 }
 
@@ -272,6 +275,7 @@ TEST(CopiedFolderTest, BothCopiesChangingOnePlaylistAndItemsOfTheirOwnKeepSyncin
             std::unique_ptr<Machine> copy;
             Machine* second = nullptr;
             Owned before;
+            const UUID firstDevice = a.journal().deviceID;
             if (c.restored) {
                 setting.backUpA();
                 changeRival(a, c.first, 1);
@@ -308,6 +312,8 @@ TEST(CopiedFolderTest, BothCopiesChangingOnePlaylistAndItemsOfTheirOwnKeepSyncin
             for (const std::string& fault : faultsOf(order, owners)) ADD_FAILURE() << fault;
             if (copy) {
                 EXPECT_NE(a.journal().deviceID, copy->journal().deviceID) << "the copies still write as one device";
+            } else {
+                EXPECT_NE(a.journal().deviceID, firstDevice) << "A put back still writes as the device it was";
             }
         }
     }
@@ -326,35 +332,50 @@ std::vector<std::string> raceOneSeed(unsigned seed) {
     Owned before;
     Date now(1000);
     int step = 0;
+    // Once the copies wrote playlist 3 apart, the rival changes go to the other shared playlists:
+    // a later change of 3 would hide a merge that stopped over it.
+    const int others[] = {1, 2, 4, 5};
     const auto act = [&](Machine& machine) {
         ++step;
         now = now.addingTimeInterval(1);
         switch (pick(8)) {
         case 0:
-        case 1: changeRival(machine, Rival::rename, step); break;
+        case 1: changeRival(machine, Rival::rename, step, others[pick(4)]); break;
         case 2:
-        case 3: changeRival(machine, Rival::drag, step); break;
+        case 3: changeRival(machine, Rival::drag, step, others[pick(4)]); break;
         case 4:
         case 5: machine.changeOwn(pick(8), now); break;
         default: machine.sync();
         }
     };
+    const auto rivalKind = [&] { return pick(2) == 0 ? Rival::rename : Rival::drag; };
+    // Some use before the copy or the backup.
+    const int earlier = pick(6);
+    for (int i = 0; i < earlier; ++i) act(pick(2) == 0 ? a : setting.b);
+    a.sync();
     if (pick(2) == 0) {
         copy = setting.copyA(seed * 8 + 2);
         machines.insert(machines.begin() + 1, copy.get());
-        // Each copy changes playlist 3 before it first meets the other's records.
-        changeRival(a, pick(2) == 0 ? Rival::rename : Rival::drag, 0);
-        changeRival(*copy, pick(2) == 0 ? Rival::rename : Rival::drag, 0);
+        // Each copy changes playlist 3, and an item of its own, before it meets the other's records.
+        changeRival(a, rivalKind(), 0);
+        a.changeOwn(pick(8), now);
+        changeRival(*copy, rivalKind(), 1);
+        copy->changeOwn(pick(8), now);
+        if (pick(2) == 0) std::swap(machines[0], machines[1]);
     } else {
+        // A's change of playlist 3 since the backup is synced; put back, A changes it again.
         setting.backUpA();
-        const int since = 1 + pick(6);
-        for (int i = 0; i < since; ++i) act(pick(2) == 0 ? a : setting.b);
-        changeRival(a, pick(2) == 0 ? Rival::rename : Rival::drag, 0);
+        changeRival(a, rivalKind(), 0);
+        a.changeOwn(pick(8), now);
         a.sync();
         before = a.owned;
         setting.restoreA();
-        changeRival(a, pick(2) == 0 ? Rival::rename : Rival::drag, 0);
+        changeRival(a, rivalKind(), 1);
+        a.changeOwn(pick(8), now);
+        if (pick(2) == 0) std::swap(machines[0], machines[1]);
     }
+    // The first syncs after, in the order picked, then anything.
+    for (Machine* machine : machines) machine->sync();
     const int steps = 6 + pick(12);
     for (int i = 0; i < steps; ++i) act(*machines[static_cast<std::size_t>(pick(static_cast<int>(machines.size())))]);
     for (int round = 0; round < 2; ++round) {
