@@ -13,6 +13,15 @@
 
 namespace lorvane {
 
+namespace {
+
+std::optional<QString> failureDetail(const UserData& userData) {
+    const UserCloudCoordinator* cloud = userData.cloud();
+    return dataPaneFailureDetail(userData.cloudState(), cloud ? cloud->failureText() : std::nullopt);
+}
+
+}  // namespace
+
 DataPane::DataPane(PreferencesParts parts, QWidget* parent) : QWidget(parent), parts_(parts) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -54,6 +63,7 @@ DataPane::DataPane(PreferencesParts parts, QWidget* parent) : QWidget(parent), p
     data->add(gridHolder);
     column->addWidget(data);
     shown_ = dataPaneStatus(parts_.userData.cloudState());
+    shownDetail_ = failureDetail(parts_.userData);
     rebuildStatus();
     refreshCounts();
 }
@@ -71,14 +81,16 @@ void DataPane::rebuildStatus() {
         });
         retry = button;
     }
-    status_ = new tamsel::PreferencesStatusRow(shown_.status, shown_.title, std::nullopt, retry);
+    status_ = new tamsel::PreferencesStatusRow(shown_.status, shown_.title, shownDetail_, retry);
     statusSlot_->addWidget(status_);
 }
 
 void DataPane::refresh() {
     const DataPaneStatus status = dataPaneStatus(parts_.userData.cloudState());
-    if (status != shown_) {
+    std::optional<QString> detail = failureDetail(parts_.userData);
+    if (status != shown_ || detail != shownDetail_) {
         shown_ = status;
+        shownDetail_ = std::move(detail);
         rebuildStatus();
     }
     refreshCounts();

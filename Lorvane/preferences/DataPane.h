@@ -33,6 +33,7 @@ private:
 
     PreferencesParts parts_;
     DataPaneStatus shown_;
+    std::optional<QString> shownDetail_;
     QVBoxLayout* statusSlot_;
     QPointer<tamsel::PreferencesStatusRow> status_;
     std::array<std::array<tamsel::PreferencesValueRow*, 2>, 5> cells_{};

@@ -21,6 +21,11 @@ DataPaneStatus dataPaneStatus(UserCloudSyncState state) {
     return {};
 }
 
+std::optional<QString> dataPaneFailureDetail(UserCloudSyncState state, const std::optional<std::string>& failure) {
+    if (state != UserCloudSyncState::failed || !failure) return std::nullopt;
+    return QString::fromStdString(*failure);
+}
+
 DataPaneFolder dataPaneFolder(const std::optional<std::string>& folder, bool demo) {
     if (demo) return {std::nullopt, tr("The demo keeps its data on this computer and never syncs.")};
     if (folder) return {QString::fromStdString(*folder), {}};

@@ -43,6 +43,8 @@ struct DataPaneFolder {
 };
 
 DataPaneStatus dataPaneStatus(UserCloudSyncState state);
+// What the status row says under a failed state: why sync stopped, as the last failed pass gave it.
+std::optional<QString> dataPaneFailureDetail(UserCloudSyncState state, const std::optional<std::string>& failure);
 DataPaneFolder dataPaneFolder(const std::optional<std::string>& folder, bool demo);
 DataPaneCounts dataPaneCounts(const UserDataCounts& counts, const QLocale& locale);
 

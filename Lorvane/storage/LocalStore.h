@@ -112,6 +112,9 @@ public:
     void prepareForSaves();
     // The stored journal, or a new one (not stored until a save receives it).
     UserCloudJournal loadJournal();
+    // A new device identifier, as new journals get theirs: for a journal that must take one of
+    // its own after another copy of it wrote to the cloud.
+    UUID makeDeviceID() const { return makeDeviceID_(); }
     // Binding another account than the one held fails with UserCloudError accountChanged.
     void bindAccount(const std::string& accountID);
     // Saves the empty snapshot: every row goes, and the journal records the deletions.

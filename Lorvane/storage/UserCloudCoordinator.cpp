@@ -8,6 +8,7 @@
 #include "LorvaneAsync/Cancellation.h"
 #include "LorvaneAsync/CancellationError.h"
 #include "LorvaneAsync/Spawn.h"
+#include "LorvaneCore/foundation/Error.h"
 #include "LorvaneCore/storage/RebuildUserSnapshot.h"
 #include "LorvaneCore/storage/UserCloudError.h"
 #include "Lorvane/storage/UserCloudGatewayError.h"
@@ -73,6 +74,7 @@ async::Task<void> UserCloudCoordinator::runPass() {
         report(pending_ ? UserCloudSyncState::waiting : UserCloudSyncState::synchronized);
         co_return;
     }
+    lastFailure_ = failure;
     try {
         std::rethrow_exception(failure);
     } catch (const UserCloudError& error) {
@@ -85,6 +87,19 @@ async::Task<void> UserCloudCoordinator::runPass() {
         report(UserCloudSyncState::failed);
     }
     std::rethrow_exception(failure);
+}
+
+std::optional<std::string> UserCloudCoordinator::failureText() const {
+    if (!lastFailure_) return std::nullopt;
+    try {
+        std::rethrow_exception(lastFailure_);
+    } catch (const async::CancellationError&) {
+        return std::nullopt;
+    } catch (const Error& error) {
+        return error.description();
+    } catch (...) {
+        return "Sync stopped for a reason Lorvane does not know. Your data remains on this computer.";
+    }
 }
 
 async::Task<void> UserCloudCoordinator::expectAccount(std::string account) {
@@ -107,7 +122,10 @@ async::Task<void> UserCloudCoordinator::synchronize() {
         // replicas are compared there too, as they grow with the user's data.
         Merged merged = co_await writer_->withStore([&fetched, writer = writer_.get()](LocalStore& store) {
             UserCloudJournal journal = store.loadJournal();
-            journal.apply(fetched.replica);
+            // A copy of this data folder elsewhere (copied, or put back from a backup) writes under
+            // the same device: this one then takes an identifier of its own, which the save below
+            // keeps with the merge.
+            journal.apply(fetched.replica, [&store] { return store.makeDeviceID(); });
             // Rebuilt over what the rows hold, not a fresh decode of them: the restore's snapshot
             // then shares its library with the published one, and nobody compares or rebuilds what
             // was read from it. Saved as one shared object, so the restore can keep the store's own.

@@ -7,6 +7,8 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "LorvaneAsync/ContinuousClock.h"
 #include "LorvaneAsync/Executor.h"
@@ -41,8 +43,12 @@ public:
 
     bool isPending() const { return pending_; }
     bool hasTask() const { return static_cast<bool>(task_); }
-    // The error of the last failed sync pass; cleared by a successful one.
+    // The error of the last failed sync pass; cleared by a successful one. Set before the pass
+    // reports its failed state, so that whoever the state reaches can read it.
     const std::exception_ptr& lastFailure() const { return lastFailure_; }
+    // What the user reads of lastFailure: the error's own text of its cause; nothing when there is
+    // none, or the pass was cancelled.
+    std::optional<std::string> failureText() const;
 
 private:
     // What a merge stored: the rebuilt snapshot, the store's own object, and the merged replica.

@@ -41,6 +41,12 @@ void appendRecords(std::vector<UserCloudRecord>& records, const List& items,
 
 }  // namespace
 
+bool UserCloudReplica::sameRevisionOutranks(const UserCloudRecord& a, const UserCloudRecord& b) {
+    if (a.position == b.position && a.value == b.value) return false;
+    // The records' texts hold all they carry and read the same on every machine.
+    return json::encodeText(a) > json::encodeText(b);
+}
+
 UserCloudReplica::UserCloudReplica(std::int64_t schemaVersion, std::vector<UserCloudRecord> records)
     : schemaVersion_(schemaVersion) {
     if (schemaVersion != schemaWithoutDiscoveryChoices && schemaVersion != currentSchemaVersion) throw UserCloudError(UserCloudError::Case::unsupportedSchema, schemaVersion);
@@ -180,10 +186,10 @@ UserCloudReplica UserCloudReplica::merge(const std::vector<UserCloudRecord>& rem
         }
         UserCloudRecord& current = records[found->second];
         if (current.revision == incoming.revision) {
-            // One write seen twice: it must be the same record.
-            if (current.position != incoming.position || current.value != incoming.value) {
-                throw UserCloudError(UserCloudError::Case::conflictingRevision);
-            }
+            // Usually one write seen twice. Two writes under one revision come from two copies of
+            // one journal (a data folder copied, or put back from a backup): every machine keeps
+            // the same one of them, whichever side it is on, so that sync goes on and all agree.
+            if (sameRevisionOutranks(incoming, current)) current = incoming;
         } else if (UserCloudRevision::precedes(current.revision, incoming.revision)) {
             current = incoming;
         }

@@ -1,5 +1,6 @@
 // The journal: account binding, capture of local changes under one revision, merge of a remote
-// replica by revision (symmetric, all or nothing) and trimming of the listening history.
+// replica by revision (symmetric, all or nothing), an identifier of its own for a copied journal,
+// and trimming of the listening history.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -510,19 +511,72 @@ TEST_F(UserCloudJournalApply, NewerRevisionWinsOnBothSides) {
     }
 }
 
-TEST_F(UserCloudJournalApply, SameRevisionWithOtherContentConflictsAndChangesNothing) {
-    a.replica = UserCloudReplica(2, {record(list, 4, deviceA, 1, std::nullopt)});
-    const UserCloudJournal before = a;
-    const UserCloudReplica remote(2, {record(list, 4, deviceA, 2, std::nullopt)});
-    EXPECT_EQ(cloudFailure([&] { a.apply(remote); }), UserCloudError(UserCloudError::Case::conflictingRevision));
-    EXPECT_EQ(a, before);
+// A copy of this journal elsewhere (a data folder copied, or put back from a backup) wrote to the
+// cloud under this device: the journal takes the identifier it is given and moves to it, at their
+// counters, its own records the cloud does not hold as they are. What it holds as the cloud does,
+// and what it meets of its device that it may have written itself, leave it as it was.
+TEST_F(UserCloudJournalApply, RecordsOfItsDeviceItDidNotWriteGiveItAnIdentifierOfItsOwn) {
+    const UUID renewed = device('C');
+    const UserCloudIdentity shared = UserCloudIdentity::preference(songID(1));
+    const UserCloudIdentity mine = UserCloudIdentity::preference(songID(2));
+    const UserCloudIdentity fresh = UserCloudIdentity::preference(songID(3));
+    const UserCloudRecord sharedRecord = record(shared, 3, deviceA, 0, UserCloudValue{preference(1)});
+    const UserCloudRecord held = record(list, 4, deviceA, 1, UserCloudValue{playlist(1, "Mine")});
+    const UserCloudRecord mineRecord = record(mine, 5, deviceA, 0, UserCloudValue{preference(2)});
+    struct Row {
+        const char* name;
+        // The cloud's record of `list`, and of one item the journal never recorded.
+        std::optional<UserCloudRecord> listInCloud, freshInCloud;
+        bool renews;
+        // What `list` holds after the merge.
+        UserCloudRecord listAfter;
+    };
+    const Row rows[] = {
+        {"its revision with another place", record(list, 4, deviceA, 2, UserCloudValue{playlist(1, "Mine")}), {}, true,
+         record(list, 4, renewed, 1, UserCloudValue{playlist(1, "Mine")})},
+        {"its revision with another name", record(list, 4, deviceA, 1, UserCloudValue{playlist(1, "Theirs")}), {}, true,
+         record(list, 4, renewed, 1, UserCloudValue{playlist(1, "Mine")})},
+        {"a newer record under its device", record(list, 6, deviceA, 1, UserCloudValue{playlist(1, "Theirs")}), {}, true,
+         record(list, 6, deviceA, 1, UserCloudValue{playlist(1, "Theirs")})},
+        {"a record of an item it never recorded", {}, record(fresh, 2, deviceA, 0, UserCloudValue{preference(3)}), true,
+         record(list, 4, renewed, 1, UserCloudValue{playlist(1, "Mine")})},
+        {"its records as it wrote them", held, {}, false, held},
+        {"an older record under its device", record(list, 2, deviceA, 1, UserCloudValue{playlist(1, "Old")}), {},
+         false, held},
+    };
+    for (const auto& row : rows) {
+        a = UserCloudJournal(deviceA);
+        a.replica = UserCloudReplica(2, {sharedRecord, held, mineRecord});
+        std::vector<UserCloudRecord> cloud{sharedRecord};
+        if (row.listInCloud) cloud.push_back(*row.listInCloud);
+        if (row.freshInCloud) cloud.push_back(*row.freshInCloud);
+        const UserCloudReplica remote(2, cloud);
+        int made = 0;
+        a.apply(remote, [&] {
+            ++made;
+            return renewed;
+        });
+        EXPECT_EQ(made, row.renews ? 1 : 0) << row.name;
+        EXPECT_EQ(a.deviceID, row.renews ? renewed : deviceA) << row.name;
+        EXPECT_EQ(*find(a, list), row.listAfter) << row.name;
+        EXPECT_EQ(*find(a, shared), sharedRecord) << row.name;
+        EXPECT_EQ(find(a, mine)->revision, (UserCloudRevision{5, row.renews ? renewed : deviceA})) << row.name;
+        EXPECT_EQ(find(a, fresh) != nullptr, row.freshInCloud.has_value()) << row.name;
 
-    const UserCloudReplica otherValue(2, {record(list, 4, deviceA, 1, UserCloudValue{playlist(1)})});
-    EXPECT_EQ(cloudFailure([&] { a.apply(otherValue); }), UserCloudError(UserCloudError::Case::conflictingRevision));
-    EXPECT_EQ(a, before);
+        // The other copy, still under the old identifier, ends with the same records.
+        b = UserCloudJournal(deviceA);
+        b.replica = remote;
+        b.apply(a.replica, [] { return device('D'); });
+        EXPECT_EQ(b.replica, a.replica) << row.name;
+    }
 
-    a.apply(before.replica);
-    EXPECT_EQ(a, before);
+    // Told no maker, a journal keeps its identifier and the merge keeps one of the rival records.
+    a = UserCloudJournal(deviceA);
+    a.replica = UserCloudReplica(2, {held});
+    const UserCloudRecord rival = record(list, 4, deviceA, 2, UserCloudValue{playlist(1, "Theirs")});
+    a.apply(UserCloudReplica(2, {rival}));
+    EXPECT_EQ(a.deviceID, deviceA);
+    EXPECT_TRUE(*find(a, list) == held || *find(a, list) == rival);
 }
 
 TEST_F(UserCloudJournalApply, EmptySidesKeepOrTakeEverythingAndVersion1MergesToVersion2) {

@@ -81,6 +81,39 @@ TEST(UserCloudReplica, RecordsComeOutInReplicaOrder) {
     EXPECT_EQ(songs.records()[0].identity, UserCloudIdentity::preference(songID(10)));
 }
 
+// Two copies of one journal (a data folder copied, or put back from a backup) write records of one
+// revision that differ: each machine meets them as local and remote the other way round, and must
+// keep the same one.
+TEST(UserCloudReplica, RecordsOfOneRevisionThatDifferSettleAlikeWhicheverSideIsLocal) {
+    const UserCloudIdentity list = UserCloudIdentity::playlist(playlist(1).id);
+    const UserCloudRecord neighbour = prefRecord(2);
+    struct Row {
+        const char* name;
+        UserCloudRecord one, other;
+    };
+    const Row rows[] = {
+        {"other places", record(list, 4, deviceA, 1, UserCloudValue{playlist(1)}),
+         record(list, 4, deviceA, 2, UserCloudValue{playlist(1)})},
+        {"other names", record(list, 4, deviceA, 1, UserCloudValue{playlist(1, "Road")}),
+         record(list, 4, deviceA, 1, UserCloudValue{playlist(1, "Home")})},
+        {"a value and a deletion", record(list, 4, deviceA, 1, UserCloudValue{playlist(1)}),
+         record(list, 4, deviceA, 1, std::nullopt)},
+        {"other places and names", record(list, 4, deviceA, 0, UserCloudValue{playlist(1, "Zed")}),
+         record(list, 4, deviceA, 3, UserCloudValue{playlist(1, "Able")})},
+    };
+    for (const auto& row : rows) {
+        const UserCloudReplica oneLocal = UserCloudReplica::merge({row.other}, {row.one, neighbour});
+        const UserCloudReplica otherLocal = UserCloudReplica::merge({row.one, neighbour}, {row.other});
+        EXPECT_EQ(oneLocal, otherLocal) << row.name;
+        ASSERT_EQ(oneLocal.records().size(), 2u) << row.name;
+        const UserCloudRecord& kept = oneLocal.records()[0].identity == list ? oneLocal.records()[0] : oneLocal.records()[1];
+        EXPECT_TRUE(kept == row.one || kept == row.other) << row.name;
+        // The rule is an order: merging the result with either again changes nothing.
+        EXPECT_EQ(UserCloudReplica::merge({row.one}, oneLocal.records()), oneLocal) << row.name;
+        EXPECT_EQ(UserCloudReplica::merge({row.other}, oneLocal.records()), oneLocal) << row.name;
+    }
+}
+
 TEST(UserCloudReplica, SnapshotBecomesOneRecordPerSynchronisedItem) {
     UserSnapshot snapshot;
     EXPECT_TRUE(UserCloudReplica::fromSnapshot(snapshot, {1, deviceA}).records().empty());

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,7 +71,13 @@ struct UserCloudJournal {
     // Merges a remote replica into this one and trims the history, all or nothing. A rebuilt
     // journal first lifts its device's records of a counter above 0 (what was changed after the
     // rebuild) by the highest counter `remote` holds, and is rebuilt no more.
-    void apply(const UserCloudReplica& remote);
+    // Before all that, a journal given `makeDeviceID` that finds in `remote` a record under its own
+    // device it did not write (one it holds no record of, an older one, or the same revision with
+    // other contents: another copy of this journal wrote it, from a copied or restored data
+    // folder) becomes a device of its own: it takes makeDeviceID() as its identifier and writes
+    // under it, at their counters, its records that `remote` does not hold as they are. Without
+    // `makeDeviceID` it keeps its identifier, and the merge settles rival records of one revision.
+    void apply(const UserCloudReplica& remote, const std::function<UUID()>& makeDeviceID = {});
 
     // Turns the listening sessions beyond the newest historyLimit into deletion records under one
     // new revision.
@@ -87,6 +94,13 @@ struct UserCloudJournal {
     bool operator==(const UserCloudJournal&) const = default;
 
 private:
+    // Whether `remote` holds a record under this journal's device that this journal did not write.
+    bool meetsOwnDeviceElsewhere(const UserCloudReplica& remote) const;
+    // Takes `device` as this journal's and moves to it the records of the old one that `remote`
+    // does not hold as they are, at their counters: they keep their rank against every other
+    // record, and no longer share a revision with what the other copy wrote.
+    void becomeDevice(UUID device, const UserCloudReplica& remote);
+
     // One above the highest counter of all records, or clockExhausted.
     UserCloudRevision nextRevision() const;
     // The lift of a rebuilt journal's later records above `remote`'s (see apply); clockExhausted
