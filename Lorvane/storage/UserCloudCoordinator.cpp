@@ -89,16 +89,55 @@ async::Task<void> UserCloudCoordinator::runPass() {
     std::rethrow_exception(failure);
 }
 
+namespace {
+
+constexpr const char* damagedText =
+    "The data in the sync folder is damaged and cannot be read. Your data remains on this computer.";
+constexpr const char* unknownText = "Sync stopped for a reason Lorvane does not know. Your data remains on this computer.";
+
+// Why a sync pass stopped, in the user's words. The journal's and the transport's errors keep the
+// generic text everywhere else (a local save that fails is no sync folder's fault): only a pass
+// that stopped says its cause, since trying again or checking the connection changes none of them.
+std::string stopText(const UserCloudError& error) {
+    switch (error.errorCase()) {
+        case UserCloudError::Case::unsupportedSchema:
+            return "The sync folder holds data from a newer version of Lorvane. Update Lorvane on this computer to sync.";
+        case UserCloudError::Case::duplicateIdentity:
+        case UserCloudError::Case::mismatchedIdentity:
+        case UserCloudError::Case::conflictingRevision: return damagedText;
+        case UserCloudError::Case::clockExhausted:
+            return "Lorvane cannot record more changes for sync on this computer. Your data remains on this computer.";
+        case UserCloudError::Case::accountChanged: return "Sync folder changed. Sync is paused to protect your data.";
+    }
+    return unknownText;
+}
+
+std::string stopText(const UserCloudGatewayError& error) {
+    switch (error.errorCase()) {
+        case UserCloudGatewayError::Case::conflict:
+            return "Another computer kept changing the sync folder during the sync. Try folder sync again.";
+        case UserCloudGatewayError::Case::invalidPayload: return damagedText;
+        case UserCloudGatewayError::Case::unavailable: return "The sync folder is not available right now.";
+    }
+    return unknownText;
+}
+
+}  // namespace
+
 std::optional<std::string> UserCloudCoordinator::failureText() const {
     if (!lastFailure_) return std::nullopt;
     try {
         std::rethrow_exception(lastFailure_);
     } catch (const async::CancellationError&) {
         return std::nullopt;
+    } catch (const UserCloudError& error) {
+        return stopText(error);
+    } catch (const UserCloudGatewayError& error) {
+        return stopText(error);
     } catch (const Error& error) {
         return error.description();
     } catch (...) {
-        return "Sync stopped for a reason Lorvane does not know. Your data remains on this computer.";
+        return unknownText;
     }
 }
 

@@ -46,8 +46,9 @@ public:
     // The error of the last failed sync pass; cleared by a successful one. Set before the pass
     // reports its failed state, so that whoever the state reaches can read it.
     const std::exception_ptr& lastFailure() const { return lastFailure_; }
-    // What the user reads of lastFailure: the error's own text of its cause; nothing when there is
-    // none, or the pass was cancelled.
+    // What the user reads of lastFailure: the cause of the stop (a journal's or the transport's
+    // error by its case, any other error by its own text); nothing when there is none, or the pass
+    // was cancelled.
     std::optional<std::string> failureText() const;
 
 private:

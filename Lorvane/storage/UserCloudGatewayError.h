@@ -1,5 +1,5 @@
 // The transport's own failures: another device saved first, a payload that cannot be taken, no
-// usable account right now. The coordinator turns them into sync states; each has a text of its cause.
+// usable account right now. No text of their own: the coordinator turns them into sync states.
 #pragma once
 
 #include "LorvaneCore/foundation/Error.h"

@@ -1,5 +1,5 @@
-// The error of every cloud journal and replica operation. The sync coordinator turns the cases into
-// sync states; each has a text of the cause for the user.
+// The error of every cloud journal and replica operation. The cases carry no text of their own:
+// the sync coordinator turns them into sync states.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +22,7 @@ public:
     // The version found, for unsupportedSchema; 0 otherwise.
     std::int64_t version() const { return version_; }
 
-    // The cause, in the user's words: why sync cannot go on until something changes.
+    // The application's generic text, for a caller that shows the error as it is.
     std::string description() const override;
     std::string domain() const override { return "lorvane.UserCloudError"; }
     int code() const override { return static_cast<int>(case_); }
