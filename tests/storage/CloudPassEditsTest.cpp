@@ -780,6 +780,8 @@ TEST(CloudPassEditsTest, DragsAgainstNewKeysForRoomAndDragsAfterADamagedJournalH
         syncAll();
 
         std::vector<int> expected;
+        // What the seed drew, for the checks at the end.
+        std::string scenario;
         if (!afterDamage) {
             int rekeying = pick(machineCount);
             int dragging = (rekeying + 1 + pick(machineCount - 1)) % machineCount;
@@ -791,9 +793,10 @@ TEST(CloudPassEditsTest, DragsAgainstNewKeysForRoomAndDragsAfterADamagedJournalH
             Machine& rekeyer = *machines[rekeying];
             Machine& dragger = *machines[dragging];
             const bool byDrags = pick(2) == 0;
-            SCOPED_TRACE(std::string(byDrags ? "a gap filled by drags" : "one key from two drags") + ", " +
-                         std::to_string(machineCount) + " machines, the re-keying machine's identifier the " +
-                         (rekeyerGreater ? "greater" : "smaller"));
+            scenario = std::string(byDrags ? "a gap filled by drags" : "one key from two drags") + ", " +
+                       std::to_string(machineCount) + " machines, the re-keying machine's identifier the " +
+                       (rekeyerGreater ? "greater" : "smaller");
+            SCOPED_TRACE(scenario);
             int n = 3;
             int before = 0;
             if (byDrags) {
@@ -822,9 +825,10 @@ TEST(CloudPassEditsTest, DragsAgainstNewKeysForRoomAndDragsAfterADamagedJournalH
             ASSERT_FALSE(rekeyed.empty()) << "no neighbour is given a new key";
             SyncedPair::drag(rekeyer, n, before);
             const int neighbour = *std::next(rekeyed.begin(), pick(static_cast<int>(rekeyed.size())));
-            SCOPED_TRACE("the neighbour " + std::to_string(neighbour) + " dragged to the end");
+            scenario += ", the neighbour " + std::to_string(neighbour) + " dragged to the end";
             if (pick(2) == 0) {
                 // To the front first, then on top of that to the end.
+                scenario += " after the front";
                 const int first = playlistNumbersOf(dragger.data->snapshot()).front();
                 if (first != neighbour) SyncedPair::drag(dragger, neighbour, first);
             }
@@ -838,9 +842,18 @@ TEST(CloudPassEditsTest, DragsAgainstNewKeysForRoomAndDragsAfterADamagedJournalH
             const int onOther = pick(3);
             const int changed = 1 + pick(count);
             const bool unlike = pick(2) == 0;
-            SCOPED_TRACE(std::string("a journal ") + damage.name + ", " + std::to_string(machineCount) + " machines" +
-                         (onOther == 1 ? ", a rename of " : onOther == 2 ? ", a delete of " : ", nothing of ") +
-                         std::to_string(changed) + " on another" + (unlike ? ", an unlike after the drag" : ""));
+            scenario = std::string("a journal ") + damage.name + ", " + std::to_string(machineCount) + " machines" +
+                       (onOther == 1 ? ", a rename of " : onOther == 2 ? ", a delete of " : ", nothing of ") +
+                       std::to_string(changed) + " on another" + (unlike ? ", an unlike after the drag" : "");
+            SCOPED_TRACE(scenario);
+            // Song 1 changed twice more, so the cloud's record of it stands blocks above what a
+            // journal made afresh would start from.
+            for (const TrackAffinity affinity : {TrackAffinity::disliked, TrackAffinity::liked}) {
+                SyncedPair::change(*machines[0], [affinity](UserSnapshot& s) {
+                    changePreference(s, 1, [affinity](TrackPreference& p) { p.setAffinity(editedAt, affinity); });
+                });
+            }
+            machines[0]->sync();
             Machine& other = *machines[static_cast<std::size_t>(1 + pick(machineCount - 1))];
             if (onOther != 0) {
                 SyncedPair::change(other, [&](UserSnapshot& s) {
@@ -869,7 +882,7 @@ TEST(CloudPassEditsTest, DragsAgainstNewKeysForRoomAndDragsAfterADamagedJournalH
                 dragged = 1 + pick(count);
                 before = pick(count + 1);
             } while (!moves(dragged, before));
-            SCOPED_TRACE("playlist " + std::to_string(dragged) + " dragged before " + std::to_string(before));
+            scenario += ", playlist " + std::to_string(dragged) + " dragged before " + std::to_string(before);
             SyncedPair::drag(damaged, dragged, before);
             if (unlike) SyncedPair::change(damaged, [](UserSnapshot& s) { changePreference(s, 1, [](TrackPreference& p) { p.setNeutral(editedAt); }); });
             expected = playlistNumbersOf(damaged.data->snapshot());
@@ -888,6 +901,7 @@ TEST(CloudPassEditsTest, DragsAgainstNewKeysForRoomAndDragsAfterADamagedJournalH
                 EXPECT_EQ(liked->affinity, unlike ? TrackAffinity::neutral : TrackAffinity::liked) << "the unlike";
             }
         }
+        SCOPED_TRACE(scenario);
         for (std::size_t i = 0; i < machines.size(); ++i) {
             const UserSnapshot& shown = machines[i]->data->snapshot();
             EXPECT_EQ(playlistNumbersOf(shown), expected) << "the order on machine " << i;

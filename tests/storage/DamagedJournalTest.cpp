@@ -290,7 +290,12 @@ TEST(DamagedJournalTest, ADragAfterEachKindOfDamageHoldsAtTheFirstSync) {
                         s.playlists = {playlist(1), playlist(2), playlist(3), playlist(4), playlist(5)};
                     }));
                     a.sync();
+                    // Song 1 changed twice more, so the cloud's record of it stands blocks above
+                    // what a journal made afresh would start from.
+                    ASSERT_TRUE(a.change([](UserSnapshot& s) { changePreference(s, 1, [](TrackPreference& p) { p.setDisliked(Date(7000)); }); }));
+                    ASSERT_TRUE(a.change([](UserSnapshot& s) { changePreference(s, 1, [](TrackPreference& p) { p.setLiked(Date(7500)); }); }));
                     ASSERT_TRUE(a.change([](UserSnapshot& s) { changePreference(s, 8, [](TrackPreference& p) { p.setLiked(Date(8000)); }); }));
+                    a.sync();
                 }));
                 Peer b = machines.b();
                 b.attach();
