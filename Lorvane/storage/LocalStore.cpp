@@ -287,7 +287,13 @@ bool LocalStore::holdStoredJournal() {
     storedLayout_.reset();
     const std::int64_t version = context_->dataVersion();
     const auto metadata = fetchMetadata(true);
-    if (!metadata || !metadata->row.record.cloudJournal) return false;
+    if (!metadata) return false;
+    if (!metadata->row.record.cloudJournal) {
+        // Every save writes the journal with the row, so a row without one has lost it: taken for
+        // no journal, the rows' items would go unrecorded and the first sync would undo them.
+        replaceUnreadableJournal(metadata->row.rowID, nullptr, nullptr);
+        return true;
+    }
     const std::string& text = *metadata->row.record.cloudJournal;
     try {
         storedJournal_ = json::decodeText<UserCloudJournal>(text);
@@ -298,7 +304,7 @@ bool LocalStore::holdStoredJournal() {
         // A newer program's journal is no damage: it stays as it is, and every write that would
         // go over it is refused, since that program would misread what this one wrote.
         if (const auto newer = newerJournalVersion(text)) throw StoreError(StoreError::Case::unsupportedVersion, *newer);
-        replaceUnreadableJournal(metadata->row.rowID, text, error);
+        replaceUnreadableJournal(metadata->row.rowID, &text, error);
         return true;
     }
     // A text laid out by an earlier run is patched in place too, not written again whole.
@@ -307,15 +313,15 @@ bool LocalStore::holdStoredJournal() {
     return true;
 }
 
-void LocalStore::replaceUnreadableJournal(std::int64_t rowID, const std::string& text, std::exception_ptr error) {
+void LocalStore::replaceUnreadableJournal(std::int64_t rowID, const std::string* text, std::exception_ptr error) {
     // Kept for the user to inspect; a journal whose bytes cannot be kept stays where it is, and
     // every save is refused as before rather than lose them.
     std::optional<fs::path> aside;
-    if (folder_) {
-        aside = keptAside(*folder_, text);
+    if (folder_ && text) {
+        aside = keptAside(*folder_, *text);
         if (!aside) {
             aside = platform::AtomicFile::asideName(*folder_ / journalAsideName, "unreadable");
-            platform::AtomicFile::write(*aside, text);
+            platform::AtomicFile::write(*aside, *text);
         }
     }
     // Every synchronised item the rows hold, under the lowest revision of a new device: the first
@@ -332,7 +338,9 @@ void LocalStore::replaceUnreadableJournal(std::int64_t rowID, const std::string&
         context_->rollback();
         throw;
     }
-    if (aside) {
+    if (!text) {
+        log_.error("Cloud journal missing from the saved data, rebuilt from it");
+    } else if (aside) {
         log_.error("Cloud journal unreadable, set aside as %{public}s and rebuilt from the saved data: error=%{public}s",
                    aside->string(), StoreFailureLog::errorText(error));
     } else {

@@ -150,14 +150,16 @@ private:
     StoredJournalLayout writeJournal(std::int64_t rowID, const UserCloudJournal& journal,
                                      const std::vector<UserCloudReplica::Placement>* placements);
     // Makes storedJournal_ the journal the metadata row holds, decoding it (and finding its text's
-    // layout again) when another connection wrote since it was kept; false when the row holds none.
+    // layout again) when another connection wrote since it was kept; false when there is no
+    // metadata row. A row without a journal has lost it, and is rebuilt as an unreadable one is.
     // A journal of a later version than this program's fails with StoreError unsupportedVersion,
     // naming that version, and is left as it is.
     bool holdStoredJournal();
-    // A stored journal that does not decode: its text is set aside beside the database (when the
-    // store has a folder, and no copy of those bytes is there already), one line logged, and a
-    // journal rebuilt from the rows (UserCloudJournal::rebuiltFrom) is stored and held in its place.
-    void replaceUnreadableJournal(std::int64_t rowID, const std::string& text, std::exception_ptr error);
+    // A stored journal that does not decode, or none (`text` null): its text is set aside beside
+    // the database (when the store has a folder, and no copy of those bytes is there already), one
+    // line logged, and a journal rebuilt from the rows (UserCloudJournal::rebuiltFrom) is stored
+    // and held in its place.
+    void replaceUnreadableJournal(std::int64_t rowID, const std::string* text, std::exception_ptr error);
     // The stored journal (or a new one) taken out of storedJournal_ without a copy; the layout
     // stays, for the patch of the text that journal came from.
     UserCloudJournal takeJournal();

@@ -18,6 +18,7 @@
 #include "Lorvane/storage/AppleUserCloudGateway.h"
 #include "Lorvane/storage/Collections.h"
 #include "support/CallbackErrorSink.h"
+#include "DamagedJournals.h"
 #include "StoreTestSupport.h"
 #include "UserDataTestSupport.h"
 
@@ -59,11 +60,15 @@ private:
 };
 
 struct Machine {
-    Machine(const std::filesystem::path& root, const std::filesystem::path& cloud) : clock(executor) {
+    // Without `attached`, the machine has no cloud until attach.
+    Machine(const std::filesystem::path& root, const std::filesystem::path& cloud, bool attached = true) : clock(executor) {
         std::filesystem::create_directories(root / "tmp");
         data = std::make_unique<UserData>(SettingsStore::Location::inMemory(), environmentIn(root));
         data->openStore(root / "store");
         gateway = std::make_shared<HoldingGateway>(std::make_shared<AppleUserCloudGateway>(cloud, root / "tmp"), clock);
+        if (attached) attach();
+    }
+    void attach() {
         data->attachCloud(gateway, executor, clock);
         settle();
     }
@@ -692,6 +697,218 @@ TEST(CloudPassEditsTest, RepeatedDragsNeverOutrankAChangeOfTheDraggedPlaylistOnA
                 }
             }
         }
+    }
+}
+
+// The seeds a seeded test runs, each printed: LORVANE_TEST_SEED replays one, LORVANE_TEST_SEEDS
+// asks for that many fresh ones, else `fresh` fresh ones.
+std::vector<unsigned> seedsToRun(int fresh) {
+    if (const char* given = std::getenv("LORVANE_TEST_SEED")) return {static_cast<unsigned>(std::stoul(given))};
+    const char* many = std::getenv("LORVANE_TEST_SEEDS");
+    const int count = many ? std::stoi(many) : fresh;
+    std::random_device device;
+    std::vector<unsigned> seeds;
+    for (int i = 0; i < count; ++i) seeds.push_back(device());
+    return seeds;
+}
+
+std::vector<int> playlistNumbersOf(const UserSnapshot& s) {
+    std::vector<int> numbers;
+    for (const auto& [n, name] : numberedPlaylistsOf(s)) numbers.push_back(n);
+    return numbers;
+}
+
+// The playlists other than `n` that a drag of `n` before `before` (0: to the end) would give new
+// keys on `machine`: what its journal would record of them.
+std::set<int> rekeyedByDrag(const Machine& machine, int n, int before) {
+    const std::optional<HandMove> move = HandMove::ofPlaylist(machine.data->snapshot(), uuid(800 + n),
+                                                              before ? std::optional(uuid(800 + before)) : std::nullopt);
+    if (!move || !move->movesAnything()) return {};
+    UserCloudJournal journal = machine.journal();
+    const UserCloudJournal held = journal;
+    journal.capture(machine.data->snapshot(), move->snapshot(), move->moved());
+    std::set<int> numbers;
+    for (const UserCloudRecord& record : journal.replica.records()) {
+        const auto& records = held.replica.records();
+        if (record.identity.kind() != UserCloudKind::playlist || std::find(records.begin(), records.end(), record) != records.end()) continue;
+        for (int k = 1; k <= 40; ++k) {
+            if (record.identity == UserCloudIdentity::playlist(uuid(800 + k)) && k != n) numbers.insert(k);
+        }
+    }
+    return numbers;
+}
+
+// Two or three machines over one cloud folder, as the program composes them, drawn by a seed:
+// - a drag into a gap with no integer left (filled by drags, or one key taken by two machines'
+//   drags into it) gives a neighbour a new key while another machine drags that neighbour, once or
+//   twice: the other machine's drag holds everywhere, whichever identifier is the greater and in
+//   whichever order the machines sync;
+// - a drag made after the journal was damaged (any kind, NULL included), maybe with an unlike,
+//   while another machine renamed or deleted a playlist: the drag holds at the first sync with the
+//   other machine's name, a deletion stays, the unlike holds.
+TEST(CloudPassEditsTest, DragsAgainstNewKeysForRoomAndDragsAfterADamagedJournalHoldForAnySeed) {
+    for (const unsigned seed : seedsToRun(4)) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::printf("LORVANE_TEST_SEED=%u\n", seed);
+        std::mt19937 random(seed);
+        const auto pick = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+        const bool afterDamage = pick(2) == 0;
+        const int machineCount = 2 + pick(2);
+        const int count = 6 + pick(3);
+
+        ScratchFolder scratch;
+        const std::filesystem::path cloud = scratch.path() / "cloud";
+        std::filesystem::create_directories(cloud);
+        const auto rootOf = [&](int i) { return scratch.path() / ("m" + std::to_string(i)); };
+        std::vector<std::unique_ptr<Machine>> machines;
+        for (int i = 0; i < machineCount; ++i) machines.push_back(std::make_unique<Machine>(rootOf(i), cloud));
+        const auto syncAll = [&] {
+            std::vector<Machine*> order;
+            for (const auto& machine : machines) order.push_back(machine.get());
+            for (int round = 0; round < 2; ++round) {
+                std::shuffle(order.begin(), order.end(), random);
+                for (Machine* machine : order) machine->sync();
+            }
+        };
+        {
+            UserSnapshot start = machines[0]->data->snapshot();
+            start.preferences.push_back(preference(1));
+            for (int n = 1; n <= count; ++n) start.playlists.push_back(numbered(n));
+            machines[0]->data->saveSnapshot(std::move(start), true);
+            machines[0]->settle();
+        }
+        syncAll();
+
+        std::vector<int> expected;
+        // What the seed drew, for the checks at the end.
+        std::string scenario;
+        if (!afterDamage) {
+            int rekeying = pick(machineCount);
+            int dragging = (rekeying + 1 + pick(machineCount - 1)) % machineCount;
+            const bool rekeyerGreater = pick(2) == 0;
+            if ((machines[rekeying]->journal().deviceID.uuidString() > machines[dragging]->journal().deviceID.uuidString()) !=
+                rekeyerGreater) {
+                std::swap(rekeying, dragging);
+            }
+            Machine& rekeyer = *machines[rekeying];
+            Machine& dragger = *machines[dragging];
+            const bool byDrags = pick(2) == 0;
+            scenario = std::string(byDrags ? "a gap filled by drags" : "one key from two drags") + ", " +
+                       std::to_string(machineCount) + " machines, the re-keying machine's identifier the " +
+                       (rekeyerGreater ? "greater" : "smaller");
+            SCOPED_TRACE(scenario);
+            int n = 3;
+            int before = 0;
+            if (byDrags) {
+                // Two playlists in turn just after playlist 1, up to the last drag that finds room.
+                for (int drag = 0;; ++drag) {
+                    ASSERT_LT(drag, 45) << "the gap never filled";
+                    n = drag % 2 == 0 ? count : count - 1;
+                    before = playlistNumbersOf(rekeyer.data->snapshot())[1];
+                    if (!rekeyedByDrag(rekeyer, n, before).empty()) break;
+                    SyncedPair::drag(rekeyer, n, before);
+                }
+            } else {
+                // Both into the gap before playlist 2 between two syncs: both take its middle.
+                SyncedPair::drag(rekeyer, count, 2);
+                SyncedPair::drag(dragger, count - 1, 2);
+            }
+            syncAll();
+            if (!byDrags) {
+                const std::vector<int> shown = playlistNumbersOf(rekeyer.data->snapshot());
+                const auto second = std::find_if(shown.begin(), shown.end(), [&](int k) { return k == count || k == count - 1; }) + 1;
+                before = *second;
+            }
+            if (pick(2) == 0) SyncedPair::change(rekeyer, [](UserSnapshot& s) { changePreference(s, 30, [](TrackPreference& p) { p.setLiked(editedAt); }); });
+            if (pick(2) == 0) SyncedPair::change(dragger, [](UserSnapshot& s) { changePreference(s, 31, [](TrackPreference& p) { p.setLiked(editedAt); }); });
+            const std::set<int> rekeyed = rekeyedByDrag(rekeyer, n, before);
+            ASSERT_FALSE(rekeyed.empty()) << "no neighbour is given a new key";
+            SyncedPair::drag(rekeyer, n, before);
+            const int neighbour = *std::next(rekeyed.begin(), pick(static_cast<int>(rekeyed.size())));
+            scenario += ", the neighbour " + std::to_string(neighbour) + " dragged to the end";
+            if (pick(2) == 0) {
+                // To the front first, then on top of that to the end.
+                scenario += " after the front";
+                const int first = playlistNumbersOf(dragger.data->snapshot()).front();
+                if (first != neighbour) SyncedPair::drag(dragger, neighbour, first);
+            }
+            SyncedPair::drag(dragger, neighbour, 0);
+            expected = playlistNumbersOf(rekeyer.data->snapshot());
+            std::erase(expected, neighbour);
+            expected.push_back(neighbour);
+            syncAll();
+        } else {
+            const JournalDamage& damage = journalDamages()[static_cast<std::size_t>(pick(static_cast<int>(journalDamages().size())))];
+            const int onOther = pick(3);
+            const int changed = 1 + pick(count);
+            const bool unlike = pick(2) == 0;
+            scenario = std::string("a journal ") + damage.name + ", " + std::to_string(machineCount) + " machines" +
+                       (onOther == 1 ? ", a rename of " : onOther == 2 ? ", a delete of " : ", nothing of ") +
+                       std::to_string(changed) + " on another" + (unlike ? ", an unlike after the drag" : "");
+            SCOPED_TRACE(scenario);
+            // Song 1 changed twice more, so the cloud's record of it stands blocks above what a
+            // journal made afresh would start from.
+            for (const TrackAffinity affinity : {TrackAffinity::disliked, TrackAffinity::liked}) {
+                SyncedPair::change(*machines[0], [affinity](UserSnapshot& s) {
+                    changePreference(s, 1, [affinity](TrackPreference& p) { p.setAffinity(editedAt, affinity); });
+                });
+            }
+            machines[0]->sync();
+            Machine& other = *machines[static_cast<std::size_t>(1 + pick(machineCount - 1))];
+            if (onOther != 0) {
+                SyncedPair::change(other, [&](UserSnapshot& s) {
+                    const std::size_t index = indexOfPlaylist(s, changed);
+                    if (onOther == 1) {
+                        s.playlists.edit()[index].name = "Renamed";
+                    } else {
+                        s.playlists.erase(s.playlists.begin() + static_cast<std::ptrdiff_t>(index));
+                    }
+                });
+                other.sync();
+            }
+            machines[0].reset();
+            test::damageJournal(rootOf(0) / "store", damage);
+            machines[0] = std::make_unique<Machine>(rootOf(0), cloud, false);
+            Machine& damaged = *machines[0];
+            const auto moves = [&](int n, int before) {
+                if (n == before) return false;
+                const std::optional<HandMove> move = HandMove::ofPlaylist(
+                    damaged.data->snapshot(), uuid(800 + n), before ? std::optional(uuid(800 + before)) : std::nullopt);
+                return move && move->movesAnything();
+            };
+            int dragged = 0;
+            int before = 0;
+            do {
+                dragged = 1 + pick(count);
+                before = pick(count + 1);
+            } while (!moves(dragged, before));
+            scenario += ", playlist " + std::to_string(dragged) + " dragged before " + std::to_string(before);
+            SyncedPair::drag(damaged, dragged, before);
+            if (unlike) SyncedPair::change(damaged, [](UserSnapshot& s) { changePreference(s, 1, [](TrackPreference& p) { p.setNeutral(editedAt); }); });
+            expected = playlistNumbersOf(damaged.data->snapshot());
+            if (onOther == 2) std::erase(expected, changed);
+            damaged.attach();
+            syncAll();
+            for (const auto& machine : machines) {
+                const UserSnapshot& shown = machine->data->snapshot();
+                if (onOther == 1) {
+                    const std::size_t index = indexOfPlaylist(shown, changed);
+                    EXPECT_TRUE(index < shown.playlists.size() && shown.playlists[index].name == "Renamed") << "the rename is undone";
+                }
+                const auto liked = std::find_if(shown.preferences.begin(), shown.preferences.end(),
+                                                [](const TrackPreference& p) { return p.track.id == songID(1); });
+                ASSERT_NE(liked, shown.preferences.end());
+                EXPECT_EQ(liked->affinity, unlike ? TrackAffinity::neutral : TrackAffinity::liked) << "the unlike";
+            }
+        }
+        SCOPED_TRACE(scenario);
+        for (std::size_t i = 0; i < machines.size(); ++i) {
+            const UserSnapshot& shown = machines[i]->data->snapshot();
+            EXPECT_EQ(playlistNumbersOf(shown), expected) << "the order on machine " << i;
+            EXPECT_EQ(synchronisedPart(machines[i]->rows()), synchronisedPart(shown)) << "machine " << i;
+            EXPECT_EQ(synchronisedPart(shown), synchronisedPart(machines[0]->data->snapshot())) << "machine " << i;
+        }
+        if (::testing::Test::HasFailure()) break;
     }
 }
 

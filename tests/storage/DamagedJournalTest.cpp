@@ -17,6 +17,7 @@
 #include "Platform/sqlite/Database.h"
 #include "Platform/sqlite/Statement.h"
 #include "support/CallbackErrorSink.h"
+#include "DamagedJournals.h"
 #include "StoreTestSupport.h"
 #include "UserDataTestSupport.h"
 
@@ -96,12 +97,6 @@ void writeJournalText(const fs::path& storeFolder, const std::string& text) {
 
 void damageJournal(const fs::path& storeFolder) { writeJournalText(storeFolder, damage); }
 
-std::string storedJournalText(const fs::path& storeFolder) {
-    platform::sqlite::Database database = platform::sqlite::Database::openFile(storeFolder / LocalStore::fileName);
-    platform::sqlite::Statement statement = database.prepare("SELECT cloudJournal FROM StorageMetadataRecord;");
-    if (!statement.step()) return {};
-    return std::string(statement.bytes(0));
-}
 
 // The files set aside beside the store.
 std::vector<std::string> asideFiles(const fs::path& storeFolder) {
@@ -274,6 +269,79 @@ TEST(DamagedJournalTest, WhatTheUserChangesAfterTheRebuildHoldsAtTheFirstSync) {
         b.attach();
         EXPECT_TRUE(c.holds(b.data->snapshot())) << "not on the other machine";
         EXPECT_EQ(synchronisedPart(a.data->snapshot()), synchronisedPart(b.data->snapshot()));
+    }
+}
+
+// A drag after each kind of damage, with an unlike or not, while the other machine renamed or
+// deleted the dragged playlist or left it alone: at the first sync the drag holds with the other
+// machine's name, a deletion stays, and the unlike holds, on both machines.
+TEST(DamagedJournalTest, ADragAfterEachKindOfDamageHoldsAtTheFirstSync) {
+    enum class OnB { nothing, rename, deletion };
+    for (const JournalDamage& kind : journalDamages()) {
+        for (const OnB onB : {OnB::nothing, OnB::rename, OnB::deletion}) {
+            for (const bool unlike : {false, true}) {
+                SCOPED_TRACE(std::string("a journal ") + kind.name +
+                             (onB == OnB::rename ? ", playlist 5 renamed on B" : onB == OnB::deletion ? ", playlist 5 deleted on B" : "") +
+                             (unlike ? ", song 1 unliked after the drag" : ""));
+                TwoMachines machines;
+                ASSERT_NO_FATAL_FAILURE(machines.beforeTheDamage([](Peer& a) {
+                    ASSERT_TRUE(a.change([](UserSnapshot& s) {
+                        s.preferences = {preference(1)};
+                        s.playlists = {playlist(1), playlist(2), playlist(3), playlist(4), playlist(5)};
+                    }));
+                    a.sync();
+                    // Song 1 changed twice more, so the cloud's record of it stands blocks above
+                    // what a journal made afresh would start from.
+                    ASSERT_TRUE(a.change([](UserSnapshot& s) { changePreference(s, 1, [](TrackPreference& p) { p.setDisliked(Date(7000)); }); }));
+                    ASSERT_TRUE(a.change([](UserSnapshot& s) { changePreference(s, 1, [](TrackPreference& p) { p.setLiked(Date(7500)); }); }));
+                    ASSERT_TRUE(a.change([](UserSnapshot& s) { changePreference(s, 8, [](TrackPreference& p) { p.setLiked(Date(8000)); }); }));
+                    a.sync();
+                }));
+                Peer b = machines.b();
+                b.attach();
+                if (onB != OnB::nothing) {
+                    ASSERT_TRUE(b.change([onB](UserSnapshot& s) {
+                        const auto at = s.playlists.begin() + 4;
+                        if (onB == OnB::rename) {
+                            s.playlists.edit()[4].name = "Renamed";
+                        } else {
+                            s.playlists.erase(at);
+                        }
+                    }));
+                    b.sync();
+                }
+
+                test::damageJournal(machines.storeA, kind);
+                Peer a = machines.a();
+                std::optional<HandMove> move = HandMove::ofPlaylist(a.data->snapshot(), playlist(5).id, playlist(1).id);
+                ASSERT_TRUE(move);
+                const SaveResult moved = a.data->saveMove(std::move(*move));
+                a.settle();
+                ASSERT_TRUE(moved.isSettled() && moved.isDurable()) << "the drag is refused";
+                if (unlike) {
+                    ASSERT_TRUE(a.change([](UserSnapshot& s) { changePreference(s, 1, [](TrackPreference& p) { p.setNeutral(Date(9000)); }); }));
+                }
+                a.attach();
+                a.sync();
+                b.sync();
+                a.sync();
+
+                const std::vector<int> expected =
+                    onB == OnB::deletion ? std::vector<int>{1, 2, 3, 4} : std::vector<int>{5, 1, 2, 3, 4};
+                for (const Peer* peer : {&a, &b}) {
+                    SCOPED_TRACE(peer == &a ? "on A" : "on B");
+                    for (const UserSnapshot& snapshot : {peer->data->snapshot(), peer->rows()}) {
+                        EXPECT_EQ(playlistNumbers(snapshot), expected);
+                        if (onB == OnB::rename && playlistOf(snapshot, 5)) {
+                            EXPECT_EQ(playlistOf(snapshot, 5)->name, "Renamed") << "B's rename is undone";
+                        }
+                        EXPECT_EQ(likes(snapshot, 1), !unlike) << "the unlike";
+                        EXPECT_TRUE(likes(snapshot, 8)) << "what was synced before is lost";
+                    }
+                }
+                EXPECT_EQ(synchronisedPart(a.data->snapshot()), synchronisedPart(b.data->snapshot()));
+            }
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 
 #include "LorvaneCore/foundation/JsonStream.h"
 #include "LorvaneCore/storage/UserCloudError.h"
@@ -24,12 +25,25 @@ UserCloudRevision UserCloudJournal::nextRevision() const {
 UserCloudRevision UserCloudJournal::nextChangeRevision() const {
     std::uint64_t highest = 0;
     for (const auto& record : replica.records()) highest = std::max(highest, record.revision.counter);
+    return changeRevisionAbove(highest);
+}
+
+UserCloudRevision UserCloudJournal::changeRevisionAbove(std::uint64_t highest) const {
     const std::uint64_t block = highest / counterBlock + 1;
     if (block > std::numeric_limits<std::uint64_t>::max() / counterBlock) throw UserCloudError(UserCloudError::Case::clockExhausted);
     // Random in an identifier made at random: two machines that change items in one block take
     // counters of their own, unless their identifiers share the first two bytes.
     const std::uint64_t room = std::uint64_t{deviceID.bytes()[0]} << 8 | deviceID.bytes()[1];
     return {block * counterBlock + room * counterRoom, deviceID};
+}
+
+std::optional<std::uint64_t> UserCloudJournal::placeCounterAbove(std::uint64_t held, bool byHand) {
+    // A new key for room climbs one at a time inside the level of the record it was made on; only
+    // the last one of a level reaches the multiple a drag of that record takes, and then ties with
+    // it, settled by the device identifiers as every tie is.
+    const std::uint64_t next = byHand ? (held / placeLevel + 1) * placeLevel : held + 1;
+    if (next % counterRoom == 0) return std::nullopt;
+    return next;
 }
 
 void UserCloudJournal::appendRecordJsonText(std::string& text, const UserCloudRecord& record) {
@@ -58,7 +72,12 @@ UserCloudJournal UserCloudJournal::rebuiltFrom(const UserSnapshot& saved, UUID d
 
 void UserCloudJournal::liftAfterRebuild(const UserCloudReplica& remote) {
     std::uint64_t highest = 0;
-    for (const auto& record : remote.records()) highest = std::max(highest, record.revision.counter);
+    std::unordered_map<UserCloudIdentity, const UserCloudRecord*> theirs;
+    theirs.reserve(remote.records().size());
+    for (const auto& record : remote.records()) {
+        highest = std::max(highest, record.revision.counter);
+        theirs.emplace(record.identity, &record);
+    }
     rebuilt = false;
     if (highest == 0) return;
     // Whole blocks, so each lifted change keeps its device's room and each new place its offset
@@ -66,16 +85,37 @@ void UserCloudJournal::liftAfterRebuild(const UserCloudReplica& remote) {
     const std::uint64_t blocks = highest / counterBlock + 1;
     if (blocks > std::numeric_limits<std::uint64_t>::max() / counterBlock) throw UserCloudError(UserCloudError::Case::clockExhausted);
     const std::uint64_t lift = blocks * counterBlock;
+    const auto lifted = [&](std::uint64_t counter) {
+        if (counter > std::numeric_limits<std::uint64_t>::max() - lift) throw UserCloudError(UserCloudError::Case::clockExhausted);
+        return counter + lift;
+    };
     std::vector<UserCloudRecord> records = replica.records();
+    // Places made on the rebuild's own records (counter 0), which stand below counterRoom, made
+    // again on the remote's records once every change is lifted.
+    std::vector<UserCloudRecord*> placed;
+    std::uint64_t highestLifted = highest;
     for (UserCloudRecord& record : records) {
-        // Below counterRoom stand the rebuild's own records (0) and new places given to them: those
-        // places carry the values the rebuild read back, which another machine may have changed
-        // meanwhile, so they are left to give way to what the cloud holds of the item.
-        if (record.revision.deviceID != deviceID || record.revision.counter < counterRoom) continue;
-        if (record.revision.counter > std::numeric_limits<std::uint64_t>::max() - lift) {
-            throw UserCloudError(UserCloudError::Case::clockExhausted);
+        // The rebuild's own records give way to what the remote holds of their items.
+        if (record.revision.deviceID != deviceID || record.revision.counter == 0) continue;
+        if (record.revision.counter < counterRoom && theirs.contains(record.identity)) {
+            placed.push_back(&record);
+            continue;
         }
-        record.revision.counter += lift;
+        record.revision.counter = lifted(record.revision.counter);
+        highestLifted = std::max(highestLifted, record.revision.counter);
+    }
+    for (UserCloudRecord* record : placed) {
+        const UserCloudRecord& held = *theirs.at(record->identity);
+        // The place carries the value the rebuild read back: the remote's value replaces it, and
+        // an item deleted there stays deleted.
+        if (!held.value) {
+            *record = held;
+            continue;
+        }
+        const bool byHand = record->revision.counter % placeLevel == 0;
+        const std::optional<std::uint64_t> counter = placeCounterAbove(held.revision.counter, byHand);
+        const UserCloudRevision revision = counter ? UserCloudRevision{*counter, deviceID} : changeRevisionAbove(highestLifted);
+        *record = UserCloudRecord::checked(record->identity, revision, record->position, held.value);
     }
     replica = UserCloudReplica(UserCloudReplica::currentSchemaVersion, std::move(records));
 }

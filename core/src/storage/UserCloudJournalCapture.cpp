@@ -248,8 +248,9 @@ std::vector<UserCloudReplica::Placement> UserCloudJournal::capture(const UserSna
         //   counter that is a multiple of counterRoom: in the block above every counter the journal
         //   holds, at this device's room in it, so no two machines' changes share a counter
         //   (unless their identifiers begin with the same two bytes);
-        // - a new place alone carries the value of the record held of the item, one counter above
-        //   that record and never up to the next multiple of counterRoom.
+        // - a new place alone carries the value of the record held of the item, above that record
+        //   and never up to the next multiple of counterRoom: a drag at the next multiple of
+        //   placeLevel, a new key given only to make room one above, so below any drag of it.
         // So a drag, and a drag of that drag on any machine, outranks exactly the records that the
         // record it was made on outranks: a rename, an edit or a delete made by a machine that had
         // not seen the drags, but had seen the record they were made on, wins over all of them, in
@@ -268,11 +269,14 @@ std::vector<UserCloudReplica::Placement> UserCloudJournal::capture(const UserSna
             changes.push_back(UserCloudRecord::checked(*identity, revisionOfChange(), entry->position, entry->value()));
         }
         for (const auto& [identity, entry] : replaced) {
-            const std::uint64_t heldCounter = held.at(*identity)->revision.counter;
-            // A room holds counterRoom - 1 new places of one item with no change of it between; the
-            // next is recorded as a change is, and no longer gives way to another machine's.
-            const bool roomFull = (heldCounter + 1) % counterRoom == 0;
-            const UserCloudRevision above = roomFull ? revisionOfChange() : UserCloudRevision{heldCounter + 1, deviceID};
+            // Only an item the user moved is a drag; the others took a new key to make room for
+            // one, and must not undo another machine's drag of them made on the same record.
+            const std::optional<std::uint64_t> counter =
+                placeCounterAbove(held.at(*identity)->revision.counter, moved.contains(*identity));
+            // A full room (counterRoom / placeLevel - 1 drags of one item with no change of it
+            // between): the next is recorded as a change is, and no longer gives way to another
+            // machine's.
+            const UserCloudRevision above = counter ? UserCloudRevision{*counter, deviceID} : revisionOfChange();
             changes.push_back(UserCloudRecord::checked(*identity, above, entry->position, entry->value()));
         }
         for (const auto& [identity, entry] : deleted) {

@@ -278,6 +278,26 @@ struct Machine {
         snapshot = rebuildUserSnapshot(snapshot, journal.replica);
         cloud = journal.replica;
     }
+    // Drags pin n to the place `index` (past the end: to the end), as a user does; the other pins
+    // the capture gave new keys.
+    std::set<int> drag(int n, std::size_t index) {
+        std::vector<PinnedResource> list = snapshot.pins.items();
+        list.erase(std::find(list.begin(), list.end(), pin(n)));
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(index, list.size())), pin(n));
+        UserSnapshot next = snapshot;
+        next.pins = list;
+        const UserCloudJournal held = journal;
+        journal.capture(snapshot, next, movedPins({n}));
+        snapshot = next;
+        std::set<int> rekeyed = recordedSince(held, journal);
+        rekeyed.erase(n);
+        return rekeyed;
+    }
+    std::vector<int> pinNumbers() const {
+        std::vector<int> numbers;
+        for (const PinnedResource& p : snapshot.pins) numbers.push_back(std::stoi(p.resource.id.rawValue));
+        return numbers;
+    }
 
     UserSnapshot snapshot;
     UserCloudJournal journal;
@@ -312,6 +332,148 @@ TEST(OrderedListCapture, AJournalWrittenByIndexesMeetsOneWrittenByKeysInOneOrder
         first.sync(shared);
         EXPECT_EQ(first.snapshot.pins, second.snapshot.pins);
         EXPECT_EQ(first.snapshot.pins.items(), pins({3, 4, 9}));
+    }
+}
+
+// A drag on one machine into a gap with no integer left gives a neighbour a new key as well, while
+// another machine drags that neighbour: the other machine's drag holds everywhere, whichever
+// identifier is the greater, in whichever order the machines sync, dragged once or twice, with a
+// third machine syncing between. The gap is full either because drags filled it or because two
+// machines' drags into one gap took one key.
+TEST(OrderedListCapture, ANeighbourGivenANewKeyForRoomNeverUndoesAnotherMachinesDragOfIt) {
+    enum class Full { byDrags, byEqualKeys };
+    for (const Full full : {Full::byDrags, Full::byEqualKeys}) {
+        for (const bool rekeyerGreater : {false, true}) {
+            for (const bool withThird : {false, true}) {
+                for (const bool rekeyerSyncsFirst : {false, true}) {
+                    for (const int dragsOfIt : {1, 2}) {
+                        SCOPED_TRACE(std::string(full == Full::byDrags ? "a gap filled by drags" : "one key from two drags") +
+                                     (rekeyerGreater ? ", the re-keying machine's identifier the greater" : ", the dragging machine's identifier the greater") +
+                                     (withThird ? ", a third machine syncing between" : "") +
+                                     (rekeyerSyncsFirst ? ", the re-keying machine syncs first" : ", the dragging machine syncs first") +
+                                     ", dragged " + std::to_string(dragsOfIt) + " times");
+                        std::optional<UserCloudReplica> cloud;
+                        Machine rekeyer(device(rekeyerGreater ? 'C' : 'B'));
+                        Machine dragger(device(rekeyerGreater ? 'B' : 'C'));
+                        Machine third(device('D'));
+                        rekeyer.change([](UserSnapshot& s) { s.pins = pins({1, 2, 3, 4, 5, 6}); });
+                        const auto syncAll = [&] {
+                            for (int round = 0; round < 2; ++round) {
+                                rekeyer.sync(cloud);
+                                if (withThird) third.sync(cloud);
+                                dragger.sync(cloud);
+                            }
+                        };
+                        syncAll();
+                        // Where the re-keying drag goes: a place with no integer left around it.
+                        std::size_t place = 1;
+                        int dragged = 3;
+                        if (full == Full::byDrags) {
+                            // Just after pin 1, two pins in turn, up to the last drag that finds room.
+                            for (int drag = 0;; ++drag) {
+                                ASSERT_LT(drag, 40) << "the gap never filled";
+                                const int n = drag % 2 == 0 ? 4 : 5;
+                                Machine trial = rekeyer;
+                                if (!trial.drag(n, 1).empty()) {
+                                    dragged = n;
+                                    break;
+                                }
+                                rekeyer = trial;
+                            }
+                        } else {
+                            // Both into the gap after pin 1 between two syncs: both take its middle.
+                            rekeyer.drag(4, 1);
+                            dragger.drag(5, 1);
+                            place = 2;
+                        }
+                        syncAll();
+
+                        const std::set<int> rekeyed = rekeyer.drag(dragged, place);
+                        ASSERT_FALSE(rekeyed.empty()) << "no neighbour was given a new key";
+                        std::vector<int> expected = rekeyer.pinNumbers();
+                        for (const int neighbour : rekeyed) {
+                            SCOPED_TRACE("the neighbour " + std::to_string(neighbour) + " dragged to the end");
+                            Machine draggerThen = dragger;
+                            Machine rekeyerThen = rekeyer;
+                            Machine thirdThen = third;
+                            std::optional<UserCloudReplica> shared = cloud;
+                            // To the front first when dragged twice, each on top of the one before.
+                            if (dragsOfIt == 2) draggerThen.drag(neighbour, 0);
+                            draggerThen.drag(neighbour, 6);
+                            for (int round = 0; round < 2; ++round) {
+                                for (Machine* machine : rekeyerSyncsFirst ? std::vector<Machine*>{&rekeyerThen, &thirdThen, &draggerThen}
+                                                                          : std::vector<Machine*>{&draggerThen, &thirdThen, &rekeyerThen}) {
+                                    if (machine != &thirdThen || withThird) machine->sync(shared);
+                                }
+                            }
+                            std::vector<int> moved = expected;
+                            std::erase(moved, neighbour);
+                            moved.push_back(neighbour);
+                            EXPECT_EQ(rekeyerThen.pinNumbers(), moved) << "on the re-keying machine";
+                            EXPECT_EQ(draggerThen.pinNumbers(), moved) << "on the dragging machine";
+                            if (withThird) {
+                                EXPECT_EQ(thirdThen.pinNumbers(), moved) << "on the third machine";
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A journal rebuilt from the saved data (under a new identifier), then a playlist dragged to the
+// front: the first merge keeps the drag over the cloud's record of that playlist, with the cloud's
+// value, while a deletion in the cloud stays; a change made later elsewhere still wins over it.
+TEST(OrderedListCapture, ADragOnARebuiltJournalOutranksTheCloudsRecordAtTheFirstMerge) {
+    enum class Meanwhile { nothing, rename, deletion };
+    for (const Meanwhile meanwhile : {Meanwhile::nothing, Meanwhile::rename, Meanwhile::deletion}) {
+        for (const bool twice : {false, true}) {
+            SCOPED_TRACE(std::string(meanwhile == Meanwhile::rename     ? "renamed meanwhile"
+                                     : meanwhile == Meanwhile::deletion ? "deleted meanwhile"
+                                                                        : "untouched meanwhile") +
+                         (twice ? ", dragged twice" : ""));
+            std::optional<UserCloudReplica> cloud;
+            Machine a(deviceA);
+            Machine b(deviceB);
+            a.change([](UserSnapshot& s) { s.playlists = {playlist(1), playlist(2), playlist(3), playlist(4), playlist(5)}; });
+            a.sync(cloud);
+            b.sync(cloud);
+            if (meanwhile == Meanwhile::rename) b.change([](UserSnapshot& s) { s.playlists.edit()[4].name = "Renamed"; });
+            if (meanwhile == Meanwhile::deletion) b.change([](UserSnapshot& s) { s.playlists.edit().pop_back(); });
+            b.sync(cloud);
+
+            a.journal = UserCloudJournal::rebuiltFrom(a.snapshot, device('E'));
+            const auto dragToFront = [&](const std::vector<LocalPlaylist>& order) {
+                UserSnapshot next = a.snapshot;
+                next.playlists = order;
+                a.journal.capture(a.snapshot, next, {UserCloudIdentity::playlist(playlist(5).id)});
+                a.snapshot = next;
+            };
+            if (twice) dragToFront({playlist(1), playlist(2), playlist(5), playlist(3), playlist(4)});
+            dragToFront({playlist(5), playlist(1), playlist(2), playlist(3), playlist(4)});
+            a.sync(cloud);
+            b.sync(cloud);
+
+            const auto names = [](const UserSnapshot& s) {
+                std::vector<std::string> all;
+                for (const LocalPlaylist& p : s.playlists) all.push_back(p.id == playlist(5).id ? "5:" + p.name : p.name);
+                return all;
+            };
+            const std::vector<std::string> expected =
+                meanwhile == Meanwhile::deletion ? std::vector<std::string>{"Mix", "Mix", "Mix", "Mix"}
+                : meanwhile == Meanwhile::rename ? std::vector<std::string>{"5:Renamed", "Mix", "Mix", "Mix", "Mix"}
+                                                 : std::vector<std::string>{"5:Mix", "Mix", "Mix", "Mix", "Mix"};
+            EXPECT_EQ(names(a.snapshot), expected) << "on the rebuilt machine";
+            EXPECT_EQ(names(b.snapshot), expected) << "on the other machine";
+            EXPECT_EQ(a.snapshot.playlists, b.snapshot.playlists);
+
+            if (meanwhile == Meanwhile::deletion) continue;
+            b.change([](UserSnapshot& s) { s.playlists.edit()[0].name = "Later"; });
+            b.sync(cloud);
+            a.sync(cloud);
+            EXPECT_EQ(names(a.snapshot).front(), "5:Later") << "a later change elsewhere gives way to the drag";
+        }
     }
 }
 

@@ -50,9 +50,17 @@ struct UserCloudJournal {
     // How counters are given out (see capture). A change of an item's value or existence takes a
     // counter in the block above the highest held, at this device's own room in it: counterRoom
     // times the first two bytes of its identifier. A record that only gives an item a new place
-    // takes one above the record it was made on, within that record's room.
+    // stays in the room of the record it was made on: a drag by hand takes the next multiple of
+    // placeLevel above that record's counter, a new key given only to make room for another item
+    // takes one above it, and so stays below what a drag of the same record takes.
     static constexpr std::uint64_t counterRoom = std::uint64_t{1} << 16;
     static constexpr std::uint64_t counterBlock = counterRoom << 16;
+    static constexpr std::uint64_t placeLevel = 16;
+
+    // The counter of a new place made on a record of counter `held`: by hand or only to make
+    // room (see above). Absent when it would reach the next room: the room is full, and the new
+    // place is then recorded as a change is.
+    static std::optional<std::uint64_t> placeCounterAbove(std::uint64_t held, bool byHand);
 
     // Records every synchronised item that was added, changed, moved or deleted from `previous`
     // to `current`: under one new revision, in the block above the highest held, except an item
@@ -69,8 +77,8 @@ struct UserCloudJournal {
                                                      UserCloudCaptureKeys& kept, const MovedItems& moved = {});
 
     // Merges a remote replica into this one and trims the history, all or nothing. A rebuilt
-    // journal first lifts its device's records of a counter above 0 (what was changed after the
-    // rebuild) by the highest counter `remote` holds, and is rebuilt no more.
+    // journal first lifts what this device recorded after the rebuild above every record `remote`
+    // holds (see liftAfterRebuild), and is rebuilt no more.
     // Before all that, a journal given `makeDeviceID` that finds in `remote` a record under its own
     // device it did not write (one it holds no record of, an older one, or the same revision with
     // other contents: another copy of this journal wrote it, from a copied or restored data
@@ -103,12 +111,18 @@ private:
 
     // One above the highest counter of all records, or clockExhausted.
     UserCloudRevision nextRevision() const;
-    // The lift of a rebuilt journal's later records above `remote`'s (see apply); clockExhausted
-    // when a counter would pass the largest.
+    // The lift of a rebuilt journal's later records above `remote`'s (see apply): a change made
+    // after the rebuild is raised by whole blocks above `remote`'s highest counter; a new place
+    // given to an item the rebuild recorded is made again on `remote`'s record of that item, with
+    // its value, as a drag (or a new key for room) made on it, and gives way to a deletion there;
+    // of an item `remote` lacks it is raised as a change is. clockExhausted when a counter would
+    // pass the largest.
     void liftAfterRebuild(const UserCloudReplica& remote);
     // This device's counter in the block above the highest counter of all records, or
     // clockExhausted.
     UserCloudRevision nextChangeRevision() const;
+    // This device's counter in the block above `highest`, or clockExhausted.
+    UserCloudRevision changeRevisionAbove(std::uint64_t highest) const;
 };
 
 }  // namespace lorvane
