@@ -37,13 +37,16 @@ install_missing_packages() {
   fi
 }
 
-# configure_and_build <build dir> [cmake options...]
+# configure_and_build <build dir> [cmake options...]: configures once and builds everything, or
+# only the targets BUILD_TARGETS names.
 configure_and_build() {
   local dir="$1"; shift
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$LORVANE_ROOT" -B "$dir" -G Ninja "$@"
   fi
-  cmake --build "$dir" --parallel "$(nproc)"
+  local targets=()
+  for target in ${BUILD_TARGETS:-}; do targets+=(--target "$target"); done
+  cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"
 }
 
 # The program as users run it, optimised and alone, in build/run: scripts/run starts it and
@@ -52,9 +55,20 @@ configure_and_build() {
 # whoever edits the code builds in build/dev, without them.
 PROGRAM_BUILD_DIR="$LORVANE_ROOT/build/run"
 # Line tables (-g1) are all a crash's backtrace needs; full debug information made a third of the
-# compiler's time here.
+# compiler's time here. The benchmarks are configured here too, as the developer's guide builds
+# them (optimised, unity batches), so that CI compiles them on the program's own libraries; only
+# build_benchmarks builds them.
 build_program() {
-  configure_and_build "$PROGRAM_BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  BUILD_TARGETS="lorvane lorvane-icons" configure_and_build "$PROGRAM_BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
-    -DLORVANE_BUILD_TESTS=OFF -DLORVANE_BUILD_BENCH=OFF -DLORVANE_UNITY=ON
+    -DLORVANE_BUILD_TESTS=OFF -DLORVANE_BUILD_BENCH=ON -DLORVANE_UNITY=ON
+}
+
+# Compiles every benchmark (runs none) in the program's folder, after build_program; a folder
+# configured before the benchmarks were is configured again with them.
+build_benchmarks() {
+  if ! grep -qs '^LORVANE_BUILD_BENCH:BOOL=ON' "$PROGRAM_BUILD_DIR/CMakeCache.txt"; then
+    cmake -S "$LORVANE_ROOT" -B "$PROGRAM_BUILD_DIR" -DLORVANE_BUILD_BENCH=ON
+  fi
+  BUILD_TARGETS=benchmarks configure_and_build "$PROGRAM_BUILD_DIR"
 }

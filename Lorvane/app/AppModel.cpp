@@ -91,8 +91,10 @@ AppModel::AppModel(Environment environment, QObject* parent)
                         : std::make_unique<SystemClocks>()),
       executor_(environment.executor ? environment.executor : &systemClocks_->executor),
       readsStoreOffMain_(environment.executor == nullptr),
-      backgroundWork_(readsStoreOffMain_ ? std::unique_ptr<async::BackgroundWork>(std::make_unique<async::ThreadPoolWork>())
-                                         : std::make_unique<async::InPlaceWork>()),
+      ownBackgroundWork_(environment.backgroundWork ? nullptr
+                         : readsStoreOffMain_ ? std::unique_ptr<async::BackgroundWork>(std::make_unique<async::ThreadPoolWork>())
+                                              : std::make_unique<async::InPlaceWork>()),
+      backgroundWork_(environment.backgroundWork ? environment.backgroundWork : ownBackgroundWork_.get()),
       clock_(environment.clock ? environment.clock : &systemClocks_->clock),
       wallClock_(environment.wallClock ? environment.wallClock : &systemClocks_->wallClock),
       traffic_(*clock_, *executor_, importLogger(logSink_)),
@@ -133,7 +135,7 @@ AppModel::AppModel(Environment environment, QObject* parent)
     userEnvironment.errors = &state_;
     userEnvironment.logSink = logSink_;
     // The rating outbox is written when a like is kept: off the main loop, not inside the click.
-    userEnvironment.settingsWork = backgroundWork_.get();
+    userEnvironment.settingsWork = backgroundWork_;
     userEnvironment.executor = executor_;
     userEnvironment.repairHistoryArtwork = [](const UserSnapshot& loaded) {
         return ListeningRecorder::repairedHistoryArtwork(loaded);
@@ -147,7 +149,7 @@ AppModel::AppModel(Environment environment, QObject* parent)
     catalog_ = std::make_unique<MusicCatalogService>(
         *music_.service, *music_.account, traffic_, *wallClock_, *executor_,
         noCacheFiles ? std::nullopt : std::optional(container_.caches), localeIdentifier, artworkSetup_.trust,
-        backgroundWork_.get());
+        backgroundWork_);
     catalog_->webSongImport = songImport_;
     catalog_->webPlaylistImport = playlistImport_;
     catalog_->rememberNativeArtwork = [broker = artworkBroker_.get()](const platform::Artwork& artwork, const URL& url,
@@ -162,7 +164,7 @@ AppModel::AppModel(Environment environment, QObject* parent)
     discoveryCacheStore_ = std::make_unique<DiscoveryCacheStore>(noCacheFiles, container_.caches / "Lorvane");
     discoveries_ = std::make_unique<DiscoveryController>(*discoveryGateway_, *discoveryCacheStore_,
                                                          catalog_->traffic(), *wallClock_, *clock_, *executor_,
-                                                         backgroundWork_.get());
+                                                         backgroundWork_);
     attribution_ = std::make_unique<TrackAttributionStore>(*executor_, *clock_);
     tasteUserData_ = std::make_unique<UserDataTasteUserData>(*userData_);
     taste_ = std::make_unique<Taste>(
@@ -214,7 +216,7 @@ AppModel::AppModel(Environment environment, QObject* parent)
                                                               .artworkBroker = artworkBroker_.get(),
                                                               .access = access(),
                                                               .status = state_,
-                                                              .work = backgroundWork_.get()});
+                                                              .work = backgroundWork_});
 
     navigationCatalog_ = std::make_unique<CatalogNavigationCatalog>(*catalog_);
     navigationUserData_ = std::make_unique<UserDataNavigationUserData>(*userData_);
@@ -287,6 +289,11 @@ AppModel::AppModel(Environment environment, QObject* parent)
 }
 
 AppModel::~AppModel() {
+    // The jobs under way end before any member goes: a job may read a model, a store or a cache
+    // declared anywhere among the members. Later jobs run in their caller's turn.
+    backgroundWork_->close();
+    sessionWork_->close();
+    offMainPool_.waitForDone();
     subscriptionWatch_.cancel();
     subscriptionReread_.cancel();
     // The page goes before the playback that reads it.

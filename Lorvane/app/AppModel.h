@@ -110,6 +110,9 @@ public:
         std::optional<platform::MusicAPIRoot> apiRoot;
         // The discovery gateway to use in place of the web one (the snapshot builder's).
         std::unique_ptr<DiscoveryCatalogGateway> discoveryGateway;
+        // The background work to use in place of the model's own (a test's, which holds jobs
+        // until it runs them); it outlives the model, which closes it when it goes.
+        async::BackgroundWork* backgroundWork = nullptr;
     };
 
     // Builds and wires; reads neither the store nor the network (the start sequence does).
@@ -250,9 +253,10 @@ private:
     async::Executor* executor_;
     // On the main loop's own executor the start reads the store on another thread.
     bool readsStoreOffMain_;
-    // Where the whole-library merges run: a thread pool under the main loop's executor, in place
-    // under a test's.
-    std::unique_ptr<async::BackgroundWork> backgroundWork_;
+    // Where the whole-library merges and the cache writes run: a thread pool under the main loop's
+    // executor, in place under a test's (or the test's own). Closed first when the model goes.
+    std::unique_ptr<async::BackgroundWork> ownBackgroundWork_;
+    async::BackgroundWork* backgroundWork_;
     // Artwork decoding and the start's store read run here, not on Qt's global pool: the raster
     // engine blends large spans on the global one, and a paint must not wait behind a decode. It
     // outlives every model that queues work on it.

@@ -36,11 +36,19 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
     const Date startedAt = self->wallClock_->now();
     std::exception_ptr failure;
     try {
-        if (self->executionProfile_ == LorvaneExecutionProfile::standard) {
-            ContainerBootstrap::prepare(self->bundleIdentifier_, self->dataHome_);
-        } else {
-            prepareValidationStorage(self->executionProfile_, self->bundleIdentifier_, self->container_.applicationSupport);
-        }
+        // The container's checks and the storage marker's flushes run on the background work; the
+        // job owns what it reads.
+        std::function<void()> preparation = [profile = self->executionProfile_, identifier = self->bundleIdentifier_,
+                                             dataHome = self->dataHome_,
+                                             applicationSupport = self->container_.applicationSupport] {
+            if (profile == LorvaneExecutionProfile::standard) {
+                ContainerBootstrap::prepare(identifier, dataHome);
+            } else {
+                prepareValidationStorage(profile, identifier, applicationSupport);
+            }
+        };
+        co_await self->backgroundWork_->run(std::move(preparation));
+        if (!self) co_return;
         std::function<UserData::OpenedStore()> reader = self->userData_->storeReader(self->storeFolder());
         // On the main loop the store is read and decoded on another thread, so the window stays
         // responsive however large the library; a given executor (a test's) reads it in place.
@@ -120,7 +128,7 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
 
     std::shared_ptr<UserCloudGateway> gateway =
         makeUserCloudGateway(model.bundleIdentifier_, !syncFolder, syncFolder, model.container_.temporary,
-                             model.backgroundWork_.get());
+                             model.backgroundWork_);
     if (gateway) model.startCloudSync(std::move(gateway));
 
     co_await accessRefresh(self);

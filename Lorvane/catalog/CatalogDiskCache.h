@@ -5,9 +5,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "LorvaneAsync/BackgroundWork.h"
+#include "LorvaneAsync/Executor.h"
+#include "LorvaneAsync/Task.h"
 #include "LorvaneCore/catalog/CatalogCacheFile.h"
 #include "LorvaneCore/foundation/WallClock.h"
 
@@ -22,7 +26,8 @@ struct CatalogCacheStatistics {
 };
 
 // Main thread only. File faults never fail a read: an unusable file is ignored and the next store
-// overwrites it; a failed write keeps the answers in memory.
+// overwrites it; a failed write keeps the answers in memory. The answers are read from memory, so
+// a read sees every store at once, whenever its write lands.
 class CatalogDiskCache {
 public:
     using Entry = CatalogCacheEntry;
@@ -32,8 +37,15 @@ public:
     static constexpr std::size_t maximumEntries = CatalogCacheFile::maximumEntries;
 
     // directory: the user's Caches folder, or none to keep no file (sample mode). clock gives the
-    // time of the load's retention check and of the statistics.
-    CatalogDiskCache(std::optional<std::filesystem::path> directory, const WallClock& clock);
+    // time of the load's retention check and of the statistics. With work (and the executor the
+    // writes are started on), the file is written there, never in the caller's turn: a store
+    // returns at once and only the newest bytes waiting are written. Both outlive the cache.
+    CatalogDiskCache(std::optional<std::filesystem::path> directory, const WallClock& clock,
+                     async::BackgroundWork* work = nullptr, async::Executor* executor = nullptr);
+    // Writes what still waits, after the write under way.
+    ~CatalogDiskCache();
+    CatalogDiskCache(const CatalogDiskCache&) = delete;
+    CatalogDiskCache& operator=(const CatalogDiskCache&) = delete;
 
     const std::optional<std::filesystem::path>& url() const { return url_; }
     const std::map<std::string, Entry>& entries() const { return entries_; }
@@ -47,19 +59,27 @@ public:
 
     // Keeps result under key (unless the key is one the file never keeps) and rewrites the file.
     void store(const CatalogResults& result, const std::string& key, Date now, double lifetime);
-    // Empties the cache and deletes the file; a failed deletion is thrown (FileSystemError).
+    // Empties the cache and deletes the file; a failed deletion is thrown (FileSystemError). A
+    // write waiting is dropped; one under way is deleted again once it lands.
     void clear();
+    // The byte count is that of the newest bytes handed to a write not yet landed.
     CatalogCacheStatistics statistics(std::optional<std::string> countryCode) const;
 
 private:
+    struct Writer;
+
     static bool isRetained(const Entry& entry, Date now);
+    static async::Task<void> drain(std::shared_ptr<Writer> writer);
     void load();
     void evictOldest();
     void write();
+    void schedule();
 
     std::optional<std::filesystem::path> url_;
     const WallClock& clock_;
     std::map<std::string, Entry> entries_;
+    // Shared with the writes under way; none when the file is written in the caller's turn.
+    std::shared_ptr<Writer> writer_;
 };
 
 }  // namespace lorvane

@@ -70,8 +70,8 @@ public:
 
     // cachesDirectory: the user's Caches folder, or none to keep no cache file (sample mode).
     // localeIdentifier: the current locale's identifier ("en_US"), asked at every read.
-    // work: where an import's whole-library merge runs, off the main loop; in place when none is
-    // given. Outlives the service.
+    // work: where an import's whole-library merge and the cache file's writes run, off the main
+    // loop; in place when none is given. Outlives the service.
     MusicCatalogService(platform::MusicService& music, platform::MusicAccount& account, AppleTraffic& traffic,
                         const WallClock& clock, async::Executor& executor,
                         std::optional<std::filesystem::path> cachesDirectory,

@@ -219,11 +219,11 @@ async::Task<void> DiscoveryController::writeCacheInTurn(Self self, async::TaskHa
     if (!self || (!given && !self->cache_)) co_return;
     const bool disposable = !given;
     DiscoveryCache cache = given ? std::move(*given) : *self->cache_;
-    // Both outlive the controller; the background work may end after it.
-    const DiscoveryCacheStore& store = self->cacheStore_;
+    // The job owns its store (a file's name): the controller and the store it was given may go
+    // while the write is under way.
     async::BackgroundWork& work = self->work_;
     // Built in its own statement: GCC 12 destroys a temporary written inside a co_await twice.
-    std::function<void()> job = [&store, cache = std::move(cache), disposable] {
+    std::function<void()> job = [store = self->cacheStore_, cache = std::move(cache), disposable] {
         try {
             store.save(cache);
         } catch (const std::exception&) {

@@ -17,7 +17,9 @@
 #include "Platform/music/DemoMusicAccount.h"
 #include "Platform/music/DemoMusicService.h"
 
-namespace lorvane {
+// The bench's own names, kept apart from the program's (its Library among them) where the unity
+// batches put files together.
+namespace lorvane::import_bench {
 namespace {
 
 using namespace std::chrono_literals;
@@ -100,4 +102,4 @@ void IdentifyArtistCredits(benchmark::State& state) {
 BENCHMARK(IdentifyArtistCredits)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
-}  // namespace lorvane
+}  // namespace lorvane::import_bench

@@ -2,8 +2,10 @@
 // controller through the Apple Music gateway over the demo pages, and the suggestions it publishes
 // with the artist each one comes from and the favourite it is shown under.
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,7 +29,10 @@ using Phase = DiscoveryController::Phase;
 
 struct DemoDiscovery {
     // `work`, when given, holds the controller's background jobs until a step runs them.
-    explicit DemoDiscovery(async::ManualBackgroundWork* work = nullptr) : work(work) {}
+    // `cacheFolder`, when given, holds the cache file in place of the demo's own folder.
+    explicit DemoDiscovery(async::ManualBackgroundWork* work = nullptr,
+                           std::optional<std::filesystem::path> cacheFolder = std::nullopt)
+        : work(work), cacheFolder(cacheFolder.value_or(folder.path())) {}
 
     // Runs the controller's work on the manual clock, background jobs included, until the run is over.
     void settle() {
@@ -76,7 +81,8 @@ struct DemoDiscovery {
     MusicCatalogService service{music, account, traffic, wall, executor, std::nullopt, [] { return "en_US"; }};
     AppleDiscoveryCatalog gateway{service, client, account, [] { return std::string("en_US"); }, wall};
     test::ScratchFolder folder;
-    DiscoveryCacheStore store{false, folder.path() / "Lorvane"};
+    std::filesystem::path cacheFolder;
+    DiscoveryCacheStore store{false, cacheFolder / "Lorvane"};
     DiscoveryController controller{gateway, store, traffic, wall, clock, executor, work};
 };
 
@@ -258,6 +264,30 @@ TEST(DemoDiscovery, APinWithNewLikesDrawsTheirSignalsOffTheMainLoopBeforeTheSugg
     bool pinnedWeighs = false;
     for (const auto& s : demo.controller.suggestions()) pinnedWeighs = pinnedWeighs || (s.root.artist.id == pinned && s.affinity > 0);
     EXPECT_TRUE(pinnedWeighs);
+}
+
+// A cache write held on the background work when the controller and the store it was given go
+// (the program quitting) still writes the file, reading nothing of theirs.
+TEST(DemoDiscovery, ACacheWriteHeldWhenTheControllerAndItsStoreGoWritesTheFileOnItsOwn) {
+    async::ManualBackgroundWork work;
+    test::ScratchFolder kept;
+    auto demo = std::make_unique<DemoDiscovery>(&work, kept.path());
+    demo->controller.updateSnapshot(UserSnapshot{}, true);
+    demo->controller.load();
+    demo->settle();
+    ASSERT_EQ(demo->controller.phase(), Phase::ready);
+    const std::vector<DiscoverySuggestion> shown = demo->controller.visibleSuggestions();
+    ASSERT_FALSE(shown.empty());
+    const std::string exposed = shown.front().candidate.identity();
+
+    demo->controller.recordExposure(exposed);
+    demo->executor.runUntilIdle();
+    ASSERT_EQ(work.waitingCount(), 1u);
+    demo.reset();
+    EXPECT_EQ(work.runWaiting(), 1u);
+
+    const std::string written = test::ScratchFolder::read(kept.path() / "Lorvane" / DiscoveryCacheStore::fileName);
+    EXPECT_NE(written.find(exposed), std::string::npos) << "the held write did not land";
 }
 
 TEST(DemoDiscovery, WithoutTheImportSettingOnlyPinnedArtistsAreRoots) {

@@ -18,6 +18,9 @@ public:
     virtual ~BackgroundWork() = default;
     // Runs job and resumes the caller after it; the job's exception is thrown in the caller.
     virtual Task<void> run(std::function<void()> job) = 0;
+    // Returns once every job under way has ended; any job given later runs in its caller's turn.
+    // The owner calls it before anything a job may read goes, whatever order its members go in.
+    virtual void close() {}
 };
 
 // Runs each job at once, in the caller's turn: for a model driven by a test's executor.

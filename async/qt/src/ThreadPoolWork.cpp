@@ -9,6 +9,17 @@ ThreadPoolWork::ThreadPoolWork(int threads) { pool_.setMaxThreadCount(threads); 
 
 ThreadPoolWork::~ThreadPoolWork() { pool_.waitForDone(); }
 
-Task<void> ThreadPoolWork::run(std::function<void()> job) { co_await offMain(&pool_, std::move(job)); }
+Task<void> ThreadPoolWork::run(std::function<void()> job) {
+    if (closed_) {
+        job();
+        co_return;
+    }
+    co_await offMain(&pool_, std::move(job));
+}
+
+void ThreadPoolWork::close() {
+    closed_ = true;
+    pool_.waitForDone();
+}
 
 }  // namespace lorvane::async

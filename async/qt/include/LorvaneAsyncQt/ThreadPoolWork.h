@@ -15,9 +15,13 @@ public:
     // there to take it.
     ~ThreadPoolWork() override;
     Task<void> run(std::function<void()> job) override;
+    // Waits for the jobs under way (each posts its end, which nobody may take any more); a job
+    // given afterwards runs at once on the caller's thread. Main thread only, like run.
+    void close() override;
 
 private:
     QThreadPool pool_;
+    bool closed_ = false;
 };
 
 }  // namespace lorvane::async
