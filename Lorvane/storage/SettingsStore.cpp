@@ -77,17 +77,31 @@ void SettingsStore::publishBackground(AppBackground background) {
     if (cloud_ != nullptr) cloud_->set(background, backgroundKey);
 }
 
-SettingsWriter::Staged SettingsStore::stage(const SettingsEnvelope& envelope) {
+std::string SettingsStore::encoded(const SettingsEnvelope& envelope) {
     if (envelope.version != SettingsEnvelope::currentVersion) throw StoreError::unsupportedVersion();
     std::string data = json::encodeText(envelope);
     bool invalid = data.size() > maximumBytes || envelope.outbox.size() > RatingOutbox::limit;
     for (const auto& mutation : envelope.outbox) invalid = invalid || !RatingMutation::isValidSongID(mutation.songID);
     if (invalid) throw CoderError(CoderError::Case::coderInvalidValue);
+    return data;
+}
+
+SettingsWriter::Staged SettingsStore::stage(const SettingsEnvelope& envelope) {
+    std::string data = encoded(envelope);
     if (!writer_) {
         memory_ = envelope;
         return SettingsWriter::Staged{++memoryWrites_, [] {}};
     }
     return writer_->stage(std::move(data));
+}
+
+void SettingsStore::close(const TakeBack& takeBack) {
+    if (!writer_) return;
+    writer_->close([&takeBack](const SettingsWriter::Refusal& refusal) -> std::optional<std::string> {
+        const std::optional<SettingsEnvelope> kept = takeBack(refusal);
+        if (!kept) return std::nullopt;
+        return encoded(*kept);
+    });
 }
 
 std::optional<SettingsWriter::Refusal> SettingsStore::takeBackRefusal() {

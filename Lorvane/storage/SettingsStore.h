@@ -93,6 +93,13 @@ public:
     // The settings writer's takeBack and writtenSequence; memory refuses nothing and is written at once.
     std::optional<SettingsWriter::Refusal> takeBackRefusal();
     std::uint64_t writtenSequence() const;
+    // Answers the document that holds every change staged after a refused one without it, as the
+    // owner's take back makes it; nothing when no change follows the refused one.
+    using TakeBack = std::function<std::optional<SettingsEnvelope>(const SettingsWriter::Refusal&)>;
+    // Ends the writes as its owner goes, after any write under way: a refusal not taken back yet
+    // is taken back with `takeBack` and what it answers written (a document stage would refuse is
+    // not); otherwise the newest document, as the store's own end does.
+    void close(const TakeBack& takeBack);
     // Hands the background to the other machines, as a save asked to publish it does.
     void publishBackground(AppBackground background);
 
@@ -104,6 +111,8 @@ public:
     std::function<void(AppBackground)> onBackgroundChange;
 
 private:
+    // The document's bytes; throws as stage does for one it refuses.
+    static std::string encoded(const SettingsEnvelope& envelope);
     SettingsEnvelope applyCloudBackground(SettingsEnvelope envelope) const;
     std::optional<AppBackground> syncedBackground() const;
     void cloudBackgroundChanged();

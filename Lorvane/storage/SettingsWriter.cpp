@@ -68,9 +68,32 @@ void SettingsWriter::Shared::writeUpTo(std::uint64_t sequence) {
     if (failure) std::rethrow_exception(failure);
 }
 
-void SettingsWriter::close() {
+void SettingsWriter::close(const TakeBack& takeBack) {
     std::unique_lock lock(shared_->mutex);
     if (!shared_->place) return;
+    // The write under way ends first: a refusal it meets is taken back below.
+    shared_->turn.wait(lock, [this] { return !shared_->writing; });
+    if (shared_->holding && takeBack && shared_->staged > shared_->tried) {
+        const Refusal refusal{shared_->tried, shared_->refusal};
+        // The turn is the close's while the owner makes the document: no held write begins.
+        shared_->writing = true;
+        lock.unlock();
+        std::optional<std::string> document;
+        try {
+            document = takeBack(refusal);
+        } catch (...) {
+            // Nothing to write: the held documents stay unwritten, as without a take back.
+        }
+        lock.lock();
+        shared_->writing = false;
+        shared_->holding = false;
+        shared_->heldThrough = shared_->staged;
+        if (document) {
+            shared_->newest = std::make_shared<const std::string>(std::move(*document));
+            ++shared_->staged;
+        }
+        shared_->turn.notify_all();
+    }
     if (const std::uint64_t newest = shared_->staged; newest > shared_->tried && !shared_->holds(newest)) {
         lock.unlock();
         try {

@@ -1,7 +1,7 @@
 // SettingsWriter: the one writer of the settings document, wherever it lives (a file, a value of the
 // defaults suite), given as "write these bytes". It keeps the writes in order, the newest document
 // staged, the rule for the documents staged after a refused one, and the close that writes the
-// newest document when the owner goes before its write ran.
+// newest document the owner was not told was refused when it goes before its write ran.
 #pragma once
 
 #include <condition_variable>
@@ -48,7 +48,8 @@ public:
     //
     // The one rule for a refusal and the documents after it: every document staged after a refused
     // one, until its owner calls takeBack, was made while the refused change was still shown and
-    // holds it. None of them is written: their writes throw Held, and the close leaves them. Once
+    // holds it. None of them is written: their writes throw Held, and the close leaves them unless
+    // it is given the owner's take back. Once
     // the refusal is taken back, the owner stages the document without the refused change; the
     // held writes then put that one down, and throw Held only while nothing newer was staged.
     Staged stage(std::string bytes);
@@ -63,10 +64,17 @@ public:
     std::optional<Refusal> takeBack();
     // The newest document written.
     std::uint64_t writtenSequence() const;
-    // Writes the newest staged document unless a write has tried it, after any write under way, and
-    // ends the writing: the writes that run later find their document written or refused and never
-    // touch the place. Throws nothing; a refusal here answers those later writes. Later calls do nothing.
-    void close();
+    // Answers, for a refusal the owner has not taken back, the document that holds every change
+    // staged after the refused one and not the refused one itself, as its take back would make
+    // it; nothing when no change follows the refused one.
+    using TakeBack = std::function<std::optional<std::string>(const Refusal&)>;
+    // Ends the writing, after any write under way. A refusal still held is taken back with
+    // `takeBack` when given, and the document it answers is written: no main loop is left to hear
+    // the refusal, and the changes after it are not lost with it. Otherwise the newest staged
+    // document is written unless a write has tried it or it is held. The writes that run later
+    // find their document written or refused and never touch the place. Throws nothing; a refusal
+    // here answers those later writes. Later calls do nothing.
+    void close(const TakeBack& takeBack = {});
 
 private:
     // Shared with the staged writes, which may outlive the writer.

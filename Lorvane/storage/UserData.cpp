@@ -6,6 +6,7 @@
 
 #include "LorvaneAsync/Spawn.h"
 #include "LorvaneCore/foundation/Json.h"
+#include "LorvaneCore/model/RatingOutbox.h"
 #include "LorvaneCore/storage/SyncedChanges.h"
 #include "Lorvane/storage/CoderError.h"
 #include "Lorvane/storage/StoreFailureLog.h"
@@ -53,6 +54,16 @@ UserData::UserData(const SettingsStore::Location& settings, Environment environm
 
 UserData::~UserData() {
     if (cloud_) cloud_->stop();
+    // No main loop hears a refusal from now on: one met by the write under way, or heard by
+    // nobody yet, is taken back here, and the changes made after it are written without it. Nobody
+    // is told and no result settles: whoever waits on them is going too.
+    settingsStore_->close([this](const SettingsWriter::Refusal& refusal) -> std::optional<SettingsEnvelope> {
+        catchUpWithSettingsWriter();
+        const bool followed = std::any_of(settingsSaves_.begin(), settingsSaves_.end(),
+                                          [&](const SettingsSave& save) { return save.sequence > refusal.sequence; });
+        if (!followed) return std::nullopt;
+        return settingsWithout(refusal.sequence);
+    });
 }
 
 void UserData::setStore(std::shared_ptr<LocalStore> store) { startWriting(std::move(store), snapshot_); }
@@ -415,19 +426,17 @@ void UserData::settleSettingsWrite(const std::vector<std::uint64_t>& ids, std::e
 }
 
 void UserData::takeBackSettings(const SettingsWriter::Refusal& refusal) {
+    if (std::none_of(settingsSaves_.begin(), settingsSaves_.end(),
+                     [&](const SettingsSave& save) { return save.sequence <= refusal.sequence; })) {
+        return;
+    }
+    const SettingsEnvelope shown = settingsWithout(refusal.sequence);
     std::vector<SettingsSave> refused;
     std::vector<SettingsSave> kept;
     for (SettingsSave& save : settingsSaves_) {
         (save.sequence <= refusal.sequence ? refused : kept).push_back(std::move(save));
     }
     settingsSaves_ = std::move(kept);
-    if (refused.empty()) return;
-    // What the document holds, with the changes of the saves after the refused ones on it: a field
-    // a refused save changed shows that, and any other field stays as published.
-    SettingsEnvelope keeping = writtenSettings_;
-    for (const SettingsSave& save : settingsSaves_) keeping = save.change.appliedTo(std::move(keeping));
-    SettingsEnvelope shown = settingsEnvelope_;
-    for (const SettingsSave& save : refused) shown = save.change.takenBack(std::move(shown), keeping);
     setSettingsEnvelope(shown);
     assignSettings(shown.settings);
     // The saves after the refused ones are put down in one document without them; their own
@@ -446,6 +455,23 @@ void UserData::takeBackSettings(const SettingsWriter::Refusal& refusal) {
         toldSink = toldSink || !save.report;
     }
     for (const SettingsSave& save : refused) save.result.settle(false);
+}
+
+SettingsEnvelope UserData::settingsWithout(std::uint64_t refused) const {
+    // What the document holds, with the changes of the saves after the refused ones on it: a field
+    // a refused save changed shows that, and any other field stays as published.
+    SettingsEnvelope keeping = writtenSettings_;
+    for (const SettingsSave& save : settingsSaves_) {
+        if (save.sequence > refused) keeping = save.change.appliedTo(std::move(keeping));
+    }
+    SettingsEnvelope shown = settingsEnvelope_;
+    for (const SettingsSave& save : settingsSaves_) {
+        if (save.sequence <= refused) shown = save.change.takenBack(std::move(shown), keeping);
+    }
+    // A rating switch taken back off takes back the pending writes it let in meanwhile, as
+    // switching it off does: none is left to stop the delivery or to be sent once it is on again.
+    shown.outbox = RatingOutbox::permitted(shown.outbox, shown.settings);
+    return shown;
 }
 
 void UserData::restageSettings(std::vector<std::uint64_t> ids) {

@@ -183,6 +183,9 @@ private:
     // Takes the saves the refused document held back out of what is published, reports them, and
     // stages what is left for the saves after them.
     void takeBackSettings(const SettingsWriter::Refusal& refusal);
+    // The published envelope without the changes of the saves up to the `refused` document, the
+    // later saves' changes kept on what the document holds.
+    SettingsEnvelope settingsWithout(std::uint64_t refused) const;
     // Stages the published envelope again for the saves `ids`, held by a refusal now taken back.
     void restageSettings(std::vector<std::uint64_t> ids);
     // Takes in what the writer has written since.

@@ -14,18 +14,10 @@ set -euo pipefail
 source "$(dirname "$0")/reader.sh" "$@"
 # shellcheck source=refusal.sh
 source "$HERE/refusal.sh"
-need cc
+# shellcheck source=slowflush.sh
+source "$HERE/slowflush.sh"
 imports_ended() { [ "$(grep -c "Import finished" "$WORK/lorvane.log" 2>/dev/null || true)" -ge "$1" ]; }
 settings_shows() { [ -n "$(xdotool search --onlyvisible --name '^Settings$' | head -n 1)" ]; }
-# The stored switch, as the settings file holds it.
-stored_switch() {
-  "$PYTHON" - "$WORK/data" <<'PY'
-import base64, json, pathlib, sys
-for path in pathlib.Path(sys.argv[1]).rglob("org.lorvane.Lorvane.json"):
-    envelope = json.loads(base64.b64decode(json.loads(path.read_text())["lorvane.preferences.v1"]["data"]))
-    print(json.dumps(envelope["settings"]["contributesToListeningHistory"]))
-PY
-}
 switch="Contribute to Apple Music listening history"
 switch_reads() { reader read "$switch" "Settings" "check box" >/dev/null 2>&1; }
 open_music_pane() {
@@ -35,27 +27,17 @@ open_music_pane() {
   wait_for 10 "$switch reads as a switch in the Apple Music pane" switch_reads
 }
 
-cc -shared -fPIC -O2 -o "$WORK/slowflush.so" "$HERE/slowflush.c" -ldl || fail "the slow flush cannot be built"
-export LORVANE_SLOW_FLUSH="$WORK/disk-failing"
-# The program alone gets the slow flush, through a launcher that becomes it; a program built with
-# the address sanitizer wants the sanitizer's runtime loaded first.
-preload="$WORK/slowflush.so"
-asan="$(ldd "$LORVANE" | awk '/libasan/ {print $3}')"
-[ -z "$asan" ] || preload="$asan:$preload"
-printf '#!/bin/sh\nLD_PRELOAD="%s" exec "%s" "$@"\n' "$preload" "$LORVANE" >"$WORK/lorvane-slowflush"
-chmod +x "$WORK/lorvane-slowflush"
-LORVANE="$WORK/lorvane-slowflush"
 start
 wait_for 60 "the demo library's import ends" imports_ended 1
 open_music_pane
 before="$(reader read "$switch" "Settings" "check box")"
 [[ "$before" != *checked* ]] || fail "$switch reads checked before its toggle: $before"
 
-touch "$LORVANE_SLOW_FLUSH"
+disk_fails
 reader act "$switch" "Settings" "check box" || fail "$switch has no action a reader can do"
 # The switch's write is in its folder flush now; every later one finds the disk answering again.
-sleep 1
-rm -f "$LORVANE_SLOW_FLUSH"
+wait_for 10 "the switch's write is held in its folder flush" flush_held
+disk_answers
 reader press "Sync library" "push button" || fail "Sync library cannot be pressed"
 shot synced
 wait_for 15 "the refusal's alert shows" alert_shows
@@ -64,7 +46,7 @@ shot told
 wait_for 60 "the import Sync library started ends" imports_ended 2
 
 quit
-stored="$(stored_switch)"
+stored="$(settings_stored contributesToListeningHistory)"
 echo "$CHECK: ${MANAGER:-bare}: the settings file holds contributesToListeningHistory $stored"
 [ "$stored" = "false" ] || fail "the settings file keeps the refused switch: $stored"
 start

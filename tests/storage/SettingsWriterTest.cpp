@@ -1,7 +1,8 @@
 // The settings writer's order: the newest staged document wins whatever order the writes run in,
 // a refused document stays refused, the documents staged after it are held until the refusal is
 // taken back, and the close writes the newest document no write has tried, once, after which no
-// write touches the place.
+// write touches the place; given the owner's take back, the close takes back a refusal nobody
+// heard and writes the document the owner answers instead of the held ones.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -16,9 +17,10 @@ namespace settings_writer_test {
 namespace {
 
 // One step of a case: stage a document, run the write staged n-th (from 1), refuse or allow the
-// place's next writes, take a refusal back, or close the writer.
+// place's next writes, take a refusal back, or close the writer, with the owner's take back
+// answering `document` (nothing for an empty one) when the close asks for it.
 struct Step {
-    enum class Kind { stage, run, refuse, allow, takeBack, close } kind;
+    enum class Kind { stage, run, refuse, allow, takeBack, close, closeTakingBack } kind;
     std::string document{};
     int write = 0;
 };
@@ -29,6 +31,7 @@ Step refuse() { return {Step::Kind::refuse}; }
 Step allow() { return {Step::Kind::allow}; }
 Step takeBack() { return {Step::Kind::takeBack}; }
 Step close() { return {Step::Kind::close}; }
+Step closeTakingBack(std::string document) { return {Step::Kind::closeTakingBack, std::move(document)}; }
 
 TEST(SettingsWriterTest, TheNewestDocumentWinsAndTheCloseWritesWhatNoWriteTried) {
     struct Case {
@@ -36,7 +39,8 @@ TEST(SettingsWriterTest, TheNewestDocumentWinsAndTheCloseWritesWhatNoWriteTried)
         std::vector<Step> steps;
         // What the place was handed, in order.
         std::vector<std::string> put;
-        // How each run ended: "kept", "refused" or "held"; and each take back, the refused document's number.
+        // How each run ended: "kept", "refused" or "held"; each take back, the refused document's
+        // number; and each take back the close asked of the owner, "close took back" and that number.
         std::vector<std::string> outcomes;
     };
     const Case cases[] = {
@@ -70,6 +74,25 @@ TEST(SettingsWriterTest, TheNewestDocumentWinsAndTheCloseWritesWhatNoWriteTried)
         {"a refused close answers the writes that come later", {stage("a"), refuse(), close(), run(1)}, {},
          {"refused"}},
         {"a close without documents writes nothing", {close()}, {}, {}},
+        // No main loop is left to hear the refusal: the close takes it back itself.
+        {"the close takes back a refusal nobody heard and writes what the owner answers",
+         {refuse(), stage("a"), run(1), allow(), stage("ab"), closeTakingBack("b"), run(2)}, {"b"},
+         {"refused", "close took back 1", "kept"}},
+        {"the close takes back a refusal whose held write ran",
+         {refuse(), stage("a"), run(1), allow(), stage("ab"), run(2), closeTakingBack("b"), run(2)}, {"b"},
+         {"refused", "held", "close took back 1", "kept"}},
+        {"the close leaves a held document the owner answers nothing for",
+         {refuse(), stage("a"), run(1), allow(), stage("ab"), closeTakingBack(""), run(2)}, {},
+         {"refused", "close took back 1", "held"}},
+        {"the close asks nothing when no document follows the refused one",
+         {refuse(), stage("a"), run(1), allow(), closeTakingBack("x"), run(1)}, {}, {"refused", "refused"}},
+        {"the close does not take back a refusal taken back already",
+         {refuse(), stage("a"), run(1), allow(), stage("ab"), takeBack(), stage("b"), closeTakingBack("x")}, {"b"},
+         {"refused", "1"}},
+        {"the close without a refusal writes the newest and asks nothing",
+         {stage("a"), stage("b"), closeTakingBack("x")}, {"b"}, {}},
+        {"the close's own write refused asks nothing",
+         {stage("a"), refuse(), closeTakingBack("x"), run(1)}, {}, {"refused"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,6 +111,13 @@ TEST(SettingsWriterTest, TheNewestDocumentWinsAndTheCloseWritesWhatNoWriteTried)
             case Step::Kind::refuse: refusing = true; break;
             case Step::Kind::allow: refusing = false; break;
             case Step::Kind::close: writer->close(); break;
+            case Step::Kind::closeTakingBack:
+                writer->close([&](const SettingsWriter::Refusal& refusal) -> std::optional<std::string> {
+                    outcomes.push_back("close took back " + std::to_string(refusal.sequence));
+                    if (step.document.empty()) return std::nullopt;
+                    return step.document;
+                });
+                break;
             case Step::Kind::takeBack: {
                 const std::optional<SettingsWriter::Refusal> refused = writer->takeBack();
                 outcomes.push_back(refused ? std::to_string(refused->sequence) : "none");
