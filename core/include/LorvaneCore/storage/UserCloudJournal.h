@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "LorvaneCore/foundation/Json.h"
@@ -51,16 +52,25 @@ struct UserCloudJournal {
     // counter in the block above the highest held, at this device's own room in it: counterRoom
     // times the first two bytes of its identifier. A record that only gives an item a new place
     // stays in the room of the record it was made on: a drag by hand takes the next multiple of
-    // placeLevel above that record's counter, a new key given only to make room for another item
-    // takes one above it, and so stays below what a drag of the same record takes.
+    // placeLevel above that record's counter; a new key given only to make room for another item
+    // keeps that record's counter and slot, one new key for room above it (see
+    // UserCloudRevision), and so stays below what a drag of the same or an older record takes.
+    // Records of older versions gave a new key for room the counter one above instead; they read
+    // and rank as they were written.
     static constexpr std::uint64_t counterRoom = std::uint64_t{1} << 16;
     static constexpr std::uint64_t counterBlock = counterRoom << 16;
     static constexpr std::uint64_t placeLevel = 16;
 
-    // The counter of a new place made on a record of counter `held`: by hand or only to make
-    // room (see above). Absent when it would reach the next room: the room is full, and the new
-    // place is then recorded as a change is.
-    static std::optional<std::uint64_t> placeCounterAbove(std::uint64_t held, bool byHand);
+    // The revision, under `device`, of a new place made on a record of revision `held`: by hand or
+    // only to make room (see above). Absent when a drag would reach the next room: the room is
+    // full, and the new place is then recorded as a change is.
+    static std::optional<UserCloudRevision> placeRevisionAbove(const UserCloudRevision& held, bool byHand, UUID device);
+    // Whether a record of revision `revision` only gave its item a new place, by hand or for room.
+    static bool isPlace(const UserCloudRevision& revision) { return revision.counter % counterRoom != 0 || revision.roomKeys != 0; }
+    // Whether it was a drag by hand.
+    static bool isDrag(const UserCloudRevision& revision) {
+        return revision.roomKeys == 0 && revision.counter % counterRoom != 0 && revision.counter % placeLevel == 0;
+    }
 
     // Records every synchronised item that was added, changed, moved or deleted from `previous`
     // to `current`: under one new revision, in the block above the highest held, except an item
@@ -105,9 +115,13 @@ private:
     // Whether `remote` holds a record under this journal's device that this journal did not write.
     bool meetsOwnDeviceElsewhere(const UserCloudReplica& remote) const;
     // Takes `device` as this journal's and moves to it the records of the old one that `remote`
-    // does not hold as they are, at their counters: they keep their rank against every other
-    // record, and no longer share a revision with what the other copy wrote.
-    void becomeDevice(UUID device, const UserCloudReplica& remote);
+    // does not hold as they are, so they no longer share a revision with what the other copy
+    // wrote. Those recorded since the last merge (`unsynced`) whose item `remote` holds otherwise
+    // rank above the record it holds: a change or deletion takes this device's counter in the block
+    // above every counter either side holds, a drag is made again on the remote's record (as a
+    // change when that record is a deletion or its room is full); a new key for room keeps its
+    // rank. The others keep their counters and their rank against every other record.
+    void becomeDevice(UUID device, const UserCloudReplica& remote, const std::unordered_set<UserCloudIdentity>& unsynced);
 
     // One above the highest counter of all records, or clockExhausted.
     UserCloudRevision nextRevision() const;
