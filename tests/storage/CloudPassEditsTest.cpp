@@ -914,20 +914,21 @@ TEST(CloudPassEditsTest, DragsAgainstNewKeysForRoomAndDragsAfterADamagedJournalH
 
 // Gives playlist `neighbour` new keys for room `times` times on `machine`: drags of the other
 // playlists, in turn, into the gap just before it, until that many of them had to give it a new
-// key. Each drag halves the gap, so each new key takes some twenty to thirty drags.
-void rekeyNeighbour(Machine& machine, int neighbour, int times) {
+// key. Playlist `anchor`, just after it, is never dragged, so the neighbour's new keys stay below
+// the anchor's. Each drag halves the gap, so each new key takes some twenty to thirty drags.
+void rekeyNeighbour(Machine& machine, int neighbour, int anchor, int times) {
     int given = 0;
     for (int drag = 0; given < times; ++drag) {
         ASSERT_LT(drag, 60 * times) << "the neighbour is given no new key";
         const std::vector<int> order = playlistNumbersOf(machine.data->snapshot());
         const auto at = std::find(order.begin(), order.end(), neighbour);
         ASSERT_NE(at, order.end());
+        const int before = at == order.begin() ? 0 : *std::prev(at);
         // The last playlist that does not already stand just before the neighbour.
-        int n = order.back();
-        if (n == neighbour || (at != order.begin() && *std::prev(at) == n)) n = order[order.size() - 2];
-        if (n == neighbour || (at != order.begin() && *std::prev(at) == n)) n = order.front();
-        if (rekeyedByDrag(machine, n, neighbour).contains(neighbour)) ++given;
-        SyncedPair::drag(machine, n, neighbour);
+        const auto n = std::find_if(order.rbegin(), order.rend(), [&](int k) { return k != neighbour && k != anchor && k != before; });
+        ASSERT_NE(n, order.rend());
+        if (rekeyedByDrag(machine, *n, neighbour).contains(neighbour)) ++given;
+        SyncedPair::drag(machine, *n, neighbour);
     }
 }
 
@@ -985,10 +986,10 @@ TEST(CloudPassEditsTest, ManyNewKeysForRoomNeverUndoADragMadeElsewhereOnTheSameO
                                      (dragFirst ? ", the drag before them" : ", the drag after the first synced");
         SCOPED_TRACE(scenario);
         if (dragFirst) SyncedPair::drag(dragger, neighbour, 0);
-        rekeyNeighbour(firstRekeyer, neighbour, first);
+        rekeyNeighbour(firstRekeyer, neighbour, neighbour + 1, first);
         if (split) syncAll(dragFirst ? &dragger : nullptr);
         if (!dragFirst) SyncedPair::drag(dragger, neighbour, 0);
-        if (times > first) rekeyNeighbour(secondRekeyer, neighbour, times - first);
+        if (times > first) rekeyNeighbour(secondRekeyer, neighbour, neighbour + 1, times - first);
         std::vector<int> expected = playlistNumbersOf(secondRekeyer.data->snapshot());
         std::erase(expected, neighbour);
         expected.push_back(neighbour);

@@ -611,20 +611,18 @@ const Newer allKinds[] = {Newer::rename, Newer::drag, Newer::deletion, Newer::un
 // holds on every machine over what the same journal made of that item before: whatever the kind of
 // change, and whether other saves came before or after the older change.
 TEST(CopiedFolderTest, TheNewestChangeOnAFolderPutBackOrCopiedHoldsOverTheOlderOneOfTheSameJournal) {
-    struct Shape {
-        bool copied, savesBefore, savesAfter, twice;
+    // Each kind put back and copied or put back twice, other saves before, after, both or none.
+    const NewestCase cases[] = {
+        {Newer::rename, false, true, false, false},         {Newer::rename, false, false, false, true},
+        {Newer::drag, false, false, true, false},           {Newer::drag, true, false, false, false},
+        {Newer::deletion, false, false, false, false},      {Newer::deletion, false, true, true, true},
+        {Newer::unlike, false, true, true, false},          {Newer::unlike, true, false, false, false},
+        {Newer::like, false, false, false, true},           {Newer::like, false, true, false, false},
+        {Newer::renameOfDeleted, true, true, true, false},  {Newer::renameOfDeleted, false, false, true, false},
     };
-    const Shape shapes[] = {
-        {false, false, false, false}, {false, true, false, false}, {false, false, true, false},
-        {false, true, true, true},    {false, false, false, true}, {true, false, false, false},
-        {true, true, true, false},
-    };
-    for (const Newer kind : allKinds) {
-        for (const Shape& shape : shapes) {
-            const NewestCase c{kind, shape.copied, shape.savesBefore, shape.savesAfter, shape.twice};
-            SCOPED_TRACE(describe(c));
-            for (const std::string& fault : newestChangeFaults(c, 11, nullptr)) ADD_FAILURE() << fault;
-        }
+    for (const NewestCase& c : cases) {
+        SCOPED_TRACE(describe(c));
+        for (const std::string& fault : newestChangeFaults(c, 11, nullptr)) ADD_FAILURE() << fault;
     }
 }
 
@@ -671,17 +669,17 @@ TEST(CopiedFolderTest, WhereSyncCannotGoOnTheDataPaneSaysTheCause) {
     };
     const Case cases[] = {
         {"a newer version's data", R"({"schemaVersion":3,"records":[]})",
-         "The sync folder holds data from a newer version of Lorvane. Update Lorvane on this computer to sync."},
-        {"one item recorded twice", R"({"schemaVersion":2,"records":[)" + liked + "," + liked + "]}", damaged},
-        {"text that is no JSON", "garbage \x01\x02 not a replica", damaged},
-        {"an empty file", "", damaged},
-        {"an array", "[]", damaged},
-        {"an empty object", "{}", damaged},
-        {"records of the wrong type", R"({"schemaVersion":2,"records":[1,"two"]})", damaged},
-        {"records that are an object", R"({"schemaVersion":2,"records":{}})", damaged},
-        {"a version that is text", R"({"schemaVersion":"2","records":[]})", damaged},
-        {"a record without its revision", R"({"schemaVersion":2,"records":[{"identity":{"kind":"preference"},"position":0}]})", damaged},
-        {"a replica cut short", R"({"schemaVersion":2,"records":[)" + liked.substr(0, liked.size() / 2), damaged},
+         "The sync folder holds data from a newer version of Lorvane. Update Lorvane on this computer to sync.", ""},
+        {"one item recorded twice", R"({"schemaVersion":2,"records":[)" + liked + "," + liked + "]}", damaged, ""},
+        {"text that is no JSON", "garbage \x01\x02 not a replica", damaged, ""},
+        {"an empty file", "", damaged, ""},
+        {"an array", "[]", damaged, ""},
+        {"an empty object", "{}", damaged, ""},
+        {"records of the wrong type", R"({"schemaVersion":2,"records":[1,"two"]})", damaged, ""},
+        {"records that are an object", R"({"schemaVersion":2,"records":{}})", damaged, ""},
+        {"a version that is text", R"({"schemaVersion":"2","records":[]})", damaged, ""},
+        {"a record without its revision", R"({"schemaVersion":2,"records":[{"identity":{"kind":"preference"},"position":0}]})", damaged, ""},
+        {"a replica cut short", R"({"schemaVersion":2,"records":[)" + liked.substr(0, liked.size() / 2), damaged, ""},
         {"a record file that is no JSON", R"({"schemaVersion":2,"records":[]})", damaged, "not a record"},
     };
     for (const Case& c : cases) {

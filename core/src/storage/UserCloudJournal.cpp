@@ -149,6 +149,7 @@ UserCloudJournal Coding<UserCloudJournal>::decodeMembers(const Members& members)
     journal.replica = std::move(replica);
     journal.accountID = optional<std::string>(members.tree(), "accountID");
     journal.rebuilt = optional<bool>(members.tree(), "rebuilt").value_or(false);
+    journal.formerDeviceID = optional<UUID>(members.tree(), "formerDeviceID");
     return journal;
 }
 
@@ -159,6 +160,7 @@ void Coding<UserCloudJournal>::encode(Writer& out, const UserCloudJournal& value
     putIfPresent(out, "accountID", value.accountID);
     // Written only while set: a journal that was never rebuilt reads as before everywhere.
     if (value.rebuilt) put(out, "rebuilt", true);
+    putIfPresent(out, "formerDeviceID", value.formerDeviceID);
 }
 
 }  // namespace lorvane::json

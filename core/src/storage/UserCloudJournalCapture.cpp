@@ -285,7 +285,10 @@ std::vector<UserCloudReplica::Placement> UserCloudJournal::capture(const UserSna
         for (const auto& [identity, entry] : deleted) {
             changes.push_back(UserCloudRecord::checked(*identity, revisionOfChange(), entry->position, std::nullopt));
         }
-        for (UserCloudRecord& change : changes) change.unsynced = true;
+        for (UserCloudRecord& change : changes) {
+            change.unsynced = true;
+            change.formerDeviceID = formerDeviceID;
+        }
         placements = replica.applyChanges(std::move(changes));
     }
     followChange(kept.preferences, current.preferences, differences.preferences, preferenceKey);

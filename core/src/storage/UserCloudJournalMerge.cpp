@@ -80,6 +80,7 @@ void UserCloudJournal::becomeDevice(UUID device, const UserCloudReplica& remote,
     for (const auto& record : replica.records()) highest = std::max(highest, record.revision.counter);
     const UUID left = deviceID;
     deviceID = device;
+    formerDeviceID = left;
     std::optional<UserCloudRevision> lift;
     for (UserCloudRecord& record : replica.records_) {
         if (record.revision.deviceID != left) continue;

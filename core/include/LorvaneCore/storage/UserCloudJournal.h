@@ -36,6 +36,11 @@ struct UserCloudJournal {
     // replica: that merge lifts what this device recorded since the rebuild above every record
     // the remote holds.
     bool rebuilt = false;
+    // The identifier this journal wrote under before it learnt it was a copy (see apply), absent
+    // until then. Every record it writes since names it: a copy still writing under that
+    // identifier, or the data folder put back from the same backup again, learns from any of them
+    // that it is a copy too.
+    std::optional<UUID> formerDeviceID;
 
     // A journal for the saved data of a store whose journal was lost: every synchronised item of
     // `saved` recorded as a first capture records it (playlists and pins at its spaced order
