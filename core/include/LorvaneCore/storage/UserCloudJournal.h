@@ -97,9 +97,11 @@ struct UserCloudJournal {
     // Before all that, a journal given `makeDeviceID` that finds in `remote` a record under its own
     // device it did not write (one it holds no record of, an older one, or the same revision with
     // other contents: another copy of this journal wrote it, from a copied or restored data
-    // folder) becomes a device of its own: it takes makeDeviceID() as its identifier and writes
-    // under it, at their counters, its records that `remote` does not hold as they are. Without
-    // `makeDeviceID` it keeps its identifier, and the merge settles rival records of one revision.
+    // folder), or a record naming its device as the one a copy left, becomes a device of its own:
+    // it takes makeDeviceID() as its identifier and moves to it its records that `remote` does
+    // not hold as they are, raising those it recorded since its last merge (see becomeDevice).
+    // Without `makeDeviceID` it keeps its identifier, and the merge settles rival records of one
+    // revision. Every merge ends what was recorded since the last one (UserCloudRecord::unsynced).
     void apply(const UserCloudReplica& remote, const std::function<UUID()>& makeDeviceID = {});
 
     // Turns the listening sessions beyond the newest historyLimit into deletion records under one
