@@ -165,7 +165,9 @@ TEST(UserCloudJournalCapture, DragsOfOneOfTwoRivalChangesDecideNothingBetweenThe
                 dragger.capture(shown, next, {dragged});
                 shown = next;
             }
-            const UserCloudRecord lastDrag = *find(dragger, dragged);
+            // As every machine holds it once merged.
+            UserCloudRecord lastDrag = *find(dragger, dragged);
+            lastDrag.unsynced = false;
             for (int round = 0; round < 2; ++round) {
                 for (UserCloudJournal* to : {&dragger, &deleter, &renamer}) {
                     for (const UserCloudJournal* from : {&dragger, &deleter, &renamer}) to->apply(from->replica);
@@ -241,12 +243,16 @@ UserCloudReplica recomputed(const UserCloudJournal& journal, const UserSnapshot&
         if (found != before.end() && found->second == record) continue;
         UserCloudRecord changedRecord = record;
         changedRecord.position = heldPosition(record);
+        // Recorded since the last merge, as every capture marks what it writes.
+        changedRecord.unsynced = true;
         records.insert_or_assign(identity, changedRecord);
         changed = true;
     }
     for (const auto& [identity, record] : before) {
         if (after.contains(identity)) continue;
-        records.insert_or_assign(identity, UserCloudRecord{identity, revision, heldPosition(record), std::nullopt});
+        UserCloudRecord deletion{identity, revision, heldPosition(record), std::nullopt};
+        deletion.unsynced = true;
+        records.insert_or_assign(identity, deletion);
         changed = true;
     }
     if (!changed) return journal.replica;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 #include "LorvaneCore/storage/UserCloudError.h"
 #include "LorvaneCore/storage/UserCloudIdentity.h"
@@ -54,12 +55,14 @@ TEST(UserCloudRevision, NewKeysForRoomStayInTheSlotOfTheRecordTheyClimbFrom) {
         return revision;
     };
     const UserCloudRevision held{32, device('B')};
-    for (const std::uint64_t keys : {1ULL, 16ULL, 17ULL, 1000ULL, std::numeric_limits<std::uint64_t>::max()}) {
+    for (const std::uint64_t keys : std::vector<std::uint64_t>{1, 16, 17, 1000, std::numeric_limits<std::uint64_t>::max()}) {
         SCOPED_TRACE(keys);
         for (const char writer : {'A', 'C'}) {
             const UserCloudRevision climbed = roomKey(32, device('B'), keys, device(writer));
             EXPECT_TRUE(UserCloudRevision::precedes(held, climbed));
-            if (keys > 1) EXPECT_TRUE(UserCloudRevision::precedes(roomKey(32, device('B'), keys - 1, device('F')), climbed));
+            if (keys > 1) {
+                EXPECT_TRUE(UserCloudRevision::precedes(roomKey(32, device('B'), keys - 1, device('F')), climbed));
+            }
             // Drags of the held record, or of an older one, by machines either side of its writer.
             EXPECT_TRUE(UserCloudRevision::precedes(climbed, UserCloudRevision{48, device('A')}));
             EXPECT_TRUE(UserCloudRevision::precedes(climbed, UserCloudRevision{32, device('C')}));
