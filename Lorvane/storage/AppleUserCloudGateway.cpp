@@ -77,6 +77,8 @@ AppleUserCloudGateway::Read AppleUserCloudGateway::fetchOnce(Place& place, const
         if (error.errorCode() == CloudDatabaseError::Code::assetFileNotFound && readsLeft > 0) {
             return fetchOnce(place, expectedAccount, readsLeft - 1);
         }
+        // A record file that cannot be read as one is the sync folder's damage, as a payload is.
+        if (error.errorCode() == CloudDatabaseError::Code::internalError) throw UserCloudGatewayError::invalidPayload();
         if (error.errorCode() != CloudDatabaseError::Code::unknownItem) throw;
         place.expectAccount(expectedAccount);
         return Read{Fetched{UserCloudReplica(UserCloudReplica::currentSchemaVersion, {}), std::nullopt}, std::nullopt};
@@ -99,7 +101,15 @@ AppleUserCloudGateway::Read AppleUserCloudGateway::fetchOnce(Place& place, const
         if (readsLeft > 0) return fetchOnce(place, expectedAccount, readsLeft - 1);
         throw platform::FileSystemError(std::make_error_code(std::errc::no_such_file_or_directory), payload->second);
     }
-    UserCloudReplica replica = json::decodeText<UserCloudReplica>(*contents.bytes);
+    // Text that is no replica at all (cut short, another file's bytes, the wrong kind of value
+    // anywhere) is damage in the sync folder, whatever the decoder found first.
+    UserCloudReplica replica = [&] {
+        try {
+            return json::decodeText<UserCloudReplica>(*contents.bytes);
+        } catch (const json::DecodingError&) {
+            throw UserCloudGatewayError::invalidPayload();
+        }
+    }();
     std::optional<std::string> changeTag = record.recordChangeTag;
     return Read{Fetched{std::move(replica), std::move(changeTag)}, std::move(record)};
 }

@@ -23,6 +23,7 @@ std::string StoredJournalLayout::tail(const UserCloudJournal& journal) {
     std::string text = R"(]},"deviceID":")" + journal.deviceID.uuidString() + '"';
     if (journal.accountID) text += R"(,"accountID":)" + json::dump(json::Json(*journal.accountID));
     if (journal.rebuilt) text += R"(,"rebuilt":true)";
+    if (journal.formerDeviceID) text += R"(,"formerDeviceID":")" + journal.formerDeviceID->uuidString() + '"';
     text += '}';
     return text;
 }

@@ -129,10 +129,12 @@ private:
 class NewestRecords {
 public:
     void note(const Machine& machine) {
-        for (const auto& record : records(machine)) {
+        for (UserCloudRecord record : records(machine)) {
+            // As the sync folder holds it once merged.
+            record.unsynced = false;
             auto found = newest_.find(record.identity);
             if (found == newest_.end()) {
-                newest_.emplace(record.identity, record);
+                newest_.emplace(record.identity, std::move(record));
             } else if (UserCloudRevision::precedes(found->second.revision, record.revision)) {
                 found->second = record;
             }

@@ -282,14 +282,15 @@ TEST_F(GatewayTest, WhatCannotBeTakenIsRefusedAndLeftAsItWas) {
          R"({"recordType":"Other","recordName":"user-data-v1","recordChangeTag":"TAG","assets":{"payload":"TAG.payload"}})",
          minimal, "invalidPayload"},
         {"another schema", record, R"({"schemaVersion":3,"records":[]})", "journal"},
-        {"malformed payload", record, "{", "decoding"},
-        {"malformed record", "{", minimal, "database"},
+        // Damage in the sync folder, whatever the reader found first.
+        {"malformed payload", record, "{", "invalidPayload"},
+        {"malformed record", "{", minimal, "invalidPayload"},
         {"payload missing for good",
          R"({"recordType":"LorvaneUserSnapshot","recordName":"user-data-v1","recordChangeTag":"TAG","assets":{"payload":"GONE.payload"}})",
          minimal, "database"},
         {"asset outside its folder",
          R"({"recordType":"LorvaneUserSnapshot","recordName":"user-data-v1","recordChangeTag":"TAG","assets":{"payload":"../x"}})",
-         minimal, "database"},
+         minimal, "invalidPayload"},
     };
     for (const Case& c : cases) {
         leave(c.record, c.payload);

@@ -912,6 +912,97 @@ TEST(CloudPassEditsTest, DragsAgainstNewKeysForRoomAndDragsAfterADamagedJournalH
     }
 }
 
+// Gives playlist `neighbour` new keys for room `times` times on `machine`: drags of the other
+// playlists, in turn, into the gap just before it, until that many of them had to give it a new
+// key. Playlist `anchor`, just after it, is never dragged, so the neighbour's new keys stay below
+// the anchor's. Each drag halves the gap, so each new key takes some twenty to thirty drags.
+void rekeyNeighbour(Machine& machine, int neighbour, int anchor, int times) {
+    int given = 0;
+    for (int drag = 0; given < times; ++drag) {
+        ASSERT_LT(drag, 60 * times) << "the neighbour is given no new key";
+        const std::vector<int> order = playlistNumbersOf(machine.data->snapshot());
+        const auto at = std::find(order.begin(), order.end(), neighbour);
+        ASSERT_NE(at, order.end());
+        const int before = at == order.begin() ? 0 : *std::prev(at);
+        // The last playlist that does not already stand just before the neighbour.
+        const auto n = std::find_if(order.rbegin(), order.rend(), [&](int k) { return k != neighbour && k != anchor && k != before; });
+        ASSERT_NE(n, order.rend());
+        if (rekeyedByDrag(machine, *n, neighbour).contains(neighbour)) ++given;
+        SyncedPair::drag(machine, *n, neighbour);
+    }
+}
+
+// Another machine drags a playlist to the end while one or two machines give it new keys for room
+// 15 to 24 times between syncs, by dragging others into the gap before it: the drag holds on every
+// machine, whether it was made on the record the new keys climb from or on the one they reached by
+// a sync between, and whichever identifier is the greater.
+TEST(CloudPassEditsTest, ManyNewKeysForRoomNeverUndoADragMadeElsewhereOnTheSameOrAnOlderRecord) {
+    for (const unsigned seed : seedsToRun(2)) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::printf("LORVANE_TEST_SEED=%u\n", seed);
+        std::mt19937 random(seed);
+        const auto pick = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+        const int machineCount = 2 + pick(2);
+        const int times = 15 + pick(10);
+        const bool split = pick(2) == 0;
+        const int first = split ? 1 + pick(times - 1) : times;
+        const bool dragFirst = pick(2) == 0;
+        const int neighbour = 2;
+
+        ScratchFolder scratch;
+        const std::filesystem::path cloud = scratch.path() / "cloud";
+        std::filesystem::create_directories(cloud);
+        std::vector<std::unique_ptr<Machine>> machines;
+        for (int i = 0; i < machineCount; ++i) {
+            machines.push_back(std::make_unique<Machine>(scratch.path() / ("m" + std::to_string(i)), cloud));
+        }
+        {
+            UserSnapshot start = machines[0]->data->snapshot();
+            for (int n = 1; n <= 8; ++n) start.playlists.push_back(numbered(n));
+            machines[0]->data->saveSnapshot(std::move(start), true);
+            machines[0]->settle();
+        }
+        const auto syncAll = [&](Machine* leftOut) {
+            std::vector<Machine*> order;
+            for (const auto& machine : machines) {
+                if (machine.get() != leftOut) order.push_back(machine.get());
+            }
+            for (int round = 0; round < 2; ++round) {
+                std::shuffle(order.begin(), order.end(), random);
+                for (Machine* machine : order) machine->sync();
+            }
+        };
+        syncAll(nullptr);
+        Machine& dragger = *machines[static_cast<std::size_t>(pick(machineCount))];
+        std::vector<Machine*> others;
+        for (const auto& machine : machines) {
+            if (machine.get() != &dragger) others.push_back(machine.get());
+        }
+        Machine& firstRekeyer = *others[static_cast<std::size_t>(pick(static_cast<int>(others.size())))];
+        Machine& secondRekeyer = split ? *others[static_cast<std::size_t>(pick(static_cast<int>(others.size())))] : firstRekeyer;
+        const std::string scenario = std::to_string(machineCount) + " machines, " + std::to_string(times) +
+                                     " new keys" + (split ? ", " + std::to_string(first) + " synced before the rest" : "") +
+                                     (&firstRekeyer == &secondRekeyer ? " on one machine" : " on two machines") +
+                                     (dragFirst ? ", the drag before them" : ", the drag after the first synced");
+        SCOPED_TRACE(scenario);
+        if (dragFirst) SyncedPair::drag(dragger, neighbour, 0);
+        rekeyNeighbour(firstRekeyer, neighbour, neighbour + 1, first);
+        if (split) syncAll(dragFirst ? &dragger : nullptr);
+        if (!dragFirst) SyncedPair::drag(dragger, neighbour, 0);
+        if (times > first) rekeyNeighbour(secondRekeyer, neighbour, neighbour + 1, times - first);
+        std::vector<int> expected = playlistNumbersOf(secondRekeyer.data->snapshot());
+        std::erase(expected, neighbour);
+        expected.push_back(neighbour);
+        syncAll(nullptr);
+        for (std::size_t i = 0; i < machines.size(); ++i) {
+            const UserSnapshot& shown = machines[i]->data->snapshot();
+            EXPECT_EQ(playlistNumbersOf(shown), expected) << "the order on machine " << i;
+            EXPECT_EQ(synchronisedPart(machines[i]->rows()), synchronisedPart(shown)) << "machine " << i;
+        }
+        if (::testing::Test::HasFailure()) break;
+    }
+}
+
 // The items one machine owns. Each is recorded by its owner alone (a machine that only shifts a
 // list around the other's items records nothing of them), so every copy of every item must end as
 // its owner's last change left it, and the owner's own view must hold that at every moment.

@@ -15,6 +15,7 @@
 #include "LorvaneCore/foundation/WallClock.h"
 #include "LorvaneCore/storage/UserCloudRecord.h"
 #include "Lorvane/storage/AppleUserCloudGateway.h"
+#include "Lorvane/preferences/DataPaneState.h"
 #include "Lorvane/storage/Collections.h"
 #include "Platform/cloud/CloudDatabase.h"
 #include "support/CallbackErrorSink.h"
@@ -158,7 +159,8 @@ void copyStore(const fs::path& from, const fs::path& to) {
 
 // What is wrong with the machines at the end: one not synchronized, two that disagree, an owner's
 // change lost. Empty when all is well.
-std::vector<std::string> faultsOf(const std::vector<Machine*>& machines, const std::vector<const Owned*>& owners) {
+std::vector<std::string> faultsOf(const std::vector<Machine*>& machines, const std::vector<const Owned*>& owners,
+                                  bool rivalKept = true) {
     std::vector<std::string> faults;
     const auto fault = [&](const Machine& machine, const std::string& text) {
         faults.push_back("machine " + std::to_string(machine.number) + ": " + text);
@@ -172,7 +174,7 @@ std::vector<std::string> faultsOf(const std::vector<Machine*>& machines, const s
         if (synchronisedPart(shown) != synchronisedPart(machines.front()->data->snapshot())) {
             fault(*machine, "differs from machine " + std::to_string(machines.front()->number));
         }
-        if (std::none_of(shown.playlists.begin(), shown.playlists.end(),
+        if (rivalKept && std::none_of(shown.playlists.begin(), shown.playlists.end(),
                          [](const LocalPlaylist& p) { return p.id == uuid(800 + rival); })) {
             fault(*machine, "the playlist both copies changed is gone");
         }
@@ -410,23 +412,275 @@ TEST(CopiedFolderTest, CopiesAndBackupsRacingChangesOfOnePlaylistAndOfTheirOwnIt
     EXPECT_EQ(wrongSeeds, 0);
 }
 
-// Sync that cannot go on says why: the cloud folder holds what a newer version wrote, or records
-// that break the replica's rules.
-TEST(CopiedFolderTest, WhereSyncCannotGoOnTheUserReadsTheCause) {
+// The song every machine shows liked at the start; the restored machine changes its like.
+constexpr int sharedSong = 50;
+
+// What the user does to one item on A before its folder is copied or put back (step 0), and again
+// on the copy, or on A once put back (steps 1 and 2, the newest last).
+enum class Newer { rename, drag, deletion, unlike, like, renameOfDeleted };
+
+const char* nameOf(Newer kind) {
+    switch (kind) {
+        case Newer::rename: return "a rename over a rename";
+        case Newer::drag: return "a drag over a drag";
+        case Newer::deletion: return "a delete over a rename";
+        case Newer::unlike: return "an unlike over a dislike";
+        case Newer::like: return "a like over an unlike";
+        case Newer::renameOfDeleted: return "a rename over a delete";
+    }
+    return "";
+}
+
+void setSharedSong(Machine& machine, TrackAffinity affinity, int step) {
+    machine.change([&](UserSnapshot& s) {
+        changePreference(s, sharedSong, [&](TrackPreference& p) { p.setAffinity(Date(2000 + step), affinity); });
+    });
+}
+
+void deleteRival(Machine& machine) {
+    machine.change([](UserSnapshot& s) {
+        for (std::size_t index = 0; index < s.playlists.size(); ++index) {
+            if (s.playlists[index].id == uuid(800 + rival)) {
+                s.playlists.erase(s.playlists.begin() + static_cast<std::ptrdiff_t>(index));
+                return;
+            }
+        }
+    });
+}
+
+std::string stepName(int step) { return "Named at step " + std::to_string(step); }
+
+void changeAt(Machine& machine, Newer kind, int step) {
+    switch (kind) {
+        case Newer::rename: machine.rename(rival, stepName(step)); return;
+        // From 1 2 3 4 5: to the front, to the end, before 2.
+        case Newer::drag: machine.drag(rival, step == 0 ? 1 : step == 1 ? 0 : 2); return;
+        case Newer::deletion:
+            if (step == 0) {
+                machine.rename(rival, stepName(step));
+            } else {
+                deleteRival(machine);
+            }
+            return;
+        case Newer::unlike: setSharedSong(machine, step == 0 ? TrackAffinity::disliked : TrackAffinity::neutral, step); return;
+        case Newer::like: setSharedSong(machine, step == 0 ? TrackAffinity::neutral : TrackAffinity::liked, step); return;
+        case Newer::renameOfDeleted:
+            if (step == 0) {
+                deleteRival(machine);
+            } else {
+                machine.rename(rival, stepName(step));
+            }
+            return;
+    }
+}
+
+std::vector<int> numberedOrder(const UserSnapshot& s) {
+    std::vector<int> order;
+    for (const LocalPlaylist& p : s.playlists) {
+        for (int n = 1; n <= 5; ++n) {
+            if (p.id == uuid(800 + n)) order.push_back(n);
+        }
+    }
+    return order;
+}
+
+// What is wrong with `shown` if the change of `step` is to be the one that holds; empty when it does.
+std::string newestMissing(const UserSnapshot& shown, Newer kind, int step) {
+    const auto rivalPlaylist = std::find_if(shown.playlists.begin(), shown.playlists.end(),
+                                            [](const LocalPlaylist& p) { return p.id == uuid(800 + rival); });
+    const bool present = rivalPlaylist != shown.playlists.end();
+    const auto affinity = [&]() -> std::optional<TrackAffinity> {
+        for (const TrackPreference& p : shown.preferences) {
+            if (p.track.id == songID(sharedSong)) return p.affinity;
+        }
+        return std::nullopt;
+    };
+    switch (kind) {
+        case Newer::rename:
+        case Newer::renameOfDeleted:
+            if (!present) return "playlist 3 is gone";
+            return rivalPlaylist->name == stepName(step) ? "" : "playlist 3 is named \"" + rivalPlaylist->name + "\"";
+        case Newer::drag: {
+            const std::vector<int> expected = step == 1 ? std::vector<int>{1, 2, 4, 5, 3} : std::vector<int>{1, 3, 2, 4, 5};
+            const std::vector<int> order = numberedOrder(shown);
+            if (order == expected) return "";
+            std::string text = "the order is";
+            for (const int n : order) text += " " + std::to_string(n);
+            return text;
+        }
+        case Newer::deletion: return present ? "playlist 3 is back" : "";
+        case Newer::unlike: return affinity() == TrackAffinity::neutral ? "" : "the song is not neutral";
+        case Newer::like: return affinity() == TrackAffinity::liked ? "" : "the song is not liked";
+    }
+    return "";
+}
+
+// One data folder put back from a backup (once, or twice) or copied, drawn as told: A makes its
+// older change after the backup or the copy, with saves of other items before or after it, and
+// syncs; then the user's newer change, on A put back (before its start's sync) or on the copy.
+// B changes its own items and syncs between when `random` is given. Answers what went wrong.
+struct NewestCase {
+    Newer kind;
+    bool copied;
+    bool savesBefore;
+    bool savesAfter;
+    bool twice;
+};
+
+std::string describe(const NewestCase& c) {
+    return std::string(c.copied ? "copied" : c.twice ? "put back twice" : "put back") + ", " + nameOf(c.kind) +
+           (c.savesBefore ? ", saves before the older change" : "") + (c.savesAfter ? ", saves after it" : "");
+}
+
+std::vector<std::string> newestChangeFaults(const NewestCase& c, unsigned seed, std::mt19937* random) {
+    const auto pick = [&](int count) { return random ? static_cast<int>((*random)() % static_cast<unsigned>(count)) : 0; };
+    Setting setting(seed);
+    Machine& a = setting.a;
+    Machine& b = setting.b;
+    setSharedSong(a, TrackAffinity::liked, 0);
+    a.sync();
+    b.sync();
+    Date now(3000);
+    const auto otherSaves = [&](Machine& machine) {
+        now = now.addingTimeInterval(1);
+        machine.changeOwn(pick(5), now);
+        machine.changeOwn(5 + pick(3), now);
+    };
+    // B's use meanwhile, when a seed draws it.
+    const auto maybeB = [&] {
+        if (pick(3) == 0) otherSaves(b);
+        if (pick(3) == 0) b.sync();
+    };
+    std::unique_ptr<Machine> copy;
+    if (c.copied) {
+        copy = setting.copyA(seed * 8 + 3);
+    } else {
+        setting.backUpA();
+    }
+    maybeB();
+    if (c.savesBefore) otherSaves(a);
+    changeAt(a, c.kind, 0);
+    if (c.savesAfter) otherSaves(a);
+    a.sync();
+    maybeB();
+    // What A's earlier lives changed of their own items and synced, before it was put back.
+    std::vector<Owned> lives;
+    Machine* newer = copy.get();
+    if (!c.copied) {
+        lives.push_back(a.owned);
+        setting.restoreA();
+        newer = &a;
+    }
+    // Sometimes the start's sync comes first (a deleted playlist is then gone before it can be renamed).
+    const bool syncedFirst = pick(4) == 0;
+    if (syncedFirst && c.kind != Newer::renameOfDeleted) newer->sync();
+    changeAt(*newer, c.kind, 1);
+    int newest = 1;
+    if (c.twice) {
+        if (pick(2) == 0) otherSaves(a);
+        a.sync();
+        maybeB();
+        lives.push_back(a.owned);
+        setting.restoreA();
+        // Its own items apart from those of its life before.
+        a.number = 5;
+        changeAt(a, c.kind, 2);
+        newest = 2;
+    }
+    std::vector<Machine*> machines{&a, &b};
+    if (copy) machines.push_back(copy.get());
+    if (random) std::shuffle(machines.begin(), machines.end(), *random);
+    // The machine that made the newest change syncs first, or after the others.
+    for (int round = 0; round < 2; ++round) {
+        for (Machine* machine : machines) machine->sync();
+    }
+    std::vector<const Owned*> owners{&a.owned, &b.owned};
+    if (copy) owners.push_back(&copy->owned);
+    for (const Owned& life : lives) owners.push_back(&life);
+    std::vector<std::string> faults = faultsOf(machines, owners, false);
+    for (const Machine* machine : machines) {
+        const std::string missing = newestMissing(machine->data->snapshot(), c.kind, newest);
+        if (!missing.empty()) faults.push_back("machine " + std::to_string(machine->number) + ": the newest change is undone: " + missing);
+    }
+    return faults;
+}
+
+const Newer allKinds[] = {Newer::rename, Newer::drag, Newer::deletion, Newer::unlike, Newer::like, Newer::renameOfDeleted};
+
+// On a folder put back from a backup, once or twice, or copied, the user's newest change of an item
+// holds on every machine over what the same journal made of that item before: whatever the kind of
+// change, and whether other saves came before or after the older change.
+TEST(CopiedFolderTest, TheNewestChangeOnAFolderPutBackOrCopiedHoldsOverTheOlderOneOfTheSameJournal) {
+    // Each kind put back and copied or put back twice, other saves before, after, both or none.
+    const NewestCase cases[] = {
+        {Newer::rename, false, true, false, false},         {Newer::rename, false, false, false, true},
+        {Newer::drag, false, false, true, false},           {Newer::drag, true, false, false, false},
+        {Newer::deletion, false, false, false, false},      {Newer::deletion, false, true, true, true},
+        {Newer::unlike, false, true, true, false},          {Newer::unlike, true, false, false, false},
+        {Newer::like, false, false, false, true},           {Newer::like, false, true, false, false},
+        {Newer::renameOfDeleted, true, true, true, false},  {Newer::renameOfDeleted, false, false, true, false},
+    };
+    for (const NewestCase& c : cases) {
+        SCOPED_TRACE(describe(c));
+        for (const std::string& fault : newestChangeFaults(c, 11, nullptr)) ADD_FAILURE() << fault;
+    }
+}
+
+// The same over seeds: the kind, the shape, B's use between and the order of the last syncs drawn.
+// A few seeds from a fresh start unless told, as the racing test above.
+TEST(CopiedFolderTest, TheNewestChangeOnAFolderPutBackOrCopiedHoldsForAnySeed) {
+    const char* one = std::getenv("LORVANE_TEST_SEED");
+    const char* many = std::getenv("LORVANE_TEST_SEEDS");
+    const unsigned first = one ? static_cast<unsigned>(std::stoul(one)) : std::random_device()();
+    const unsigned count = many ? static_cast<unsigned>(std::stoul(many)) : one ? 1 : 4;
+    int wrongSeeds = 0;
+    for (unsigned seed = first; seed != first + count; ++seed) {
+        std::mt19937 random(seed);
+        const auto pick = [&random](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+        NewestCase c{allKinds[pick(6)], pick(3) == 0, pick(2) == 0, pick(2) == 0, false};
+        c.twice = !c.copied && pick(3) == 0;
+        const std::vector<std::string> faults = newestChangeFaults(c, seed, &random);
+        if (faults.empty()) continue;
+        ++wrongSeeds;
+        if (wrongSeeds <= 5) {
+            for (const std::string& fault : faults) ADD_FAILURE() << "LORVANE_TEST_SEED=" << seed << " (" << describe(c) << "): " << fault;
+        }
+    }
+    std::printf("%u seeds from %u: %d seeds wrong\n", count, first, wrongSeeds);
+    EXPECT_EQ(wrongSeeds, 0);
+}
+
+// Sync that cannot go on says why, in the Data pane under its warning: the cloud folder holds what
+// a newer version wrote, or anything that is no readable replica (a record that breaks the
+// replica's rules, text that is no JSON, JSON of another shape, values of the wrong type, a record
+// file that cannot be read), which is told as damage in the sync folder, never as the decoder's
+// own words.
+TEST(CopiedFolderTest, WhereSyncCannotGoOnTheDataPaneSaysTheCause) {
     const std::string record =
         R"({"recordType":"LorvaneUserSnapshot","recordName":"user-data-v1","recordChangeTag":"TAG","assets":{"payload":"TAG.payload"}})";
     const std::string liked =
         json::encodeText(UserCloudRecord{UserCloudIdentity::preference(songID(1)), {1, uuid(77)}, 0, std::nullopt});
+    const std::string damaged = "The data in the sync folder is damaged and cannot be read. Your data remains on this computer.";
     struct Case {
         const char* name;
         std::string payload;
         std::string text;
+        std::string recordText;
     };
     const Case cases[] = {
         {"a newer version's data", R"({"schemaVersion":3,"records":[]})",
-         "The sync folder holds data from a newer version of Lorvane. Update Lorvane on this computer to sync."},
-        {"one item recorded twice", R"({"schemaVersion":2,"records":[)" + liked + "," + liked + "]}",
-         "The data in the sync folder is damaged and cannot be read. Your data remains on this computer."},
+         "The sync folder holds data from a newer version of Lorvane. Update Lorvane on this computer to sync.", ""},
+        {"one item recorded twice", R"({"schemaVersion":2,"records":[)" + liked + "," + liked + "]}", damaged, ""},
+        {"text that is no JSON", "garbage \x01\x02 not a replica", damaged, ""},
+        {"an empty file", "", damaged, ""},
+        {"an array", "[]", damaged, ""},
+        {"an empty object", "{}", damaged, ""},
+        {"records of the wrong type", R"({"schemaVersion":2,"records":[1,"two"]})", damaged, ""},
+        {"records that are an object", R"({"schemaVersion":2,"records":{}})", damaged, ""},
+        {"a version that is text", R"({"schemaVersion":"2","records":[]})", damaged, ""},
+        {"a record without its revision", R"({"schemaVersion":2,"records":[{"identity":{"kind":"preference"},"position":0}]})", damaged, ""},
+        {"a replica cut short", R"({"schemaVersion":2,"records":[)" + liked.substr(0, liked.size() / 2), damaged, ""},
+        {"a record file that is no JSON", R"({"schemaVersion":2,"records":[]})", damaged, "not a record"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -434,11 +688,13 @@ TEST(CopiedFolderTest, WhereSyncCannotGoOnTheUserReadsTheCause) {
         Machine machine(1, scratch.path() / "a", scratch.path() / "cloud", 1);
         const fs::path folder =
             platform::CloudDatabase::containerFolder(scratch.path() / "cloud", "iCloud.org.lorvane.Lorvane") / "user-data-v1";
-        ScratchFolder::write(folder / "record.json", record);
+        ScratchFolder::write(folder / "record.json", c.recordText.empty() ? record : c.recordText);
         ScratchFolder::write(folder / "TAG.payload", c.payload);
         machine.sync();
         EXPECT_EQ(machine.data->cloudState(), UserCloudSyncState::failed);
         EXPECT_EQ(machine.data->cloud()->failureText(), c.text);
+        EXPECT_EQ(dataPaneFailureDetail(machine.data->cloudState(), machine.data->cloud()->failureText()),
+                  std::optional(QString::fromStdString(c.text)));
     }
 }
 

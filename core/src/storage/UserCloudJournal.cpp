@@ -37,13 +37,19 @@ UserCloudRevision UserCloudJournal::changeRevisionAbove(std::uint64_t highest) c
     return {block * counterBlock + room * counterRoom, deviceID};
 }
 
-std::optional<std::uint64_t> UserCloudJournal::placeCounterAbove(std::uint64_t held, bool byHand) {
-    // A new key for room climbs one at a time inside the level of the record it was made on; only
-    // the last one of a level reaches the multiple a drag of that record takes, and then ties with
-    // it, settled by the device identifiers as every tie is.
-    const std::uint64_t next = byHand ? (held / placeLevel + 1) * placeLevel : held + 1;
+std::optional<UserCloudRevision> UserCloudJournal::placeRevisionAbove(const UserCloudRevision& held, bool byHand, UUID device) {
+    if (!byHand) {
+        // In the held record's slot, so that no count of them reaches a drag of it: only what
+        // outranks the held record outranks them, a drag made elsewhere on it or on an older one.
+        if (held.roomKeys == std::numeric_limits<std::uint64_t>::max()) throw UserCloudError(UserCloudError::Case::clockExhausted);
+        UserCloudRevision revision{held.counter, device};
+        revision.roomKeys = held.roomKeys + 1;
+        revision.roomDevice = held.standing();
+        return revision;
+    }
+    const std::uint64_t next = (held.counter / placeLevel + 1) * placeLevel;
     if (next % counterRoom == 0) return std::nullopt;
-    return next;
+    return UserCloudRevision{next, device};
 }
 
 void UserCloudJournal::appendRecordJsonText(std::string& text, const UserCloudRecord& record) {
@@ -64,7 +70,11 @@ UserCloudJournal UserCloudJournal::rebuiltFrom(const UserSnapshot& saved, UUID d
     none.schemaVersion = saved.schemaVersion;
     journal.capture(none, saved);
     std::vector<UserCloudRecord> records = journal.replica.records();
-    for (UserCloudRecord& record : records) record.revision = UserCloudRevision{0, deviceID};
+    // Not changes of the user's: what the sync folder holds of each item wins over them.
+    for (UserCloudRecord& record : records) {
+        record.revision = UserCloudRevision{0, deviceID};
+        record.unsynced = false;
+    }
     journal.replica = UserCloudReplica(UserCloudReplica::currentSchemaVersion, std::move(records));
     journal.rebuilt = true;
     return journal;
@@ -96,7 +106,7 @@ void UserCloudJournal::liftAfterRebuild(const UserCloudReplica& remote) {
     std::uint64_t highestLifted = highest;
     for (UserCloudRecord& record : records) {
         // The rebuild's own records give way to what the remote holds of their items.
-        if (record.revision.deviceID != deviceID || record.revision.counter == 0) continue;
+        if (record.revision.deviceID != deviceID || record.revision == UserCloudRevision{0, deviceID}) continue;
         if (record.revision.counter < counterRoom && theirs.contains(record.identity)) {
             placed.push_back(&record);
             continue;
@@ -112,9 +122,8 @@ void UserCloudJournal::liftAfterRebuild(const UserCloudReplica& remote) {
             *record = held;
             continue;
         }
-        const bool byHand = record->revision.counter % placeLevel == 0;
-        const std::optional<std::uint64_t> counter = placeCounterAbove(held.revision.counter, byHand);
-        const UserCloudRevision revision = counter ? UserCloudRevision{*counter, deviceID} : changeRevisionAbove(highestLifted);
+        const std::optional<UserCloudRevision> place = placeRevisionAbove(held.revision, isDrag(record->revision), deviceID);
+        const UserCloudRevision revision = place ? *place : changeRevisionAbove(highestLifted);
         *record = UserCloudRecord::checked(record->identity, revision, record->position, held.value);
     }
     replica = UserCloudReplica(UserCloudReplica::currentSchemaVersion, std::move(records));
@@ -140,6 +149,7 @@ UserCloudJournal Coding<UserCloudJournal>::decodeMembers(const Members& members)
     journal.replica = std::move(replica);
     journal.accountID = optional<std::string>(members.tree(), "accountID");
     journal.rebuilt = optional<bool>(members.tree(), "rebuilt").value_or(false);
+    journal.formerDeviceID = optional<UUID>(members.tree(), "formerDeviceID");
     return journal;
 }
 
@@ -150,6 +160,7 @@ void Coding<UserCloudJournal>::encode(Writer& out, const UserCloudJournal& value
     putIfPresent(out, "accountID", value.accountID);
     // Written only while set: a journal that was never rebuilt reads as before everywhere.
     if (value.rebuilt) put(out, "rebuilt", true);
+    putIfPresent(out, "formerDeviceID", value.formerDeviceID);
 }
 
 }  // namespace lorvane::json

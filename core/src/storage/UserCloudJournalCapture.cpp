@@ -250,7 +250,10 @@ std::vector<UserCloudReplica::Placement> UserCloudJournal::capture(const UserSna
         //   (unless their identifiers begin with the same two bytes);
         // - a new place alone carries the value of the record held of the item, above that record
         //   and never up to the next multiple of counterRoom: a drag at the next multiple of
-        //   placeLevel, a new key given only to make room one above, so below any drag of it.
+        //   placeLevel; a new key given only to make room one step above it in its own slot (the
+        //   record's counter and writer, one more new key for room), so below anything that
+        //   outranks that record, a drag of it or of an older record among them, however many
+        //   new keys for room follow one another.
         // So a drag, and a drag of that drag on any machine, outranks exactly the records that the
         // record it was made on outranks: a rename, an edit or a delete made by a machine that had
         // not seen the drags, but had seen the record they were made on, wins over all of them, in
@@ -271,16 +274,20 @@ std::vector<UserCloudReplica::Placement> UserCloudJournal::capture(const UserSna
         for (const auto& [identity, entry] : replaced) {
             // Only an item the user moved is a drag; the others took a new key to make room for
             // one, and must not undo another machine's drag of them made on the same record.
-            const std::optional<std::uint64_t> counter =
-                placeCounterAbove(held.at(*identity)->revision.counter, moved.contains(*identity));
+            const std::optional<UserCloudRevision> place =
+                placeRevisionAbove(held.at(*identity)->revision, moved.contains(*identity), deviceID);
             // A full room (counterRoom / placeLevel - 1 drags of one item with no change of it
             // between): the next is recorded as a change is, and no longer gives way to another
             // machine's.
-            const UserCloudRevision above = counter ? UserCloudRevision{*counter, deviceID} : revisionOfChange();
+            const UserCloudRevision above = place ? *place : revisionOfChange();
             changes.push_back(UserCloudRecord::checked(*identity, above, entry->position, entry->value()));
         }
         for (const auto& [identity, entry] : deleted) {
             changes.push_back(UserCloudRecord::checked(*identity, revisionOfChange(), entry->position, std::nullopt));
+        }
+        for (UserCloudRecord& change : changes) {
+            change.unsynced = true;
+            change.formerDeviceID = formerDeviceID;
         }
         placements = replica.applyChanges(std::move(changes));
     }

@@ -65,14 +65,18 @@ std::size_t std::hash<lorvane::UserCloudRecord>::operator()(const lorvane::UserC
         .combine(record.revision)
         .combine(record.position)
         .combine(record.value)
+        .combine(record.formerDeviceID)
         .finalize();
 }
 
 namespace lorvane::json {
 
 UserCloudRecord Coding<UserCloudRecord>::decode(const Json& value) {
-    return {required<UserCloudIdentity>(value, "identity"), required<UserCloudRevision>(value, "revision"),
-            required<std::int64_t>(value, "position"), optional<UserCloudValue>(value, "value")};
+    UserCloudRecord record{required<UserCloudIdentity>(value, "identity"), required<UserCloudRevision>(value, "revision"),
+                           required<std::int64_t>(value, "position"), optional<UserCloudValue>(value, "value")};
+    record.unsynced = optional<bool>(value, "unsynced").value_or(false);
+    record.formerDeviceID = optional<UUID>(value, "formerDeviceID");
+    return record;
 }
 
 namespace {
@@ -82,6 +86,9 @@ void encodeRecord(Writer& out, const UserCloudRecord& value, bool keptValueText)
     put(out, "identity", value.identity);
     put(out, "revision", value.revision);
     put(out, "position", value.position);
+    // Written only while set: a record that reached a merge reads as before everywhere.
+    if (value.unsynced) put(out, "unsynced", true);
+    putIfPresent(out, "formerDeviceID", value.formerDeviceID);
     if (!value.value) return;
     out.key("value");
     if (keptValueText) {

@@ -165,7 +165,9 @@ TEST(UserCloudJournalCapture, DragsOfOneOfTwoRivalChangesDecideNothingBetweenThe
                 dragger.capture(shown, next, {dragged});
                 shown = next;
             }
-            const UserCloudRecord lastDrag = *find(dragger, dragged);
+            // As every machine holds it once merged.
+            UserCloudRecord lastDrag = *find(dragger, dragged);
+            lastDrag.unsynced = false;
             for (int round = 0; round < 2; ++round) {
                 for (UserCloudJournal* to : {&dragger, &deleter, &renamer}) {
                     for (const UserCloudJournal* from : {&dragger, &deleter, &renamer}) to->apply(from->replica);
@@ -241,12 +243,16 @@ UserCloudReplica recomputed(const UserCloudJournal& journal, const UserSnapshot&
         if (found != before.end() && found->second == record) continue;
         UserCloudRecord changedRecord = record;
         changedRecord.position = heldPosition(record);
+        // Recorded since the last merge, as every capture marks what it writes.
+        changedRecord.unsynced = true;
         records.insert_or_assign(identity, changedRecord);
         changed = true;
     }
     for (const auto& [identity, record] : before) {
         if (after.contains(identity)) continue;
-        records.insert_or_assign(identity, UserCloudRecord{identity, revision, heldPosition(record), std::nullopt});
+        UserCloudRecord deletion{identity, revision, heldPosition(record), std::nullopt};
+        deletion.unsynced = true;
+        records.insert_or_assign(identity, deletion);
         changed = true;
     }
     if (!changed) return journal.replica;
@@ -513,9 +519,14 @@ TEST_F(UserCloudJournalApply, NewerRevisionWinsOnBothSides) {
 
 // A copy of this journal elsewhere (a data folder copied, or put back from a backup) wrote to the
 // cloud under this device: the journal takes the identifier it is given and moves to it, at their
-// counters, its own records the cloud does not hold as they are. What it holds as the cloud does,
-// and what it meets of its device that it may have written itself, leave it as it was.
+// counters, its own records the cloud does not hold as they are, each naming the identifier it
+// left. What it holds as the cloud does, and what it meets of its device that it may have written
+// itself, leave it as it was.
 TEST_F(UserCloudJournalApply, RecordsOfItsDeviceItDidNotWriteGiveItAnIdentifierOfItsOwn) {
+    const auto movedFromA = [&](UserCloudRecord moved) {
+        moved.formerDeviceID = deviceA;
+        return moved;
+    };
     const UUID renewed = device('C');
     const UserCloudIdentity shared = UserCloudIdentity::preference(songID(1));
     const UserCloudIdentity mine = UserCloudIdentity::preference(songID(2));
@@ -533,13 +544,13 @@ TEST_F(UserCloudJournalApply, RecordsOfItsDeviceItDidNotWriteGiveItAnIdentifierO
     };
     const Row rows[] = {
         {"its revision with another place", record(list, 4, deviceA, 2, UserCloudValue{playlist(1, "Mine")}), {}, true,
-         record(list, 4, renewed, 1, UserCloudValue{playlist(1, "Mine")})},
+         movedFromA(record(list, 4, renewed, 1, UserCloudValue{playlist(1, "Mine")}))},
         {"its revision with another name", record(list, 4, deviceA, 1, UserCloudValue{playlist(1, "Theirs")}), {}, true,
-         record(list, 4, renewed, 1, UserCloudValue{playlist(1, "Mine")})},
+         movedFromA(record(list, 4, renewed, 1, UserCloudValue{playlist(1, "Mine")}))},
         {"a newer record under its device", record(list, 6, deviceA, 1, UserCloudValue{playlist(1, "Theirs")}), {}, true,
          record(list, 6, deviceA, 1, UserCloudValue{playlist(1, "Theirs")})},
         {"a record of an item it never recorded", {}, record(fresh, 2, deviceA, 0, UserCloudValue{preference(3)}), true,
-         record(list, 4, renewed, 1, UserCloudValue{playlist(1, "Mine")})},
+         movedFromA(record(list, 4, renewed, 1, UserCloudValue{playlist(1, "Mine")}))},
         {"its records as it wrote them", held, {}, false, held},
         {"an older record under its device", record(list, 2, deviceA, 1, UserCloudValue{playlist(1, "Old")}), {},
          false, held},
@@ -563,10 +574,12 @@ TEST_F(UserCloudJournalApply, RecordsOfItsDeviceItDidNotWriteGiveItAnIdentifierO
         EXPECT_EQ(find(a, mine)->revision, (UserCloudRevision{5, row.renews ? renewed : deviceA})) << row.name;
         EXPECT_EQ(find(a, fresh) != nullptr, row.freshInCloud.has_value()) << row.name;
 
-        // The other copy, still under the old identifier, ends with the same records.
+        // The other copy, still under the old identifier, may learn it is a copy too; once each
+        // merged the other's records, both hold the same.
         b = UserCloudJournal(deviceA);
         b.replica = remote;
         b.apply(a.replica, [] { return device('D'); });
+        a.apply(b.replica, [] { return device('E'); });
         EXPECT_EQ(b.replica, a.replica) << row.name;
     }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 #include "LorvaneCore/storage/UserCloudError.h"
 #include "LorvaneCore/storage/UserCloudIdentity.h"
@@ -41,6 +42,41 @@ TEST(UserCloudRevision, LargestCounterRoundTripsExactly) {
     EXPECT_EQ(json::decodeText<UserCloudRevision>(text), revision);
     EXPECT_THROW(json::decodeText<UserCloudRevision>(R"({"counter":-1,"deviceID":"C0000000-0000-4000-8000-000000000000"})"),
                  json::DecodingError);
+}
+
+// A new key for room stands in the slot of the record it was given on, one step above it for each
+// new key one after the other: above that record, below whatever outranks it (a drag made of it or
+// of an older record elsewhere, whichever identifier wrote it), however many steps it takes.
+TEST(UserCloudRevision, NewKeysForRoomStayInTheSlotOfTheRecordTheyClimbFrom) {
+    const auto roomKey = [](std::uint64_t counter, UUID slot, std::uint64_t keys, UUID writer) {
+        UserCloudRevision revision{counter, writer};
+        revision.roomKeys = keys;
+        revision.roomDevice = slot;
+        return revision;
+    };
+    const UserCloudRevision held{32, device('B')};
+    for (const std::uint64_t keys : std::vector<std::uint64_t>{1, 16, 17, 1000, std::numeric_limits<std::uint64_t>::max()}) {
+        SCOPED_TRACE(keys);
+        for (const char writer : {'A', 'C'}) {
+            const UserCloudRevision climbed = roomKey(32, device('B'), keys, device(writer));
+            EXPECT_TRUE(UserCloudRevision::precedes(held, climbed));
+            if (keys > 1) {
+                EXPECT_TRUE(UserCloudRevision::precedes(roomKey(32, device('B'), keys - 1, device('F')), climbed));
+            }
+            // Drags of the held record, or of an older one, by machines either side of its writer.
+            EXPECT_TRUE(UserCloudRevision::precedes(climbed, UserCloudRevision{48, device('A')}));
+            EXPECT_TRUE(UserCloudRevision::precedes(climbed, UserCloudRevision{32, device('C')}));
+            EXPECT_TRUE(UserCloudRevision::precedes(UserCloudRevision{32, device('A')}, climbed));
+        }
+    }
+    // Written with its count and slot, and read back; a revision without them reads as it always did.
+    const UserCloudRevision climbed = roomKey(32, device('B'), 17, device('C'));
+    const std::string text = json::encodeText(climbed);
+    EXPECT_EQ(text, R"({"counter":32,"deviceID":"C0000000-0000-4000-8000-000000000000","roomKeys":17,)"
+                    R"("roomDevice":"B0000000-0000-4000-8000-000000000000"})");
+    EXPECT_EQ(json::decodeText<UserCloudRevision>(text), climbed);
+    EXPECT_EQ(json::decodeText<UserCloudRevision>(R"({"counter":33,"deviceID":"C0000000-0000-4000-8000-000000000000"})"),
+              (UserCloudRevision{33, device('C')}));
 }
 
 TEST(UserCloudIdentity, JsonIsOneCaseKeyAroundItsPayload) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "LorvaneCore/foundation/Json.h"
@@ -35,6 +36,11 @@ struct UserCloudJournal {
     // replica: that merge lifts what this device recorded since the rebuild above every record
     // the remote holds.
     bool rebuilt = false;
+    // The identifier this journal wrote under before it learnt it was a copy (see apply), absent
+    // until then. Every record it writes since names it: a copy still writing under that
+    // identifier, or the data folder put back from the same backup again, learns from any of them
+    // that it is a copy too.
+    std::optional<UUID> formerDeviceID;
 
     // A journal for the saved data of a store whose journal was lost: every synchronised item of
     // `saved` recorded as a first capture records it (playlists and pins at its spaced order
@@ -51,16 +57,25 @@ struct UserCloudJournal {
     // counter in the block above the highest held, at this device's own room in it: counterRoom
     // times the first two bytes of its identifier. A record that only gives an item a new place
     // stays in the room of the record it was made on: a drag by hand takes the next multiple of
-    // placeLevel above that record's counter, a new key given only to make room for another item
-    // takes one above it, and so stays below what a drag of the same record takes.
+    // placeLevel above that record's counter; a new key given only to make room for another item
+    // keeps that record's counter and slot, one new key for room above it (see
+    // UserCloudRevision), and so stays below what a drag of the same or an older record takes.
+    // Records of older versions gave a new key for room the counter one above instead; they read
+    // and rank as they were written.
     static constexpr std::uint64_t counterRoom = std::uint64_t{1} << 16;
     static constexpr std::uint64_t counterBlock = counterRoom << 16;
     static constexpr std::uint64_t placeLevel = 16;
 
-    // The counter of a new place made on a record of counter `held`: by hand or only to make
-    // room (see above). Absent when it would reach the next room: the room is full, and the new
-    // place is then recorded as a change is.
-    static std::optional<std::uint64_t> placeCounterAbove(std::uint64_t held, bool byHand);
+    // The revision, under `device`, of a new place made on a record of revision `held`: by hand or
+    // only to make room (see above). Absent when a drag would reach the next room: the room is
+    // full, and the new place is then recorded as a change is.
+    static std::optional<UserCloudRevision> placeRevisionAbove(const UserCloudRevision& held, bool byHand, UUID device);
+    // Whether a record of revision `revision` only gave its item a new place, by hand or for room.
+    static bool isPlace(const UserCloudRevision& revision) { return revision.counter % counterRoom != 0 || revision.roomKeys != 0; }
+    // Whether it was a drag by hand.
+    static bool isDrag(const UserCloudRevision& revision) {
+        return revision.roomKeys == 0 && revision.counter % counterRoom != 0 && revision.counter % placeLevel == 0;
+    }
 
     // Records every synchronised item that was added, changed, moved or deleted from `previous`
     // to `current`: under one new revision, in the block above the highest held, except an item
@@ -82,9 +97,11 @@ struct UserCloudJournal {
     // Before all that, a journal given `makeDeviceID` that finds in `remote` a record under its own
     // device it did not write (one it holds no record of, an older one, or the same revision with
     // other contents: another copy of this journal wrote it, from a copied or restored data
-    // folder) becomes a device of its own: it takes makeDeviceID() as its identifier and writes
-    // under it, at their counters, its records that `remote` does not hold as they are. Without
-    // `makeDeviceID` it keeps its identifier, and the merge settles rival records of one revision.
+    // folder), or a record naming its device as the one a copy left, becomes a device of its own:
+    // it takes makeDeviceID() as its identifier and moves to it its records that `remote` does
+    // not hold as they are, raising those it recorded since its last merge (see becomeDevice).
+    // Without `makeDeviceID` it keeps its identifier, and the merge settles rival records of one
+    // revision. Every merge ends what was recorded since the last one (UserCloudRecord::unsynced).
     void apply(const UserCloudReplica& remote, const std::function<UUID()>& makeDeviceID = {});
 
     // Turns the listening sessions beyond the newest historyLimit into deletion records under one
@@ -105,9 +122,13 @@ private:
     // Whether `remote` holds a record under this journal's device that this journal did not write.
     bool meetsOwnDeviceElsewhere(const UserCloudReplica& remote) const;
     // Takes `device` as this journal's and moves to it the records of the old one that `remote`
-    // does not hold as they are, at their counters: they keep their rank against every other
-    // record, and no longer share a revision with what the other copy wrote.
-    void becomeDevice(UUID device, const UserCloudReplica& remote);
+    // does not hold as they are, so they no longer share a revision with what the other copy
+    // wrote. Those recorded since the last merge (`unsynced`) whose item `remote` holds otherwise
+    // rank above the record it holds: a change or deletion takes this device's counter in the block
+    // above every counter either side holds, a drag is made again on the remote's record (as a
+    // change when that record is a deletion or its room is full); a new key for room keeps its
+    // rank. The others keep their counters and their rank against every other record.
+    void becomeDevice(UUID device, const UserCloudReplica& remote, const std::unordered_set<UserCloudIdentity>& unsynced);
 
     // One above the highest counter of all records, or clockExhausted.
     UserCloudRevision nextRevision() const;

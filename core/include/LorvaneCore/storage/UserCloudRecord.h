@@ -16,12 +16,25 @@
 namespace lorvane {
 
 struct UserCloudRecord {
+    UserCloudRecord() = default;
+    UserCloudRecord(UserCloudIdentity identity, UserCloudRevision revision, std::int64_t position,
+                    std::optional<UserCloudValue> value)
+        : identity(std::move(identity)), revision(revision), position(position), value(std::move(value)) {}
+
     UserCloudIdentity identity;
     UserCloudRevision revision;
     // The item's index in its list when recorded, for playlists and pins; 0 for the other kinds.
     std::int64_t position = 0;
     // Absent for a deletion record; deletions are kept so they win over older copies elsewhere.
     std::optional<UserCloudValue> value;
+    // Set on what this device recorded since it last merged a remote replica, in its own journal
+    // only: a merge clears it, so no replica sent to the sync folder carries it. A copy of the data
+    // folder that learns it is a copy ranks these records above what the device it leaves wrote.
+    bool unsynced = false;
+    // On a record a copy of a data folder moved to its own identifier when it learnt it was a copy:
+    // the identifier it left. Another copy still writing under that identifier, or the same folder
+    // put back from a backup again, learns from it that it is a copy too.
+    std::optional<UUID> formerDeviceID;
 
     // Every record this device writes is made here: a value must carry the record's identity,
     // else UserCloudError mismatchedIdentity. Records received or merged are taken as they are.
@@ -29,6 +42,11 @@ struct UserCloudRecord {
                                    std::optional<UserCloudValue> value);
 
     bool operator==(const UserCloudRecord&) const = default;
+    // The same write, whether or not either side still waits for its first merge.
+    bool sameWriteAs(const UserCloudRecord& other) const {
+        return identity == other.identity && revision == other.revision && position == other.position &&
+               value == other.value && formerDeviceID == other.formerDeviceID;
+    }
 };
 
 // The items in the order of their records' positions: an item without a record goes after all
