@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -233,13 +234,17 @@ TEST_F(DiscoveryRowsTest, AReloadGivesTheKeysBackToTheChipOrCardThatHeldThem) {
               QStringLiteral("Playlists in motion"));
 
     DiscoveryController& discoveries = model->discoveries();
-    const auto holders = [&]() -> std::vector<std::pair<const char*, QWidget*>> {
-        return {{"a root's chip", section->chips()[1]},
-                {"an album card", DiscoverySuggestionRows::items(section->albumRow()).back()->findChild<ResourceCard*>()}};
-    };
+    // Found anew each time: a reload that made them anew would leave none to hold.
+    const std::pair<const char*, std::function<QWidget*()>> holders[] = {
+        {"a root's chip", [&]() -> QWidget* { return section->chips().size() > 1 ? section->chips()[1] : nullptr; }},
+        {"an album card", [&]() -> QWidget* {
+             const std::vector<QWidget*> items = DiscoverySuggestionRows::items(section->albumRow());
+             return items.empty() ? nullptr : items.back()->findChild<ResourceCard*>();
+         }}};
     for (const bool staysActive : {true, false}) {
-        for (const auto& [name, control] : holders()) {
+        for (const auto& [name, find] : holders) {
             SCOPED_TRACE(std::string(name) + (staysActive ? ", window active" : ", window activated again"));
+            QWidget* control = find();
             ASSERT_NE(control, nullptr);
             QApplication::setActiveWindow(window.get());
             control->setFocus(Qt::TabFocusReason);

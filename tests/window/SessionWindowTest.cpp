@@ -441,7 +441,8 @@ TEST_F(SessionWindowTest, EscapeOnASuggestionTellsAReaderTheFieldHasTheKeys) {
     focused = nullptr;
     EXPECT_FALSE(field.dropdown().isVisible());
     EXPECT_TRUE(field.isFocused());
-    EXPECT_NE(std::ranges::find(told, &field.edit()), told.end()) << "no focus event for the field";
+    EXPECT_NE(std::ranges::find(told, static_cast<QObject*>(&field.edit())), told.end())
+        << "no focus event for the field";
 }
 
 // The field that held the keys when the program went to the background has them again when it
