@@ -7,6 +7,7 @@
 #include "Lorvane/views/Localized.h"
 
 #include <QAction>
+#include <QWidget>
 
 namespace lorvane {
 
@@ -18,6 +19,11 @@ void PreferencesOpener::open(std::optional<PreferencesPaneID> pane) {
         parts_.host.refreshPreferenceMetrics();
     }
     if (pane) parts_.navigation.setPane(*pane);
+    // Reopened, the window starts as it first did: the ring on its first control, not on the one
+    // used last time.
+    if (QWidget* shown = window_.window(); shown != nullptr && !shown->isVisible()) {
+        if (QWidget* held = shown->focusWidget()) held->clearFocus();
+    }
     window_.show(tr("Settings"), /*wide=*/true, [] {}, [this] {
         view_ = new PreferencesView(parts_);
         return view_.data();

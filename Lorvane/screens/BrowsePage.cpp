@@ -183,10 +183,12 @@ void BrowsePage::fillPlaylists() {
     const auto& playlists = list.localPlaylists();
     const auto limit = std::size_t(std::max<std::int64_t>(list.browseLimit(), 0));
     const std::size_t shown = state_.playlistList ? std::min(playlists.size(), limit) : 0;
+    // The window's own focus: a row keeps the keys it gets back when the window is activated again.
+    const QWidget* held = header_->window()->focusWidget();
     std::optional<UUID> focused;
     int focusedAt = -1;
     for (int i = 0; i < playlistRows_.size(); ++i) {
-        if (playlistRows_[i]->hasFocus()) {
+        if (playlistRows_[i] == held) {
             focused = playlistIDs_[std::size_t(i)];
             focusedAt = i;
         }
@@ -196,7 +198,7 @@ void BrowsePage::fillPlaylists() {
     // A row past the playlists goes; the keys it held go to the row before it.
     while (playlistRows_.size() > int(shown)) {
         SessionButton* row = playlistRows_.takeLast();
-        if (row->hasFocus() && !playlistRows_.isEmpty()) playlistRows_.last()->setFocus(Qt::OtherFocusReason);
+        if (row == held && !playlistRows_.isEmpty()) playlistRows_.last()->setFocus(Qt::OtherFocusReason);
         delete row;
     }
     while (playlistRows_.size() < int(shown)) playlistRows_ << playlistRow();
@@ -439,8 +441,7 @@ void BrowsePage::applyBlocks() {
     if (loadMore_) loadMore_->setVisible(state_.loadMore);
 
     fillPlaylists();
-    songsHeading_->titleLabel()->setText(state_.songsTitle);
-    songsHeading_->titleLabel()->setAccessibleName(state_.songsTitle);
+    songsHeading_->setTitle(state_.songsTitle);
     songsHeading_->setVisible(state_.songs && (state_.songsHeading || album));
     if (albumRows_) albumRows_->setVisible(state_.songs);
     fillSimilarArtists();

@@ -302,7 +302,7 @@ void CatalogExploreContent::refresh() {
     entryHeader_->setVisible(state_.entryHeader);
     if (state_.entryHeader) {
         back_->setText(sectionTitle);
-        entryTitle_->titleLabel()->setText(QString::fromStdString(explore.selected()->title));
+        entryTitle_->setTitle(QString::fromStdString(explore.selected()->title));
     }
     searchBlock_->setVisible(state_.searchRow);
     if (state_.searchRow) {
@@ -328,7 +328,7 @@ void CatalogExploreContent::refresh() {
     entryGrid_->refresh();
 
     resourceSection_->setVisible(state_.resourceSection);
-    resourceSection_->header()->titleLabel()->setText(state_.resourceTitle);
+    resourceSection_->header()->setTitle(state_.resourceTitle);
     resourceGrid_->setAccessibleName(state_.resourceTitle);
     resourceGrid_->refresh();
 

@@ -46,6 +46,8 @@ public:
     SessionButton* universeButton() const { return universe_; }
     QLabel* statusLabel() const { return status_; }
     QWidget* mainArea() const { return main_; }
+    // "For you" first, then a chip per root shown.
+    const QList<SessionButton*>& chips() const { return chipButtons_; }
     // The suggestion rows, built once; hidden while the state leaves them out.
     QWidget* albumRow() const { return albumRow_; }
     QWidget* playlistRow() const { return playlistRow_; }
@@ -65,6 +67,13 @@ private:
     void fillChips();
     void fillRow(QWidget* row, bool shown, bool albums);
     void present();
+    // The keys of a control in a block of the main area that a refresh hides wait on the main area
+    // itself, and go back to that control (or the nearest of its block) once it shows again: a
+    // reload republishes what it hid a few turns later, and the keys, like the page, stay put.
+    void parkKeys();
+    void returnKeys();
+    bool blockShown(const QWidget* block) const;
+    std::vector<QWidget*> stopsOf(QWidget* block) const;
 
     Parts parts_;
     DiscoveryHomeState state_{};
@@ -86,6 +95,12 @@ private:
     QWidget* playlistRow_{};
     QWidget* noNewPaths_{};
     std::optional<int> settledHeight_{};
+    struct ParkedKeys {
+        QPointer<QWidget> control;
+        QWidget* block = nullptr;
+        std::size_t stop = 0;
+    };
+    std::optional<ParkedKeys> parked_{};
     QPointer<DiscoveryUniverseSheet> sheet_{};
     QPointer<DiscoveryArtistPicker> picker_{};
     CoalescedRefresh coalesced_{this, [this] { refresh(); }};

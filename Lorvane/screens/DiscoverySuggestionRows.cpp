@@ -1,7 +1,6 @@
 // The discovery block's album and playlist rows.
 #include "Lorvane/screens/DiscoverySuggestionRows.h"
 
-#include <QApplication>
 #include <QContextMenuEvent>
 
 #include <algorithm>
@@ -291,7 +290,8 @@ public:
                                                         .resource = *resource,
                                                         .artistResource = artistOf(parts_.discoveries, suggestion)});
         }
-        const QWidget* focused = QApplication::focusWidget();
+        // The window's own: while another window is active the item still holds the keys it gets back.
+        const QWidget* focused = window()->focusWidget();
         QWidget* focusedItem = nullptr;
         std::size_t focusedAt = 0;
         std::string focusedIdentity;
@@ -405,6 +405,7 @@ QWidget* DiscoverySuggestionRows::playlists(DiscoveryParts& parts, ArtworkLoader
     layout->addWidget(heading(DiscoveryTextKey::playlistsInMotion, box));
     box->itemsLayout = layout;
     box->firstItem = 1;
+    box->setAccessibleName(discoveryString(DiscoveryTextKey::playlistsInMotion));
     return box;
 }
 

@@ -313,9 +313,11 @@ SessionButton* HomeContent::pinRow() {
 void HomeContent::fillPins() {
     const auto& pins = parts_.navigation.list().home().pins;
     pinned_->setVisible(state_.pinned);
+    // The window's own focus: a row keeps the keys it gets back when the window is activated again.
+    const QWidget* held = window()->focusWidget();
     int focused = -1;
     for (int i = 0; i < pinRows_.size(); ++i) {
-        if (pinRows_[i]->hasFocus()) focused = i;
+        if (pinRows_[i] == held) focused = i;
     }
     const std::optional<ResourceID> focusedPin =
         focused >= 0 ? std::optional(pinResources_[std::size_t(focused)].id) : std::nullopt;
@@ -325,7 +327,7 @@ void HomeContent::fillPins() {
     // one that went.
     while (pinRows_.size() > int(pins.size())) {
         SessionButton* row = pinRows_.takeLast();
-        if (row->hasFocus() && !pinRows_.isEmpty()) pinRows_.last()->setFocus(Qt::OtherFocusReason);
+        if (row == held && !pinRows_.isEmpty()) pinRows_.last()->setFocus(Qt::OtherFocusReason);
         delete row;
     }
     while (pinRows_.size() < int(pins.size())) pinRows_ << pinRow();

@@ -8,6 +8,7 @@
 
 #include "Lorvane/views/ListKeys.h"
 #include "Lorvane/views/PaintedItemsAccessible.h"
+#include "Lorvane/views/ScrollReveal.h"
 
 namespace lorvane {
 
@@ -97,7 +98,9 @@ void SidebarListView::focusInEvent(QFocusEvent* event) {
     viewport()->update();
     if (const std::optional<int> shown = focusedStop();
         shown && (tabbed || (stops_.walksActivity && event->reason() == Qt::ActiveWindowFocusReason))) {
-        scrollToItem(*shown);
+        // What scrolls follows the window's one rule: a list the window gives back the keys to
+        // stays where the user left it, while a reader still hears the row that holds them.
+        if (ScrollReveal::follows(event->reason())) scrollToItem(*shown);
         PaintedItemsAccessible::itemFocused(*this, *this, *shown);
     }
 }

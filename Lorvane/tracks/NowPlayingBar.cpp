@@ -50,8 +50,21 @@ public:
     AlbumArtworkButton(std::function<void()> open, QWidget* parent) : QWidget(parent), open_(std::move(open)) {}
     void press() override { open_(); }
 
+    // Space presses it as it presses a focused button, not the window's play or pause.
+    static bool isPlainSpace(const QEvent* event) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        return key->key() == Qt::Key_Space &&
+               (key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) == Qt::KeyboardModifiers();
+    }
+
 protected:
-    bool event(QEvent* event) override { return NameToolTip::shown(*this, event) || QWidget::event(event); }
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride && isPlainSpace(event)) {
+            event->accept();
+            return true;
+        }
+        return NameToolTip::shown(*this, event) || QWidget::event(event);
+    }
 
 private:
     std::function<void()> open_;
@@ -507,7 +520,7 @@ bool NowPlayingBar::eventFilter(QObject* watched, QEvent* event) {
             update();
         } else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || AlbumArtworkButton::isPlainSpace(event)) {
                 openAlbum();
                 return true;
             }

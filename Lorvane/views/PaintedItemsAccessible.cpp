@@ -62,8 +62,11 @@ public:
             case QAccessible::Value: return shown->value;
             case QAccessible::Help: return shown->help;
             // The bridge to Linux readers carries no value text for an item without a numeric
-            // value: the description carries it there, as the window's own widgets do.
-            case QAccessible::Description: return shown->value.isEmpty() ? shown->help : shown->value;
+            // value: the description carries it there, as the window's own widgets do. Help that
+            // only says the name again is no description: a reader would read the name twice.
+            case QAccessible::Description:
+                if (!shown->value.isEmpty()) return shown->value;
+                return shown->help == shown->name ? QString() : shown->help;
             default: return {};
         }
     }

@@ -26,11 +26,9 @@ SessionContentSectionHeader::SessionContentSectionHeader(const QString& title,
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     title_ = new FlowingLabel(this);
-    title_->setText(title);
     title_->setFont(SessionContentMetrics::sectionTitleFont());
     title_->setTextFormat(Qt::PlainText);
     title_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    title_->setAccessibleName(title);
     title_->setAccessibleDescription(QStringLiteral("heading"));
     tamsel::setLabelColor(title_, SessionColors::opaque(SessionColors::brightText));
     row->addWidget(title_, 0, Qt::AlignVCenter);
@@ -43,12 +41,19 @@ SessionContentSectionHeader::SessionContentSectionHeader(const QString& title,
     row->addSpacing(16);
     if (showAll) {
         showAll_ = new SessionButton(tr("Show all"), SessionButton::Style::textLink, {}, this);
-        showAll_->setAccessibleName(showAllAccessibleName(title));
         QObject::connect(showAll_, &QAbstractButton::clicked, this,
                          [action = std::move(showAll)] { action(); });
         row->addWidget(showAll_, 0, Qt::AlignVCenter);
     }
+    setTitle(title);
     setMinimumHeight(32);
+}
+
+void SessionContentSectionHeader::setTitle(const QString& title) {
+    title_->setText(title);
+    // Named as written: a label's own name would drop an "&" of the title.
+    title_->setAccessibleName(title);
+    if (showAll_ != nullptr) showAll_->setAccessibleName(showAllAccessibleName(title));
 }
 
 SessionContentSection::SessionContentSection(const QString& title, std::optional<QString> detail,

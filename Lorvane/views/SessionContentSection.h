@@ -21,6 +21,8 @@ public:
                                 std::function<void()> showAll, QWidget* parent = nullptr);
 
     QLabel* titleLabel() const { return title_; }
+    // The title shown, read by a reader and named by the "Show all" link alike.
+    void setTitle(const QString& title);
     QLabel* detailLabel() const { return detail_; }
     SessionButton* showAllButton() const { return showAll_; }
 

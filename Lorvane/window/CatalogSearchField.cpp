@@ -20,6 +20,7 @@
 #include "TamselUI/SymbolPainter.h"
 #include "TamselUI/TextStyle.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -141,7 +142,20 @@ CatalogSearchField::CatalogSearchField(Parts parts, QWidget* dropdownHost, QWidg
         connect(&autocomplete_, signal, this, [this] { coalesced_.schedule(); });
     }
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state != Qt::ApplicationActive) endSearchFocus();
+        QWidget* home = window();
+        if (state != Qt::ApplicationActive) {
+            // The window may have let the keys go already; its own focus still names the field.
+            keysOnReturn_ = keysOnReturn_ || edit_->hasFocus() || home->focusWidget() == edit_;
+            endSearchFocus();
+            // Still the window's focus, though no longer the keyboard's: the window gives the keys
+            // back to the field when it is activated again, not to its first control.
+            if (keysOnReturn_ && !home->isActiveWindow()) edit_->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+        if (!std::exchange(keysOnReturn_, false)) return;
+        if (home->focusWidget() != edit_ || (home->isActiveWindow() && !edit_->hasFocus())) {
+            edit_->setFocus(Qt::ActiveWindowFocusReason);
+        }
     });
     edit_->setText(QString::fromStdString(parts_.search.query()));
     refresh();
@@ -238,6 +252,15 @@ void CatalogSearchField::refresh() {
     if (dropdown_ != nullptr) dropdown_->setState(state_);
     placeDropdown();
     monitor_->setActive(focused);
+    // A reader told of a suggestion the keys stood on hears the field again once none is current
+    // (Escape, or the suggestions gone): the keys never left it.
+    const bool onSuggestion = focused && state_.showsDropdown &&
+                              std::any_of(state_.rows.begin(), state_.rows.end(),
+                                          [](const SearchFieldState::Row& row) { return row.highlighted; });
+    if (std::exchange(readerOnSuggestion_, onSuggestion) && !onSuggestion && focused) {
+        QAccessibleEvent back(edit_, QAccessible::Focus);
+        QAccessible::updateAccessibility(&back);
+    }
 }
 
 QRect CatalogSearchField::fieldFrame() const {

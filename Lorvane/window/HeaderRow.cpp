@@ -80,6 +80,11 @@ HeaderRow::HeaderRow(CatalogSearchField::Parts parts, Actions actions, QWidget* 
 void HeaderRow::refresh() {
     coalesced_.done();
     state_ = HeaderState::of(parts_.navigation.history());
+    // A history button that holds the keys and can no longer be pressed (Forward at the history's
+    // end) hands them to the other one, not on along the row to "Home".
+    const QWidget* held = window()->focusWidget();
+    if (held == forward_ && !state_.forwardEnabled && state_.backEnabled) back_->setFocus(Qt::OtherFocusReason);
+    if (held == back_ && !state_.backEnabled && state_.forwardEnabled) forward_->setFocus(Qt::OtherFocusReason);
     back_->setEnabled(state_.backEnabled);
     forward_->setEnabled(state_.forwardEnabled);
     sync_->setEnabled(parts_.model.isAuthorized() && !parts_.model.isSyncing());

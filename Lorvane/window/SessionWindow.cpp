@@ -106,9 +106,20 @@ SessionWindow::SessionWindow(Parts parts, QWidget* parent) : QWidget(parent), pa
     header_->raise();
 
     // Without a holder the keys would reach no control, and the next Tab would start over at the
-    // window's top: the page the results show on takes them.
+    // window's top: the page the results show on takes them, on its first control (a reader hears
+    // a control, not the page's nameless frame); a page that changes then hands them on to its
+    // new first control.
     connect(&header_->searchField(), &CatalogSearchField::submitted, this, [this] {
-        if (page_ != nullptr) page_->setFocus(Qt::OtherFocusReason);
+        if (page_ == nullptr) return;
+        QWidget* first = page_;
+        for (QWidget* each = page_->nextInFocusChain(); each != page_ && page_->isAncestorOf(each);
+             each = each->nextInFocusChain()) {
+            if ((each->focusPolicy() & Qt::TabFocus) && each->isEnabled() && each->isVisibleTo(page_)) {
+                first = each;
+                break;
+            }
+        }
+        first->setFocus(Qt::OtherFocusReason);
     });
     arrows_ = new ArrowFocusNavigation(this, parts_.focusedValues,
                                        [this] { return header_->searchField().isFocused(); }, this);

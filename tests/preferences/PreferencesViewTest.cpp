@@ -31,6 +31,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAction>
+#include <QApplication>
 
 #include <algorithm>
 #include <QScreen>
@@ -78,6 +79,29 @@ TEST_F(PreferencesViewTest, OneWindowReusedAndShownOnTheAskedPane) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(preferences->navigation().pane(), PreferencesPaneID::storage);
     EXPECT_NE(opener.view()->storagePane(), nullptr);
+}
+
+// Reopened, the window starts as it first did: the keys on its first control, not on the one used
+// last before it closed.
+TEST_F(PreferencesViewTest, AReopenedWindowStartsOnItsFirstControl) {
+    PreferencesOpener& opener = preferences->opener();
+    opener.open();
+    QWidget* window = opener.window().window();
+    ASSERT_NE(window, nullptr);
+    QApplication::setActiveWindow(window);
+    test::settle();
+    QWidget* first = QApplication::focusWidget();
+    ASSERT_NE(first, nullptr) << "the first opening gives the keys to no control";
+    ASSERT_TRUE(window->isAncestorOf(first));
+    for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), first);
+    window->close();
+    test::settle();
+
+    opener.open();
+    QApplication::setActiveWindow(window);
+    test::settle();
+    EXPECT_EQ(QApplication::focusWidget(), first);
 }
 
 TEST_F(PreferencesViewTest, TheWindowIsAsWideAsItsChromeAndALongPaneScrollsBesideTheList) {

@@ -1,15 +1,20 @@
 // The discovery rows filled in place over the demo's suggestions: a suggestion that stays keeps its
 // item and the keys while others are hidden, added or moved around it, and the keys of one that
-// goes land on the item taking its place; the albums are one Tab stop that the arrows walk.
+// goes land on the item taking its place; the albums are one Tab stop that the arrows walk; a
+// reload of the whole block gives the keys back to the chip or card that held them.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -18,8 +23,11 @@
 
 #include "Lorvane/app/AppDiscoveryParts.h"
 #include "Lorvane/pages/ResourceCard.h"
+#include "Lorvane/screens/DiscoveryHomeSection.h"
 #include "Lorvane/screens/DiscoverySuggestionRows.h"
 #include "Lorvane/screens/ModelResourceCards.h"
+#include "Lorvane/views/FocusInView.h"
+#include "Lorvane/views/SessionButton.h"
 
 namespace lorvane::testing {
 namespace discovery_rows_test {
@@ -193,6 +201,75 @@ TEST_F(DiscoveryRowsTest, TheAlbumsAreOneTabStopThatTheArrowsWalk) {
         press(Qt::Key_Backtab);
     }
     EXPECT_TRUE(cards[1]->hasFocus()) << "Shift+Tab comes back to the card the arrows left";
+}
+
+// A reload, the one the window's return to the front runs, shows the block empty for a few turns
+// before it republishes what it had: the chip or album card that held the keys has them again,
+// the same control, and the page stays where the user left it, whether the window stayed active
+// through the reload or is activated again after it.
+TEST_F(DiscoveryRowsTest, AReloadGivesTheKeysBackToTheChipOrCardThatHeldThem) {
+    window = std::make_unique<QWidget>();
+    auto* column = new QVBoxLayout(window.get());
+    auto* area = new QScrollArea(window.get());
+    area->setWidgetResizable(true);
+    auto* page = new QWidget;
+    auto* blocks = new QVBoxLayout(page);
+    auto* above = new QPushButton(QStringLiteral("Above"), page);
+    above->setFixedHeight(700);
+    blocks->addWidget(above);
+    auto* section = new DiscoveryHomeSection({.discovery = *parts, .cards = *cards, .artwork = nullptr}, page);
+    blocks->addWidget(section);
+    blocks->addSpacing(900);
+    area->setWidget(page);
+    column->addWidget(area);
+    FocusInView follower(window.get());
+    test::layOut(*window, QSize(1100, 600));
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    test::settle();
+    ASSERT_GE(section->chips().size(), 2) << "the demo shows no root chip";
+    ASSERT_FALSE(DiscoverySuggestionRows::items(section->albumRow()).empty());
+    // Each row reads by its heading, as every list and shelf does.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(section->playlistRow())->text(QAccessible::Name),
+              QStringLiteral("Playlists in motion"));
+
+    DiscoveryController& discoveries = model->discoveries();
+    // Found anew each time: a reload that made them anew would leave none to hold.
+    const std::pair<const char*, std::function<QWidget*()>> holders[] = {
+        {"a root's chip", [&]() -> QWidget* { return section->chips().size() > 1 ? section->chips()[1] : nullptr; }},
+        {"an album card", [&]() -> QWidget* {
+             const std::vector<QWidget*> items = DiscoverySuggestionRows::items(section->albumRow());
+             return items.empty() ? nullptr : items.back()->findChild<ResourceCard*>();
+         }}};
+    for (const bool staysActive : {true, false}) {
+        for (const auto& [name, find] : holders) {
+            SCOPED_TRACE(std::string(name) + (staysActive ? ", window active" : ", window activated again"));
+            QWidget* control = find();
+            ASSERT_NE(control, nullptr);
+            QApplication::setActiveWindow(window.get());
+            control->setFocus(Qt::TabFocusReason);
+            test::settle();
+            ASSERT_TRUE(control->hasFocus());
+            const int scrolled = area->verticalScrollBar()->value();
+            ASSERT_GT(scrolled, 0) << "the block stands below the first screen";
+            QPointer<QWidget> held = control;
+
+            if (!staysActive) QApplication::setActiveWindow(nullptr);
+            model->refreshDiscoveries();
+            test::settle();
+            EXPECT_EQ(discoveries.phase(), DiscoveryController::Phase::loading);
+            driveUntil([&] { return !discoveries.isRunning() && discoveries.phase() != DiscoveryController::Phase::loading; });
+            test::settle();
+            if (!staysActive) {
+                QApplication::setActiveWindow(window.get());
+                test::settle();
+            }
+
+            ASSERT_FALSE(held.isNull()) << "the control that held the keys went";
+            EXPECT_EQ(QApplication::focusWidget(), held.data());
+            EXPECT_EQ(area->verticalScrollBar()->value(), scrolled) << "the page moved";
+        }
+    }
 }
 
 }  // namespace

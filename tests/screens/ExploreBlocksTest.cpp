@@ -27,7 +27,9 @@
 #include "Lorvane/screens/ArtistCatalogContent.h"
 #include "Lorvane/screens/CatalogExploreContent.h"
 #include "Lorvane/screens/CuratorAlbumsSection.h"
+#include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/SessionButton.h"
+#include "Lorvane/views/SessionContentSection.h"
 #include "LorvaneAsync/CancellationError.h"
 
 namespace lorvane::testing {
@@ -435,6 +437,35 @@ TEST_F(CatalogExploreContentTest, EachGridIsNamedByTheTitleItStandsUnder) {
     QTest::mouseClick(page->entryGrid(), Qt::LeftButton, {}, page->entryGrid()->cardRect(0).center());
     settle();
     EXPECT_EQ(page->resourceGrid()->accessibleName(), QStringLiteral("Playlists"));
+}
+
+// A heading reads what it shows as its title changes (a curator's page says "Playlists" where a
+// section said "Albums and playlists"), and so does its "Show all" link; an entry card reads its
+// name once, with no description that says it again.
+TEST_F(CatalogExploreContentTest, HeadingsReadAsShownAndCardsReadTheirNameOnce) {
+    PaintedItemsAccessible::install();
+    page->sectionButton(CatalogExploreSection::curators)->click();
+    settle();
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(page->entryGrid());
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GT(grid->childCount(), 0);
+    EXPECT_EQ(grid->child(0)->text(QAccessible::Name), QStringLiteral("Curator c1"));
+    EXPECT_EQ(grid->child(0)->text(QAccessible::Description), QString());
+    EXPECT_EQ(grid->child(0)->text(QAccessible::Help), QStringLiteral("Curator c1")) << "the tool tip stays";
+
+    QTest::mouseClick(page->entryGrid(), Qt::LeftButton, {}, page->entryGrid()->cardRect(0).center());
+    settle();
+    QLabel* heading = page->resourceSection()->header()->titleLabel();
+    ASSERT_EQ(heading->text(), QStringLiteral("Playlists"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(heading)->text(QAccessible::Name), QStringLiteral("Playlists"));
+
+    // The header row's own title: set anew, read anew, "&" and all.
+    SessionContentSectionHeader header(QStringLiteral("Albums"), std::nullopt, [] {});
+    header.setTitle(QStringLiteral("Rock & Roll"));
+    EXPECT_EQ(header.titleLabel()->text(), QStringLiteral("Rock & Roll"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(header.titleLabel())->text(QAccessible::Name),
+              QStringLiteral("Rock & Roll"));
+    EXPECT_EQ(header.showAllButton()->accessibleName(), QStringLiteral("Show all: Rock & Roll"));
 }
 
 // An entry card without artwork shows its kind's symbol on the placeholder, not the initials of

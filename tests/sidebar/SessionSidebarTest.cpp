@@ -406,6 +406,36 @@ TEST(SessionSidebar, ALongUpNextIsLeftWithOneTab) {
     EXPECT_EQ(QApplication::focusWidget(), f.sidebar->tabs().buttons().back());
 }
 
+// Up next with the keys, scrolled away from the song that holds them (the wheel), stays where the
+// user left it when the window is activated again; a reader still hears the song with the keys.
+TEST(SessionSidebar, UpNextStaysWhereItWasWhenTheWindowComesBack) {
+    Fixture f;
+    std::vector<QueueEntry> entries;
+    for (const Track& song : test::songs(136)) entries.push_back({UUID::random(), song});
+    f.models.queueState.entries = entries;
+    f.models.queueState.currentEntryID = entries[0].id;
+    f.models.tab = SidebarSection::queue;
+    f.show();
+    f.sidebar->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.sidebar.get()));
+    f.sidebar->tabs().buttons().back()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &f.list());
+    ASSERT_EQ(f.list().focusedActivity(), SidebarActivitySelection::queue(entries[1].id));
+    QScrollBar& bar = *f.list().verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 0);
+    bar.setValue(bar.maximum());
+    const int scrolled = bar.value();
+
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_FALSE(f.list().hasFocus());
+    QApplication::setActiveWindow(f.sidebar.get());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), &f.list());
+    EXPECT_EQ(bar.value(), scrolled) << "the list scrolled back to the song with the keys";
+    EXPECT_EQ(f.list().focusedActivity(), SidebarActivitySelection::queue(entries[1].id));
+}
+
 // A song with the keys that leaves Up next (played, so now the current song) hands them to the
 // song after it, the last song to the one before it: the keys stay where the user was.
 TEST(SessionSidebar, ASongThatLeavesUpNextHandsTheKeysToItsNeighbour) {

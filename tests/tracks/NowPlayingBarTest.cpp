@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QAction>
+#include <QApplication>
 #include <QEnterEvent>
 #include <QMimeData>
 #include <QTest>
@@ -389,6 +391,35 @@ TEST(NowPlayingBar, ArtworkAndTitleOpenTheAlbum) {
     QTest::mouseClick(&f.bar.titleLabel(), Qt::LeftButton);
     EXPECT_EQ(f.playback.log, (std::vector<std::string>{"album s1"}));
     EXPECT_EQ(f.bar.titleLabel().toolTip(), "Song") << "an empty album gives the title";
+}
+
+// The focused artwork is a button to the keys: Return and Space press it (they open the album),
+// and Space there is not the window's play or pause.
+TEST(NowPlayingBar, ReturnAndSpaceOnTheFocusedArtworkOpenTheAlbum) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        SCOPED_TRACE(key);
+        QWidget window;
+        BarFixture f;
+        f.bar.setParent(&window);
+        int playOrPause = 0;
+        auto* action = new QAction(&window);
+        action->setShortcut(QKeySequence(Qt::Key_Space));
+        QObject::connect(action, &QAction::triggered, [&playOrPause] { ++playOrPause; });
+        window.addAction(action);
+        f.playback.track = test::song("s1", "Song");
+        f.bar.refresh();
+        test::layOut(window, {1100, 100});
+        f.bar.setGeometry(0, 0, 1100, 100);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QWidget& artwork = *f.bar.artwork().parentWidget();
+        artwork.setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(artwork.hasFocus());
+        QTest::keyClick(&artwork, key);
+        EXPECT_EQ(f.playback.log, (std::vector<std::string>{"album s1"}));
+        EXPECT_EQ(playOrPause, 0);
+        f.bar.setParent(nullptr);
+    }
 }
 
 TEST(PlaybackAvailabilityNotice, WordsEachStateAndWaitsWhileChecking) {

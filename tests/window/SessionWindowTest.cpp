@@ -19,6 +19,8 @@
 #include "Lorvane/window/SessionWindow.h"
 #include "Lorvane/window/WindowMenus.h"
 
+#include <algorithm>
+
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
@@ -181,6 +183,22 @@ TEST_F(SessionWindowTest, BackAndForwardFollowTheHistory) {
     EXPECT_FALSE(window.header().forward().isEnabled());
 }
 
+// A click on Forward that reaches the history's end leaves the keys on Back, the history button that
+// can still be pressed, not on "Home" further along the row.
+TEST_F(SessionWindowTest, ForwardAtTheHistorysEndHandsTheKeysToBack) {
+    SessionWindow& window = open();
+    navigation.openBrowse(BrowseCategory::albums);
+    turn();
+    QTest::mouseClick(&window.header().back(), Qt::LeftButton);
+    turn(1s);
+    ASSERT_TRUE(window.header().forward().isEnabled());
+    QTest::mouseClick(&window.header().forward(), Qt::LeftButton);
+    turn(1s);
+    ASSERT_EQ(page.selectedCategory(), BrowseCategory::albums);
+    ASSERT_FALSE(window.header().forward().isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), &window.header().back());
+}
+
 TEST_F(SessionWindowTest, TheCategoryRowFollowsTheSearchAndClicksOpenCategories) {
     SessionWindow& window = open();
     CategoryRow& row = window.categories();
@@ -325,9 +343,8 @@ TEST_F(SessionWindowTest, ReturnInTheFieldHandsTheKeysToThePage) {
     QWidget* holder = QApplication::focusWidget();
     ASSERT_NE(holder, nullptr) << "nothing holds the keys";
     EXPECT_TRUE(window.pageArea().isAncestorOf(holder));
-    QTest::keyClick(holder, Qt::Key_Tab);
-    ASSERT_NE(QApplication::focusWidget(), nullptr);
-    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("page button"));
+    // A control a reader names, not the page's frame.
+    EXPECT_EQ(holder->objectName(), QStringLiteral("page button"));
 }
 
 // The suggestions are a list a reader reads, one item per suggestion named as shown; the one Up
@@ -399,6 +416,65 @@ TEST_F(SessionWindowTest, EscapeAndClicksOutsideEndTheSuggestions) {
     EXPECT_FALSE(field.isFocused());
     EXPECT_FALSE(field.dropdown().isVisible());
     EXPECT_FALSE(search.searchTerm());
+}
+
+// Escape on a suggestion the keys stood on tells a reader the field has them again: the reader
+// does not stay on a suggestion that is gone.
+TEST_F(SessionWindowTest, EscapeOnASuggestionTellsAReaderTheFieldHasTheKeys) {
+    static std::vector<QObject*>* focused = nullptr;
+    std::vector<QObject*> told;
+    focused = &told;
+    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+        if (focused != nullptr && event->type() == QAccessible::Focus) focused->push_back(event->object());
+    });
+    SessionWindow& window = open();
+    CatalogSearchField& field = window.searchField();
+    type(QStringLiteral("ja"));
+    turn(400ms);
+    QTest::keyClick(&field.edit(), Qt::Key_Down);
+    turn();
+    ASSERT_TRUE(field.state().rows[0].highlighted);
+    told.clear();
+    QTest::keyClick(&field.edit(), Qt::Key_Escape);
+    turn();
+    QAccessible::installUpdateHandler(before);
+    focused = nullptr;
+    EXPECT_FALSE(field.dropdown().isVisible());
+    EXPECT_TRUE(field.isFocused());
+    EXPECT_NE(std::ranges::find(told, static_cast<QObject*>(&field.edit())), told.end())
+        << "no focus event for the field";
+}
+
+// The field that held the keys when the program went to the background has them again when it
+// comes back, its search ended meanwhile: typing goes on in it. The window and the application
+// may tell of the change in either order.
+TEST_F(SessionWindowTest, TheFieldGetsTheKeysBackWhenTheWindowReturns) {
+    for (const bool windowFirst : {true, false}) {
+        SCOPED_TRACE(windowFirst ? "the window first" : "the application first");
+        SessionWindow& window = open();
+        CatalogSearchField& field = window.searchField();
+        type(QStringLiteral("dre"));
+        ASSERT_TRUE(field.isFocused());
+        const auto away = [&] {
+            if (windowFirst) QApplication::setActiveWindow(nullptr);
+            emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+            if (!windowFirst) QApplication::setActiveWindow(nullptr);
+        };
+        const auto back = [&] {
+            if (windowFirst) QApplication::setActiveWindow(host.get());
+            emit qApp->applicationStateChanged(Qt::ApplicationActive);
+            if (!windowFirst) QApplication::setActiveWindow(host.get());
+        };
+        away();
+        turn();
+        EXPECT_FALSE(field.isFocused());
+        EXPECT_FALSE(field.dropdown().isVisible());
+        back();
+        turn();
+        EXPECT_EQ(QApplication::focusWidget(), &field.edit());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("w"));
+        EXPECT_EQ(field.edit().text(), QStringLiteral("drew"));
+    }
 }
 
 TEST_F(SessionWindowTest, AClickOnASuggestionSearchesItsTerm) {
