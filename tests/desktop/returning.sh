@@ -108,11 +108,13 @@ main="$(main_window)"
 reader press "Home" "push button" || fail "the header's Home has no action a reader can press"
 wait_for 30 "home shows its chip \"$CHIP\"" reader shows "$CHIP"
 sleep 1
-# On a short screen the chip stands below the window's bottom at first: the wheel brings it up.
+# On a short screen the chip stands below the page's bottom at first: the wheel brings it up into
+# the page's view ("Music browser", under the window's header).
 chip_in_window() {
-  eval "$(xdotool getwindowgeometry --shell "$(main_window)")"
+  local _left top _width bottom
+  read -r _left top _width bottom < <(reader where "Music browser" | first) || return 1
   read -r x y width height < <(reader where "$CHIP" | first) || return 1
-  [ "$y" -ge "$Y" ] && [ $(( y + height )) -le $(( Y + HEIGHT )) ]
+  [ "$y" -ge "$top" ] && [ $(( y + height )) -le $(( top + bottom )) ]
 }
 read -r x y < <(middle_of_window)
 xdotool mousemove "$x" "$y"
@@ -189,11 +191,17 @@ for _ in $(seq 1 60); do
   in_upnext && break
 done
 in_upnext || fail "Tab never reached a row of Up next: the keys are on $(called "$(holder)")"
+# The wheel over the middle of what shows of the list (on a short screen it runs on below the
+# window's bottom); it must move the list, or the return has nothing to undo.
 read -r x y width height < <(reader where "Up next" list | first)
-xdotool mousemove "$(( x + width / 2 ))" "$(( y + height / 2 ))"
+eval "$(xdotool getwindowgeometry --shell "$main")"
+bottom=$(( y + height < Y + HEIGHT ? y + height : Y + HEIGHT ))
+rows_start="$(reader in-view "Up next" | first)"
+xdotool mousemove "$(( x + width / 2 ))" "$(( (y + bottom) / 2 ))"
 for _ in 1 2 3 4 5; do xdotool click 5; sleep 0.1; done
 sleep 0.8
 rows_before="$(reader in-view "Up next" | first)"
+[ "$rows_before" != "$rows_start" ] || fail "the wheel over Up next (at $(( x + width / 2 )) $(( (y + bottom) / 2 ))) did not move it: its first row in view stays $rows_start"
 before="$(holder)"
 shot upnext-before
 away_and_back
