@@ -36,6 +36,15 @@ middle_of_window() {
   echo "$(( X + WIDTH / 2 )) $(( Y + HEIGHT / 2 ))"
 }
 
+# screen_point X Y: the screen's point at a place a reader gives. A reader gives places in the
+# window's own units, which on a scaled screen (144 dpi: 1.5 pixels a unit) are not the screen's.
+screen_point() {
+  local left top width _height
+  read -r left top width _height < <(reader where Lorvane frame | first)
+  eval "$(xdotool getwindowgeometry --shell "$(main_window)")"
+  echo "$(( X + ($1 - left) * WIDTH / width )) $(( Y + ($2 - top) * WIDTH / width ))"
+}
+
 # The object that holds the focus: "x y width height<TAB>role<TAB>name<TAB>text", or "nothing".
 holder() { reader focus-at 2>/dev/null || echo nothing; }
 # What a reader calls it: role "name", and the text of a field.
@@ -124,7 +133,7 @@ for _ in $(seq 1 20); do
   sleep 0.2
 done
 chip_in_window || fail "the wheel never brought the chip \"$CHIP\" into the window"
-xdotool mousemove "$(( x + width / 2 ))" "$(( y + height / 2 ))"
+xdotool mousemove $(screen_point "$(( x + width / 2 ))" "$(( y + height / 2 ))")
 sleep 0.3
 xdotool mousedown 1 mouseup 1
 sleep 0.5
@@ -194,14 +203,15 @@ in_upnext || fail "Tab never reached a row of Up next: the keys are on $(called 
 # The wheel over the middle of what shows of the list (on a short screen it runs on below the
 # window's bottom); it must move the list, or the return has nothing to undo.
 read -r x y width height < <(reader where "Up next" list | first)
-eval "$(xdotool getwindowgeometry --shell "$main")"
-bottom=$(( y + height < Y + HEIGHT ? y + height : Y + HEIGHT ))
+read -r _ frame_top _ frame_height < <(reader where Lorvane frame | first)
+bottom=$(( y + height < frame_top + frame_height ? y + height : frame_top + frame_height ))
 rows_start="$(reader in-view "Up next" | first)"
-xdotool mousemove "$(( x + width / 2 ))" "$(( (y + bottom) / 2 ))"
+point="$(screen_point "$(( x + width / 2 ))" "$(( (y + bottom) / 2 ))")"
+xdotool mousemove $point
 for _ in 1 2 3 4 5; do xdotool click 5; sleep 0.1; done
 sleep 0.8
 rows_before="$(reader in-view "Up next" | first)"
-[ "$rows_before" != "$rows_start" ] || fail "the wheel over Up next (at $(( x + width / 2 )) $(( (y + bottom) / 2 ))) did not move it: its first row in view stays $rows_start"
+[ "$rows_before" != "$rows_start" ] || fail "the wheel over Up next (at $point on the screen) did not move it: its first row in view stays $rows_start"
 before="$(holder)"
 shot upnext-before
 away_and_back
