@@ -95,7 +95,21 @@ details_shown() { [ -n "$(reader where "$title" | first)" ]; }
 wait_for 10 "the connection's details show to a screen reader" details_shown
 details="$(reader where "$title" | first)"
 echo "$CHECK: its details at $details"
-on_screen "$details" || faults+=("the connection's details lie off the ${SCREEN} screen: $details (button at $label)")
+# A reader gives places in the window's own units, which a scaled screen (144 dpi: 1.5 pixels a
+# unit) makes smaller than the screen's pixels: the details are measured against the screen in
+# those units.
+in_screen_units() {
+  local left top width _height x y w h X Y WIDTH _rest
+  read -r left top width _height < <(reader where Lorvane frame | first)
+  # Where the window's own area lies on the screen (xdotool's geometry names the frame's corner
+  # under a window manager).
+  read -r X Y WIDTH _rest < <(window_place "$main")
+  read -r x y w h <<<"$1"
+  echo "$(( X + (x - left) * WIDTH / width )) $(( Y + (y - top) * WIDTH / width )) $(( w * WIDTH / width )) $(( h * WIDTH / width ))"
+}
+details_on_screen="$(in_screen_units "$details")"
+echo "$CHECK: its details on the screen at $details_on_screen"
+on_screen "$details_on_screen" || faults+=("the connection's details lie off the ${SCREEN} screen: $details_on_screen (read at $details, button at $label)")
 import -window root "$WORK/shots/connection.png" 2>/dev/null || true
 xdotool key Escape
 focus_back() { [[ "$(focused)" == *'push button "Show the connection'* ]]; }

@@ -25,7 +25,7 @@ UPDATING="Updating. Your previous selection is still here."
 # shellcheck source=reader.sh
 # It sets LORVANE, WORK, MANAGER, HERE and CHECK from the arguments, and SCREEN and DPI.
 source "$(dirname "$0")/reader.sh" "$@"
-need xmessage
+need xmessage xwininfo xprop
 
 import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
 shot() { import -window root "$WORK/shots/$1.png" 2>/dev/null || true; }
@@ -39,9 +39,11 @@ middle_of_window() {
 # screen_point X Y: the screen's point at a place a reader gives. A reader gives places in the
 # window's own units, which on a scaled screen (144 dpi: 1.5 pixels a unit) are not the screen's.
 screen_point() {
-  local left top width _height
+  local left top width _height X Y WIDTH _rest
   read -r left top width _height < <(reader where Lorvane frame | first)
-  eval "$(xdotool getwindowgeometry --shell "$(main_window)")"
+  # Where the window's own area lies on the screen (xdotool's geometry names the frame's corner
+  # under a window manager).
+  read -r X Y WIDTH _rest < <(window_place "$(main_window)")
   echo "$(( X + ($1 - left) * WIDTH / width )) $(( Y + ($2 - top) * WIDTH / width ))"
 }
 
