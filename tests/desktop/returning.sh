@@ -233,8 +233,17 @@ for section in Stations Curators "Electronic labels"; do
   wait_for 20 "Explore shows its section $section" reader shows "$section"
   reader press "$section" "push button" || fail "Explore's section $section has no action a reader can press"
   sleep 2
-  entry="$(reader cards | awk -v left="$(browser_left)" '$1 >= left' | cut -d' ' -f5- | first)"
-  [ -n "$entry" ] || fail "Explore's $section shows no entry to open"
+  # On a short screen the entries stand below the page's bottom: the wheel brings them up.
+  read -r x y < <(middle_of_window)
+  xdotool mousemove "$x" "$y"
+  entry=""
+  for _ in $(seq 1 15); do
+    entry="$(reader cards | awk -v left="$(browser_left)" '$1 >= left' | cut -d' ' -f5- | first)"
+    [ -z "$entry" ] || break
+    xdotool click 5
+    sleep 0.3
+  done
+  [ -n "$entry" ] || fail "Explore's $section shows no entry to open, even wheeled"
   reader press "$entry" "push button" || fail "the entry $entry of $section has no action a reader can press"
   sleep 2
   headed="$(reader headed)"
