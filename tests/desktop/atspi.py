@@ -5,7 +5,8 @@
 # Usage: atspi.py PID (ready | dump [DEPTH] | focused | shows NAME | enabled NAME | children LIST |
 #        rows LIST | spaces | press NAME [ROLE] | where NAME [ROLE] |
 #        shelf TITLE | cards | read NAME [WITHIN [ROLE]] | act NAME [WITHIN [ROLE]] |
-#        focus-within NAME | tabwalk KEY MORE MOST)
+#        focus-within NAME | tabwalk KEY MORE MOST | focus-at | headed | in-view LIST |
+#        holdings WITHIN ARTIST)
 # Ends with 77 where AT-SPI cannot be reached, so a caller can skip.
 import subprocess
 import sys
@@ -151,8 +152,11 @@ def placed(node):
 
 def tabwalk(app, key, more, most):
     """Presses KEY until the first stop comes round again and MORE stops after it (at most MOST
-    keys); says each stop and whether it lies inside its window and its scrolling pane. Ends with
-    the number of stops found outside and of keys after which no focus could be read."""
+    keys); says each stop and whether it lies inside its window and its scrolling pane. Every key
+    must move the focus: a key after which the same object holds it is said, and three such keys in
+    a row end the walk, as the keys then walk nothing. Ends with the number of stops, of stops found
+    outside, of keys after which no focus could be read and of keys that moved nothing, and whether
+    the first stop came round."""
     def path(node):
         steps = []
         while node is not None and node != app:
@@ -163,21 +167,36 @@ def tabwalk(app, key, more, most):
     def stop():
         node = focused_node(app)
         return None if node is None else (describe(node), placed(node), path(node))
-    first, seen, outside, unread, after = None, 0, 0, 0, None
+
+    def who(now):
+        return None if now is None else (now[0], now[2])
+    first, seen, outside, unread, unmoved, still, after = None, 0, 0, 0, 0, 0, None
     previous = stop()
+    pressed = 0
     for _ in range(most):
         subprocess.run(["xdotool", "key", key], check=True)
+        pressed += 1
         deadline = time.monotonic() + 2.0
         time.sleep(0.08)
         now = stop()
-        while now == previous and time.monotonic() < deadline:
+        while who(now) == who(previous) and time.monotonic() < deadline:
             time.sleep(0.1)
             now = stop()
-        previous = now
         if now is None:
+            previous = now
             print("no focus")
             unread += 1
             continue
+        if who(now) == who(previous):
+            unmoved += 1
+            still += 1
+            print(f"did not move: {now[0]} kept the focus after {key}")
+            if still >= 3:
+                print(f"the walk ends: {still} keys in a row moved nothing")
+                break
+            continue
+        still = 0
+        previous = now
         line, (own, window, clipping), where = now
         if first is None:
             first = (line, where)
@@ -197,7 +216,10 @@ def tabwalk(app, key, more, most):
             outside += 1
         pane = f", outside {clipping[0]} at {clipping[1]}" if clipping is not None else ""
         print(f"{' '.join(marks) or 'in view'}: {line} at {own}, window {window}{pane}")
-    print(f"stops {seen} outside {outside} unread {unread}")
+    if after is None:
+        print(f"the walk never came round to its first stop ({first[0] if first else 'none'}) in {pressed} keys")
+    round_ = "yes" if after is not None else "no"
+    print(f"stops {seen} outside {outside} unread {unread} unmoved {unmoved} round {round_}")
     return 0
 
 
@@ -358,6 +380,71 @@ def main():
                 if card is not None and card.getRole() == pyatspi.ROLE_PUSH_BUTTON and showing(card):
                     box = card.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
                     print(box.x, box.y, box.width, box.height, card.name)
+        return 0
+    if command == "focus-at":
+        # The innermost object that holds the focus, as "x y width height<TAB>role<TAB>name<TAB>text":
+        # where it lies on the screen, what a reader names it, and the text an editable field holds.
+        node = focused_node(app)
+        if node is None:
+            return 1
+        text = ""
+        if node.getState().contains(pyatspi.STATE_EDITABLE):
+            try:
+                reading = node.queryText()
+                text = reading.getText(0, reading.characterCount)
+            except NotImplementedError:
+                pass
+        x, y, width, height = extents(node)
+        print(f"{x} {y} {width} {height}\t{node.getRoleName()}\t{node.name}\t{text}")
+        return 0
+    if command == "headed":
+        # Each list or grid in view and the heading that stands over it in their section, as
+        # "heading<TAB>list", one a line: a grid is named after what its heading shows.
+        for _, node in walk(app):
+            if node.getRole() not in LISTS or not showing(node) or node.parent is None:
+                continue
+            section = node.parent
+            heading = None
+            for index in range(node.getIndexInParent()):
+                before = section.getChildAtIndex(index)
+                for _, label in walk(before, 0, 2) if before is not None else ():
+                    if label.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_HEADING) and showing(label) \
+                            and (label.description == "heading" or label.getRole() == pyatspi.ROLE_HEADING):
+                        heading = label.name
+            if heading is not None:
+                print(f"{heading}\t{node.name}")
+        return 0
+    if command == "in-view":
+        # The rows of the list named LIST that lie in its view, as "y name" a line: where the list
+        # is scrolled to.
+        wanted = sys.argv[3]
+        for _, node in walk(app):
+            if node.name != wanted or node.getRole() not in LISTS or not showing(node):
+                continue
+            box = extents(node)
+            for index in range(node.childCount):
+                row = node.getChildAtIndex(index)
+                if row is None or not showing(row):
+                    continue
+                at = extents(row)
+                if at[3] > 0 and at[1] + at[3] > box[1] and at[1] < box[1] + box[3]:
+                    print(at[1], row.name)
+            return 0
+        print(f'atspi: no list named "{wanted}" shows', file=sys.stderr)
+        return 1
+    if command == "holdings":
+        # What the page inside the object named WITHIN holds of the artist named ARTIST: the song
+        # rows and the cards (albums, singles) a reader hears with that artist, "role "name"
+        # (description)" one a line.
+        scope = next((node for _, node in walk(app) if node.name == sys.argv[3] and showing(node)), None)
+        if scope is None:
+            print(f'atspi: nothing named "{sys.argv[3]}" shows', file=sys.stderr)
+            return 1
+        artist = sys.argv[4]
+        for _, node in walk(scope):
+            if node.getRole() in (pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_PUSH_BUTTON) and showing(node) \
+                    and artist in (node.description or "").split(", "):
+                print(describe(node))
         return 0
     if command == "tabwalk":
         return tabwalk(app, sys.argv[3], int(sys.argv[4]), int(sys.argv[5]))

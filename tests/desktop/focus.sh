@@ -2,44 +2,26 @@
 # Where the keyboard's focus goes, the user sees it: in the real window (xdotool for the keys,
 # AT-SPI for where the focused control lies, as a screen reader reads it), Tab walks home, the
 # songs page, the search results for "dream", an artist, an album, a playlist, Explore and each pane
-# of Settings round once and on; a reader must read a focus after every key, and every stop must lie
-# inside its window and inside the scrolling pane around it. On each screen the main window lies on the screen, frame
-# and all, and the details a discovery row's "Show the connection…" opens lie on the screen, are
-# read by a screen reader and give the keys back on Escape. Two screens, one program start each:
-# 1600x1000 at 96 dpi and 1366x768 at 144 dpi (everything 1.5 times as large). Prints, per page,
-# the stops and how many lay outside.
+# of Settings round once and on; every Tab must move the focus to another object a reader reads,
+# the walk must come round to its first stop, and every stop must lie inside its window and inside
+# the scrolling pane around it. On each screen the main window lies on the screen, frame and all,
+# and the details a discovery row's "Show the connection…" opens lie on the screen, are read by a
+# screen reader and give the keys back on Escape. Two screens, one program start each, each in a
+# folder of its own under WORK_DIR: 1600x1000 at 96 dpi and 1366x768 at 144 dpi (everything 1.5
+# times as large). Prints, per screen and page, the stops and how many lay outside or moved nothing.
 # Usage: focus.sh LORVANE_EXECUTABLE WORK_DIR [openbox]
 # Ends with 77 (skipped) where AT-SPI or the window manager asked for is not there, except under
 # CI=true, where that fails the check with the reason.
 set -euo pipefail
 
-LORVANE="${1:?the lorvane executable}"
-ROOT="${2:?a folder for the data, the logs and the walks}"
-MANAGER="${3:-}"
-HERE="$(cd "$(dirname "$0")" && pwd)"
-CHECK="desktop focus"
-
-# Each screen on a display and session bus of its own: the accessibility bus a first program
-# starts belongs to its display.
-if [ -z "${FOCUS_SCREEN:-}" ]; then
-  status=0
-  for screen in "1600x1000 96" "1366x768 144"; do
-    ran=0
-    FOCUS_SCREEN="$screen" bash "$0" "$@" || ran=$?
-    [ "$ran" -ne 77 ] || exit 77
-    [ "$ran" -eq 0 ] || status="$ran"
-  done
-  [ "$status" -eq 0 ] || exit "$status"
-  echo "$CHECK: passed; the walks are in $ROOT"
-  exit 0
-fi
-read -r SCREEN DPI <<<"$FOCUS_SCREEN"
-WORK="$ROOT/$SCREEN"
-CHECK="desktop focus $SCREEN at $DPI dpi"
 unset QT_SCALE_FACTOR QT_FONT_DPI QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
+# Each screen on a display, session bus and folder of its own: the accessibility bus a first
+# program starts belongs to its display.
+SCREENS="1600x1000 96
+1366x768 144"
 
 # shellcheck source=reader.sh
-source "$HERE/reader.sh" "$@"
+source "$(dirname "$0")/reader.sh" "$@"
 need xwininfo xprop
 screen_width="${SCREEN%x*}" screen_height="${SCREEN#*x}"
 import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
@@ -67,8 +49,9 @@ first() { sed -n 1p; }
 faults=()
 figures=()
 # walk PAGE: Tab walks round once and on (over the wrap, into the first controls again); after each
-# key a reader must read the focus, and each stop must lie inside its window and its scrolling pane.
-# A walk with no stop proves nothing and fails.
+# key a reader must read the focus, on another object than before the key, and each stop must lie
+# inside its window and its scrolling pane; the first stop must come round. A walk with no stop,
+# or one whose keys move nothing, proves nothing and fails.
 walk() {
   local page="$1" file="$WORK/walk-${1// /-}.txt"
   reader tabwalk Tab 10 160 >"$file" || fail "the walk of $page could not be read"
@@ -76,9 +59,15 @@ walk() {
   summary="$(tail -n 1 "$file")"
   figures+=("$page: $summary")
   echo "$CHECK: $page: $summary"
-  grep -E '^(OFF|no focus)' "$file" | sed "s/^/$CHECK:   /" || true
-  if ! [[ "$summary" =~ ^stops\ ([0-9]+)\ outside\ 0\ unread\ 0$ ]] || [ "${BASH_REMATCH[1]}" -eq 0 ]; then
-    faults+=("$page: $summary")
+  grep -E '^(OFF|no focus|did not move|the walk)' "$file" | sed "s/^/$CHECK: $page:   /" || true
+  if ! [[ "$summary" =~ ^stops\ ([0-9]+)\ outside\ 0\ unread\ 0\ unmoved\ 0\ round\ yes$ ]] || [ "${BASH_REMATCH[1]}" -lt 2 ]; then
+    local why=""
+    { [[ "$summary" =~ ^stops\ ([0-9]+) ]] && [ "${BASH_REMATCH[1]}" -ge 2 ]; } || why+="; fewer than two stops"
+    [[ "$summary" =~ unmoved\ 0 ]] || why+="; a Tab left the focus where it was"
+    [[ "$summary" =~ round\ yes ]] || why+="; the walk never came round to its first stop"
+    [[ "$summary" =~ outside\ 0 ]] || why+="; stops lay outside the window or their pane"
+    [[ "$summary" =~ unread\ 0 ]] || why+="; a reader read no focus after a Tab"
+    faults+=("$page: $summary${why}")
   fi
 }
 
@@ -106,7 +95,21 @@ details_shown() { [ -n "$(reader where "$title" | first)" ]; }
 wait_for 10 "the connection's details show to a screen reader" details_shown
 details="$(reader where "$title" | first)"
 echo "$CHECK: its details at $details"
-on_screen "$details" || faults+=("the connection's details lie off the ${SCREEN} screen: $details (button at $label)")
+# A reader gives places in the window's own units, which a scaled screen (144 dpi: 1.5 pixels a
+# unit) makes smaller than the screen's pixels: the details are measured against the screen in
+# those units.
+in_screen_units() {
+  local left top width _height x y w h X Y WIDTH _rest
+  read -r left top width _height < <(reader where Lorvane frame | first)
+  # Where the window's own area lies on the screen (xdotool's geometry names the frame's corner
+  # under a window manager).
+  read -r X Y WIDTH _rest < <(window_place "$main")
+  read -r x y w h <<<"$1"
+  echo "$(( X + (x - left) * WIDTH / width )) $(( Y + (y - top) * WIDTH / width )) $(( w * WIDTH / width )) $(( h * WIDTH / width ))"
+}
+details_on_screen="$(in_screen_units "$details")"
+echo "$CHECK: its details on the screen at $details_on_screen"
+on_screen "$details_on_screen" || faults+=("the connection's details lie off the ${SCREEN} screen: $details_on_screen (read at $details, button at $label)")
 import -window root "$WORK/shots/connection.png" 2>/dev/null || true
 xdotool key Escape
 focus_back() { [[ "$(focused)" == *'push button "Show the connection'* ]]; }

@@ -1,7 +1,7 @@
 # The ground of a check that reads the program as a screen reader does (keys, reach, pages):
 # sourced with the check's arguments, from which it sets LORVANE, WORK, MANAGER, HERE and CHECK
 # (reader_check below; a check may set SCREEN "WIDTHxHEIGHT" and DPI first, for another screen
-# than 1600x1000 at the X server's 96 dpi). It
+# than 1600x1000 at the X server's 96 dpi, or SCREENS for several, see each_screen). It
 # fails or skips where a tool is missing, reruns the check on a session bus of its own, starts the
 # display server and the window manager asked for, and gives the check its start and quit, the
 # focus as a reader says it, and keys pressed until the focus reads what is expected.
@@ -12,14 +12,58 @@ PYTHON=/usr/bin/python3
 # reader_check ARGS...: what every reader check takes from its arguments (the program, a folder
 # for its data, log and readings, and the window manager, none for a bare display), the folder of
 # these scripts, and the check's name from its file ("desktop refused" for refused.sh). A check
-# that sets these itself before sourcing gets the same values again.
+# that sets these itself before sourcing gets the same values again; a run on one of several
+# screens is named after its screen too ("desktop focus 1366x768 at 144 dpi").
 reader_check() {
   LORVANE="${1:?the lorvane executable}"
   WORK="${2:?a folder for the data, the log and the readings}"
   MANAGER="${3:-}"
   HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
   CHECK="desktop $(basename "$0" .sh)"
+  if [ -n "${READER_SCREEN:-}" ]; then
+    read -r SCREEN DPI <<<"$READER_SCREEN"
+    CHECK+=" $SCREEN at $DPI dpi"
+  fi
 }
+
+# each_screen ARGS...: where the check set SCREENS ("WIDTHxHEIGHT DPI" a line), runs it once per
+# screen, one after the other, each on a display, session bus and folder of its own
+# (WORK/WIDTHxHEIGHT-DPIdpi: a run never clears another's), and ends with 77 if one was skipped,
+# else with the first failure's status. Every line a run prints names its screen: one the run's
+# own lines do not name (a tool's complaint, the program's last words) is named here.
+each_screen() {
+  [ -n "${SCREENS:-}" ] && [ -z "${READER_SCREEN:-}" ] || return 0
+  local name screen dpi line ran status=0 skipped=0 all=() failed=()
+  name="desktop $(basename "$0" .sh)"
+  while read -r screen dpi; do
+    [ -n "$screen" ] || continue
+    all+=("$screen at $dpi dpi")
+    set +e
+    READER_SCREEN="$screen $dpi" bash "$0" "$1" "$2/$screen-${dpi}dpi" "${@:3}" 2>&1 |
+      while IFS= read -r line; do
+        if [[ "$line" == "$name $screen at $dpi dpi"* ]]; then echo "$line"; else echo "$name $screen at $dpi dpi: $line"; fi
+      done
+    ran="${PIPESTATUS[0]}"
+    set -e
+    if [ "$ran" -eq 77 ]; then
+      skipped=1
+    elif [ "$ran" -ne 0 ]; then
+      failed+=("$screen at $dpi dpi")
+      [ "$status" -ne 0 ] || status="$ran"
+    fi
+  done <<<"$SCREENS"
+  [ "$skipped" -eq 0 ] || exit 77
+  local screens
+  if [ "$status" -ne 0 ]; then
+    screens="$(printf '%s, ' "${failed[@]}")"
+    echo "$name: FAILED on ${screens%, } (the lines above say why)" >&2
+    exit "$status"
+  fi
+  screens="$(printf '%s, ' "${all[@]}")"
+  echo "$name: passed on ${screens%, }; each screen's folder is under $2"
+  exit 0
+}
+each_screen "$@"
 reader_check "$@"
 
 fail() {
