@@ -50,6 +50,18 @@ need() {
   done
 }
 
+# preloading SHIM NAME: points LORVANE at a launcher WORK/NAME that becomes the program with the
+# shared object SHIM loaded into it alone; a program built with the address sanitizer wants the
+# sanitizer's runtime loaded first.
+preloading() {
+  local preload="$1" asan
+  asan="$(ldd "$LORVANE" | awk '/libasan/ {print $3}')"
+  [ -z "$asan" ] || preload="$asan:$preload"
+  printf '#!/bin/sh\nLD_PRELOAD="%s" exec "%s" "$@"\n' "$preload" "$LORVANE" >"$WORK/$2"
+  chmod +x "$WORK/$2"
+  LORVANE="$WORK/$2"
+}
+
 # need_atspi PYTHON: the accessibility bindings a screen reader's view is read with.
 need_atspi() {
   "$1" -c 'import pyatspi' 2>/dev/null ||

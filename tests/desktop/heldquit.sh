@@ -38,14 +38,8 @@ echo "$CHECK: display $DISPLAY, ${MANAGER:-no window manager}, folder $WORK"
 
 cc -shared -fPIC -O2 -o "$WORK/heldflush.so" "$HERE/heldflush.c" -ldl || fail "the held flush cannot be built"
 export LORVANE_HELD_FLUSH="discoveries-v1.json" LORVANE_HELD_FLUSH_MARK="$WORK/flush-held" LORVANE_HELD_FLUSH_SECONDS=3
-# The program alone gets the held flush, through a launcher that becomes it; a program built with
-# the address sanitizer wants the sanitizer's runtime loaded first.
-preload="$WORK/heldflush.so"
-asan="$(ldd "$LORVANE" | awk '/libasan/ {print $3}')"
-[ -z "$asan" ] || preload="$asan:$preload"
-printf '#!/bin/sh\nLD_PRELOAD="%s" exec "%s" "$@"\n' "$preload" "$LORVANE" >"$WORK/lorvane-heldflush"
-chmod +x "$WORK/lorvane-heldflush"
-LORVANE="$WORK/lorvane-heldflush"
+# The program alone gets the held flush.
+preloading "$WORK/heldflush.so" lorvane-heldflush
 
 flush_held() { [ -e "$LORVANE_HELD_FLUSH_MARK" ]; }
 lorvane_ended() { ! grep -qs '^State:[[:space:]]*[^Z]' "/proc/$lorvane_pid/status"; }

@@ -60,6 +60,7 @@ status=0
 wait "$lorvane_pid" 2>/dev/null || status=$?
 lorvane_pid=""
 echo "$CHECK: ${MANAGER:-bare}: Lorvane ended with $status"
+[ "$status" -eq 0 ] || fail "Lorvane did not end with 0 after Ctrl+Q during the failing write: $status"
 
 stored="$(settings_stored contributesToListeningHistory importLibrary | tr '\n' ' ')"
 echo "$CHECK: ${MANAGER:-bare}: the settings file holds contributesToListeningHistory, importLibrary: $stored"

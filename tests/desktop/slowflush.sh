@@ -5,14 +5,7 @@ need cc
 cc -shared -fPIC -O2 -o "$WORK/slowflush.so" "$HERE/slowflush.c" -ldl || fail "the slow flush cannot be built"
 export LORVANE_SLOW_FLUSH="$WORK/disk-failing"
 rm -f "$LORVANE_SLOW_FLUSH" "$LORVANE_SLOW_FLUSH.held"
-# The launcher becomes the program; a program built with the address sanitizer wants the
-# sanitizer's runtime loaded first.
-preload="$WORK/slowflush.so"
-asan="$(ldd "$LORVANE" | awk '/libasan/ {print $3}')"
-[ -z "$asan" ] || preload="$asan:$preload"
-printf '#!/bin/sh\nLD_PRELOAD="%s" exec "%s" "$@"\n' "$preload" "$LORVANE" >"$WORK/lorvane-slowflush"
-chmod +x "$WORK/lorvane-slowflush"
-LORVANE="$WORK/lorvane-slowflush"
+preloading "$WORK/slowflush.so" lorvane-slowflush
 # A write is in a held folder flush: it fails once the wait ends.
 flush_held() { [ -e "$LORVANE_SLOW_FLUSH.held" ]; }
 # The disk fails the next folder flush, or answers again.

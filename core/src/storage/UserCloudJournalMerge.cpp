@@ -41,6 +41,9 @@ void UserCloudJournal::apply(const UserCloudReplica& remote, const std::function
     }
     if (working.rebuilt) working.liftAfterRebuild(remote);
     working.replica = UserCloudReplica::merge(remote.records(), working.replica.records());
+    // A remote replica taken before its writer merged still carries that writer's marks: they are
+    // its changes, not this device's, and once merged nobody's.
+    for (UserCloudRecord& record : working.replica.records_) record.unsynced = false;
     working.trimHistory();
     *this = std::move(working);
 }
