@@ -82,7 +82,10 @@ void HeaderRow::refresh() {
     state_ = HeaderState::of(parts_.navigation.history());
     // A history button that holds the keys and can no longer be pressed (Forward at the history's
     // end) hands them to the other one, not on along the row to "Home".
+    // The button that takes them is enabled first: a disabled one takes no keys.
     const QWidget* held = window()->focusWidget();
+    if (state_.backEnabled) back_->setEnabled(true);
+    if (state_.forwardEnabled) forward_->setEnabled(true);
     if (held == forward_ && !state_.forwardEnabled && state_.backEnabled) back_->setFocus(Qt::OtherFocusReason);
     if (held == back_ && !state_.backEnabled && state_.forwardEnabled) forward_->setFocus(Qt::OtherFocusReason);
     back_->setEnabled(state_.backEnabled);

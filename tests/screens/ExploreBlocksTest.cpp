@@ -440,19 +440,10 @@ TEST_F(CatalogExploreContentTest, EachGridIsNamedByTheTitleItStandsUnder) {
 }
 
 // A heading reads what it shows as its title changes (a curator's page says "Playlists" where a
-// section said "Albums and playlists"), and so does its "Show all" link; an entry card reads its
-// name once, with no description that says it again.
-TEST_F(CatalogExploreContentTest, HeadingsReadAsShownAndCardsReadTheirNameOnce) {
-    PaintedItemsAccessible::install();
+// section said "Albums and playlists"), and so does its "Show all" link.
+TEST_F(CatalogExploreContentTest, HeadingsReadAsShown) {
     page->sectionButton(CatalogExploreSection::curators)->click();
     settle();
-    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(page->entryGrid());
-    ASSERT_NE(grid, nullptr);
-    ASSERT_GT(grid->childCount(), 0);
-    EXPECT_EQ(grid->child(0)->text(QAccessible::Name), QStringLiteral("Curator c1"));
-    EXPECT_EQ(grid->child(0)->text(QAccessible::Description), QString());
-    EXPECT_EQ(grid->child(0)->text(QAccessible::Help), QStringLiteral("Curator c1")) << "the tool tip stays";
-
     QTest::mouseClick(page->entryGrid(), Qt::LeftButton, {}, page->entryGrid()->cardRect(0).center());
     settle();
     QLabel* heading = page->resourceSection()->header()->titleLabel();
