@@ -104,7 +104,7 @@ above="$(tail -n 2 <<<"$sidebar_rows" | head -n 1)"
 press End "push button \"$last\""
 press Up "push button \"$above\""
 xdotool key Return
-wait_for 10 "Return on a sidebar playlist opens it" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid focused | grep -qF 'push button \"$above\" ($above) {focused,selected}'"
+wait_for 10 "Return on a sidebar playlist opens it" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid focused | grep -qF 'push button \"$above\" {focused,selected}'"
 reader dump >"$WORK/tree-playlist.txt"
 ! grep -qE "^ *filler \"$album\"" "$WORK/tree-playlist.txt" || fail "the playlist's page shows the album \"$album\""
 # The now-playing artwork is a button named for the album it opens, which a reader presses from
