@@ -27,7 +27,6 @@
 #include "Lorvane/screens/ArtistCatalogContent.h"
 #include "Lorvane/screens/CatalogExploreContent.h"
 #include "Lorvane/screens/CuratorAlbumsSection.h"
-#include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionContentSection.h"
 #include "LorvaneAsync/CancellationError.h"
