@@ -8,6 +8,7 @@
 #include "Lorvane/sidebar/SessionSidebar.h"
 #include "Lorvane/tracks/NowPlayingBar.h"
 #include "Lorvane/views/FocusInView.h"
+#include "Lorvane/views/KeyKeeper.h"
 #include "Lorvane/views/SessionMenuPalette.h"
 #include "LorvaneAsync/Spawn.h"
 #include "TamselUI/BrandFocusRing.h"
@@ -169,6 +170,8 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
     new tamsel::WindowFocusRings(&window);
     // In every window, Settings' too: what the focus reaches is scrolled into view.
     focusInView_ = new FocusInView(&window);
+    // In every window: keys whose control hides or is rebuilt stay in its page or sheet.
+    new KeyKeeper(&window);
     // Every symbol the window draws is read and parsed once per tint, not on each paint. The cache
     // goes on the top-level widget, which is the main window itself unless a frame embeds it.
     tamsel::PaintCache::install(window.window(), std::make_shared<tamsel::PaintCache>());

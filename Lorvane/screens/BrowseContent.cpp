@@ -10,33 +10,12 @@
 #include <optional>
 
 #include "Lorvane/pages/ConnectCard.h"
+#include "Lorvane/views/KeyRegion.h"
 #include "Lorvane/views/SessionField.h"
 #include "Lorvane/tracks/PlaybackAvailabilityNotice.h"
 
 namespace lorvane {
 
-namespace {
-
-// The first control of a page in reading order that is not a text field: a field would take the
-// Space of play and pause and the keys meant for the page.
-QWidget* firstControl(QWidget& page) {
-    QWidget* first = nullptr;
-    QPoint firstAt;
-    for (QWidget* widget : page.findChildren<QWidget*>()) {
-        if ((widget->focusPolicy() & Qt::TabFocus) == 0 || !widget->isVisibleTo(&page) || !widget->isEnabled() ||
-            widget->focusProxy() != nullptr || widget->testAttribute(Qt::WA_InputMethodEnabled)) {
-            continue;
-        }
-        const QPoint at = widget->mapTo(&page, QPoint(0, 0));
-        if (first == nullptr || at.y() < firstAt.y() || (at.y() == firstAt.y() && at.x() < firstAt.x())) {
-            first = widget;
-            firstAt = at;
-        }
-    }
-    return first;
-}
-
-}  // namespace
 
 BrowseContent::BrowseContent(Parts parts, QWidget* parent)
     : QWidget(parent),
@@ -45,6 +24,8 @@ BrowseContent::BrowseContent(Parts parts, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     scroll_ = new PageScrollArea(this);
+    // Keys whose control the page hides or rebuilds wait on the pane, never on the window's chain.
+    KeyRegion::mark(*scroll_);
     layout->addWidget(scroll_);
     top_ = new QWidget(scroll_->viewport());
     auto* column = new QVBoxLayout(top_);
@@ -136,18 +117,15 @@ void BrowseContent::refresh() {
     if (key_ == key) {
         applyState();
         scroll_->orderTabStops();
-        giveWaitingKeys();
         return;
     }
     key_ = std::move(key);
-    if (waitingKeys_) waitingKeys_->removeEventFilter(this);
-    waitingKeys_.clear();
-    // The old page's widgets hide now. A focused one that hides hands the keys to the next widget
-    // of the window's chain, which wraps to the top of the window (the now-playing bar), so the
-    // pane holds them while the page changes and gives them to the new page's first control.
-    const QWidget* focused = QApplication::focusWidget();
-    const bool keysInPage = focused != nullptr && isAncestorOf(focused);
-    if (keysInPage) scroll_->setFocus(Qt::OtherFocusReason);
+    // The old page's widgets hide now: the pane holds the keys while the page changes, and gives
+    // them to the new page's chosen control once it can be used (an album's Play shows when the
+    // page's reads end), to its first control meanwhile.
+    QWidget* focused = window()->focusWidget();
+    const bool keysInPage = focused != nullptr && (focused == this || isAncestorOf(focused));
+    if (keysInPage) KeyRegion::handTo(*scroll_);
     // The old page's list and footer leave the area before the old page lets its blocks go.
     scroll_->showPage(top_, nullptr, nullptr, true);
     if (shown_) shown_->close();
@@ -159,38 +137,8 @@ void BrowseContent::refresh() {
         focusesFilter_ = false;
         bar->field()->setFocus(Qt::OtherFocusReason);
     } else if (keysInPage) {
-        // The chosen control may show only once the page's reads end (an album's Play): the keys
-        // wait on the page's first control until it shows and can be used.
-        QWidget* chosen = shown_ ? shown_->keysOnOpen() : nullptr;
-        if (chosen == nullptr || !chosen->isEnabled() || !chosen->isVisibleTo(scroll_)) {
-            if (QWidget* control = firstControl(*scroll_)) control->setFocus(Qt::OtherFocusReason);
-        }
-        if (chosen != nullptr) {
-            waitingKeys_ = chosen;
-            holdingKeys_ = QApplication::focusWidget();
-            // It becomes usable when the page's reads end, which the page itself shows.
-            chosen->installEventFilter(this);
-            giveWaitingKeys();
-        }
+        KeyRegion::handTo(*scroll_, shown_ ? shown_->keysOnOpen() : nullptr);
     }
-}
-
-bool BrowseContent::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == waitingKeys_ && (event->type() == QEvent::EnabledChange || event->type() == QEvent::Show)) {
-        giveWaitingKeys();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void BrowseContent::giveWaitingKeys() {
-    if (waitingKeys_ == nullptr) return;
-    // Keys the user moved elsewhere meanwhile stay where they went.
-    const bool held = holdingKeys_ != nullptr && holdingKeys_->hasFocus();
-    if (held && (!waitingKeys_->isEnabled() || !waitingKeys_->isVisibleTo(scroll_))) return;
-    QWidget* chosen = waitingKeys_;
-    waitingKeys_.clear();
-    chosen->removeEventFilter(this);
-    if (held) chosen->setFocus(Qt::OtherFocusReason);
 }
 
 ContentPage& BrowseContent::pageFor(const ContentPaneState& state) {

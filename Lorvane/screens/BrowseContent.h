@@ -67,9 +67,6 @@ public:
     CatalogExploreContent* explorePage() const { return shown_ == explore_.data() ? explore_.data() : nullptr; }
     ArtistCatalogContent* artistCatalog() const { return shownBrowse() ? browse_->artistCatalog() : nullptr; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     // What a page's blocks are built for.
     struct PageKey {
@@ -108,11 +105,6 @@ private:
     ContentPage* shown_ = nullptr;
     // Set when a page was opened for typing into: the next page built with a filter takes the keys.
     bool focusesFilter_ = false;
-    // The control a page opened from the keys gives them to once it is usable, and what holds
-    // them meanwhile (the page's first control, else the pane).
-    QPointer<QWidget> waitingKeys_{};
-    QPointer<QWidget> holdingKeys_{};
-    void giveWaitingKeys();
 };
 
 }  // namespace lorvane

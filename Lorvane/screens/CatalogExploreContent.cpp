@@ -12,6 +12,7 @@
 #include "Lorvane/pages/PageColumn.h"
 #include "Lorvane/pages/PageText.h"
 #include "Lorvane/tracks/TrackListSource.h"
+#include "Lorvane/views/KeyRegion.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionContentSection.h"
@@ -124,6 +125,8 @@ CatalogExploreContent::CatalogExploreContent(Parts parts, QWidget* parent)
       entrySource_([this]() -> const std::vector<MusicResource>& { return entryCards_; }),
       resourceSource_([&explore = parts.explore]() -> const std::vector<MusicResource>& { return explore.resources(); }) {
     setAccessibleName(tr("Explore Apple Music"));
+    // Keys whose entry, grid or link hides wait on the page, not on the window's chain.
+    KeyRegion::mark(*this);
     QVBoxLayout* column = PageColumn::on(this, 24);
 
     auto* header = new QWidget(this);
@@ -259,8 +262,15 @@ void CatalogExploreContent::chooseSection(CatalogExploreSection section) {
 }
 
 void CatalogExploreContent::openEntry(std::optional<CatalogExploreItem> entry) {
+    QWidget* focused = window()->focusWidget();
+    const bool keysHere = focused != nullptr && isAncestorOf(focused);
+    const bool opens = entry.has_value();
     parts_.explore.setSelected(std::move(entry));
     reload(false);
+    // The grid or link that held the keys hides: an entry opened goes on from its page's first
+    // control, the way back (its "Back" link), and the list of entries comes back on the card that
+    // was opened, which its grid keeps as current.
+    if (keysHere) KeyRegion::handTo(*this, opens ? static_cast<QWidget*>(back_) : entryGrid_);
 }
 
 void CatalogExploreContent::search() { reload(false); }

@@ -109,6 +109,13 @@ void DiscoveryArtistPicker::refresh() {
     column->addStretch(1);
     results_->setWidget(list);
     list->setAutoFillBackground(false);
+    // The rows are made after "Done": Tab goes from the field through them, then to "Done".
+    QWidget* before = field_;
+    for (const auto& [artist, pin] : rows_) {
+        QWidget::setTabOrder(before, pin);
+        before = pin;
+    }
+    QWidget::setTabOrder(before, done_);
     refreshPins();
 }
 

@@ -1,6 +1,8 @@
 // The discovery block: its state, its main area and the sheets it presents.
 #include "Lorvane/screens/DiscoveryHomeSection.h"
 
+#include "Lorvane/views/KeyRegion.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -81,9 +83,11 @@ DiscoveryHomeSection::DiscoveryHomeSection(Parts parts, QWidget* parent) : QWidg
     column_->addWidget(header);
 
     main_ = new QWidget(this);
-    // The keys wait here while a reload hides the block that held them: a reader hears the
-    // block's title, not a nameless frame.
+    // The keys wait here while a reload hides the block that held them, and go back to the same
+    // chip or card (or the nearest) once it shows: a reader hears the block's title, not a
+    // nameless frame, and the page stays put.
     main_->setAccessibleName(discoveryString(DiscoveryTextKey::universeHeadline));
+    KeyRegion::mark(*main_);
     PageColumn::on(main_, 24);
     buildMain();
     column_->addWidget(main_);
@@ -113,89 +117,9 @@ void DiscoveryHomeSection::refresh() {
     if (!state_.shown) return;
     spinner_->setVisible(state_.spinner);
     status_->setText(discoveryString(state_.status));
-    parkKeys();
     fillMain();
     setMinimumHeight(state_.keepsHeight && settledHeight_ ? *settledHeight_ : 0);
-    returnKeys();
     present();
-}
-
-bool DiscoveryHomeSection::blockShown(const QWidget* block) const {
-    using Main = DiscoveryHomeState::Main;
-    if (block == chips_) return state_.main == Main::content;
-    if (block == albumRow_) return state_.albumRow;
-    if (block == playlistRow_) return state_.playlistRow;
-    if (block == failure_) return state_.notice.has_value();
-    if (block == empty_) return state_.main == Main::emptyState;
-    return false;
-}
-
-std::vector<QWidget*> DiscoveryHomeSection::stopsOf(QWidget* block) const {
-    if (block == chips_) return {chipButtons_.begin(), chipButtons_.end()};
-    const auto takesKeys = [](const QWidget* each) {
-        return (each->focusPolicy() & Qt::TabFocus) != 0 || qobject_cast<const ResourceCard*>(each) != nullptr;
-    };
-    std::vector<QWidget*> stops;
-    const std::vector<QWidget*> items = DiscoverySuggestionRows::items(block);
-    if (items.empty()) {
-        // A notice or the empty state: its controls.
-        for (QWidget* each : block->findChildren<QWidget*>()) {
-            if (takesKeys(each)) stops.push_back(each);
-        }
-        return stops;
-    }
-    // A suggestion is one stop: its card, or the first control of its entry.
-    for (QWidget* item : items) {
-        const QList<QWidget*> inside = item->findChildren<QWidget*>();
-        if (const auto at = std::find_if(inside.begin(), inside.end(), takesKeys); at != inside.end()) {
-            stops.push_back(*at);
-        }
-    }
-    return stops;
-}
-
-void DiscoveryHomeSection::parkKeys() {
-    // The window's own focus: while another window is active it is what comes back with this one.
-    QWidget* held = window()->focusWidget();
-    if (held == nullptr || held == main_ || !main_->isAncestorOf(held)) return;
-    QWidget* block = held;
-    while (block->parentWidget() != main_) block = block->parentWidget();
-    if (blockShown(block)) return;
-    const std::vector<QWidget*> stops = stopsOf(block);
-    const auto at = std::find_if(stops.begin(), stops.end(),
-                                 [held](QWidget* stop) { return stop == held || stop->isAncestorOf(held); });
-    parked_ = ParkedKeys{.control = held, .block = block, .stop = at == stops.end() ? 0 : std::size_t(at - stops.begin())};
-    // A reason the focus follower leaves alone: the page stays where the user left it.
-    main_->setFocus(Qt::ActiveWindowFocusReason);
-}
-
-void DiscoveryHomeSection::returnKeys() {
-    if (!parked_) return;
-    if (window()->focusWidget() != main_) {
-        // The user took the keys elsewhere meanwhile.
-        parked_.reset();
-        return;
-    }
-    QWidget* target = nullptr;
-    if (parked_->control && parked_->control->isVisibleTo(window())) {
-        target = parked_->control;
-    } else if (blockShown(parked_->block)) {
-        const std::vector<QWidget*> stops = stopsOf(parked_->block);
-        if (!stops.empty()) target = stops[std::min(parked_->stop, stops.size() - 1)];
-    } else if (state_.main != DiscoveryHomeState::Main::placeholder) {
-        // The load settled without the block: the first control the main area shows now.
-        for (QWidget* block : {failure_, empty_, chips_, albumRow_, playlistRow_}) {
-            if (!blockShown(block)) continue;
-            const std::vector<QWidget*> stops = stopsOf(block);
-            if (!stops.empty()) {
-                target = stops.front();
-                break;
-            }
-        }
-    }
-    if (target == nullptr) return;
-    parked_.reset();
-    target->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void DiscoveryHomeSection::resizeEvent(QResizeEvent* event) {

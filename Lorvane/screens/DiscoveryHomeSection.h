@@ -67,13 +67,6 @@ private:
     void fillChips();
     void fillRow(QWidget* row, bool shown, bool albums);
     void present();
-    // The keys of a control in a block of the main area that a refresh hides wait on the main area
-    // itself, and go back to that control (or the nearest of its block) once it shows again: a
-    // reload republishes what it hid a few turns later, and the keys, like the page, stay put.
-    void parkKeys();
-    void returnKeys();
-    bool blockShown(const QWidget* block) const;
-    std::vector<QWidget*> stopsOf(QWidget* block) const;
 
     Parts parts_;
     DiscoveryHomeState state_{};
@@ -95,12 +88,6 @@ private:
     QWidget* playlistRow_{};
     QWidget* noNewPaths_{};
     std::optional<int> settledHeight_{};
-    struct ParkedKeys {
-        QPointer<QWidget> control;
-        QWidget* block = nullptr;
-        std::size_t stop = 0;
-    };
-    std::optional<ParkedKeys> parked_{};
     QPointer<DiscoveryUniverseSheet> sheet_{};
     QPointer<DiscoveryArtistPicker> picker_{};
     CoalescedRefresh coalesced_{this, [this] { refresh(); }};

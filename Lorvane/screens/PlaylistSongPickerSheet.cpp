@@ -4,6 +4,7 @@
 
 #include <QAbstractListModel>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QLocale>
@@ -118,10 +119,18 @@ public:
         const QRect row = option.rect;
         const bool selected = index.data(selectedRole).toBool();
         const bool enabled = index.flags() & Qt::ItemIsEnabled;
-        if (selected || (option.state & QStyle::State_MouseOver && enabled)) {
+        // The current row of a list that holds the keys is drawn as the pointer's row is, with the
+        // accent's outline: a keyboard user sees which row Space ticks.
+        const bool current = (option.state & QStyle::State_HasFocus) != 0;
+        if (selected || ((option.state & QStyle::State_MouseOver || current) && enabled)) {
             painter->setPen(Qt::NoPen);
             painter->setBrush(QColor(selected ? SessionColors::selectionGrey : SessionColors::hoverGrey));
             painter->drawRoundedRect(row.adjusted(0, 1, 0, -1), 8, 8);
+        }
+        if (current) {
+            painter->setPen(QPen(SessionTheme::paletteOf(sheet_).color(), 2));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRoundedRect(QRectF(row).adjusted(1, 2, -1, -2), 8, 8);
         }
         painter->setOpacity(enabled ? 1.0 : 0.4);
         // The tick: a ring, or a filled accent disc with a check mark.
@@ -277,17 +286,16 @@ PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
     list_->setMinimumHeight(260);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    list_->setAccessibleName(lorvane::tr("Search songs"));
+    // Named apart from the field above it: a reader tells the results from the search.
+    list_->setAccessibleName(lorvane::tr("Search results"));
+    // Space and Return tick the current row, as a click on it does.
+    list_->installEventFilter(this);
     QPalette listPalette = list_->palette();
     listPalette.setColor(QPalette::Base, SessionSheet::ground());
     list_->setPalette(listPalette);
     list_->viewport()->setAutoFillBackground(false);
     column->addWidget(list_, 1);
-    connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
-        if (!(index.flags() & Qt::ItemIsEnabled)) return;
-        const Track track = parts_.picker->results()[std::size_t(index.row())];
-        parts_.picker->toggle(track);
-    });
+    connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) { toggle(index); });
     loadMore_ = new SessionButton(lorvane::tr("Load more"), SessionButton::Style::action, secondary, this);
     column->addWidget(loadMore_, 0, Qt::AlignHCenter);
     connect(loadMore_, &QAbstractButton::clicked, this, [this] { parts_.picker->loadMore(); });
@@ -395,6 +403,27 @@ void PlaylistSongPickerSheet::apply() {
     saveError_->setText(saveErrorText_.value_or(QString()));
     count_->setText(lorvane::tr("Selected songs: ") + QLocale().toString(qlonglong(picker.selectedTracks().size())));
     add_->setEnabled(!picker.selectedTracks().empty());
+}
+
+void PlaylistSongPickerSheet::toggle(const QModelIndex& index) {
+    if (!index.isValid() || !(index.flags() & Qt::ItemIsEnabled)) return;
+    const Track track = parts_.picker->results()[std::size_t(index.row())];
+    parts_.picker->toggle(track);
+}
+
+bool PlaylistSongPickerSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain && (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            list_->currentIndex().isValid()) {
+            // Ours before any shortcut (the window's Space, the sheet's default button).
+            key->accept();
+            if (event->type() == QEvent::KeyPress) toggle(list_->currentIndex());
+            return true;
+        }
+    }
+    return SessionSheet::eventFilter(watched, event);
 }
 
 void PlaylistSongPickerSheet::showEvent(QShowEvent* event) {

@@ -91,9 +91,12 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void apply();
+    // Ticks or unticks the result row, as its button would.
+    void toggle(const QModelIndex& index);
     void fitSize();
 
     Parts parts_;

@@ -2,6 +2,7 @@
 // every painted list walks by, Return and Space on the stop that holds the keys.
 #include "Lorvane/sidebar/SidebarListView.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -125,6 +126,14 @@ void SidebarListView::keyPressEvent(QKeyEvent* event) {
             event->accept();
             return;
         }
+    }
+    // The menu key and Shift+F10 open the row's menu, as a right click does.
+    if (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, viewport()->rect().center(),
+                               viewport()->mapToGlobal(viewport()->rect().center()), modifiers);
+        contextMenuEvent(&menu);
+        event->accept();
+        return;
     }
     // Shift walks too: the list has no selection for it to extend.
     if (walk(event->key(), modifiers)) {

@@ -533,9 +533,14 @@ void SidebarListView::contextMenuEvent(QContextMenuEvent* event) {
     if (event->reason() == QContextMenuEvent::Mouse) {
         index = itemAt(event->pos());
         if (index >= 0 && items_[std::size_t(index)].kind == Kind::track) activate(index);
-    } else if (const auto stop = focusedStop(); stop && items_[std::size_t(*stop)].kind == Kind::track) {
+    } else if (const auto stop = focusedStop()) {
+        // From the keys: the menu of the row that holds them, whatever its kind, under its "…"
+        // where it has one.
         index = *stop;
-        showMenu(index, viewport()->mapToGlobal(layoutOf(index).more.bottomLeft().toPoint()));
+        const auto layout = layoutOf(index);
+        const QPointF under = items_[std::size_t(index)].kind == Kind::track ? layout.more.bottomLeft()
+                                                                              : layout.surface.bottomLeft();
+        showMenu(index, viewport()->mapToGlobal(under.toPoint()));
         return;
     } else if (const auto selected = selectedIndex()) {
         index = *selected;

@@ -4,6 +4,7 @@
 #include "Lorvane/window/SessionWindow.h"
 
 #include "Lorvane/views/FontFollower.h"
+#include "Lorvane/views/KeyRegion.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionBackground.h"
 #include "Lorvane/views/SessionContentMetrics.h"
@@ -51,7 +52,10 @@ SessionWindow::SessionWindow(Parts parts, QWidget* parent) : QWidget(parent), pa
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
-    root->addWidget(fill(parts_.nowPlayingBar, this, tr("Now playing"), 64));
+    QWidget* nowPlaying = fill(parts_.nowPlayingBar, this, tr("Now playing"), 64);
+    root->addWidget(nowPlaying);
+    // The window's parts bound where the keys go when the control holding them goes.
+    KeyRegion::mark(*nowPlaying);
 
     auto* column = new QVBoxLayout();
     column->setContentsMargins(0, SessionWindowState::inset, 0, 0);
@@ -60,6 +64,7 @@ SessionWindow::SessionWindow(Parts parts, QWidget* parent) : QWidget(parent), pa
                             {.openSettings = parts_.openSettings}, this, this);
     categories_ = new CategoryRow({parts_.navigation, parts_.search, parts_.model}, this);
     column->addWidget(header_);
+    KeyRegion::mark(*header_);
     column->addWidget(categories_);
 
     auto* content = new QHBoxLayout();
@@ -105,21 +110,10 @@ SessionWindow::SessionWindow(Parts parts, QWidget* parent) : QWidget(parent), pa
     // The header row and its drop-down stay over the rows below.
     header_->raise();
 
-    // Without a holder the keys would reach no control, and the next Tab would start over at the
-    // window's top: the page the results show on takes them, on its first control (a reader hears
-    // a control, not the page's nameless frame); a page that changes then hands them on to its
-    // new first control.
+    // The page the results show on takes the keys, on its first control once it has one (a reader
+    // hears a control, not the page's nameless frame).
     connect(&header_->searchField(), &CatalogSearchField::submitted, this, [this] {
-        if (page_ == nullptr) return;
-        QWidget* first = page_;
-        for (QWidget* each = page_->nextInFocusChain(); each != page_ && page_->isAncestorOf(each);
-             each = each->nextInFocusChain()) {
-            if ((each->focusPolicy() & Qt::TabFocus) && each->isEnabled() && each->isVisibleTo(page_)) {
-                first = each;
-                break;
-            }
-        }
-        first->setFocus(Qt::OtherFocusReason);
+        if (page_ != nullptr) KeyRegion::handTo(*page_);
     });
     arrows_ = new ArrowFocusNavigation(this, parts_.focusedValues,
                                        [this] { return header_->searchField().isFocused(); }, this);
@@ -154,6 +148,7 @@ SessionWindow::~SessionWindow() = default;
 void SessionWindow::buildSidebar(QScrollArea* scroll) {
     sidebar_ = fill(parts_.sidebar, scroll, tr("Sidebar"));
     sidebar_->installEventFilter(this);
+    KeyRegion::mark(*sidebar_);
     // A larger type size reaches the sidebar as a new font: its titles ask for another width.
     FontFollower::follow(sidebar_, [this] { fitSidebar(); });
     scroll->setWidget(sidebar_);
@@ -164,6 +159,7 @@ void SessionWindow::buildSidebar(QScrollArea* scroll) {
 
 void SessionWindow::buildPage(QWidget* area) {
     page_ = fill(parts_.page, area, tr("Library"));
+    KeyRegion::mark(*page_);
     area->layout()->addWidget(page_);
     // Tab goes through widgets in the order they were made: the import bar below the page is made
     // after it.

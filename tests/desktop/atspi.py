@@ -4,7 +4,7 @@
 # list, and names with stray spaces.
 # Usage: atspi.py PID (ready | dump [DEPTH] | focused | shows NAME | enabled NAME | children LIST |
 #        rows LIST | spaces | press NAME [ROLE] | where NAME [ROLE] |
-#        shelf TITLE | cards | read NAME [WITHIN [ROLE]] | act NAME [WITHIN [ROLE]] |
+#        shelf TITLE | cards [LIST] | read NAME [WITHIN [ROLE]] | act NAME [WITHIN [ROLE]] |
 #        focus-within NAME | tabwalk KEY MORE MOST | focus-at | headed | in-view LIST |
 #        holdings WITHIN ARTIST)
 # Ends with 77 where AT-SPI cannot be reached, so a caller can skip.
@@ -370,10 +370,11 @@ def main():
             node = node.parent
         return 0 if node is not None else 1
     if command == "cards":
-        # The cards of every card grid that shows, each as: x y width height name, where it lies
-        # on the screen; only the cards in view are the grid's children.
+        # The cards of every card grid that shows (or of the one named LIST), each as: x y width
+        # height name, where it lies on the screen; only the cards in view are the grid's children.
+        wanted = sys.argv[3] if len(sys.argv) > 3 else None
         for _, node in walk(app):
-            if node.getRole() not in LISTS or not showing(node):
+            if node.getRole() not in LISTS or not showing(node) or (wanted is not None and node.name != wanted):
                 continue
             for index in range(node.childCount):
                 card = node.getChildAtIndex(index)

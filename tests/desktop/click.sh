@@ -29,8 +29,6 @@ need xmessage
 
 import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
 shot() { import -window root "$WORK/shots/$1.png" 2>/dev/null || true; }
-first() { sed -n 1p; }
-activate() { if [ -n "$MANAGER" ]; then xdotool windowactivate --sync "$1"; else xdotool windowfocus --sync "$1"; fi; }
 window_top() {
   eval "$(xdotool getwindowgeometry --shell "$(main_window)")"
   echo "$Y"

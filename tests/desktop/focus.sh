@@ -27,7 +27,6 @@ screen_width="${SCREEN%x*}" screen_height="${SCREEN#*x}"
 import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
 window_named() { xdotool search --onlyvisible --name "^$1\$" | head -n 1; }
 shows() { [ -n "$(window_named "$1")" ]; }
-activate() { if [ -n "$MANAGER" ]; then xdotool windowactivate --sync "$1"; else xdotool windowfocus --sync "$1"; fi; }
 
 # The window ID, frame and all, lies on the screen: "x y width height" of the frame, or a failure.
 frame_of() {
@@ -41,10 +40,6 @@ on_screen() {
   [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + width)) -le "$screen_width" ] && [ $((y + height)) -le "$screen_height" ]
 }
 settles_on_screen() { on_screen "$(frame_of "$1")"; }
-
-# The first line a reader command prints. Read to the end, not cut off as `head` would: a reader
-# that prints unbuffered and finds the pipe closed fails the whole pipe.
-first() { sed -n 1p; }
 
 faults=()
 figures=()

@@ -131,6 +131,9 @@ xdotool key space
 wait_for 10 "Back makes Forward usable" reader enabled "Forward"
 press Tab 'push button "Forward"'
 press Right 'push button "Home"'
+# In the scope "All" the search's results show a grid and their songs in a list below it, so the
+# Tab after Return below has a control of the page to go on to.
+reader press "All" "push button" || fail "the category row's All cannot be pressed"
 press Tab 'text "Search Apple Music"'
 
 # The search's suggestions as a reader reads them: a list under the field, whose suggestion the
@@ -149,6 +152,11 @@ press Down "list item \"$first\""
 xdotool key Return
 wait_for 10 "after Return the keys are on no control of the results' page" reader focus-within "Music browser"
 echo "$CHECK: Return -> $(focused)"
+# The results come in parts (a slower machine shows the top results a while before the songs): the
+# Tab is pressed once the page has a control after the one holding the keys.
+wait_for 10 "the results show their songs" reader rows Songs
+[[ "$(focused)" == *'{focused}'* ]] && reader focus-within "Music browser" ||
+  fail "the keys left the results' page while it loaded: $(focused)"
 xdotool key Tab
 sleep 0.2
 reader focus-within "Music browser" || fail "Tab after Return left the results' page for: $(focused)"

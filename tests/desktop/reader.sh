@@ -140,3 +140,21 @@ tab_to() {
   done
   fail "$1 never reached $2"
 }
+
+# The first line a reader command prints. Read to the end, not cut off as `head` would: a reader
+# that prints unbuffered and finds the pipe closed fails the whole pipe.
+first() { sed -n 1p; }
+# activate WINDOW: the window takes the keys, as a window manager gives them (or the X server
+# without one).
+activate() { if [ -n "$MANAGER" ]; then xdotool windowactivate --sync "$1"; else xdotool windowfocus --sync "$1"; fi; }
+
+# screen_point X Y: the screen's point at a place a reader gives. A reader gives places in the
+# window's own units, which on a scaled screen (144 dpi: 1.5 pixels a unit) are not the screen's.
+screen_point() {
+  local left top width _height X Y WIDTH _rest
+  read -r left top width _height < <(reader where Lorvane frame | first)
+  # Where the window's own area lies on the screen (xdotool's geometry names the frame's corner
+  # under a window manager).
+  read -r X Y WIDTH _rest < <(window_place "$(main_window)")
+  echo "$(( X + ($1 - left) * WIDTH / width )) $(( Y + ($2 - top) * WIDTH / width ))"
+}

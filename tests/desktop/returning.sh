@@ -29,23 +29,11 @@ need xmessage xwininfo xprop
 
 import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
 shot() { import -window root "$WORK/shots/$1.png" 2>/dev/null || true; }
-first() { sed -n 1p; }
-activate() { if [ -n "$MANAGER" ]; then xdotool windowactivate --sync "$1"; else xdotool windowfocus --sync "$1"; fi; }
 middle_of_window() {
   eval "$(xdotool getwindowgeometry --shell "$(main_window)")"
   echo "$(( X + WIDTH / 2 )) $(( Y + HEIGHT / 2 ))"
 }
 
-# screen_point X Y: the screen's point at a place a reader gives. A reader gives places in the
-# window's own units, which on a scaled screen (144 dpi: 1.5 pixels a unit) are not the screen's.
-screen_point() {
-  local left top width _height X Y WIDTH _rest
-  read -r left top width _height < <(reader where Lorvane frame | first)
-  # Where the window's own area lies on the screen (xdotool's geometry names the frame's corner
-  # under a window manager).
-  read -r X Y WIDTH _rest < <(window_place "$(main_window)")
-  echo "$(( X + ($1 - left) * WIDTH / width )) $(( Y + ($2 - top) * WIDTH / width ))"
-}
 
 # The object that holds the focus: "x y width height<TAB>role<TAB>name<TAB>text", or "nothing".
 holder() { reader focus-at 2>/dev/null || echo nothing; }

@@ -40,6 +40,7 @@
 #include "Lorvane/pages/ResourceGridView.h"
 #include "Lorvane/screens/BrowseContent.h"
 #include "Lorvane/screens/ImportCardView.h"
+#include "Lorvane/views/KeyKeeper.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionContentSection.h"
 #include "Lorvane/views/SessionField.h"
@@ -645,6 +646,7 @@ TEST_F(ContentPaneTest, OpeningACardLeavesTheKeysOnTheOpenedPage) {
     for (const bool mouse : {true, false}) {
         SCOPED_TRACE(mouse ? "mouse" : "keyboard");
         QWidget window;
+        KeyKeeper keeper(&window);
         auto* layout = new QVBoxLayout(&window);
         auto* bar = new QPushButton(QStringLiteral("now playing"), &window);
         layout->addWidget(bar);

@@ -27,6 +27,7 @@
 #include "Lorvane/screens/DiscoverySuggestionRows.h"
 #include "Lorvane/screens/ModelResourceCards.h"
 #include "Lorvane/views/FocusInView.h"
+#include "Lorvane/views/KeyKeeper.h"
 #include "Lorvane/views/SessionButton.h"
 
 namespace lorvane::testing {
@@ -223,6 +224,7 @@ TEST_F(DiscoveryRowsTest, AReloadGivesTheKeysBackToTheChipOrCardThatHeldThem) {
     area->setWidget(page);
     column->addWidget(area);
     FocusInView follower(window.get());
+    KeyKeeper keeper(window.get());
     test::layOut(*window, QSize(1100, 600));
     window->show();
     QApplication::setActiveWindow(window.get());

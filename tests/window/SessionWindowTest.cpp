@@ -11,6 +11,7 @@
 
 #include "Lorvane/navigation/Search.h"
 #include "Lorvane/views/FocusedValues.h"
+#include "Lorvane/views/KeyKeeper.h"
 #include "Lorvane/views/PaintedItems.h"
 #include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/TurnQueue.h"
@@ -54,6 +55,8 @@ protected:
         host->setAttribute(Qt::WA_DontShowOnScreen);
         session = new SessionWindow(std::move(parts));
         host->setCentralWidget(session);
+        // The keys' owner, as the application gives the window one.
+        new KeyKeeper(host.get());
         menus = new WindowMenus(*host->menuBar(), *session, focusedValues,
                                 {.togglePlayPause = [this] { ++toggles; },
                                  .nextTrack = [this] { ++nexts; },

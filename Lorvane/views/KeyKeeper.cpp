@@ -1,0 +1,255 @@
+// A going control is seen before Qt moves the keys on (its hide event comes first), a disabled one
+// as Qt moves them, a deleted one when they reach nobody; the keys wait on the region and come back
+// after the turn's events, when a rebuilt region has its new controls.
+#include "Lorvane/views/KeyKeeper.h"
+
+#include "Lorvane/views/KeyRegion.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+
+#include <algorithm>
+#include <limits>
+
+namespace lorvane {
+
+namespace {
+
+bool usable(const QWidget& control, const QWidget& region) {
+    return (control.focusPolicy() & Qt::TabFocus) != 0 && control.isEnabled() && control.isVisibleTo(&region) &&
+           control.focusProxy() == nullptr && !control.isWindow() && control.window() == region.window();
+}
+
+// A text field would take Space and the keys meant for the page: it takes them only by its
+// identity, or where nothing else can.
+bool typesText(const QWidget& control) { return control.testAttribute(Qt::WA_InputMethodEnabled); }
+
+bool within(const QWidget& widget, const QWidget& region) { return &widget == &region || region.isAncestorOf(&widget); }
+
+}  // namespace
+
+KeyKeeper::KeyKeeper(QObject* owner) : QObject(owner) {
+    qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, &KeyKeeper::focusChanged);
+}
+
+KeyKeeper::~KeyKeeper() { qApp->removeEventFilter(this); }
+
+KeyKeeper::Window& KeyKeeper::of(QWidget* window) {
+    windows_.erase(std::remove_if(windows_.begin(), windows_.end(), [](const Window& each) { return !each.window; }),
+                   windows_.end());
+    for (Window& each : windows_) {
+        if (each.window == window) return each;
+    }
+    windows_.push_back(Window{.window = window, .held = {}, .returning = std::nullopt, .waiting = std::nullopt});
+    return windows_.back();
+}
+
+QPoint KeyKeeper::centreIn(const QWidget& control, const QWidget& region) {
+    return control.mapTo(&region, control.rect().center());
+}
+
+QWidget* KeyKeeper::heir(QWidget& region, const QString& identity, QPoint at, bool first) {
+    std::vector<QWidget*> controls;
+    for (QWidget* each : region.findChildren<QWidget*>()) {
+        if (usable(*each, region)) controls.push_back(each);
+    }
+    if (!identity.isEmpty()) {
+        const auto same = std::find_if(controls.begin(), controls.end(),
+                                       [&](const QWidget* each) { return KeyRegion::identityOf(*each) == identity; });
+        if (same != controls.end()) return *same;
+    }
+    QWidget* best = nullptr;
+    bool bestTypes = true;
+    qint64 bestScore = std::numeric_limits<qint64>::max();
+    for (QWidget* each : controls) {
+        const QPoint place = centreIn(*each, region);
+        const QPoint topLeft = each->mapTo(&region, QPoint(0, 0));
+        // Reading order: rows first, then across.
+        const qint64 score = first ? qint64(topLeft.y()) * 100000 + topLeft.x()
+                                   : qint64(place.x() - at.x()) * (place.x() - at.x()) +
+                                         qint64(place.y() - at.y()) * (place.y() - at.y());
+        const bool types = typesText(*each);
+        if (best == nullptr || (bestTypes && !types) || (types == bestTypes && score < bestScore)) {
+            best = each;
+            bestTypes = types;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+bool KeyKeeper::eventFilter(QObject* watched, QEvent* event) {
+    if (!watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (event->type() == KeyRegion::HandOver::type) {
+        handOver(*widget, static_cast<KeyRegion::HandOver*>(event)->preferred);
+        return true;
+    }
+    switch (event->type()) {
+        case QEvent::Hide: {
+            // A window minimised or another workspace hides nothing the user left.
+            if (event->spontaneous() || widget->isWindow()) break;
+            QWidget* window = widget->window();
+            if (window->focusWidget() == widget && window->isVisible()) displace(of(window), *widget);
+            break;
+        }
+        case QEvent::WindowActivate:
+            if (widget->isWindow()) {
+                Window& entry = of(widget);
+                entry.returning = entry.held;
+                QPointer<QWidget> window = widget;
+                // Qt gives the window its focus after this event: look once it has.
+                QTimer::singleShot(0, this, [this, window] { returned(window); });
+            }
+            break;
+        case QEvent::Show:
+        case QEvent::EnabledChange:
+        case QEvent::LayoutRequest:
+            for (Window& each : windows_) {
+                if (each.waiting && each.waiting->region && within(*widget, *each.waiting->region)) schedule(each);
+            }
+            break;
+        default: break;
+    }
+    return false;
+}
+
+void KeyKeeper::focusChanged(QWidget* old, QWidget* now) {
+    if (now == nullptr) {
+        // Deleted or cleared: which one is known once the turn's deletions ran.
+        if (old != nullptr) {
+            QPointer<QWidget> window = old->window();
+            QTimer::singleShot(0, this, [this, window] { lost(window); });
+        }
+        return;
+    }
+    Window& entry = of(now->window());
+    if (entry.waiting && (now == entry.waiting->region || now == entry.waiting->interim)) return;
+    // A control disabled under the keys: Qt has handed them along the window's chain.
+    if (old != nullptr && old->window() == now->window() && !old->isEnabled() && entry.held.control == old) {
+        QWidget* region = KeyRegion::of(*old);
+        if (!within(*now, *region)) {
+            displace(entry, *old);
+            return;
+        }
+    }
+    entry.waiting.reset();
+    remember(entry, *now);
+}
+
+void KeyKeeper::remember(Window& entry, QWidget& control) {
+    entry.held.control = &control;
+    entry.held.regions.clear();
+    for (QWidget* each = &control; each != nullptr; each = each->isWindow() ? nullptr : each->parentWidget()) {
+        if (each != &control && KeyRegion::isRegion(*each)) entry.held.regions.emplace_back(each);
+    }
+    entry.held.identity = KeyRegion::identityOf(control);
+    entry.held.at = centreIn(control, *control.window());
+}
+
+void KeyKeeper::displace(Window& entry, QWidget& going) {
+    // The innermost region still shown holds them; a holder that itself goes passes on what it held.
+    QWidget* holder = going.isWindow() ? &going : KeyRegion::of(*going.parentWidget());
+    while (!holder->isWindow() && !holder->isVisible()) holder = KeyRegion::of(*holder->parentWidget());
+    Waiting waiting;
+    if (entry.waiting && entry.waiting->region == &going) {
+        waiting = *entry.waiting;
+    } else {
+        waiting.identity = KeyRegion::identityOf(going);
+        waiting.at = centreIn(going, *holder);
+    }
+    waiting.region = holder;
+    wait(entry, std::move(waiting), *holder);
+}
+
+void KeyKeeper::wait(Window& entry, Waiting waiting, QWidget& holder) {
+    entry.waiting = std::move(waiting);
+    // A reason the focus follower leaves alone: the page stays where the user left it.
+    if (holder.window()->focusWidget() != &holder) holder.setFocus(Qt::ActiveWindowFocusReason);
+    schedule(entry);
+}
+
+void KeyKeeper::handOver(QWidget& region, QWidget* preferred) {
+    Window& entry = of(region.window());
+    wait(entry, Waiting{.region = &region, .preferred = preferred, .interim = nullptr, .identity = {}, .at = {}, .first = true},
+         region);
+}
+
+void KeyKeeper::schedule(Window& entry) {
+    if (std::exchange(entry.attemptQueued, true)) return;
+    QPointer<QWidget> window = entry.window;
+    QTimer::singleShot(0, this, [this, window] { attempt(window); });
+}
+
+void KeyKeeper::attempt(QWidget* window) {
+    if (window == nullptr) return;
+    Window& entry = of(window);
+    entry.attemptQueued = false;
+    if (!entry.waiting) return;
+    Waiting& waiting = *entry.waiting;
+    QWidget* focus = window->focusWidget();
+    if (waiting.region == nullptr || (focus != waiting.region && (focus == nullptr || focus != waiting.interim))) {
+        // The region went, or the user took the keys elsewhere meanwhile.
+        entry.waiting.reset();
+        return;
+    }
+    QWidget& region = *waiting.region;
+    if (QWidget* preferred = waiting.preferred; preferred != nullptr && preferred->isEnabled() &&
+                                                preferred->isVisibleTo(&region)) {
+        entry.waiting.reset();
+        preferred->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (waiting.interim != nullptr) return;
+    QWidget* heir = KeyKeeper::heir(region, waiting.identity, waiting.at, waiting.first);
+    if (heir == nullptr) return;
+    const bool same = !waiting.identity.isEmpty() && KeyRegion::identityOf(*heir) == waiting.identity;
+    if (waiting.preferred != nullptr) {
+        waiting.interim = heir;
+    } else {
+        entry.waiting.reset();
+    }
+    // The same item comes back where it was; another control is brought into view.
+    heir->setFocus(same ? Qt::ActiveWindowFocusReason : Qt::OtherFocusReason);
+    if (!entry.waiting) remember(entry, *heir);
+}
+
+void KeyKeeper::lost(QWidget* window) {
+    if (window == nullptr || !window->isVisible() || window->focusWidget() != nullptr) return;
+    Window& entry = of(window);
+    // Cleared on purpose from a control that is still there: the keys stay cleared.
+    if (entry.held.control != nullptr && entry.held.control->isVisible() && entry.held.control->isEnabled()) return;
+    returned(window);
+}
+
+void KeyKeeper::returned(QWidget* window) {
+    if (window == nullptr || !window->isVisible()) return;
+    Window& entry = of(window);
+    const Held held = entry.returning.value_or(entry.held);
+    entry.returning.reset();
+    if (entry.waiting) {
+        schedule(entry);
+        return;
+    }
+    QWidget* focus = window->focusWidget();
+    if (held.control != nullptr && focus == held.control) return;
+    const auto alive = std::find_if(held.regions.begin(), held.regions.end(), [](const QPointer<QWidget>& each) {
+        return each != nullptr && each->isVisible();
+    });
+    if (alive == held.regions.end()) return;
+    QWidget& region = **alive;
+    // Keys that stayed inside the region moved there on purpose.
+    if (focus != nullptr && focus != &region && within(*focus, region) && held.control == nullptr) return;
+    if (held.control != nullptr && held.control->isEnabled() && held.control->isVisibleTo(window)) {
+        if (focus == nullptr || !within(*focus, region)) held.control->setFocus(Qt::ActiveWindowFocusReason);
+        return;
+    }
+    if (focus != nullptr && focus != &region && within(*focus, region)) return;
+    wait(entry, Waiting{.region = &region, .preferred = nullptr, .interim = nullptr, .identity = held.identity,
+                        .at = region.mapFrom(window, held.at), .first = false},
+         region);
+}
+
+}  // namespace lorvane

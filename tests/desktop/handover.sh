@@ -1,0 +1,215 @@
+#!/usr/bin/env bash
+# Where the keys go when the control holding them goes, in the real window (xdotool for the keys
+# and the pointer, another program's window by xmessage, AT-SPI for what holds the focus): a card
+# of each Explore section opened by Return and by a click, "Load more" on Songs pressed until it
+# goes, Return in the search field, a switch of the "Your universe" sheet toggled by Space, and
+# another window activated and this one again after each. After every step a named control inside
+# the same page or sheet must hold the keys, never the now-playing bar, the header or a nameless
+# frame. The song picker ticks songs by keys, and the menu key and Shift+F10 open a playlist row's
+# menu. Prints one line a step: page | control | step | what holds the keys after. Two screens,
+# each in a folder of its own under WORK_DIR: 1600x1000 at 96 dpi and 1366x768 at 144 dpi.
+# Usage: handover.sh LORVANE_EXECUTABLE WORK_DIR [openbox]
+# Ends with 77 (skipped) where AT-SPI, xmessage or the window manager asked for is not there,
+# except under CI=true, where that fails the check with the reason.
+set -euo pipefail
+
+unset QT_SCALE_FACTOR QT_FONT_DPI QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
+SCREENS="1600x1000 96
+1366x768 144"
+PANE="Music browser"
+PLAYLIST="Road mix"
+
+# shellcheck source=reader.sh
+# It sets LORVANE, WORK, MANAGER, HERE and CHECK from the arguments, and SCREEN and DPI.
+source "$(dirname "$0")/reader.sh" "$@"
+need xmessage xwininfo xprop
+
+import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
+
+xmessage -geometry +20+20 "another program" &
+other_pid=$!
+trap 'kill "$other_pid" 2>/dev/null || true; stop_started' EXIT
+other=""
+for _ in $(seq 1 50); do
+  other="$(xdotool search --onlyvisible --class Xmessage 2>/dev/null | first || true)"
+  [ -n "$other" ] && break
+  sleep 0.1
+done
+[ -n "$other" ] || fail "xmessage's window never showed"
+
+# The object that holds the keys, as a reader names it: role "name", or nothing.
+holder() {
+  local _where role name _text
+  IFS=$'\t' read -r _where role name _text < <(reader focus-at 2>/dev/null || true)
+  if [ -n "$role" ]; then echo "$role \"$name\""; else echo nothing; fi
+}
+named_control() { [[ "$1" != nothing && "$1" != *'""' && "$1" != filler* && "$1" != panel* && "$1" != frame* ]]; }
+
+faults=()
+fault() {
+  faults+=("$1")
+  echo "$CHECK: FAULT: $1"
+}
+
+# after PAGE CONTROL STEP [REGION]: once the step has settled (a page opened from it may build for
+# a while), a named control inside REGION (the page's pane unless told) must hold the keys.
+after() {
+  local page="$1" control="$2" step="$3" region="${4:-$PANE}" held=nothing
+  for _ in $(seq 1 50); do
+    held="$(holder)"
+    named_control "$held" && reader focus-within "$region" && break
+    sleep 0.1
+  done
+  echo "$CHECK: $page | $control | $step | $held"
+  if ! named_control "$held"; then
+    fault "$page | $control | $step: no named control holds the keys ($held)"
+  elif ! reader focus-within "$region"; then
+    fault "$page | $control | $step: the keys left \"$region\" for $held"
+  fi
+}
+
+# away_and_back PAGE CONTROL: another program's window and this one again leave the keys on the
+# same object.
+away_and_back() {
+  local before now window
+  before="$(holder)"
+  # The window that had the keys, a sheet's own when one is open, as a window manager returns.
+  window="$(xdotool getwindowfocus)"
+  activate "$other"
+  sleep 0.7
+  activate "$window"
+  sleep 0.7
+  now="$(holder)"
+  echo "$CHECK: $1 | $2 | another window and back | $now"
+  [ "$now" = "$before" ] || fault "$1 | $2 | another window and back: the keys went from $before to $now"
+}
+
+# click_first LIST: one press and release at one point, the middle of the first card LIST shows;
+# prints the card's name.
+click_first() {
+  local x y width height name
+  read -r x y width height name < <(reader cards "$1" | first) || fail "the grid \"$1\" shows no card to click"
+  xdotool mousemove $(screen_point "$(( x + width / 2 ))" "$(( y + height / 2 ))")
+  sleep 0.2
+  xdotool mousedown 1 mouseup 1
+  echo "$name"
+}
+
+# tab_into_grid: Tab until a card grid of the page holds the keys; sets $grid to its name.
+tab_into_grid() {
+  local now
+  for _ in $(seq 1 40); do
+    xdotool key Tab
+    sleep 0.15
+    now="$(focused)"
+    if [[ "$now" =~ list\ \"([^\"]+)\"\ \{focused\}\ push\ button ]] && reader focus-within "$PANE"; then
+      grid="${BASH_REMATCH[1]}"
+      return 0
+    fi
+  done
+  fail "Tab never reached a card grid of the page (the keys are on: $now)"
+}
+
+start
+wait_for 60 "the demo library's import ends" import_ended
+# A data root that has seen use: a local playlist and a song played.
+xdotool key ctrl+f
+tab_to Tab 'push button "New Lorvane playlist"'
+xdotool key space
+wait_for 10 "the new playlist's name is asked" reader shows "Playlist name"
+xdotool type --delay 20 "$PLAYLIST"
+xdotool key Return
+wait_for 10 "the new playlist shows in the sidebar" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows 'Your playlists' | grep -qx '$PLAYLIST'"
+playerctl play 2>/dev/null || true
+
+# A local playlist's sidebar row: the menu key and Shift+F10 open its menu, whose first item a
+# keyboard user can use ("Rename": "Move up" and "Move down" are off for the only playlist).
+for key in Menu shift+F10; do
+  [[ "$(focused)" == *'list "Your playlists" {focused}'* ]] || tab_to ISO_Left_Tab 'list "Your playlists"'
+  press Home "push button \"$PLAYLIST\""
+  xdotool key "$key"
+  sleep 0.5
+  xdotool key Down Return
+  wait_for 5 "$key opens the playlist row's menu, whose Rename asks for the name" reader shows "Playlist name"
+  echo "$CHECK: Sidebar | push button \"$PLAYLIST\" | $key, Down, Return | the rename sheet"
+  xdotool key Escape
+  sleep 0.5
+done
+
+# Explore: a card of each section opened by Return from the keys and by a click.
+for section in Genres Stations Curators "Electronic labels"; do
+  reader press "Explore" "push button" || fail "the category row's Explore cannot be pressed"
+  wait_for 20 "Explore shows its section \"$section\"" reader shows "$section"
+  reader press "$section" "push button" || fail "Explore's section \"$section\" cannot be pressed"
+  sleep 1
+  tab_into_grid
+  card="$(holder)"
+  xdotool key Return
+  after "Explore $section" "$card" "Return"
+  away_and_back "Explore $section" "$card"
+
+  reader press "Explore" "push button"
+  wait_for 20 "Explore shows its section \"$section\"" reader shows "$section"
+  reader press "$section" "push button"
+  sleep 1
+  wait_for 10 "Explore shows the grid \"$grid\"" reader rows "$grid"
+  name="$(click_first "$grid")"
+  after "Explore $section" "card \"$name\"" "click"
+done
+
+# Songs: "Load more" pressed by Space until the whole library shows and the button goes.
+reader press "Songs" "push button" || fail "the category row's Songs cannot be pressed"
+wait_for 10 "the songs page opens" reader rows Songs
+for round in 1 2 3 4; do
+  reader shows "Load more" || break
+  tab_to Tab 'push button "Load more"'
+  xdotool key space
+  after "Songs" "Load more ($round)" "Space"
+done
+reader shows "Load more" && fault "Songs | Load more | the button never went"
+away_and_back "Songs" "after Load more"
+
+# The search field: Return hands the keys to the results' first control once it shows.
+xdotool key ctrl+f
+xdotool type --delay 20 "dream"
+sleep 1
+xdotool key Return
+after "Search results" "search field" "Return"
+away_and_back "Search results" "first control"
+
+# The "Your universe" sheet: a switch toggled by Space keeps the keys, across another window too.
+reader press "Home" "push button" || fail "the header's Home cannot be pressed"
+wait_for 30 "home shows \"Your universe\"" reader shows "Your universe"
+reader press "Your universe" "push button" || fail "\"Your universe\" cannot be pressed"
+wait_for 10 "the universe sheet opens" reader shows "Learn from my listening in Lorvane"
+reader dump >"$WORK/tree-universe.txt"
+tab_to Tab ': Use in discoveries"'
+switch="$(holder)"
+xdotool key space
+sleep 1
+now="$(holder)"
+echo "$CHECK: Your universe | $switch | Space | $now"
+[ "$now" = "$switch" ] || fault "Your universe | $switch | Space: the keys went to $now"
+away_and_back "Your universe" "$switch"
+xdotool key Escape
+sleep 0.5
+
+# The song picker by keys: Down and Space tick a row, Return the next; the list is named apart
+# from the field.
+reader press "$PLAYLIST" "push button" || fail "the sidebar's \"$PLAYLIST\" cannot be pressed"
+wait_for 10 "the playlist's page offers songs" reader shows "Add to playlist"
+reader press "Add to playlist" "push button" || fail "\"Add to playlist\" cannot be pressed"
+wait_for 10 "the song picker opens" reader shows "Selected songs: 0"
+wait_for 10 "the picker lists songs" reader rows "Search results"
+tab_to Tab 'list "Search results"'
+xdotool key Down space
+wait_for 5 "Space ticks the current song" reader shows "Selected songs: 1"
+xdotool key Down Return
+wait_for 5 "Return ticks the current song" reader shows "Selected songs: 2"
+echo "$CHECK: Song picker | list \"Search results\" | Down Space, Down Return | Selected songs: 2"
+xdotool key Escape
+sleep 0.5
+
+quit
+[ "${#faults[@]}" -eq 0 ] || fail "${#faults[@]} steps left the keys where they do not belong (see above)"
+echo "$CHECK: passed"

@@ -1,0 +1,163 @@
+// Where the keys go when the control holding them goes: hidden, disabled, deleted and rebuilt,
+// its whole block hidden until another shows, handed into a region whose control shows later, and
+// all of it while the window is inactive. Never to the control before the region in the window's
+// chain, where Qt's own hand-over wraps to.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <string>
+
+#include "Lorvane/views/KeyKeeper.h"
+#include "Lorvane/views/KeyRegion.h"
+#include "support/WidgetRender.h"
+
+namespace lorvane {
+namespace key_keeper_test {
+namespace {
+
+struct Window {
+    QWidget window;
+    KeyKeeper keeper{&window};
+    QPushButton* bar = button(QStringLiteral("bar"), &window);
+    QWidget* region = new QWidget(&window);
+    QWidget* row = new QWidget(region);
+    QPushButton* a = button(QStringLiteral("A"), row);
+    QPushButton* b = button(QStringLiteral("B"), row);
+    QPushButton* c = button(QStringLiteral("C"), row);
+
+    Window() {
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(bar);
+        column->addWidget(region, 1);
+        auto* inRegion = new QVBoxLayout(region);
+        inRegion->addWidget(row);
+        inRegion->addStretch(1);
+        auto* inRow = new QVBoxLayout(row);
+        inRow->setSpacing(0);
+        inRow->addWidget(a);
+        // A is far from B: the nearest control to B is C.
+        inRow->addSpacing(200);
+        inRow->addWidget(b);
+        inRow->addWidget(c);
+        KeyRegion::mark(*region);
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.resize(400, 600);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        test::settle();
+    }
+
+    QPushButton* button(const QString& text, QWidget* parent) {
+        auto* made = new QPushButton(text, parent);
+        made->setObjectName(text);
+        return made;
+    }
+    // A new button of that text where `old` stood, as a rebuild makes it.
+    QPushButton* rebuild(QPushButton* old) {
+        auto* layout = static_cast<QVBoxLayout*>(row->layout());
+        const int at = layout->indexOf(old);
+        const QString text = old->text();
+        delete old;
+        QPushButton* made = button(text, row);
+        layout->insertWidget(at, made);
+        made->show();
+        return made;
+    }
+    QString holder() const {
+        QWidget* focus = window.focusWidget();
+        return focus == nullptr ? QStringLiteral("nothing") : focus->objectName();
+    }
+};
+
+struct Case {
+    const char* name;
+    std::function<void(Window&)> step;
+    QString expected;
+};
+
+TEST(KeyKeeper, TheKeysStayInTheRegionOfTheControlThatGoes) {
+    const Case cases[] = {
+        {"hidden and shown again in the same turn", [](Window& w) { w.b->hide(); w.b->show(); }, "B"},
+        {"hidden: the nearest control", [](Window& w) { w.b->hide(); }, "C"},
+        {"disabled: the nearest control", [](Window& w) { w.b->setEnabled(false); }, "C"},
+        {"deleted and rebuilt: the same item", [](Window& w) { w.rebuild(w.b); }, "B"},
+        {"its block hidden until another control shows",
+         [](Window& w) {
+             w.row->hide();
+             test::settle();
+             EXPECT_EQ(w.window.focusWidget(), w.region) << "the region holds the keys meanwhile";
+             QPushButton* later = w.button(QStringLiteral("D"), w.region);
+             w.region->layout()->addWidget(later);
+             later->show();
+         },
+         "D"},
+        {"handed into the region for a control that shows later",
+         [](Window& w) {
+             QPushButton* later = w.button(QStringLiteral("D"), w.region);
+             later->hide();
+             w.region->layout()->addWidget(later);
+             KeyRegion::handTo(*w.region, later);
+             test::settle();
+             EXPECT_EQ(w.holder(), QStringLiteral("A")) << "the region's first control meanwhile";
+             later->show();
+         },
+         "D"},
+        {"rebuilt while the window is inactive",
+         [](Window& w) {
+             QApplication::setActiveWindow(nullptr);
+             test::settle();
+             w.rebuild(w.b);
+             test::settle();
+             QApplication::setActiveWindow(&w.window);
+         },
+         "B"},
+        {"hidden while the window is inactive",
+         [](Window& w) {
+             QApplication::setActiveWindow(nullptr);
+             test::settle();
+             w.b->hide();
+             test::settle();
+             QApplication::setActiveWindow(&w.window);
+         },
+         "C"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        Window w;
+        w.b->setFocus(Qt::TabFocusReason);
+        test::settle();
+        ASSERT_TRUE(w.b->hasFocus());
+        each.step(w);
+        test::settle();
+        test::settle();
+        EXPECT_EQ(w.holder(), each.expected);
+        EXPECT_FALSE(w.bar->hasFocus()) << "the keys wrapped to the window's first control";
+    }
+}
+
+// Keys the user moves elsewhere while a hand-over waits stay where the user put them.
+TEST(KeyKeeper, AMoveMadeMeanwhileEndsTheHandOver) {
+    Window w;
+    w.b->setFocus(Qt::TabFocusReason);
+    test::settle();
+    w.row->hide();
+    test::settle();
+    w.bar->setFocus(Qt::TabFocusReason);
+    test::settle();
+    ASSERT_EQ(w.holder(), QStringLiteral("bar"));
+    QPushButton* later = w.button(QStringLiteral("D"), w.region);
+    w.region->layout()->addWidget(later);
+    later->show();
+    test::settle();
+    test::settle();
+    EXPECT_EQ(w.holder(), QStringLiteral("bar"));
+}
+
+}  // namespace
+}  // namespace key_keeper_test
+}  // namespace lorvane
