@@ -2,7 +2,10 @@
 // already holds it: a blocking call with a bound, since nothing else runs yet.
 #include "Lorvane/app/SingleInstance.h"
 
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+
+#include <thread>
 
 #include "Lorvane/app/BootstrapError.h"
 #include "Lorvane/app/ContainerBootstrap.h"
@@ -20,6 +23,11 @@ constexpr int raiseTimeoutMilliseconds = 5000;
 
 SingleInstance::Claim SingleInstance::claim(const std::filesystem::path& dataHome, const std::string& bundleIdentifier,
                                             QDBusConnection sessionBus) {
+    return claim(dataHome, bundleIdentifier, std::move(sessionBus), Patience{});
+}
+
+SingleInstance::Claim SingleInstance::claim(const std::filesystem::path& dataHome, const std::string& bundleIdentifier,
+                                            QDBusConnection sessionBus, const Patience& patience) {
     Claim claim;
     std::filesystem::path container;
     try {
@@ -35,13 +43,34 @@ SingleInstance::Claim SingleInstance::claim(const std::filesystem::path& dataHom
                      "), so Lorvane did not start.";
         return claim;
     }
-    if (claim.lock->isHeld()) return claim;
-    claim.lock.reset();
-    if (!sessionBus.isConnected()) {
-        claim.exitCode = 1;
-        claim.line = "Lorvane is already running with this data; without a session bus its window cannot be "
-                     "brought to the front.";
-    } else if (raiseRunning(sessionBus, platform::ScriptingBridge::busName(bundleIdentifier))) {
+    const QString busName = platform::ScriptingBridge::busName(bundleIdentifier);
+    const auto began = std::chrono::steady_clock::now();
+    bool said = false;
+    for (;;) {
+        if (claim.lock->isHeld()) return claim;
+        claim.lock.reset();
+        if (!sessionBus.isConnected()) {
+            claim.exitCode = 1;
+            claim.line = "Lorvane is already running with this data; without a session bus its window cannot be "
+                         "brought to the front.";
+            return claim;
+        }
+        const QDBusConnectionInterface* names = sessionBus.interface();
+        const bool named = names == nullptr || names->isServiceRegistered(busName).value();
+        const auto waited = std::chrono::steady_clock::now() - began;
+        if (named || waited >= patience.wait) break;
+        if (!said && waited >= waitBeforeSaying && patience.sayWaiting) {
+            patience.sayWaiting();
+            said = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        try {
+            claim.lock = std::make_unique<InstanceLock>(container);
+        } catch (const platform::FileSystemError&) {
+            break;
+        }
+    }
+    if (raiseRunning(sessionBus, busName)) {
         claim.exitCode = 0;
         claim.line = "Lorvane is already running with this data; its window was brought to the front.";
     } else {
