@@ -45,6 +45,10 @@ SingleInstance::Claim SingleInstance::claim(const std::filesystem::path& dataHom
     }
     const QString busName = platform::ScriptingBridge::busName(bundleIdentifier);
     const auto began = std::chrono::steady_clock::now();
+    const auto named = [&] {
+        const QDBusConnectionInterface* names = sessionBus.interface();
+        return names == nullptr || names->isServiceRegistered(busName).value();
+    };
     bool said = false;
     for (;;) {
         if (claim.lock->isHeld()) return claim;
@@ -55,10 +59,20 @@ SingleInstance::Claim SingleInstance::claim(const std::filesystem::path& dataHom
                          "brought to the front.";
             return claim;
         }
-        const QDBusConnectionInterface* names = sessionBus.interface();
-        const bool named = names == nullptr || names->isServiceRegistered(busName).value();
         const auto waited = std::chrono::steady_clock::now() - began;
-        if (named || waited >= patience.wait) break;
+        // A program that gave its name up between the question and the call is ending too.
+        if (named() || waited >= patience.wait) {
+            if (raiseRunning(sessionBus, busName)) {
+                claim.exitCode = 0;
+                claim.line = "Lorvane is already running with this data; its window was brought to the front.";
+                return claim;
+            }
+            if (named() || waited >= patience.wait) {
+                claim.exitCode = 1;
+                claim.line = "Lorvane is already running with this data, but its window did not answer.";
+                return claim;
+            }
+        }
         if (!said && waited >= waitBeforeSaying && patience.sayWaiting) {
             patience.sayWaiting();
             said = true;
@@ -67,17 +81,11 @@ SingleInstance::Claim SingleInstance::claim(const std::filesystem::path& dataHom
         try {
             claim.lock = std::make_unique<InstanceLock>(container);
         } catch (const platform::FileSystemError&) {
-            break;
+            claim.exitCode = 1;
+            claim.line = "Lorvane is already running with this data, but its window did not answer.";
+            return claim;
         }
     }
-    if (raiseRunning(sessionBus, busName)) {
-        claim.exitCode = 0;
-        claim.line = "Lorvane is already running with this data; its window was brought to the front.";
-    } else {
-        claim.exitCode = 1;
-        claim.line = "Lorvane is already running with this data, but its window did not answer.";
-    }
-    return claim;
 }
 
 bool SingleInstance::raiseRunning(QDBusConnection sessionBus, const QString& busName) {
