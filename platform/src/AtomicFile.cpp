@@ -150,7 +150,7 @@ bool AtomicFile::write(const std::filesystem::path& file, const std::string& byt
     const std::filesystem::path temporary = std::filesystem::path(file).concat(temporarySuffix());
     writeNew(temporary, bytes, true);
     std::optional<KeptFile> previous;
-    const auto land = [&] {
+    const bool landed = landing([&] {
         // The file replaced stays reachable under a name of its own until the folder is flushed, so
         // that a write refused after its rename can put it back: whoever is told of the refusal
         // finds the file as it was, now and after a restart.
@@ -166,17 +166,24 @@ bool AtomicFile::write(const std::filesystem::path& file, const std::string& byt
             if (previous) ::unlink(previous->name.c_str());
             throw error;
         }
-        try {
-            syncFolder(folder);
-        } catch (...) {
-            // Only a power cut before a later flush of this folder can still bring either name back.
-            if (undoWrite(file, previous)) throw;
-            // The new file stands where a restart looks: the write is kept, not refused.
-        }
-    };
-    if (!landing(land)) {
+    });
+    if (!landed) {
         ::unlink(temporary.c_str());
         return false;
+    }
+    try {
+        syncFolder(folder);
+    } catch (...) {
+        // Only a power cut before a later flush of this folder can still bring either name back.
+        bool undone = false;
+        const bool undoing = landing([&] { undone = undoWrite(file, previous); });
+        if (!undoing) {
+            // The file was taken away since its rename: the old one stays gone too.
+            if (previous) ::unlink(previous->name.c_str());
+            throw;
+        }
+        if (undone) throw;
+        // The new file stands where a restart looks: the write is kept, not refused.
     }
     // A name left behind only costs room; the file itself is whole. Those of writes killed
     // midway go too, now that this one holds.

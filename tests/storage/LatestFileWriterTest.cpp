@@ -100,7 +100,7 @@ TEST_F(LatestFileWriterTest, AClearingLeavesNoFileWhereverTheWriteUnderWayStands
         FolderFlushes::atCall(point, hold.action());
         const std::uint64_t held = writer.stage(document("written before the clearing"));
         hold.reached.get_future().wait();
-        // A clearing waits only for a landing under way: it runs beside the held write.
+        // A clearing waits only for a rename under way: it runs beside the held write.
         std::thread clearing([&writer] { writer.clear(); });
         hold.released.set_value();
         clearing.join();
@@ -117,6 +117,26 @@ TEST_F(LatestFileWriterTest, AClearingLeavesNoFileWhereverTheWriteUnderWayStands
     }
     writer.waitFor(writer.stage(document("after")));
     EXPECT_EQ(contents(file), "after");
+}
+
+// A write whose folder flush fails puts the old file back, unless a clearing came after its
+// rename: then neither the old file nor the new one is found.
+TEST_F(LatestFileWriterTest, ARefusedFolderFlushAfterAClearingBringsNoFileBack) {
+    LatestFileWriter writer(file);
+    writer.waitFor(writer.stage(document("old")));
+    Hold hold;
+    // The write's calls: its file's flush, the link keeping the old file, the rename, the folder's flush.
+    FolderFlushes::atCall(4, hold.action());
+    FailingFolderFlushes failing;
+    const std::uint64_t held = writer.stage(document("new"));
+    hold.reached.get_future().wait();
+    writer.clear();
+    hold.released.set_value();
+    // Cleared: its waiter is answered at once, and the write ends on its own.
+    EXPECT_THROW(writer.waitFor(held), LatestFileWriter::Abandoned);
+    writer.finish();
+    EXPECT_FALSE(fs::exists(file)) << "the refused write put the old file back over the clearing";
+    EXPECT_EQ(namesIn(file.parent_path()), std::set<std::string>{});
 }
 
 // The same where the clearing comes after the write under way has landed, and while a document
