@@ -26,6 +26,7 @@ crashed=0
 for run in $(seq 1 "$starts"); do
   rm -rf "$WORK/data" "$WORK/walk-stop"
   start
+  pressed=()
   reader walking "$WORK/walk-stop" >"$WORK/walks" 2>/dev/null &
   walker_pid=$!
   for page in Songs Albums Artists Explore album; do
@@ -35,7 +36,7 @@ for run in $(seq 1 "$starts"); do
       page="$(first_card)"
       [ -n "$page" ] || { alive && continue; }
     fi
-    reader press "$page" >/dev/null 2>&1 || true
+    if reader press "$page" >/dev/null 2>&1; then pressed+=("$page"); fi
     sleep 0.4
     alive || break
   done
@@ -55,7 +56,8 @@ for run in $(seq 1 "$starts"); do
   wait "$lorvane_pid" || status=$?
   lorvane_pid=""
   [ "$status" -eq 0 ] || { crashed=$((crashed + 1)); echo "$CHECK: start $run of $starts: Ctrl+Q ended it with $status"; }
-  echo "$CHECK: start $run of $starts: the reader walked the window $(cat "$WORK/walks" 2>/dev/null || echo 0) times"
+  echo "$CHECK: start $run of $starts: the reader walked the window $(cat "$WORK/walks" 2>/dev/null || echo 0) times while it pressed: ${pressed[*]}"
+  [ "${#pressed[@]}" -ge 4 ] || fail "start $run: a reader could press only: ${pressed[*]}"
 done
 [ "$crashed" -eq 0 ] || fail "$crashed of $starts starts ended by a crash with a reader walking the window"
 echo "$CHECK: passed, $starts of $starts starts"
