@@ -1,7 +1,8 @@
 // Entry of the lorvane executable: answers --help, --version, --scenes, unknown options and unusable
 // values before any display is needed, renders a snapshot when "--snapshot-output=" is given, else claims the
 // data container (a second start hands over to the first), runs the launch (the window, then the
-// model once it shows) and turns SIGTERM, SIGINT and SIGHUP into an orderly quit.
+// model once it shows) and turns SIGTERM, SIGINT and SIGHUP into an orderly quit; a second one, or
+// one during the quit, ends the program at once.
 #include <QApplication>
 #include <QIcon>
 #include <QDBusConnection>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -34,10 +36,15 @@
 namespace {
 
 // SIGTERM, SIGINT and SIGHUP end the session like a quit from the menu, so the termination steps
-// save the user's data: the handler only writes a byte, the main loop reads it and quits.
+// save the user's data: the handler only writes a byte, the main loop reads it and quits. Once a
+// quit has begun, another signal ends the process there and then: every file is replaced whole
+// or not at all and the store keeps its journal, so what is on disk is the last write that ended.
 int signalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t quitting = 0;
 
-void onQuitSignal(int) {
+void onQuitSignal(int signal) {
+    if (quitting) ::_exit(128 + signal);
+    quitting = 1;
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(signalPipe[0], &byte, 1);
 }
@@ -56,6 +63,8 @@ void quitOnSignals(QApplication& app) {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+    // A quit from the menu, the keys or the remote control counts as the first signal.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [] { quitting = 1; });
 }
 
 }  // namespace
@@ -123,8 +132,12 @@ int main(int argc, char** argv) {
     // One program per data container; a snapshot run never opens it and so never waits on it.
     std::unique_ptr<lorvane::InstanceLock> lock;
     {
+        // A Lorvane that is ending keeps the lock a while: this start waits for it, and says so.
+        const lorvane::SingleInstance::Patience patience{std::chrono::seconds(60), [] {
+            QTextStream(stderr) << "Lorvane: another Lorvane is still ending with this data; this one starts once it has ended.\n";
+        }};
         lorvane::SingleInstance::Claim claim = lorvane::SingleInstance::claim(
-            environment->model.dataHome, *environment->model.bundleIdentifier, QDBusConnection::sessionBus());
+            environment->model.dataHome, *environment->model.bundleIdentifier, QDBusConnection::sessionBus(), patience);
         if (claim.line) (claim.exitCode == 0 ? environment->printStatus : environment->printAlert)(*claim.line);
         if (claim.exitCode) return *claim.exitCode;
         lock = std::move(claim.lock);

@@ -115,6 +115,8 @@ AppLaunch::AppLaunch(Environment environment, QObject* parent)
         // once however long the disk takes.
         for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
         QGuiApplication::sync();
+        // A start from now on finds no one to hand over to and waits for this program's end.
+        if (remote_) remote_->bridge().withdraw();
         if (lifecycle_) lifecycle_->terminate();
     });
 }

@@ -5,6 +5,8 @@
 // known, else the demo.
 #pragma once
 
+#include <chrono>
+
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -182,7 +184,10 @@ public:
     void startCloudSync(std::shared_ptr<UserCloudGateway> gateway);
     void startSubscriptionWatch();
     void activationSteps();
+    // What a quit waits for: the saved queue, the store and the settings whole, then the cache
+    // writes until cacheWriteBound.
     void terminationSteps();
+    static constexpr std::chrono::milliseconds cacheWriteBound{2000};
 
     // ---- Apple Music access
     async::Task<void> requestAuthorization();

@@ -194,6 +194,11 @@ void AppModel::terminationSteps() {
     if (UserCloudCoordinator* cloud = userData_->cloud()) cloud->stop();
     // Everything published is on disk before the process ends, the recorder's last session too.
     userData_->waitForWrites();
+    // The caches are only shortcuts: their writes get a short bound, and one given up never lands
+    // (the file stays as the last write that ended left it).
+    const auto deadline = std::chrono::steady_clock::now() + cacheWriteBound;
+    catalog_->diskCache().closeWrites(deadline);
+    discoveryCacheStore_->close(deadline);
 }
 
 }  // namespace lorvane

@@ -196,4 +196,16 @@ void ContainerBootstrap::prepareLocation(const fs::path& home, std::string_view 
     }
 }
 
+bool ContainerBootstrap::isMarkerTemporaryName(std::string_view name) {
+    constexpr std::size_t suffix = 7;
+    if (name.size() != markerFileName.size() + suffix || !name.starts_with(markerFileName)) return false;
+    if (name[markerFileName.size()] != '.') return false;
+    for (const char letter : name.substr(markerFileName.size() + 1)) {
+        const bool alphanumeric = (letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z') ||
+                                  (letter >= '0' && letter <= '9');
+        if (!alphanumeric) return false;
+    }
+    return true;
+}
+
 }  // namespace lorvane

@@ -26,6 +26,9 @@ public:
     static constexpr std::array<std::string_view, 2> allowedBundleIdentifiers{releaseBundleIdentifier,
                                                                                developmentBundleIdentifier};
     static constexpr std::string_view markerFileName = ".lorvane-structure-v1";
+    // Whether `name` is that of the temporary file a marker is written to before it moves into
+    // place: the marker's name, a dot and six letters or digits (mkstemp's).
+    static bool isMarkerTemporaryName(std::string_view name);
     // Compared as a whole, never parsed: a carriage return or any byte more or less is another marker.
     static constexpr std::string_view markerContents = "lorvane.structure=1\n";
 

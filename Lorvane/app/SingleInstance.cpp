@@ -2,7 +2,10 @@
 // already holds it: a blocking call with a bound, since nothing else runs yet.
 #include "Lorvane/app/SingleInstance.h"
 
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+
+#include <thread>
 
 #include "Lorvane/app/BootstrapError.h"
 #include "Lorvane/app/ContainerBootstrap.h"
@@ -20,6 +23,11 @@ constexpr int raiseTimeoutMilliseconds = 5000;
 
 SingleInstance::Claim SingleInstance::claim(const std::filesystem::path& dataHome, const std::string& bundleIdentifier,
                                             QDBusConnection sessionBus) {
+    return claim(dataHome, bundleIdentifier, std::move(sessionBus), Patience{});
+}
+
+SingleInstance::Claim SingleInstance::claim(const std::filesystem::path& dataHome, const std::string& bundleIdentifier,
+                                            QDBusConnection sessionBus, const Patience& patience) {
     Claim claim;
     std::filesystem::path container;
     try {
@@ -35,20 +43,49 @@ SingleInstance::Claim SingleInstance::claim(const std::filesystem::path& dataHom
                      "), so Lorvane did not start.";
         return claim;
     }
-    if (claim.lock->isHeld()) return claim;
-    claim.lock.reset();
-    if (!sessionBus.isConnected()) {
-        claim.exitCode = 1;
-        claim.line = "Lorvane is already running with this data; without a session bus its window cannot be "
-                     "brought to the front.";
-    } else if (raiseRunning(sessionBus, platform::ScriptingBridge::busName(bundleIdentifier))) {
-        claim.exitCode = 0;
-        claim.line = "Lorvane is already running with this data; its window was brought to the front.";
-    } else {
-        claim.exitCode = 1;
-        claim.line = "Lorvane is already running with this data, but its window did not answer.";
+    const QString busName = platform::ScriptingBridge::busName(bundleIdentifier);
+    const auto began = std::chrono::steady_clock::now();
+    const auto named = [&] {
+        const QDBusConnectionInterface* names = sessionBus.interface();
+        return names == nullptr || names->isServiceRegistered(busName).value();
+    };
+    bool said = false;
+    for (;;) {
+        if (claim.lock->isHeld()) return claim;
+        claim.lock.reset();
+        if (!sessionBus.isConnected()) {
+            claim.exitCode = 1;
+            claim.line = "Lorvane is already running with this data; without a session bus its window cannot be "
+                         "brought to the front.";
+            return claim;
+        }
+        const auto waited = std::chrono::steady_clock::now() - began;
+        // A program that gave its name up between the question and the call is ending too.
+        if (named() || waited >= patience.wait) {
+            if (raiseRunning(sessionBus, busName)) {
+                claim.exitCode = 0;
+                claim.line = "Lorvane is already running with this data; its window was brought to the front.";
+                return claim;
+            }
+            if (named() || waited >= patience.wait) {
+                claim.exitCode = 1;
+                claim.line = "Lorvane is already running with this data, but its window did not answer.";
+                return claim;
+            }
+        }
+        if (!said && waited >= waitBeforeSaying && patience.sayWaiting) {
+            patience.sayWaiting();
+            said = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        try {
+            claim.lock = std::make_unique<InstanceLock>(container);
+        } catch (const platform::FileSystemError&) {
+            claim.exitCode = 1;
+            claim.line = "Lorvane is already running with this data, but its window did not answer.";
+            return claim;
+        }
     }
-    return claim;
 }
 
 bool SingleInstance::raiseRunning(QDBusConnection sessionBus, const QString& busName) {

@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "Lorvane/app/ContainerBootstrap.h"
 #include "Lorvane/storage/AppleUserCloudGateway.h"
 #include "Platform/AtomicFile.h"
 #include "Platform/LeftoverSweep.h"
@@ -16,10 +17,17 @@ int WriteLeftovers::removeAtStart(const Container& container, const std::optiona
     const system_clock::time_point before(std::chrono::duration_cast<system_clock::duration>(
         std::chrono::duration<double>(startedAt.timeIntervalSince1970())));
     int removed = 0;
-    for (const std::filesystem::path& folder :
-         {container.preferences, container.applicationSupport, container.caches / "Lorvane"}) {
+    for (const std::filesystem::path& folder : {container.preferences, container.caches / "Lorvane"}) {
         removed += platform::AtomicFile::removeLeftovers(folder, before);
     }
+    // The marker's temporary file lies at the top of the data folder, beside the marker.
+    const std::filesystem::path& data = container.applicationSupport;
+    removed += platform::LeftoverSweep::remove(
+        data, before, platform::LeftoverSweep::Reach::subfolders, [&data](const std::filesystem::path& file) {
+            const std::string name = file.filename().string();
+            return platform::AtomicFile::isLeftoverName(name) ||
+                   (file.parent_path() == data && ContainerBootstrap::isMarkerTemporaryName(name));
+        });
     // The temporary folder holds the uploads' payload files too: one walk takes both kinds.
     const std::filesystem::path& temporary = container.temporary;
     removed += platform::LeftoverSweep::remove(

@@ -1,12 +1,9 @@
 // Loading, storing and rewriting the catalog cache file.
 #include "Lorvane/catalog/CatalogDiskCache.h"
 
-#include <condition_variable>
-#include <mutex>
 #include <system_error>
 #include <utility>
 
-#include "LorvaneAsync/Spawn.h"
 #include "LorvaneCore/catalog/CatalogAnswerAge.h"
 #include "Platform/AtomicFile.h"
 #include "Platform/FileSystemError.h"
@@ -25,70 +22,20 @@ void writeFile(const std::filesystem::path& url, const std::string& bytes) {
 
 }  // namespace
 
-// Shared by the main thread and the background work's; `mutex` guards what the two share.
-struct CatalogDiskCache::Writer {
-    Writer(std::filesystem::path url, async::BackgroundWork& work, async::Executor& executor)
-        : url(std::move(url)), work(work), executor(executor) {}
-
-    const std::filesystem::path url;
-    async::BackgroundWork& work;
-    async::Executor& executor;
-
-    std::mutex mutex;
-    std::condition_variable idle;
-    // The newest bytes no write has taken yet.
-    std::optional<std::string> waiting;
-    bool writing = false;
-    // The file goes again once the write under way has landed: the cache was cleared meanwhile.
-    bool removesAfter = false;
-    // The size of the newest bytes handed over, until they land: what the file is about to hold.
-    std::optional<std::size_t> handedSize;
-
-    // Main thread only. `open` is false once the cache is gone, and with it the work's guarantee.
-    bool open = true;
-    bool scheduled = false;
-
-    // On the background work: writes (and removes) what waits until nothing does.
-    void writeWaiting() {
-        std::unique_lock lock(mutex);
-        while (waiting || removesAfter) {
-            // The removal first: the bytes waiting were stored after the clearing.
-            const bool removes = std::exchange(removesAfter, false);
-            std::optional<std::string> bytes = removes ? std::nullopt : std::exchange(waiting, std::nullopt);
-            writing = true;
-            lock.unlock();
-            if (removes) {
-                std::error_code ignored;
-                std::filesystem::remove(url, ignored);
-            } else {
-                writeFile(url, *bytes);
-            }
-            lock.lock();
-            writing = false;
-            if (!waiting) handedSize.reset();
-            idle.notify_all();
-        }
-    }
-};
-
 CatalogDiskCache::CatalogDiskCache(std::optional<std::filesystem::path> directory, const WallClock& clock,
-                                   async::BackgroundWork* work, async::Executor* executor)
+                                   bool offMain)
     : clock_(clock) {
     if (directory) {
         url_ = *directory / std::filesystem::path(std::string(relativePath));
-        if (work != nullptr && executor != nullptr) writer_ = std::make_shared<Writer>(*url_, *work, *executor);
+        if (offMain) writer_ = std::make_unique<LatestFileWriter>(*url_);
     }
     load();
 }
 
-CatalogDiskCache::~CatalogDiskCache() {
-    if (!writer_) return;
-    writer_->open = false;
-    std::unique_lock lock(writer_->mutex);
-    writer_->idle.wait(lock, [this] { return !writer_->writing; });
-    if (std::optional<std::string> bytes = std::exchange(writer_->waiting, std::nullopt)) {
-        writeFile(writer_->url, *bytes);
-    }
+CatalogDiskCache::~CatalogDiskCache() = default;
+
+bool CatalogDiskCache::closeWrites(std::optional<std::chrono::steady_clock::time_point> deadline) {
+    return !writer_ || writer_->close(deadline);
 }
 
 bool CatalogDiskCache::isRetained(const Entry& entry, Date now) {
@@ -182,51 +129,18 @@ void CatalogDiskCache::write() {
         writeFile(*url_, data);
         return;
     }
-    {
-        std::lock_guard lock(writer_->mutex);
-        writer_->handedSize = data.size();
-        writer_->waiting = std::move(data);
-    }
-    schedule();
-}
-
-void CatalogDiskCache::schedule() {
-    if (writer_->scheduled) return;
-    writer_->scheduled = true;
-    async::spawnDetached(writer_->executor, drain(writer_));
-}
-
-async::Task<void> CatalogDiskCache::drain(std::shared_ptr<Writer> writer) {
-    // A cache gone has written what waited, and its work may be gone after it.
-    if (!writer->open) co_return;
-    try {
-        // Built in its own statement: GCC 12 destroys a temporary written inside a co_await twice.
-        std::function<void()> job = [writer] { writer->writeWaiting(); };
-        co_await writer->work.run(std::move(job));
-    } catch (...) {
-        // A cancelled wait: what still waits goes with the next store or when the cache goes.
-    }
-    writer->scheduled = false;
-    if (!writer->open) co_return;
-    bool more = false;
-    {
-        std::lock_guard lock(writer->mutex);
-        more = writer->waiting.has_value() || writer->removesAfter;
-    }
-    if (!more) co_return;
-    writer->scheduled = true;
-    async::spawnDetached(writer->executor, drain(writer));
+    stagedSize_ = data.size();
+    // A cache that cannot be written only costs a later fetch: the failure is not waited for.
+    writer_->stage([data = std::move(data)] { return data; });
 }
 
 void CatalogDiskCache::clear() {
     entries_.clear();
     if (!url_) return;
     if (writer_) {
-        std::lock_guard lock(writer_->mutex);
-        writer_->waiting.reset();
-        writer_->handedSize.reset();
-        // A write under way lands after the deletion below: its file goes too, once it has.
-        writer_->removesAfter = writer_->writing;
+        stagedSize_ = 0;
+        writer_->clear();
+        return;
     }
     std::error_code error;
     if (!std::filesystem::exists(*url_, error)) return;
@@ -245,16 +159,9 @@ CatalogCacheStatistics CatalogDiskCache::statistics(std::optional<std::string> c
             statistics.oldestEntryDate = entry.createdAt;
         }
     }
-    std::optional<std::size_t> handed;
-    bool removing = false;
-    if (writer_) {
-        std::lock_guard lock(writer_->mutex);
-        handed = writer_->handedSize;
-        removing = writer_->removesAfter;
-    }
-    if (handed) {
-        statistics.byteCount = static_cast<std::int64_t>(*handed);
-    } else if (url_ && !removing) {
+    if (writer_ && stagedSize_ > 0 && writer_->pending()) {
+        statistics.byteCount = static_cast<std::int64_t>(stagedSize_);
+    } else if (url_) {
         std::error_code error;
         const auto size = std::filesystem::file_size(*url_, error);
         if (!error) statistics.byteCount = static_cast<std::int64_t>(size);

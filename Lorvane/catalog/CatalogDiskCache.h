@@ -9,9 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "LorvaneAsync/BackgroundWork.h"
-#include "LorvaneAsync/Executor.h"
-#include "LorvaneAsync/Task.h"
+#include "Lorvane/storage/LatestFileWriter.h"
 #include "LorvaneCore/catalog/CatalogCacheFile.h"
 #include "LorvaneCore/foundation/WallClock.h"
 
@@ -37,11 +35,10 @@ public:
     static constexpr std::size_t maximumEntries = CatalogCacheFile::maximumEntries;
 
     // directory: the user's Caches folder, or none to keep no file (sample mode). clock gives the
-    // time of the load's retention check and of the statistics. With work (and the executor the
-    // writes are started on), the file is written there, never in the caller's turn: a store
-    // returns at once and only the newest bytes waiting are written. Both outlive the cache.
-    CatalogDiskCache(std::optional<std::filesystem::path> directory, const WallClock& clock,
-                     async::BackgroundWork* work = nullptr, async::Executor* executor = nullptr);
+    // time of the load's retention check and of the statistics. offMain: the file is written by a
+    // LatestFileWriter, never in the caller's turn: a store returns at once and only the newest
+    // bytes waiting are written.
+    CatalogDiskCache(std::optional<std::filesystem::path> directory, const WallClock& clock, bool offMain = false);
     // Writes what still waits, after the write under way.
     ~CatalogDiskCache();
     CatalogDiskCache(const CatalogDiskCache&) = delete;
@@ -60,26 +57,27 @@ public:
     // Keeps result under key (unless the key is one the file never keeps) and rewrites the file.
     void store(const CatalogResults& result, const std::string& key, Date now, double lifetime);
     // Empties the cache and deletes the file; a failed deletion is thrown (FileSystemError). A
-    // write waiting is dropped; one under way is deleted again once it lands.
+    // write waiting is dropped; one under way never lands.
     void clear();
+    // Ends the writes off the main loop: what waits is written until `deadline`, when one is
+    // given; answers whether everything ended.
+    bool closeWrites(std::optional<std::chrono::steady_clock::time_point> deadline);
     // The byte count is that of the newest bytes handed to a write not yet landed.
     CatalogCacheStatistics statistics(std::optional<std::string> countryCode) const;
 
 private:
-    struct Writer;
-
     static bool isRetained(const Entry& entry, Date now);
-    static async::Task<void> drain(std::shared_ptr<Writer> writer);
     void load();
     void evictOldest();
     void write();
-    void schedule();
 
     std::optional<std::filesystem::path> url_;
     const WallClock& clock_;
     std::map<std::string, Entry> entries_;
-    // Shared with the writes under way; none when the file is written in the caller's turn.
-    std::shared_ptr<Writer> writer_;
+    // None when the file is written in the caller's turn.
+    std::unique_ptr<LatestFileWriter> writer_;
+    // The size of the newest bytes staged: what the file is about to hold while a write waits.
+    std::size_t stagedSize_ = 0;
 };
 
 }  // namespace lorvane

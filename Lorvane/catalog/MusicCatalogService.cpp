@@ -24,7 +24,7 @@ MusicCatalogService::MusicCatalogService(platform::MusicService& music, platform
       work_(work != nullptr ? *work : inPlace_),
       pending_(executor),
       generation_(UUID::random()),
-      diskCache_(std::move(cachesDirectory), clock, work, &executor),
+      diskCache_(std::move(cachesDirectory), clock, work != nullptr),
       lifetime_(std::make_shared<MusicCatalogService*>(this)) {}
 
 MusicCatalogService::~MusicCatalogService() {

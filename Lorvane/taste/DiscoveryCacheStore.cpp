@@ -23,7 +23,9 @@ std::optional<std::string> readBounded(const std::filesystem::path& path, std::s
 }  // namespace
 
 DiscoveryCacheStore::DiscoveryCacheStore(bool disabled, const std::filesystem::path& directory) {
-    if (!disabled) url_ = directory / fileName;
+    if (disabled) return;
+    url_ = directory / fileName;
+    writer_ = std::make_shared<LatestFileWriter>(*url_);
 }
 
 DiscoveryCache DiscoveryCacheStore::load(const DiscoveryContext& context) const {
@@ -41,20 +43,32 @@ DiscoveryCache DiscoveryCacheStore::load(const DiscoveryContext& context) const 
     }
 }
 
-void DiscoveryCacheStore::save(const DiscoveryCache& cache) const {
-    if (!url_) return;
-    DiscoveryCache pruned = cache;
-    pruned.prune();
-    const std::string text = json::encodeText(pruned);
-    if (text.size() > maximumBytes) throw DiscoveryCatalogError::invalidResponse();
-    platform::AtomicFile::write(*url_, text);
+void DiscoveryCacheStore::save(const DiscoveryCache& cache) const { waitFor(stage(cache)); }
+
+std::uint64_t DiscoveryCacheStore::stage(DiscoveryCache cache) const {
+    if (!writer_) return 0;
+    return writer_->stage([cache = std::move(cache)]() mutable {
+        cache.prune();
+        std::string text = json::encodeText(cache);
+        if (text.size() > maximumBytes) throw DiscoveryCatalogError::invalidResponse();
+        return text;
+    });
+}
+
+void DiscoveryCacheStore::waitFor(std::uint64_t sequence) const {
+    if (writer_ && sequence != 0) writer_->waitFor(sequence);
+}
+
+void DiscoveryCacheStore::finishWrites() const {
+    if (writer_) writer_->finish();
 }
 
 void DiscoveryCacheStore::remove() const {
-    if (!url_) return;
-    std::error_code error;
-    std::filesystem::remove(*url_, error);
-    if (error && error != std::errc::no_such_file_or_directory) throw platform::FileSystemError(error, *url_);
+    if (writer_) writer_->clear();
+}
+
+bool DiscoveryCacheStore::close(std::optional<std::chrono::steady_clock::time_point> deadline) const {
+    return !writer_ || writer_->close(deadline);
 }
 
 }  // namespace lorvane

@@ -178,13 +178,14 @@ private:
     // Publishes the suggestions once the listening signals of the snapshot have been drawn off
     // the main loop, for a recompute that came before them.
     static async::Task<void> recomputeWhenDrawn(Self self);
-    // Writes the cache through the background work once the writes queued before have ended, so
-    // that the main loop never waits for the disk and an older cache never lands last: `given`,
-    // or, without one, the cache as it is when the turn comes, whose write failing only costs the
-    // file (the cache holds in memory). A given cache's failure is the task's.
+    // Stages the cache's write with the cache store, whose writer writes it off the main loop, the
+    // newest staged winning: `given`, or, without one, the cache as it is, whose write failing
+    // only costs the file (the cache holds in memory; no task is answered). A given cache's
+    // write is answered by the task, which fails with its failure.
     async::TaskHandle<void> writeCache(std::optional<DiscoveryCache> given = std::nullopt);
-    static async::Task<void> writeCacheInTurn(Self self, async::TaskHandle<void> previous,
-                                              std::optional<DiscoveryCache> given);
+    // Waits on the background work until the write of `sequence` (or a newer one) was tried.
+    static async::Task<void> waitForCacheWrite(async::BackgroundWork& work, DiscoveryCacheStore store,
+                                               std::uint64_t sequence);
 
     Phase phase_ = Phase::idle;
     std::vector<DiscoveryRoot> roots_;
@@ -212,7 +213,7 @@ private:
     async::TaskHandle<void> task_;
     async::TaskHandle<void> timeout_;
     async::TaskHandle<void> redraw_;
-    // The cache write queued last.
+    // The given cache's write waited for last.
     async::TaskHandle<void> cacheWrite_;
     Date retryAfter_;
     std::set<std::string> presented_;

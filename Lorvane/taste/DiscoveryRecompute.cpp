@@ -203,34 +203,21 @@ void DiscoveryController::recordExposure(const std::string& identity) {
 }
 
 async::TaskHandle<void> DiscoveryController::writeCache(std::optional<DiscoveryCache> given) {
-    cacheWrite_ = async::spawn(executor_, writeCacheInTurn(Self(this), cacheWrite_, std::move(given)));
+    if (!given && !cache_) return {};
+    // Staged here, in the caller's turn, so that a removal of the file after this returns is
+    // after the write too, whenever the write runs.
+    const std::uint64_t sequence = cacheStore_.stage(given ? std::move(*given) : *cache_);
+    // A disposable write failing only costs the file: the cache holds in memory. A given one's
+    // failure is its caller's.
+    if (!given) return {};
+    cacheWrite_ = async::spawn(executor_, waitForCacheWrite(work_, cacheStore_, sequence));
     return cacheWrite_;
 }
 
-async::Task<void> DiscoveryController::writeCacheInTurn(Self self, async::TaskHandle<void> previous,
-                                                        std::optional<DiscoveryCache> given) {
-    if (previous) {
-        try {
-            co_await previous.value();
-        } catch (...) {
-            // Its caller hears of it; this write goes on.
-        }
-    }
-    if (!self || (!given && !self->cache_)) co_return;
-    const bool disposable = !given;
-    DiscoveryCache cache = given ? std::move(*given) : *self->cache_;
-    // The job owns its store (a file's name): the controller and the store it was given may go
-    // while the write is under way.
-    async::BackgroundWork& work = self->work_;
+async::Task<void> DiscoveryController::waitForCacheWrite(async::BackgroundWork& work, DiscoveryCacheStore store,
+                                                         std::uint64_t sequence) {
     // Built in its own statement: GCC 12 destroys a temporary written inside a co_await twice.
-    std::function<void()> job = [store = self->cacheStore_, cache = std::move(cache), disposable] {
-        try {
-            store.save(cache);
-        } catch (const std::exception&) {
-            // The cache is disposable: the exposures count in memory all the same.
-            if (!disposable) throw;
-        }
-    };
+    std::function<void()> job = [store = std::move(store), sequence] { store.waitFor(sequence); };
     co_await work.run(std::move(job));
 }
 

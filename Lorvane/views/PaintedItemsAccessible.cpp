@@ -2,6 +2,7 @@
 // technologies can address them, and removed with the view.
 #include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/PressableAccessible.h"
+#include "Lorvane/views/ScrollAreaAccessible.h"
 #include "TamselUI/KitAccessible.h"
 
 #include <QPointer>
@@ -20,6 +21,7 @@ public:
         : view_(view), owner_(owner), index_(index), part_(part) {}
 
     int index() const { return index_; }
+    bool owns(const PaintedItemsAccessible* owner) const { return owner_ == owner; }
     int part() const { return part_; }
 
     std::optional<PaintedItem> item() const {
@@ -127,17 +129,26 @@ PaintedItemsAccessible::PaintedItemsAccessible(QWidget* widget, PaintedItems& it
     : QAccessibleWidget(widget, QAccessible::List), items_(items) {}
 
 PaintedItemsAccessible::~PaintedItemsAccessible() {
-    for (const auto& [key, id] : children_) QAccessible::deleteAccessibleInterface(id);
+    for (const auto& [key, id] : children_) {
+        // Only this view's own: the cache may have given a forgotten id to another interface.
+        if (dynamic_cast<PaintedItemChild*>(QAccessible::accessibleInterface(id)) != nullptr) {
+            QAccessible::deleteAccessibleInterface(id);
+        }
+    }
 }
 
 void PaintedItemsAccessible::install() {
     QAccessible::installFactory(&PaintedItemsAccessible::make);
     QAccessible::installFactory(&PressableAccessible::make);
+    QAccessible::installFactory(&ScrollAreaAccessible::make);
     tamsel::KitAccessible::install();
 }
 
 void PaintedItemsAccessible::itemsChanged(QWidget* widget) {
     if (!QAccessible::isActive()) return;
+    if (auto* painted = dynamic_cast<PaintedItemsAccessible*>(QAccessible::queryAccessibleInterface(widget))) {
+        painted->forgetGone();
+    }
     QAccessibleEvent event(widget, QAccessible::ObjectReorder);
     QAccessible::updateAccessibility(&event);
 }
@@ -166,6 +177,27 @@ void PaintedItemsAccessible::itemCurrent(QWidget& view, const PaintedItems& item
     tellItem(view, items, index, {QAccessible::Focus, QAccessible::Selection});
 }
 
+void PaintedItemsAccessible::forgetGone() {
+    for (auto at = children_.begin(); at != children_.end();) {
+        QAccessibleInterface* known = QAccessible::accessibleInterface(at->second);
+        const auto* painted = dynamic_cast<const PaintedItemChild*>(known);
+        // An id the cache gave to another interface since is not this view's any more.
+        if (painted == nullptr) {
+            at = children_.erase(at);
+            continue;
+        }
+        if (painted->item()) {
+            ++at;
+            continue;
+        }
+        // The item or button it stood for is gone: the reader hears so before the id goes.
+        QAccessibleEvent gone(known, QAccessible::ObjectDestroyed);
+        QAccessible::updateAccessibility(&gone);
+        QAccessible::deleteAccessibleInterface(at->second);
+        at = children_.erase(at);
+    }
+}
+
 QAccessibleInterface* PaintedItemsAccessible::make(const QString&, QObject* object) {
     if (object == nullptr || !object->isWidgetType()) return nullptr;
     auto* items = dynamic_cast<PaintedItems*>(object);
@@ -175,7 +207,12 @@ QAccessibleInterface* PaintedItemsAccessible::make(const QString&, QObject* obje
 QAccessibleInterface* PaintedItemsAccessible::interfaceFor(int index, int part) const {
     const auto key = std::make_pair(index, part);
     if (const auto found = children_.find(key); found != children_.end()) {
-        if (QAccessibleInterface* known = QAccessible::accessibleInterface(found->second)) return known;
+        // The cache hands a deleted interface's id to the next one made: only this child is it.
+        QAccessibleInterface* known = QAccessible::accessibleInterface(found->second);
+        if (const auto* painted = dynamic_cast<const PaintedItemChild*>(known);
+            painted != nullptr && painted->index() == index && painted->part() == part && painted->owns(this)) {
+            return known;
+        }
     }
     auto* made = new PaintedItemChild(widget(), this, index, part);
     children_[key] = QAccessible::registerAccessibleInterface(made);

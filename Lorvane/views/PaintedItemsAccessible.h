@@ -18,7 +18,7 @@ public:
     ~PaintedItemsAccessible() override;
 
     // Lets Qt find this interface for every widget that implements PaintedItems, a button's for
-    // every one that implements Pressable, and the kit's own (stored toggles, windows). Installing
+    // every one that implements Pressable, a scroll area's (ScrollAreaAccessible), and the kit's own (stored toggles, windows). Installing
     // again changes nothing.
     static void install();
     // Tells screen readers that the items of `widget` changed, when one listens.
@@ -45,6 +45,8 @@ public:
     QAccessibleInterface* interfaceFor(int index, int part) const;
 
 private:
+    // Lets go of the children whose item or button is gone, telling the reader of each.
+    void forgetGone();
     static QAccessibleInterface* make(const QString& className, QObject* object);
 
     PaintedItems& items_;

@@ -138,37 +138,58 @@ AtomicFile::Contents AtomicFile::read(const std::filesystem::path& file, std::ui
 }
 
 void AtomicFile::write(const std::filesystem::path& file, const std::string& bytes) {
+    write(file, bytes, [](const std::function<void()>& land) {
+        land();
+        return true;
+    });
+}
+
+bool AtomicFile::write(const std::filesystem::path& file, const std::string& bytes, const Landing& landing) {
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
     createFolders(folder);
     const std::filesystem::path temporary = std::filesystem::path(file).concat(temporarySuffix());
     writeNew(temporary, bytes, true);
-    // The file replaced stays reachable under a name of its own until the folder is flushed, so
-    // that a write refused after its rename can put it back: whoever is told of the refusal
-    // finds the file as it was, now and after a restart.
     std::optional<KeptFile> previous;
-    try {
-        previous = keepPrevious(file);
-    } catch (...) {
+    const bool landed = landing([&] {
+        // The file replaced stays reachable under a name of its own until the folder is flushed, so
+        // that a write refused after its rename can put it back: whoever is told of the refusal
+        // finds the file as it was, now and after a restart.
+        try {
+            previous = keepPrevious(file);
+        } catch (...) {
+            ::unlink(temporary.c_str());
+            throw;
+        }
+        if (::rename(temporary.c_str(), file.c_str()) != 0) {
+            const FileSystemError error = FileSystemError::fromErrno(file);
+            ::unlink(temporary.c_str());
+            if (previous) ::unlink(previous->name.c_str());
+            throw error;
+        }
+    });
+    if (!landed) {
         ::unlink(temporary.c_str());
-        throw;
-    }
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        const FileSystemError error = FileSystemError::fromErrno(file);
-        ::unlink(temporary.c_str());
-        if (previous) ::unlink(previous->name.c_str());
-        throw error;
+        return false;
     }
     try {
         syncFolder(folder);
     } catch (...) {
         // Only a power cut before a later flush of this folder can still bring either name back.
-        if (undoWrite(file, previous)) throw;
+        bool undone = false;
+        const bool undoing = landing([&] { undone = undoWrite(file, previous); });
+        if (!undoing) {
+            // The file was taken away since its rename: the old one stays gone too.
+            if (previous) ::unlink(previous->name.c_str());
+            throw;
+        }
+        if (undone) throw;
         // The new file stands where a restart looks: the write is kept, not refused.
     }
     // A name left behind only costs room; the file itself is whole. Those of writes killed
     // midway go too, now that this one holds.
     if (previous) ::unlink(previous->name.c_str());
     removeLeftoversOf(file, std::chrono::system_clock::time_point::max());
+    return true;
 }
 
 int AtomicFile::removeLeftovers(const std::filesystem::path& folder, std::chrono::system_clock::time_point before) {

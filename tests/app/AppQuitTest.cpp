@@ -1,5 +1,5 @@
-// The model going (the program quitting) while the background work holds a write: every job ends
-// before anything it reads goes, and the write lands.
+// The model going (the program quitting) while the background work holds a job and a cache write
+// waits: every job ends before anything it reads goes, and the write lands.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -44,7 +44,7 @@ protected:
     HeldWork work;
 };
 
-TEST_F(AppQuitTest, AModelGoingWhileADiscoveryCacheWriteIsHeldWaitsForItAndTheWriteLands) {
+TEST_F(AppQuitTest, AModelGoingWhileADiscoveryCacheWriteWaitsWritesItAndEndsEveryJob) {
     auto model = makeModel();
     launch(*model);
     DiscoveryController& discoveries = model->discoveries();
@@ -57,7 +57,6 @@ TEST_F(AppQuitTest, AModelGoingWhileADiscoveryCacheWriteIsHeldWaitsForItAndTheWr
     work.holds = true;
     discoveries.recordExposure(exposed);
     executor.runUntilIdle();
-    ASSERT_EQ(work.held.waitingCount(), 1u);
     model.reset();
 
     EXPECT_TRUE(work.closed) << "the model went without closing its background work";

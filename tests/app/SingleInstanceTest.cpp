@@ -3,6 +3,9 @@
 // session bus and end with 0, or say in one line why it cannot and end with 1.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -134,6 +137,30 @@ TEST_F(SingleInstanceTest, ASecondStartRaisesTheRunningWindowOverTheSessionBus) 
     service.unregisterObject(QStringLiteral("/org/mpris/MediaPlayer2"));
     thread.quit();
     thread.wait();
+}
+
+// A program that holds the lock with no name on the bus is ending (or still starting): a start
+// given patience waits for its lock and starts, rather than ending with nothing running.
+TEST_F(SingleInstanceTest, AStartWaitsForTheLockOfAProgramWithoutANameAndThenStarts) {
+    lorvane::testing::PrivateBus bus;
+    ASSERT_TRUE(bus.started) << "dbus-daemon did not start";
+    SingleInstance::Claim ending = SingleInstance::claim(dataHome(), release, bus.connect("ending"));
+    ASSERT_TRUE(ending.lock && ending.lock->isHeld());
+
+    std::promise<void> asked;
+    std::future<SingleInstance::Claim> waiting = std::async(std::launch::async, [&] {
+        QDBusConnection connection = bus.connect("waiting");
+        asked.set_value();
+        return SingleInstance::claim(dataHome(), release, connection,
+                                     SingleInstance::Patience{std::chrono::minutes(1), {}});
+    });
+    asked.get_future().wait();
+    // The ending program's lock goes with it.
+    ending.lock.reset();
+    const SingleInstance::Claim started = waiting.get();
+    ASSERT_TRUE(started.lock);
+    EXPECT_TRUE(started.lock->isHeld());
+    EXPECT_EQ(started.exitCode, std::nullopt);
 }
 
 }  // namespace

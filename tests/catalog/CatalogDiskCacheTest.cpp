@@ -1,13 +1,11 @@
 // The catalog cache file on disk: which files are read, which entries are kept, what is never
-// stored, eviction by age and by size, atomic rewriting, and writes through the background work.
+// stored, eviction by age and by size, atomic rewriting, and writes off the main loop.
 #include <fstream>
 #include <memory>
 
 #include <gtest/gtest.h>
 
 #include "Lorvane/catalog/CatalogDiskCache.h"
-#include "LorvaneAsync/ManualBackgroundWork.h"
-#include "LorvaneAsync/ManualExecutor.h"
 #include "support/ScratchFolder.h"
 
 namespace lorvane::testing {
@@ -169,57 +167,41 @@ TEST_F(CatalogDiskCacheTest, ClearingEmptiesTheCacheWithOrWithoutAFile) {
     EXPECT_FALSE(std::filesystem::exists(file()));
 }
 
-// Through the background work a store returns before the file is touched; reads see the answer
-// at once, the figures count the bytes handed over, and the newest bytes waiting are the ones written.
-TEST_F(CatalogDiskCacheTest, StoresAreWrittenByTheBackgroundWorkAndReadAtOnce) {
-    async::ManualExecutor executor;
-    async::ManualBackgroundWork work;
-    CatalogDiskCache cache(folder.path(), clock, &work, &executor);
+// Written off the main loop, the newest bytes staged are the ones on disk once the writes end;
+// reads see every store at once, and the figures count the bytes staged.
+TEST_F(CatalogDiskCacheTest, StoresWrittenOffTheMainLoopLandTheNewestAndAreReadAtOnce) {
+    CatalogDiskCache cache(folder.path(), clock, true);
     cache.store(resultsWith("a"), "US:en_US:search:a:0", clock.now(), 300);
-    executor.runUntilIdle();
-    EXPECT_FALSE(std::filesystem::exists(file())) << "the store wrote the file in the caller's turn";
-    ASSERT_EQ(work.waitingCount(), 1u);
     cache.store(resultsWith("b"), "US:en_US:search:b:0", clock.now(), 300);
-    executor.runUntilIdle();
-    EXPECT_EQ(work.waitingCount(), 1u) << "a second write was queued beside the one waiting";
     EXPECT_TRUE(cache.freshEntry("US:en_US:search:b:0", clock.now()));
-    const std::int64_t handed = cache.statistics("US").byteCount;
-    EXPECT_GT(handed, 0);
+    const std::int64_t staged = cache.statistics("US").byteCount;
+    EXPECT_GT(staged, 0);
 
-    EXPECT_EQ(work.runWaiting(), 1u);
-    executor.runUntilIdle();
-    EXPECT_EQ(work.waitingCount(), 0u);
+    ASSERT_TRUE(cache.closeWrites(std::nullopt));
     ASSERT_TRUE(std::filesystem::exists(file()));
-    EXPECT_EQ(std::int64_t(std::filesystem::file_size(file())), handed);
+    EXPECT_EQ(std::int64_t(std::filesystem::file_size(file())), staged);
     EXPECT_EQ(open().entries().size(), 2u);
 }
 
-// A clearing drops the write waiting; a write still waiting when the cache goes is written then.
-TEST_F(CatalogDiskCacheTest, AClearingDropsTheWriteWaitingAndTheLastGoesWithTheCache) {
-    async::ManualExecutor executor;
-    async::ManualBackgroundWork work;
+// A clearing leaves no file, whatever write was staged before it; a store after it lands.
+TEST_F(CatalogDiskCacheTest, AClearingOutlivesTheWritesBeforeItAndNotThoseAfter) {
     {
-        CatalogDiskCache cache(folder.path(), clock, &work, &executor);
+        CatalogDiskCache cache(folder.path(), clock, true);
         cache.store(resultsWith("a"), "US:en_US:search:a:0", clock.now(), 300);
-        executor.runUntilIdle();
         cache.clear();
         EXPECT_EQ(cache.statistics("US").byteCount, 0);
-        work.runWaiting();
-        executor.runUntilIdle();
-        EXPECT_FALSE(std::filesystem::exists(file())) << "a write dropped by the clearing brought the file back";
-
-        cache.store(resultsWith("b"), "US:en_US:search:b:0", clock.now(), 300);
-        executor.runUntilIdle();
-        ASSERT_EQ(work.waitingCount(), 1u);
+        ASSERT_TRUE(cache.closeWrites(std::nullopt));
+        EXPECT_FALSE(std::filesystem::exists(file())) << "a write staged before the clearing brought the file back";
     }
-    ASSERT_TRUE(std::filesystem::exists(file()));
+    {
+        CatalogDiskCache cache(folder.path(), clock, true);
+        cache.store(resultsWith("a"), "US:en_US:search:a:0", clock.now(), 300);
+        cache.clear();
+        cache.store(resultsWith("b"), "US:en_US:search:b:0", clock.now(), 300);
+    }
     const CatalogDiskCache reopened = open();
     EXPECT_EQ(reopened.entries().size(), 1u);
     EXPECT_TRUE(reopened.entries().contains("US:en_US:search:b:0"));
-    // The job left behind finds nothing more to write.
-    work.runWaiting();
-    executor.runUntilIdle();
-    EXPECT_EQ(open().entries().size(), 1u);
 }
 
 }  // namespace

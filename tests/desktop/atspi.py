@@ -6,7 +6,7 @@
 #        rows LIST | spaces | press NAME [ROLE] | where NAME [ROLE] |
 #        shelf TITLE | cards [LIST] | read NAME [WITHIN [ROLE]] | act NAME [WITHIN [ROLE]] |
 #        focus-within NAME | tabwalk KEY MORE MOST | focus-at | headed | in-view LIST |
-#        holdings WITHIN ARTIST)
+#        holdings WITHIN ARTIST | walking STOPFILE)
 # Ends with 77 where AT-SPI cannot be reached, so a caller can skip.
 import subprocess
 import sys
@@ -246,6 +246,24 @@ def main():
     if app is None:
         print(f"atspi: process {pid} is not on the accessibility bus", file=sys.stderr)
         return 1
+    if command == "walking":
+        # A screen reader that reads the whole window over and over, as one does while its user
+        # moves about, until the file STOPFILE exists; objects gone while it reads are passed over.
+        import os
+        stop = sys.argv[3]
+        walks = 0
+        while not os.path.exists(stop):
+            for _, node in walk(app):
+                try:
+                    node.name, node.getRoleName(), node.getState(), node.description
+                    node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                except Exception:
+                    pass
+                if os.path.exists(stop):
+                    break
+            walks += 1
+        print(walks)
+        return 0
     if command == "dump":
         limit = int(sys.argv[3]) if len(sys.argv) > 3 else 40
         for depth, node in walk(app, 0, limit):

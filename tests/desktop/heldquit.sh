@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# A quit while a cache write is in its flush: the flush of the discovery cache's file is held three
-# seconds (heldflush.c, loaded by LD_PRELOAD); once home has drawn its suggestions and that write
-# is held, Ctrl+Q must end the program with 0, and a start again finds the cache file whole.
+# A quit while a cache write is in its flush: the flush of the discovery cache's file is held a
+# second, within the bound a quit gives cache writes (heldflush.c, loaded by LD_PRELOAD); once home
+# has drawn its suggestions and that write is held, Ctrl+Q must end the program with 0, and the
+# write held lands whole. heldending.sh holds one past the bound.
 # Usage: heldquit.sh LORVANE_EXECUTABLE WORK_DIR [openbox]
 # Ends with 77 (skipped) where the window manager asked for is not there, except under CI=true.
 set -euo pipefail
@@ -37,7 +38,7 @@ start_display
 echo "$CHECK: display $DISPLAY, ${MANAGER:-no window manager}, folder $WORK"
 
 cc -shared -fPIC -O2 -o "$WORK/heldflush.so" "$HERE/heldflush.c" -ldl || fail "the held flush cannot be built"
-export LORVANE_HELD_FLUSH="discoveries-v1.json" LORVANE_HELD_FLUSH_MARK="$WORK/flush-held" LORVANE_HELD_FLUSH_SECONDS=3
+export LORVANE_HELD_FLUSH="discoveries-v1.json" LORVANE_HELD_FLUSH_MARK="$WORK/flush-held" LORVANE_HELD_FLUSH_SECONDS=1
 # The program alone gets the held flush.
 preloading "$WORK/heldflush.so" lorvane-heldflush
 

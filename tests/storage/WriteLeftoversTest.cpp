@@ -242,6 +242,8 @@ TEST_F(WriteLeftoversTest, AStartTakesOnlyTheProgramsOwnLeftoversOlderThanItself
         {"container/Library/Caches/Lorvane/Catalog/v1/" + leftoverOf("cache.json"), -3600, true},
         {"container/Library/Caches/Lorvane/" + leftoverOf("discovery-cache-v1.json"), -3600, true},
         {"container/Library/Application Support/Lorvane/" + leftoverOf("preferences-v1.json"), -3600, true},
+        // The storage marker's temporary, beside the marker.
+        {"container/Library/Application Support/.lorvane-structure-v1.a8Zq0P", -3600, true},
         {"container/tmp/" + leftoverOf(UUID::random().uuidString()), -3600, true},
         {"container/tmp/Nested/" + leftoverOf("file.json"), -3600, true},
         {"Sync/KeyValueStore/" + leftoverOf("org.lorvane.Lorvane.json"), -3600, true},
@@ -268,6 +270,11 @@ TEST_F(WriteLeftoversTest, AStartTakesOnlyTheProgramsOwnLeftoversOlderThanItself
         {"container/tmp/" + lowered(UUID::random().uuidString()), -3600, false},
         {payload() + ".json", -3600, false},
         {"container/tmp/notes.txt", -3600, false},
+        {"container/Library/Application Support/.lorvane-structure-v1.Q0rT7m", -30, false},
+        {"container/Library/Application Support/.lorvane-structure-v1", -3600, false},
+        {"container/Library/Application Support/.lorvane-structure-v1.a8Zq0", -3600, false},
+        {"container/Library/Application Support/.lorvane-structure-v1.a8Z-0P", -3600, false},
+        {"container/Library/Application Support/Lorvane/.lorvane-structure-v1.a8Zq0P", -3600, false},
         // The user's own files in the folder they chose for sync, whatever their names.
         {"Sync/" + leftoverOf("thesis.txt"), -3600, false},
         {"Sync/Photos/" + leftoverOf("holiday.jpg"), -3600, false},

@@ -266,9 +266,9 @@ TEST(DemoDiscovery, APinWithNewLikesDrawsTheirSignalsOffTheMainLoopBeforeTheSugg
     EXPECT_TRUE(pinnedWeighs);
 }
 
-// A cache write held on the background work when the controller and the store it was given go
-// (the program quitting) still writes the file, reading nothing of theirs.
-TEST(DemoDiscovery, ACacheWriteHeldWhenTheControllerAndItsStoreGoWritesTheFileOnItsOwn) {
+// A cache write still waiting when the controller and the store it was given go (the program
+// quitting) is written as they go, reading nothing of theirs.
+TEST(DemoDiscovery, ACacheWriteWaitingWhenTheControllerAndItsStoreGoIsWritten) {
     async::ManualBackgroundWork work;
     test::ScratchFolder kept;
     auto demo = std::make_unique<DemoDiscovery>(&work, kept.path());
@@ -281,10 +281,7 @@ TEST(DemoDiscovery, ACacheWriteHeldWhenTheControllerAndItsStoreGoWritesTheFileOn
     const std::string exposed = shown.front().candidate.identity();
 
     demo->controller.recordExposure(exposed);
-    demo->executor.runUntilIdle();
-    ASSERT_EQ(work.waitingCount(), 1u);
     demo.reset();
-    EXPECT_EQ(work.runWaiting(), 1u);
 
     const std::string written = test::ScratchFolder::read(kept.path() / "Lorvane" / DiscoveryCacheStore::fileName);
     EXPECT_NE(written.find(exposed), std::string::npos) << "the held write did not land";

@@ -191,16 +191,15 @@ TEST(DiscoveryController, ExposuresAreRecordedOncePerVisibleIdentity) {
     h.controller.saveChoice = [](const DiscoveryChoice&) { return SaveResult::settled(true); };
     h.controller.recordExposure("album:11");
     h.controller.recordExposure("album:11");
-    // The file is written through the background work in a later turn, never in the call.
-    EXPECT_TRUE(h.store.load(h.gateway.current).exposures.empty());
-    h.executor.runUntilIdle();
+    // The file is written by the store's writer, off the caller's thread.
+    h.store.finishWrites();
     EXPECT_EQ(h.store.load(h.gateway.current).exposures.size(), 1u);
 
     // Not visible while another root is selected: not recorded, the file rewritten all the same.
     h.controller.setSelectedRoot("2");
     std::filesystem::remove(*h.store.url());
     h.controller.recordExposure("album:11");
-    h.executor.runUntilIdle();
+    h.store.finishWrites();
     const auto rewritten = h.store.load(h.gateway.current);
     EXPECT_EQ(rewritten.exposures.size(), 1u);
 
@@ -223,6 +222,7 @@ TEST(DiscoveryController, ExposuresAreRecordedOncePerVisibleIdentity) {
     committing.settle(false);
     EXPECT_EQ(h.controller.cache()->exposures.size(), 1u);
     h.executor.runUntilIdle();
+    h.store.finishWrites();
     EXPECT_EQ(h.store.load(h.gateway.current).exposures.size(), 1u);
 }
 

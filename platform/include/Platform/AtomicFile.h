@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -34,6 +35,15 @@ public:
     // One writer per file at a time is the caller's promise: two writes of one file at once may
     // take each other's names away.
     static void write(const std::filesystem::path& file, const std::string& bytes);
+    // The same, with the steps that put the new file in place (the rename) and, after a refused
+    // folder flush, the old one back, each run through `landing` once the bytes are flushed: it
+    // runs the step it is given, or does not and answers false. A rename not run leaves nothing
+    // replaced (the temporary goes); an undo not run leaves the file as something else made it
+    // since. A writer whose document may be cleared while it is written holds the clearing off for
+    // those steps, never for a flush, and runs none for a document the clearing came after.
+    // Answers whether the file was replaced.
+    using Landing = std::function<bool(const std::function<void()>& land)>;
+    static bool write(const std::filesystem::path& file, const std::string& bytes, const Landing& landing);
 
     // Removes what writes killed midway left in `folder` and its subfolders: names of the shape
     // "<name>.tmp-<UUID>" that write gives its temporaries and the previous files it keeps, both

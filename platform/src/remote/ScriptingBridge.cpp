@@ -43,6 +43,13 @@ ScriptingBridge::~ScriptingBridge() {
     connection_.unregisterObject(QString::fromLatin1(objectPath));
 }
 
+void ScriptingBridge::withdraw() {
+    if (!registered_) return;
+    registered_ = false;
+    connection_.unregisterService(busName_);
+    connection_.unregisterObject(QString::fromLatin1(objectPath));
+}
+
 bool ScriptingBridge::start() {
     if (!connection_.isConnected()) {
         log_.log(LogLevel::error, "Remote control unavailable: no session bus");

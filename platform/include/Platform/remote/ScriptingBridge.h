@@ -47,6 +47,9 @@ public:
 
     // Registers the object and asks for the name; false, logged, when another instance owns it.
     bool start();
+    // Gives the bus name up (the program is ending): a later start finds no one to hand over to
+    // and waits for the container's lock instead.
+    void withdraw();
     void installRemoteControl(RemoteCommandTarget& target);
     // Commands that arrived before the remote control was handed over.
     std::size_t waitingCount() const { return waiting_.size(); }
