@@ -15,6 +15,7 @@
 #include <cmath>
 #include <functional>
 
+#include "Lorvane/tracks/PositionSlider.h"
 #include "Lorvane/views/ElidingLabel.h"
 #include "Lorvane/views/FontFollower.h"
 #include "Lorvane/views/Localized.h"
@@ -271,7 +272,7 @@ NowPlayingBar::NowPlayingBar(Parts parts, QWidget* parent)
         label->setMinimumWidth(timeWidth(*label, 1));
         FontFollower::follow(label, [this, label] { label->setMinimumWidth(timeWidth(*label, scale())); });
     }
-    slider_ = new QSlider(Qt::Horizontal, position);
+    slider_ = new PositionSlider(position);
     slider_->setMaximumWidth(256);
     slider_->setMinimumWidth(120);
     slider_->setAccessibleName(tr("Playback position"));
@@ -290,9 +291,10 @@ NowPlayingBar::NowPlayingBar(Parts parts, QWidget* parent)
     connect(next_, &QAbstractButton::clicked, this, [this] { playback_.next(); });
     connect(playPause_, &QAbstractButton::clicked, this, [this] { playback_.togglePlayPause(); });
     connect(slider_, &QSlider::sliderPressed, this, [this] {
-        // Seeded with the shown position: a press and release without a move seeks to where
-        // the handle stood, never to a value left from an earlier drag.
-        scrub_.begin(NowPlayingState::shownPosition(playback_.displayedPosition(), playback_.displayedDuration()));
+        // Seeded with where the knob stands as the press begins: the shown position for a press on
+        // the knob, the point pressed for a press on the groove (the knob jumps there first), never
+        // a value left from an earlier drag.
+        scrub_.begin(slider_->sliderPosition() / sliderScale);
     });
     connect(slider_, &QSlider::sliderMoved, this, [this](int value) {
         scrub_.move(value / sliderScale);
@@ -300,6 +302,13 @@ NowPlayingBar::NowPlayingBar(Parts parts, QWidget* parent)
     });
     connect(slider_, &QSlider::sliderReleased, this, [this] {
         if (const auto seconds = scrub_.end()) playback_.seek(*seconds);
+        refreshPosition();
+    });
+    // A value set with the knob not held (a screen reader's set-value, a key) seeks at once; the
+    // bar's own updates set the value with the slider's signals blocked.
+    connect(slider_, &QSlider::valueChanged, this, [this](int value) {
+        if (slider_->isSliderDown() || scrub_.isScrubbing()) return;
+        playback_.seek(value / sliderScale);
         refreshPosition();
     });
     connect(&playback_, &NowPlayingSource::changed, this, &NowPlayingBar::scheduleRefresh);

@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 #include "TrackDoubles.h"
@@ -206,6 +207,56 @@ TEST(NowPlayingBar, OneSeekPerDragWithTheShownPositionWhenTheHandleDidNotMove) {
     slider.setSliderDown(true);
     slider.setSliderDown(false);
     EXPECT_EQ(f.playback.log, (std::vector<std::string>{"seek 40"}));
+}
+
+// A click is a press and a release at one point: on the groove the knob goes there and the song
+// seeks there once, as a drag that ends there would; a press on the knob itself seeks where it
+// stood. A screen reader's set-value seeks at once.
+TEST(NowPlayingBar, AClickOnThePositionSeeksToThePointClickedAndAReadersValueSeeksToo) {
+    BarFixture f;
+    f.playback.track = test::song("s1", "Song");
+    f.playback.duration = 200;
+    f.playback.position = 20;
+    f.bar.refresh();
+    test::layOut(f.bar, {1100, 100});
+    QSlider& slider = f.bar.slider();
+    ASSERT_TRUE(slider.isEnabled());
+
+    struct Case {
+        double fraction;
+        int seconds;
+    };
+    for (const Case c : {Case{0.8, 160}, Case{0.25, 50}, Case{1.0, 200}, Case{0.0, 0}}) {
+        f.playback.log.clear();
+        const int x = std::clamp(int(std::lround(c.fraction * slider.width())), 0, slider.width() - 1);
+        const QPoint at(x, slider.height() / 2);
+        QTest::mousePress(&slider, Qt::LeftButton, {}, at);
+        EXPECT_TRUE(f.playback.log.empty()) << c.fraction << ": no seek before the release";
+        QTest::mouseRelease(&slider, Qt::LeftButton, {}, at);
+        ASSERT_EQ(f.playback.log.size(), 1u) << c.fraction;
+        const int sought = std::stoi(f.playback.log.front().substr(5));
+        EXPECT_NEAR(sought, c.seconds, 6) << c.fraction << ": " << f.playback.log.front();
+        EXPECT_FALSE(slider.isSliderDown());
+    }
+
+    // On the knob: where it stands (the position the bar shows), not a page away.
+    f.playback.log.clear();
+    f.playback.position = 100;
+    f.bar.refresh();
+    const QPoint onKnob(slider.width() / 2, slider.height() / 2);
+    QTest::mousePress(&slider, Qt::LeftButton, {}, onKnob);
+    QTest::mouseRelease(&slider, Qt::LeftButton, {}, onKnob);
+    ASSERT_EQ(f.playback.log.size(), 1u);
+    EXPECT_NEAR(std::stoi(f.playback.log.front().substr(5)), 100, 2) << f.playback.log.front();
+
+    f.playback.log.clear();
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&slider);
+    ASSERT_TRUE(reader && reader->valueInterface());
+    reader->valueInterface()->setCurrentValue(150'000);
+    EXPECT_EQ(f.playback.log, (std::vector<std::string>{"seek 150"}));
+    f.playback.log.clear();
+    f.bar.refresh();
+    EXPECT_TRUE(f.playback.log.empty()) << "the bar's own updates never seek";
 }
 
 TEST(NowPlayingBar, ALongTitleIsWholeWhereTheBarHasRoomAndEndsWithAnEllipsisWhereItHasNot) {
