@@ -16,8 +16,10 @@
 #include "Lorvane/screens/DiscoveryTexts.h"
 #include "Lorvane/tracks/ArtworkView.h"
 #include "Lorvane/views/FontFollower.h"
+#include "Lorvane/views/ScreenRoom.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionStyles.h"
+#include "Lorvane/views/SessionTheme.h"
 #include "Lorvane/views/TextScale.h"
 #include "TamselUI/SwitchToggle.h"
 #include "TamselUI/TextStyle.h"
@@ -36,8 +38,6 @@ QVBoxLayout* sheetColumn(QWidget* widget, int spacing, int margin = 0) {
 QLabel* grey(DiscoveryTextKey key, tamsel::TextStyle style, QWidget* parent) {
     return PageText::label(discoveryString(key), style, QFont::Normal, SessionColors::mutedText, parent, true);
 }
-
-QColor switchTint() { return QColor(0x34, 0xC7, 0x59); }
 
 }  // namespace
 
@@ -95,7 +95,7 @@ QWidget* DiscoveryUniverseSheet::rootRow(const DiscoveryRoot& root, QWidget* par
     layout->addSpacing(8);
     auto* toggle = new tamsel::SwitchToggle(name + QStringLiteral(": ") +
                                                 discoveryString(DiscoveryTextKey::useInDiscoveries),
-                                            switchTint(), tamsel::SwitchToggle::Size::regular, row);
+                                            SessionTheme::paletteOf(this).color(), tamsel::SwitchToggle::Size::regular, row);
     toggle->setChecked(root.enabled);
     const ResourceID artistID{root.artist.id, ResourceKind::artist, ResourceOrigin::catalog};
     const bool enabled = root.enabled;
@@ -170,7 +170,7 @@ void DiscoveryUniverseSheet::refresh() {
                                            learningBox, true),
                            1);
     learningRow->addSpacing(8);
-    learning_ = new tamsel::SwitchToggle(discoveryString(DiscoveryTextKey::learnFromListening), switchTint(),
+    learning_ = new tamsel::SwitchToggle(discoveryString(DiscoveryTextKey::learnFromListening), SessionTheme::paletteOf(this).color(),
                                          tamsel::SwitchToggle::Size::regular, learningBox);
     const bool learns = parts_.discoveries.configuration().learns;
     learning_->setChecked(learns);
@@ -215,7 +215,14 @@ void DiscoveryUniverseSheet::keyPressEvent(QKeyEvent* event) {
 QSize DiscoveryUniverseSheet::sizeHint() const {
     const int content = content_ ? content_->layout()->heightForWidth(width) : 0;
     const int height = content > 0 ? content : (content_ ? content_->sizeHint().height() : 0);
-    return {width, std::min(height, maximumHeight)};
+    // Never taller than the screen it opens on: the sheet scrolls as one beyond that.
+    return ScreenRoom::bounded(*this, {width, std::min(height, maximumHeight)});
+}
+
+void DiscoveryUniverseSheet::showEvent(QShowEvent* event) {
+    // Measured where it opens: the window it stands over may have moved or been framed since.
+    resize(sizeHint());
+    QDialog::showEvent(event);
 }
 
 }  // namespace lorvane

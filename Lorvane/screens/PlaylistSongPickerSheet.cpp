@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -19,6 +20,7 @@
 #include "Lorvane/tracks/TrackDuration.h"
 #include "Lorvane/views/FontFollower.h"
 #include "Lorvane/views/Localized.h"
+#include "Lorvane/views/ScreenRoom.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionField.h"
 #include "Lorvane/views/SessionStyles.h"
@@ -219,7 +221,20 @@ PlaylistSongPickerSheet::RowGeometry PlaylistSongPickerSheet::RowGeometry::of(co
 PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
     : SessionSheet(parent), parts_(std::move(parts)) {
     setWindowTitle(lorvane::tr("Add to playlist"));
-    auto* column = new QVBoxLayout(this);
+    // The pieces stand on a page that scrolls only where the screen is shorter than they are with
+    // the result list at its least height: the list gives way first.
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    page_ = new QScrollArea(this);
+    page_->setFrameShape(QFrame::NoFrame);
+    page_->setWidgetResizable(true);
+    page_->setFocusPolicy(Qt::NoFocus);
+    page_->setAutoFillBackground(false);
+    page_->viewport()->setAutoFillBackground(false);
+    content_ = new QWidget(page_);
+    content_->setAutoFillBackground(false);
+    frame->addWidget(page_);
+    auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(32, 32, 32, 32);
     column->setSpacing(16);
 
@@ -315,6 +330,7 @@ PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
     connect(search_, &QLineEdit::returnPressed, this, [] {});
 
     connect(parts_.picker.get(), &PlaylistSongPickerModel::changed, this, &PlaylistSongPickerSheet::apply);
+    page_->setWidget(content_);
     search();
     apply();
     fitSize();
@@ -322,17 +338,19 @@ PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
 }
 
 // The sheet's size, and with larger text as wide as its footer's buttons need and as tall as
-// its pieces need with the list at its least height.
+// its pieces need with the list at its least height; never larger than the screen it opens on,
+// where the list gives way and then the page scrolls.
 void PlaylistSongPickerSheet::fitSize() {
-    const QMargins margins = layout()->contentsMargins();
+    QLayout* column = content_->layout();
+    const QMargins margins = column->contentsMargins();
     // The count may wrap beside the buttons; the buttons never.
     const int footer = count_->minimumSizeHint().width() + 8 + cancel_->sizeHint().width() + 8 + add_->sizeHint().width();
-    const int width = std::max(side, footer + margins.left() + margins.right());
-    layout()->invalidate();
+    column->invalidate();
+    const int width = std::max({side, footer + margins.left() + margins.right(), column->totalMinimumSize().width()});
     // Wrapped labels count at the height they take at this width.
-    const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : layout()->totalMinimumSize().height();
+    const int needed = column->hasHeightForWidth() ? column->totalHeightForWidth(width) : column->totalMinimumSize().height();
     const int height = std::max(side, needed);
-    setFixedSize(width, height);
+    setFixedSize(ScreenRoom::bounded(*this, QSize(width, height)));
 }
 
 PlaylistSongPickerSheet::~PlaylistSongPickerSheet() {
@@ -398,6 +416,9 @@ void PlaylistSongPickerSheet::apply() {
 }
 
 void PlaylistSongPickerSheet::showEvent(QShowEvent* event) {
+    // Measured again where it opens: the window it stands over may have moved to another screen,
+    // or been framed, since the sheet was made.
+    fitSize();
     QDialog::showEvent(event);
     search_->setFocus();
 }
