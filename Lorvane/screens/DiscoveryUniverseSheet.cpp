@@ -52,6 +52,15 @@ DiscoveryUniverseSheet::DiscoveryUniverseSheet(DiscoveryParts& parts, ArtworkLoa
     auto* layout = sheetColumn(this, 0);
     scroll_ = PageColumn::downwards(this);
     layout->addWidget(scroll_);
+    // "Done" stands under what scrolls: in view however short the screen makes the sheet.
+    doneRow_ = new QWidget(this);
+    auto* doneLayout = new QHBoxLayout(doneRow_);
+    doneLayout->setContentsMargins(24, 0, 24, 24);
+    doneLayout->addStretch(1);
+    done_ = new SessionButton(discoveryString(DiscoveryTextKey::doneButton), SessionButton::Style::action, {}, doneRow_);
+    connect(done_, &QAbstractButton::clicked, this, &QDialog::accept);
+    doneLayout->addWidget(done_);
+    layout->addWidget(doneRow_);
     DiscoveryController& discoveries = parts_.discoveries;
     auto schedule = [this] { coalesced_.schedule(); };
     for (auto signal : {&DiscoveryController::rootsChanged, &DiscoveryController::configurationChanged,
@@ -190,15 +199,14 @@ void DiscoveryUniverseSheet::refresh() {
     layout->addWidget(startBox);
     layout->addWidget(grey(DiscoveryTextKey::learningPrivacy, tamsel::TextStyle::callout, content_));
 
-    auto* doneRow = new QHBoxLayout;
-    doneRow->addStretch(1);
-    done_ = new SessionButton(discoveryString(DiscoveryTextKey::doneButton), SessionButton::Style::action, {}, content_);
-    connect(done_, &QAbstractButton::clicked, this, &QDialog::accept);
-    doneRow->addWidget(done_);
-    layout->addLayout(doneRow);
-
     scroll_->setWidget(content_);
     content_->setAutoFillBackground(false);
+    // "Done", made before this content, still comes after it for the keys.
+    QWidget* last = nullptr;
+    for (QWidget* next = done_->nextInFocusChain(); next != done_; next = next->nextInFocusChain()) {
+        if (content_->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus)) last = next;
+    }
+    if (last != nullptr) QWidget::setTabOrder(last, done_);
     scroll_->verticalScrollBar()->setValue(scrolled);
     resize(sizeHint());
 }
@@ -214,7 +222,8 @@ void DiscoveryUniverseSheet::keyPressEvent(QKeyEvent* event) {
 
 QSize DiscoveryUniverseSheet::sizeHint() const {
     const int content = content_ ? content_->layout()->heightForWidth(width) : 0;
-    const int height = content > 0 ? content : (content_ ? content_->sizeHint().height() : 0);
+    const int height = (content > 0 ? content : (content_ ? content_->sizeHint().height() : 0)) +
+                       (doneRow_ ? doneRow_->sizeHint().height() : 0);
     // Never taller than the screen it opens on: the sheet scrolls as one beyond that.
     return ScreenRoom::bounded(*this, {width, std::min(height, maximumHeight)});
 }

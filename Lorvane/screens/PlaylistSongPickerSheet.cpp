@@ -221,8 +221,9 @@ PlaylistSongPickerSheet::RowGeometry PlaylistSongPickerSheet::RowGeometry::of(co
 PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
     : SessionSheet(parent), parts_(std::move(parts)) {
     setWindowTitle(lorvane::tr("Add to playlist"));
-    // The pieces stand on a page that scrolls only where the screen is shorter than they are with
-    // the result list at its least height: the list gives way first.
+    // The pieces above the footer stand on a page that scrolls only where the screen is shorter
+    // than they are with the result list at its least height: the list gives way first. The
+    // footer with the sheet's buttons stays under the page, always in view.
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
     page_ = new QScrollArea(this);
@@ -235,7 +236,7 @@ PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
     content_->setAutoFillBackground(false);
     frame->addWidget(page_);
     auto* column = new QVBoxLayout(content_);
-    column->setContentsMargins(32, 32, 32, 32);
+    column->setContentsMargins(32, 32, 32, 0);
     column->setSpacing(16);
 
     auto* heading = new QVBoxLayout;
@@ -313,7 +314,9 @@ PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
     saveError_ = pickerLabel({}, tamsel::TextStyle::body, QFont::Normal, SessionColors::opaque(SessionColors::mutedText), this);
     column->addWidget(saveError_);
 
-    auto* footer = new QHBoxLayout;
+    footer_ = new QWidget(this);
+    auto* footer = new QHBoxLayout(footer_);
+    footer->setContentsMargins(32, 16, 32, 32);
     footer->setSpacing(8);
     count_ = pickerLabel({}, tamsel::TextStyle::body, QFont::Normal, SessionColors::opaque(SessionColors::mutedText), this);
     footer->addWidget(count_);
@@ -324,7 +327,7 @@ PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
     primary.emphasis = SessionStyles::Emphasis::primary;
     add_ = new SessionButton(lorvane::tr("Add selected songs"), SessionButton::Style::action, primary, this);
     footer->addWidget(add_);
-    column->addLayout(footer);
+    frame->addWidget(footer_);
     connect(add_, &QAbstractButton::clicked, this, &PlaylistSongPickerSheet::addSelected);
     // Return in the search field has no action of its own, and never adds.
     connect(search_, &QLineEdit::returnPressed, this, [] {});
@@ -342,13 +345,18 @@ PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
 // where the list gives way and then the page scrolls.
 void PlaylistSongPickerSheet::fitSize() {
     QLayout* column = content_->layout();
-    const QMargins margins = column->contentsMargins();
+    QLayout* footerRow = footer_->layout();
+    const QMargins margins = footerRow->contentsMargins();
     // The count may wrap beside the buttons; the buttons never.
     const int footer = count_->minimumSizeHint().width() + 8 + cancel_->sizeHint().width() + 8 + add_->sizeHint().width();
     column->invalidate();
+    footerRow->invalidate();
     const int width = std::max({side, footer + margins.left() + margins.right(), column->totalMinimumSize().width()});
     // Wrapped labels count at the height they take at this width.
-    const int needed = column->hasHeightForWidth() ? column->totalHeightForWidth(width) : column->totalMinimumSize().height();
+    const auto heightOf = [width](QLayout* layout) {
+        return layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalMinimumSize().height();
+    };
+    const int needed = heightOf(column) + heightOf(footerRow);
     const int height = std::max(side, needed);
     setFixedSize(ScreenRoom::bounded(*this, QSize(width, height)));
 }

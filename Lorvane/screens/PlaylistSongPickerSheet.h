@@ -79,7 +79,8 @@ public:
     SessionButton* loadMoreButton() const { return loadMore_; }
     SessionButton* addButton() const { return add_; }
     SessionButton* cancelButton() const { return cancel_; }
-    // The page the sheet's pieces stand on; it scrolls only where the screen is too short.
+    // The page the sheet's pieces above its footer stand on; it scrolls only where the screen is
+    // too short.
     QScrollArea* page() const { return page_; }
 
     // The empty text for a source and query.
@@ -102,6 +103,7 @@ private:
     Parts parts_;
     QScrollArea* page_;
     QWidget* content_;
+    QWidget* footer_;
     PlaylistSongPickerModel::Source source_ = PlaylistSongPickerModel::Source::library;
     std::optional<QString> saveErrorText_{};
     SessionButton* library_;
