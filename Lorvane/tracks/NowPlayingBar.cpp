@@ -45,11 +45,14 @@ int sliderUnits(double seconds) {
 }
 
 // The artwork opens the song's album, by the pointer, Return or a reader's press alike: a reader
-// hears it as a button named after the album.
+// hears it as a button named after the album. Without a song it is only a picture, no button.
 class AlbumArtworkButton final : public QWidget, public Pressable {
 public:
     AlbumArtworkButton(std::function<void()> open, QWidget* parent) : QWidget(parent), open_(std::move(open)) {}
     void press() override { open_(); }
+    QAccessible::Role pressableRole() const override { return hasSong_ ? QAccessible::Button : QAccessible::Graphic; }
+    bool canPress() const override { return hasSong_; }
+    void setHasSong(bool hasSong) { hasSong_ = hasSong; }
 
     // Space presses it as it presses a focused button, not the window's play or pause.
     static bool isPlainSpace(const QEvent* event) {
@@ -69,6 +72,7 @@ protected:
 
 private:
     std::function<void()> open_;
+    bool hasSong_ = false;
 };
 
 // The accent disc of play and pause, lighter under the pointer and darker while pressed. The
@@ -337,6 +341,7 @@ void NowPlayingBar::refresh() {
         artwork_->setArtwork(track ? track->artworkURL : std::nullopt, title);
         artworkArea_->setCursor(track ? Qt::PointingHandCursor : Qt::ArrowCursor);
         artworkArea_->setFocusPolicy(track ? Qt::TabFocus : Qt::NoFocus);
+        static_cast<AlbumArtworkButton*>(artworkArea_)->setHasSong(track.has_value());
         artworkArea_->setAccessibleName(album);
         titleLabel_->setText(track ? title : tr("Choose your next song"));
         titleLabel_->setToolTip(track ? album.toHtmlEscaped() : QString());

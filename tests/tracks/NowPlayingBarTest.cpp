@@ -47,6 +47,29 @@ TEST(NowPlayingBar, WithoutASongShowsItsInvitation) {
     EXPECT_EQ(f.bar.titleLabel().textFormat(), Qt::PlainText);
 }
 
+// Without a song the artwork is a picture, not a nameless button a reader could press; with one it
+// is the button named after the album.
+TEST(NowPlayingBar, TheArtworkIsAButtonOnlyWithASong) {
+    PaintedItemsAccessible::install();
+    BarFixture f;
+    test::layOut(f.bar, {1100, 100});
+    QAccessibleInterface* artwork = QAccessible::queryAccessibleInterface(&f.bar.albumButton());
+    ASSERT_NE(artwork, nullptr);
+    EXPECT_NE(artwork->role(), QAccessible::Button);
+    ASSERT_NE(artwork->actionInterface(), nullptr);
+    EXPECT_TRUE(artwork->actionInterface()->actionNames().isEmpty());
+
+    f.playback.track = test::song("s1", "Song");
+    f.bar.refresh();
+    EXPECT_EQ(artwork->role(), QAccessible::Button);
+    EXPECT_FALSE(artwork->text(QAccessible::Name).isEmpty());
+    EXPECT_EQ(artwork->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+
+    f.playback.track.reset();
+    f.bar.refresh();
+    EXPECT_NE(artwork->role(), QAccessible::Button) << "a picture again once the song is gone";
+}
+
 TEST(NowPlayingBar, TheTransportSharesOneCentreLineAndThePlayDiscIsItsSize) {
     BarFixture f;
     test::layOut(f.bar, {1100, 100});
