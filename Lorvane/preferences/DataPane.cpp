@@ -40,9 +40,7 @@ DataPane::DataPane(PreferencesParts parts, QWidget* parent) : QWidget(parent), p
     } else {
         sync->add(new tamsel::PreferencesNote(folder.note));
     }
-    sync->add(new tamsel::PreferencesNote(
-        tr("Lorvane organization and listening history use your sync folder. Imported Apple Music metadata and "
-           "caches stay on this computer. Recovery requires a completed sync and the same sync folder.")));
+    if (folder.syncNote) sync->add(new tamsel::PreferencesNote(*folder.syncNote));
     column->addWidget(sync);
 
     auto* data = new tamsel::PreferencesGroup(tr("Your Lorvane data"), this);

@@ -27,11 +27,16 @@ std::optional<QString> dataPaneFailureDetail(UserCloudSyncState state, const std
 }
 
 DataPaneFolder dataPaneFolder(const std::optional<std::string>& folder, bool demo) {
-    if (demo) return {std::nullopt, tr("The demo keeps its data on this computer and never syncs.")};
-    if (folder) return {QString::fromStdString(*folder), {}};
-    return {std::nullopt, tr("No sync folder is set. To sync, start Lorvane with LORVANE_CLOUD_FOLDER=/absolute/path, or "
-                             "write {\"path\": \"/absolute/path\"} to cloud-folder.json in Lorvane’s "
-                             "Library/Preferences folder.")};
+    if (demo) return {std::nullopt, tr("The demo keeps its data on this computer and never syncs."), std::nullopt};
+    const QString syncs = tr("Lorvane organization and listening history use your sync folder. Imported Apple Music "
+                             "metadata and caches stay on this computer. Recovery requires a completed sync and the "
+                             "same sync folder.");
+    if (folder) return {QString::fromStdString(*folder), {}, syncs};
+    return {std::nullopt,
+            tr("No sync folder is set. To sync, start Lorvane with LORVANE_CLOUD_FOLDER=/absolute/path, or "
+               "write {\"path\": \"/absolute/path\"} to cloud-folder.json in Lorvane’s "
+               "Library/Preferences folder."),
+            syncs};
 }
 
 DataPaneCounts dataPaneCounts(const UserDataCounts& counts, const QLocale& locale) {

@@ -38,6 +38,8 @@ using DataPaneCounts = std::array<std::array<DataPaneCount, 2>, 5>;
 struct DataPaneFolder {
     std::optional<QString> path;
     QString note;
+    // What the sync folder holds and what a recovery needs; none in the demo, which never syncs.
+    std::optional<QString> syncNote;
 
     bool operator==(const DataPaneFolder&) const = default;
 };

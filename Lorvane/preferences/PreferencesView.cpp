@@ -200,7 +200,7 @@ void PreferencesView::askConsent(TrackAffinity affinity) {
                                         "account, including removing a rating. Existing local ratings will not be "
                                         "uploaded. You can disable this at any time; changes already sent cannot "
                                         "be recalled."));
-        QPushButton* cancel = consent_->addButton(tr("Cancel"), QMessageBox::RejectRole);
+        QPushButton* cancel = SessionAlert::addButton(*consent_, tr("Cancel"), QMessageBox::RejectRole, this, {});
         QPushButton* enable = SessionAlert::addButton(*consent_, tr("Enable future changes"),
                                                       QMessageBox::AcceptRole, this, [this] { enableFutureChanges(); });
         consent_->setDefaultButton(enable);

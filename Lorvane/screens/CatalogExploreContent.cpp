@@ -15,6 +15,7 @@
 #include "Lorvane/views/KeyRegion.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionButton.h"
+#include "Lorvane/views/FlowRow.h"
 #include "Lorvane/views/SessionContentSection.h"
 #include "Lorvane/views/SessionField.h"
 #include "Lorvane/pages/SymbolTextScale.h"
@@ -200,10 +201,11 @@ CatalogExploreContent::~CatalogExploreContent() {
 }
 
 QWidget* CatalogExploreContent::buildPicker() {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
+    // The sections flow onto another line where the pane is too narrow for all of them (large
+    // text, a narrow window): none is cut at the pane's edge.
+    auto* row = new QWidget(this);
+    row->setAccessibleName(tr("Explore"));
+    auto* layout = new FlowRow(row, 16, 8);
     for (CatalogExploreSection section : offeredSections()) {
         auto* button = new SessionButton(tr(std::string(CatalogExploreSections::title(section)).c_str()),
                                          SessionButton::Style::category, {}, row);
@@ -211,9 +213,7 @@ QWidget* CatalogExploreContent::buildPicker() {
         layout->addWidget(button);
         sectionButtons_.emplace_back(section, button);
     }
-    QScrollArea* area = PageColumn::sideways(row, this);
-    area->setAccessibleName(tr("Explore"));
-    return area;
+    return row;
 }
 
 QWidget* CatalogExploreContent::buildSearchRow() {

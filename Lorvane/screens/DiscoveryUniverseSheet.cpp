@@ -16,8 +16,10 @@
 #include "Lorvane/screens/DiscoveryTexts.h"
 #include "Lorvane/tracks/ArtworkView.h"
 #include "Lorvane/views/FontFollower.h"
+#include "Lorvane/views/ScreenRoom.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionStyles.h"
+#include "Lorvane/views/SessionTheme.h"
 #include "Lorvane/views/TextScale.h"
 #include "TamselUI/SwitchToggle.h"
 #include "TamselUI/TextStyle.h"
@@ -37,8 +39,6 @@ QLabel* grey(DiscoveryTextKey key, tamsel::TextStyle style, QWidget* parent) {
     return PageText::label(discoveryString(key), style, QFont::Normal, SessionColors::mutedText, parent, true);
 }
 
-QColor switchTint() { return QColor(0x34, 0xC7, 0x59); }
-
 }  // namespace
 
 int DiscoveryUniverseSheet::rootListHeight(std::size_t roots) {
@@ -52,6 +52,15 @@ DiscoveryUniverseSheet::DiscoveryUniverseSheet(DiscoveryParts& parts, ArtworkLoa
     auto* layout = sheetColumn(this, 0);
     scroll_ = PageColumn::downwards(this);
     layout->addWidget(scroll_);
+    // "Done" stands under what scrolls: in view however short the screen makes the sheet.
+    doneRow_ = new QWidget(this);
+    auto* doneLayout = new QHBoxLayout(doneRow_);
+    doneLayout->setContentsMargins(24, 0, 24, 24);
+    doneLayout->addStretch(1);
+    done_ = new SessionButton(discoveryString(DiscoveryTextKey::doneButton), SessionButton::Style::action, {}, doneRow_);
+    connect(done_, &QAbstractButton::clicked, this, &QDialog::accept);
+    doneLayout->addWidget(done_);
+    layout->addWidget(doneRow_);
     DiscoveryController& discoveries = parts_.discoveries;
     auto schedule = [this] { coalesced_.schedule(); };
     for (auto signal : {&DiscoveryController::rootsChanged, &DiscoveryController::configurationChanged,
@@ -95,7 +104,7 @@ QWidget* DiscoveryUniverseSheet::rootRow(const DiscoveryRoot& root, QWidget* par
     layout->addSpacing(8);
     auto* toggle = new tamsel::SwitchToggle(name + QStringLiteral(": ") +
                                                 discoveryString(DiscoveryTextKey::useInDiscoveries),
-                                            switchTint(), tamsel::SwitchToggle::Size::regular, row);
+                                            SessionTheme::paletteOf(this).color(), tamsel::SwitchToggle::Size::regular, row);
     toggle->setChecked(root.enabled);
     const ResourceID artistID{root.artist.id, ResourceKind::artist, ResourceOrigin::catalog};
     const bool enabled = root.enabled;
@@ -170,7 +179,7 @@ void DiscoveryUniverseSheet::refresh() {
                                            learningBox, true),
                            1);
     learningRow->addSpacing(8);
-    learning_ = new tamsel::SwitchToggle(discoveryString(DiscoveryTextKey::learnFromListening), switchTint(),
+    learning_ = new tamsel::SwitchToggle(discoveryString(DiscoveryTextKey::learnFromListening), SessionTheme::paletteOf(this).color(),
                                          tamsel::SwitchToggle::Size::regular, learningBox);
     const bool learns = parts_.discoveries.configuration().learns;
     learning_->setChecked(learns);
@@ -190,15 +199,14 @@ void DiscoveryUniverseSheet::refresh() {
     layout->addWidget(startBox);
     layout->addWidget(grey(DiscoveryTextKey::learningPrivacy, tamsel::TextStyle::callout, content_));
 
-    auto* doneRow = new QHBoxLayout;
-    doneRow->addStretch(1);
-    done_ = new SessionButton(discoveryString(DiscoveryTextKey::doneButton), SessionButton::Style::action, {}, content_);
-    connect(done_, &QAbstractButton::clicked, this, &QDialog::accept);
-    doneRow->addWidget(done_);
-    layout->addLayout(doneRow);
-
     scroll_->setWidget(content_);
     content_->setAutoFillBackground(false);
+    // "Done", made before this content, still comes after it for the keys.
+    QWidget* last = nullptr;
+    for (QWidget* next = done_->nextInFocusChain(); next != done_; next = next->nextInFocusChain()) {
+        if (content_->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus)) last = next;
+    }
+    if (last != nullptr) QWidget::setTabOrder(last, done_);
     scroll_->verticalScrollBar()->setValue(scrolled);
     resize(sizeHint());
 }
@@ -214,8 +222,16 @@ void DiscoveryUniverseSheet::keyPressEvent(QKeyEvent* event) {
 
 QSize DiscoveryUniverseSheet::sizeHint() const {
     const int content = content_ ? content_->layout()->heightForWidth(width) : 0;
-    const int height = content > 0 ? content : (content_ ? content_->sizeHint().height() : 0);
-    return {width, std::min(height, maximumHeight)};
+    const int height = (content > 0 ? content : (content_ ? content_->sizeHint().height() : 0)) +
+                       (doneRow_ ? doneRow_->sizeHint().height() : 0);
+    // Never taller than the screen it opens on: the sheet scrolls as one beyond that.
+    return ScreenRoom::bounded(*this, {width, std::min(height, maximumHeight)});
+}
+
+void DiscoveryUniverseSheet::showEvent(QShowEvent* event) {
+    // Measured where it opens: the window it stands over may have moved or been framed since.
+    resize(sizeHint());
+    QDialog::showEvent(event);
 }
 
 }  // namespace lorvane

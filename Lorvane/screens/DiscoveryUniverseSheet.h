@@ -44,6 +44,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* rootsSection(QWidget* parent);
@@ -54,6 +55,7 @@ private:
     ArtworkLoader* artwork_{};
     QScrollArea* scroll_{};
     QWidget* content_{};
+    QWidget* doneRow_{};
     QScrollArea* rootList_{};
     tamsel::SwitchToggle* learning_{};
     std::vector<tamsel::SwitchToggle*> rootSwitches_{};

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -20,6 +21,7 @@
 #include "Lorvane/tracks/TrackDuration.h"
 #include "Lorvane/views/FontFollower.h"
 #include "Lorvane/views/Localized.h"
+#include "Lorvane/views/ScreenRoom.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionField.h"
 #include "Lorvane/views/SessionStyles.h"
@@ -228,8 +230,22 @@ PlaylistSongPickerSheet::RowGeometry PlaylistSongPickerSheet::RowGeometry::of(co
 PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
     : SessionSheet(parent), parts_(std::move(parts)) {
     setWindowTitle(lorvane::tr("Add to playlist"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(32, 32, 32, 32);
+    // The pieces above the footer stand on a page that scrolls only where the screen is shorter
+    // than they are with the result list at its least height: the list gives way first. The
+    // footer with the sheet's buttons stays under the page, always in view.
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    page_ = new QScrollArea(this);
+    page_->setFrameShape(QFrame::NoFrame);
+    page_->setWidgetResizable(true);
+    page_->setFocusPolicy(Qt::NoFocus);
+    page_->setAutoFillBackground(false);
+    page_->viewport()->setAutoFillBackground(false);
+    content_ = new QWidget(page_);
+    content_->setAutoFillBackground(false);
+    frame->addWidget(page_);
+    auto* column = new QVBoxLayout(content_);
+    column->setContentsMargins(32, 32, 32, 0);
     column->setSpacing(16);
 
     auto* heading = new QVBoxLayout;
@@ -306,7 +322,9 @@ PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
     saveError_ = pickerLabel({}, tamsel::TextStyle::body, QFont::Normal, SessionColors::opaque(SessionColors::mutedText), this);
     column->addWidget(saveError_);
 
-    auto* footer = new QHBoxLayout;
+    footer_ = new QWidget(this);
+    auto* footer = new QHBoxLayout(footer_);
+    footer->setContentsMargins(32, 16, 32, 32);
     footer->setSpacing(8);
     count_ = pickerLabel({}, tamsel::TextStyle::body, QFont::Normal, SessionColors::opaque(SessionColors::mutedText), this);
     footer->addWidget(count_);
@@ -317,12 +335,13 @@ PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
     primary.emphasis = SessionStyles::Emphasis::primary;
     add_ = new SessionButton(lorvane::tr("Add selected songs"), SessionButton::Style::action, primary, this);
     footer->addWidget(add_);
-    column->addLayout(footer);
+    frame->addWidget(footer_);
     connect(add_, &QAbstractButton::clicked, this, &PlaylistSongPickerSheet::addSelected);
     // Return in the search field has no action of its own, and never adds.
     connect(search_, &QLineEdit::returnPressed, this, [] {});
 
     connect(parts_.picker.get(), &PlaylistSongPickerModel::changed, this, &PlaylistSongPickerSheet::apply);
+    page_->setWidget(content_);
     search();
     apply();
     fitSize();
@@ -330,17 +349,24 @@ PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
 }
 
 // The sheet's size, and with larger text as wide as its footer's buttons need and as tall as
-// its pieces need with the list at its least height.
+// its pieces need with the list at its least height; never larger than the screen it opens on,
+// where the list gives way and then the page scrolls.
 void PlaylistSongPickerSheet::fitSize() {
-    const QMargins margins = layout()->contentsMargins();
+    QLayout* column = content_->layout();
+    QLayout* footerRow = footer_->layout();
+    const QMargins margins = footerRow->contentsMargins();
     // The count may wrap beside the buttons; the buttons never.
     const int footer = count_->minimumSizeHint().width() + 8 + cancel_->sizeHint().width() + 8 + add_->sizeHint().width();
-    const int width = std::max(side, footer + margins.left() + margins.right());
-    layout()->invalidate();
+    column->invalidate();
+    footerRow->invalidate();
+    const int width = std::max({side, footer + margins.left() + margins.right(), column->totalMinimumSize().width()});
     // Wrapped labels count at the height they take at this width.
-    const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : layout()->totalMinimumSize().height();
+    const auto heightOf = [width](QLayout* layout) {
+        return layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalMinimumSize().height();
+    };
+    const int needed = heightOf(column) + heightOf(footerRow);
     const int height = std::max(side, needed);
-    setFixedSize(width, height);
+    setFixedSize(ScreenRoom::bounded(*this, QSize(width, height)));
 }
 
 PlaylistSongPickerSheet::~PlaylistSongPickerSheet() {
@@ -427,6 +453,9 @@ bool PlaylistSongPickerSheet::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PlaylistSongPickerSheet::showEvent(QShowEvent* event) {
+    // Measured again where it opens: the window it stands over may have moved to another screen,
+    // or been framed, since the sheet was made.
+    fitSize();
     QDialog::showEvent(event);
     search_->setFocus();
 }

@@ -25,6 +25,7 @@
 
 class QLabel;
 class QListView;
+class QScrollArea;
 
 namespace lorvane {
 
@@ -78,6 +79,9 @@ public:
     SessionButton* loadMoreButton() const { return loadMore_; }
     SessionButton* addButton() const { return add_; }
     SessionButton* cancelButton() const { return cancel_; }
+    // The page the sheet's pieces above its footer stand on; it scrolls only where the screen is
+    // too short.
+    QScrollArea* page() const { return page_; }
 
     // The empty text for a source and query.
     static QString emptyTextOf(PlaylistSongPickerModel::Source source, const QString& query);
@@ -100,6 +104,9 @@ private:
     void fitSize();
 
     Parts parts_;
+    QScrollArea* page_;
+    QWidget* content_;
+    QWidget* footer_;
     PlaylistSongPickerModel::Source source_ = PlaylistSongPickerModel::Source::library;
     std::optional<QString> saveErrorText_{};
     SessionButton* library_;

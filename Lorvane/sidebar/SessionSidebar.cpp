@@ -172,7 +172,6 @@ void SessionSidebar::confirmDelete(const LocalPlaylist& playlist) {
     auto* box = new QMessageBox(window());
     box->setAttribute(Qt::WA_DeleteOnClose);
     SessionAlert::style(*box);
-    box->setIcon(QMessageBox::Warning);
     // The playlist's name as written, in the title of the alert.
     box->setWindowTitle(QString::fromStdString(playlist.name));
     box->setText(tr("Delete local playlist?"));
@@ -181,7 +180,7 @@ void SessionSidebar::confirmDelete(const LocalPlaylist& playlist) {
     SessionAlert::addButton(*box, tr("Delete"), QMessageBox::DestructiveRole, this,
                             [this, id] { parts_.models.deletePlaylist(id); });
     // Return keeps the playlist: deleting takes a deliberate choice of "Delete".
-    QPushButton* cancel = box->addButton(QMessageBox::Cancel);
+    QPushButton* cancel = SessionAlert::addButton(*box, tr("Cancel"), QMessageBox::RejectRole, this, {});
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
     confirmation_ = box;

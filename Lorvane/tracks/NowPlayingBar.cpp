@@ -15,6 +15,7 @@
 #include <cmath>
 #include <functional>
 
+#include "Lorvane/tracks/PositionSlider.h"
 #include "Lorvane/views/ElidingLabel.h"
 #include "Lorvane/views/FontFollower.h"
 #include "Lorvane/views/Localized.h"
@@ -44,11 +45,14 @@ int sliderUnits(double seconds) {
 }
 
 // The artwork opens the song's album, by the pointer, Return or a reader's press alike: a reader
-// hears it as a button named after the album.
+// hears it as a button named after the album. Without a song it is only a picture, no button.
 class AlbumArtworkButton final : public QWidget, public Pressable {
 public:
     AlbumArtworkButton(std::function<void()> open, QWidget* parent) : QWidget(parent), open_(std::move(open)) {}
     void press() override { open_(); }
+    QAccessible::Role pressableRole() const override { return hasSong_ ? QAccessible::Button : QAccessible::Graphic; }
+    bool canPress() const override { return hasSong_; }
+    void setHasSong(bool hasSong) { hasSong_ = hasSong; }
 
     // Space presses it as it presses a focused button, not the window's play or pause.
     static bool isPlainSpace(const QEvent* event) {
@@ -68,6 +72,7 @@ protected:
 
 private:
     std::function<void()> open_;
+    bool hasSong_ = false;
 };
 
 // The accent disc of play and pause, lighter under the pointer and darker while pressed. The
@@ -271,7 +276,7 @@ NowPlayingBar::NowPlayingBar(Parts parts, QWidget* parent)
         label->setMinimumWidth(timeWidth(*label, 1));
         FontFollower::follow(label, [this, label] { label->setMinimumWidth(timeWidth(*label, scale())); });
     }
-    slider_ = new QSlider(Qt::Horizontal, position);
+    slider_ = new PositionSlider(position);
     slider_->setMaximumWidth(256);
     slider_->setMinimumWidth(120);
     slider_->setAccessibleName(tr("Playback position"));
@@ -290,9 +295,10 @@ NowPlayingBar::NowPlayingBar(Parts parts, QWidget* parent)
     connect(next_, &QAbstractButton::clicked, this, [this] { playback_.next(); });
     connect(playPause_, &QAbstractButton::clicked, this, [this] { playback_.togglePlayPause(); });
     connect(slider_, &QSlider::sliderPressed, this, [this] {
-        // Seeded with the shown position: a press and release without a move seeks to where
-        // the handle stood, never to a value left from an earlier drag.
-        scrub_.begin(NowPlayingState::shownPosition(playback_.displayedPosition(), playback_.displayedDuration()));
+        // Seeded with where the knob stands as the press begins: the shown position for a press on
+        // the knob, the point pressed for a press on the groove (the knob jumps there first), never
+        // a value left from an earlier drag.
+        scrub_.begin(slider_->sliderPosition() / sliderScale);
     });
     connect(slider_, &QSlider::sliderMoved, this, [this](int value) {
         scrub_.move(value / sliderScale);
@@ -300,6 +306,13 @@ NowPlayingBar::NowPlayingBar(Parts parts, QWidget* parent)
     });
     connect(slider_, &QSlider::sliderReleased, this, [this] {
         if (const auto seconds = scrub_.end()) playback_.seek(*seconds);
+        refreshPosition();
+    });
+    // A value set with the knob not held (a screen reader's set-value, a key) seeks at once; the
+    // bar's own updates set the value with the slider's signals blocked.
+    connect(slider_, &QSlider::valueChanged, this, [this](int value) {
+        if (slider_->isSliderDown() || scrub_.isScrubbing()) return;
+        playback_.seek(value / sliderScale);
         refreshPosition();
     });
     connect(&playback_, &NowPlayingSource::changed, this, &NowPlayingBar::scheduleRefresh);
@@ -328,6 +341,7 @@ void NowPlayingBar::refresh() {
         artwork_->setArtwork(track ? track->artworkURL : std::nullopt, title);
         artworkArea_->setCursor(track ? Qt::PointingHandCursor : Qt::ArrowCursor);
         artworkArea_->setFocusPolicy(track ? Qt::TabFocus : Qt::NoFocus);
+        static_cast<AlbumArtworkButton*>(artworkArea_)->setHasSong(track.has_value());
         artworkArea_->setAccessibleName(album);
         titleLabel_->setText(track ? title : tr("Choose your next song"));
         titleLabel_->setToolTip(track ? album.toHtmlEscaped() : QString());

@@ -14,10 +14,14 @@ QAccessibleInterface* PressableAccessible::make(const QString&, QObject* object)
     return pressable ? new PressableAccessible(static_cast<QWidget*>(object), *pressable) : nullptr;
 }
 
-QStringList PressableAccessible::actionNames() const { return {pressAction()}; }
+QAccessible::Role PressableAccessible::role() const { return pressable_.pressableRole(); }
+
+QStringList PressableAccessible::actionNames() const {
+    return pressable_.canPress() ? QStringList{pressAction()} : QStringList{};
+}
 
 void PressableAccessible::doAction(const QString& actionName) {
-    if (actionName == pressAction()) pressable_.press();
+    if (actionName == pressAction() && pressable_.canPress()) pressable_.press();
 }
 
 QStringList PressableAccessible::keyBindingsForAction(const QString&) const { return {}; }

@@ -14,6 +14,8 @@ public:
     virtual void press() = 0;
     // What a screen reader calls it: a button unless it is something else pressed the same way.
     virtual QAccessible::Role pressableRole() const { return QAccessible::Button; }
+    // Whether it can be pressed now: one that cannot offers a reader no press.
+    virtual bool canPress() const { return true; }
 };
 
 class PressableAccessible final : public QAccessibleWidget {
@@ -23,6 +25,8 @@ public:
     // The interface Qt makes for every widget that implements Pressable.
     static QAccessibleInterface* make(const QString& className, QObject* object);
 
+    // Read each time: a widget may be pressable only some of the time.
+    QAccessible::Role role() const override;
     QStringList actionNames() const override;
     void doAction(const QString& actionName) override;
     QStringList keyBindingsForAction(const QString& actionName) const override;

@@ -134,6 +134,7 @@ void FixedNativeWindow::closeEvent(QCloseEvent* event) {
 bool FixedNativeWindow::event(QEvent* event) {
     // A window manager frames the window after it is first placed: the frame takes its share of
     // the screen from then on.
+    if (event->type() == QEvent::Move && onMove) onMove();
     if (event->type() == QEvent::Move && windowHandle() != nullptr && windowHandle()->frameMargins() != frame_) {
         frame_ = windowHandle()->frameMargins();
         if (onScreenChange) onScreenChange();
@@ -200,6 +201,13 @@ FixedNativeWindow* FixedWindow::makeWindow(const QString& title, std::function<v
         layout->addWidget(built, 0, Qt::AlignTop);
     }
     window->resize(width, 480);
+    // A move the last fit did not make (the first placement, the user's drag, the window manager's
+    // choice) is where the window stands from then on.
+    window->onMove = [self] {
+        if (self == nullptr || self->window_ == nullptr) return;
+        const int top = self->window_->geometry().top();
+        if (top != self->fittedTop_) self->placedTop_ = top;
+    };
     window->onScreenChange = [self] {
         if (self != nullptr) {
             self->screenChanged();
@@ -284,7 +292,10 @@ void FixedWindow::resize(double width, double height) {
         visible = visible.marginsRemoved(handle->frameMargins());
         if (handle->devicePixelRatio() != std::floor(handle->devicePixelRatio())) visible.adjust(1, 1, -1, -1);
     }
-    const QRect target = fit(window_->geometry(), QSizeF(width, height), visible, anchorsTop_);
+    QRect current = window_->geometry();
+    if (anchorsTop_ && placedTop_) current.moveTop(*placedTop_);
+    const QRect target = fit(current, QSizeF(width, height), visible, anchorsTop_);
+    fittedTop_ = target.top();
     if (target != window_->geometry()) {
         window_->setGeometry(target);
     }

@@ -26,6 +26,11 @@ TEST(DemoArtworkTest, EachDemoAddressHasItsOwnCoverDecodedThroughThePipeline) {
     const URL other = *otherArt.url(320, 320);
 
     EXPECT_EQ(platform::DemoArtworkSource::cover(album), platform::DemoArtworkSource::cover(album));
+    // Rows, headers and the sidebar ask for one cover at different sizes: each gets the same picture.
+    for (const auto& [width, height] : {std::pair{60, 60}, std::pair{1200, 1200}, std::pair{640, 320}}) {
+        EXPECT_EQ(platform::DemoArtworkSource::cover(*albumArt.url(width, height)), platform::DemoArtworkSource::cover(album))
+            << width << "x" << height;
+    }
     EXPECT_NE(platform::DemoArtworkSource::cover(album), platform::DemoArtworkSource::cover(other));
 
     auto ask = [&](URL url) -> async::Task<std::optional<QImage>> { co_return co_await pipeline.image(url, 120); };

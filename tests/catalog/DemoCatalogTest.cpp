@@ -281,6 +281,36 @@ TEST_F(DemoPagesTest, WebFormChoicesWhereTheRequestsHaveNoWebTwin) {
     EXPECT_EQ(songs, expected);
 }
 
+// The demo draws a cover from its address, so a saved album, its songs, the catalog album and the
+// catalog's songs of it must all name one address; an upload keeps one of its own album's.
+TEST_F(DemoPagesTest, OneAlbumHasOneCoverAddressWhereverItsArtworkIsRead) {
+    const auto& saved = demo.libraryAlbums.front();
+    const auto& uploads = demo.libraryAlbums.back();
+    ASSERT_TRUE(saved.catalogID);
+    ASSERT_FALSE(uploads.catalogID);
+    const std::string catalogAlbum = *saved.catalogID;
+    const std::string catalogSong = *demo.librarySong(saved.songIDs.back())->catalogID;
+    const auto addresses = run([this, savedID = saved.id, savedSong = saved.songIDs.front(), catalogAlbum, catalogSong,
+                                uploadsID = uploads.id, upload = uploads.songIDs.front()]() -> async::Task<std::vector<std::string>> {
+        std::vector<std::optional<platform::Artwork>> found;
+        found.push_back((co_await music.libraryAlbums(savedID, std::nullopt)).items().at(0).artwork);
+        found.push_back((co_await music.librarySongs(savedSong, std::nullopt)).items().at(0).artwork);
+        std::vector<std::string> albumIDs{catalogAlbum};
+        found.push_back((co_await music.catalogAlbums(std::move(albumIDs), {})).items().at(0).artwork);
+        std::vector<std::string> songIDs{catalogSong};
+        found.push_back((co_await music.catalogSongs(std::move(songIDs), {})).items().at(0).artwork);
+        found.push_back((co_await music.libraryAlbums(uploadsID, std::nullopt)).items().at(0).artwork);
+        found.push_back((co_await music.librarySongs(upload, std::nullopt)).items().at(0).artwork);
+        std::vector<std::string> templates;
+        for (const auto& artwork : found) templates.push_back(artwork ? artwork->urlTemplate : std::string("none"));
+        co_return templates;
+    });
+    ASSERT_EQ(addresses.size(), 6u);
+    for (std::size_t k = 1; k < 4; ++k) EXPECT_EQ(addresses[k], addresses[0]) << k;
+    EXPECT_EQ(addresses[5], addresses[4]);
+    EXPECT_NE(addresses[4], addresses[0]);
+}
+
 // Release dates: a full day is midnight UTC of that day; a bare year or another form is none.
 TEST_F(DemoPagesTest, ReleaseDatesOfAFullDayAreMidnightUTC) {
     struct Fixed final : platform::MusicDataClient {

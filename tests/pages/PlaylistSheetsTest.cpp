@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "storage/UserDataTestSupport.h"
@@ -23,7 +25,9 @@
 #include "LorvaneCore/foundation/WallClock.h"
 #include "Lorvane/tracks/ArtworkGeometry.h"
 #include "Lorvane/views/SessionButton.h"
+#include "Lorvane/views/ScreenRoom.h"
 #include "Lorvane/views/SessionField.h"
+#include "Lorvane/views/TextScale.h"
 #include "LorvaneAsync/ManualClock.h"
 #include "LorvaneAsync/ManualExecutor.h"
 
@@ -268,26 +272,24 @@ struct PickerRun {
 };
 
 // With larger text the sheets grow around their controls: the buttons keep their whole width side
-// by side, and the picker's footer stays under its list.
-TEST(PlaylistSheets, GrowAroundTheirControlsWithLargerText) {
+// by side, and the picker's footer stays under its list. Never beyond the screen they open on:
+// the picker's list gives way first, down to its least height, and only then does its page
+// scroll, under which its buttons stay in view; the last of them acts.
+TEST(PlaylistSheets, GrowAroundTheirControlsWithLargerTextWithinTheScreen) {
     const auto enlarge = [](QWidget& sheet, double scale) {
-        QFont font = sheet.font();
-        font.setPointSizeF(QApplication::font().pointSizeF() * scale);
         for (QWidget* child : sheet.findChildren<QWidget*>()) {
-            if (!child->testAttribute(Qt::WA_SetFont)) continue;
-            QFont own = child->font();
-            own.setPointSizeF(own.pointSizeF() * scale);
-            child->setFont(own);
+            if (child->testAttribute(Qt::WA_SetFont)) child->setFont(TextScale::grown(child->font(), scale));
         }
-        sheet.setFont(font);
+        sheet.setFont(TextScale::grown(sheet.font(), scale));
         test::settle();
     };
     const auto inside = [](const QWidget& child, const QWidget& sheet) {
         const QRect shown = test::geometryIn(child, sheet);
-        return shown.left() >= 0 && shown.right() < sheet.width() && shown.bottom() < sheet.height() &&
-               shown.width() >= child.sizeHint().width() && shown.height() >= child.sizeHint().height();
+        return shown.left() >= 0 && shown.top() >= 0 && shown.right() < sheet.width() &&
+               shown.bottom() < sheet.height() && shown.width() >= child.sizeHint().width() &&
+               shown.height() >= child.sizeHint().height();
     };
-    for (const double scale : {1.0, 3.0}) {
+    for (const double scale : {1.0, 1.3, 4.0}) {
         SCOPED_TRACE(scale);
         NameSheetRun name(PlaylistNameSheet::Action::create, {});
         enlarge(*name.sheet, scale);
@@ -299,17 +301,45 @@ TEST(PlaylistSheets, GrowAroundTheirControlsWithLargerText) {
                   test::geometryIn(*name.sheet->primaryButton(), *name.sheet).left());
 
         PickerRun picker;
-        enlarge(*picker.sheet, scale);
-        EXPECT_GE(picker.sheet->width(), PlaylistSongPickerSheet::side);
-        for (const QWidget* button : {picker.sheet->cancelButton(), picker.sheet->addButton()}) {
-            EXPECT_TRUE(inside(*button, *picker.sheet));
+        PlaylistSongPickerSheet& sheet = *picker.sheet;
+        enlarge(sheet, scale);
+        const QRect screen = sheet.screen()->availableGeometry();
+        EXPECT_LE(sheet.width(), screen.width());
+        EXPECT_LE(sheet.height(), screen.height()) << "the screen is " << screen.height() << " high";
+        EXPECT_GE(sheet.width(), std::min(PlaylistSongPickerSheet::side, screen.width()));
+        const QListView& results = *sheet.results();
+        EXPECT_GE(results.height(), results.minimumHeight());
+        EXPECT_GE(results.visualRect(results.model()->index(0, 0)).height(), int(56 * scale))
+            << "the rows take their height from the type size";
+        const bool scrolls = sheet.page()->verticalScrollBar()->maximum() > 0;
+        if (scale == 1.0) {
+            EXPECT_EQ(sheet.size(), QSize(PlaylistSongPickerSheet::side, PlaylistSongPickerSheet::side));
         }
-        const QRect list = test::geometryIn(*picker.sheet->results(), *picker.sheet);
-        EXPECT_LT(list.bottom(), test::geometryIn(*picker.sheet->addButton(), *picker.sheet).top());
-        EXPECT_GE(list.height(), picker.sheet->results()->minimumHeight());
-        const QListView& results = *picker.sheet->results();
-        EXPECT_GE(results.visualRect(results.model()->index(0, 0)).height(),
-                  int(56 * scale)) << "the rows take their height from the type size";
+        if (scale == 4.0) {
+            EXPECT_TRUE(scrolls) << "four times the text is taller than the screen";
+        }
+        if (scrolls) {
+            EXPECT_EQ(results.height(), results.minimumHeight()) << "the list gives way before the page scrolls";
+            EXPECT_EQ(sheet.height(), ScreenRoom::of(sheet).height()) << "as tall as the screen lets it be";
+        }
+        const QRect list = test::geometryIn(results, sheet);
+        EXPECT_LT(list.bottom(), test::geometryIn(*sheet.addButton(), sheet).top());
+
+        // In view however the page scrolls; beside each other where the screen is wide enough for
+        // them (four times the text is not, on this screen).
+        const int buttonsWidth = sheet.cancelButton()->sizeHint().width() + 8 + sheet.addButton()->sizeHint().width() + 64;
+        for (const QWidget* button : {sheet.cancelButton(), sheet.addButton()}) {
+            const QRect shown = test::geometryIn(*button, sheet);
+            EXPECT_TRUE(shown.top() >= 0 && shown.bottom() < sheet.height()) << button->accessibleName().toStdString();
+            if (buttonsWidth <= sheet.width()) {
+                EXPECT_TRUE(inside(*button, sheet)) << button->accessibleName().toStdString();
+            }
+        }
+        sheet.page()->ensureWidgetVisible(sheet.results());
+        test::settle();
+        picker.tick(0);
+        QTest::mouseClick(sheet.addButton(), Qt::LeftButton, {}, sheet.addButton()->rect().center());
+        EXPECT_EQ(picker.added().size(), 1u) << "the last button, reached, adds";
     }
 }
 

@@ -224,9 +224,14 @@ TEST(DataPaneState, TheFolderInUseOrHowToChooseOne) {
     EXPECT_FALSE(none.path);
     EXPECT_TRUE(none.note.contains(QStringLiteral("LORVANE_CLOUD_FOLDER"))) << none.note.toStdString();
     EXPECT_TRUE(none.note.contains(QStringLiteral("cloud-folder.json"))) << none.note.toStdString();
-    // The demo never syncs, whatever folder is chosen.
+    for (const DataPaneFolder& syncing : {dataPaneFolder(chosen, false), none}) {
+        ASSERT_TRUE(syncing.syncNote);
+        EXPECT_TRUE(syncing.syncNote->startsWith(QStringLiteral("Lorvane organization and listening history use your sync folder.")));
+    }
+    // The demo never syncs, whatever folder is chosen, and says nothing of what a sync would hold.
     EXPECT_FALSE(dataPaneFolder(chosen, true).path);
     EXPECT_EQ(dataPaneFolder(chosen, true).note, QStringLiteral("The demo keeps its data on this computer and never syncs."));
+    EXPECT_FALSE(dataPaneFolder(chosen, true).syncNote);
 }
 
 TEST(DataPaneState, CountsInGridOrderWithGrouping) {

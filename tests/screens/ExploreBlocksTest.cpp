@@ -366,6 +366,23 @@ protected:
     std::unique_ptr<CatalogExploreContent> page;
 };
 
+// However narrow the pane, every section's chip shows whole inside it: those that do not fit go
+// onto another line, and the page below moves down by as much.
+TEST_F(CatalogExploreContentTest, TheSectionChipsFlowOntoAnotherLineInsteadOfBeingCut) {
+    SessionButton* first = page->sectionButton(CatalogExploreContent::offeredSections().front());
+    SessionButton* last = page->sectionButton(CatalogExploreContent::offeredSections().back());
+    for (const int width : {1000, 420, 260}) {
+        test::layOut(*page, QSize(width, 1600));
+        for (const CatalogExploreSection section : CatalogExploreContent::offeredSections()) {
+            const QRect chip = test::geometryIn(*page->sectionButton(section), *page);
+            EXPECT_TRUE(QRect(0, 0, width, 1600).contains(chip)) << width << ": " << int(section);
+            EXPECT_EQ(chip.size(), page->sectionButton(section)->sizeHint()) << width << ": whole";
+        }
+        const bool oneLine = test::geometryIn(*last, *page).top() == test::geometryIn(*first, *page).top();
+        EXPECT_EQ(oneLine, width == 1000) << width;
+    }
+}
+
 TEST_F(CatalogExploreContentTest, ASectionItsSearchAnEntryAndBack) {
     page->sectionButton(CatalogExploreSection::curators)->click();
     settle();

@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
@@ -22,13 +23,16 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include "Lorvane/sidebar/SessionSidebar.h"
 #include "Lorvane/tracks/MusicDragEnvelope.h"
 #include "Lorvane/views/NavigationTitles.h"
 #include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/SessionButton.h"
+#include "Lorvane/views/SessionAlertButton.h"
 #include "Lorvane/views/SessionMenuPalette.h"
+#include "Lorvane/views/SessionStyles.h"
 #include "Lorvane/views/SessionTheme.h"
 #include "LorvaneCore/foundation/FixedOffsetTimeZone.h"
 #include "LorvaneCore/foundation/RecordingLogSink.h"
@@ -574,6 +578,21 @@ TEST(SessionSidebar, TheDeleteAlertIsTheWindowsDarkOneAndReturnKeepsThePlaylist)
         EXPECT_TRUE(box->autoFillBackground());
         ASSERT_NE(box->defaultButton(), nullptr);
         EXPECT_EQ(box->buttonRole(box->defaultButton()), QMessageBox::RejectRole);
+        // Drawn as the sheets are: no platform icon, the buttons in the action style without an
+        // icon, "Delete" in the destructive red, the message in lines long enough to read.
+        EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+        std::map<QString, QColor> foregrounds;
+        for (QAbstractButton* button : box->buttons()) {
+            EXPECT_TRUE(button->icon().isNull()) << button->text().toStdString();
+            const auto* drawn = qobject_cast<SessionAlertButton*>(button);
+            ASSERT_NE(drawn, nullptr) << button->text().toStdString();
+            foregrounds[button->text()] = drawn->foreground();
+        }
+        EXPECT_EQ(foregrounds, (std::map<QString, QColor>{{"Cancel", SessionColors::opaque(SessionColors::brightText)},
+                                                         {"Delete", SessionColors::opaque(SessionColors::destructiveText)}}));
+        const auto* message = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+        ASSERT_NE(message, nullptr);
+        EXPECT_LT(message->height(), 4 * message->fontMetrics().lineSpacing()) << "at most three lines";
         QTest::keyClick(box, Qt::Key(key));
         QCoreApplication::processEvents();
         EXPECT_TRUE(box.isNull() || !box->isVisible()) << key;

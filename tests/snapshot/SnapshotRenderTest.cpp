@@ -19,6 +19,8 @@
 #include "Lorvane/preferences/ListeningHistoryNotices.h"
 #include "Lorvane/preferences/MusicPane.h"
 #include "Lorvane/screens/DiscoveryUniverseSheet.h"
+#include "Lorvane/views/SessionAccentPalette.h"
+#include "TamselUI/SwitchToggle.h"
 #include "Lorvane/snapshot/SnapshotError.h"
 #include "Lorvane/snapshot/SnapshotRenderer.h"
 #include "Lorvane/views/SessionTheme.h"
@@ -78,6 +80,8 @@ struct Seen {
     int lowestControl = 0;
     // How far the universe sheet's root list scrolls inside the sheet; -1 without the sheet.
     int rootListScrollEnd = -1;
+    // The colours the shown switches are tinted with.
+    std::set<QRgb> switchTints{};
     // The main window's page area's height; 0 without the main window.
     int pageHeight = 0;
     // The song rows the main window shows whole.
@@ -163,6 +167,9 @@ protected:
                 if (field->isVisibleTo(&view) && field->height() < QFontMetrics(field->font()).height()) {
                     seen.fieldsUnderTheirLine.insert(field->accessibleName());
                 }
+            }
+            for (const auto* toggle : view.findChildren<tamsel::SwitchToggle*>()) {
+                if (toggle->isVisibleTo(&view)) seen.switchTints.insert(toggle->tint().rgb());
             }
             if (const auto* universe = view.findChild<DiscoveryUniverseSheet*>(); universe && universe->rootList()) {
                 seen.rootListScrollEnd = universe->rootList()->verticalScrollBar()->maximum();
@@ -350,6 +357,12 @@ TEST_F(SnapshotRenderTest, LargeTextSheetsShowWholeAndScrollAsOne) {
     }
     ASSERT_FALSE(render("discoveries-universe", {"--snapshot-large-text"}, 960));
     EXPECT_EQ(seen.rootListScrollEnd, 0);
+}
+
+// The universe sheet's switches take the window's accent, as every other switch does.
+TEST_F(SnapshotRenderTest, TheUniverseSwitchesTakeTheAccent) {
+    ASSERT_FALSE(render("discoveries-universe", {}, 1380));
+    EXPECT_EQ(seen.switchTints, (std::set<QRgb>{SessionAccentPalette{}.color().rgb()}));
 }
 
 // Labels in the page's scroll area draw with the Text role; a label given only WindowText read bright.

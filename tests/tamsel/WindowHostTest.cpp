@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -77,6 +78,35 @@ FixedNativeWindow* shownWindow(FixedWindow& host, int width, Build build) {
 }
 
 }  // namespace
+
+// A pane taller than the screen pushes the window up to fit; a shorter pane after it brings the
+// window back to where it stood, and a move of the user's is where it stands from then on.
+TEST(FixedWindow, ComesBackToItsPlaceAfterContentTallerThanTheScreen) {
+    FixedWindow host(true, true, true);
+    FixedNativeWindow* window = shownWindow(host, 560, [] { return new QLabel(QStringLiteral("pane")); });
+    // The screen's free area less the frame (the off-screen platform draws one too).
+    const QRect visible = window->screen()->availableGeometry().marginsRemoved(window->windowHandle()->frameMargins());
+    window->move(visible.left() + 100, visible.top() + 200);
+    QCoreApplication::sendPostedEvents();
+    struct Step {
+        const char* what;
+        int height;
+        int top;
+    };
+    for (const Step step : {Step{"a taller pane than the screen", 3000, visible.top()},
+                            Step{"a shorter pane", 300, visible.top() + 200},
+                            Step{"another tall one", visible.height() / 4 * 4 - 100, visible.bottom() + 1 - (visible.height() / 4 * 4 - 100)},
+                            Step{"a short one again", 200, visible.top() + 200}}) {
+        host.resize(560, step.height);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(window->geometry().top(), step.top) << step.what;
+    }
+    window->move(visible.left() + 100, visible.top() + 50);
+    QCoreApplication::sendPostedEvents();
+    host.resize(560, 3000);
+    host.resize(560, 300);
+    EXPECT_EQ(window->geometry().top(), visible.top() + 50) << "where the user put it";
+}
 
 TEST(FixedWindow, KeepsItsFirstContent) {
     FixedWindow host(false, false, true);

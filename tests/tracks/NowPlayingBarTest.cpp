@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 #include "TrackDoubles.h"
@@ -44,6 +45,29 @@ TEST(NowPlayingBar, WithoutASongShowsItsInvitation) {
     EXPECT_FALSE(f.bar.slider().isEnabled());
     EXPECT_TRUE(f.bar.previousButton().isEnabled()) << "the transport still follows the play gate";
     EXPECT_EQ(f.bar.titleLabel().textFormat(), Qt::PlainText);
+}
+
+// Without a song the artwork is a picture, not a nameless button a reader could press; with one it
+// is the button named after the album.
+TEST(NowPlayingBar, TheArtworkIsAButtonOnlyWithASong) {
+    PaintedItemsAccessible::install();
+    BarFixture f;
+    test::layOut(f.bar, {1100, 100});
+    QAccessibleInterface* artwork = QAccessible::queryAccessibleInterface(&f.bar.albumButton());
+    ASSERT_NE(artwork, nullptr);
+    EXPECT_NE(artwork->role(), QAccessible::Button);
+    ASSERT_NE(artwork->actionInterface(), nullptr);
+    EXPECT_TRUE(artwork->actionInterface()->actionNames().isEmpty());
+
+    f.playback.track = test::song("s1", "Song");
+    f.bar.refresh();
+    EXPECT_EQ(artwork->role(), QAccessible::Button);
+    EXPECT_FALSE(artwork->text(QAccessible::Name).isEmpty());
+    EXPECT_EQ(artwork->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+
+    f.playback.track.reset();
+    f.bar.refresh();
+    EXPECT_NE(artwork->role(), QAccessible::Button) << "a picture again once the song is gone";
 }
 
 TEST(NowPlayingBar, TheTransportSharesOneCentreLineAndThePlayDiscIsItsSize) {
@@ -206,6 +230,56 @@ TEST(NowPlayingBar, OneSeekPerDragWithTheShownPositionWhenTheHandleDidNotMove) {
     slider.setSliderDown(true);
     slider.setSliderDown(false);
     EXPECT_EQ(f.playback.log, (std::vector<std::string>{"seek 40"}));
+}
+
+// A click is a press and a release at one point: on the groove the knob goes there and the song
+// seeks there once, as a drag that ends there would; a press on the knob itself seeks where it
+// stood. A screen reader's set-value seeks at once.
+TEST(NowPlayingBar, AClickOnThePositionSeeksToThePointClickedAndAReadersValueSeeksToo) {
+    BarFixture f;
+    f.playback.track = test::song("s1", "Song");
+    f.playback.duration = 200;
+    f.playback.position = 20;
+    f.bar.refresh();
+    test::layOut(f.bar, {1100, 100});
+    QSlider& slider = f.bar.slider();
+    ASSERT_TRUE(slider.isEnabled());
+
+    struct Case {
+        double fraction;
+        int seconds;
+    };
+    for (const Case c : {Case{0.8, 160}, Case{0.25, 50}, Case{1.0, 200}, Case{0.0, 0}}) {
+        f.playback.log.clear();
+        const int x = std::clamp(int(std::lround(c.fraction * slider.width())), 0, slider.width() - 1);
+        const QPoint at(x, slider.height() / 2);
+        QTest::mousePress(&slider, Qt::LeftButton, {}, at);
+        EXPECT_TRUE(f.playback.log.empty()) << c.fraction << ": no seek before the release";
+        QTest::mouseRelease(&slider, Qt::LeftButton, {}, at);
+        ASSERT_EQ(f.playback.log.size(), 1u) << c.fraction;
+        const int sought = std::stoi(f.playback.log.front().substr(5));
+        EXPECT_NEAR(sought, c.seconds, 6) << c.fraction << ": " << f.playback.log.front();
+        EXPECT_FALSE(slider.isSliderDown());
+    }
+
+    // On the knob: where it stands (the position the bar shows), not a page away.
+    f.playback.log.clear();
+    f.playback.position = 100;
+    f.bar.refresh();
+    const QPoint onKnob(slider.width() / 2, slider.height() / 2);
+    QTest::mousePress(&slider, Qt::LeftButton, {}, onKnob);
+    QTest::mouseRelease(&slider, Qt::LeftButton, {}, onKnob);
+    ASSERT_EQ(f.playback.log.size(), 1u);
+    EXPECT_NEAR(std::stoi(f.playback.log.front().substr(5)), 100, 2) << f.playback.log.front();
+
+    f.playback.log.clear();
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&slider);
+    ASSERT_TRUE(reader && reader->valueInterface());
+    reader->valueInterface()->setCurrentValue(150'000);
+    EXPECT_EQ(f.playback.log, (std::vector<std::string>{"seek 150"}));
+    f.playback.log.clear();
+    f.bar.refresh();
+    EXPECT_TRUE(f.playback.log.empty()) << "the bar's own updates never seek";
 }
 
 TEST(NowPlayingBar, ALongTitleIsWholeWhereTheBarHasRoomAndEndsWithAnEllipsisWhereItHasNot) {

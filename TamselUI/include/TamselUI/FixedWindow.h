@@ -27,6 +27,8 @@ public:
     std::function<void()> onClose;
     // The window moved to another screen, or a window manager framed it.
     std::function<void()> onScreenChange;
+    // The window moved, by whatever cause.
+    std::function<void()> onMove;
 
     // Whether a key press is the window's close shortcut: exactly Ctrl with W.
     static bool isCloseShortcut(int key, Qt::KeyboardModifiers modifiers);
@@ -87,6 +89,11 @@ private:
     bool resizePending_ = false;
     bool centersAfterResize_ = false;
     QPointer<QWidget> scrollEdge_;
+    // The top the window stands at by its own placement or the user's move, and the top the last
+    // fit gave it: a content taller than the screen pushes the window up for a while, and a
+    // shorter one brings it back down to where it stood.
+    std::optional<int> placedTop_;
+    std::optional<int> fittedTop_;
 };
 
 }  // namespace tamsel

@@ -17,6 +17,14 @@ std::uint64_t fnv1a(const std::string& text) {
     return hash;
 }
 
+// The address without the size it asks for: a demo address ends in "<w>x<h><crop>.<format>", and
+// every size of one cover must draw the same picture, so the last path segment is left out.
+std::string coverIdentity(const URL& url) {
+    const std::string path = url.path();
+    const std::size_t slash = path.rfind('/');
+    return url.host().value_or(std::string()) + (slash == std::string::npos ? path : path.substr(0, slash));
+}
+
 void putLittleEndian(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
@@ -28,7 +36,7 @@ async::Task<std::optional<std::string>> DemoArtworkSource::fetch(URL url) {
 }
 
 std::string DemoArtworkSource::cover(const URL& url) {
-    const std::uint64_t hash = fnv1a(url.absoluteString());
+    const std::uint64_t hash = fnv1a(coverIdentity(url));
     const std::array<std::uint8_t, 3> first{std::uint8_t(hash), std::uint8_t(hash >> 8), std::uint8_t(hash >> 16)};
     const std::array<std::uint8_t, 3> second{std::uint8_t(hash >> 24), std::uint8_t(hash >> 32),
                                              std::uint8_t(hash >> 40)};

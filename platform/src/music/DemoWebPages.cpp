@@ -69,6 +69,13 @@ Json artworkJSON(std::string_view kind, std::string_view id) {
     return artwork;
 }
 
+// A saved album shows the catalog album's own cover, and its songs show it too: the demo draws a
+// cover from its address, so one album must have one address.
+Json libraryAlbumArtworkJSON(const Catalog::LibraryAlbumRecord* album, std::string_view libraryAlbumID) {
+    if (album != nullptr && album->catalogID) return artworkJSON("album", *album->catalogID);
+    return artworkJSON("library-album", libraryAlbumID);
+}
+
 Json errorsJSON(int status, std::string_view code, std::string_view title) {
     Json error = Json::object();
     error["id"] = "demo";
@@ -388,7 +395,7 @@ Json DemoWebPages::librarySong(const Catalog::LibrarySongRecord& record, const Q
     attributes["trackNumber"] = record.trackNumber;
     attributes["discNumber"] = 1;
     attributes["dateAdded"] = record.dateAdded;
-    attributes["artwork"] = artworkJSON("library-album", record.libraryAlbumID);
+    attributes["artwork"] = libraryAlbumArtworkJSON(catalog_.libraryAlbum(record.libraryAlbumID), record.libraryAlbumID);
     Json playParams = Json::object({{"id", record.id}, {"kind", "song"}, {"isLibrary", true}});
     if (record.catalogID) playParams["catalogId"] = *record.catalogID;
     attributes["playParams"] = std::move(playParams);
@@ -412,7 +419,7 @@ Json DemoWebPages::libraryAlbum(const Catalog::LibraryAlbumRecord& record, const
     attributes["name"] = record.title;
     attributes["artistName"] = record.artistName;
     attributes["trackCount"] = record.songIDs.size();
-    attributes["artwork"] = artworkJSON("library-album", record.id);
+    attributes["artwork"] = libraryAlbumArtworkJSON(&record, record.id);
     attributes["playParams"] = Json::object({{"id", record.id}, {"kind", "album"}, {"isLibrary", true}});
     resource["attributes"] = std::move(attributes);
     if (query != nullptr) {

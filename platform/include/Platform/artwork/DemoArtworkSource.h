@@ -1,5 +1,6 @@
 // DemoArtworkSource: the demo catalog's covers, drawn in-process: each URL gets its own
-// deterministic picture, and nothing ever goes to the network.
+// deterministic picture (one per cover, whatever size asks for it), and nothing ever goes to the
+// network.
 #pragma once
 
 #include <string>
@@ -18,7 +19,8 @@ public:
     void clearResponses() override {}
 
     // The cover of url as an uncompressed BMP file: two colours and a stripe angle taken from
-    // a hash of the address, so the same URL always gives the same bytes.
+    // a hash of the address without its last segment (the size asked for), so every size of one
+    // cover gives the same bytes.
     static std::string cover(const URL& url);
 };
 

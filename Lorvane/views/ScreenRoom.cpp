@@ -1,0 +1,51 @@
+// The room a window may take on its screen, frame and all.
+#include "Lorvane/views/ScreenRoom.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <cmath>
+
+namespace lorvane {
+
+namespace {
+
+const QWidget* standsOver(const QWidget& window) {
+    const QWidget* parent = window.parentWidget();
+    return parent != nullptr ? parent->window() : nullptr;
+}
+
+QMargins marginsOf(const QWidget* window) {
+    const QWindow* handle = window != nullptr ? window->windowHandle() : nullptr;
+    return handle != nullptr && handle->isVisible() ? handle->frameMargins() : QMargins();
+}
+
+}  // namespace
+
+QMargins ScreenRoom::frameOf(const QWidget& window) {
+    const QMargins own = marginsOf(&window);
+    if (!own.isNull()) return own;
+    return marginsOf(standsOver(window));
+}
+
+QRect ScreenRoom::of(const QWidget& window) {
+    const QWidget* over = standsOver(window);
+    const QScreen* screen = over != nullptr && over->isVisible() ? over->screen() : window.screen();
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return {};
+    QRect room = screen->availableGeometry().marginsRemoved(frameOf(window));
+    // On a scaled screen the screen's and the frame's pixels are rounded to points, up as often as
+    // down: a point less on each side keeps the window's last pixels and its frame's on it.
+    const double ratio = screen->devicePixelRatio();
+    if (ratio != std::floor(ratio)) room.adjust(1, 1, -1, -1);
+    return room;
+}
+
+QSize ScreenRoom::bounded(const QWidget& window, QSize wanted) {
+    const QRect room = of(window);
+    return room.isValid() ? wanted.boundedTo(room.size()) : wanted;
+}
+
+}  // namespace lorvane
