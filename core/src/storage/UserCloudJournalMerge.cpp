@@ -187,7 +187,13 @@ std::optional<UserCloudRecord> UserCloudJournal::settledByTime(const UserCloudRe
         settled.revision = above();
         return settled;
     }
-    if (UserCloudRevision::precedes(settled.revision, held.revision)) settled.revision = above();
+    if (UserCloudRevision::precedes(settled.revision, held.revision)) {
+        // A later place of the same value stays a place, made again on the remote's record: it
+        // then outranks no change made elsewhere without seeing it.
+        const std::optional<UserCloudRevision> place =
+            record.value == held.value ? placeRevisionAbove(held.revision, true, deviceID) : std::nullopt;
+        settled.revision = place ? *place : above();
+    }
     return settled;
 }
 
