@@ -162,13 +162,16 @@ std::optional<UserCloudRecord> UserCloudJournal::settledByTime(const UserCloudRe
     const bool placeIsMine = apart ? placeMine.value_or(valueMine) : valueMine;
     if (!valueMine && !placeIsMine) return held;
     const auto above = [&] { return changeRevisionAbove(highest); };
+    // Above `held` by its counter, not by the writers' identifiers alone: a copy that still holds
+    // `held` as its own write moves it to an identifier of its own at the same counter.
+    const auto outranks = [&](const UserCloudRevision& revision) { return revision.counter > held.revision.counter; };
     UserCloudRecord settled = record;
     settled.unsynced = false;
     if (!held.value) {
         // Changed or dragged after the other machine deleted it: it comes back as this one showed
         // it, which is then the item's last change.
         if (!valueMine) settled.changedAt = record.placedAt;
-        if (UserCloudRevision::precedes(settled.revision, held.revision)) settled.revision = above();
+        if (!outranks(settled.revision)) settled.revision = above();
         return settled;
     }
     if (!valueMine) {
@@ -187,7 +190,7 @@ std::optional<UserCloudRecord> UserCloudJournal::settledByTime(const UserCloudRe
         settled.revision = above();
         return settled;
     }
-    if (UserCloudRevision::precedes(settled.revision, held.revision)) {
+    if (!outranks(settled.revision)) {
         // A later place of the same value stays a place, made again on the remote's record: it
         // then outranks no change made elsewhere without seeing it.
         const std::optional<UserCloudRevision> place =
