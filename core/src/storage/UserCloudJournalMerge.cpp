@@ -202,11 +202,12 @@ std::optional<UserCloudRecord> UserCloudJournal::settledByTime(const UserCloudRe
 
 void UserCloudJournal::settleUnsynced(const UserCloudReplica& remote, const std::unordered_set<UserCloudIdentity>& unsynced) {
     if (unsynced.empty()) return;
+    // Only the records of the items recorded since: a like among tens of thousands looks at one.
     std::unordered_map<UserCloudIdentity, const UserCloudRecord*> rivals;
-    rivals.reserve(remote.records().size());
+    rivals.reserve(unsynced.size());
     std::uint64_t highest = 0;
     for (const auto& record : remote.records()) {
-        rivals.emplace(record.identity, &record);
+        if (unsynced.contains(record.identity)) rivals.emplace(record.identity, &record);
         highest = std::max(highest, record.revision.counter);
     }
     for (const auto& record : replica.records()) highest = std::max(highest, record.revision.counter);
