@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "LorvaneCore/foundation/JsonStream.h"
+#include "Platform/SystemWallClock.h"
 #include "Lorvane/storage/AreaRowWriter.h"
 #include "Lorvane/storage/CoderError.h"
 #include "Lorvane/storage/ExactLoad.h"
@@ -107,8 +108,11 @@ std::optional<fs::path> keptAside(const fs::path& folder, const std::string& tex
 
 }  // namespace
 
-LocalStore::LocalStore(const Location& location, std::function<UUID()> makeDeviceID, Log log)
-    : log_(std::move(log)), folder_(location.folderPath()), makeDeviceID_(std::move(makeDeviceID)) {
+LocalStore::LocalStore(const Location& location, std::function<UUID()> makeDeviceID, Log log, std::function<Date()> now)
+    : log_(std::move(log)),
+      folder_(location.folderPath()),
+      makeDeviceID_(std::move(makeDeviceID)),
+      now_(now ? std::move(now) : [] { return platform::SystemWallClock().now(); }) {
     Database database = openDatabase(location);
     LorvaneStoreMigrations::prepare(database);
     context_ = std::make_unique<StoreContext>(std::move(database), log_);
@@ -187,7 +191,9 @@ LocalStore::Changed LocalStore::writeSnapshot(const UserSnapshot& snapshot, std:
         // Captured into the kept journal itself: a like must not copy every record of it.
         UserCloudJournal stored = captures ? takeJournal() : std::move(*journal);
         std::optional<std::vector<UserCloudReplica::Placement>> placements;
-        if (captures) placements = stored.capture(previous, snapshot, captureKeys_, moved);
+        // The time the user made the change, as near as the writer knows it: the capture follows
+        // the save by no more than the saves queued before it.
+        if (captures) placements = stored.capture(previous, snapshot, captureKeys_, moved, now_());
         Written written = writeRows(previous, snapshot, stored, placements ? &*placements : nullptr);
         // Read while this save still holds the write lock: no other connection can commit before
         // the version is taken, and this connection's own commit does not change it. Read after

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "LorvaneCore/foundation/Date.h"
 #include "LorvaneCore/foundation/Error.h"
 #include "LorvaneCore/foundation/Log.h"
 #include "LorvaneCore/foundation/UUID.h"
@@ -82,9 +83,10 @@ public:
     };
 
     // New journals get `makeDeviceID()`; `log` hears of failed commits and of loads that took the
-    // exact read.
+    // exact read; `now` tells the time of each change the journal records, the system's clock
+    // when absent.
     explicit LocalStore(const Location& location, std::function<UUID()> makeDeviceID = [] { return UUID::random(); },
-                        Log log = Log("Storage", nullptr));
+                        Log log = Log("Storage", nullptr), std::function<Date()> now = {});
     ~LocalStore();
     LocalStore(const LocalStore&) = delete;
     LocalStore& operator=(const LocalStore&) = delete;
@@ -184,6 +186,7 @@ private:
     // (after a load or a save by this store); a save finding it unchanged trusts them.
     std::optional<std::int64_t> rowsVersion_;
     std::function<UUID()> makeDeviceID_;
+    std::function<Date()> now_;
     // The identities of the long lists of the snapshot last captured from, so that a capture checks
     // only the changed stretch for repeats.
     UserCloudCaptureKeys captureKeys_;

@@ -43,6 +43,7 @@ UserData::UserData(const SettingsStore::Location& settings, Environment environm
       applicationSupport_(std::move(environment.applicationSupport)),
       repairHistoryArtwork_(std::move(environment.repairHistoryArtwork)),
       makeDeviceID_(environment.makeDeviceID ? std::move(environment.makeDeviceID) : [] { return UUID::random(); }),
+      now_(std::move(environment.now)),
       errors_(environment.errors),
       log_("Storage", std::move(environment.logSink)),
       settingsEnvelope_(SettingsEnvelope::firstRun(false)),
@@ -243,8 +244,8 @@ void UserData::openStore(std::optional<std::filesystem::path> directory) { adopt
 std::function<UserData::OpenedStore()> UserData::storeReader(std::optional<std::filesystem::path> directory) const {
     LocalStore::Location location = directory ? LocalStore::Location::folder(std::move(*directory))
                                               : LocalStore::Location::inApplicationSupport(applicationSupport_);
-    return [location = std::move(location), makeDeviceID = makeDeviceID_, repair = repairHistoryArtwork_, log = log_] {
-        auto store = std::make_shared<LocalStore>(location, makeDeviceID, log);
+    return [location = std::move(location), makeDeviceID = makeDeviceID_, now = now_, repair = repairHistoryArtwork_, log = log_] {
+        auto store = std::make_shared<LocalStore>(location, makeDeviceID, log, now);
         // The store and this model share the loaded snapshot: neither copies it.
         std::shared_ptr<const UserSnapshot> loaded = store->loadShared();
         // Repaired where it was read, off the main loop at launch: the repair looks at every

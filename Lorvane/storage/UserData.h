@@ -48,6 +48,9 @@ public:
         std::function<std::optional<UserSnapshot>(const UserSnapshot&)> repairHistoryArtwork;
         // Device identifiers of new journals; random when absent.
         std::function<UUID()> makeDeviceID;
+        // The time of each change the sync journal records, which settles rival changes that the
+        // counters cannot order; the system's clock when absent.
+        std::function<Date()> now;
         // Where failures of saves and of the settings document go; outlives the object. Without
         // one they are dropped (models and tests that do not look at them).
         ErrorSink* errors = nullptr;
@@ -227,6 +230,7 @@ private:
     std::filesystem::path applicationSupport_;
     std::function<std::optional<UserSnapshot>(const UserSnapshot&)> repairHistoryArtwork_;
     std::function<UUID()> makeDeviceID_;
+    std::function<Date()> now_;
     ErrorSink* errors_;
     Log log_;
     // Shared with the store's lastSnapshot and with the models that read it, never copied for them.

@@ -1,8 +1,9 @@
 // Two machines, each with its own user data and store, sharing one cloud record: random edits of
 // every synchronised kind on both, syncs in random order with calls that interleave and saves
 // that race for the record. After the last syncs both hold the same data, and every item holds
-// the newest revision any machine ever gave it. Ten thousand rounds, all in memory and on manual
-// clocks; under the sanitizers on a busy machine that is minutes, not seconds.
+// the newest change any machine ever made of it: the one made last, where both rivals carry the
+// time they were made, else the one of the newest revision. Ten thousand rounds, all in memory and
+// on manual clocks; under the sanitizers on a busy machine that is minutes, not seconds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -125,7 +126,22 @@ private:
     std::mt19937 random_;
 };
 
-// The newest record each identity was ever given, by any machine.
+// Whether `b` is a newer change than `a`: made later, where both carry the times of their changes
+// (of the value, then of the place) and these differ; else of the newer revision.
+bool newerChange(const UserCloudRecord& a, const UserCloudRecord& b) {
+    if (a.changedAt && b.changedAt && (a.changedAt != b.changedAt || (a.placedAt && b.placedAt && a.placedAt != b.placedAt))) {
+        return std::pair(*a.changedAt, a.placedAt) < std::pair(*b.changedAt, b.placedAt);
+    }
+    return UserCloudRevision::precedes(a.revision, b.revision);
+}
+
+// What a record holds of its item, whatever revision the merge that kept it gave it.
+bool sameChange(const UserCloudRecord& a, const UserCloudRecord& b) {
+    return a.identity == b.identity && a.position == b.position && a.value == b.value && a.changedAt == b.changedAt &&
+           a.placedAt == b.placedAt;
+}
+
+// The newest change of each identity any machine ever recorded.
 class NewestRecords {
 public:
     void note(const Machine& machine) {
@@ -135,7 +151,7 @@ public:
             auto found = newest_.find(record.identity);
             if (found == newest_.end()) {
                 newest_.emplace(record.identity, std::move(record));
-            } else if (UserCloudRevision::precedes(found->second.revision, record.revision)) {
+            } else if (newerChange(found->second, record)) {
                 found->second = record;
             }
         }
@@ -189,7 +205,7 @@ TEST(CloudConvergenceTest, TwoMachinesSharingOneRecordEndEqualWithTheNewestOfEve
     for (const auto& [identity, record] : newest.all()) {
         const auto found = final.find(identity);
         ASSERT_NE(found, final.end()) << json::encodeText(identity);
-        EXPECT_EQ(found->second, record) << json::encodeText(identity);
+        EXPECT_TRUE(sameChange(found->second, record)) << json::encodeText(found->second) << " where " << json::encodeText(record);
     }
 }
 

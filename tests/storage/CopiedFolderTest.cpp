@@ -5,6 +5,7 @@
 // cannot go on, the user reads the cause.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -45,12 +46,16 @@ struct Owned {
     std::map<UUID, LocalPlaylist> playlists;
 };
 
+// The wall clock of the machines of one case: each time it is read, a millisecond later than the
+// last, so that every change is recorded at a time of its own, in the order the case makes them.
+using WallTicks = std::shared_ptr<std::atomic<std::int64_t>>;
+
 struct Machine {
     // `number` names the machine in messages and picks its items; `ids` seeds the device
     // identifiers its journals take, so that a seed replays the same identifiers.
-    Machine(int number, fs::path root, fs::path cloud, unsigned ids)
+    Machine(int number, fs::path root, fs::path cloud, unsigned ids, WallTicks ticks = std::make_shared<std::atomic<std::int64_t>>(0))
         : number(number), root(std::move(root)), cloud(std::move(cloud)), clock(executor),
-          ids(std::make_shared<std::mt19937>(ids)) {
+          ids(std::make_shared<std::mt19937>(ids)), ticks(std::move(ticks)) {
         open();
     }
     // Quits as the program does; the store's folder then holds everything saved.
@@ -63,6 +68,7 @@ struct Machine {
         fs::create_directories(root / "tmp");
         UserData::Environment environment = environmentIn(root);
         environment.makeDeviceID = [ids = ids] { return UUID::random(*ids); };
+        environment.now = [ticks = ticks] { return Date(1'000'000 + 0.001 * static_cast<double>(++*ticks)); };
         data = std::make_unique<UserData>(SettingsStore::Location::inMemory(), std::move(environment));
         data->openStore(root / "store");
         data->attachCloud(std::make_shared<AppleUserCloudGateway>(cloud, root / "tmp"), executor, clock);
@@ -146,6 +152,7 @@ struct Machine {
     async::ManualExecutor executor;
     async::ManualClock clock;
     std::shared_ptr<std::mt19937> ids;
+    WallTicks ticks;
     std::unique_ptr<UserData> data;
     Owned owned;
 };
@@ -198,7 +205,7 @@ std::vector<std::string> faultsOf(const std::vector<Machine*>& machines, const s
 // computer that synced them.
 struct Setting {
     explicit Setting(unsigned seed)
-        : a(1, scratch.path() / "a", cloudFolder(), seed * 8 + 1), b(4, scratch.path() / "b", cloudFolder(), seed * 8 + 4) {
+        : a(1, scratch.path() / "a", cloudFolder(), seed * 8 + 1, ticks), b(4, scratch.path() / "b", cloudFolder(), seed * 8 + 4, ticks) {
         a.change([](UserSnapshot& s) {
             for (int n = 1; n <= 5; ++n) s.playlists.push_back(numbered(n));
         });
@@ -215,7 +222,7 @@ struct Setting {
         a.close();
         copyStore(a.root / "store", scratch.path() / "copy" / "store");
         a.open();
-        return std::make_unique<Machine>(2, scratch.path() / "copy", cloudFolder(), ids);
+        return std::make_unique<Machine>(2, scratch.path() / "copy", cloudFolder(), ids, ticks);
     }
     void backUpA() {
         a.close();
@@ -234,6 +241,7 @@ struct Setting {
     }
 
     ScratchFolder scratch;
+    WallTicks ticks = std::make_shared<std::atomic<std::int64_t>>(0);
     Machine a;
     Machine b;
 };
@@ -696,6 +704,565 @@ TEST(CopiedFolderTest, WhereSyncCannotGoOnTheDataPaneSaysTheCause) {
         EXPECT_EQ(dataPaneFailureDetail(machine.data->cloudState(), machine.data->cloud()->failureText()),
                   std::optional(QString::fromStdString(c.text)));
     }
+}
+
+// What the user changed last, of one item, on a folder put back or copied: the kinds of change
+// a user makes, each of one item every machine shows.
+enum class Kind { rename, addSong, songsOrder, drag, deletion, like, unlike, dislike, rest, pin, unpin };
+
+const char* nameOf(Kind kind) {
+    switch (kind) {
+        case Kind::rename: return "a rename";
+        case Kind::addSong: return "a song added";
+        case Kind::songsOrder: return "the songs' order";
+        case Kind::drag: return "a drag";
+        case Kind::deletion: return "a delete";
+        case Kind::like: return "a like";
+        case Kind::unlike: return "an unlike";
+        case Kind::dislike: return "a dislike";
+        case Kind::rest: return "a rest";
+        case Kind::pin: return "a pin";
+        case Kind::unpin: return "an unpin";
+    }
+    return "";
+}
+
+// The resource every machine shows pinned at the start.
+constexpr int pinnedCard = 61;
+
+// What a machine shows of the item a kind of change touches: playlist 3, the playlists' order,
+// the shared song's preference or the card's pin.
+enum class Item { playlist, order, song, pin };
+
+Item itemOf(Kind kind) {
+    switch (kind) {
+        case Kind::rename:
+        case Kind::addSong:
+        case Kind::songsOrder:
+        case Kind::deletion: return Item::playlist;
+        case Kind::drag: return Item::order;
+        case Kind::like:
+        case Kind::unlike:
+        case Kind::dislike:
+        case Kind::rest: return Item::song;
+        case Kind::pin:
+        case Kind::unpin: return Item::pin;
+    }
+    return Item::playlist;
+}
+
+std::string shownItem(const UserSnapshot& s, Item item) {
+    switch (item) {
+        case Item::playlist:
+            for (const LocalPlaylist& p : s.playlists) {
+                if (p.id != uuid(800 + rival)) continue;
+                std::string text = "playlist 3 \"" + p.name + "\" with songs";
+                for (const QueueEntry& entry : p.entries) text += " " + entry.track.id.rawValue;
+                return text;
+            }
+            return "playlist 3 deleted";
+        case Item::order: {
+            std::string text = "order";
+            for (const int n : numberedOrder(s)) text += " " + std::to_string(n);
+            return text;
+        }
+        case Item::song:
+            for (const TrackPreference& p : s.preferences) {
+                if (p.track.id != songID(sharedSong)) continue;
+                return "the song " + json::encodeText(p.affinity) + " at " +
+                       std::to_string(p.affinityUpdatedAt.value_or(Date()).timeIntervalSinceReferenceDate()) +
+                       (p.restedAt ? ", resting" : "");
+            }
+            return "no preference of the song";
+        case Item::pin:
+            for (const PinnedResource& p : s.pins) {
+                if (p.resource.id == resource(pinnedCard).id) return "the card pinned at " + std::to_string(p.pinnedAt.timeIntervalSinceReferenceDate());
+            }
+            return "the card is not pinned";
+    }
+    return "";
+}
+
+// Makes a change of `kind` on `machine`, told apart from every other by `step`.
+void changeOf(Machine& machine, Kind kind, int step) {
+    const Date date(5000 + step);
+    const auto editRival = [&](const std::function<void(LocalPlaylist&)>& edit) {
+        machine.change([&](UserSnapshot& s) {
+            for (std::size_t index = 0; index < s.playlists.size(); ++index) {
+                if (s.playlists[index].id == uuid(800 + rival)) edit(s.playlists.edit()[index]);
+            }
+        });
+    };
+    switch (kind) {
+        case Kind::rename: machine.rename(rival, stepName(step)); return;
+        case Kind::addSong:
+            editRival([&](LocalPlaylist& p) { p.entries.push_back(QueueEntry{uuid(7000 + step), song(700 + step)}); });
+            return;
+        case Kind::songsOrder:
+            editRival([](LocalPlaylist& p) { std::rotate(p.entries.begin(), p.entries.begin() + 1, p.entries.end()); });
+            return;
+        // To the front at an even step, to the end at an odd one: from where it stands, else the other.
+        case Kind::drag: {
+            const std::vector<int> order = numberedOrder(machine.data->snapshot());
+            const bool toFront = step % 2 == 0 ? order.front() != rival : order.back() == rival;
+            machine.drag(rival, toFront ? order.front() : 0);
+            return;
+        }
+        case Kind::deletion: deleteRival(machine); return;
+        case Kind::like: setSharedSong(machine, TrackAffinity::liked, 3000 + step); return;
+        case Kind::unlike: setSharedSong(machine, TrackAffinity::neutral, 3000 + step); return;
+        case Kind::dislike: setSharedSong(machine, TrackAffinity::disliked, 3000 + step); return;
+        case Kind::rest:
+            machine.change([&](UserSnapshot& s) { changePreference(s, sharedSong, [&](TrackPreference& p) { p.rest(date); }); });
+            return;
+        case Kind::pin:
+        case Kind::unpin:
+            machine.change([&](UserSnapshot& s) {
+                for (std::size_t index = 0; index < s.pins.size(); ++index) {
+                    if (s.pins[index].resource.id != resource(pinnedCard).id) continue;
+                    s.pins.erase(s.pins.begin() + static_cast<std::ptrdiff_t>(index));
+                    break;
+                }
+                if (kind == Kind::pin) s.pins.push_back(PinnedResource{resource(pinnedCard), date});
+            });
+            return;
+    }
+}
+
+// Every machine shows playlists 1 to 5, playlist 3 with three songs, the shared song liked and the
+// card pinned.
+void prepare(Setting& setting) {
+    setting.a.change([](UserSnapshot& s) {
+        for (std::size_t index = 0; index < s.playlists.size(); ++index) {
+            if (s.playlists[index].id != uuid(800 + rival)) continue;
+            for (int n = 1; n <= 2; ++n) s.playlists.edit()[index].entries.push_back(QueueEntry{uuid(6000 + n), song(600 + n)});
+        }
+        s.pins.push_back(PinnedResource{resource(pinnedCard), Date(60)});
+    });
+    setSharedSong(setting.a, TrackAffinity::liked, 0);
+    setting.a.sync();
+    setting.b.sync();
+}
+
+// What a machine must end with of each item: the view of it its last change left.
+using Expected = std::vector<std::pair<Item, std::string>>;
+
+void expectItem(Expected& expected, const Machine& machine, Item item) {
+    expected.emplace_back(item, shownItem(machine.data->snapshot(), item));
+}
+
+// Two rounds of syncs in `order`, then what is wrong: a machine not synchronized or disagreeing, a
+// change of a machine's own items lost, an item not as its last change left it.
+std::vector<std::string> lastChangeFaults(const std::vector<Machine*>& order, const std::vector<const Owned*>& owners,
+                                          const Expected& expected) {
+    for (int round = 0; round < 2; ++round) {
+        for (Machine* machine : order) machine->sync();
+    }
+    std::vector<std::string> faults = faultsOf(order, owners, false);
+    for (const Machine* machine : order) {
+        for (const auto& [item, shown] : expected) {
+            const std::string now = shownItem(machine->data->snapshot(), item);
+            if (now != shown) faults.push_back("machine " + std::to_string(machine->number) + ": the last change is undone: " + now + " where " + shown);
+        }
+    }
+    return faults;
+}
+
+// Item 1 of the brief's shapes: a change and then a drag on a folder put back or copied. A changes
+// the item (and renames playlist 3) after the backup or the copy and syncs; then, on A put back
+// (before its start's sync) or on the copy, the user makes the change of `kind` and drags playlist 3:
+// both hold everywhere.
+struct ThenDragCase {
+    Kind kind;
+    bool copied;
+};
+
+std::string describe(const ThenDragCase& c) {
+    return std::string(c.copied ? "copied: " : "put back: ") + nameOf(c.kind) + ", then a drag";
+}
+
+std::vector<std::string> changeThenDragFaults(const ThenDragCase& c, unsigned seed, std::mt19937* random) {
+    const auto pick = [&](int count) { return random ? static_cast<int>((*random)() % static_cast<unsigned>(count)) : 0; };
+    Setting setting(seed);
+    prepare(setting);
+    Machine& a = setting.a;
+    std::unique_ptr<Machine> copy;
+    if (c.copied) {
+        copy = setting.copyA(seed * 8 + 5);
+    } else {
+        setting.backUpA();
+    }
+    // The older change: of the same kind, and a rename, on A after the backup or the copy.
+    const Kind older = c.kind == Kind::like ? Kind::dislike : c.kind == Kind::unpin ? Kind::pin : c.kind == Kind::pin ? Kind::unpin : Kind::like;
+    changeOf(a, c.kind == Kind::rename ? Kind::like : older, 1);
+    changeOf(a, Kind::rename, 2);
+    if (pick(2) == 0) a.changeOwn(pick(5), Date(3100));
+    a.sync();
+    if (pick(2) == 0) setting.b.sync();
+    std::vector<Owned> lives;
+    Machine* newer = copy.get();
+    if (!c.copied) {
+        lives.push_back(a.owned);
+        setting.restoreA();
+        newer = &a;
+    }
+    changeOf(*newer, c.kind, 3);
+    changeOf(*newer, Kind::drag, 5);
+    Expected expected;
+    expectItem(expected, *newer, Item::order);
+    if (itemOf(c.kind) != Item::order) expectItem(expected, *newer, itemOf(c.kind));
+    if (pick(2) == 0) newer->changeOwn(pick(8), Date(3200));
+    std::vector<Machine*> order{&a, &setting.b};
+    if (copy) order.push_back(copy.get());
+    if (random) {
+        std::shuffle(order.begin(), order.end(), *random);
+    } else if (copy) {
+        std::swap(order.front(), order.back());
+    }
+    std::vector<const Owned*> owners{&a.owned, &setting.b.owned};
+    if (copy) owners.push_back(&copy->owned);
+    for (const Owned& life : lives) owners.push_back(&life);
+    return lastChangeFaults(order, owners, expected);
+}
+
+const Kind thenDragKinds[] = {Kind::rename, Kind::addSong, Kind::songsOrder, Kind::drag, Kind::like,
+                              Kind::unlike, Kind::dislike, Kind::rest, Kind::pin, Kind::unpin};
+
+// On a folder put back or copied, a change of any kind followed by a drag of playlist 3 both hold
+// on every machine over what the folder's journal changed of them before.
+TEST(CopiedFolderTest, AChangeOfAnyKindAndThenADragOnAFolderPutBackOrCopiedBothHold) {
+    for (const bool copied : {false, true}) {
+        for (const Kind kind : thenDragKinds) {
+            const ThenDragCase c{kind, copied};
+            SCOPED_TRACE(describe(c));
+            for (const std::string& fault : changeThenDragFaults(c, 21, nullptr)) ADD_FAILURE() << fault;
+        }
+    }
+}
+
+// Item 2: a change the backup caught before it was synced (made, and the program quit or the
+// folder missing), which the computer synced afterwards; later the same computer, or the other,
+// changes that item again and syncs; then the backup is put back. The later change holds.
+struct UnsyncedAtBackupCase {
+    Kind caught;
+    Kind later;
+    bool laterOnOther;
+};
+
+std::string describe(const UnsyncedAtBackupCase& c) {
+    return std::string(nameOf(c.caught)) + " unsynced at the backup, then " + nameOf(c.later) + " on " +
+           (c.laterOnOther ? "the other computer" : "the same computer");
+}
+
+std::vector<std::string> unsyncedAtBackupFaults(const UnsyncedAtBackupCase& c, unsigned seed, std::mt19937* random) {
+    const auto pick = [&](int count) { return random ? static_cast<int>((*random)() % static_cast<unsigned>(count)) : 0; };
+    Setting setting(seed);
+    prepare(setting);
+    Machine& a = setting.a;
+    Machine& b = setting.b;
+    if (c.caught == Kind::like) changeOf(a, Kind::unlike, 1);
+    if (c.caught == Kind::pin) changeOf(a, Kind::unpin, 1);
+    if (c.caught == Kind::like || c.caught == Kind::pin) {
+        a.sync();
+        b.sync();
+    }
+    // Made and not synced: the program quit at once.
+    changeOf(a, c.caught, 2);
+    if (pick(2) == 0) a.changeOwn(pick(5), Date(3100));
+    setting.backUpA();
+    // A's life goes on: its start synced the change, and it changes an item of its own.
+    a.changeOwn(5 + pick(3), Date(3150));
+    a.sync();
+    if (pick(2) == 0) b.sync();
+    Machine& laterOn = c.laterOnOther ? b : a;
+    if (c.laterOnOther) b.sync();
+    changeOf(laterOn, c.later, 3);
+    Expected expected;
+    expectItem(expected, laterOn, itemOf(c.later));
+    if (pick(2) == 0) laterOn.changeOwn(pick(8), Date(3200));
+    laterOn.sync();
+    (c.laterOnOther ? a : b).sync();
+    std::vector<Owned> lives{a.owned};
+    setting.restoreA();
+    std::vector<Machine*> order{&a, &b};
+    if (random ? pick(2) == 0 : c.laterOnOther) std::swap(order.front(), order.back());
+    std::vector<const Owned*> owners{&a.owned, &b.owned, &lives.front()};
+    return lastChangeFaults(order, owners, expected);
+}
+
+const UnsyncedAtBackupCase unsyncedAtBackupCases[] = {
+    {Kind::rename, Kind::rename, false},      {Kind::rename, Kind::rename, true},
+    {Kind::rename, Kind::deletion, false},    {Kind::rename, Kind::deletion, true},
+    {Kind::rename, Kind::drag, true},         {Kind::drag, Kind::drag, false},
+    {Kind::drag, Kind::drag, true},           {Kind::drag, Kind::rename, true},
+    {Kind::songsOrder, Kind::songsOrder, false}, {Kind::songsOrder, Kind::addSong, true},
+    {Kind::like, Kind::unlike, false},        {Kind::like, Kind::like, true},
+    {Kind::unlike, Kind::like, false},        {Kind::unlike, Kind::like, true},
+    {Kind::dislike, Kind::like, false},       {Kind::dislike, Kind::unlike, true},
+    {Kind::rest, Kind::like, false},          {Kind::rest, Kind::dislike, true},
+    {Kind::pin, Kind::unpin, false},          {Kind::pin, Kind::unpin, true},
+    {Kind::unpin, Kind::pin, false},          {Kind::unpin, Kind::pin, true},
+};
+
+TEST(CopiedFolderTest, AChangeTheBackupCaughtUnsyncedGivesWayToEveryLaterChangeOfEitherComputer) {
+    for (const UnsyncedAtBackupCase& c : unsyncedAtBackupCases) {
+        SCOPED_TRACE(describe(c));
+        for (const std::string& fault : unsyncedAtBackupFaults(c, 23, nullptr)) ADD_FAILURE() << fault;
+    }
+}
+
+// Item 3: A made nothing after the backup; the other computer changed an item since, and A synced
+// it; A put back changes the item before its start's sync. A's change, the last, holds; no copy is
+// there to notice.
+struct NothingAfterBackupCase {
+    Kind other;
+    Kind restored;
+};
+
+std::string describe(const NothingAfterBackupCase& c) {
+    return std::string("nothing made after the backup: ") + nameOf(c.other) + " on the other computer, then " +
+           nameOf(c.restored) + " put back";
+}
+
+std::vector<std::string> nothingAfterBackupFaults(const NothingAfterBackupCase& c, unsigned seed, std::mt19937* random) {
+    const auto pick = [&](int count) { return random ? static_cast<int>((*random)() % static_cast<unsigned>(count)) : 0; };
+    Setting setting(seed);
+    prepare(setting);
+    Machine& a = setting.a;
+    Machine& b = setting.b;
+    setting.backUpA();
+    changeOf(b, c.other, 1);
+    if (pick(2) == 0) b.changeOwn(pick(5), Date(3100));
+    b.sync();
+    if (pick(2) == 0) a.sync();
+    setting.restoreA();
+    changeOf(a, c.restored, 2);
+    Expected expected;
+    expectItem(expected, a, itemOf(c.restored));
+    std::vector<Machine*> order{&a, &b};
+    if (random && pick(2) == 0) std::swap(order.front(), order.back());
+    return lastChangeFaults(order, {&a.owned, &b.owned}, expected);
+}
+
+const NothingAfterBackupCase nothingAfterBackupCases[] = {
+    {Kind::rename, Kind::rename},   {Kind::drag, Kind::drag},   {Kind::rename, Kind::deletion},
+    {Kind::like, Kind::dislike},    {Kind::unpin, Kind::pin},   {Kind::songsOrder, Kind::addSong},
+};
+
+TEST(CopiedFolderTest, TheLastChangeOfAComputerPutBackThatMadeNothingSinceTheBackupHolds) {
+    for (const NothingAfterBackupCase& c : nothingAfterBackupCases) {
+        SCOPED_TRACE(describe(c));
+        // The seeds draw the identifiers, and so which of the two would rank higher by revision.
+        for (const unsigned seed : {31u, 32u, 33u, 34u, 35u, 36u}) {
+            for (const std::string& fault : nothingAfterBackupFaults(c, seed, nullptr)) ADD_FAILURE() << "seed " << seed << ": " << fault;
+        }
+    }
+}
+
+// Another program's save of the sync folder's replica, each record as `rewrite` makes it of the
+// one the folder held.
+void rewriteFolder(const fs::path& cloud, const std::string& tag, const std::function<UserCloudRecord(const UserCloudRecord&)>& rewrite) {
+    const fs::path folder = platform::CloudDatabase::containerFolder(cloud, "iCloud.org.lorvane.Lorvane") / "user-data-v1";
+    const std::string record = ScratchFolder::read(folder / "record.json");
+    const std::string key = "\"payload\":\"";
+    const std::size_t start = record.find(key) + key.size();
+    const std::string asset = record.substr(start, record.find('"', start) - start);
+    const UserCloudReplica held = json::decodeText<UserCloudReplica>(ScratchFolder::read(folder / asset));
+    std::vector<UserCloudRecord> rewritten;
+    for (const UserCloudRecord& r : held.records()) rewritten.push_back(rewrite(r));
+    ScratchFolder::write(folder / (tag + ".payload"), json::encodeText(UserCloudReplica(held.schemaVersion(), std::move(rewritten))));
+    ScratchFolder::write(folder / "record.json", R"({"recordType":"LorvaneUserSnapshot","recordName":"user-data-v1","recordChangeTag":")" +
+                                                     tag + R"(","assets":{"payload":")" + tag + R"(.payload"}})");
+}
+
+// The sync folder's replica as an older Lorvane writes it back after its merge: each record with
+// only what that version reads (identity, counter and writer, position, value), every field added
+// since dropped.
+void writeBackAsAnOlderVersion(const fs::path& cloud, int round) {
+    rewriteFolder(cloud, "OLDER" + std::to_string(round), [](const UserCloudRecord& r) {
+        return UserCloudRecord{r.identity, UserCloudRevision{r.revision.counter, r.revision.deviceID}, r.position, r.value};
+    });
+}
+
+// Item 4: copies that took identifiers of their own, whose records (with the former identifier,
+// and new keys for room) an older Lorvane wrote back without the fields it does not know. No
+// machine takes another identifier; and the copy's change unsynced gives way to the other
+// computer's later change (`laterAfter`: made after the write back, so that it carries its time),
+// or, with the copy syncing first over what was written back, nothing is lost.
+struct WrittenBackCase {
+    Kind kind;
+    bool roomKeys;
+    bool laterAfter;
+};
+
+std::string describe(const WrittenBackCase& c) {
+    return std::string("written back by an older version") + (c.roomKeys ? ", with new keys for room, " : ", ") + nameOf(c.kind) +
+           " unsynced, then one on the other computer" + (c.laterAfter ? "" : " before the write back");
+}
+
+std::vector<std::string> writtenBackFaults(const WrittenBackCase& c, unsigned seed, std::mt19937* random) {
+    const auto pick = [&](int count) { return random ? static_cast<int>((*random)() % static_cast<unsigned>(count)) : 0; };
+    Setting setting(seed);
+    prepare(setting);
+    Machine& b = setting.b;
+    std::unique_ptr<Machine> copy = setting.copyA(seed * 8 + 6);
+    std::vector<Machine*> order{copy.get(), &setting.a, &b};
+    const auto rounds = [&] {
+        for (int round = 0; round < 2; ++round) {
+            for (Machine* machine : order) machine->sync();
+        }
+    };
+    // The copies meet each other's records and each takes an identifier of its own.
+    copy->changeOwn(pick(5), Date(3100));
+    rounds();
+    if (c.roomKeys) {
+        // Playlists 1 and 2 in turn just before playlist 5, until their neighbours take new keys.
+        for (int drag = 0; drag < 40; ++drag) copy->drag(drag % 2 == 0 ? 1 : 2, 5);
+        rounds();
+    }
+    std::vector<UUID> devices;
+    for (const Machine* machine : order) devices.push_back(machine->journal().deviceID);
+    if (!c.laterAfter) writeBackAsAnOlderVersion(setting.cloudFolder(), 1);
+    changeOf(*copy, c.kind, 2);
+    changeOf(b, c.kind, 3);
+    Expected expected;
+    if (c.laterAfter) expectItem(expected, b, itemOf(c.kind));
+    if (c.laterAfter) {
+        writeBackAsAnOlderVersion(setting.cloudFolder(), 1);
+        b.sync();
+    }
+    std::vector<std::string> faults = lastChangeFaults(order, {&setting.a.owned, &b.owned, &copy->owned}, expected);
+    for (std::size_t index = 0; index < order.size(); ++index) {
+        if (order[index]->journal().deviceID != devices[index]) {
+            faults.push_back("machine " + std::to_string(order[index]->number) + " took another identifier over records an older version wrote back");
+        }
+    }
+    return faults;
+}
+
+const WrittenBackCase writtenBackCases[] = {
+    {Kind::rename, false, false}, {Kind::like, false, false}, {Kind::rename, true, false},
+    {Kind::rename, true, true},   {Kind::drag, true, true},   {Kind::like, true, true},  {Kind::pin, true, true},
+};
+
+TEST(CopiedFolderTest, RecordsAnOlderVersionWroteBackAreTheSameWritesAndTheLaterChangeHolds) {
+    for (const WrittenBackCase& c : writtenBackCases) {
+        SCOPED_TRACE(describe(c));
+        for (const std::string& fault : writtenBackFaults(c, 41, nullptr)) ADD_FAILURE() << fault;
+    }
+}
+
+// Item 5: records in the sync folder that name a live machine as the identifier a copy left, one
+// machine's naming the other, or each the other's. The named machine, which never was a copy,
+// may take an identifier of its own, and loses no change: its change unsynced gives way to the
+// other's later one, and each keeps what it changed of its own items.
+struct FalseFormerCase {
+    Kind kind;
+    bool eachOther;
+};
+
+std::string describe(const FalseFormerCase& c) {
+    return std::string(c.eachOther ? "two machines named each other's former identifier, " : "a live machine named a former identifier, ") +
+           nameOf(c.kind) + " unsynced on it, then one on the other";
+}
+
+std::vector<std::string> falseFormerFaults(const FalseFormerCase& c, unsigned seed, std::mt19937* random) {
+    const auto pick = [&](int count) { return random ? static_cast<int>((*random)() % static_cast<unsigned>(count)) : 0; };
+    Setting setting(seed);
+    prepare(setting);
+    Machine& a = setting.a;
+    Machine& b = setting.b;
+    b.changeOwn(pick(5), Date(3100));
+    b.sync();
+    a.sync();
+    const UUID aDevice = a.journal().deviceID;
+    const UUID bDevice = b.journal().deviceID;
+    rewriteFolder(setting.cloudFolder(), "NAMING", [&](const UserCloudRecord& r) {
+        UserCloudRecord named = r;
+        if (r.revision.deviceID == aDevice) named.formerDeviceID = bDevice;
+        if (c.eachOther && r.revision.deviceID == bDevice) named.formerDeviceID = aDevice;
+        return named;
+    });
+    changeOf(b, c.kind, 2);
+    if (pick(2) == 0) b.changeOwn(5 + pick(3), Date(3200));
+    changeOf(a, c.kind, 3);
+    Expected expected;
+    expectItem(expected, a, itemOf(c.kind));
+    a.changeOwn(5 + pick(3), Date(3300));
+    a.sync();
+    std::vector<Machine*> order{&b, &a};
+    if (random && pick(2) == 0) std::swap(order.front(), order.back());
+    return lastChangeFaults(order, {&a.owned, &b.owned}, expected);
+}
+
+const FalseFormerCase falseFormerCases[] = {
+    {Kind::rename, false}, {Kind::like, false}, {Kind::deletion, false}, {Kind::rename, true}, {Kind::unpin, true},
+};
+
+TEST(CopiedFolderTest, AFormerIdentifierNamingALiveMachineLosesNoChange) {
+    for (const FalseFormerCase& c : falseFormerCases) {
+        SCOPED_TRACE(describe(c));
+        for (const std::string& fault : falseFormerFaults(c, 43, nullptr)) ADD_FAILURE() << fault;
+    }
+}
+
+// All of these over seeds: the case drawn, with the identifiers, the other saves and the order of
+// the syncs. A few seeds from a fresh start unless told, as the racing tests above; each case's
+// tally is printed, for runs over many seeds.
+TEST(CopiedFolderTest, TheLastChangeHoldsOnFoldersPutBackOrCopiedForAnySeed) {
+    const char* one = std::getenv("LORVANE_TEST_SEED");
+    const char* many = std::getenv("LORVANE_TEST_SEEDS");
+    const unsigned first = one ? static_cast<unsigned>(std::stoul(one)) : std::random_device()();
+    const unsigned count = many ? static_cast<unsigned>(std::stoul(many)) : one ? 1 : 4;
+    std::map<std::string, std::pair<int, int>> tally;
+    int wrongSeeds = 0;
+    for (unsigned seed = first; seed != first + count; ++seed) {
+        std::mt19937 random(seed);
+        const auto pick = [&random](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+        std::string name;
+        std::vector<std::string> faults;
+        switch (pick(5)) {
+            case 0: {
+                const ThenDragCase c{thenDragKinds[pick(10)], pick(2) == 0};
+                name = describe(c);
+                faults = changeThenDragFaults(c, seed, &random);
+                break;
+            }
+            case 1: {
+                const UnsyncedAtBackupCase& c = unsyncedAtBackupCases[pick(static_cast<int>(std::size(unsyncedAtBackupCases)))];
+                name = describe(c);
+                faults = unsyncedAtBackupFaults(c, seed, &random);
+                break;
+            }
+            case 2: {
+                const NothingAfterBackupCase& c = nothingAfterBackupCases[pick(static_cast<int>(std::size(nothingAfterBackupCases)))];
+                name = describe(c);
+                faults = nothingAfterBackupFaults(c, seed, &random);
+                break;
+            }
+            case 3: {
+                const WrittenBackCase& c = writtenBackCases[pick(static_cast<int>(std::size(writtenBackCases)))];
+                name = describe(c);
+                faults = writtenBackFaults(c, seed, &random);
+                break;
+            }
+            default: {
+                const FalseFormerCase& c = falseFormerCases[pick(static_cast<int>(std::size(falseFormerCases)))];
+                name = describe(c);
+                faults = falseFormerFaults(c, seed, &random);
+            }
+        }
+        ++tally[name].second;
+        if (faults.empty()) continue;
+        ++tally[name].first;
+        ++wrongSeeds;
+        if (wrongSeeds <= 5) {
+            for (const std::string& fault : faults) ADD_FAILURE() << "LORVANE_TEST_SEED=" << seed << " (" << name << "): " << fault;
+        }
+    }
+    for (const auto& [name, counts] : tally) std::printf("%s: %d of %d wrong\n", name.c_str(), counts.first, counts.second);
+    std::printf("%u seeds from %u: %d seeds wrong\n", count, first, wrongSeeds);
+    EXPECT_EQ(wrongSeeds, 0);
 }
 
 }  // namespace

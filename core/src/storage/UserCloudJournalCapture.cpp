@@ -208,13 +208,14 @@ SnapshotIndex indexSnapshot(const UserSnapshot& snapshot, const Differences& dif
 }  // namespace
 
 std::vector<UserCloudReplica::Placement> UserCloudJournal::capture(const UserSnapshot& previous, const UserSnapshot& current,
-                                                                   const MovedItems& moved) {
+                                                                   const MovedItems& moved, std::optional<Date> at) {
     UserCloudCaptureKeys none;
-    return capture(previous, current, none, moved);
+    return capture(previous, current, none, moved, at);
 }
 
 std::vector<UserCloudReplica::Placement> UserCloudJournal::capture(const UserSnapshot& previous, const UserSnapshot& current,
-                                                                   UserCloudCaptureKeys& kept, const MovedItems& moved) {
+                                                                   UserCloudCaptureKeys& kept, const MovedItems& moved,
+                                                                   std::optional<Date> at) {
     const Differences differences{differenceOf(previous.preferences, current.preferences),
                                   differenceOf(previous.history, current.history)};
     HeldRecords held = heldRecords(replica.records(), UserCloudKind::playlist);
@@ -268,8 +269,19 @@ std::vector<UserCloudReplica::Placement> UserCloudJournal::capture(const UserSna
         };
         std::vector<UserCloudRecord> changes;
         changes.reserve(added.size() + deleted.size() + replaced.size());
+        // The times: what the capture changed at `at`, the rest as the record it was made on has it.
+        const auto heldRecord = [&](const UserCloudIdentity& identity) -> const UserCloudRecord* {
+            const auto found = held.find(identity);
+            return found == held.end() ? nullptr : found->second;
+        };
         for (const auto& [identity, entry] : added) {
-            changes.push_back(UserCloudRecord::checked(*identity, revisionOfChange(), entry->position, entry->value()));
+            UserCloudRecord change = UserCloudRecord::checked(*identity, revisionOfChange(), entry->position, entry->value());
+            change.changedAt = at;
+            if (identity->kind() == UserCloudKind::playlist || identity->kind() == UserCloudKind::pin) {
+                const UserCloudRecord* base = heldRecord(*identity);
+                change.placedAt = base && !moved.contains(*identity) ? base->placedAt : at;
+            }
+            changes.push_back(std::move(change));
         }
         for (const auto& [identity, entry] : replaced) {
             // Only an item the user moved is a drag; the others took a new key to make room for
@@ -280,10 +292,16 @@ std::vector<UserCloudReplica::Placement> UserCloudJournal::capture(const UserSna
             // between): the next is recorded as a change is, and no longer gives way to another
             // machine's.
             const UserCloudRevision above = place ? *place : revisionOfChange();
-            changes.push_back(UserCloudRecord::checked(*identity, above, entry->position, entry->value()));
+            UserCloudRecord change = UserCloudRecord::checked(*identity, above, entry->position, entry->value());
+            const UserCloudRecord& base = *held.at(*identity);
+            change.changedAt = base.changedAt;
+            change.placedAt = moved.contains(*identity) ? at : base.placedAt;
+            changes.push_back(std::move(change));
         }
         for (const auto& [identity, entry] : deleted) {
-            changes.push_back(UserCloudRecord::checked(*identity, revisionOfChange(), entry->position, std::nullopt));
+            UserCloudRecord change = UserCloudRecord::checked(*identity, revisionOfChange(), entry->position, std::nullopt);
+            change.changedAt = at;
+            changes.push_back(std::move(change));
         }
         for (UserCloudRecord& change : changes) {
             change.unsynced = true;

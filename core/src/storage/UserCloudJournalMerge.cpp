@@ -35,11 +35,19 @@ void UserCloudJournal::apply(const UserCloudReplica& remote, const std::function
         unsynced.insert(record.identity);
         record.unsynced = false;
     }
+    bool became = false;
     if (makeDeviceID && working.meetsOwnDeviceElsewhere(remote)) {
         const UUID device = makeDeviceID();
-        if (device != working.deviceID) working.becomeDevice(device, remote, unsynced);
+        if (device != working.deviceID) {
+            working.becomeDevice(device, remote, unsynced);
+            became = true;
+        }
     }
-    if (working.rebuilt) working.liftAfterRebuild(remote);
+    if (working.rebuilt) {
+        working.liftAfterRebuild(remote);
+    } else if (!became) {
+        working.settleUnsynced(remote, unsynced);
+    }
     working.replica = UserCloudReplica::merge(remote.records(), working.replica.records());
     // A remote replica taken before its writer merged still carries that writer's marks: they are
     // its changes, not this device's, and once merged nobody's.
@@ -61,10 +69,15 @@ bool UserCloudJournal::meetsOwnDeviceElsewhere(const UserCloudReplica& remote) c
         if (found == theirs.end()) continue;
         ++met;
         const UserCloudRecord& other = *found->second;
+        // Its own write, also as an older version wrote it back without the fields it drops.
+        if (record.sameWriteAs(other)) continue;
+        // And an earlier new key for room of its own so written back: at the counter of the record
+        // both climb from, with none of the new key's own rank.
+        if (record.revision.roomKeys != 0 && other.revision.roomKeys == 0 && other.revision.counter == record.revision.counter) continue;
         // This journal only ever moves its own records up: a newer one under its device, or
         // another under the same revision, came from elsewhere.
         if (UserCloudRevision::precedes(record.revision, other.revision)) return true;
-        if (record.revision == other.revision && !record.sameWriteAs(other)) return true;
+        if (record.revision == other.revision) return true;
     }
     // And so did one of an item it never recorded.
     return met < theirs.size();
@@ -101,6 +114,13 @@ void UserCloudJournal::becomeDevice(UUID device, const UserCloudReplica& remote,
         const auto rival = rivals.find(record.identity);
         if (rival == rivals.end() || rival->second->sameWriteAs(record)) continue;
         const UserCloudRecord& held = *rival->second;
+        // What the user made last, where both carry the times: a change the backup or the copy
+        // held unsynced gives way to every later one, whichever machine made it.
+        if (auto settled = settledByTime(record, held, highest, true)) {
+            record = std::move(*settled);
+            if (record.revision.deviceID == device) record.formerDeviceID = left;
+            continue;
+        }
         // A new key for room is no change of the user's: it keeps its rank, below any drag made
         // elsewhere of its record.
         if (isPlace(record.revision) && !isDrag(record.revision)) continue;
@@ -116,6 +136,86 @@ void UserCloudJournal::becomeDevice(UUID device, const UserCloudReplica& remote,
         }
         if (!lift) lift = changeRevisionAbove(highest);
         record.revision = *lift;
+    }
+}
+
+std::optional<UserCloudRecord> UserCloudJournal::settledByTime(const UserCloudRecord& record, const UserCloudRecord& held,
+                                                               std::uint64_t highest, bool apart) const {
+    if (!record.changedAt || !held.changedAt) return std::nullopt;
+    const bool ordered = record.identity.kind() == UserCloudKind::playlist || record.identity.kind() == UserCloudKind::pin;
+    // The place, where both sides' places carry a time and differ (a deletion's is its own time);
+    // else it goes with the value.
+    std::optional<bool> placeMine;
+    const std::optional<Date> theirPlace = held.value ? held.placedAt : held.changedAt;
+    if (ordered && record.value && record.placedAt && theirPlace && *record.placedAt != *theirPlace) {
+        placeMine = *record.placedAt > *theirPlace;
+    }
+    bool valueMine = false;
+    if (*record.changedAt != *held.changedAt) {
+        valueMine = *record.changedAt > *held.changedAt;
+    } else if (placeMine) {
+        // One change of the value, two places given it: the later place decides the whole.
+        valueMine = *placeMine;
+    } else {
+        return std::nullopt;
+    }
+    const bool placeIsMine = apart ? placeMine.value_or(valueMine) : valueMine;
+    if (!valueMine && !placeIsMine) return held;
+    const auto above = [&] { return changeRevisionAbove(highest); };
+    // Above `held` by its counter, not by the writers' identifiers alone: a copy that still holds
+    // `held` as its own write moves it to an identifier of its own at the same counter.
+    const auto outranks = [&](const UserCloudRevision& revision) { return revision.counter > held.revision.counter; };
+    UserCloudRecord settled = record;
+    settled.unsynced = false;
+    if (!held.value) {
+        // Changed or dragged after the other machine deleted it: it comes back as this one showed
+        // it, which is then the item's last change.
+        if (!valueMine) settled.changedAt = record.placedAt;
+        if (!outranks(settled.revision)) settled.revision = above();
+        return settled;
+    }
+    if (!valueMine) {
+        // The later place on the later value: a drag made again on the record the remote holds.
+        const std::optional<UserCloudRevision> place = placeRevisionAbove(held.revision, true, deviceID);
+        settled = UserCloudRecord::checked(record.identity, place ? *place : above(), record.position, held.value);
+        settled.formerDeviceID = record.formerDeviceID;
+        settled.changedAt = held.changedAt;
+        settled.placedAt = record.placedAt;
+        return settled;
+    }
+    if (!placeIsMine) {
+        // The later value at the place the remote's record gave it later.
+        settled.position = held.position;
+        settled.placedAt = held.placedAt;
+        settled.revision = above();
+        return settled;
+    }
+    if (!outranks(settled.revision)) {
+        // A later place of the same value stays a place, made again on the remote's record: it
+        // then outranks no change made elsewhere without seeing it.
+        const std::optional<UserCloudRevision> place =
+            record.value == held.value ? placeRevisionAbove(held.revision, true, deviceID) : std::nullopt;
+        settled.revision = place ? *place : above();
+    }
+    return settled;
+}
+
+void UserCloudJournal::settleUnsynced(const UserCloudReplica& remote, const std::unordered_set<UserCloudIdentity>& unsynced) {
+    if (unsynced.empty()) return;
+    // Only the records of the items recorded since: a like among tens of thousands looks at one.
+    std::unordered_map<UserCloudIdentity, const UserCloudRecord*> rivals;
+    rivals.reserve(unsynced.size());
+    std::uint64_t highest = 0;
+    for (const auto& record : remote.records()) {
+        if (unsynced.contains(record.identity)) rivals.emplace(record.identity, &record);
+        highest = std::max(highest, record.revision.counter);
+    }
+    for (const auto& record : replica.records()) highest = std::max(highest, record.revision.counter);
+    for (UserCloudRecord& record : replica.records_) {
+        if (!unsynced.contains(record.identity)) continue;
+        const auto rival = rivals.find(record.identity);
+        if (rival == rivals.end() || rival->second->sameWriteAs(record)) continue;
+        if (auto settled = settledByTime(record, *rival->second, highest, false)) record = std::move(*settled);
     }
 }
 

@@ -76,6 +76,8 @@ UserCloudRecord Coding<UserCloudRecord>::decode(const Json& value) {
                            required<std::int64_t>(value, "position"), optional<UserCloudValue>(value, "value")};
     record.unsynced = optional<bool>(value, "unsynced").value_or(false);
     record.formerDeviceID = optional<UUID>(value, "formerDeviceID");
+    record.changedAt = optional<Date>(value, "changedAt");
+    record.placedAt = optional<Date>(value, "placedAt");
     return record;
 }
 
@@ -89,6 +91,8 @@ void encodeRecord(Writer& out, const UserCloudRecord& value, bool keptValueText)
     // Written only while set: a record that reached a merge reads as before everywhere.
     if (value.unsynced) put(out, "unsynced", true);
     putIfPresent(out, "formerDeviceID", value.formerDeviceID);
+    putIfPresent(out, "changedAt", value.changedAt);
+    putIfPresent(out, "placedAt", value.placedAt);
     if (!value.value) return;
     out.key("value");
     if (keptValueText) {

@@ -41,10 +41,31 @@ void appendRecords(std::vector<UserCloudRecord>& records, const List& items,
 
 }  // namespace
 
+namespace {
+
+// The record's text as the previous version writes it, without the times it does not read: the
+// text both versions compare, so that they keep the same one of two rival records.
+std::string textWithoutTimes(UserCloudRecord record) {
+    record.changedAt.reset();
+    record.placedAt.reset();
+    return json::encodeText(record);
+}
+
+}  // namespace
+
 bool UserCloudReplica::sameRevisionOutranks(const UserCloudRecord& a, const UserCloudRecord& b) {
     if (a.position == b.position && a.value == b.value) return false;
     // The records' texts hold all they carry and read the same on every machine.
-    return json::encodeText(a) > json::encodeText(b);
+    return textWithoutTimes(a) > textWithoutTimes(b);
+}
+
+bool UserCloudReplica::fullerCopy(const UserCloudRecord& a, const UserCloudRecord& b) {
+    if (a.addedFields() != b.addedFields()) return a.addedFields() > b.addedFields();
+    if (a == b) return false;
+    UserCloudRecord left = a;
+    UserCloudRecord right = b;
+    left.unsynced = right.unsynced = false;
+    return json::encodeText(left) > json::encodeText(right);
 }
 
 UserCloudReplica::UserCloudReplica(std::int64_t schemaVersion, std::vector<UserCloudRecord> records)
@@ -185,7 +206,11 @@ UserCloudReplica UserCloudReplica::merge(const std::vector<UserCloudRecord>& rem
             continue;
         }
         UserCloudRecord& current = records[found->second];
-        if (current.revision == incoming.revision) {
+        if (current.sameWriteAs(incoming)) {
+            // One write, one copy of it read back from an older version that dropped the fields it
+            // does not know: the fuller copy stays, the same on every machine.
+            if (fullerCopy(incoming, current)) current = incoming;
+        } else if (current.revision == incoming.revision) {
             // Usually one write seen twice. Two writes under one revision come from two copies of
             // one journal (a data folder copied, or put back from a backup): every machine keeps
             // the same one of them, whichever side it is on, so that sync goes on and all agree.

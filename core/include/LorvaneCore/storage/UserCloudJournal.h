@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "LorvaneCore/foundation/Date.h"
 #include "LorvaneCore/foundation/Json.h"
 #include "LorvaneCore/foundation/UUID.h"
 #include "LorvaneCore/model/UserSnapshot.h"
@@ -83,13 +84,16 @@ struct UserCloudJournal {
     // record's room. `moved` names the playlists and pins the user moved by hand (a HandMove's);
     // no other item that kept its value is taken for moved. Nothing changed: nothing recorded and
     // no counter used. Answers where the records it wrote now stand, in replica order, so that a
-    // writer of the journal's text can rewrite just those.
+    // writer of the journal's text can rewrite just those. `at`, the time the caller gives for the
+    // change, is what the records carry as the time of what they changed (UserCloudRecord::changedAt
+    // and placedAt); without it they carry none.
     std::vector<UserCloudReplica::Placement> capture(const UserSnapshot& previous, const UserSnapshot& current,
-                                                     const MovedItems& moved = {});
+                                                     const MovedItems& moved = {}, std::optional<Date> at = std::nullopt);
     // The same, reading the long lists' identities from `kept` when it holds those of `previous`
     // (else from `previous` whole) and leaving there those of `current` once the capture is made.
     std::vector<UserCloudReplica::Placement> capture(const UserSnapshot& previous, const UserSnapshot& current,
-                                                     UserCloudCaptureKeys& kept, const MovedItems& moved = {});
+                                                     UserCloudCaptureKeys& kept, const MovedItems& moved = {},
+                                                     std::optional<Date> at = std::nullopt);
 
     // Merges a remote replica into this one and trims the history, all or nothing. A rebuilt
     // journal first lifts what this device recorded after the rebuild above every record `remote`
@@ -102,6 +106,9 @@ struct UserCloudJournal {
     // not hold as they are, raising those it recorded since its last merge (see becomeDevice).
     // Without `makeDeviceID` it keeps its identifier, and the merge settles rival records of one
     // revision. Every merge ends what was recorded since the last one (UserCloudRecord::unsynced).
+    // What was recorded since the last merge was seen by no other machine, so the counters cannot
+    // tell whether the remote's other record of its item was made before or after it: where both
+    // carry the times of their changes, those decide (see settledByTime), on a copy as anywhere.
     void apply(const UserCloudReplica& remote, const std::function<UUID()>& makeDeviceID = {});
 
     // Turns the listening sessions beyond the newest historyLimit into deletion records under one
@@ -129,6 +136,22 @@ private:
     // change when that record is a deletion or its room is full); a new key for room keeps its
     // rank. The others keep their counters and their rank against every other record.
     void becomeDevice(UUID device, const UserCloudReplica& remote, const std::unordered_set<UserCloudIdentity>& unsynced);
+    // Of `record`, recorded here since the last merge, and `held`, another write of its item that
+    // `remote` holds, what the user made last, by the times they carry: the record whose value (or
+    // deletion) changed last, or of one change of the value the one placed last. With `apart` (a
+    // copy's records), the value and, for playlists and pins, the place are settled apart: the
+    // value changed last at the place given last, and a change or drag made after the item's
+    // deletion brings it back as its machine showed it; without, a change made without seeing the
+    // drags of the other side wins over them whole, as the counters rank it. Answers the record to
+    // keep in its place before the merge, ranked so that the merge keeps it: `held` itself when it
+    // is the later; `record` as it is when it already outranks `held`, else above every counter
+    // of both sides (`highest`); a later place alone made again on `held` as a drag is. Nothing
+    // when either lacks the times (an older version's record) or they are equal.
+    std::optional<UserCloudRecord> settledByTime(const UserCloudRecord& record, const UserCloudRecord& held,
+                                                 std::uint64_t highest, bool apart) const;
+    // settledByTime, not apart, for each record recorded since the last merge (`unsynced`) whose
+    // item `remote` holds in another write.
+    void settleUnsynced(const UserCloudReplica& remote, const std::unordered_set<UserCloudIdentity>& unsynced);
 
     // One above the highest counter of all records, or clockExhausted.
     UserCloudRevision nextRevision() const;

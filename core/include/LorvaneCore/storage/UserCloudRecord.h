@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "LorvaneCore/foundation/Date.h"
 #include "LorvaneCore/foundation/Json.h"
 #include "LorvaneCore/storage/UserCloudIdentity.h"
 #include "LorvaneCore/storage/UserCloudRevision.h"
@@ -35,6 +36,14 @@ struct UserCloudRecord {
     // the identifier it left. Another copy still writing under that identifier, or the same folder
     // put back from a backup again, learns from it that it is a copy too.
     std::optional<UUID> formerDeviceID;
+    // When the user made what the record carries, by the clock of the machine that recorded it:
+    // the change of the item's value or existence (`changedAt`), and, for playlists and pins, the
+    // place the user gave it by adding or dragging it (`placedAt`). A drag, a new key for room and
+    // a change keep from the record they were made on the time of what they did not change.
+    // Absent on what older versions recorded, and dropped by them when they write a record back:
+    // only where both rival records carry them do they decide (UserCloudJournal::apply).
+    std::optional<Date> changedAt;
+    std::optional<Date> placedAt;
 
     // Every record this device writes is made here: a value must carry the record's identity,
     // else UserCloudError mismatchedIdentity. Records received or merged are taken as they are.
@@ -42,10 +51,18 @@ struct UserCloudRecord {
                                    std::optional<UserCloudValue> value);
 
     bool operator==(const UserCloudRecord&) const = default;
-    // The same write, whether or not either side still waits for its first merge.
+    // The same write, whether or not either side still waits for its first merge, and whether or
+    // not an older version wrote it back without the fields it does not read: the same item, counter
+    // and writer, place and value. (An older version reads a new key for room at the counter and
+    // writer it carries, and drops the former identifier and the times.)
     bool sameWriteAs(const UserCloudRecord& other) const {
-        return identity == other.identity && revision == other.revision && position == other.position &&
-               value == other.value && formerDeviceID == other.formerDeviceID;
+        return identity == other.identity && revision.counter == other.revision.counter &&
+               revision.deviceID == other.revision.deviceID && position == other.position && value == other.value;
+    }
+    // How many of the fields older versions drop this record carries: of two copies of one write,
+    // the one that carries more is kept.
+    int addedFields() const {
+        return (revision.roomKeys != 0) + formerDeviceID.has_value() + changedAt.has_value() + placedAt.has_value();
     }
 };
 

@@ -35,14 +35,18 @@ public:
     // position, the other kinds 0. The library parts never become records.
     static UserCloudReplica fromSnapshot(const UserSnapshot& snapshot, const UserCloudRevision& revision);
 
-    // The local records with the remote ones merged in, identity by identity: the newer revision
-    // wins; of two records of one revision that differ, the one sameRevisionOutranks picks.
+    // The local records with the remote ones merged in, identity by identity: of two copies of one
+    // write the fuller (fullerCopy); else the newer revision wins; of two records of one revision
+    // that differ, the one sameRevisionOutranks picks.
     // Symmetric, so both devices end with the same records. Always version 2.
     static UserCloudReplica merge(const std::vector<UserCloudRecord>& remote, const std::vector<UserCloudRecord>& local);
 
     // Whether `a` wins over `b`, a record of the same identity and revision: only when they differ,
     // and then by their contents alone (the greater JSON text), so the same on every machine.
     static bool sameRevisionOutranks(const UserCloudRecord& a, const UserCloudRecord& b);
+    // Of two copies of one write (UserCloudRecord::sameWriteAs), whether `a` is kept over `b`: the
+    // one carrying more of the fields older versions drop, else the greater text.
+    static bool fullerCopy(const UserCloudRecord& a, const UserCloudRecord& b);
 
     std::int64_t schemaVersion() const { return schemaVersion_; }
     const std::vector<UserCloudRecord>& records() const { return records_; }
