@@ -36,6 +36,7 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
     // killed midway.
     const Date startedAt = self->wallClock_->now();
     std::exception_ptr failure;
+    self->userData_->setReadingStore(true);
     try {
         // The container's checks and the storage marker's flushes run on the background work; the
         // job owns what it reads.
@@ -78,7 +79,10 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
         self->taste_->expectPreparation(true);
         self->userData_->adoptStore(std::move(*opened));
     } catch (const async::CancellationError&) {
-        if (self) self->taste_->expectPreparation(false);
+        if (self) {
+            self->taste_->expectPreparation(false);
+            self->userData_->setReadingStore(false);
+        }
         throw;
     } catch (...) {
         failure = std::current_exception();
@@ -86,6 +90,7 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
     if (!self) co_return;
     AppModel& model = *self;
     if (failure) {
+        model.userData_->setReadingStore(false);
         model.taste_->expectPreparation(false);
         model.state_.presentError(failure);
         model.remote_->markReady();
