@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "LorvaneCore/model/IdentityKeyTable.h"
 #include "LorvaneCore/model/ListeningHistory.h"
 #include "LorvaneCore/model/TrackIdentity.h"
 #include "Lorvane/playback/MusicPlaybackController.h"
@@ -107,19 +108,15 @@ public:
     RepairableLibrarySongs(const UserSnapshot& snapshot, const ArtworkTrust& trust) {
         for (const ListeningSession& session : snapshot.history) {
             if (session.track.artworkURL && trust.isTrusted(*session.track.artworkURL)) continue;
-            byID_.try_emplace(session.track.id);
-            if (const auto catalog = TrackIdentity::catalogSongText(session.track)) {
-                byCatalogSong_.try_emplace(std::string(*catalog));
-            }
+            ask(IdentityKey::of(session.track.id));
+            if (const auto catalog = TrackIdentity::catalogSongText(session.track)) ask(IdentityKey::catalogSong(*catalog));
         }
-        if (byID_.empty()) return;
+        if (asked_.size() == 0) return;
+        // Flat tables and views of the songs' own texts: the walk copies nothing per song.
         for (const Track& song : snapshot.library) {
-            if (const auto found = byID_.find(song.id); found != byID_.end()) found->second.push_back(&song);
-            if (byCatalogSong_.empty()) continue;
+            if (const std::uint32_t* list = asked_.find(IdentityKey::of(song.id))) songs_[*list].push_back(&song);
             if (const auto catalog = TrackIdentity::catalogSongText(song)) {
-                if (const auto found = byCatalogSong_.find(std::string(*catalog)); found != byCatalogSong_.end()) {
-                    found->second.push_back(&song);
-                }
+                if (const std::uint32_t* list = asked_.find(IdentityKey::catalogSong(*catalog))) songs_[*list].push_back(&song);
             }
         }
     }
@@ -127,20 +124,27 @@ public:
     // In library order, as LibrarySongIndex visits them.
     template <class Visit>
     void forEachWithID(const ResourceID& id, Visit visit) const {
-        if (const auto found = byID_.find(id); found != byID_.end()) {
-            for (const Track* song : found->second) visit(*song);
-        }
+        visitAll(IdentityKey::of(id), visit);
     }
     template <class Visit>
     void forEachWithCatalogSong(const std::string& catalogSongID, Visit visit) const {
-        if (const auto found = byCatalogSong_.find(catalogSongID); found != byCatalogSong_.end()) {
-            for (const Track* song : found->second) visit(*song);
-        }
+        visitAll(IdentityKey::catalogSong(catalogSongID), visit);
     }
 
 private:
-    std::unordered_map<ResourceID, std::vector<const Track*>> byID_;
-    std::unordered_map<std::string, std::vector<const Track*>> byCatalogSong_;
+    void ask(const IdentityKey& key) {
+        if (asked_.tryEmplace(key, static_cast<std::uint32_t>(songs_.size())).second) songs_.emplace_back();
+    }
+    template <class Visit>
+    void visitAll(const IdentityKey& key, Visit& visit) const {
+        if (const std::uint32_t* list = asked_.find(key)) {
+            for (const Track* song : songs_[*list]) visit(*song);
+        }
+    }
+
+    // Each asked key's list of songs.
+    IdentityKeyTable<std::uint32_t> asked_;
+    std::vector<std::vector<const Track*>> songs_;
 };
 
 // The trusted address (or, for a library song, its own non-web address) to take for each song,
