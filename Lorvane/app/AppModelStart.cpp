@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "Lorvane/access/SubscriptionCapabilityUpdates.h"
 #include "Lorvane/app/AppModel.h"
@@ -35,6 +36,7 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
     // killed midway.
     const Date startedAt = self->wallClock_->now();
     std::exception_ptr failure;
+    self->userData_->setReadingStore(true);
     try {
         // The container's checks and the storage marker's flushes run on the background work; the
         // job owns what it reads.
@@ -77,7 +79,10 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
         self->taste_->expectPreparation(true);
         self->userData_->adoptStore(std::move(*opened));
     } catch (const async::CancellationError&) {
-        if (self) self->taste_->expectPreparation(false);
+        if (self) {
+            self->taste_->expectPreparation(false);
+            self->userData_->setReadingStore(false);
+        }
         throw;
     } catch (...) {
         failure = std::current_exception();
@@ -85,6 +90,7 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
     if (!self) co_return;
     AppModel& model = *self;
     if (failure) {
+        model.userData_->setReadingStore(false);
         model.taste_->expectPreparation(false);
         model.state_.presentError(failure);
         model.remote_->markReady();
@@ -110,9 +116,25 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
             Log("Storage", self->logSink_).notice("Removed %{public}d names left by interrupted writes", *removed);
         }
     });
-    const UserSnapshot& snapshot = model.userData_->snapshot();
-    ArtworkDiagnostics::logInventory(Log("Artwork", model.logSink_), snapshot, model.artworkSetup_.trust);
-    model.artworkBroker_->updateIdentities(snapshot);
+    // The artwork's inventory and native identities walk the whole library: on another thread,
+    // in one job, so the first rows wait for neither.
+    model.tasks_.spawn([self]() -> async::Task<void> {
+        if (!self) co_return;
+        std::shared_ptr<const UserSnapshot> read = self->userData_->sharedSnapshot();
+        const std::uint64_t updatesBefore = self->artworkBroker_->identityUpdates();
+        auto scan = [read, trust = self->artworkSetup_.trust] {
+            return std::pair(ArtworkDiagnostics::inventoryOf(*read, trust), NativeArtworkBroker::identitiesOf(*read));
+        };
+        std::optional<std::pair<ArtworkDiagnostics::Inventory, NativeArtworkBroker::Identities>> scanned;
+        if (self->readsStoreOffMain_) {
+            scanned = co_await async::offMain(&self->offMainPool_, std::move(scan));
+        } else {
+            scanned = scan();
+        }
+        if (!self) co_return;
+        ArtworkDiagnostics::logInventory(Log("Artwork", self->logSink_), scanned->first);
+        self->artworkBroker_->adoptIdentities(std::move(scanned->second), updatesBefore);
+    });
     if (model.bundleIdentifier_ && model.bundleIdentifier_->ends_with(".dev")) {
         NativeArtworkBroker* broker = model.artworkBroker_.get();
         UserData* userData = model.userData_.get();

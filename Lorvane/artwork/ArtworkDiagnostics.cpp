@@ -14,17 +14,24 @@ void ArtworkDiagnostics::logStatistics(const Log& log, std::string_view label, c
     }
 }
 
-void ArtworkDiagnostics::logInventory(const Log& log, const UserSnapshot& snapshot, const ArtworkTrust& trust) {
-    ArtworkInventory songs;
-    for (const auto& track : snapshot.library) songs.add(track.artworkURL, trust);
-    logStatistics(log, "songs", songs);
-    for (const auto& [label, kind] : {std::pair{"albums", ResourceKind::album}, std::pair{"artists", ResourceKind::artist}}) {
-        ArtworkInventory resources;
-        for (const auto& resource : snapshot.libraryResources) {
-            if (resource.id.kind == kind) resources.add(resource.artworkURL, trust);
-        }
-        logStatistics(log, label, resources);
+ArtworkDiagnostics::Inventory ArtworkDiagnostics::inventoryOf(const UserSnapshot& snapshot, const ArtworkTrust& trust) {
+    Inventory inventory;
+    for (const auto& track : snapshot.library) inventory.songs.add(track.artworkURL, trust);
+    for (const auto& resource : snapshot.libraryResources) {
+        if (resource.id.kind == ResourceKind::album) inventory.albums.add(resource.artworkURL, trust);
+        if (resource.id.kind == ResourceKind::artist) inventory.artists.add(resource.artworkURL, trust);
     }
+    return inventory;
+}
+
+void ArtworkDiagnostics::logInventory(const Log& log, const Inventory& inventory) {
+    logStatistics(log, "songs", inventory.songs);
+    logStatistics(log, "albums", inventory.albums);
+    logStatistics(log, "artists", inventory.artists);
+}
+
+void ArtworkDiagnostics::logInventory(const Log& log, const UserSnapshot& snapshot, const ArtworkTrust& trust) {
+    logInventory(log, inventoryOf(snapshot, trust));
 }
 
 }  // namespace lorvane

@@ -12,9 +12,19 @@
 namespace lorvane {
 
 struct ArtworkDiagnostics {
+    // The counts of the library's songs, albums and artists: a walk of the whole library, which
+    // touches nothing but the snapshot, so the start runs it off the main thread.
+    struct Inventory {
+        ArtworkInventory songs;
+        ArtworkInventory albums;
+        ArtworkInventory artists;
+    };
+    static Inventory inventoryOf(const UserSnapshot& snapshot, const ArtworkTrust& trust);
+
     // One summary line for the list, then one line per recorded scheme in name order.
     static void logStatistics(const Log& log, std::string_view label, const ArtworkInventory& inventory);
-    // The lists "songs", "albums" and "artists" of the snapshot's library, in that order.
+    // The lists "songs", "albums" and "artists", in that order.
+    static void logInventory(const Log& log, const Inventory& inventory);
     static void logInventory(const Log& log, const UserSnapshot& snapshot, const ArtworkTrust& trust);
 };
 

@@ -78,8 +78,8 @@ bool NativeArtworkBroker::artworkMatches(const platform::Artwork& artwork, const
     return sized && sized->absoluteString() == url.absoluteString();
 }
 
-void NativeArtworkBroker::updateIdentities(const UserSnapshot& snapshot) {
-    std::unordered_map<std::string, std::vector<ResourceID>> identities;
+NativeArtworkBroker::Identities NativeArtworkBroker::identitiesOf(const UserSnapshot& snapshot) {
+    Identities identities;
     auto visit = [&](const ResourceID& id, const std::optional<URL>& url) {
         if (id.origin != ResourceOrigin::library || !url || !isNativeReference(*url)) return;
         auto& ids = identities[url->absoluteString()];
@@ -93,6 +93,16 @@ void NativeArtworkBroker::updateIdentities(const UserSnapshot& snapshot) {
     for (const auto& session : snapshot.history) visit(session.track.id, session.track.artworkURL);
     for (const auto& preference : snapshot.preferences) visit(preference.track.id, preference.track.artworkURL);
     for (const auto& pin : snapshot.pins) visit(pin.resource.id, pin.resource.artworkURL);
+    return identities;
+}
+
+void NativeArtworkBroker::updateIdentities(const UserSnapshot& snapshot) {
+    adoptIdentities(identitiesOf(snapshot), identityUpdates_);
+}
+
+void NativeArtworkBroker::adoptIdentities(Identities identities, std::uint64_t updatesBefore) {
+    if (updatesBefore != identityUpdates_) return;
+    ++identityUpdates_;
     identities_ = std::move(identities);
     for (ResourceKind kind : {ResourceKind::song, ResourceKind::album, ResourceKind::artist}) {
         long count = 0;

@@ -62,9 +62,18 @@ public:
     // the sizes at which the catalog readers take an item's artwork URL.
     static bool artworkMatches(const platform::Artwork& artwork, const URL& url, ResourceKind kind);
 
+    // Each native url of the snapshot's library items and the items that show it.
+    using Identities = std::unordered_map<std::string, std::vector<ResourceID>>;
+    // The identities of the snapshot: a walk of every list, touching nothing but the snapshot, so
+    // it may run on another thread.
+    static Identities identitiesOf(const UserSnapshot& snapshot);
     // Rebuilds the identities from the library items of the snapshot (what remember added and
     // the snapshot lacks is dropped), logs the counts and raises the revision.
     void updateIdentities(const UserSnapshot& snapshot);
+    // The same with identities worked out elsewhere; dropped when another update came after
+    // `updatesBefore` (identityUpdates() when they were asked for), which read a newer snapshot.
+    void adoptIdentities(Identities identities, std::uint64_t updatesBefore);
+    std::uint64_t identityUpdates() const { return identityUpdates_; }
     // Records an artwork a catalog reader already holds, when it matches its native url.
     void remember(const platform::Artwork& artwork, const URL& url, const ResourceID& id);
     // The artwork of a registered native url; none for every failure (the log says why). A reader
@@ -74,7 +83,10 @@ public:
     // the revision raised. The identities stay.
     void reset();
     // Empties the identities too, for the reset of all user data; the revision is not raised.
-    void clearIdentities() { identities_.clear(); }
+    void clearIdentities() {
+        identities_.clear();
+        ++identityUpdates_;
+    }
 
     std::uint64_t revision() const { return revision_; }
     // Called after every raise of the revision, so views ask again.
@@ -119,6 +131,7 @@ private:
     int maximumEntries_;
     ArtworkRequestLimiter limiter_;
     std::uint64_t revision_ = 0;
+    std::uint64_t identityUpdates_ = 0;
     std::function<void()> revisionObserver_;
     // By the URL's absolute string; identifiers in the order they were met.
     std::unordered_map<std::string, std::vector<ResourceID>> identities_;

@@ -176,7 +176,29 @@ async::Task<CatalogResults> MusicCatalogService::importLibrary(SharedList<Track>
         LibrarySongImport::SongProgress report = [this, &tally, &progress](const std::vector<Track>& tracks) {
             reportSongProgress(tracks, tally, progress);
         };
-        co_return co_await webSongImport->readSongs(std::move(report));
+        // A web song of an identifier the native read found only completes that song: merged
+        // into it as its page arrives, it is not kept, so the web read never holds a second
+        // copy of the whole library beside the native one. Only the songs new to it are kept.
+        IdentityKeyTable<Track*> firstNative;
+        firstNative.reserve(tally.known.size());
+        for (std::vector<Track>& page : nativePages) {
+            for (Track& track : page) firstNative.tryEmplace(IdentityKey::of(track.id), &track);
+        }
+        LibrarySongImport::SongKeep keep = [&firstNative, trust = artworkTrust_](std::vector<Track>& tracks) {
+            std::vector<Track*> known(tracks.size(), nullptr);
+            for (std::size_t i = 0; i < tracks.size(); ++i) {
+                if (Track* const* found = firstNative.find(IdentityKey::of(tracks[i].id))) known[i] = *found;
+            }
+            LibrarySongImport::completeKnown(tracks, known, trust);
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < tracks.size(); ++i) {
+                if (known[i] != nullptr) continue;
+                if (kept != i) tracks[kept] = std::move(tracks[i]);
+                ++kept;
+            }
+            tracks.erase(tracks.begin() + static_cast<std::ptrdiff_t>(kept), tracks.end());
+        };
+        co_return co_await webSongImport->readSongs(std::move(report), std::move(keep));
     });
 
     auto identified = co_await stage(log, "identifyingArtists", [&]() -> async::Task<std::vector<Track>> {

@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "LorvaneCore/model/IdentityKeyTable.h"
 #include "LorvaneCore/model/ListeningHistory.h"
 #include "LorvaneCore/model/TrackIdentity.h"
 #include "Lorvane/playback/MusicPlaybackController.h"
@@ -97,13 +100,62 @@ void ListeningRecorder::commit() {
 
 namespace {
 
+// The library songs that share an id or a catalog song id with a history session whose artwork
+// may be repaired (one without a trusted address), found in one walk of the library: a start that
+// reads its store looks at these few, where an index of the whole library would copy every credit.
+class RepairableLibrarySongs {
+public:
+    RepairableLibrarySongs(const UserSnapshot& snapshot, const ArtworkTrust& trust) {
+        for (const ListeningSession& session : snapshot.history) {
+            if (session.track.artworkURL && trust.isTrusted(*session.track.artworkURL)) continue;
+            ask(IdentityKey::of(session.track.id));
+            if (const auto catalog = TrackIdentity::catalogSongText(session.track)) ask(IdentityKey::catalogSong(*catalog));
+        }
+        if (asked_.size() == 0) return;
+        // Flat tables and views of the songs' own texts: the walk copies nothing per song.
+        for (const Track& song : snapshot.library) {
+            if (const std::uint32_t* list = asked_.find(IdentityKey::of(song.id))) songs_[*list].push_back(&song);
+            if (const auto catalog = TrackIdentity::catalogSongText(song)) {
+                if (const std::uint32_t* list = asked_.find(IdentityKey::catalogSong(*catalog))) songs_[*list].push_back(&song);
+            }
+        }
+    }
+
+    // In library order, as LibrarySongIndex visits them.
+    template <class Visit>
+    void forEachWithID(const ResourceID& id, Visit visit) const {
+        visitAll(IdentityKey::of(id), visit);
+    }
+    template <class Visit>
+    void forEachWithCatalogSong(const std::string& catalogSongID, Visit visit) const {
+        visitAll(IdentityKey::catalogSong(catalogSongID), visit);
+    }
+
+private:
+    void ask(const IdentityKey& key) {
+        if (asked_.tryEmplace(key, static_cast<std::uint32_t>(songs_.size())).second) songs_.emplace_back();
+    }
+    template <class Visit>
+    void visitAll(const IdentityKey& key, Visit& visit) const {
+        if (const std::uint32_t* list = asked_.find(key)) {
+            for (const Track* song : songs_[*list]) visit(*song);
+        }
+    }
+
+    // Each asked key's list of songs.
+    IdentityKeyTable<std::uint32_t> asked_;
+    std::vector<std::vector<const Track*>> songs_;
+};
+
 // The trusted address (or, for a library song, its own non-web address) to take for each song,
 // gathered from a snapshot and extra sources; a trusted address kept for a key is never replaced.
-// The library's songs, which come first, are read through its index only for the keys asked;
-// the other candidates, which follow them, are gathered here.
+// The library's songs, which come first, are read through `Library` (an index of the whole list,
+// or the songs sharing a key with the sessions to repair) only for the keys asked; the other
+// candidates, which follow them, are gathered here.
+template <class Library>
 class HistoryArtworkSources {
 public:
-    HistoryArtworkSources(const UserSnapshot& snapshot, const LibrarySongIndex& library, const std::vector<Track>& sources,
+    HistoryArtworkSources(const UserSnapshot& snapshot, const Library& library, const std::vector<Track>& sources,
                           const ArtworkTrust& trust)
         : library_(library), trust_(trust) {
         for (const LocalPlaylist& playlist : snapshot.playlists) {
@@ -179,7 +231,7 @@ private:
         }
     }
 
-    const LibrarySongIndex& library_;
+    const Library& library_;
     const ArtworkTrust& trust_;
     std::unordered_map<ResourceID, URL> byID_;
     std::unordered_map<std::string, URL> byCatalogSong_;
@@ -195,20 +247,16 @@ UserSnapshot ListeningRecorder::collectArtworkSources(UserSnapshot snapshot, con
 
 UserSnapshot ListeningRecorder::collectArtworkSources(UserSnapshot snapshot, const LibrarySongIndex& library,
                                                       const std::vector<Track>& sources, const ArtworkTrust& trust) {
-    HistoryArtworkSources(snapshot, library, sources, trust).repair(snapshot.history.edit());
+    HistoryArtworkSources<LibrarySongIndex>(snapshot, library, sources, trust).repair(snapshot.history.edit());
     return snapshot;
 }
 
 std::optional<UserSnapshot> ListeningRecorder::repairedHistoryArtwork(const UserSnapshot& snapshot,
                                                                       const ArtworkTrust& trust) {
-    // A session whose own address is trusted keeps it: a history of only such sessions, the usual
-    // one, is told apart without indexing the whole library, which a start would wait for.
-    const bool anyUntrusted = std::any_of(snapshot.history.begin(), snapshot.history.end(), [&](const ListeningSession& session) {
-        return !session.track.artworkURL || !trust.isTrusted(*session.track.artworkURL);
-    });
-    if (!anyUntrusted) return std::nullopt;
-    const LibrarySongIndex library(snapshot.library);
-    const HistoryArtworkSources known(snapshot, library, {}, trust);
+    // A session whose own address is trusted keeps it, so only the library songs sharing a key
+    // with the others are looked at: the start that reads the store waits for this.
+    const RepairableLibrarySongs library(snapshot, trust);
+    const HistoryArtworkSources<RepairableLibrarySongs> known(snapshot, library, {}, trust);
     const bool changes = std::any_of(snapshot.history.begin(), snapshot.history.end(), [&](const ListeningSession& session) {
         const URL* url = known.replacement(session.track);
         return url != nullptr && session.track.artworkURL != *url;

@@ -33,90 +33,104 @@ const ArtistCatalogSection* ArtistCatalogContent::section(ArtistCatalogSectionKi
 
 SessionContentSection* ArtistCatalogContent::shelf(ArtistCatalogSectionKind kind) const {
     auto found = entries_.find(kind);
-    return found == entries_.end() ? nullptr : found->second.shelf;
+    return found == entries_.end() || found->second.box->isHidden() ? nullptr : found->second.shelf;
 }
 
 LoadMoreControl* ArtistCatalogContent::loadMore(ArtistCatalogSectionKind kind) const {
     auto found = entries_.find(kind);
-    return found == entries_.end() ? nullptr : found->second.more;
+    return found == entries_.end() || found->second.box->isHidden() ? nullptr : found->second.more;
 }
+
+namespace {
+
+std::vector<ResourceID> idsOf(const std::vector<MusicResource>& resources) {
+    std::vector<ResourceID> ids;
+    ids.reserve(resources.size());
+    for (const MusicResource& resource : resources) ids.push_back(resource.id);
+    return ids;
+}
+
+}  // namespace
 
 void ArtistCatalogContent::refresh() {
     const auto& detail = parts_.page.resourceDetail();
-    ArtistCatalogState next = ArtistCatalogState::of(detail ? detail->artistSections : std::nullopt,
-                                                     parts_.page.loadingArtistSections(),
-                                                     parts_.page.artistSectionFailures());
-    const auto kinds = [](const ArtistCatalogState& state) {
-        std::vector<ArtistCatalogSectionKind> out;
-        for (const auto& shelf : state.shelves) out.push_back(shelf.kind);
-        return out;
-    };
-    const std::optional<ResourceID> artist = detail ? std::optional(detail->resource.id) : std::nullopt;
-    const bool sameShelves = kinds(next) == kinds(state_) && !entries_.empty() && artist == artist_;
-    state_ = std::move(next);
-    artist_ = artist;
-    if (!sameShelves) rebuild();
-    for (const auto& shelf : state_.shelves) apply(shelf, entries_[shelf.kind]);
-    setVisible(!state_.shelves.empty());
-}
-
-void ArtistCatalogContent::rebuild() {
-    // Another artist or other sections: a shelf of a kind already shown takes the new cards in
-    // place, since building cards is most of what opening an artist costs.
-    std::map<ArtistCatalogSectionKind, Entry> kept = std::move(entries_);
-    entries_.clear();
-    for (auto& [kind, entry] : kept) column_->removeWidget(entry.box);
+    state_ = ArtistCatalogState::of(detail ? detail->artistSections : std::nullopt, parts_.page.loadingArtistSections(),
+                                    parts_.page.artistSectionFailures());
+    artist_ = detail ? std::optional(detail->resource.id) : std::nullopt;
+    std::vector<QWidget*> order;
     for (const auto& shelf : state_.shelves) {
         const ArtistCatalogSection* read = section(shelf.kind);
         if (!read) continue;
-        Entry entry;
-        if (auto found = kept.find(shelf.kind); found != kept.end()) {
-            entry = std::exchange(found->second, Entry{});
-            ResourceShelf::fill(entry.shelf->content(), read->resources, parts_.cards, parts_.artwork);
-            if (auto* row = qobject_cast<QAbstractScrollArea*>(entry.shelf->content())) {
-                row->horizontalScrollBar()->setValue(0);
-            }
-            showCount(entry, read->resources.size());
-            entry.focusesNew = false;
+        auto found = entries_.find(shelf.kind);
+        if (found == entries_.end()) {
+            found = entries_.emplace(shelf.kind, built(shelf, *read)).first;
         } else {
-            entry.box = new QWidget(this);
-            auto* layout = new QVBoxLayout(entry.box);
-            layout->setContentsMargins(0, 0, 0, 0);
-            layout->setSpacing(16);
-            entry.shelf = ResourceShelf::make(shelf.title, read->resources, std::int64_t(read->resources.size()),
-                                              parts_.cards, parts_.artwork, entry.box);
-            layout->addWidget(entry.shelf);
-            entry.more =
-                new LoadMoreControl(tr("Load more"), shelf.title, Qt::AlignLeading, parts_.clock, entry.box);
-            connect(entry.more, &LoadMoreControl::requested, this,
-                    [this, kind = shelf.kind] { loadMoreClicked(kind); });
-            layout->addWidget(entry.more);
+            fill(found->second, *read, !found->second.box->isHidden());
         }
-        entry.count = read->resources.size();
-        column_->addWidget(entry.box);
-        entries_[shelf.kind] = entry;
+        found->second.artist = artist_;
+        apply(shelf, found->second);
+        order.push_back(found->second.box);
     }
-    for (auto& [kind, entry] : kept) delete entry.box;
+    // The shown shelves stand in the detail's order; the others wait, hidden, out of the column.
+    if (order != order_) {
+        for (QWidget* box : order_) column_->removeWidget(box);
+        for (QWidget* box : order) column_->addWidget(box);
+        order_ = order;
+    }
+    for (auto& [kind, entry] : entries_) {
+        entry.box->setVisible(std::find(order.begin(), order.end(), entry.box) != order.end());
+    }
+    setVisible(!order.empty());
 }
 
-void ArtistCatalogContent::apply(const ArtistCatalogState::Shelf& shelf, Entry& entry) {
-    if (!entry.box) return;
-    const ArtistCatalogSection* read = section(shelf.kind);
-    if (read && read->resources.size() != entry.count) {
-        QWidget* first = ResourceShelf::extend(entry.shelf->content(), read->resources, parts_.cards, parts_.artwork);
-        showCount(entry, read->resources.size());
+ArtistCatalogContent::Entry ArtistCatalogContent::built(const ArtistCatalogState::Shelf& shelf,
+                                                        const ArtistCatalogSection& read) {
+    Entry entry;
+    entry.box = new QWidget(this);
+    auto* layout = new QVBoxLayout(entry.box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    entry.shelf = ResourceShelf::make(shelf.title, read.resources, std::int64_t(read.resources.size()), parts_.cards,
+                                      parts_.artwork, entry.box);
+    layout->addWidget(entry.shelf);
+    entry.more = new LoadMoreControl(tr("Load more"), shelf.title, Qt::AlignLeading, parts_.clock, entry.box);
+    connect(entry.more, &LoadMoreControl::requested, this, [this, kind = shelf.kind] { loadMoreClicked(kind); });
+    layout->addWidget(entry.more);
+    entry.shown = idsOf(read.resources);
+    return entry;
+}
+
+void ArtistCatalogContent::fill(Entry& entry, const ArtistCatalogSection& read, bool visible) {
+    std::vector<ResourceID> ids = idsOf(read.resources);
+    if (ids == entry.shown) return;
+    const bool grew = visible && entry.artist == artist_ && ids.size() > entry.shown.size() &&
+                      std::equal(entry.shown.begin(), entry.shown.end(), ids.begin());
+    if (grew) {
+        QWidget* first = ResourceShelf::extend(entry.shelf->content(), read.resources, parts_.cards, parts_.artwork);
         // The keyboard goes on where the control that asked for them was: to the first new card,
         // whether or not the control stays.
         if (first && std::exchange(entry.focusesNew, false)) first->setFocus(Qt::TabFocusReason);
+    } else {
+        ResourceShelf::fill(entry.shelf->content(), read.resources, parts_.cards, parts_.artwork);
+        if (entry.artist != artist_) {
+            if (auto* row = qobject_cast<QAbstractScrollArea*>(entry.shelf->content())) {
+                row->horizontalScrollBar()->setValue(0);
+            }
+        }
+        entry.focusesNew = false;
     }
+    entry.shown = std::move(ids);
+    showCount(entry);
+}
+
+void ArtistCatalogContent::apply(const ArtistCatalogState::Shelf& shelf, Entry& entry) {
     entry.more->setLoad(shelf.load);
     entry.more->setVisible(shelf.loadMore);
 }
 
-void ArtistCatalogContent::showCount(Entry& entry, std::size_t count) {
-    entry.count = count;
+void ArtistCatalogContent::showCount(Entry& entry) {
     if (QLabel* detail = entry.shelf->header()->detailLabel()) {
-        detail->setText(ResourceShelf::loadedText(std::int64_t(count), locale()));
+        detail->setText(ResourceShelf::loadedText(std::int64_t(entry.shown.size()), locale()));
     }
 }
 

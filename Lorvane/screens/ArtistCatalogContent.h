@@ -1,6 +1,8 @@
 // A catalog artist's catalog under its page header: one shelf per section that holds resources,
-// in the detail's order, and "Load more" under each section the catalog has more of. The shelves
-// are kept while the page stays: a section that read its next page gains cards in place.
+// in the detail's order, and "Load more" under each section the catalog has more of. A shelf, once
+// built, is kept for as long as the page is, hidden while its section is absent (another artist's
+// page, or one still reading): a section that read its next page gains cards in place, and another
+// artist's takes the same cards, since building cards is most of what opening an artist costs.
 #pragma once
 
 #include <QWidget>
@@ -46,15 +48,20 @@ private:
         QWidget* box = nullptr;
         SessionContentSection* shelf = nullptr;
         LoadMoreControl* more = nullptr;
-        std::size_t count = 0;
+        // What the cards show, in order, and whose section they are.
+        std::vector<ResourceID> shown{};
+        std::optional<ResourceID> artist{};
         // The control asked for the next page while it had the keyboard focus.
         bool focusesNew = false;
     };
     const ArtistCatalogSection* section(ArtistCatalogSectionKind kind) const;
-    void rebuild();
+    Entry built(const ArtistCatalogState::Shelf& shelf, const ArtistCatalogSection& read);
+    // The cards of the section, in place: a section that grew gains cards after the kept ones,
+    // any other change gives the kept cards the section's resources.
+    void fill(Entry& entry, const ArtistCatalogSection& read, bool visible);
     void apply(const ArtistCatalogState::Shelf& shelf, Entry& entry);
-    // The shelf's count of loaded cards, and the line under its title that says it.
-    void showCount(Entry& entry, std::size_t count);
+    // The line under the shelf's title that says how many cards are loaded.
+    void showCount(Entry& entry);
     void loadMoreClicked(ArtistCatalogSectionKind kind);
 
     Parts parts_;
@@ -62,7 +69,9 @@ private:
     ArtistCatalogState state_{};
     // Whose sections the shelves show.
     std::optional<ResourceID> artist_{};
+    // Every shelf built, shown or not; the column holds the shown ones in the detail's order.
     std::map<ArtistCatalogSectionKind, Entry> entries_{};
+    std::vector<QWidget*> order_{};
 };
 
 }  // namespace lorvane

@@ -59,7 +59,9 @@ BrowseContent::BrowseContent(Parts parts, QWidget* parent)
         connect(&parts_.page.access, signal, this, schedule);
     }
     connect(&parts_.explore, &Explore::isExploringChanged, this, schedule);
-    connect(&parts_.page.userData, &UserData::snapshotChanged, this, schedule);
+    for (auto signal : {&UserData::snapshotChanged, &UserData::readingStoreChanged}) {
+        connect(&parts_.page.userData, signal, this, schedule);
+    }
     // The home page's listening-history notice follows the stored envelope and its loading.
     for (auto signal : {&UserData::settingsChanged, &UserData::settingsEnvelopeChanged,
                         &UserData::settingsLoadedChanged}) {

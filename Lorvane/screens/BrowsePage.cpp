@@ -470,6 +470,7 @@ BrowsePageState::Inputs BrowsePage::inputs() {
     return BrowsePageState::Inputs{
         .isSettled = startSettled(parts_.page.userData, parts_.page.access),
         .isStoreRead = parts_.page.userData.store() != nullptr,
+        .isReadingStore = parts_.page.userData.isReadingStore(),
         .isAuthorized = parts_.page.access.isAuthorized(),
         .importPrompt = drawnPrompt(parts_.paneCards, parts_.page.navigation.list()),
         .hasSearchTerm = parts_.search.searchTerm().has_value(),
@@ -525,7 +526,7 @@ void BrowsePage::applyValues() {
         }
         bar->setSort(list.collectionSort());
     }
-    if (loadNotice_) loadNotice_->setLoad(page.load());
+    if (loadNotice_) loadNotice_->setLoad(state_.load);
     if (loadMore_) loadMore_->setLoad(loadMoreLoad());
     if (searchStatus_) {
         const PageLoad::Case load = page.load().kind();

@@ -28,7 +28,11 @@ QString BrowsePageState::collectionTitleOf(BrowseCollection collection, BrowseCa
 BrowsePageState BrowsePageState::of(const Inputs& in) {
     BrowsePageState state;
     const auto prompt = in.importPrompt;
-    const PageLoad::Case load = in.load.kind();
+    // The local collections are the stored data; "Recently played" is read from Apple Music.
+    const bool waitsForStore = in.isReadingStore && in.collection && *in.collection != BrowseCollection::recent &&
+                               in.load.kind() == PageLoad::Case::ready;
+    state.load = waitsForStore ? PageLoad::loading() : in.load;
+    const PageLoad::Case load = state.load.kind();
     const bool hasResource = in.resourceKind.has_value();
     const ResourceKind kind = in.resourceKind.value_or(ResourceKind::song);
     state.totalRows = std::int64_t(in.tracks + in.resources + in.playlists);

@@ -23,6 +23,8 @@ struct BrowsePageState {
         // Whether the stored data has been read: until then the lists are not the user's, and no
         // count is shown for them.
         bool isStoreRead = true;
+        // Whether the start is reading the stored data: the local collections say they load.
+        bool isReadingStore = false;
         bool isAuthorized = false;
         // The list's import prompt where the page draws the card, else none.
         std::optional<LibraryImportCard> importPrompt{};
@@ -62,6 +64,9 @@ struct BrowsePageState {
     bool emptyState = false;
     // The filter bar's "Showing … of … items".
     bool counts = true;
+    // What the load notice says: the open page's load, or loading while a local collection
+    // waits for the stored data.
+    PageLoad load{};
 
     Empty empty = Empty::none;
     QString collectionTitle{};

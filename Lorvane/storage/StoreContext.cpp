@@ -91,6 +91,10 @@ std::int64_t StoreContext::dataVersion() {
 }
 
 std::vector<StoreContext::MetadataRow> StoreContext::fetchMetadata() {
+    // A journal can be megabytes long, read once and then kept decoded: through the saves' large
+    // cache its every page would stay resident beside the decoded journal for as long as the
+    // store is open, where the saves later cache only the pages they walk.
+    SmallCacheDuringPass smallCache(database_);
     ResetAfter reset{selectMetadata_};
     std::vector<MetadataRow> rows;
     while (selectMetadata_.step()) {

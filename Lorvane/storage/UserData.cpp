@@ -265,6 +265,13 @@ void UserData::adoptStore(OpenedStore opened) {
     const bool changed = !(*loaded == *snapshot_);
     startWriting(std::move(store), loaded);
     publish(std::move(loaded), changed);
+    setReadingStore(false);
+}
+
+void UserData::setReadingStore(bool reading) {
+    if (readingStore_ == reading) return;
+    readingStore_ = reading;
+    emit readingStoreChanged();
 }
 
 SettingsEnvelope UserData::loadReadableSettings(bool firstRunImportLibrary) {

@@ -86,6 +86,10 @@ public:
 
     // Sample mode puts an in-memory store in place directly.
     void setStore(std::shared_ptr<LocalStore> store);
+    // Whether the start is reading the store: until it ends (with the store adopted or failing)
+    // the lists are not the user's, and the pages that show them say that they are loading.
+    bool isReadingStore() const { return readingStore_; }
+    void setReadingStore(bool reading);
 
     // A store opened on disk with its snapshot loaded, not yet this object's.
     struct OpenedStore {
@@ -168,6 +172,7 @@ signals:
     void settingsEnvelopeChanged();
     void settingsLoadedChanged();
     void cloudStateChanged();
+    void readingStoreChanged();
 
 private:
     // saveSnapshot's work; `moved` is empty but for a HandMove's save.
@@ -256,6 +261,7 @@ private:
     async::Executor* executor_;
     StoreWriter::Drive writerDrive_;
     bool settingsLoaded_ = false;
+    bool readingStore_ = false;
     UserCloudSyncState cloudState_ = UserCloudSyncState::notConfigured;
     std::shared_ptr<LocalStore> store_;
     // Declared after the store: it ends (committing what is queued) before the store closes.

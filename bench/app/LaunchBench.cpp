@@ -5,7 +5,10 @@
 // loaded snapshot alone). Each launch is a child process of this benchmark running the program's
 // own launch on a fresh copy of a data home; one series of rounds, alternating the empty store
 // and the rich one so both see the same load of the machine, gives the figures of all four. Each
-// repetition (--benchmark_repetitions) measures a series of its own.
+// repetition (--benchmark_repetitions) measures a series of its own. Apart from them, the first
+// rows: from process start until the Songs page, opened by its button as soon as the window has
+// it, has painted its first song rows, with an empty store (the demo's own songs) and the rich ones,
+// in a series of its own, since an open Songs page changes what the other figures measure.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -22,6 +25,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -31,6 +35,7 @@
 #include <thread>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMetaObject>
 #include <QProcessEnvironment>
@@ -45,6 +50,7 @@
 #include "Lorvane/app/DataHome.h"
 #include "Lorvane/app/LaunchOptions.h"
 #include "Lorvane/storage/LocalStore.h"
+#include "Lorvane/tracks/TrackListView.h"
 #include "LorvaneCore/foundation/Json.h"
 
 extern char** environ;
@@ -116,6 +122,7 @@ struct HeapFigures {
 
 constexpr std::string_view launchChild = "--launch-child";
 constexpr std::string_view loadChild = "--load-child";
+constexpr std::string_view rowsChild = "--rows-child";
 
 // The main loop's pulse: a turn that keeps it from firing shows as a long gap between two fires.
 constexpr std::chrono::milliseconds pulse{5};
@@ -168,6 +175,15 @@ class DispatchTimedApplication final : public QApplication {
 public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override {
+        if (watchesRows_ && firstRows_ == 0 && event->type() == QEvent::Paint) {
+            auto* list = qobject_cast<TrackListView*>(receiver);
+            if (list != nullptr && list->model().rowCount() > 0) {
+                const bool handled = QApplication::notify(receiver, event);
+                firstRows_ = monotonicNanoseconds();
+                if (rowsPainted_) rowsPainted_();
+                return handled;
+            }
+        }
         if (!measuring_ || depth_ > 0) {
             ++depth_;
             const bool handled = QApplication::notify(receiver, event);
@@ -184,6 +200,12 @@ public:
     }
     void startMeasuring() { measuring_ = true; }
     std::int64_t longestDispatch() const { return longest_; }
+    // Calls `painted` once a song list has painted with rows, after that paint.
+    void watchRows(std::function<void()> painted) {
+        watchesRows_ = true;
+        rowsPainted_ = std::move(painted);
+    }
+    std::int64_t firstRows() const { return firstRows_; }
 
 private:
     static std::int64_t threadNanoseconds() {
@@ -194,11 +216,13 @@ private:
     bool measuring_ = false;
     int depth_ = 0;
     std::int64_t longest_ = 0;
+    bool watchesRows_ = false;
+    std::int64_t firstRows_ = 0;
+    std::function<void()> rowsPainted_;
 };
 
-int runLaunch(int argc, char** argv, const std::string& reportFile) {
-    DispatchTimedApplication application(argc, argv);
-    AppLaunch::configure(application);
+// The program's launch as runLaunch starts it; nothing when its options do not parse.
+std::optional<AppLaunch::Environment> launchEnvironment() {
     // The program reads the options that follow this child's own two (its kind and its report):
     // given those too, it would stop at the first and start on the user's own data home.
     QStringList arguments = QCoreApplication::arguments();
@@ -207,12 +231,52 @@ int runLaunch(int argc, char** argv, const std::string& reportFile) {
     for (const QString& argument : arguments.mid(1)) options.push_back(argument.toStdString());
     if (const std::optional<std::string> error = LaunchOptions::parse(options).error) {
         std::cerr << "the launch's options: " << *error << '\n';
-        return 2;
+        return std::nullopt;
     }
     std::optional<AppLaunch::Environment> environment =
         AppLaunch::forProcess(arguments, QProcessEnvironment::systemEnvironment());
+    if (environment) environment->updateSite.reset();
+    return environment;
+}
+
+// A launch that presses the Songs button as soon as the window shows it, and reports the moment
+// the page's list first painted rows.
+int runRows(int argc, char** argv, const std::string& reportFile) {
+    DispatchTimedApplication application(argc, argv);
+    AppLaunch::configure(application);
+    std::optional<AppLaunch::Environment> environment = launchEnvironment();
     if (!environment) return 2;
-    environment->updateSite.reset();
+    AppLaunch launch(std::move(*environment));
+    application.watchRows([&] {
+        std::ofstream(reportFile) << application.firstRows() << '\n';
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    });
+    // The button exists once the window's content is built; pressed as a user would at once.
+    QTimer press;
+    press.setInterval(1);
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        for (QAbstractButton* button : launch.window().findChildren<QAbstractButton*>()) {
+            if (button->text() == QStringLiteral("Songs") && button->isVisible() && button->isEnabled()) {
+                press.stop();
+                button->click();
+                return;
+            }
+        }
+    });
+    press.start();
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+    limit.start(std::chrono::milliseconds(settleLimit));
+    launch.show();
+    return QApplication::exec();
+}
+
+int runLaunch(int argc, char** argv, const std::string& reportFile) {
+    DispatchTimedApplication application(argc, argv);
+    AppLaunch::configure(application);
+    std::optional<AppLaunch::Environment> environment = launchEnvironment();
+    if (!environment) return 2;
     AppLaunch launch(std::move(*environment));
 
     std::int64_t shown = 0;
@@ -512,6 +576,74 @@ void reportTime(benchmark::State& state, double milliseconds) {
     for (auto _ : state) state.SetIterationTime(milliseconds / 1000.0);
 }
 
+// From process start to the first rows painted, for an empty store and a rich one, launched in
+// alternation as the launches above are.
+struct RowsSamples {
+    std::vector<double> emptyMs, largeMs;
+    bool failed = false;
+};
+
+std::optional<double> rowsOnce(const Child& child, const StoreHome& home, benchmark::State& state) {
+    const auto ran = child.run(rowsChild, home, state);
+    if (!ran) return std::nullopt;
+    std::istringstream in(ran->second);
+    std::int64_t painted = 0;
+    if (!(in >> painted) || painted == 0) {
+        state.SkipWithError("a launch painted no rows");
+        return std::nullopt;
+    }
+    return double(painted - ran->first) / 1e6;
+}
+
+RowsSamples measureRows(int songs, benchmark::State& state) {
+    RowsSamples taken;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    for (const char* variable : {"LORVANE_CLOUD_FOLDER", "LORVANE_DEVELOPER_TOKEN", "LORVANE_MUSIC_USER_TOKEN"}) {
+        ::unsetenv(variable);
+    }
+    const StoreHome empty{UserSnapshot{}};
+    const RichAccount account = demoRichAccount(songs);
+    const StoreHome large{richSnapshot(songs, &account)};
+    const Folder scratch;
+    const Child child(scratch);
+    const int rounds = songs > richSongs ? 3 : 5;
+    for (int round = 0; round < rounds; ++round) {
+        std::optional<double> fromEmpty;
+        const auto launchEmpty = [&] {
+            ::unsetenv("LORVANE_DEMO_LIBRARY_SONGS");
+            fromEmpty = rowsOnce(child, empty, state);
+        };
+        if (round % 2 == 0) launchEmpty();
+        ::setenv("LORVANE_DEMO_LIBRARY_SONGS", std::to_string(songs).c_str(), 1);
+        const std::optional<double> fromLarge = rowsOnce(child, large, state);
+        if (round % 2 == 1) launchEmpty();
+        if (!fromEmpty || !fromLarge) {
+            taken.failed = true;
+            break;
+        }
+        taken.emptyMs.push_back(*fromEmpty);
+        taken.largeMs.push_back(*fromLarge);
+    }
+    return taken;
+}
+
+// Goal: the first rows at 50,000 songs within 1.2 times the empty store's, at 200,000 within 2
+// times: the rows need the store's first page, not the whole library's work after it.
+void BM_StartToFirstRows(benchmark::State& state) {
+    const RowsSamples taken = measureRows(static_cast<int>(state.range(0)), state);
+    if (taken.failed) {
+        for (auto _ : state) {
+        }
+        return;
+    }
+    const double empty = median(taken.emptyMs);
+    const double large = median(taken.largeMs);
+    reportTime(state, large);
+    state.counters["empty_ms"] = empty;
+    state.counters["large_ms"] = large;
+    state.counters["ratio"] = large / empty;
+}
+
 // Goal: the rich store within 1.2 times the empty one.
 void BM_StartToWindowShown(benchmark::State& state) {
     static int runs = 0;
@@ -601,6 +733,8 @@ void BM_ResidentOnceSettled(benchmark::State& state) {
 }
 BENCHMARK(BM_ResidentOnceSettled)->Arg(richSongs)->Arg(collectorSongs)->Iterations(1);
 
+BENCHMARK(BM_StartToFirstRows)->Arg(richSongs)->Arg(collectorSongs)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace lorvane
 
@@ -609,6 +743,7 @@ BENCHMARK(BM_ResidentOnceSettled)->Arg(richSongs)->Arg(collectorSongs)->Iteratio
 int main(int argc, char** argv) {
     if (argc >= 5 && std::string_view(argv[1]) == lorvane::launchChild) return lorvane::runLaunch(argc, argv, argv[2]);
     if (argc >= 5 && std::string_view(argv[1]) == lorvane::loadChild) return lorvane::runLoad(argv[2], argv[4]);
+    if (argc >= 5 && std::string_view(argv[1]) == lorvane::rowsChild) return lorvane::runRows(argc, argv, argv[2]);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

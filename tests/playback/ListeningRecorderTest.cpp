@@ -136,6 +136,11 @@ TEST_F(ListeningRecorderTest, TheLibraryLendsItsArtworkFirstUnlessALaterSourceIs
         const UserSnapshot repaired = ListeningRecorder::collectArtworkSources(snapshot, index, sources);
         EXPECT_EQ(repaired.history[0].track.artworkURL, row.expected ? URL::make(*row.expected) : std::nullopt) << row.name;
         EXPECT_EQ(ListeningRecorder::collectArtworkSources(snapshot, sources), repaired) << row.name;
+        // The start's repair reads only the library songs sharing a key with the session.
+        const UserSnapshot fromLibrary = ListeningRecorder::collectArtworkSources(snapshot, index, {});
+        const std::optional<UserSnapshot> atStart = ListeningRecorder::repairedHistoryArtwork(snapshot);
+        EXPECT_EQ(atStart.value_or(snapshot), fromLibrary) << row.name;
+        EXPECT_EQ(atStart.has_value(), !(fromLibrary == snapshot)) << row.name;
     }
 }
 

@@ -30,6 +30,8 @@
 #include "TamselUI/SymbolView.h"
 #include "Lorvane/tracks/ArtworkView.h"
 #include "Lorvane/app/AppContentPane.h"
+#include "Lorvane/app/AppLifecycle.h"
+#include "LorvaneAsync/ManualBackgroundWork.h"
 #include "Lorvane/app/AppPreferences.h"
 #include "Lorvane/pages/CollectionHeading.h"
 #include "Lorvane/pages/ResourceCollectionBar.h"
@@ -212,6 +214,40 @@ TEST_F(ContentPaneTest, ALibraryPageShowsNoCountUntilTheStoreIsRead) {
     const auto songs = model->userData().snapshot().library.size();
     EXPECT_EQ(browse().filterBar()->countLabel()->text().toStdString(),
               "Showing " + std::to_string(std::min<std::size_t>(songs, 50)) + " of " + std::to_string(songs) + " items");
+}
+
+// While the start reads the store, the Songs page says it loads in place of an empty list, and
+// no empty state; once read, the songs and their count take its place.
+TEST_F(ContentPaneTest, ALibraryPageSaysItLoadsWhileTheStartReadsTheStore) {
+    async::ManualBackgroundWork work;
+    configure = [&work](AppModel::Environment& environment) { environment.backgroundWork = &work; };
+    model = makeModel();
+    configure = nullptr;
+    showLibrary(BrowseCategory::songs);
+    openPane();
+    EXPECT_EQ(browse().loadNotice(), nullptr) << "nothing is read before the start";
+    AppLifecycle lifecycle(*model);
+    auto launched = async::spawn(executor, lifecycle.launch());
+    settle();
+    ASSERT_TRUE(model->userData().isReadingStore());
+    ASSERT_NE(browse().loadNotice(), nullptr);
+    EXPECT_TRUE(browse().loadNotice()->isVisibleTo(pane.get()));
+    EXPECT_EQ(browse().loadNotice()->textLabel()->text().toStdString(), "Loading music…");
+    EXPECT_FALSE(browse().state().emptyState);
+    EXPECT_EQ(browse().filterBar()->countLabel()->text().toStdString(), "");
+
+    driveUntil([&] {
+        work.runWaiting();
+        return launched.isFinished() && work.waitingCount() == 0 && !model->library().isSyncing() &&
+               !model->library().hasSyncTask();
+    });
+    settle();
+    EXPECT_FALSE(model->userData().isReadingStore());
+    EXPECT_EQ(browse().loadNotice(), nullptr);
+    EXPECT_TRUE(browse().showsSongs());
+    EXPECT_NE(browse().filterBar()->countLabel()->text().toStdString(), "");
+    pane.reset();
+    model.reset();
 }
 
 // Typing on narrows the list until "load more" goes and then until nothing matches, and each time

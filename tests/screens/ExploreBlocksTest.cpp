@@ -308,6 +308,79 @@ TEST_F(ArtistCatalogContentTest, AnotherArtistRefillsTheShelvesWithOnlyItsOwnCar
     EXPECT_TRUE(catalog->loadMore(Kind::albums)->isVisibleTo(catalog.get()));
 }
 
+// The page refreshed in place keeps its shelves and their cards: while the next read runs (no
+// detail yet) they wait hidden, and the next artist's sections, or the first artist's again, take
+// the very same cards, a shelf its artist lacks coming back in its place.
+TEST_F(ArtistCatalogContentTest, AnArtistReadAgainKeepsItsShelvesAndTheirCardsInPlace) {
+    using Kind = ArtistCatalogSectionKind;
+    show({section(Kind::albums, 5, false), section(Kind::singles, 2, false)});
+    const auto cardsOf = [&](Kind kind) {
+        auto* row = qobject_cast<QScrollArea*>(catalog->shelf(kind)->content());
+        return row->widget()->findChildren<ResourceCard*>(Qt::FindDirectChildrenOnly);
+    };
+    const auto idsOf = [&](Kind kind) {
+        std::vector<std::string> ids;
+        for (ResourceCard* card : cardsOf(kind)) ids.push_back(card->resource().id.rawValue);
+        return ids;
+    };
+    SessionContentSection* const albums = catalog->shelf(Kind::albums);
+    SessionContentSection* const singles = catalog->shelf(Kind::singles);
+    const QList<ResourceCard*> albumCards = cardsOf(Kind::albums);
+    const QList<ResourceCard*> singleCards = cardsOf(Kind::singles);
+    const MusicResource first = *navigation.page().currentResource();
+    const std::vector<ArtistCatalogSection> firstSections = *navigation.page().resourceDetail()->artistSections;
+
+    struct Step {
+        const char* name;
+        std::optional<MusicResource> artist;
+        std::vector<ArtistCatalogSection> sections;
+        std::vector<std::string> albums;
+        std::vector<std::string> singles;
+    };
+    ArtistCatalogSection nextAlbums = section(Kind::albums, 3, false);
+    for (MusicResource& album : nextAlbums.resources) album.id.rawValue = "next-" + album.id.rawValue;
+    const MusicResource next{.id = ResourceID{"78", ResourceKind::artist}, .title = "Another Artist"};
+    const std::vector<Step> steps{
+        {"reading", std::nullopt, {}, {}, {}},
+        {"the next artist", next, {nextAlbums}, {"next-albums0", "next-albums1", "next-albums2"}, {}},
+        {"reading again", std::nullopt, {}, {}, {}},
+        {"the first artist again", first, firstSections,
+         {"albums0", "albums1", "albums2", "albums3", "albums4"}, {"singles0", "singles1"}},
+    };
+    qsizetype keptCards = albumCards.size();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.artist) {
+            navigation.page().setCurrentResource(*step.artist);
+            navigation.page().setResourceDetail(CatalogDetail{.resource = *step.artist, .artistSections = step.sections});
+        } else {
+            navigation.page().setResourceDetail(std::nullopt);
+        }
+        catalog->refresh();
+        EXPECT_EQ(catalog->isHidden(), step.albums.empty());
+        test::layOut(*catalog, QSize(900, 1400));
+        if (step.albums.empty()) {
+            EXPECT_EQ(catalog->shelf(Kind::albums), nullptr);
+            continue;
+        }
+        ASSERT_EQ(catalog->shelf(Kind::albums), albums);
+        EXPECT_EQ(idsOf(Kind::albums), step.albums);
+        // A shelf with fewer cards lets the others go; those it keeps serve every artist after.
+        const QList<ResourceCard*> shown = cardsOf(Kind::albums);
+        keptCards = std::min(keptCards, shown.size());
+        for (qsizetype i = 0; i < keptCards; ++i) EXPECT_EQ(shown[i], albumCards[i]) << "album card " << i;
+        if (step.singles.empty()) {
+            EXPECT_EQ(catalog->shelf(Kind::singles), nullptr);
+            continue;
+        }
+        ASSERT_EQ(catalog->shelf(Kind::singles), singles);
+        EXPECT_EQ(idsOf(Kind::singles), step.singles);
+        EXPECT_EQ(cardsOf(Kind::singles), singleCards);
+        EXPECT_LT(albums->mapTo(catalog.get(), QPoint()).y(), singles->mapTo(catalog.get(), QPoint()).y())
+            << "the shelves stand in the detail's order";
+    }
+}
+
 // "Load more" under a shelf shows what it read: the row scrolls to the first new card, and the
 // keyboard that pressed the control goes on from that card even when the control is gone.
 TEST_F(ArtistCatalogContentTest, LoadMoreShowsTheFirstNewCardAndTheKeyboardGoesOnFromIt) {

@@ -149,6 +149,41 @@ TEST(BrowsePage, NoNoticeOrEmptyStateBeforeTheStoredDataIsReadAndAccessAsked) {
     EXPECT_TRUE(BrowsePageState::of(settled).emptyState);
 }
 
+// While the start reads the store, the local collections say they load; a page read from Apple
+// Music keeps its own load.
+TEST(BrowsePage, LocalCollectionsLoadWhileTheStoreIsRead) {
+    struct Case {
+        const char* name;
+        std::optional<BrowseCollection> collection;
+        bool reading;
+        PageLoad load;
+        PageLoad shown;
+    };
+    const std::vector<Case> cases{
+        {"library songs while reading", BrowseCollection::library, true, PageLoad::ready(), PageLoad::loading()},
+        {"your playlists while reading", BrowseCollection::localPlaylists, true, PageLoad::ready(), PageLoad::loading()},
+        {"library songs once read", BrowseCollection::library, false, PageLoad::ready(), PageLoad::ready()},
+        {"recently played keeps its read", BrowseCollection::recent, true, PageLoad::ready(), PageLoad::ready()},
+        {"a failed read stays failed", BrowseCollection::library, true, PageLoad::failed(PageLoad::Reason::offline),
+         PageLoad::failed(PageLoad::Reason::offline)},
+        {"a resource page keeps its read", std::nullopt, true, PageLoad::ready(), PageLoad::ready()},
+    };
+    for (const Case& c : cases) {
+        In in;
+        in.isSettled = !c.reading;
+        in.isStoreRead = !c.reading;
+        in.isReadingStore = c.reading;
+        in.isAuthorized = true;
+        in.collection = c.collection;
+        in.category = BrowseCategory::songs;
+        in.load = c.load;
+        const auto state = BrowsePageState::of(in);
+        EXPECT_EQ(state.load, c.shown) << c.name;
+        EXPECT_EQ(state.loadNotice, c.shown.kind() != PageLoad::Case::ready) << c.name;
+        EXPECT_FALSE(state.emptyState && c.reading) << c.name;
+    }
+}
+
 TEST(BrowsePage, EmptyStatesAndTitles) {
     In noAccess;
     noAccess.collection = BrowseCollection::library;

@@ -10,6 +10,7 @@
 #include "LorvaneCore/library/LibrarySongPage.h"
 #include "LorvaneCore/catalog/CatalogError.h"
 #include "LorvaneCore/model/IdentityKeyTable.h"
+#include "LorvaneCore/model/TrackEnrichment.h"
 #include "LorvaneCore/model/TrackIdentity.h"
 
 namespace lorvane {
@@ -24,7 +25,8 @@ bool isAnyIncludeItem(std::string_view name) {
     return name == "include" || name.starts_with("include[");
 }
 
-async::Task<std::vector<Track>> readSongsOf(LibrarySongImport import, LibrarySongImport::SongProgress report) {
+async::Task<std::vector<Track>> readSongsOf(LibrarySongImport import, LibrarySongImport::SongProgress report,
+                                            LibrarySongImport::SongKeep keep) {
     URL url = import.songsPageURL(std::string(songsPath) + "?limit=100&include=catalog");
     std::unordered_set<URL> requested;
     // Flat, like every id lookup of a whole library that lives for one read or merge: its few
@@ -44,7 +46,8 @@ async::Task<std::vector<Track>> readSongsOf(LibrarySongImport import, LibrarySon
         // Room for the whole library at the first page: growing a library-sized list would move
         // every track read so far within one page's turn.
         // The ids known likewise: rehashing a library's worth of them would take one page's turn.
-        if (tracks.empty() && page.total) {
+        // A caller that keeps only some songs needs no room for the whole library.
+        if (tracks.empty() && page.total && !keep) {
             tracks.reserve(std::min<std::uint64_t>(*page.total, reservedTracksLimit));
             known.reserve(std::min<std::uint64_t>(*page.total, reservedTracksLimit));
         }
@@ -54,6 +57,7 @@ async::Task<std::vector<Track>> readSongsOf(LibrarySongImport import, LibrarySon
             if (known.tryEmplace(IdentityKey::of(track.id)).second) fresh.push_back(std::move(track));
         }
         if (report) report(fresh);
+        if (keep) keep(fresh);
         tracks.insert(tracks.end(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
         if (!page.next) break;
         // A page that arrives in the turn it was asked for (the demo's) would otherwise keep the
@@ -76,12 +80,29 @@ void takeCredits(Track& track, const Track& fetchedSong) {
 
 }  // namespace
 
-async::Task<std::vector<Track>> LibrarySongImport::readSongs(SongProgress reportSongProgress) const {
-    return readSongsOf(*this, std::move(reportSongProgress));
+async::Task<std::vector<Track>> LibrarySongImport::readSongs(SongProgress reportSongProgress, SongKeep keep) const {
+    return readSongsOf(*this, std::move(reportSongProgress), std::move(keep));
 }
 
 async::Task<std::vector<Track>> LibrarySongImport::readSongsQuietly() const {
-    return readSongsOf(*this, nullptr);
+    return readSongsOf(*this, nullptr, nullptr);
+}
+
+void LibrarySongImport::completeKnown(const std::vector<Track>& fetched, const std::vector<Track*>& known,
+                                      const ArtworkTrust& artworkTrust) {
+    // The same steps as mergeTracks': the identity first, from the fetched song of the identifier.
+    const TrackEnrichment identity(fetched, TrackIdentity::Enrichment::identityOnly);
+    for (std::size_t i = 0; i < fetched.size() && i < known.size(); ++i) {
+        Track* track = known[i];
+        if (track == nullptr) continue;
+        const Track& song = fetched[i];
+        *track = identity.completed(std::move(*track));
+        const bool librarySong = song.id.kind == ResourceKind::song && song.id.origin == ResourceOrigin::library;
+        const bool trusted = song.artworkURL && artworkTrust.isTrusted(*song.artworkURL);
+        const bool keepsArtwork = track->artworkURL && artworkTrust.isTrusted(*track->artworkURL);
+        if (!keepsArtwork && trusted) track->artworkURL = song.artworkURL;
+        if (librarySong) takeCredits(*track, song);
+    }
 }
 
 URL LibrarySongImport::songsPageURL(std::string_view reference) const {

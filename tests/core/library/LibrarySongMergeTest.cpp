@@ -1,5 +1,7 @@
 // Merging freshly fetched library songs into the songs already known: places, identity, trusted
 // artwork and credits.
+#include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -153,6 +155,59 @@ TEST(LibrarySongMergeTest, OnlyTheFirstOfTwoFetchedSongsWithOneIdentifierCounts)
     EXPECT_EQ(LibrarySongImport::mergeTracks({song(librarySong("i.1"))}, {first, second}).at(0).creditedArtists,
               first.creditedArtists);
     EXPECT_EQ(LibrarySongImport::mergeTracks({}, {first, second}), std::vector<Track>{first});
+}
+
+}  // namespace
+}  // namespace library_song_merge_test
+}  // namespace lorvane
+
+namespace lorvane {
+namespace library_song_merge_test {
+namespace {
+
+// An import merges the web songs of known identifiers page by page as they come, and keeps only
+// the others for the merge at its end: the known songs end as one merge of every fetched song
+// leaves them, whatever the pages.
+TEST(LibrarySongMergeTest, CompletingKnownSongsPageByPageEndsAsTheWholeMerge) {
+    const Date checked(1000);
+    const Date fetchedCheck(2000);
+    std::vector<Track> known{song(librarySong("i.1"), foreignArt), song(librarySong("i.2"), trustedArt),
+                             song(librarySong("i.3")), song(librarySong("i.1")), song(catalogSong("100")),
+                             song(librarySong("i.5"))};
+    known[2].creditedArtists = std::vector<MusicResource>{artistCredit("1")};
+    known[2].libraryArtistCreditsCheckedAt = checked;
+    std::vector<Track> fetched{song(librarySong("i.1"), trustedArt), song(librarySong("i.9"), trustedArt),
+                               song(librarySong("i.2"), otherTrustedArt), song(librarySong("i.3"), foreignArt),
+                               song(catalogSong("100"), trustedArt), song(librarySong("i.8")),
+                               song(librarySong("i.5"))};
+    fetched[0].isrc = "usrc17607839";
+    fetched[0].catalogID = catalogSong("200");
+    fetched[3].creditedArtists = std::vector<MusicResource>{artistCredit("9")};
+    fetched[3].libraryArtistCreditsCheckedAt = fetchedCheck;
+    fetched[4].creditedArtists = std::vector<MusicResource>{artistCredit("7")};
+    fetched[6].libraryArtistCreditsCheckedAt = fetchedCheck;
+    const std::vector<Track> whole = LibrarySongImport::mergeTracks(known, fetched);
+
+    for (const std::size_t pageSize : {std::size_t{1}, std::size_t{2}, std::size_t{3}, fetched.size()}) {
+        std::vector<Track> completed = known;
+        std::vector<Track> rest;
+        for (std::size_t first = 0; first < fetched.size(); first += pageSize) {
+            const std::vector<Track> page(fetched.begin() + std::ptrdiff_t(first),
+                                          fetched.begin() + std::ptrdiff_t(std::min(first + pageSize, fetched.size())));
+            std::vector<Track*> matches(page.size(), nullptr);
+            for (std::size_t i = 0; i < page.size(); ++i) {
+                for (Track& track : completed) {
+                    if (track.id == page[i].id) {
+                        matches[i] = &track;
+                        break;
+                    }
+                }
+                if (matches[i] == nullptr) rest.push_back(page[i]);
+            }
+            LibrarySongImport::completeKnown(page, matches);
+        }
+        EXPECT_EQ(LibrarySongImport::mergeTracks(completed, rest), whole) << pageSize << " songs a page";
+    }
 }
 
 }  // namespace

@@ -26,6 +26,9 @@ struct LibrarySongImport {
     // page (with the page's songs new to this read), between pages on the reading task. The
     // catalog service's library import passes its song progress report here.
     using SongProgress = std::function<void(const std::vector<Track>& newTracks)>;
+    // Given each page's new songs after the report, on the same task: the songs it leaves in the
+    // list are kept, so a caller that merges them as they come keeps only the rest.
+    using SongKeep = std::function<void(std::vector<Track>& newTracks)>;
 
     // apiRoot: the web API's root address the pages must stay on (a loopback server in tests).
     LibrarySongImport(std::shared_ptr<LibraryPageGateway> gateway, LibraryPagePacer pacer,
@@ -42,7 +45,7 @@ struct LibrarySongImport {
     // address or an answer over 8 MiB ends the read with CatalogError resourceUnavailable; an
     // address off the songs path with URLError badURL; decoding errors, the pacer's and the
     // gateway's failures and cancellation pass unchanged. A failed read returns nothing.
-    async::Task<std::vector<Track>> readSongs(SongProgress reportSongProgress) const;
+    async::Task<std::vector<Track>> readSongs(SongProgress reportSongProgress, SongKeep keep = nullptr) const;
     async::Task<std::vector<Track>> readSongsQuietly() const;
 
     // A reference (a path with query, or a page's "next") resolved on the API root and accepted
@@ -61,6 +64,13 @@ struct LibrarySongImport {
     // With `completingOnly` the fetched songs of new identifiers are left out: the known songs
     // alone, completed.
     enum class FetchedSongs { added, completingOnly };
+    // What mergeTracks gives the known songs from fetched songs of their identifiers, a page of
+    // fetched songs at a time as they arrive: `known` holds, for each fetched song, the known
+    // song of its identifier that mergeTracks keeps (the first), or null. With each fetched
+    // identifier in one page only, the known songs end as mergeTracks would leave them, and the
+    // fetched songs given here need not reach it.
+    static void completeKnown(const std::vector<Track>& fetched, const std::vector<Track*>& known,
+                              const ArtworkTrust& artworkTrust = ArtworkTrust());
     static std::vector<Track> mergeTracks(std::vector<Track> known, const std::vector<Track>& fetched,
                                           const ArtworkTrust& artworkTrust = ArtworkTrust(),
                                           FetchedSongs fetchedSongs = FetchedSongs::added);
