@@ -85,7 +85,7 @@ protected:
     test::ScratchFolder scratch;
     UserData userData{SettingsStore::Location::folder(scratch.path() / "settings"),
                       UserData::Environment{.applicationSupport = scratch.path() / "support", .settings = {},
-                                            .repairHistoryArtwork = {}, .makeDeviceID = {}}};
+                                            .repairHistoryArtwork = {}, .makeDeviceID = {}, .now = {}}};
     AccessState access{false};
     // The status line the library writes to, read back as plain text.
     struct RecordedStatusLine final : StatusLine {

@@ -73,7 +73,7 @@ protected:
 
     test::CallbackErrorSink errors;
     UserData data{SettingsStore::Location::inMemory(), UserData::Environment{.applicationSupport = {}, .settings = {}, .repairHistoryArtwork = {},
-                                                                     .makeDeviceID = {}, .errors = &errors}};
+                                                                     .makeDeviceID = {}, .now = {}, .errors = &errors}};
     UserDataTasteUserData adapter{data};
     int failures = 0;
     int settingsAnnouncements = 0;
