@@ -242,7 +242,6 @@ PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
     page_->setAutoFillBackground(false);
     page_->viewport()->setAutoFillBackground(false);
     content_ = new QWidget(page_);
-    content_->setAutoFillBackground(false);
     frame->addWidget(page_);
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(32, 32, 32, 0);
@@ -342,6 +341,9 @@ PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
 
     connect(parts_.picker.get(), &PlaylistSongPickerModel::changed, this, &PlaylistSongPickerSheet::apply);
     page_->setWidget(content_);
+    // Taking the page, the scroll area makes it fill with the platform's light window colour;
+    // the sheet's own ground must show through it, under text drawn bright for that ground.
+    content_->setAutoFillBackground(false);
     search();
     apply();
     fitSize();

@@ -27,6 +27,7 @@
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/ScreenRoom.h"
 #include "Lorvane/views/SessionField.h"
+#include "Lorvane/views/SessionSheet.h"
 #include "Lorvane/views/TextScale.h"
 #include "LorvaneAsync/ManualClock.h"
 #include "LorvaneAsync/ManualExecutor.h"
@@ -340,6 +341,25 @@ TEST(PlaylistSheets, GrowAroundTheirControlsWithLargerTextWithinTheScreen) {
         picker.tick(0);
         QTest::mouseClick(sheet.addButton(), Qt::LeftButton, {}, sheet.addButton()->rect().center());
         EXPECT_EQ(picker.added().size(), 1u) << "the last button, reached, adds";
+    }
+}
+
+// The sheets' text is drawn bright for the sheet's dark ground, so that ground must show around
+// their controls: beside the heading and beside the list, where nothing but the sheet is drawn,
+// and not the platform's light window colour.
+TEST(PlaylistSheets, ShowTheSheetGroundAroundTheirControls) {
+    NameSheetRun name(PlaylistNameSheet::Action::create, {});
+    PickerRun picker;
+    const QRect list = test::geometryIn(*picker.sheet->results(), *picker.sheet);
+    const std::vector<std::pair<QWidget*, QPoint>> cases{
+        {name.sheet.get(), QPoint(4, 4)},
+        {picker.sheet.get(), QPoint(4, 4)},
+        {picker.sheet.get(), QPoint(list.left() - 8, list.center().y())},
+    };
+    for (const auto& [sheet, point] : cases) {
+        const QImage shown = sheet->grab().toImage();
+        EXPECT_EQ(test::colorAt(shown, point), SessionSheet::ground())
+            << sheet->windowTitle().toStdString() << " at " << point.x() << "," << point.y();
     }
 }
 
