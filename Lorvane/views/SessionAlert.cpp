@@ -3,7 +3,9 @@
 
 #include "Lorvane/views/ScreenRoom.h"
 #include "Lorvane/views/SessionAlertButton.h"
+#include "Lorvane/views/SessionContentMetrics.h"
 #include "Lorvane/views/SessionMenuPalette.h"
+#include "Lorvane/views/SessionSheet.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -25,6 +27,11 @@ protected:
         auto* alert = qobject_cast<QMessageBox*>(watched);
         if (alert != nullptr && event->type() == QEvent::Show) {
             const int room = ScreenRoom::of(*alert).width() - 96;
+            // The question is the alert's title, set as a sheet's is; taken at each show, so that
+            // it follows a text size changed since the last.
+            if (auto* title = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                title->setFont(SessionContentMetrics::sheetTitleFont());
+            }
             for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
                 if (auto* label = alert->findChild<QLabel*>(QLatin1String(name))) {
                     label->setMinimumWidth(std::max(0, std::min(messageWidth, room)));
@@ -49,7 +56,11 @@ void SessionAlert::style(QMessageBox& alert) {
         filter->setObjectName(measure);
         alert.installEventFilter(filter);
     }
-    alert.setPalette(SessionMenuPalette::over(alert.palette()));
+    // The sheets' ground, not the window's: over the page, with no frame of a window manager,
+    // an alert in the window's own colour would read as loose text.
+    QPalette palette = SessionMenuPalette::over(alert.palette());
+    palette.setColor(QPalette::Window, SessionSheet::ground());
+    alert.setPalette(palette);
     // Its own backdrop: the window's translucent surfaces must not show through it.
     alert.setAutoFillBackground(true);
     alert.setTextFormat(Qt::PlainText);

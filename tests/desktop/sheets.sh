@@ -108,8 +108,8 @@ wait_for 10 "the playlist's page offers \"Add to playlist\"" reader shows "Add t
 reader press "Add to playlist" "push button" || fail "a reader cannot press Add to playlist"
 check_window "Add to playlist"
 shot picker
-wait_for 10 "the picker lists the library's songs" bash -c "[ -n \"\$(\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows 'Search songs' 2>/dev/null | sed -n 1p)\" ]"
-row="$(reader rows "Search songs" | first)"
+wait_for 10 "the picker lists the library's songs" bash -c "[ -n \"\$(\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows 'Search results' 2>/dev/null | sed -n 1p)\" ]"
+row="$(reader rows "Search results" | first)"
 [ -n "$row" ] || fail "the picker's list names no row"
 click "$row" ""
 wait_for 5 "the click ticks a song" reader shows "Selected songs: 1"

@@ -31,7 +31,8 @@
 #include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionAlertButton.h"
-#include "Lorvane/views/SessionMenuPalette.h"
+#include "Lorvane/views/SessionSheet.h"
+#include "Lorvane/views/SessionContentMetrics.h"
 #include "Lorvane/views/SessionStyles.h"
 #include "Lorvane/views/SessionTheme.h"
 #include "LorvaneCore/foundation/FixedOffsetTimeZone.h"
@@ -562,18 +563,19 @@ TEST(SessionSidebar, PlaylistRowMenuStepsAndDeletes) {
     EXPECT_EQ(f.models.log, std::vector<std::string>{"delete " + p[0].id.uuidString()});
 }
 
-// The delete alert is the window's own dark one, and Return or Escape there keep the playlist:
-// only "Delete" chosen deletes.
-TEST(SessionSidebar, TheDeleteAlertIsTheWindowsDarkOneAndReturnKeepsThePlaylist) {
+// The delete alert is dark as the window's sheets are, and Return or Escape there keep the
+// playlist: only "Delete" chosen deletes.
+TEST(SessionSidebar, TheDeleteAlertIsDarkAsTheSheetsAndReturnKeepsThePlaylist) {
     Fixture f;
     f.models.user.playlists = {test::playlist("A"), test::playlist("B")};
     f.show();
-    const QColor window = SessionMenuPalette::over(QPalette()).color(QPalette::Window);
     for (const int key : {Qt::Key_Return, Qt::Key_Escape}) {
         f.sidebar->confirmDelete(f.models.user.playlists[0]);
         QPointer<QMessageBox> box = f.sidebar->deleteConfirmation();
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->palette().color(QPalette::Window), window);
+        // The sheets' ground: in the window's own colour, with no window manager's frame, it read
+        // as loose words over the page.
+        EXPECT_EQ(box->palette().color(QPalette::Window), SessionSheet::ground());
         EXPECT_LT(box->palette().color(QPalette::Window).lightness(), 128) << "dark as the window";
         EXPECT_TRUE(box->autoFillBackground());
         ASSERT_NE(box->defaultButton(), nullptr);
@@ -593,6 +595,10 @@ TEST(SessionSidebar, TheDeleteAlertIsTheWindowsDarkOneAndReturnKeepsThePlaylist)
         const auto* message = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
         ASSERT_NE(message, nullptr);
         EXPECT_LT(message->height(), 4 * message->fontMetrics().lineSpacing()) << "at most three lines";
+        // Its question set as a sheet's title.
+        const auto* title = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->font().weight(), SessionContentMetrics::sheetTitleFont().weight());
         QTest::keyClick(box, Qt::Key(key));
         QCoreApplication::processEvents();
         EXPECT_TRUE(box.isNull() || !box->isVisible()) << key;
