@@ -84,16 +84,27 @@ away_and_back() {
   [ "$now" = "$before" ] || fault "$1 | $2 | another window and back: the keys went from $before to $now"
 }
 
-# click_first LIST: one press and release at one point, the middle of the first card LIST shows;
-# prints the card's name.
+# click_first LIST: as a user does, the wheel over the page until the first card LIST shows lies
+# whole in the window above the status line, then one press and release at one point, its middle;
+# prints the card's name. A card cut by the window's edge (the short window of a large text) would
+# otherwise be clicked past the window, where nothing opens.
 click_first() {
-  local x y width height name
-  read -r x y width height name < <(reader cards "$1" | first) || fail "the grid \"$1\" shows no card to click"
+  local x y width height name _left top _width frame_height
+  read -r _left top _width frame_height < <(reader where Lorvane frame | first)
+  for _ in $(seq 1 20); do
+    read -r x y width height name < <(reader cards "$1" | first) || fail "the grid \"$1\" shows no card to click"
+    [ $(( y + height )) -le $(( top + frame_height - 40 )) ] && break
+    xdotool mousemove $(screen_point "$(( x + width / 2 ))" "$(( top + frame_height / 2 ))")
+    xdotool click 5
+    sleep 0.3
+  done
   xdotool mousemove $(screen_point "$(( x + width / 2 ))" "$(( y + height / 2 ))")
   sleep 0.2
   xdotool mousedown 1 mouseup 1
   echo "$name"
 }
+# opened LIST NAME: the card NAME of the grid LIST has opened its page, so the grid has gone.
+opened() { ! reader cards "$1" | grep -qF " $2"; }
 
 # tab_into_grid: Tab until a card grid of the page holds the keys; sets $grid to its name.
 tab_into_grid() {
@@ -154,6 +165,7 @@ for section in Genres Stations Curators "Electronic labels"; do
   sleep 1
   wait_for 10 "Explore shows the grid \"$grid\"" reader rows "$grid"
   name="$(click_first "$grid")"
+  wait_for 10 "the click on \"$name\" opens its page" opened "$grid" "$name"
   after "Explore $section" "card \"$name\"" "click"
 done
 
