@@ -30,7 +30,7 @@ public:
 };
 
 struct Subjects {
-    Subjects() : data(SettingsStore::Location::folder(folder.path() / "settings"), UserData::Environment{folder.path(), {}, {}, {}}) {
+    Subjects() : data(SettingsStore::Location::folder(folder.path() / "settings"), UserData::Environment{folder.path(), {}, {}, {}, {}}) {
         const UserSnapshot large = largeSnapshot();
         store = std::make_unique<LocalStore>(LocalStore::Location::folder(folder.path() / "own"));
         store->save(large);

@@ -75,7 +75,7 @@ void BM_LikeOnTheLargeUser(benchmark::State& state) {
     LocalStore(LocalStore::Location::folder(folder.path() / "store")).save(large);
     SilentErrors errors;
     UserData data(SettingsStore::Location::folder(folder.path() / "settings"),
-                  UserData::Environment{folder.path(), {}, {}, {}, &errors});
+                  UserData::Environment{folder.path(), {}, {}, {}, {}, &errors});
     const auto opened = Clock::now();
     data.openStore(folder.path() / "store");
     data.loadSettings(false);
@@ -161,7 +161,7 @@ void BM_LikeWithRatingSyncOnTheLargeUser(benchmark::State& state) {
     SilentErrors errors;
     async::ManualExecutor executor;
     async::ManualBackgroundWork fileWork;
-    UserData::Environment environment{folder.path(), {}, {}, {}, &errors};
+    UserData::Environment environment{folder.path(), {}, {}, {}, {}, &errors};
     environment.settings.standardDefaults = suite.get();
     environment.settingsWork = &fileWork;
     environment.executor = &executor;
@@ -222,7 +222,7 @@ void BM_SettingsSwitchInTheSuite(benchmark::State& state) {
     SilentErrors errors;
     async::ManualExecutor executor;
     async::ManualBackgroundWork fileWork;
-    UserData::Environment environment{folder.path(), {}, {}, {}, &errors};
+    UserData::Environment environment{folder.path(), {}, {}, {}, {}, &errors};
     environment.settings.standardDefaults = suite.get();
     environment.settingsWork = &fileWork;
     environment.executor = &executor;
