@@ -159,12 +159,14 @@ async::Task<void> UserCloudCoordinator::synchronize() {
         // load and the save of the merge, and the main loop only takes the result. The fetched
         // replica is read there while this task waits, and nothing else touches it; the two
         // replicas are compared there too, as they grow with the user's data.
-        Merged merged = co_await writer_->withStore([&fetched, writer = writer_.get()](LocalStore& store) {
+        const std::unordered_set<UserCloudIdentity> notUploaded = notUploaded_;
+        Merged merged = co_await writer_->withStore([&fetched, &notUploaded, writer = writer_.get()](LocalStore& store) {
             UserCloudJournal journal = store.loadJournal();
             // A copy of this data folder elsewhere (copied, or put back from a backup) writes under
             // the same device: this one then takes an identifier of its own, which the save below
             // keeps with the merge.
-            journal.apply(fetched.replica, [&store] { return store.makeDeviceID(); });
+            std::unordered_set<UserCloudIdentity> taken =
+                journal.apply(fetched.replica, [&store] { return store.makeDeviceID(); }, notUploaded);
             // Rebuilt over what the rows hold, not a fresh decode of them: the restore's snapshot
             // then shares its library with the published one, and nobody compares or rebuilds what
             // was read from it. Saved as one shared object, so the restore can keep the store's own.
@@ -178,10 +180,15 @@ async::Task<void> UserCloudCoordinator::synchronize() {
             // carried over onto it, so none of them deletes what the merge brought in.
             const StoreWriter::Generation generation = writer->replaced(current, snapshot);
             const bool asFetched = journal.replica == fetched.replica;
-            return Merged{std::move(snapshot), std::move(journal.replica), asFetched, generation};
+            return Merged{std::move(snapshot), std::move(journal.replica), asFetched, generation, std::move(taken)};
         });
         didRestore_(std::move(merged.snapshot), merged.generation);
-        if (merged.asFetched) co_return;
+        // Until the upload below succeeds, the sync folder holds none of it.
+        notUploaded_ = std::move(merged.notUploaded);
+        if (merged.asFetched) {
+            notUploaded_.clear();
+            co_return;
+        }
 
         bool conflicted = false;
         try {
@@ -193,6 +200,7 @@ async::Task<void> UserCloudCoordinator::synchronize() {
             conflicted = true;
         }
         if (!conflicted) {
+            notUploaded_.clear();
             const UserCloudReplica& uploaded = merged.replica;
             const bool stale = co_await writer_->withStore(
                 [&uploaded](LocalStore& store) { return !(store.loadJournal().replica == uploaded); });

@@ -3,11 +3,16 @@
 // that race for the record. After the last syncs both hold the same data, and every item holds
 // the newest change any machine ever made of it: the one made last, where both rivals carry the
 // time they were made, else the one of the newest revision. Ten thousand rounds, all in memory and
-// on manual clocks; under the sanitizers on a busy machine that is minutes, not seconds.
+// on manual clocks, the times the journals record included; under the sanitizers on a busy machine
+// that is minutes, not seconds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
+#include <string>
 #include <unordered_map>
 
 #include "LorvaneAsync/ManualExecutor.h"
@@ -24,11 +29,32 @@ using namespace std::chrono_literals;
 
 constexpr int rounds = 10'000;
 
+// The time both machines' journals give their changes: the test's clock, and a millisecond more at
+// every edit, so that of two edits the one made later is later, whichever machine made it. Read on
+// the writers' threads while the test waits for them.
+class ChangeTime {
+public:
+    explicit ChangeTime(const async::ManualClock& clock) : clock_(clock), start_(clock.now()) {}
+
+    Date now() const {
+        const std::chrono::duration<double> elapsed = clock_.now() - start_;
+        return Date(1'000'000 + elapsed.count() + 0.001 * static_cast<double>(edits_.load()));
+    }
+    void edited() { ++edits_; }
+
+private:
+    const async::ManualClock& clock_;
+    async::Instant start_;
+    std::atomic<int> edits_{0};
+};
+
 struct Machine {
     Machine(int number, MemoryCloud& cloud, async::ManualExecutor& executor, async::ManualClock& clock,
-            const std::filesystem::path& folder)
+            const std::filesystem::path& folder, const ChangeTime& time)
         : wall(Date(1000)) {
-        data = machineData(number, cloud, executor, clock, environmentIn(folder));
+        UserData::Environment environment = environmentIn(folder);
+        environment.now = [&time] { return time.now(); };
+        data = machineData(number, cloud, executor, clock, std::move(environment));
         collections = std::make_unique<Collections>(*data, navigation, nullptr, wall, errors);
     }
 
@@ -162,18 +188,21 @@ private:
     std::unordered_map<UserCloudIdentity, UserCloudRecord> newest_;
 };
 
-TEST(CloudConvergenceTest, TwoMachinesSharingOneRecordEndEqualWithTheNewestOfEveryItem) {
+// One run of the editor from `seed`; its faults are the test's.
+void runOneSeed(unsigned seed) {
     ScratchFolder scratch;
     async::ManualExecutor executor;
     async::ManualClock clock(executor);
     MemoryCloud cloud;
-    Machine first(1, cloud, executor, clock, scratch.path() / "first");
-    Machine second(2, cloud, executor, clock, scratch.path() / "second");
-    Editor editor(20261212);
+    ChangeTime time(clock);
+    Machine first(1, cloud, executor, clock, scratch.path() / "first", time);
+    Machine second(2, cloud, executor, clock, scratch.path() / "second", time);
+    Editor editor(seed);
     NewestRecords newest;
 
     for (int round = 0; round < rounds; ++round) {
         Machine& machine = editor.pick(2) == 0 ? first : second;
+        time.edited();
         editor.edit(machine);
         newest.note(machine);
         runWithWriters(executor, {first.data->writer(), second.data->writer()});
@@ -207,6 +236,30 @@ TEST(CloudConvergenceTest, TwoMachinesSharingOneRecordEndEqualWithTheNewestOfEve
         ASSERT_NE(found, final.end()) << json::encodeText(identity);
         EXPECT_TRUE(sameChange(found->second, record)) << json::encodeText(found->second) << " where " << json::encodeText(record);
     }
+}
+
+// The editor's seed is fixed unless told: LORVANE_TEST_SEED replays one (or, with
+// LORVANE_TEST_SEEDS, is the first of that many); LORVANE_TEST_SEEDS alone runs that many from it.
+TEST(CloudConvergenceTest, TwoMachinesSharingOneRecordEndEqualWithTheNewestOfEveryItem) {
+    const char* one = std::getenv("LORVANE_TEST_SEED");
+    const char* many = std::getenv("LORVANE_TEST_SEEDS");
+    const unsigned first = one ? static_cast<unsigned>(std::stoul(one)) : 20261212;
+    const unsigned count = many ? static_cast<unsigned>(std::stoul(many)) : 1;
+    const ::testing::TestResult& result = *::testing::UnitTest::GetInstance()->current_test_info()->result();
+    int wrongSeeds = 0;
+    for (unsigned seed = first; seed != first + count; ++seed) {
+        const int faultsBefore = result.total_part_count();
+        {
+            SCOPED_TRACE("LORVANE_TEST_SEED=" + std::to_string(seed));
+            runOneSeed(seed);
+        }
+        if (result.total_part_count() != faultsBefore) {
+            ++wrongSeeds;
+            std::printf("LORVANE_TEST_SEED=%u wrong\n", seed);
+        }
+    }
+    std::printf("%u seeds from %u: %d seeds wrong\n", count, first, wrongSeeds);
+    EXPECT_EQ(wrongSeeds, 0);
 }
 
 }  // namespace

@@ -19,8 +19,10 @@ class CoordinatorTest : public ::testing::Test {
 protected:
     CoordinatorTest() {
         int next = 0;
-        store = std::make_shared<LocalStore>(LocalStore::Location::inMemory(),
-                                             [next]() mutable { return uuid(70000 + ++next); });
+        // Its changes are made at 1000, by a clock of the test's.
+        store = std::make_shared<LocalStore>(
+            LocalStore::Location::inMemory(), [next]() mutable { return uuid(70000 + ++next); }, Log("Storage", nullptr),
+            [] { return Date(1000); });
         store->load();
         gateway = std::make_shared<MemoryGateway>(cloud);
         // The test writes the store itself; the coordinator reaches it through an idle writer.
@@ -124,6 +126,35 @@ TEST_F(CoordinatorTest, ConflictsAreRetriedUpToThreeUploads) {
         EXPECT_EQ(cloud.saves, c.saves) << c.conflicts;
         cloud.beforeSave = nullptr;
     }
+}
+
+TEST_F(CoordinatorTest, AChangeWhoseUploadARivalsSaveRefusedHoldsOverTheRivalsEarlierChange) {
+    // Another machine dislikes song 1 at 999 and saves first; this one liked it at 1000, without
+    // having seen that, and its first upload is refused. Both changes are of one counter, and the
+    // other machine's identifier ranks above this one's: only the times tell which came last.
+    int next = 0;
+    auto rival = std::make_shared<LocalStore>(
+        LocalStore::Location::inMemory(), [next]() mutable { return uuid(80000 + ++next); }, Log("Storage", nullptr),
+        [] { return Date(999); });
+    rival->load();
+    UserSnapshot disliked;
+    disliked.preferences.push_back(preference(1, TrackAffinity::disliked));
+    rival->save(disliked);
+    const UserCloudReplica rivals = rival->loadJournal().replica;
+
+    saveLike(1);
+    cloud.beforeSave = [this, &rivals] {
+        cloud.beforeSave = nullptr;
+        cloud.replica = rivals;
+        ++cloud.tag;
+    };
+    coordinator->schedule();
+    settle();
+    EXPECT_EQ(states.back(), State::synchronized);
+    EXPECT_EQ(store->lastSnapshot()->preferences, std::vector<TrackPreference>{preference(1)});
+    ASSERT_TRUE(remote());
+    ASSERT_EQ(remote()->records().size(), 1u);
+    EXPECT_EQ(remote()->records().front().changedAt, Date(1000));
 }
 
 TEST_F(CoordinatorTest, AJournalOfAnotherAccountStopsEveryPass) {

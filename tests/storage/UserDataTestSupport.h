@@ -146,14 +146,16 @@ inline void advanceWithWriters(async::ManualClock& clock, async::ManualExecutor&
 }
 
 // One of several machines sharing `cloud`: a user data over a loaded store in memory whose
-// journal's device is numbered after the machine, with its sync attached.
+// journal's device is numbered after the machine, with its sync attached. The store's journal
+// takes the times of its changes from the environment's `now`, as a store the model opens does.
 inline std::unique_ptr<UserData> machineData(int number, MemoryCloud& cloud, async::ManualExecutor& executor,
                                              async::ManualClock& clock, UserData::Environment environment) {
+    std::function<Date()> now = environment.now;
     auto data = std::make_unique<UserData>(SettingsStore::Location::inMemory(), std::move(environment));
     int next = 0;
-    auto store = std::make_shared<LocalStore>(LocalStore::Location::inMemory(), [number, next]() mutable {
-        return uuid(number * 10000 + ++next);
-    });
+    auto store = std::make_shared<LocalStore>(
+        LocalStore::Location::inMemory(), [number, next]() mutable { return uuid(number * 10000 + ++next); },
+        Log("Storage", nullptr), std::move(now));
     store->load();
     data->setStore(store);
     data->attachCloud(std::make_shared<MemoryGateway>(cloud, &clock, unsigned(number)), executor, clock);

@@ -25,13 +25,16 @@ std::unordered_map<UserCloudIdentity, const UserCloudRecord*> recordsUnder(const
 
 }  // namespace
 
-void UserCloudJournal::apply(const UserCloudReplica& remote, const std::function<UUID()>& makeDeviceID) {
+std::unordered_set<UserCloudIdentity> UserCloudJournal::apply(const UserCloudReplica& remote, const std::function<UUID()>& makeDeviceID,
+                                                              const std::unordered_set<UserCloudIdentity>& notUploaded) {
     UserCloudJournal working = *this;
     // What this device recorded since its last merge: from here on it is merged, and none of it
-    // goes to the sync folder marked.
+    // goes to the sync folder marked. What an earlier merge took in but no upload brought to the
+    // sync folder is still seen by no other machine: a rival that reached the folder meanwhile was
+    // made without it, whatever its counter, and meets it as a change recorded since.
     std::unordered_set<UserCloudIdentity> unsynced;
     for (UserCloudRecord& record : working.replica.records_) {
-        if (!record.unsynced) continue;
+        if (!record.unsynced && !notUploaded.contains(record.identity)) continue;
         unsynced.insert(record.identity);
         record.unsynced = false;
     }
@@ -54,6 +57,7 @@ void UserCloudJournal::apply(const UserCloudReplica& remote, const std::function
     for (UserCloudRecord& record : working.replica.records_) record.unsynced = false;
     working.trimHistory();
     *this = std::move(working);
+    return unsynced;
 }
 
 bool UserCloudJournal::meetsOwnDeviceElsewhere(const UserCloudReplica& remote) const {

@@ -109,7 +109,12 @@ struct UserCloudJournal {
     // What was recorded since the last merge was seen by no other machine, so the counters cannot
     // tell whether the remote's other record of its item was made before or after it: where both
     // carry the times of their changes, those decide (see settledByTime), on a copy as anywhere.
-    void apply(const UserCloudReplica& remote, const std::function<UUID()>& makeDeviceID = {});
+    // So does what an earlier merge took in that no upload has yet brought to `remote`
+    // (`notUploaded`, the identities an earlier apply returned): a save refused by a rival's makes
+    // no change that save held older than the rival's. Returns the identities so taken, this
+    // merge's among them, for the next merge until an upload of them succeeds.
+    std::unordered_set<UserCloudIdentity> apply(const UserCloudReplica& remote, const std::function<UUID()>& makeDeviceID = {},
+                                                const std::unordered_set<UserCloudIdentity>& notUploaded = {});
 
     // Turns the listening sessions beyond the newest historyLimit into deletion records under one
     // new revision.
