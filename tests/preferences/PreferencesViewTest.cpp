@@ -17,7 +17,7 @@
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/SessionField.h"
-#include "Lorvane/views/SessionMenuPalette.h"
+#include "Lorvane/views/SessionSheet.h"
 #include "TamselUI/Environment.h"
 #include "TamselUI/InlineNotice.h"
 #include "TamselUI/KitPushButton.h"
@@ -322,14 +322,13 @@ TEST_F(PreferencesViewTest, TheConsentAlertOpensOnItsAcceptingButtonEachTime) {
     PreferencesView view(parts(), PreferencesPaneID::music);
     view.show();
     MusicPane* pane = view.musicPane();
-    const QColor window = SessionMenuPalette::over(QPalette()).color(QPalette::Window);
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         pane->likesRow()->toggle()->click();
         QMessageBox* alert = view.consentAlert();
         ASSERT_NE(alert, nullptr);
         ASSERT_TRUE(alert->isVisible());
-        EXPECT_EQ(alert->palette().color(QPalette::Window), window);
+        EXPECT_EQ(alert->palette().color(QPalette::Window), SessionSheet::ground());
         EXPECT_TRUE(alert->autoFillBackground());
         QAbstractButton* enable = alertButton(*alert, "Enable future changes");
         QAbstractButton* cancel = alertButton(*alert, "Cancel");
