@@ -21,6 +21,7 @@
 #include "Platform/cloud/CloudDatabase.h"
 #include "support/CallbackErrorSink.h"
 #include "StoreTestSupport.h"
+#include "TestSeeds.h"
 #include "UserDataTestSupport.h"
 
 namespace lorvane::test {
@@ -403,12 +404,9 @@ std::vector<std::string> raceOneSeed(unsigned seed) {
 // A few seeds from a fresh start unless told: LORVANE_TEST_SEED replays one (or, with
 // LORVANE_TEST_SEEDS, is the first of that many); LORVANE_TEST_SEEDS alone runs that many.
 TEST(CopiedFolderTest, CopiesAndBackupsRacingChangesOfOnePlaylistAndOfTheirOwnItemsEndAgreedWithNothingLost) {
-    const char* one = std::getenv("LORVANE_TEST_SEED");
-    const char* many = std::getenv("LORVANE_TEST_SEEDS");
-    const unsigned first = one ? static_cast<unsigned>(std::stoul(one)) : std::random_device()();
-    const unsigned count = many ? static_cast<unsigned>(std::stoul(many)) : one ? 1 : 8;
+    const std::vector<unsigned> seeds = seedsToRun(8);
     int wrongSeeds = 0;
-    for (unsigned seed = first; seed != first + count; ++seed) {
+    for (const unsigned seed : seeds) {
         const std::vector<std::string> faults = raceOneSeed(seed);
         if (faults.empty()) continue;
         ++wrongSeeds;
@@ -416,7 +414,7 @@ TEST(CopiedFolderTest, CopiesAndBackupsRacingChangesOfOnePlaylistAndOfTheirOwnIt
             for (const std::string& fault : faults) ADD_FAILURE() << "LORVANE_TEST_SEED=" << seed << ": " << fault;
         }
     }
-    std::printf("%u seeds from %u: %d seeds wrong\n", count, first, wrongSeeds);
+    std::printf("%zu seeds from %u: %d seeds wrong\n", seeds.size(), seeds.front(), wrongSeeds);
     EXPECT_EQ(wrongSeeds, 0);
 }
 
@@ -637,12 +635,9 @@ TEST(CopiedFolderTest, TheNewestChangeOnAFolderPutBackOrCopiedHoldsOverTheOlderO
 // The same over seeds: the kind, the shape, B's use between and the order of the last syncs drawn.
 // A few seeds from a fresh start unless told, as the racing test above.
 TEST(CopiedFolderTest, TheNewestChangeOnAFolderPutBackOrCopiedHoldsForAnySeed) {
-    const char* one = std::getenv("LORVANE_TEST_SEED");
-    const char* many = std::getenv("LORVANE_TEST_SEEDS");
-    const unsigned first = one ? static_cast<unsigned>(std::stoul(one)) : std::random_device()();
-    const unsigned count = many ? static_cast<unsigned>(std::stoul(many)) : one ? 1 : 4;
+    const std::vector<unsigned> seeds = seedsToRun(4);
     int wrongSeeds = 0;
-    for (unsigned seed = first; seed != first + count; ++seed) {
+    for (const unsigned seed : seeds) {
         std::mt19937 random(seed);
         const auto pick = [&random](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
         NewestCase c{allKinds[pick(6)], pick(3) == 0, pick(2) == 0, pick(2) == 0, false};
@@ -654,7 +649,7 @@ TEST(CopiedFolderTest, TheNewestChangeOnAFolderPutBackOrCopiedHoldsForAnySeed) {
             for (const std::string& fault : faults) ADD_FAILURE() << "LORVANE_TEST_SEED=" << seed << " (" << describe(c) << "): " << fault;
         }
     }
-    std::printf("%u seeds from %u: %d seeds wrong\n", count, first, wrongSeeds);
+    std::printf("%zu seeds from %u: %d seeds wrong\n", seeds.size(), seeds.front(), wrongSeeds);
     EXPECT_EQ(wrongSeeds, 0);
 }
 
@@ -868,7 +863,7 @@ std::vector<std::string> lastChangeFaults(const std::vector<Machine*>& order, co
     return faults;
 }
 
-// Item 1 of the brief's shapes: a change and then a drag on a folder put back or copied. A changes
+// A change and then a drag on a folder put back or copied. A changes
 // the item (and renames playlist 3) after the backup or the copy and syncs; then, on A put back
 // (before its start's sync) or on the copy, the user makes the change of `kind` and drags playlist 3:
 // both hold everywhere.
@@ -940,7 +935,7 @@ TEST(CopiedFolderTest, AChangeOfAnyKindAndThenADragOnAFolderPutBackOrCopiedBothH
     }
 }
 
-// Item 2: a change the backup caught before it was synced (made, and the program quit or the
+// A change the backup caught before it was synced (made, and the program quit or the
 // folder missing), which the computer synced afterwards; later the same computer, or the other,
 // changes that item again and syncs; then the backup is put back. The later change holds.
 struct UnsyncedAtBackupCase {
@@ -1011,7 +1006,7 @@ TEST(CopiedFolderTest, AChangeTheBackupCaughtUnsyncedGivesWayToEveryLaterChangeO
     }
 }
 
-// Item 3: A made nothing after the backup; the other computer changed an item since, and A synced
+// A made nothing after the backup; the other computer changed an item since, and A synced
 // it; A put back changes the item before its start's sync. A's change, the last, holds; no copy is
 // there to notice.
 struct NothingAfterBackupCase {
@@ -1084,7 +1079,7 @@ void writeBackAsAnOlderVersion(const fs::path& cloud, int round) {
     });
 }
 
-// Item 4: copies that took identifiers of their own, whose records (with the former identifier,
+// Copies that took identifiers of their own, whose records (with the former identifier,
 // and new keys for room) an older Lorvane wrote back without the fields it does not know. No
 // machine takes another identifier; and the copy's change unsynced gives way to the other
 // computer's later change (`laterAfter`: made after the write back, so that it carries its time),
@@ -1152,7 +1147,7 @@ TEST(CopiedFolderTest, RecordsAnOlderVersionWroteBackAreTheSameWritesAndTheLater
     }
 }
 
-// Item 5: records in the sync folder that name a live machine as the identifier a copy left, one
+// Records in the sync folder that name a live machine as the identifier a copy left, one
 // machine's naming the other, or each the other's. The named machine, which never was a copy,
 // may take an identifier of its own, and loses no change: its change unsynced gives way to the
 // other's later one, and each keeps what it changed of its own items.
@@ -1210,13 +1205,10 @@ TEST(CopiedFolderTest, AFormerIdentifierNamingALiveMachineLosesNoChange) {
 // the syncs. A few seeds from a fresh start unless told, as the racing tests above; each case's
 // tally is printed, for runs over many seeds.
 TEST(CopiedFolderTest, TheLastChangeHoldsOnFoldersPutBackOrCopiedForAnySeed) {
-    const char* one = std::getenv("LORVANE_TEST_SEED");
-    const char* many = std::getenv("LORVANE_TEST_SEEDS");
-    const unsigned first = one ? static_cast<unsigned>(std::stoul(one)) : std::random_device()();
-    const unsigned count = many ? static_cast<unsigned>(std::stoul(many)) : one ? 1 : 4;
+    const std::vector<unsigned> seeds = seedsToRun(4);
     std::map<std::string, std::pair<int, int>> tally;
     int wrongSeeds = 0;
-    for (unsigned seed = first; seed != first + count; ++seed) {
+    for (const unsigned seed : seeds) {
         std::mt19937 random(seed);
         const auto pick = [&random](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
         std::string name;
@@ -1261,7 +1253,7 @@ TEST(CopiedFolderTest, TheLastChangeHoldsOnFoldersPutBackOrCopiedForAnySeed) {
         }
     }
     for (const auto& [name, counts] : tally) std::printf("%s: %d of %d wrong\n", name.c_str(), counts.first, counts.second);
-    std::printf("%u seeds from %u: %d seeds wrong\n", count, first, wrongSeeds);
+    std::printf("%zu seeds from %u: %d seeds wrong\n", seeds.size(), seeds.front(), wrongSeeds);
     EXPECT_EQ(wrongSeeds, 0);
 }
 
