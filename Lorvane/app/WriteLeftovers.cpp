@@ -20,22 +20,21 @@ int WriteLeftovers::removeAtStart(const Container& container, const std::optiona
     for (const std::filesystem::path& folder : {container.preferences, container.caches / "Lorvane"}) {
         removed += platform::AtomicFile::removeLeftovers(folder, before);
     }
-    // The marker's temporary file lies at the top of the data folder, beside the marker.
-    const std::filesystem::path& data = container.applicationSupport;
-    removed += platform::LeftoverSweep::remove(
-        data, before, platform::LeftoverSweep::Reach::subfolders, [&data](const std::filesystem::path& file) {
-            const std::string name = file.filename().string();
-            return platform::AtomicFile::isLeftoverName(name) ||
-                   (file.parent_path() == data && ContainerBootstrap::isMarkerTemporaryName(name));
-        });
-    // The temporary folder holds the uploads' payload files too: one walk takes both kinds.
-    const std::filesystem::path& temporary = container.temporary;
-    removed += platform::LeftoverSweep::remove(
-        temporary, before, platform::LeftoverSweep::Reach::subfolders, [&temporary](const std::filesystem::path& file) {
-            const std::string name = file.filename().string();
-            return platform::AtomicFile::isLeftoverName(name) ||
-                   (file.parent_path() == temporary && AppleUserCloudGateway::isUploadFileName(name));
-        });
+    // Every writer's temporaries anywhere under `folder`, and at its top the files of its own kind
+    // that only a killed write leaves: one walk takes both.
+    const auto sweep = [&before](const std::filesystem::path& folder, bool (*topLevel)(const std::string&)) {
+        return platform::LeftoverSweep::remove(
+            folder, before, platform::LeftoverSweep::Reach::subfolders, [&folder, topLevel](const std::filesystem::path& file) {
+                const std::string name = file.filename().string();
+                return platform::AtomicFile::isLeftoverName(name) || (file.parent_path() == folder && topLevel(name));
+            });
+    };
+    // The marker's temporary file lies at the top of the data folder, beside the marker; the
+    // temporary folder holds the uploads' payload files.
+    removed += sweep(container.applicationSupport,
+                     [](const std::string& name) { return ContainerBootstrap::isMarkerTemporaryName(name); });
+    removed += sweep(container.temporary,
+                     [](const std::string& name) { return AppleUserCloudGateway::isUploadFileName(name); });
     if (syncFolder) {
         removed += platform::AtomicFile::removeLeftovers(*syncFolder / "KeyValueStore", before);
         removed += platform::AtomicFile::removeLeftovers(*syncFolder / "CloudKit", before);
