@@ -499,13 +499,32 @@ struct Samples {
     bool failed = false;
 };
 
-Samples measure(int songs, benchmark::State& state) {
-    Samples taken;
-    // The children run off screen, on the demo form, with no cloud folder.
+// The children run off screen, on the demo form, with no cloud folder.
+void launchOffScreenOnTheDemo() {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     for (const char* variable : {"LORVANE_CLOUD_FOLDER", "LORVANE_DEVELOPER_TOKEN", "LORVANE_MUSIC_USER_TOKEN"}) {
         ::unsetenv(variable);
     }
+}
+
+// One round of an empty store's launch and a large one's, the empty one first in every other
+// round, so that neither always follows the other. The large store's launch imports a library of
+// its size from the demo account; the empty store's imports nothing.
+template <class Empty, class Large>
+void launchInTurn(int round, int songs, Empty launchEmpty, Large launchLarge) {
+    const auto empty = [&] {
+        ::unsetenv("LORVANE_DEMO_LIBRARY_SONGS");
+        launchEmpty();
+    };
+    if (round % 2 == 0) empty();
+    ::setenv("LORVANE_DEMO_LIBRARY_SONGS", std::to_string(songs).c_str(), 1);
+    launchLarge();
+    if (round % 2 == 1) empty();
+}
+
+Samples measure(int songs, benchmark::State& state) {
+    Samples taken;
+    launchOffScreenOnTheDemo();
     const StoreHome empty{UserSnapshot{}};
     // The demo account's song ids with the rich store's own songs: the launch replaces every one.
     const RichAccount account = demoRichAccount(songs);
@@ -514,19 +533,11 @@ Samples measure(int songs, benchmark::State& state) {
     const Child child(scratch);
     const int rounds = songs > richSongs ? 3 : 5;
     for (int round = 0; round < rounds && !taken.failed; ++round) {
-        // Each store goes first in every other round, so neither always follows the other.
         std::optional<LaunchReport> fromEmpty;
         std::optional<LaunchReport> fromLarge;
-        // The rich store's launch imports a library of its size from the demo account; the empty
-        // store's imports nothing.
-        const auto launchEmpty = [&] {
-            ::unsetenv("LORVANE_DEMO_LIBRARY_SONGS");
-            fromEmpty = launchOnce(child, empty, state);
-        };
-        if (round % 2 == 0) launchEmpty();
-        ::setenv("LORVANE_DEMO_LIBRARY_SONGS", std::to_string(songs).c_str(), 1);
-        fromLarge = launchOnce(child, large, state);
-        if (round % 2 == 1) launchEmpty();
+        launchInTurn(
+            round, songs, [&] { fromEmpty = launchOnce(child, empty, state); },
+            [&] { fromLarge = launchOnce(child, large, state); });
         const std::optional<LoadReport> loadAlone = loadOnce(child, large, state);
         if (!fromEmpty || !fromLarge || !fromLarge->shownToPublishedMs || !loadAlone) {
             taken.failed = true;
@@ -597,10 +608,7 @@ std::optional<double> rowsOnce(const Child& child, const StoreHome& home, benchm
 
 RowsSamples measureRows(int songs, benchmark::State& state) {
     RowsSamples taken;
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    for (const char* variable : {"LORVANE_CLOUD_FOLDER", "LORVANE_DEVELOPER_TOKEN", "LORVANE_MUSIC_USER_TOKEN"}) {
-        ::unsetenv(variable);
-    }
+    launchOffScreenOnTheDemo();
     const StoreHome empty{UserSnapshot{}};
     const RichAccount account = demoRichAccount(songs);
     const StoreHome large{richSnapshot(songs, &account)};
@@ -609,14 +617,10 @@ RowsSamples measureRows(int songs, benchmark::State& state) {
     const int rounds = songs > richSongs ? 3 : 5;
     for (int round = 0; round < rounds; ++round) {
         std::optional<double> fromEmpty;
-        const auto launchEmpty = [&] {
-            ::unsetenv("LORVANE_DEMO_LIBRARY_SONGS");
-            fromEmpty = rowsOnce(child, empty, state);
-        };
-        if (round % 2 == 0) launchEmpty();
-        ::setenv("LORVANE_DEMO_LIBRARY_SONGS", std::to_string(songs).c_str(), 1);
-        const std::optional<double> fromLarge = rowsOnce(child, large, state);
-        if (round % 2 == 1) launchEmpty();
+        std::optional<double> fromLarge;
+        launchInTurn(
+            round, songs, [&] { fromEmpty = rowsOnce(child, empty, state); },
+            [&] { fromLarge = rowsOnce(child, large, state); });
         if (!fromEmpty || !fromLarge) {
             taken.failed = true;
             break;
