@@ -124,13 +124,7 @@ tab_into_grid() {
 start
 wait_for 60 "the demo library's import ends" import_ended
 # A data root that has seen use: a local playlist and a song played.
-xdotool key ctrl+f
-tab_to Tab 'push button "New Lorvane playlist"'
-xdotool key space
-wait_for 10 "the new playlist's name is asked" reader shows "Playlist name"
-xdotool type --delay 20 "$PLAYLIST"
-xdotool key Return
-wait_for 10 "the new playlist shows in the sidebar" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows 'Your playlists' | grep -qx '$PLAYLIST'"
+new_playlist_by_keys "$PLAYLIST"
 playerctl play 2>/dev/null || true
 
 # A local playlist's sidebar row: the menu key and Shift+F10 open its menu, whose first item a

@@ -27,13 +27,7 @@ import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
 # from the songs page and liked on the now-playing bar. The walks below run on the second start.
 start
 wait_for 60 "the demo library's import ends" import_ended
-xdotool key ctrl+f
-tab_to Tab 'push button "New Lorvane playlist"'
-xdotool key space
-wait_for 10 "the new playlist's name is asked" reader shows "Playlist name"
-xdotool type --delay 20 "Road mix"
-xdotool key Return
-wait_for 10 "the new playlist shows in the sidebar" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows 'Your playlists' | grep -qx 'Road mix'"
+new_playlist_by_keys "Road mix"
 xdotool key ctrl+f
 tab_to Tab 'push button "Songs"'
 xdotool key space

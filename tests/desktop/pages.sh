@@ -40,13 +40,7 @@ wait_for 60 "the demo library's import ends" import_ended
 
 # A playlist of five songs, made by keys: a new playlist, then each of the library's first songs
 # added from its menu ("Add to playlist", the one playlist there is).
-xdotool key ctrl+f
-tab_to Tab 'push button "New Lorvane playlist"'
-xdotool key space
-wait_for 10 "the new playlist's name is asked" reader shows "Playlist name"
-xdotool type --delay 20 "Road mix"
-xdotool key Return
-wait_for 10 "the new playlist shows in the sidebar" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows 'Your playlists' | grep -qx 'Road mix'"
+new_playlist_by_keys "Road mix"
 xdotool key ctrl+f
 tab_to Tab 'push button "Songs"'
 xdotool key space

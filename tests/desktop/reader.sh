@@ -148,6 +148,18 @@ first() { sed -n 1p; }
 # without one).
 activate() { if [ -n "$MANAGER" ]; then xdotool windowactivate --sync "$1"; else xdotool windowfocus --sync "$1"; fi; }
 
+# new_playlist_by_keys NAME: a local playlist made by keys alone, from the search field: Tab to
+# "New Lorvane playlist", Space, the name and Return; waits until the sidebar lists it.
+new_playlist_by_keys() {
+  xdotool key ctrl+f
+  tab_to Tab 'push button "New Lorvane playlist"'
+  xdotool key space
+  wait_for 10 "the new playlist's name is asked" reader shows "Playlist name"
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+  wait_for 10 "the new playlist shows in the sidebar" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows 'Your playlists' | grep -qx '$1'"
+}
+
 # screen_point X Y: the screen's point at a place a reader gives. A reader gives places in the
 # window's own units, which on a scaled screen (144 dpi: 1.5 pixels a unit) are not the screen's.
 screen_point() {
