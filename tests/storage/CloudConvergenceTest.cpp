@@ -19,6 +19,7 @@
 #include "Lorvane/storage/Collections.h"
 #include "support/CallbackErrorSink.h"
 #include "StoreTestSupport.h"
+#include "TestSeeds.h"
 #include "UserDataTestSupport.h"
 
 namespace lorvane::test {
@@ -241,13 +242,10 @@ void runOneSeed(unsigned seed) {
 // The editor's seed is fixed unless told: LORVANE_TEST_SEED replays one (or, with
 // LORVANE_TEST_SEEDS, is the first of that many); LORVANE_TEST_SEEDS alone runs that many from it.
 TEST(CloudConvergenceTest, TwoMachinesSharingOneRecordEndEqualWithTheNewestOfEveryItem) {
-    const char* one = std::getenv("LORVANE_TEST_SEED");
-    const char* many = std::getenv("LORVANE_TEST_SEEDS");
-    const unsigned first = one ? static_cast<unsigned>(std::stoul(one)) : 20261212;
-    const unsigned count = many ? static_cast<unsigned>(std::stoul(many)) : 1;
+    const std::vector<unsigned> seeds = seedsToRun(1, 20261212);
     const ::testing::TestResult& result = *::testing::UnitTest::GetInstance()->current_test_info()->result();
     int wrongSeeds = 0;
-    for (unsigned seed = first; seed != first + count; ++seed) {
+    for (const unsigned seed : seeds) {
         const int faultsBefore = result.total_part_count();
         {
             SCOPED_TRACE("LORVANE_TEST_SEED=" + std::to_string(seed));
@@ -258,7 +256,7 @@ TEST(CloudConvergenceTest, TwoMachinesSharingOneRecordEndEqualWithTheNewestOfEve
             std::printf("LORVANE_TEST_SEED=%u wrong\n", seed);
         }
     }
-    std::printf("%u seeds from %u: %d seeds wrong\n", count, first, wrongSeeds);
+    std::printf("%zu seeds from %u: %d seeds wrong\n", seeds.size(), seeds.front(), wrongSeeds);
     EXPECT_EQ(wrongSeeds, 0);
 }
 

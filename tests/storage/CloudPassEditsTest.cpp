@@ -20,6 +20,7 @@
 #include "support/CallbackErrorSink.h"
 #include "DamagedJournals.h"
 #include "StoreTestSupport.h"
+#include "TestSeeds.h"
 #include "UserDataTestSupport.h"
 
 namespace lorvane::test {
@@ -698,18 +699,6 @@ TEST(CloudPassEditsTest, RepeatedDragsNeverOutrankAChangeOfTheDraggedPlaylistOnA
             }
         }
     }
-}
-
-// The seeds a seeded test runs, each printed: LORVANE_TEST_SEED replays one, LORVANE_TEST_SEEDS
-// asks for that many fresh ones, else `fresh` fresh ones.
-std::vector<unsigned> seedsToRun(int fresh) {
-    if (const char* given = std::getenv("LORVANE_TEST_SEED")) return {static_cast<unsigned>(std::stoul(given))};
-    const char* many = std::getenv("LORVANE_TEST_SEEDS");
-    const int count = many ? std::stoi(many) : fresh;
-    std::random_device device;
-    std::vector<unsigned> seeds;
-    for (int i = 0; i < count; ++i) seeds.push_back(device());
-    return seeds;
 }
 
 std::vector<int> playlistNumbersOf(const UserSnapshot& s) {
