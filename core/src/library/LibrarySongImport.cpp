@@ -78,6 +78,18 @@ void takeCredits(Track& track, const Track& fetchedSong) {
     }
 }
 
+bool isLibrarySong(const Track& track) {
+    return track.id.kind == ResourceKind::song && track.id.origin == ResourceOrigin::library;
+}
+
+// A known song completed by what was fetched of its identifier: the trusted artwork where it
+// keeps none of its own, and the credits of the fetched library song.
+void completeFrom(Track& track, const URL* trustedArtwork, const Track* librarySong, const ArtworkTrust& artworkTrust) {
+    const bool keepsArtwork = track.artworkURL && artworkTrust.isTrusted(*track.artworkURL);
+    if (!keepsArtwork && trustedArtwork != nullptr) track.artworkURL = *trustedArtwork;
+    if (librarySong != nullptr) takeCredits(track, *librarySong);
+}
+
 }  // namespace
 
 async::Task<std::vector<Track>> LibrarySongImport::readSongs(SongProgress reportSongProgress, SongKeep keep) const {
@@ -97,11 +109,8 @@ void LibrarySongImport::completeKnown(const std::vector<Track>& fetched, const s
         if (track == nullptr) continue;
         const Track& song = fetched[i];
         *track = identity.completed(std::move(*track));
-        const bool librarySong = song.id.kind == ResourceKind::song && song.id.origin == ResourceOrigin::library;
         const bool trusted = song.artworkURL && artworkTrust.isTrusted(*song.artworkURL);
-        const bool keepsArtwork = track->artworkURL && artworkTrust.isTrusted(*track->artworkURL);
-        if (!keepsArtwork && trusted) track->artworkURL = song.artworkURL;
-        if (librarySong) takeCredits(*track, song);
+        completeFrom(*track, trusted ? &*song.artworkURL : nullptr, isLibrarySong(song) ? &song : nullptr, artworkTrust);
     }
 }
 
@@ -135,7 +144,7 @@ std::vector<Track> LibrarySongImport::mergeTracks(std::vector<Track> known, cons
     IdentityKeyTable<Fetched> fetchedByID;
     fetchedByID.reserve(fetched.size());
     for (const Track& track : fetched) {
-        const bool librarySong = track.id.kind == ResourceKind::song && track.id.origin == ResourceOrigin::library;
+        const bool librarySong = isLibrarySong(track);
         const bool trusted = track.artworkURL && artworkTrust.isTrusted(*track.artworkURL);
         if (!librarySong && !trusted) continue;
         Fetched& entry = *fetchedByID.tryEmplace(IdentityKey::of(track.id)).first;
@@ -146,10 +155,7 @@ std::vector<Track> LibrarySongImport::mergeTracks(std::vector<Track> known, cons
     // The known songs are completed where they lie, and the fetched songs of new identifiers follow them.
     for (Track& track : kept) {
         const Fetched* found = fetchedByID.find(IdentityKey::of(track.id));
-        if (found == nullptr) continue;
-        const bool keepsArtwork = track.artworkURL && artworkTrust.isTrusted(*track.artworkURL);
-        if (!keepsArtwork && found->artwork != nullptr) track.artworkURL = *found->artwork;
-        if (found->librarySong != nullptr) takeCredits(track, *found->librarySong);
+        if (found != nullptr) completeFrom(track, found->artwork, found->librarySong, artworkTrust);
     }
     fetchedByID = {};
     if (fetchedSongs == FetchedSongs::added) {
