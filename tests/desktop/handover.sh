@@ -89,16 +89,24 @@ away_and_back() {
 # prints the card's name. A card cut by the window's edge (the short window of a large text) would
 # otherwise be clicked past the window, where nothing opens.
 click_first() {
-  local x y width height name _left top _width frame_height
+  local x y width height name _left top _width frame_height middle bottom
   read -r _left top _width frame_height < <(reader where Lorvane frame | first)
+  bottom=$(( top + frame_height - 48 ))
   for _ in $(seq 1 20); do
     read -r x y width height name < <(reader cards "$1" | first) || fail "the grid \"$1\" shows no card to click"
-    [ $(( y + height )) -le $(( top + frame_height - 40 )) ] && break
+    [ $(( y + height )) -le "$bottom" ] && break
     xdotool mousemove $(screen_point "$(( x + width / 2 ))" "$(( top + frame_height / 2 ))")
     xdotool click 5
     sleep 0.3
   done
-  xdotool mousemove $(screen_point "$(( x + width / 2 ))" "$(( y + height / 2 ))")
+  # A slow machine may still be scrolling: the card is read again once the page holds still, and
+  # the point clicked never lies below the window's visible part.
+  sleep 0.5
+  read -r x y width height name < <(reader cards "$1" | first) || fail "the grid \"$1\" shows no card to click"
+  middle=$(( y + height / 2 ))
+  [ "$middle" -le "$bottom" ] || middle="$bottom"
+  [ "$middle" -gt "$y" ] || fail "the card \"$name\" never came into the window (top $y, the window's visible bottom $bottom)"
+  xdotool mousemove $(screen_point "$(( x + width / 2 ))" "$middle")
   sleep 0.2
   xdotool mousedown 1 mouseup 1
   echo "$name"
