@@ -132,12 +132,8 @@ void FixedNativeWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool FixedNativeWindow::event(QEvent* event) {
-    // A window manager frames the window after it is first placed: the frame takes its share of
-    // the screen from then on.
-    if (event->type() == QEvent::Move && onMove) onMove();
-    if (event->type() == QEvent::Move && windowHandle() != nullptr && windowHandle()->frameMargins() != frame_) {
-        frame_ = windowHandle()->frameMargins();
-        if (onScreenChange) onScreenChange();
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && onGeometryChange) {
+        onGeometryChange(event->type() == QEvent::Move);
     }
     if (event->type() == QEvent::WinIdChange && windowHandle() != nullptr &&
         watchedWindow_ != windowHandle()) {
@@ -201,12 +197,8 @@ FixedNativeWindow* FixedWindow::makeWindow(const QString& title, std::function<v
         layout->addWidget(built, 0, Qt::AlignTop);
     }
     window->resize(width, 480);
-    // A move the last fit did not make (the first placement, the user's drag, the window manager's
-    // choice) is where the window stands from then on.
-    window->onMove = [self] {
-        if (self == nullptr || self->window_ == nullptr) return;
-        const int top = self->window_->geometry().top();
-        if (top != self->fittedTop_) self->placedTop_ = top;
+    window->onGeometryChange = [self](bool moved) {
+        if (self != nullptr) self->followGeometryChange(moved);
     };
     window->onScreenChange = [self] {
         if (self != nullptr) {
@@ -261,6 +253,15 @@ void FixedWindow::applyPendingResize() {
     }
 }
 
+void FixedWindow::followGeometryChange(bool moved) {
+    if (window_ == nullptr) return;
+    // A move the last fit did not make (the first placement, the user's drag, the window manager's
+    // choice) is where the window stands from then on.
+    if (moved && window_->geometry().top() != fittedTop_) placedTop_ = window_->geometry().top();
+    const QWindow* handle = window_->windowHandle();
+    if (fittedFrame_ && handle != nullptr && handle->frameMargins() != *fittedFrame_) screenChanged();
+}
+
 QRect FixedWindow::fit(const QRect& current, QSizeF content, const QRect& visible,
                        bool anchorsTop) {
     const double rounded = std::ceil(content.height() / 4.0) * 4.0;
@@ -288,8 +289,9 @@ void FixedWindow::resize(double width, double height) {
     // less each way keep the last pixels on it.
     const QWindow* handle = window_->windowHandle();
     QRect visible = screen->availableGeometry();
+    fittedFrame_ = handle != nullptr ? handle->frameMargins() : QMargins();
     if (handle != nullptr) {
-        visible = visible.marginsRemoved(handle->frameMargins());
+        visible = visible.marginsRemoved(*fittedFrame_);
         if (handle->devicePixelRatio() != std::floor(handle->devicePixelRatio())) visible.adjust(1, 1, -1, -1);
     }
     QRect current = window_->geometry();

@@ -25,10 +25,11 @@ public:
 
     bool closesWithCommandW = false;
     std::function<void()> onClose;
-    // The window moved to another screen, or a window manager framed it.
+    // The window moved to another screen.
     std::function<void()> onScreenChange;
-    // The window moved, by whatever cause.
-    std::function<void()> onMove;
+    // The window moved (true) or changed size (false), by whatever cause: its own fit, the user,
+    // a window manager framing it or taking the frame away.
+    std::function<void(bool moved)> onGeometryChange;
 
     // Whether a key press is the window's close shortcut: exactly Ctrl with W.
     static bool isCloseShortcut(int key, Qt::KeyboardModifiers modifiers);
@@ -40,7 +41,6 @@ protected:
 
 private:
     QPointer<QWindow> watchedWindow_;
-    QMargins frame_;
 };
 
 class FixedWindow final : public QObject {
@@ -80,6 +80,7 @@ public:
 
 private:
     void applyPendingResize();
+    void followGeometryChange(bool moved);
 
     bool closesWithCommandW_;
     bool anchorsTop_;
@@ -94,6 +95,10 @@ private:
     // shorter one brings it back down to where it stood.
     std::optional<int> placedTop_;
     std::optional<int> fittedTop_;
+    // The frame the last fit left room for. A window manager frames a window some time after it
+    // shows, and takes the frame away when it hides, in no fixed order with the window's own
+    // moves; the fit is made again whenever the frame is not the one it allowed for.
+    std::optional<QMargins> fittedFrame_;
 };
 
 }  // namespace tamsel
