@@ -43,7 +43,12 @@ LoadMoreControl::LoadMoreControl(QString label, std::optional<QString> subject, 
 }
 
 void LoadMoreControl::setLoad(const PageLoad& load) {
-    state_ = LoadMoreState::of(load, label_, subject_);
+    // A page refreshes its controls on every change of its models: an unchanged state leaves the
+    // button's geometry, and so the page's layout, as they are.
+    LoadMoreState state = LoadMoreState::of(load, label_, subject_);
+    if (applied_ && state == state_) return;
+    applied_ = true;
+    state_ = std::move(state);
     messageBox_->setVisible(state_.message.has_value());
     message_->setText(state_.message.value_or(QString()));
     indicator_->setVisible(state_.busy);

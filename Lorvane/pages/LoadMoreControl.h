@@ -34,6 +34,7 @@ private:
     QString label_{};
     std::optional<QString> subject_{};
     LoadMoreState state_{};
+    bool applied_ = false;
     QWidget* messageBox_{};
     QLabel* message_{};
     SessionButton* button_{};

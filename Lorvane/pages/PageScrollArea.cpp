@@ -23,7 +23,6 @@ PageScrollArea::PageScrollArea(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(32);
-    viewport()->installEventFilter(this);
 }
 
 void PageScrollArea::setPage(QWidget* header, ScrollBody* body, QWidget* footer, bool resetScroll) {
@@ -162,12 +161,13 @@ void PageScrollArea::resizeEvent(QResizeEvent* event) {
 void PageScrollArea::scrollContentsBy(int, int) { relayout(); }
 
 bool PageScrollArea::eventFilter(QObject* watched, QEvent* event) {
+    // The viewport's own requests reach viewportEvent, right after this filter.
     if (event->type() == QEvent::LayoutRequest &&
-        (watched == viewport() || watched == header_ || watched == footer_ || watched == bodyWidget_)) {
+        (watched == header_ || watched == footer_ || watched == bodyWidget_)) {
         relayout();
         // A block that made controls of its own (home's chips, a shelf come in) put them at the
         // end of the window's Tab chain: Tab follows the page as it reads again.
-        if (watched != viewport()) orderTabStops();
+        orderTabStops();
     }
     return QAbstractScrollArea::eventFilter(watched, event);
 }

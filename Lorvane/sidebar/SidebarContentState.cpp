@@ -11,7 +11,6 @@
 
 #include "Lorvane/views/NavigationTitles.h"
 #include "LorvaneCore/model/ActivityHistoryDay.h"
-#include "LorvaneCore/model/UserDataCounts.h"
 #include "LorvaneCore/navigation/SidebarPlaylistRules.h"
 
 namespace lorvane {
@@ -159,6 +158,30 @@ QString SidebarContentState::restingNote(Date until, const QLocale& locale) {
     return trSidebar("Resting until ") + locale.toString(moment.date(), QStringLiteral("MMM d, yyyy"));
 }
 
+namespace {
+
+// Only the open tab's figure is counted, as UserDataCounts counts it: the page switches refresh
+// the sidebar, and the library's resources are walked for the playlists tab alone.
+std::int64_t playlistCount(const UserSnapshot& snapshot) {
+    const auto imported = std::count_if(snapshot.libraryResources.begin(), snapshot.libraryResources.end(),
+                                        [](const MusicResource& resource) { return resource.id.kind == ResourceKind::playlist; });
+    return std::int64_t(imported) + std::int64_t(snapshot.playlists.size());
+}
+
+std::int64_t preferenceCount(const SidebarContentState::Inputs& in, SidebarSection section) {
+    const auto& preferences = in.snapshot.preferences;
+    return std::int64_t(std::count_if(preferences.begin(), preferences.end(), [&](const TrackPreference& preference) {
+        switch (section) {
+        case SidebarSection::liked: return preference.affinity == TrackAffinity::liked;
+        case SidebarSection::disliked: return preference.affinity == TrackAffinity::disliked;
+        case SidebarSection::resting: return preference.isResting(in.now);
+        default: return false;
+        }
+    }));
+}
+
+}  // namespace
+
 SidebarContentState SidebarContentState::of(const Inputs& in) {
     SidebarContentState state;
     const std::vector<QueueEntry>& entries = in.queue.entries;
@@ -167,10 +190,9 @@ SidebarContentState SidebarContentState::of(const Inputs& in) {
                                           [&](const QueueEntry& entry) { return entry.id == *in.queue.currentEntryID; });
         if (current != entries.end()) state.upcomingStart = std::size_t(current - entries.begin()) + 1;
     }
-    const UserDataCounts counts(in.snapshot, in.now);
     switch (in.section) {
     case SidebarSection::playlists:
-        state.header = {trSidebar("Playlists"), counts.playlists(), false};
+        state.header = {trSidebar("Playlists"), playlistCount(in.snapshot), false};
         playlists(in, state.items);
         return state;
     case SidebarSection::queue:
@@ -179,12 +201,12 @@ SidebarContentState SidebarContentState::of(const Inputs& in) {
         queue(in, state);
         return state;
     case SidebarSection::history:
-        state.header = {title(in.section), counts.history, false};
+        state.header = {title(in.section), std::int64_t(in.snapshot.history.size()), false};
         history(in, state.items);
         return state;
-    case SidebarSection::liked: state.header = {title(in.section), counts.liked, false}; break;
-    case SidebarSection::disliked: state.header = {title(in.section), counts.disliked, false}; break;
-    case SidebarSection::resting: state.header = {title(in.section), counts.resting, false}; break;
+    case SidebarSection::liked:
+    case SidebarSection::disliked:
+    case SidebarSection::resting: state.header = {title(in.section), preferenceCount(in, in.section), false}; break;
     }
     songs(in, state);
     return state;

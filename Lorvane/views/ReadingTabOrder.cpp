@@ -4,7 +4,7 @@
 #include <QLayout>
 #include <QWidget>
 
-#include <unordered_set>
+#include <algorithm>
 
 namespace lorvane {
 
@@ -12,25 +12,34 @@ namespace {
 
 struct Walk {
     std::vector<QWidget*> stops;
-    std::unordered_set<const QWidget*> seen;
 
+    // A widget is reached only from its parent, through the parent's layout or its list of
+    // children: what the layout placed is passed over in the list, so each widget is taken once.
     void widget(QWidget* at) {
-        if (!seen.insert(at).second) return;
         if ((at->focusPolicy() & Qt::TabFocus) && at->focusProxy() == nullptr) stops.push_back(at);
-        if (QLayout* own = at->layout()) layout(own, at);
+        std::vector<QWidget*> placed;
+        if (QLayout* own = at->layout()) {
+            layout(own, at, placed);
+            std::sort(placed.begin(), placed.end());
+        }
         for (QObject* child : at->children()) {
-            auto* placed = qobject_cast<QWidget*>(child);
-            if (placed != nullptr && !placed->isWindow()) widget(placed);
+            auto* inside = qobject_cast<QWidget*>(child);
+            if (inside != nullptr && !inside->isWindow() &&
+                !std::binary_search(placed.begin(), placed.end(), inside)) {
+                widget(inside);
+            }
         }
     }
-    void layout(QLayout* layout, QWidget* owner) {
+    void layout(QLayout* layout, QWidget* owner, std::vector<QWidget*>& placed) {
         for (int index = 0; index < layout->count(); ++index) {
             QLayoutItem* item = layout->itemAt(index);
             if (item == nullptr) continue;
-            if (QWidget* placed = item->widget(); placed != nullptr && placed->parentWidget() == owner) {
-                widget(placed);
+            if (QWidget* inside = item->widget(); inside != nullptr && inside->parentWidget() == owner) {
+                if (std::find(placed.begin(), placed.end(), inside) != placed.end()) continue;
+                placed.push_back(inside);
+                widget(inside);
             } else if (QLayout* inner = item->layout()) {
-                this->layout(inner, owner);
+                this->layout(inner, owner, placed);
             }
         }
     }

@@ -17,6 +17,7 @@ ClampedText::ClampedText(QString text, QFont font, int maxLines, QWidget* parent
 
 void ClampedText::setText(const QString& text) {
     text_ = text;
+    linesWidth_ = -1;
     setAccessibleName(text);
     updateGeometry();
     update();
@@ -32,6 +33,7 @@ QStringList ClampedText::lines(int width) const {
     if (text_.isEmpty() || width <= 0) {
         return result;
     }
+    if (width == linesWidth_ && font() == linesFont_) return lines_;
     QTextLayout layout(text_, font());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -53,6 +55,9 @@ QStringList ClampedText::lines(int width) const {
             result.append(text_.mid(ranges[i].first, ranges[i].second).trimmed());
         }
     }
+    linesWidth_ = width;
+    linesFont_ = font();
+    lines_ = result;
     return result;
 }
 

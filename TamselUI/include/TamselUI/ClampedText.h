@@ -32,6 +32,11 @@ private:
     QString text_;
     int maxLines_;
     QColor color_;
+    // The lines last broken, for the width and font they were broken at: a page's layout asks for
+    // the height at one width several times per change, and the paint asks once more.
+    mutable int linesWidth_ = -1;
+    mutable QFont linesFont_;
+    mutable QStringList lines_;
 };
 
 }  // namespace tamsel
