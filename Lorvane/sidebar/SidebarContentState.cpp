@@ -11,6 +11,7 @@
 
 #include "Lorvane/views/NavigationTitles.h"
 #include "LorvaneCore/model/ActivityHistoryDay.h"
+#include "LorvaneCore/model/UserDataCounts.h"
 #include "LorvaneCore/navigation/SidebarPlaylistRules.h"
 
 namespace lorvane {
@@ -158,30 +159,6 @@ QString SidebarContentState::restingNote(Date until, const QLocale& locale) {
     return trSidebar("Resting until ") + locale.toString(moment.date(), QStringLiteral("MMM d, yyyy"));
 }
 
-namespace {
-
-// Only the open tab's figure is counted, as UserDataCounts counts it: the page switches refresh
-// the sidebar, and the library's resources are walked for the playlists tab alone.
-std::int64_t playlistCount(const UserSnapshot& snapshot) {
-    const auto imported = std::count_if(snapshot.libraryResources.begin(), snapshot.libraryResources.end(),
-                                        [](const MusicResource& resource) { return resource.id.kind == ResourceKind::playlist; });
-    return std::int64_t(imported) + std::int64_t(snapshot.playlists.size());
-}
-
-std::int64_t preferenceCount(const SidebarContentState::Inputs& in, SidebarSection section) {
-    const auto& preferences = in.snapshot.preferences;
-    return std::int64_t(std::count_if(preferences.begin(), preferences.end(), [&](const TrackPreference& preference) {
-        switch (section) {
-        case SidebarSection::liked: return preference.affinity == TrackAffinity::liked;
-        case SidebarSection::disliked: return preference.affinity == TrackAffinity::disliked;
-        case SidebarSection::resting: return preference.isResting(in.now);
-        default: return false;
-        }
-    }));
-}
-
-}  // namespace
-
 SidebarContentState SidebarContentState::of(const Inputs& in) {
     SidebarContentState state;
     const std::vector<QueueEntry>& entries = in.queue.entries;
@@ -192,7 +169,8 @@ SidebarContentState SidebarContentState::of(const Inputs& in) {
     }
     switch (in.section) {
     case SidebarSection::playlists:
-        state.header = {trSidebar("Playlists"), playlistCount(in.snapshot), false};
+        // Only the open tab's figure is counted: the page switches refresh the sidebar.
+        state.header = {trSidebar("Playlists"), UserDataCounts::playlistsIn(in.snapshot), false};
         playlists(in, state.items);
         return state;
     case SidebarSection::queue:
@@ -205,8 +183,12 @@ SidebarContentState SidebarContentState::of(const Inputs& in) {
         history(in, state.items);
         return state;
     case SidebarSection::liked:
+        state.header = {title(in.section), UserDataCounts::preferencesIn(in.snapshot, TrackAffinity::liked), false};
+        break;
     case SidebarSection::disliked:
-    case SidebarSection::resting: state.header = {title(in.section), preferenceCount(in, in.section), false}; break;
+        state.header = {title(in.section), UserDataCounts::preferencesIn(in.snapshot, TrackAffinity::disliked), false};
+        break;
+    case SidebarSection::resting: state.header = {title(in.section), UserDataCounts::restingIn(in.snapshot, in.now), false}; break;
     }
     songs(in, state);
     return state;

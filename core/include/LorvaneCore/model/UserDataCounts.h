@@ -27,6 +27,13 @@ struct UserDataCounts {
 
     std::int64_t playlists() const { return applePlaylists + localPlaylists; }
 
+    // One figure alone, counted as the whole count counts it: a view showing only that figure
+    // (the sidebar's open tab) walks only what it counts.
+    static std::int64_t applePlaylistsIn(const UserSnapshot& snapshot);
+    static std::int64_t playlistsIn(const UserSnapshot& snapshot);
+    static std::int64_t preferencesIn(const UserSnapshot& snapshot, TrackAffinity affinity);
+    static std::int64_t restingIn(const UserSnapshot& snapshot, Date now);
+
     bool operator==(const UserDataCounts&) const = default;
 };
 
