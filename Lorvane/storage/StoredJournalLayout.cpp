@@ -187,6 +187,22 @@ std::optional<std::pair<std::vector<StoredJournalLayout::Patch>, StoredJournalLa
     });
 }
 
+bool StoredJournalLayout::write(const UserCloudJournal& journal,
+                                const std::function<void(std::string_view)>& append) const {
+    const auto& records = journal.replica.records();
+    const std::size_t laidOut = blocks_.empty() ? 0 : blocks_.back().first + blocks_.back().count;
+    if (laidOut != records.size() || head(journal) != head_ || tail(journal) != tail_) return false;
+    // The blocks follow one another from the head to the tail, each filled to its room.
+    append(head_);
+    for (const Block& block : blocks_) {
+        const auto text = blockText(records, block.first, block.count, block.capacity);
+        if (!text) return false;
+        append(*text);
+    }
+    append(tail_);
+    return true;
+}
+
 std::size_t StoredJournalLayout::blockOf(std::size_t index) const {
     const auto found = std::upper_bound(blocks_.begin(), blocks_.end(), index,
                                         [](std::size_t at, const Block& block) { return at < block.first; });

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,12 @@ public:
     // `journal`: its blocks found again where spare white space closes them. Nothing when the text
     // was written otherwise; a block filled to the last byte reads as part of the next one.
     static std::optional<StoredJournalLayout> recover(std::string_view text, const UserCloudJournal& journal);
+
+    // The text this layout stands for, made afresh from `journal` (the journal it was laid out,
+    // patched or recovered for) and handed to `append` piece by piece in order, none longer than
+    // a block: for a writer that must not hold the whole text at once. False, after part of it,
+    // when the journal's frame, its number of records or a block's records do not fit the layout.
+    bool write(const UserCloudJournal& journal, const std::function<void(std::string_view)>& append) const;
 
     std::size_t size() const { return size_; }
 
