@@ -30,12 +30,16 @@ std::string StoredJournalLayout::tail(const UserCloudJournal& journal) {
 
 std::optional<std::string> StoredJournalLayout::blockText(const std::vector<UserCloudRecord>& records,
                                                           std::size_t first, std::size_t count,
-                                                          std::size_t capacity) {
+                                                          std::size_t capacity, bool afresh) {
     std::string text;
     text.reserve(capacity);
     for (std::size_t index = first; index < first + count; ++index) {
         if (index != 0) text += ',';
-        UserCloudJournal::appendRecordJsonText(text, records[index]);
+        if (afresh) {
+            UserCloudJournal::appendRecordJsonTextAfresh(text, records[index]);
+        } else {
+            UserCloudJournal::appendRecordJsonText(text, records[index]);
+        }
         if (text.size() > capacity) return std::nullopt;
     }
     text.append(capacity - text.size(), ' ');
@@ -195,7 +199,7 @@ bool StoredJournalLayout::write(const UserCloudJournal& journal,
     // The blocks follow one another from the head to the tail, each filled to its room.
     append(head_);
     for (const Block& block : blocks_) {
-        const auto text = blockText(records, block.first, block.count, block.capacity);
+        const auto text = blockText(records, block.first, block.count, block.capacity, true);
         if (!text) return false;
         append(*text);
     }
