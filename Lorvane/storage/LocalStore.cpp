@@ -248,10 +248,9 @@ LocalStore::Written LocalStore::writeRows(const UserSnapshot& previous, const Us
 
     if (auto metadata = fetchMetadata()) {
         const StoreContext::MetadataRow& row = metadata->row;
-        StoredJournalLayout layout = writeJournal(row.rowID, journal, placements);
-        if (row.record.librarySyncedAt != current.librarySyncedAt) {
-            context_->setLibrarySyncedAt(row.rowID, current.librarySyncedAt);
-        }
+        std::optional<std::optional<Date>> librarySyncedAt;
+        if (row.record.librarySyncedAt != current.librarySyncedAt) librarySyncedAt = current.librarySyncedAt;
+        StoredJournalLayout layout = writeJournal(row.rowID, journal, placements, librarySyncedAt);
         return {std::move(layout), changed, std::move(creditChecks)};
     }
     auto [text, layout] = StoredJournalLayout::layOut(journal);
@@ -262,7 +261,8 @@ LocalStore::Written LocalStore::writeRows(const UserSnapshot& previous, const Us
 }
 
 StoredJournalLayout LocalStore::writeJournal(std::int64_t rowID, const UserCloudJournal& journal,
-                                             const std::vector<UserCloudReplica::Placement>* placements) {
+                                             const std::vector<UserCloudReplica::Placement>* placements,
+                                             std::optional<std::optional<Date>> librarySyncedAt) {
     // Asked inside this save's write transaction, so no other connection can commit after it.
     if (storedLayout_ && isUnchangedSince(storedJournalVersion_)) {
         std::optional<std::pair<std::vector<StoredJournalLayout::Patch>, StoredJournalLayout>> change;
@@ -271,15 +271,24 @@ StoredJournalLayout LocalStore::writeJournal(std::int64_t rowID, const UserCloud
         } else if (storedJournal_) {
             change = storedLayout_->patch(*storedJournal_, journal);
         }
-        if (change) {
+        if (change && !librarySyncedAt) {
             std::vector<std::pair<std::size_t, std::string_view>> patches;
             patches.reserve(change->first.size());
             for (const auto& patch : change->first) patches.emplace_back(patch.offset, patch.bytes);
             if (context_->patchCloudJournal(rowID, storedLayout_->size(), patches)) return std::move(change->second);
+        } else if (change) {
+            // A new date rewrites the row whole, its journal too: the text the patched layout stands
+            // for is made again block by block as it is written, never held whole.
+            const StoredJournalLayout& next = change->second;
+            const auto fill = [&](const std::function<void(std::string_view)>& append) { return next.write(journal, append); };
+            if (context_->writeCloudJournal(rowID, next.size(), librarySyncedAt, fill)) return std::move(change->second);
         }
     }
     auto [text, layout] = StoredJournalLayout::layOut(journal);
-    context_->setCloudJournal(rowID, text);
+    context_->writeCloudJournal(rowID, text.size(), librarySyncedAt, [&text](const auto& append) {
+        append(text);
+        return true;
+    });
     return std::move(layout);
 }
 

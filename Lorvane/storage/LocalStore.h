@@ -148,9 +148,11 @@ private:
                       const std::vector<UserCloudReplica::Placement>* placements);
     // Writes the journal into the metadata row `rowID`: only the changed blocks when the row holds
     // the laid-out text the journal came from (the kept one with `placements` changed, or
-    // storedJournal_), else the whole text.
+    // storedJournal_), else the whole text; and the library's sync date with it when
+    // `librarySyncedAt` holds a new one, which rewrites the whole row.
     StoredJournalLayout writeJournal(std::int64_t rowID, const UserCloudJournal& journal,
-                                     const std::vector<UserCloudReplica::Placement>* placements);
+                                     const std::vector<UserCloudReplica::Placement>* placements,
+                                     std::optional<std::optional<Date>> librarySyncedAt = std::nullopt);
     // Makes storedJournal_ the journal the metadata row holds, decoding it (and finding its text's
     // layout again) when another connection wrote since it was kept; false when there is no
     // metadata row. A row without a journal has lost it, and is rebuilt as an unreadable one is.

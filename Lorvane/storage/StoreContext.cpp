@@ -80,8 +80,9 @@ StoreContext::StoreContext(platform::sqlite::Database database, Log log)
       deleteEntity_(database_.prepare("DELETE FROM StorageEntityRecord WHERE rowid = ?")),
       updatePayload_(database_.prepare("UPDATE StorageEntityRecord SET payload = ?, occurredAt = ? WHERE rowid = ?")),
       updatePosition_(database_.prepare("UPDATE StorageEntityRecord SET position = ? WHERE rowid = ?")),
-      updateJournal_(database_.prepare("UPDATE StorageMetadataRecord SET cloudJournal = ? WHERE rowid = ?")),
-      updateLibrarySyncedAt_(database_.prepare("UPDATE StorageMetadataRecord SET librarySyncedAt = ? WHERE rowid = ?")) {}
+      clearJournal_(database_.prepare("UPDATE StorageMetadataRecord SET cloudJournal = zeroblob(?) WHERE rowid = ?")),
+      clearJournalSettingLibrarySyncedAt_(database_.prepare(
+          "UPDATE StorageMetadataRecord SET cloudJournal = zeroblob(?), librarySyncedAt = ? WHERE rowid = ?")) {}
 
 StoreContext::~StoreContext() = default;
 
@@ -237,8 +238,51 @@ void StoreContext::setPosition(std::int64_t rowID, std::int64_t position) {
 }
 
 void StoreContext::setCloudJournal(std::int64_t rowID, std::string_view journal) {
+    writeCloudJournal(rowID, journal.size(), std::nullopt, [journal](const auto& append) {
+        append(journal);
+        return true;
+    });
+}
+
+bool StoreContext::writeCloudJournal(std::int64_t rowID, std::size_t size,
+                                     std::optional<std::optional<Date>> librarySyncedAt,
+                                     const std::function<bool(const std::function<void(std::string_view)>&)>& fill) {
     beginChange();
-    updateJournal_.bindBlob(1, journal).bind(2, rowID).run();
+    const auto length = static_cast<std::int64_t>(size);
+    if (librarySyncedAt) {
+        clearJournalSettingLibrarySyncedAt_.bind(1, length).bind(2, seconds(*librarySyncedAt)).bind(3, rowID).run();
+    } else {
+        clearJournal_.bind(1, length).bind(2, rowID).run();
+    }
+    platform::sqlite::Blob blob(database_.handle(), "StorageMetadataRecord", "cloudJournal", rowID);
+    // Pieces gathered into writes of this size: each write through the blob finds its place in
+    // the row's page chain again.
+    constexpr std::size_t chunk = std::size_t(256) << 10;
+    std::string pending;
+    pending.reserve(std::min(size, chunk));
+    std::size_t written = 0;
+    bool fits = true;
+    const auto flush = [&] {
+        blob.write(written, pending);
+        written += pending.size();
+        pending.clear();
+    };
+    const bool filled = fill([&](std::string_view piece) {
+        if (!fits || written + pending.size() + piece.size() > size) {
+            fits = false;
+            return;
+        }
+        if (pending.size() + piece.size() > chunk && !pending.empty()) flush();
+        if (piece.size() >= chunk) {
+            blob.write(written, piece);
+            written += piece.size();
+        } else {
+            pending.append(piece);
+        }
+    });
+    if (!filled || !fits) return false;
+    if (!pending.empty()) flush();
+    return written == size;
 }
 
 bool StoreContext::patchCloudJournal(std::int64_t rowID, std::size_t size,
@@ -248,11 +292,6 @@ bool StoreContext::patchCloudJournal(std::int64_t rowID, std::size_t size,
     if (blob.size() != size) return false;
     for (const auto& [offset, bytes] : patches) blob.write(offset, bytes);
     return true;
-}
-
-void StoreContext::setLibrarySyncedAt(std::int64_t rowID, std::optional<Date> date) {
-    beginChange();
-    updateLibrarySyncedAt_.bind(1, seconds(date)).bind(2, rowID).run();
 }
 
 void StoreContext::save() {

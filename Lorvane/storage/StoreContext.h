@@ -94,10 +94,19 @@ public:
     void setPayload(std::int64_t rowID, std::string_view payload, std::optional<Date> occurredAt);
     void setPosition(std::int64_t rowID, std::int64_t position);
     void setCloudJournal(std::int64_t rowID, std::string_view journal);
+    // Writes the journal of the metadata row `rowID` whole, `size` bytes that `fill` hands to its
+    // `append` in order, and with it the library's sync date when `librarySyncedAt` holds one.
+    // The engine rewrites a changed row whole, reading every column it does not set into memory
+    // and the row again into one buffer: an update of the date alone, or a journal bound as a
+    // value, would hold the multi-megabyte text there twice over. So the row is first given a
+    // journal of zeros, which costs no buffer, and the text is written over them in place. False
+    // when `fill` fails or hands over other than `size` bytes; the row is then left half written
+    // in the pending transaction, for the caller to write again or roll back.
+    bool writeCloudJournal(std::int64_t rowID, std::size_t size, std::optional<std::optional<Date>> librarySyncedAt,
+                           const std::function<bool(const std::function<void(std::string_view)>& append)>& fill);
     // Overwrites parts of the stored journal in place; false, with nothing written, when the
     // stored journal is not `size` bytes long.
     bool patchCloudJournal(std::int64_t rowID, std::size_t size, const std::vector<std::pair<std::size_t, std::string_view>>& patches);
-    void setLibrarySyncedAt(std::int64_t rowID, std::optional<Date> date);
 
     bool hasChanges() const { return pending_.has_value(); }
     // Commits every pending change at once. A commit that fails is rolled back and its pages are
@@ -132,8 +141,8 @@ private:
     platform::sqlite::Statement deleteEntity_;
     platform::sqlite::Statement updatePayload_;
     platform::sqlite::Statement updatePosition_;
-    platform::sqlite::Statement updateJournal_;
-    platform::sqlite::Statement updateLibrarySyncedAt_;
+    platform::sqlite::Statement clearJournal_;
+    platform::sqlite::Statement clearJournalSettingLibrarySyncedAt_;
     std::optional<platform::sqlite::Transaction> pending_;
     bool refusedCommit_ = false;
 };

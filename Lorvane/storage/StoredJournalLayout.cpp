@@ -30,12 +30,16 @@ std::string StoredJournalLayout::tail(const UserCloudJournal& journal) {
 
 std::optional<std::string> StoredJournalLayout::blockText(const std::vector<UserCloudRecord>& records,
                                                           std::size_t first, std::size_t count,
-                                                          std::size_t capacity) {
+                                                          std::size_t capacity, bool afresh) {
     std::string text;
     text.reserve(capacity);
     for (std::size_t index = first; index < first + count; ++index) {
         if (index != 0) text += ',';
-        UserCloudJournal::appendRecordJsonText(text, records[index]);
+        if (afresh) {
+            UserCloudJournal::appendRecordJsonTextAfresh(text, records[index]);
+        } else {
+            UserCloudJournal::appendRecordJsonText(text, records[index]);
+        }
         if (text.size() > capacity) return std::nullopt;
     }
     text.append(capacity - text.size(), ' ');
@@ -185,6 +189,22 @@ std::optional<std::pair<std::vector<StoredJournalLayout::Patch>, StoredJournalLa
         }
         return true;
     });
+}
+
+bool StoredJournalLayout::write(const UserCloudJournal& journal,
+                                const std::function<void(std::string_view)>& append) const {
+    const auto& records = journal.replica.records();
+    const std::size_t laidOut = blocks_.empty() ? 0 : blocks_.back().first + blocks_.back().count;
+    if (laidOut != records.size() || head(journal) != head_ || tail(journal) != tail_) return false;
+    // The blocks follow one another from the head to the tail, each filled to its room.
+    append(head_);
+    for (const Block& block : blocks_) {
+        const auto text = blockText(records, block.first, block.count, block.capacity, true);
+        if (!text) return false;
+        append(*text);
+    }
+    append(tail_);
+    return true;
 }
 
 std::size_t StoredJournalLayout::blockOf(std::size_t index) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,14 @@ public:
     // was written otherwise; a block filled to the last byte reads as part of the next one.
     static std::optional<StoredJournalLayout> recover(std::string_view text, const UserCloudJournal& journal);
 
+    // The text this layout stands for, made afresh from `journal` (the journal it was laid out,
+    // patched or recovered for) and handed to `append` piece by piece in order, none longer than
+    // a block: for a writer that must not hold the whole text at once. The values' texts are not
+    // kept with the values: made for every record at once, they would stay beside the journal for
+    // as long as it is held. False, after part of it, when the journal's frame, its number of
+    // records or a block's records do not fit the layout.
+    bool write(const UserCloudJournal& journal, const std::function<void(std::string_view)>& append) const;
+
     std::size_t size() const { return size_; }
 
 private:
@@ -54,9 +63,10 @@ private:
     static std::string head(const UserCloudJournal& journal);
     static std::string tail(const UserCloudJournal& journal);
     // The records of one block, each but the very first of the array after a comma, padded with
-    // spaces to `capacity`; nothing when they do not fit.
+    // spaces to `capacity`; nothing when they do not fit. `afresh`: the values' texts are made
+    // for this call only, not kept with the values.
     static std::optional<std::string> blockText(const std::vector<UserCloudRecord>& records, std::size_t first,
-                                                std::size_t count, std::size_t capacity);
+                                                std::size_t count, std::size_t capacity, bool afresh = false);
 
     // The block holding record `index` of the laid-out journal: the last one starting at or before it.
     std::size_t blockOf(std::size_t index) const;

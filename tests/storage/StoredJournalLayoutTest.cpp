@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <random>
+#include <string>
+#include <string_view>
 #include <tuple>
 
 #include "Lorvane/storage/StoredJournalLayout.h"
@@ -20,6 +23,13 @@ UserSnapshot withPreferences(int count) {
     for (int n = 0; n < count; ++n) snapshot.preferences.push_back(preference(2 * n + 10));
     for (int n = 0; n < count / 4; ++n) snapshot.history.push_back(session(n));
     return snapshot;
+}
+
+// The text `layout` writes piece by piece for `journal`; nothing when it refuses.
+std::optional<std::string> written(const StoredJournalLayout& layout, const UserCloudJournal& journal) {
+    std::string text;
+    if (!layout.write(journal, [&text](std::string_view piece) { text += piece; })) return std::nullopt;
+    return text;
 }
 
 std::string applied(std::string text, const std::vector<StoredJournalLayout::Patch>& patches) {
@@ -121,6 +131,18 @@ TEST(StoredJournalLayout, ALaidOutTextGivesBackItsLayout) {
     const auto recovered = StoredJournalLayout::recover(text, after);
     ASSERT_TRUE(recovered);
     EXPECT_EQ(recovered->size(), text.size());
+    // Both the kept layout and the one found again write the very text the patches left.
+    EXPECT_EQ(written(*recovered, after), text);
+    EXPECT_EQ(written(first->second, after), text);
+    // A journal of more records, or in another frame, is refused.
+    UserSnapshot longer = changed;
+    longer.preferences.push_back(preference(999'999));
+    UserCloudJournal grown = after;
+    grown.capture(changed, longer);
+    EXPECT_FALSE(written(*recovered, grown));
+    UserCloudJournal bound = after;
+    bound.bind("someone");
+    EXPECT_FALSE(written(*recovered, bound));
     UserSnapshot next = changed;
     next.preferences.push_back(preference(211));
     next.discoveryChoices.push_back(DiscoveryChoice::learning(true));
@@ -201,6 +223,8 @@ TEST(StoredJournalLayout, ChangesThatDoNotFitAreRefused) {
 }
 
 // Saves in a row by one store write the journal in place; another connection reads every one back.
+// Every other save also brings a new library date, which rewrites the row whole: the journal
+// written with it keeps the layout, and the saves after it patch it in place again.
 TEST(StoredJournalLayout, StoreWritesSmallChangesInPlace) {
     StoreFolder folder;
     auto store = folder.open();
@@ -221,9 +245,15 @@ TEST(StoredJournalLayout, StoreWritesSmallChangesInPlace) {
         }
         // Odd songs, spread over the replica's order, so no block runs out of room.
         snapshot.preferences.push_back(preference(40 * round + 11));
+        if (round % 2 == 1) snapshot.librarySyncedAt = Date(1'000.0 * round);
         store->save(snapshot);
         EXPECT_EQ(storedLength(), length) << round;
+        EXPECT_EQ(folder.open()->loadJournal(), store->loadJournal()) << round;
+        EXPECT_EQ(folder.open()->load().librarySyncedAt, snapshot.librarySyncedAt) << round;
     }
+    snapshot.librarySyncedAt.reset();
+    store->save(snapshot);
+    EXPECT_EQ(storedLength(), length);
     EXPECT_EQ(folder.open()->loadJournal(), store->loadJournal());
     EXPECT_EQ(folder.open()->load(), snapshot);
 }
@@ -304,6 +334,8 @@ TEST(StoredJournalLayout, RandomEditsPatchToWhatAWholeRewriteGives) {
                 ++laidOut;
             }
             ASSERT_EQ(text.size(), layout.size());
+            // Made afresh from the layout, the text is the one patched in place, byte for byte.
+            ASSERT_EQ(written(layout, journal), text);
             const auto rewritten = json::decodeText<UserCloudJournal>(StoredJournalLayout::layOut(journal).first);
             ASSERT_EQ(json::decodeText<UserCloudJournal>(text), rewritten);
             ASSERT_EQ(rewritten, journal);
