@@ -285,10 +285,7 @@ StoredJournalLayout LocalStore::writeJournal(std::int64_t rowID, const UserCloud
         }
     }
     auto [text, layout] = StoredJournalLayout::layOut(journal);
-    context_->writeCloudJournal(rowID, text.size(), librarySyncedAt, [&text](const auto& append) {
-        append(text);
-        return true;
-    });
+    context_->setCloudJournal(rowID, text, librarySyncedAt);
     return std::move(layout);
 }
 

@@ -2,6 +2,7 @@
 #include "Lorvane/storage/StoreContext.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -237,11 +238,15 @@ void StoreContext::setPosition(std::int64_t rowID, std::int64_t position) {
     updatePosition_.bind(1, position).bind(2, rowID).run();
 }
 
-void StoreContext::setCloudJournal(std::int64_t rowID, std::string_view journal) {
-    writeCloudJournal(rowID, journal.size(), std::nullopt, [journal](const auto& append) {
+void StoreContext::setCloudJournal(std::int64_t rowID, std::string_view journal,
+                                   std::optional<std::optional<Date>> librarySyncedAt) {
+    const bool written = writeCloudJournal(rowID, journal.size(), librarySyncedAt, [journal](const auto& append) {
         append(journal);
         return true;
     });
+    // The row stands over zeros until the text is in: a short write fails the save, which then
+    // rolls back, and never commits a journal of zeros.
+    if (!written) throw std::logic_error("the journal's text did not fill its row");
 }
 
 bool StoreContext::writeCloudJournal(std::int64_t rowID, std::size_t size,

@@ -93,7 +93,10 @@ public:
     void deleteRow(std::int64_t rowID);
     void setPayload(std::int64_t rowID, std::string_view payload, std::optional<Date> occurredAt);
     void setPosition(std::int64_t rowID, std::int64_t position);
-    void setCloudJournal(std::int64_t rowID, std::string_view journal);
+    // The journal written whole (see writeCloudJournal), with the library's sync date when
+    // `librarySyncedAt` holds one.
+    void setCloudJournal(std::int64_t rowID, std::string_view journal,
+                         std::optional<std::optional<Date>> librarySyncedAt = std::nullopt);
     // Writes the journal of the metadata row `rowID` whole, `size` bytes that `fill` hands to its
     // `append` in order, and with it the library's sync date when `librarySyncedAt` holds one.
     // The engine rewrites a changed row whole, reading every column it does not set into memory
