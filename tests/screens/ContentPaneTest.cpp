@@ -270,7 +270,7 @@ TEST_F(ContentPaneTest, TheFirstSongsReadArePaintedWhileTheStoreIsReadAndNothing
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(browse().state().preview);
     EXPECT_EQ(list->model().rowCount(), 50);
-    list->grab();
+    const QImage shown = list->grab().toImage();
     EXPECT_GT(list->lastPaintedRows(), 0);
     ASSERT_NE(browse().loadNotice(), nullptr);
     EXPECT_TRUE(browse().loadNotice()->isVisibleTo(pane.get()));
@@ -325,6 +325,20 @@ TEST_F(ContentPaneTest, TheFirstSongsReadArePaintedWhileTheStoreIsReadAndNothing
     settle();
     EXPECT_TRUE(model->userData().readingPreview().empty());
     EXPECT_FALSE(browse().showsSongs());
+
+    // The same songs read whole are painted as their first page was: shown disabled, the rows
+    // looked no different.
+    setLibrary(60, 0);
+    settle();
+    ASSERT_NE(browse().songList(), nullptr);
+    EXPECT_TRUE(browse().songList()->isEnabled());
+    EXPECT_EQ(browse().songList()->model().rowCount(), 50);
+    // Windowed, each list is as tall as the part of the page it has: the loading notice took
+    // some of it. The rows both show are compared.
+    const QImage whole = browse().songList()->grab().toImage();
+    const QRect both(QPoint(0, 0), whole.size().boundedTo(shown.size()));
+    ASSERT_GT(both.height(), 4 * browse().songList()->rowHeight());
+    EXPECT_EQ(whole.copy(both), shown.copy(both));
 }
 
 // Typing on narrows the list until "load more" goes and then until nothing matches, and each time
