@@ -10,6 +10,7 @@
 #include "Lorvane/app/ContainerBootstrap.h"
 #include "Lorvane/app/WriteLeftovers.h"
 #include "Lorvane/artwork/ArtworkDiagnostics.h"
+#include "Lorvane/navigation/BrowseList.h"
 #include "Lorvane/storage/AppleUserCloudGateway.h"
 #include "LorvaneAsync/AsyncStream.h"
 #include "LorvaneAsync/Spawn.h"
@@ -51,9 +52,12 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
         };
         co_await self->backgroundWork_->run(std::move(preparation));
         if (!self) co_return;
-        std::function<UserData::OpenedStore()> reader = self->userData_->storeReader(self->storeFolder());
         // On the main loop the store is read and decoded on another thread, so the window stays
         // responsive however large the library; a given executor (a test's) reads it in place.
+        // Read off the main loop, the library's first page comes first: the songs list shows it
+        // while the rest is read.
+        const std::size_t previewSongs = self->readsStoreOffMain_ ? std::size_t(BrowseList::pageStep) : 0;
+        std::function<UserData::OpenedStore()> reader = self->userData_->storeReader(self->storeFolder(), previewSongs);
         std::optional<UserData::OpenedStore> opened;
         // The index the home songs and the favorites read is built with the store, so the first
         // page shown after it builds none on the main loop.

@@ -59,7 +59,7 @@ BrowseContent::BrowseContent(Parts parts, QWidget* parent)
         connect(&parts_.page.access, signal, this, schedule);
     }
     connect(&parts_.explore, &Explore::isExploringChanged, this, schedule);
-    for (auto signal : {&UserData::snapshotChanged, &UserData::readingStoreChanged}) {
+    for (auto signal : {&UserData::snapshotChanged, &UserData::readingStoreChanged, &UserData::readingPreviewChanged}) {
         connect(&parts_.page.userData, signal, this, schedule);
     }
     // The home page's listening-history notice follows the stored envelope and its loading.

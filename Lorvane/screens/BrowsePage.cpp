@@ -395,6 +395,10 @@ void BrowsePage::placeBody() {
         }
     }
     if (songsBody_) songsBody_->shown = state_.songs;
+    // The first songs read are painted and nothing more: no click, key, menu or drag reaches them.
+    const std::vector<Track>* preview = state_.preview ? readingPreview() : nullptr;
+    if (trackSource_) trackSource_->showPreview(preview);
+    if (songList_) songList_->setEnabled(preview == nullptr);
     if (state_.resourceGrid && !grid_) {
         if (!resourceSource_) {
             resourceSource_ = std::make_unique<BrowseResourceSource>(parts_.page.navigation.list(), page);
@@ -453,6 +457,19 @@ PageLoad BrowsePage::loadMoreLoad() {
     return parts_.page.navigation.canLoadMore() ? parts_.search.more() : PageLoad::ready();
 }
 
+const std::vector<Track>* BrowsePage::readingPreview() {
+    const UserData& userData = parts_.page.userData;
+    if (!userData.isReadingStore() || userData.readingPreview().empty()) return nullptr;
+    OpenPage& page = parts_.page.navigation.page();
+    BrowseList& list = parts_.page.navigation.list();
+    const BrowseCategory category = page.selectedCategory();
+    // Only the library's list as it stands in the store: its first songs are its first rows.
+    const bool ownOrder = page.browseCollection() == BrowseCollection::library && !page.currentResource() &&
+                          !parts_.search.searchTerm() && (category == BrowseCategory::all || category == BrowseCategory::songs) &&
+                          list.browseFilter().empty() && list.collectionSort() == BrowseSort::original;
+    return ownOrder ? &userData.readingPreview() : nullptr;
+}
+
 void BrowsePage::loadMoreClicked() {
     const PageLoad load = loadMoreLoad();
     if (load.needsAuthorization()) {
@@ -480,6 +497,7 @@ BrowsePageState::Inputs BrowsePage::inputs() {
         .category = page.selectedCategory(),
         .load = page.load(),
         .pageTracks = page.tracks().size(),
+        .previewTracks = readingPreview() ? readingPreview()->size() : 0,
         .tracks = list.tracks().size(),
         .resources = list.resources().size(),
         .playlists = list.localPlaylists().size(),

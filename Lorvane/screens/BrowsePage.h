@@ -123,6 +123,9 @@ private:
     void wireActions(ResourceDetailActions& actions);
     void loadMoreClicked();
     PageLoad loadMoreLoad();
+    // The first songs read while the store is read, where the open list is the library's own
+    // order, else null.
+    const std::vector<Track>* readingPreview();
 
     Parts parts_;
     BrowsePageState state_{};

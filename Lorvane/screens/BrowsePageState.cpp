@@ -51,7 +51,8 @@ BrowsePageState BrowsePageState::of(const Inputs& in) {
                        load == PageLoad::Case::refreshing;
     state.playlistList = windowShows(in.playlists, in.limit);
     state.resourceGrid = windowShows(in.resources, in.limit);
-    state.songs = windowShows(in.tracks, in.limit);
+    state.preview = waitsForStore && in.collection == BrowseCollection::library && in.tracks == 0 && in.previewTracks > 0;
+    state.songs = windowShows(in.tracks, in.limit) || (state.preview && windowShows(in.previewTracks, in.limit));
     state.artistCatalog = hasResource && kind == ResourceKind::artist;
     state.similarArtists = in.hasRelatedArtists;
     state.loadMore = in.visibleCount < state.totalRows || in.canLoadMoreSearch;

@@ -36,6 +36,9 @@ struct BrowsePageState {
         BrowseCategory category = BrowseCategory::all;
         PageLoad load{};
         std::size_t pageTracks = 0;
+        // The library's first songs, read before the rest of the store, where the open list is the
+        // library's own first page (no filter, no sort): none once the store is read.
+        std::size_t previewTracks = 0;
         // The derived lists, before the limit.
         std::size_t tracks = 0;
         std::size_t resources = 0;
@@ -58,6 +61,9 @@ struct BrowsePageState {
     bool playlistList = false;
     bool resourceGrid = false;
     bool songs = false;
+    // The songs shown are the library's first ones while the store is read: painted, not counted,
+    // and not for acting on.
+    bool preview = false;
     bool artistCatalog = false;
     bool similarArtists = false;
     bool loadMore = false;

@@ -7,6 +7,7 @@
 #include <new>
 #include <thread>
 
+#include "LorvaneCore/foundation/Json.h"
 #include "LorvaneCore/foundation/JsonStream.h"
 #include "Platform/SystemWallClock.h"
 #include "Lorvane/storage/AreaRowWriter.h"
@@ -151,6 +152,22 @@ std::shared_ptr<const UserSnapshot> LocalStore::loadShared() {
     lastSnapshot_ = std::move(snapshot);
     rowsVersion_ = version;
     return lastSnapshot_;
+}
+
+std::vector<Track> LocalStore::firstSongs(std::size_t count) {
+    try {
+        std::vector<Track> songs;
+        std::vector<LoadedRow> rows = context_->fetchFirstRows(StorageArea::library, count);
+        songs.reserve(rows.size());
+        for (const LoadedRow& row : rows) songs.push_back(json::decodeText<Track>(row.payload));
+        // Without the credit checks' dates, which no row shows: their rows name songs by the
+        // library's thousands, and reading them would cost these rows most of their head start.
+        return songs;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        return {};
+    }
 }
 
 UserSnapshot LocalStore::load() { return *loadShared(); }

@@ -99,6 +99,11 @@ public:
     // The loaded snapshot as the very object the store keeps as lastSnapshot: a caller that keeps
     // it holds no second copy.
     std::shared_ptr<const UserSnapshot> loadShared();
+    // The first `count` songs of the library as loadShared lists them (but for the credit checks'
+    // dates), read without the rest: for showing while the whole load goes on, never for standing
+    // in for it. Empty when they cannot be read so (the load itself then meets and reports the
+    // fault).
+    std::vector<Track> firstSongs(std::size_t count);
     // Without a journal, the change since the last known snapshot is captured into the stored
     // journal; with one, that journal is stored as it is. A failure leaves rows, journal and
     // lastSnapshot as they were.

@@ -70,6 +70,9 @@ StoreContext::StoreContext(platform::sqlite::Database database, Log log)
                                     "FROM StorageEntityRecord WHERE area = ? ORDER BY position")),
       selectRowPlaces_(database_.prepare(
           "SELECT rowid, identity, position FROM StorageEntityRecord WHERE area = ? ORDER BY position")),
+      selectFirstRows_(database_.prepare("SELECT position, identity, payload FROM StorageEntityRecord "
+                                         "WHERE area = ? "
+                                         "ORDER BY position, rowid LIMIT ?")),
       selectAllRows_(database_.prepare("SELECT area, position, identity, payload FROM StorageEntityRecord NOT INDEXED")),
       countRowsByArea_(database_.prepare("SELECT area, count(*) FROM StorageEntityRecord GROUP BY area")),
       selectRowPlacesByIdentity_(database_.prepare(
@@ -140,6 +143,16 @@ std::vector<StoreContext::RowPlace> StoreContext::fetchRowPlaces(StorageArea are
     std::vector<RowPlace> rows;
     while (selectRowPlaces_.step()) {
         rows.push_back({selectRowPlaces_.int64(0), selectRowPlaces_.text(1), selectRowPlaces_.int64(2)});
+    }
+    return rows;
+}
+
+std::vector<LoadedRow> StoreContext::fetchFirstRows(StorageArea area, std::size_t count) {
+    ResetAfter reset{selectFirstRows_};
+    selectFirstRows_.bind(1, rawValue(area)).bind(2, static_cast<std::int64_t>(count));
+    std::vector<LoadedRow> rows;
+    while (selectFirstRows_.step()) {
+        rows.push_back({selectFirstRows_.int64(0), selectFirstRows_.text(1), std::string(selectFirstRows_.bytes(2))});
     }
     return rows;
 }

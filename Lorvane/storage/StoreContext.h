@@ -75,6 +75,9 @@ public:
     // The same for rows of an area text that no list of the snapshot has.
     std::vector<EntityRow> fetchRows(std::string_view areaText);
     std::vector<RowPlace> fetchRowPlaces(StorageArea area);
+    // At most `count` rows of one area, the first by position (ties in row order), read through
+    // the position index: what a list shows first, without reading the rest.
+    std::vector<LoadedRow> fetchFirstRows(StorageArea area, std::size_t count);
     // The rows of each of `areas`, each list by position ascending (ties in row order), as
     // fetchRows orders them; rows of other areas are passed over. Read in one pass through the
     // table in its own order: walking the position index costs a lookup in the table per row.
@@ -136,6 +139,7 @@ private:
     platform::sqlite::Statement selectMetadataWithoutJournal_;
     platform::sqlite::Statement selectRows_;
     platform::sqlite::Statement selectRowPlaces_;
+    platform::sqlite::Statement selectFirstRows_;
     platform::sqlite::Statement selectAllRows_;
     platform::sqlite::Statement countRowsByArea_;
     platform::sqlite::Statement selectRowPlacesByIdentity_;

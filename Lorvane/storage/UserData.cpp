@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+
 #include "LorvaneAsync/Spawn.h"
+#include "LorvaneAsyncQt/QueuedCall.h"
 #include "LorvaneCore/foundation/Json.h"
 #include "LorvaneCore/model/RatingOutbox.h"
 #include "LorvaneCore/storage/SyncedChanges.h"
@@ -241,11 +244,23 @@ SaveResult UserData::resetStore() { return saveSnapshot(UserSnapshot(), true); }
 
 void UserData::openStore(std::optional<std::filesystem::path> directory) { adoptStore(storeReader(std::move(directory))()); }
 
-std::function<UserData::OpenedStore()> UserData::storeReader(std::optional<std::filesystem::path> directory) const {
+std::function<UserData::OpenedStore()> UserData::storeReader(std::optional<std::filesystem::path> directory,
+                                                           std::size_t previewSongs) {
     LocalStore::Location location = directory ? LocalStore::Location::folder(std::move(*directory))
                                               : LocalStore::Location::inApplicationSupport(applicationSupport_);
-    return [location = std::move(location), makeDeviceID = makeDeviceID_, now = now_, repair = repairHistoryArtwork_, log = log_] {
+    return [location = std::move(location), makeDeviceID = makeDeviceID_, now = now_, repair = repairHistoryArtwork_, log = log_,
+            previewSongs, self = QPointer<UserData>(this)]() mutable {
         auto store = std::make_shared<LocalStore>(location, makeDeviceID, log, now);
+        if (previewSongs > 0) {
+            std::vector<Track> first = store->firstSongs(previewSongs);
+            // Through the application object, which outlives the read: this object may go first.
+            QCoreApplication* application = QCoreApplication::instance();
+            if (!first.empty() && application != nullptr) {
+                async::postQueuedCall(application, [self = std::move(self), first = std::move(first)]() mutable {
+                    if (self) self->showReadingPreview(std::move(first));
+                });
+            }
+        }
         // The store and this model share the loaded snapshot: neither copies it.
         std::shared_ptr<const UserSnapshot> loaded = store->loadShared();
         // Repaired where it was read, off the main loop at launch: the repair looks at every
@@ -271,7 +286,16 @@ void UserData::adoptStore(OpenedStore opened) {
 void UserData::setReadingStore(bool reading) {
     if (readingStore_ == reading) return;
     readingStore_ = reading;
+    const bool hadPreview = !readingPreview_.empty();
+    if (!reading) std::vector<Track>().swap(readingPreview_);
     emit readingStoreChanged();
+    if (hadPreview && !reading) emit readingPreviewChanged();
+}
+
+void UserData::showReadingPreview(std::vector<Track> songs) {
+    if (!readingStore_ || (songs.empty() && readingPreview_.empty())) return;
+    readingPreview_ = std::move(songs);
+    emit readingPreviewChanged();
 }
 
 SettingsEnvelope UserData::loadReadableSettings(bool firstRunImportLibrary) {

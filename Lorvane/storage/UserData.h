@@ -90,6 +90,13 @@ public:
     // the lists are not the user's, and the pages that show them say that they are loading.
     bool isReadingStore() const { return readingStore_; }
     void setReadingStore(bool reading);
+    // The library's first songs while the start reads the rest of the store, else none. They are
+    // not the user's library, only the first rows of its list: a list may paint them, and nothing
+    // may act on them, count them or take them for the library.
+    const std::vector<Track>& readingPreview() const { return readingPreview_; }
+    // Keeps `songs` as the preview while the store is being read; dropped when the read is not
+    // (any more) going on, and let go when it ends.
+    void showReadingPreview(std::vector<Track> songs);
 
     // A store opened on disk with its snapshot loaded, not yet this object's.
     struct OpenedStore {
@@ -101,8 +108,11 @@ public:
     void openStore(std::optional<std::filesystem::path> directory);
     // The same in two halves, so that the reading and decoding may run on another thread: the
     // reader touches nothing of this object (it may outlive it), repairs what it read and throws
-    // as openStore does; adoptStore, on this object's thread, publishes it.
-    std::function<OpenedStore()> storeReader(std::optional<std::filesystem::path> directory) const;
+    // as openStore does; adoptStore, on this object's thread, publishes it. With `previewSongs`,
+    // the reader first reads that many of the library's first songs and posts them to this
+    // object's thread for showReadingPreview, then reads the whole store.
+    std::function<OpenedStore()> storeReader(std::optional<std::filesystem::path> directory,
+                                             std::size_t previewSongs = 0);
     void adoptStore(OpenedStore opened);
     // The one write path. Publishes `snapshot` at once and queues its commit; the result settles
     // true once the commit is durable. A failed commit is reported to the error sink, settles
@@ -173,6 +183,7 @@ signals:
     void settingsLoadedChanged();
     void cloudStateChanged();
     void readingStoreChanged();
+    void readingPreviewChanged();
 
 private:
     // saveSnapshot's work; `moved` is empty but for a HandMove's save.
@@ -262,6 +273,7 @@ private:
     StoreWriter::Drive writerDrive_;
     bool settingsLoaded_ = false;
     bool readingStore_ = false;
+    std::vector<Track> readingPreview_;
     UserCloudSyncState cloudState_ = UserCloudSyncState::notConfigured;
     std::shared_ptr<LocalStore> store_;
     // Declared after the store: it ends (committing what is queued) before the store closes.

@@ -18,6 +18,10 @@ RevisionListModel::Shape BrowseTrackSource::shape() {
     const auto limit = std::max<std::int64_t>(list_.browseLimit(), 0);
     BrowseDerivationCache& cache = list_.browseCache();
     std::uint64_t derivation = std::hash<std::string>{}(page_.scope());
+    if (preview_) {
+        return {mixed(mixed(derivation, 2), preview_->size()),
+                static_cast<int>(std::min<std::int64_t>(limit, std::int64_t(preview_->size())))};
+    }
     std::size_t size = 0;
     if (list_.trackOccurrencePage()) {
         size = list_.trackOccurrences().size();
@@ -31,11 +35,13 @@ RevisionListModel::Shape BrowseTrackSource::shape() {
 }
 
 const Track& BrowseTrackSource::track(int row) {
+    if (preview_) return (*preview_)[std::size_t(row)];
     if (list_.trackOccurrencePage()) return list_.trackOccurrences()[std::size_t(row)].track;
     return list_.tracks()[std::size_t(row)];
 }
 
 std::optional<UUID> BrowseTrackSource::occurrence(int row) {
+    if (preview_) return std::nullopt;
     if (list_.trackOccurrencePage()) return list_.trackOccurrences()[std::size_t(row)].id;
     return std::nullopt;
 }

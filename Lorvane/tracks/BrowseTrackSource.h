@@ -17,9 +17,14 @@ public:
     const Track& track(int row) override;
     std::optional<UUID> occurrence(int row) override;
 
+    // Shows `songs` (which outlive the showing) in place of the derived songs, up to the limit,
+    // as a derivation of their own; null shows the derived songs again.
+    void showPreview(const std::vector<Track>* songs) { preview_ = songs; }
+
 private:
     BrowseList& list_;
     OpenPage& page_;
+    const std::vector<Track>* preview_ = nullptr;
 };
 
 }  // namespace lorvane

@@ -801,7 +801,8 @@ std::optional<PaintedItem> TrackListView::paintedPart(int index, int part) const
 
 void TrackListView::pressItem(int index, int part) {
     using Part = TrackRowLayout::Part;
-    if (index < 0 || index >= readableCount()) return;
+    // A disabled list is only shown: a screen reader's press acts no more than a click would.
+    if (!isEnabled() || index < 0 || index >= readableCount()) return;
     const Part parts[] = {Part::play, Part::like, Part::rest, Part::dislike,
                           rowActions_ ? Part::entryActions : Part::more};
     // The row's own action is the click's: it selects the row alone.

@@ -250,6 +250,97 @@ TEST_F(ContentPaneTest, ALibraryPageSaysItLoadsWhileTheStartReadsTheStore) {
     model.reset();
 }
 
+// The library's first songs, read ahead of the rest of the store, are painted in the Songs list's
+// place while the start reads it, and are nothing more: the page still says it loads, counts
+// nothing, offers no "load more" and no empty state, no click, key or screen reader's press acts
+// on a row, and the list the page plays and selects from stays empty. Only the library's own
+// order shows them; once the read has ended they are gone, and a late one is dropped.
+TEST_F(ContentPaneTest, TheFirstSongsReadArePaintedWhileTheStoreIsReadAndNothingActsOnThem) {
+    model = makeModel();
+    rows.playable = true;
+    model->userData().setReadingStore(true);
+    model->userData().showReadingPreview(test::songs(60));
+    showLibrary(BrowseCategory::songs);
+    openPane();
+    pane->show();
+    settle();
+
+    ASSERT_TRUE(browse().showsSongs());
+    TrackListView* list = browse().songList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(browse().state().preview);
+    EXPECT_EQ(list->model().rowCount(), 50);
+    const QImage shown = list->grab().toImage();
+    EXPECT_GT(list->lastPaintedRows(), 0);
+    ASSERT_NE(browse().loadNotice(), nullptr);
+    EXPECT_TRUE(browse().loadNotice()->isVisibleTo(pane.get()));
+    EXPECT_EQ(browse().loadNotice()->textLabel()->text().toStdString(), "Loading music…");
+    EXPECT_EQ(browse().filterBar()->countLabel()->text().toStdString(), "");
+    EXPECT_EQ(browse().loadMore(), nullptr);
+    EXPECT_FALSE(browse().state().emptyState);
+    EXPECT_EQ(browse().state().totalRows, 0);
+    EXPECT_EQ(model->navigation().list().tracks().size(), 0u);
+    EXPECT_TRUE(model->userData().snapshot().library.empty());
+
+    EXPECT_FALSE(list->isEnabled());
+    const QPoint first = list->rowRect(0).center();
+    QTest::mouseClick(list, Qt::LeftButton, {}, first);
+    QTest::mouseDClick(list, Qt::LeftButton, {}, first);
+    QTest::keyClick(list, Qt::Key_Return);
+    for (int part = -1; part < 5; ++part) list->pressItem(0, part);
+    settle();
+    EXPECT_EQ(rows.log, std::vector<std::string>{});
+    EXPECT_TRUE(rows.selection.selected.empty());
+
+    struct Elsewhere {
+        const char* name;
+        std::function<void()> open;
+    };
+    BrowseList& browseList = model->navigation().list();
+    const Elsewhere elsewhere[] = {
+        {"a filter", [&] { browseList.applyBrowseFilter("Song 1"); }},
+        {"another sort", [&] { browseList.setCollectionSort(BrowseSort::title); }},
+        {"the albums", [&] { showLibrary(BrowseCategory::albums); }},
+        {"the favorites", [&] { model->navigation().showBrowse(BrowseCollection::favorites, BrowseCategory::songs); }},
+    };
+    for (const Elsewhere& page : elsewhere) {
+        SCOPED_TRACE(page.name);
+        page.open();
+        settle();
+        EXPECT_FALSE(browse().state().preview);
+        EXPECT_FALSE(browse().showsSongs());
+        showLibrary(BrowseCategory::songs);
+        browseList.applyBrowseFilter("");
+        browseList.setCollectionSort(BrowseSort::original);
+        settle();
+        EXPECT_TRUE(browse().state().preview);
+    }
+
+    model->userData().setReadingStore(false);
+    settle();
+    EXPECT_TRUE(model->userData().readingPreview().empty());
+    EXPECT_FALSE(browse().state().preview);
+    EXPECT_FALSE(browse().showsSongs());
+    model->userData().showReadingPreview(test::songs(3));
+    settle();
+    EXPECT_TRUE(model->userData().readingPreview().empty());
+    EXPECT_FALSE(browse().showsSongs());
+
+    // The same songs read whole are painted as their first page was: shown disabled, the rows
+    // looked no different.
+    setLibrary(60, 0);
+    settle();
+    ASSERT_NE(browse().songList(), nullptr);
+    EXPECT_TRUE(browse().songList()->isEnabled());
+    EXPECT_EQ(browse().songList()->model().rowCount(), 50);
+    // Windowed, each list is as tall as the part of the page it has: the loading notice took
+    // some of it. The rows both show are compared.
+    const QImage whole = browse().songList()->grab().toImage();
+    const QRect both(QPoint(0, 0), whole.size().boundedTo(shown.size()));
+    ASSERT_GT(both.height(), 4 * browse().songList()->rowHeight());
+    EXPECT_EQ(whole.copy(both), shown.copy(both));
+}
+
 // Typing on narrows the list until "load more" goes and then until nothing matches, and each time
 // the page is built again under the user's hands: every key still lands in the filter.
 TEST_F(ContentPaneTest, TypingIntoTheFilterKeepsTheKeysWhileThePageIsBuiltAgain) {

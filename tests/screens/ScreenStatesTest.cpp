@@ -177,10 +177,18 @@ TEST(BrowsePage, LocalCollectionsLoadWhileTheStoreIsRead) {
         in.collection = c.collection;
         in.category = BrowseCategory::songs;
         in.load = c.load;
+        // The first songs read ahead show only while the page waits for the rest, and are no
+        // rows of its own: nothing counts them or offers more of them.
+        in.previewTracks = 50;
         const auto state = BrowsePageState::of(in);
         EXPECT_EQ(state.load, c.shown) << c.name;
         EXPECT_EQ(state.loadNotice, c.shown.kind() != PageLoad::Case::ready) << c.name;
         EXPECT_FALSE(state.emptyState && c.reading) << c.name;
+        const bool waits = c.reading && c.shown.kind() == PageLoad::Case::loading && c.collection == BrowseCollection::library;
+        EXPECT_EQ(state.preview, waits) << c.name;
+        EXPECT_EQ(state.songs, waits) << c.name;
+        EXPECT_EQ(state.totalRows, 0) << c.name;
+        EXPECT_FALSE(state.loadMore) << c.name;
     }
 }
 

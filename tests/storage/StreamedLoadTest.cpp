@@ -25,6 +25,7 @@ using namespace test;
 
 // Enough songs for many batches, so helpers decode while the rows are still read.
 constexpr int songs = 1'200;
+constexpr std::size_t firstPage = 50;
 
 // The sample user with a long library, written straight into the table: a save of this many
 // songs is slow under the sanitizers.
@@ -51,6 +52,8 @@ struct StoreCase {
     const char* change;
     // False: the streamed read must leave the store to the exact read, which fails.
     bool streams;
+    // False: a row of the first page does not decode, and no first page is read ahead.
+    bool firstPageReads = true;
 };
 
 const StoreCase storeCases[] = {
@@ -60,8 +63,10 @@ const StoreCase storeCases[] = {
     {"history and library both out of order",
      "UPDATE StorageEntityRecord SET position = -position WHERE area IN ('library', 'history', 'preferences')", true},
     {"a bad row mid-list", "UPDATE StorageEntityRecord SET payload = '{\"id\": 7}' WHERE area = 'library' AND position = 700", false},
+    {"a bad row in the first page", "UPDATE StorageEntityRecord SET payload = 'not JSON' WHERE area = 'library' AND position = 3", false, false},
     {"a bad row early and a bad row late",
-     "UPDATE StorageEntityRecord SET payload = '{\"title\": 1}' WHERE area = 'library' AND position IN (5, 1150)", false},
+     "UPDATE StorageEntityRecord SET payload = '{\"title\": 1}' WHERE area = 'library' AND position IN (5, 1150)", false,
+     false},
     {"a repeated identity mid-list",
      "UPDATE StorageEntityRecord SET identity = 'song:catalog:1' WHERE area = 'library' AND position = 1000", false},
 };
@@ -85,14 +90,20 @@ TEST(StreamedLoad, ReadsEveryStoreAsTheExactReadDoesOrLeavesItToIt) {
         for (const std::string& line : logged) EXPECT_TRUE(line.starts_with("Store read again row by row: ")) << line;
         UserSnapshot exact;
         std::vector<LoadedRow> exactCredits;
+        // The first page read ahead of the load is the loaded library's first page, or nothing:
+        // never other songs in its place.
+        const std::vector<Track> first = folder.open()->firstSongs(firstPage);
         if (!store.streams) {
             EXPECT_ANY_THROW(ExactLoad::read(context, exact));
+            EXPECT_EQ(first.size(), store.firstPageReads ? firstPage : 0u);
             continue;
         }
         exactCredits = ExactLoad::read(context, exact);
         EXPECT_EQ(streamed.library.size(), static_cast<std::size_t>(songs));
         EXPECT_TRUE(streamed == exact);
         EXPECT_EQ(streamedCredits, exactCredits);
+        const std::vector<Track>& library = exact.library;
+        EXPECT_EQ(first, std::vector<Track>(library.begin(), library.begin() + firstPage));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <future>
 #include <thread>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -369,6 +370,34 @@ TEST_F(UserDataTest, OpeningWithNothingToRepairKeepsTheStoresOwnSnapshot) {
     EXPECT_EQ(repairs, 1);
     EXPECT_EQ(opened.snapshot(), sampleSnapshot());
     EXPECT_EQ(opened.sharedSnapshot(), opened.store()->lastSnapshot());
+}
+
+// The reader posts the library's first songs to the model's thread while it goes on reading:
+// the model keeps them beside its snapshot only while the store is read, publishes nothing for
+// them, and lets them go when the read ends; posted after that, they are dropped.
+TEST_F(UserDataTest, TheFirstSongsReadAreKeptBesideTheSnapshotOnlyWhileTheStoreIsRead) {
+    LocalStore(LocalStore::Location::folder(scratch.path() / "store")).save(sampleSnapshot());
+    QSignalSpy previews(&data, &UserData::readingPreviewChanged);
+    data.setReadingStore(true);
+    UserData::OpenedStore opened = data.storeReader(scratch.path() / "store", 2)();
+    EXPECT_TRUE(data.readingPreview().empty()) << "posted, not set from the reader's thread";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(data.readingPreview(), (std::vector<Track>{song(1), song(2)}));
+    EXPECT_EQ(previews.count(), 1);
+    EXPECT_EQ(data.snapshot(), UserSnapshot());
+    EXPECT_EQ(changes, std::vector<std::string>{});
+    data.adoptStore(std::move(opened));
+    EXPECT_TRUE(data.readingPreview().empty());
+    EXPECT_EQ(previews.count(), 2);
+    EXPECT_EQ(data.snapshot(), sampleSnapshot());
+
+    // A read that ends before its first songs arrive keeps none of them.
+    data.setReadingStore(true);
+    UserData::OpenedStore again = data.storeReader(scratch.path() / "store", 2)();
+    data.adoptStore(std::move(again));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(data.readingPreview().empty());
+    EXPECT_EQ(previews.count(), 2);
 }
 
 TEST_F(UserDataTest, TheStoreAndTheModelKeepSharingOneSnapshot) {
