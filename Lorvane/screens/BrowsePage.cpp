@@ -484,6 +484,7 @@ BrowsePageState::Inputs BrowsePage::inputs() {
     BrowseList& list = parts_.page.navigation.list();
     const auto& resource = page.currentResource();
     const auto& detail = page.resourceDetail();
+    const std::vector<Track>* preview = readingPreview();
     return BrowsePageState::Inputs{
         .isSettled = startSettled(parts_.page.userData, parts_.page.access),
         .isStoreRead = parts_.page.userData.store() != nullptr,
@@ -497,7 +498,7 @@ BrowsePageState::Inputs BrowsePage::inputs() {
         .category = page.selectedCategory(),
         .load = page.load(),
         .pageTracks = page.tracks().size(),
-        .previewTracks = readingPreview() ? readingPreview()->size() : 0,
+        .previewTracks = preview ? preview->size() : 0,
         .tracks = list.tracks().size(),
         .resources = list.resources().size(),
         .playlists = list.localPlaylists().size(),
