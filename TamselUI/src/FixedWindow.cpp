@@ -132,8 +132,12 @@ void FixedNativeWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool FixedNativeWindow::event(QEvent* event) {
-    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && onGeometryChange) {
-        onGeometryChange(event->type() == QEvent::Move);
+    // A window manager that frames the window where it stands (it was placed by its own geometry)
+    // moves and resizes nothing: the frame shows by the time the window is shown or activated.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::ActivationChange) &&
+        onGeometryChange) {
+        onGeometryChange(type == QEvent::Move);
     }
     if (event->type() == QEvent::WinIdChange && windowHandle() != nullptr &&
         watchedWindow_ != windowHandle()) {

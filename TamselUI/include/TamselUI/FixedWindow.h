@@ -27,8 +27,8 @@ public:
     std::function<void()> onClose;
     // The window moved to another screen.
     std::function<void()> onScreenChange;
-    // The window moved (true) or changed size (false), by whatever cause: its own fit, the user,
-    // a window manager framing it or taking the frame away.
+    // The window moved (true), or changed size, showed or was activated (false), by whatever cause:
+    // its own fit, the user, a window manager framing it or taking the frame away.
     std::function<void(bool moved)> onGeometryChange;
 
     // Whether a key press is the window's close shortcut: exactly Ctrl with W.
