@@ -339,16 +339,7 @@ void AppModel::wireTaste() {
             if (self) co_await self->taste_->prepare(*self->backgroundWork_);
         });
     });
-    connect(taste_.get(), &Taste::preferencesChanged, this, [this] {
-        if (player_->isStation()) return;
-        const QPointer<Playback> playback(playback_.get());
-        playback_->schedule([playback]() -> async::Task<void> {
-            if (!playback) co_return;
-            QueueState queue = playback->queue();
-            playback->pruneExcludedEntries(queue);
-            playback->setQueue(std::move(queue));
-        });
-    });
+    connect(taste_.get(), &Taste::preferencesChanged, playback_.get(), &Playback::pruneAfterTasteChange);
 }
 
 void AppModel::wirePlayback() {

@@ -108,6 +108,10 @@ public:
     void addTracks(std::vector<Track> songs, std::optional<UUID> before);
     void removeEntry(UUID entryID);
     void pruneExcludedEntries(QueueState& queue) const;
+    // The user's taste changed: the songs still to come that it now keeps out of automatic
+    // playback leave the queue as one edit, so the player, the queue shown and the saved session
+    // lose them together. A station's songs are left to the station.
+    void pruneAfterTasteChange();
 
     // Transport and the restored session.
     async::Task<void> togglePlayPause(std::function<async::Task<void>()> playPageFromStart);

@@ -242,4 +242,11 @@ void Playback::pruneExcludedEntries(QueueState& queue) const {
     queue.keepUpcoming([this](const Track& track) { return allowsAutomaticPlayback(track); });
 }
 
+void Playback::pruneAfterTasteChange() {
+    if (player_.isStation()) return;
+    Edit prune = [this](QueueState& queue) { pruneExcludedEntries(queue); };
+    Operation operation = [this, prune]() { return editQueue(prune); };
+    schedule(std::move(operation));
+}
+
 }  // namespace lorvane

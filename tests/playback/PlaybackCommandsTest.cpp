@@ -128,12 +128,106 @@ TEST_F(PlaybackCommandsTest, PruningAfterATasteChangeDropsOnlyUpcomingExcludedSo
     prefer(queue.entries[0].track, TrackAffinity::disliked);
     prefer(queue.entries[4].track, TrackAffinity::neutral, wallClock.now().addingTimeInterval(60));
     std::int64_t revision = playback.queue().revision;
-    playback.schedule([this]() { return playback.editQueue([this](QueueState& q) { playback.pruneExcludedEntries(q); }); });
+    playback.pruneAfterTasteChange();
     executor.runUntilIdle();
     EXPECT_EQ(queueIDs(), (std::vector<std::string>{"s1", "s2", "s3", "s4"}));
     EXPECT_EQ(playback.queue().revision, revision + 1);
     EXPECT_TRUE(controller.isPlaying());
 }
+
+// A change of taste on a song in the queue, and where the song sits; "x" is the song, the queue
+// plays from its first entry.
+struct TasteChangeCase {
+    const char* change;
+    const char* place;
+    std::vector<std::string> queue;
+    // What the queue keeps, shown and saved alike; all but its first entry then play in order.
+    std::vector<std::string> kept;
+};
+
+void PrintTo(const TasteChangeCase& row, std::ostream* out) { *out << row.change << " " << row.place; }
+
+class TasteChangeTest : public PlaybackCommandsTest, public ::testing::WithParamInterface<TasteChangeCase> {
+protected:
+    // Stands for what the user's taste says of the song now; the taste tells playback each time.
+    void setPreference(const Track& track, TrackAffinity affinity, bool resting) {
+        UserSnapshot snapshot = *userData.current;
+        std::vector<TrackPreference> preferences = snapshot.preferences.toVector();
+        std::erase_if(preferences, [&](const TrackPreference& kept) { return kept.id() == track.id; });
+        snapshot.preferences = std::move(preferences);
+        std::optional<Date> until;
+        if (resting) until = wallClock.now().addingTimeInterval(TrackPreference::restDuration);
+        snapshot.preferences.push_back(TrackPreference{track, affinity, std::nullopt, std::nullopt, until});
+        userData.current = std::make_shared<const UserSnapshot>(std::move(snapshot));
+        playback.pruneAfterTasteChange();
+        executor.runUntilIdle();
+    }
+};
+
+TEST_P(TasteChangeTest, TheSongLeavesTheQueueThatPlaysAndTheSavedOneWithTheShownOne) {
+    const TasteChangeCase& row = GetParam();
+    std::vector<Track> tracks;
+    for (const std::string& id : row.queue) tracks.push_back(song(id));
+    play(queueOf(tracks, 0));
+    const Track x = song("x");
+    const std::string change = row.change;
+    if (change == "rest") setPreference(x, TrackAffinity::neutral, true);
+    if (change == "dislike") setPreference(x, TrackAffinity::disliked, false);
+    if (change == "unrest") {
+        setPreference(x, TrackAffinity::neutral, true);
+        setPreference(x, TrackAffinity::neutral, false);
+    }
+    if (change == "like") {
+        setPreference(x, TrackAffinity::disliked, false);
+        setPreference(x, TrackAffinity::liked, false);
+    }
+    ASSERT_TRUE(failures.empty()) << failures.front();
+
+    EXPECT_EQ(queueIDs(), row.kept) << "Up next";
+    std::optional<PlaybackSession> saved = store.load();
+    ASSERT_TRUE(saved);
+    std::vector<std::string> savedIDs;
+    for (const QueueEntry& entry : saved->queue.entries) savedIDs.push_back(entry.track.id.rawValue);
+    EXPECT_EQ(savedIDs, row.kept) << "what the next start restores";
+
+    // The first song ends by itself; Next moves on from there.
+    std::vector<std::string> played;
+    const std::vector<std::string> expected(row.kept.begin() + 1, row.kept.end());
+    advance(181);
+    played.push_back(controller.nowPlaying() ? controller.nowPlaying()->id.rawValue : "-");
+    while (played.size() < expected.size()) {
+        run([this]() { return playback.next(); });
+        played.push_back(controller.nowPlaying() ? controller.nowPlaying()->id.rawValue : "-");
+    }
+    EXPECT_EQ(played, expected);
+    EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
+std::vector<TasteChangeCase> tasteChangeCases() {
+    struct Place {
+        const char* name;
+        std::vector<std::string> queue;
+        std::vector<std::string> pruned;
+    };
+    // The current entry stays whatever the change; an upcoming one goes once taste keeps it out,
+    // and taking the rest or the dislike back does not bring it into the queue again.
+    const std::vector<Place> places{
+        {"current", {"x", "s2", "s3", "s4"}, {"x", "s2", "s3", "s4"}},
+        {"next", {"s1", "x", "s3", "s4"}, {"s1", "s3", "s4"}},
+        {"later", {"s1", "s2", "s3", "x", "s5"}, {"s1", "s2", "s3", "s5"}},
+        {"twice", {"x", "s2", "x", "s4"}, {"x", "s2", "s4"}},
+    };
+    std::vector<TasteChangeCase> cases;
+    for (const char* change : {"rest", "dislike", "unrest", "like"}) {
+        for (const Place& place : places) cases.push_back({change, place.name, place.queue, place.pruned});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TasteChangeTest, ::testing::ValuesIn(tasteChangeCases()),
+                         [](const ::testing::TestParamInfo<TasteChangeCase>& info) {
+                             return std::string(info.param.change) + "_" + info.param.place;
+                         });
 
 TEST_F(PlaybackCommandsTest, AStationEmptiesTheQueueAndTheStoredSessionUntilTheNextQueue) {
     play(queueOf(songs(2), 0));
