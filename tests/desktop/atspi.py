@@ -325,15 +325,18 @@ def main():
         print(f'atspi: nothing named "{wanted}" shows with an action', file=sys.stderr)
         return 1
     if command in ("read", "act"):
-        # The first showing object of that name inside the window named WITHIN, or else the first
-        # showing object so named (the now-playing bar): read says it with its actions, act does its
-        # first action (toggle, press) as a reader's user would. ROLE narrows it ("check box").
+        # The first showing object of that name inside the window named WITHIN, or else the list so
+        # named (Songs, not its category button), or else the first showing object so named (the
+        # now-playing bar): read says it with its actions, act does its first action (toggle, press)
+        # as a reader's user would. ROLE narrows it ("check box").
         wanted = sys.argv[3]
         role = sys.argv[5] if len(sys.argv) > 5 else None
         scope = app
         if len(sys.argv) > 4:
             windows = [app.getChildAtIndex(i) for i in range(app.childCount)]
             scope = next((node for node in windows if node is not None and node.name == sys.argv[4]), None)
+            scope = scope or next((node for _, node in walk(app) if node.name == sys.argv[4] and showing(node)
+                                   and node.getRole() in LISTS), None)
             scope = scope or next((node for _, node in walk(app) if node.name == sys.argv[4] and showing(node)), None)
             if scope is None:
                 print(f'atspi: nothing named "{sys.argv[4]}" shows', file=sys.stderr)
