@@ -2,6 +2,8 @@
 // now-playing values and the reset.
 #include "Lorvane/playback/Playback.h"
 
+#include <algorithm>
+
 #include <QPointer>
 
 #include "LorvaneAsync/Spawn.h"
@@ -131,11 +133,28 @@ void Playback::saveSession(bool force) {
     // A queue built without playing has no current entry and is kept all the same; an empty
     // queue, or a current entry that names none of the queue's, is no queue to keep.
     if (queue_.entries.empty() || (queue_.currentEntryID && !queue_.currentEntry())) return;
+    // A change of taste whose prune has not had its turn yet (a quit right after a rest, or while
+    // the player is busy) saves the queue as the prune will leave it: the next start never brings
+    // back a song the user kept out.
+    std::optional<QueueState> pruned;
+    if (session_.checkpointDue(force) && holdsExcludedUpcoming()) {
+        pruned = queue_;
+        pruneExcludedEntries(*pruned);
+    }
     try {
-        session_.checkpoint(queue_, force, player_.playbackTime());
+        session_.checkpoint(pruned ? *pruned : queue_, force, player_.playbackTime());
     } catch (...) {
         fail(std::current_exception());
     }
+}
+
+bool Playback::holdsExcludedUpcoming() const {
+    if (!queue_.currentEntryID) return false;
+    const auto current = std::find_if(queue_.entries.begin(), queue_.entries.end(),
+                                      [&](const QueueEntry& entry) { return entry.id == *queue_.currentEntryID; });
+    if (current == queue_.entries.end()) return false;
+    return std::any_of(current + 1, queue_.entries.end(),
+                       [this](const QueueEntry& entry) { return !allowsAutomaticPlayback(entry.track); });
 }
 
 std::optional<Track> Playback::displayedTrack() const {

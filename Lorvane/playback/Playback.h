@@ -145,6 +145,8 @@ private:
     // beforeScheduling does happens only then, before the command is queued.
     async::Task<void> playWhenAllowed(Operation command, std::function<void()> beforeScheduling = nullptr);
     void fail(std::exception_ptr error) const;
+    // Whether a song after the current one is one that a prune after a change of taste removes.
+    bool holdsExcludedUpcoming() const;
     void setStationResource(std::optional<MusicResource> station);
     void setCurrentInPlace(const UUID& entryID);
     async::Task<void> togglePlayer();

@@ -66,12 +66,14 @@ void SavedSession::replaceQueue(const QueueState& queue) {
     setRestored(std::nullopt);
 }
 
+bool SavedSession::checkpointDue(bool force) const {
+    return force || !lastCheckpoint ||
+           std::chrono::duration<double>(clock_.now() - *lastCheckpoint).count() >= checkpointInterval;
+}
+
 void SavedSession::checkpoint(const QueueState& queue, bool force, double position) {
+    if (!checkpointDue(force)) return;
     async::Instant now = clock_.now();
-    if (!force && lastCheckpoint &&
-        std::chrono::duration<double>(now - *lastCheckpoint).count() < checkpointInterval) {
-        return;
-    }
     if (!queue.currentEntryID) {
         // Built without playing: its songs are all still to come.
         if (queue.entries.empty()) return;

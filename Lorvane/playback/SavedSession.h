@@ -40,6 +40,8 @@ public:
     // Moves the pending session along with an edit, or drops it when the edit leaves no valid
     // session.
     void replaceQueue(const QueueState& queue);
+    // Whether a checkpoint now would be written.
+    bool checkpointDue(bool force) const;
     // A queue without a current entry is stored as it is, at position 0; an empty one is not.
     void checkpoint(const QueueState& queue, bool force, double position);
     // The user's edit left the queue empty: a queue stored before it played goes with it. Nothing

@@ -150,6 +150,8 @@ void PrintTo(const TasteChangeCase& row, std::ostream* out) { *out << row.change
 class TasteChangeTest : public PlaybackCommandsTest, public ::testing::WithParamInterface<TasteChangeCase> {
 protected:
     // Stands for what the user's taste says of the song now; the taste tells playback each time.
+    // The first change is also saved at once, as a quit on the same turn saves it, before the
+    // prune has had its turn.
     void setPreference(const Track& track, TrackAffinity affinity, bool resting) {
         UserSnapshot snapshot = *userData.current;
         std::vector<TrackPreference> preferences = snapshot.preferences.toVector();
@@ -160,8 +162,20 @@ protected:
         snapshot.preferences.push_back(TrackPreference{track, affinity, std::nullopt, std::nullopt, until});
         userData.current = std::make_shared<const UserSnapshot>(std::move(snapshot));
         playback.pruneAfterTasteChange();
+        if (!savedAtQuit) {
+            playback.saveSession(true);
+            savedAtQuit = savedIDs();
+        }
         executor.runUntilIdle();
     }
+    std::vector<std::string> savedIDs() {
+        std::vector<std::string> ids;
+        if (std::optional<PlaybackSession> saved = store.load()) {
+            for (const QueueEntry& entry : saved->queue.entries) ids.push_back(entry.track.id.rawValue);
+        }
+        return ids;
+    }
+    std::optional<std::vector<std::string>> savedAtQuit;
 };
 
 TEST_P(TasteChangeTest, TheSongLeavesTheQueueThatPlaysAndTheSavedOneWithTheShownOne) {
@@ -184,11 +198,8 @@ TEST_P(TasteChangeTest, TheSongLeavesTheQueueThatPlaysAndTheSavedOneWithTheShown
     ASSERT_TRUE(failures.empty()) << failures.front();
 
     EXPECT_EQ(queueIDs(), row.kept) << "Up next";
-    std::optional<PlaybackSession> saved = store.load();
-    ASSERT_TRUE(saved);
-    std::vector<std::string> savedIDs;
-    for (const QueueEntry& entry : saved->queue.entries) savedIDs.push_back(entry.track.id.rawValue);
-    EXPECT_EQ(savedIDs, row.kept) << "what the next start restores";
+    EXPECT_EQ(savedIDs(), row.kept) << "what the next start restores";
+    EXPECT_EQ(savedAtQuit, row.kept) << "what a quit right after the change leaves the next start";
 
     // The first song ends by itself; Next moves on from there.
     std::vector<std::string> played;
