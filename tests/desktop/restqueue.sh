@@ -2,8 +2,8 @@
 # A song rested or disliked while it waits in Up next never plays: on Songs "Winter Dreams" plays,
 # the next song's row ("Copper Avenue") is rested or disliked by a click, by keys (its row's menu)
 # and by a screen reader's action, and then the now-playing bar's Next, Ctrl+Right, `playerctl
-# next` and the end of a song each step over it, as MPRIS reports; rested once more, then Ctrl+Q
-# and a start again: it is not in Up next nor in the saved queue, and never plays.
+# next` and the end of a song each step over it, as MPRIS reports; rested once more, Ctrl+Q 0.3 s
+# later and a start again: it is not in Up next nor in the saved queue, and never plays.
 # Usage: restqueue.sh LORVANE_EXECUTABLE WORK_DIR [openbox]
 # Ends with 77 (skipped) where AT-SPI or the window manager asked for is not there, except under
 # CI=true, where that fails the check with the reason.
@@ -167,12 +167,12 @@ for what in rest dislike; do
   done
 done
 
-# Rested while it waits, then Ctrl+Q at once: the next start neither lists nor plays it.
+# Rested while it waits, then Ctrl+Q 0.3 s later: the next start neither lists nor plays it.
 reader press "Play Winter Dreams" || fail "Winter Dreams' play button cannot be pressed"
 wait_for 10 "Winter Dreams plays again" playing_is "Winter Dreams"
 wait_for 10 "Up next lists \"$song\" first again" up_next_first "$song"
 change reader rest
-wait_for 10 "Up next drops \"$song\" before the quit" up_next_first "${after[0]}"
+sleep 0.3
 quit
 saved_titles | grep -xF "Winter Dreams" >/dev/null || fail "no saved queue after the quit: $(saved_titles | tr '\n' ';')"
 ! saved_titles | grep -xF "$song" >/dev/null || fail "the saved queue holds \"$song\": $(saved_titles | tr '\n' ';')"
