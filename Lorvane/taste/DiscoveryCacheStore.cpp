@@ -25,7 +25,7 @@ std::optional<std::string> readBounded(const std::filesystem::path& path, std::s
 DiscoveryCacheStore::DiscoveryCacheStore(bool disabled, const std::filesystem::path& directory) {
     if (disabled) return;
     url_ = directory / fileName;
-    writer_ = std::make_shared<LatestFileWriter>(*url_);
+    writer_ = std::make_shared<platform::LatestFileWriter>(*url_);
 }
 
 DiscoveryCache DiscoveryCacheStore::load(const DiscoveryContext& context) const {

@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "LorvaneCore/taste/DiscoveryContext.h"
-#include "Lorvane/storage/LatestFileWriter.h"
+#include "Platform/LatestFileWriter.h"
 #include "Lorvane/taste/DiscoveryCache.h"
 
 namespace lorvane {
@@ -33,7 +33,7 @@ public:
     DiscoveryCache load(const DiscoveryContext& context) const;
     // Writes a pruned copy atomically and returns once it is written; throws DiscoveryCatalogError
     // invalidResponse above the bound (nothing written), the file system's errors, and
-    // LatestFileWriter::Abandoned when a removal or the close came first. A disabled store does
+    // platform::LatestFileWriter::Abandoned when a removal or the close came first. A disabled store does
     // nothing.
     void save(const DiscoveryCache& cache) const;
     // The same without waiting, off the caller's thread (pruned and encoded there too): the newest
@@ -50,7 +50,7 @@ public:
 
 private:
     std::optional<std::filesystem::path> url_;
-    std::shared_ptr<LatestFileWriter> writer_;
+    std::shared_ptr<platform::LatestFileWriter> writer_;
 };
 
 }  // namespace lorvane
