@@ -56,7 +56,10 @@ std::uint64_t DiscoveryCacheStore::stage(DiscoveryCache cache) const {
 }
 
 void DiscoveryCacheStore::waitFor(std::uint64_t sequence) const {
-    if (writer_ && sequence != 0) writer_->waitFor(sequence);
+    if (!writer_) return;
+    // Nothing was staged: the writes had been closed, and nothing is written.
+    if (sequence == 0) throw platform::LatestFileWriter::Abandoned();
+    writer_->waitFor(sequence);
 }
 
 void DiscoveryCacheStore::finishWrites() const {
