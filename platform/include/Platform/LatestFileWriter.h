@@ -78,7 +78,8 @@ private:
         std::uint64_t tried = 0;
         std::uint64_t written = 0;
         std::exception_ptr failure;
-        // Documents up to this one never land: a clearing (or a close that gave up) came after them.
+        // Documents up to this one never begin their landing: a clearing (or a close that gave up)
+        // came after them.
         std::uint64_t dropped = 0;
         bool writing = false;
         bool closing = false;
