@@ -129,7 +129,10 @@ int main(int argc, char** argv) {
         QTextStream(stderr) << "Lorvane: no folder for the data container was found\n";
         return 1;
     }
-    // One program per data container; a snapshot run never opens it and so never waits on it.
+    // One program per data container, the one the run uses (the demo's for a run without tokens);
+    // a snapshot run never opens it and so never waits on it.
+    environment->model.tokens = lorvane::AppModel::tokensFor(environment->model);
+    const std::filesystem::path dataHome = lorvane::AppModel::dataHomeFor(environment->model, *environment->model.tokens);
     std::unique_ptr<lorvane::InstanceLock> lock;
     {
         // A Lorvane that is ending keeps the lock a while: this start waits for it, and says so.
@@ -137,7 +140,7 @@ int main(int argc, char** argv) {
             QTextStream(stderr) << "Lorvane: another Lorvane is still ending with this data; this one starts once it has ended.\n";
         }};
         lorvane::SingleInstance::Claim claim = lorvane::SingleInstance::claim(
-            environment->model.dataHome, *environment->model.bundleIdentifier, QDBusConnection::sessionBus(), patience);
+            dataHome, *environment->model.bundleIdentifier, QDBusConnection::sessionBus(), patience);
         if (claim.line) (claim.exitCode == 0 ? environment->printStatus : environment->printAlert)(*claim.line);
         if (claim.exitCode) return *claim.exitCode;
         lock = std::move(claim.lock);

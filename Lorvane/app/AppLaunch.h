@@ -26,6 +26,7 @@
 #include "Lorvane/app/AppWindow.h"
 #include "Lorvane/app/CheckerUpdateNotifier.h"
 #include "Lorvane/app/MainWindow.h"
+#include "Lorvane/views/PressesBeforeQuit.h"
 #include "Lorvane/views/TurnQueue.h"
 #include "LorvaneAsync/ContinuousClock.h"
 #include "LorvaneAsync/Executor.h"
@@ -126,6 +127,9 @@ private:
     std::string bundleIdentifier_;
     std::shared_ptr<LogSink> logSink_;
     MainWindow window_;
+    // A press a quit comes during (a reader's Press of "Delete Lorvane data") lands before the
+    // windows close.
+    PressesBeforeQuit pressesBeforeQuit_;
     bool drawn_ = false;
     // Declared so that the lifecycle and the checker go before the model they use.
     std::unique_ptr<AppModel> model_;

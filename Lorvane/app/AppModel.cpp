@@ -74,15 +74,23 @@ AppModel::Music AppModel::makeMusic(const platform::MusicTokens& tokens, QNetwor
     return music;
 }
 
+platform::MusicTokens AppModel::tokensFor(const Environment& environment) {
+    return platform::MusicTokens::load(
+        Container::at(environment.dataHome / environment.bundleIdentifier.value_or(std::string("org.lorvane.Lorvane")))
+            .preferences,
+        environment.process);
+}
+
+std::filesystem::path AppModel::dataHomeFor(const Environment& environment, const platform::MusicTokens& tokens) {
+    if (tokens.isComplete()) return environment.dataHome;
+    return DataHome::demo(environment.dataHome, environment.bundleIdentifier.value_or(std::string("org.lorvane.Lorvane")));
+}
+
 AppModel::AppModel(Environment environment, QObject* parent)
     : QObject(parent),
       bundleIdentifier_(environment.bundleIdentifier),
-      tokens_(platform::MusicTokens::load(
-          Container::at(environment.dataHome / bundleIdentifier_.value_or(std::string("org.lorvane.Lorvane"))).preferences,
-          environment.process)),
-      dataHome_(tokens_.isComplete()
-                    ? environment.dataHome
-                    : DataHome::demo(environment.dataHome, bundleIdentifier_.value_or(std::string("org.lorvane.Lorvane")))),
+      tokens_(environment.tokens ? *environment.tokens : tokensFor(environment)),
+      dataHome_(dataHomeFor(environment, tokens_)),
       container_(Container::at(dataHome_ / bundleIdentifier_.value_or(std::string("org.lorvane.Lorvane")))),
       process_(environment.process),
       logSink_(environment.logSink),

@@ -115,7 +115,16 @@ public:
         // The background work to use in place of the model's own (a test's, which holds jobs
         // until it runs them); it outlives the model, which closes it when it goes.
         async::BackgroundWork* backgroundWork = nullptr;
+        // The Apple Music tokens the run uses, as tokensFor reads them when none are given: the
+        // process's start reads them once, so that its lock and the model take the same container.
+        std::optional<platform::MusicTokens> tokens;
     };
+
+    // The tokens of the account's container and of the process environment.
+    static platform::MusicTokens tokensFor(const Environment& environment);
+    // The data home whose container a run with `tokens` uses: the account's with complete tokens,
+    // the demo's beside it without.
+    static std::filesystem::path dataHomeFor(const Environment& environment, const platform::MusicTokens& tokens);
 
     // Builds and wires; reads neither the store nor the network (the start sequence does).
     explicit AppModel(Environment environment, QObject* parent = nullptr);

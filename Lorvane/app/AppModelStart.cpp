@@ -220,8 +220,8 @@ void AppModel::terminationSteps() {
     if (UserCloudCoordinator* cloud = userData_->cloud()) cloud->stop();
     // Everything published is on disk before the process ends, the recorder's last session too.
     userData_->waitForWrites();
-    // The caches are only shortcuts: their writes get a short bound, and one given up never lands
-    // (the file stays as the last write that ended left it).
+    // The caches are only shortcuts: their writes get a short bound, and one given up lands only
+    // when it was already putting its file in place (the file is whole either way).
     const auto deadline = std::chrono::steady_clock::now() + cacheWriteBound;
     catalog_->diskCache().closeWrites(deadline);
     discoveryCacheStore_->close(deadline);

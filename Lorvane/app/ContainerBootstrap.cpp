@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "Lorvane/app/FileAttributes.h"
+#include "LorvaneCore/foundation/UUID.h"
 #include "Platform/AtomicFile.h"
 #include "Platform/FileSystemError.h"
 
@@ -75,11 +76,12 @@ void moveIntoPlace(const fs::path& from, const fs::path& to) {
 // A temporary file beside the marker, filled and flushed, then moved over in one step, so a later
 // start finds either no marker or the whole marker.
 void writeMarkerAtomically(const fs::path& marker) {
-    std::string pattern = (marker.parent_path() / (std::string(ContainerBootstrap::markerFileName) + ".XXXXXX"))
-                              .native();
-    int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
+    // Named as every write's temporary is ("<name>.tmp-<UUID>"), a name no user gives a file, so
+    // that the start's sweep can tell one a killed start left from anything else.
+    const fs::path temporary =
+        marker.native() + std::string(ContainerBootstrap::markerTemporaryMark) + UUID::random().uuidString();
+    int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (descriptor < 0) throw FileSystemError::fromErrno(marker);
-    const fs::path temporary = pattern;
     try {
         writeAll(descriptor, ContainerBootstrap::markerContents, temporary);
         if (::fchmod(descriptor, 0644) != 0 || ::fsync(descriptor) != 0) throw FileSystemError::fromErrno(temporary);
@@ -196,7 +198,9 @@ void ContainerBootstrap::prepareLocation(const fs::path& home, std::string_view 
     }
 }
 
-bool ContainerBootstrap::isMarkerTemporaryName(std::string_view name) {
+bool ContainerBootstrap::isEarlierMarkerLeftover(const fs::path& file) {
+    // The name: the marker's, a dot and six letters or digits, as mkstemp made it.
+    const std::string name = file.filename().string();
     constexpr std::size_t suffix = 7;
     if (name.size() != markerFileName.size() + suffix || !name.starts_with(markerFileName)) return false;
     if (name[markerFileName.size()] != '.') return false;
@@ -205,7 +209,19 @@ bool ContainerBootstrap::isMarkerTemporaryName(std::string_view name) {
                                   (letter >= '0' && letter <= '9');
         if (!alphanumeric) return false;
     }
-    return true;
+    // The file: as mkstemp made it (its owner's alone), killed before it was finished and opened
+    // to everyone, so holding at most the start of the marker's text.
+    const auto status = FileAttributes::linkStatus(file);
+    if (!status || !S_ISREG(status->st_mode) || (status->st_mode & 07777) != 0600 ||
+        static_cast<std::size_t>(status->st_size) > markerContents.size()) {
+        return false;
+    }
+    try {
+        const std::string bytes = readWhole(file, markerContents.size());
+        return markerContents.starts_with(bytes);
+    } catch (const FileSystemError&) {
+        return false;
+    }
 }
 
 }  // namespace lorvane

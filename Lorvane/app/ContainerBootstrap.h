@@ -26,9 +26,14 @@ public:
     static constexpr std::array<std::string_view, 2> allowedBundleIdentifiers{releaseBundleIdentifier,
                                                                                developmentBundleIdentifier};
     static constexpr std::string_view markerFileName = ".lorvane-structure-v1";
-    // Whether `name` is that of the temporary file a marker is written to before it moves into
-    // place: the marker's name, a dot and six letters or digits (mkstemp's).
-    static bool isMarkerTemporaryName(std::string_view name);
+    // The marker is written to "<marker>.tmp-<UUID>" before it moves into place: a name of the
+    // shape every write's temporary has, which the start's sweep knows.
+    static constexpr std::string_view markerTemporaryMark = ".tmp-";
+    // Whether `file` is what a start of an earlier Lorvane, killed while writing the marker, left
+    // in its place: a name of the marker's and six letters or digits (mkstemp's), a file still of
+    // mode 0600 as mkstemp made it, holding no more than the start of the marker's text. A user's
+    // file of such a name (".lorvane-structure-v1.backup") holds or was made otherwise.
+    static bool isEarlierMarkerLeftover(const std::filesystem::path& file);
     // Compared as a whole, never parsed: a carriage return or any byte more or less is another marker.
     static constexpr std::string_view markerContents = "lorvane.structure=1\n";
 

@@ -22,19 +22,21 @@ int WriteLeftovers::removeAtStart(const Container& container, const std::optiona
     }
     // Every writer's temporaries anywhere under `folder`, and at its top the files of its own kind
     // that only a killed write leaves: one walk takes both.
-    const auto sweep = [&before](const std::filesystem::path& folder, bool (*topLevel)(const std::string&)) {
+    const auto sweep = [&before](const std::filesystem::path& folder, bool (*topLevel)(const std::filesystem::path&)) {
         return platform::LeftoverSweep::remove(
             folder, before, platform::LeftoverSweep::Reach::subfolders, [&folder, topLevel](const std::filesystem::path& file) {
-                const std::string name = file.filename().string();
-                return platform::AtomicFile::isLeftoverName(name) || (file.parent_path() == folder && topLevel(name));
+                return platform::AtomicFile::isLeftoverName(file.filename().string()) ||
+                       (file.parent_path() == folder && topLevel(file));
             });
     };
-    // The marker's temporary file lies at the top of the data folder, beside the marker; the
-    // temporary folder holds the uploads' payload files.
+    // The marker's temporary file lies at the top of the data folder, beside the marker (one of
+    // an earlier Lorvane's has a name of its own); the temporary folder holds the uploads'
+    // payload files.
     removed += sweep(container.applicationSupport,
-                     [](const std::string& name) { return ContainerBootstrap::isMarkerTemporaryName(name); });
-    removed += sweep(container.temporary,
-                     [](const std::string& name) { return AppleUserCloudGateway::isUploadFileName(name); });
+                     [](const std::filesystem::path& file) { return ContainerBootstrap::isEarlierMarkerLeftover(file); });
+    removed += sweep(container.temporary, [](const std::filesystem::path& file) {
+        return AppleUserCloudGateway::isUploadFileName(file.filename().string());
+    });
     if (syncFolder) {
         removed += platform::AtomicFile::removeLeftovers(*syncFolder / "KeyValueStore", before);
         removed += platform::AtomicFile::removeLeftovers(*syncFolder / "CloudKit", before);

@@ -27,7 +27,7 @@ CatalogDiskCache::CatalogDiskCache(std::optional<std::filesystem::path> director
     : clock_(clock) {
     if (directory) {
         url_ = *directory / std::filesystem::path(std::string(relativePath));
-        if (offMain) writer_ = std::make_unique<LatestFileWriter>(*url_);
+        if (offMain) writer_ = std::make_unique<platform::LatestFileWriter>(*url_);
     }
     load();
 }
@@ -144,9 +144,12 @@ void CatalogDiskCache::clear() {
     }
     std::error_code error;
     if (!std::filesystem::exists(*url_, error)) return;
-    if (!std::filesystem::remove(*url_, error) && error) {
-        throw platform::FileSystemError(error, *url_);
+    if (!std::filesystem::remove(*url_, error)) {
+        if (error) throw platform::FileSystemError(error, *url_);
+        return;
     }
+    // Flushed, so that a power cut does not bring the cleared file back.
+    platform::AtomicFile::syncFolder(url_->parent_path());
 }
 
 CatalogCacheStatistics CatalogDiskCache::statistics(std::optional<std::string> countryCode) const {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "Lorvane/storage/LatestFileWriter.h"
+#include "Platform/LatestFileWriter.h"
 #include "LorvaneCore/catalog/CatalogCacheFile.h"
 #include "LorvaneCore/foundation/WallClock.h"
 
@@ -75,7 +75,7 @@ private:
     const WallClock& clock_;
     std::map<std::string, Entry> entries_;
     // None when the file is written in the caller's turn.
-    std::unique_ptr<LatestFileWriter> writer_;
+    std::unique_ptr<platform::LatestFileWriter> writer_;
     // The size of the newest bytes staged: what the file is about to hold while a write waits.
     std::size_t stagedSize_ = 0;
 };

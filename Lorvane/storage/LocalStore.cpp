@@ -166,6 +166,9 @@ std::vector<Track> LocalStore::firstSongs(std::size_t count) {
     } catch (const std::bad_alloc&) {
         throw;
     } catch (...) {
+        // Nothing shows ahead of the load, which meets the fault itself and reports it.
+        log_.notice("Reading the library's first songs ahead of the load failed, none show before it: error=%{public}s",
+                    StoreFailureLog::errorText(std::current_exception()));
         return {};
     }
 }

@@ -82,8 +82,8 @@ public:
         std::optional<std::filesystem::path> folder_;
     };
 
-    // New journals get `makeDeviceID()`; `log` hears of failed commits and of loads that took the
-    // exact read; `now` tells the time of each change the journal records, the system's clock
+    // New journals get `makeDeviceID()`; `log` hears of failed commits, of loads that took the
+    // exact read and of first songs that could not be read ahead; `now` tells the time of each change the journal records, the system's clock
     // when absent.
     explicit LocalStore(const Location& location, std::function<UUID()> makeDeviceID = [] { return UUID::random(); },
                         Log log = Log("Storage", nullptr), std::function<Date()> now = {});
@@ -101,8 +101,8 @@ public:
     std::shared_ptr<const UserSnapshot> loadShared();
     // The first `count` songs of the library as loadShared lists them (but for the credit checks'
     // dates), read without the rest: for showing while the whole load goes on, never for standing
-    // in for it. Empty when they cannot be read so (the load itself then meets and reports the
-    // fault).
+    // in for it. Empty when they cannot be read so, said in the log (the load itself then meets
+    // and reports the fault).
     std::vector<Track> firstSongs(std::size_t count);
     // Without a journal, the change since the last known snapshot is captured into the stored
     // journal; with one, that journal is stored as it is. A failure leaves rows, journal and

@@ -25,7 +25,7 @@ std::optional<std::string> readBounded(const std::filesystem::path& path, std::s
 DiscoveryCacheStore::DiscoveryCacheStore(bool disabled, const std::filesystem::path& directory) {
     if (disabled) return;
     url_ = directory / fileName;
-    writer_ = std::make_shared<LatestFileWriter>(*url_);
+    writer_ = std::make_shared<platform::LatestFileWriter>(*url_);
 }
 
 DiscoveryCache DiscoveryCacheStore::load(const DiscoveryContext& context) const {
@@ -56,7 +56,10 @@ std::uint64_t DiscoveryCacheStore::stage(DiscoveryCache cache) const {
 }
 
 void DiscoveryCacheStore::waitFor(std::uint64_t sequence) const {
-    if (writer_ && sequence != 0) writer_->waitFor(sequence);
+    if (!writer_) return;
+    // Nothing was staged: the writes had been closed, and nothing is written.
+    if (sequence == 0) throw platform::LatestFileWriter::Abandoned();
+    writer_->waitFor(sequence);
 }
 
 void DiscoveryCacheStore::finishWrites() const {

@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "LorvaneCore/taste/DiscoveryContext.h"
-#include "Lorvane/storage/LatestFileWriter.h"
+#include "Platform/LatestFileWriter.h"
 #include "Lorvane/taste/DiscoveryCache.h"
 
 namespace lorvane {
@@ -33,13 +33,14 @@ public:
     DiscoveryCache load(const DiscoveryContext& context) const;
     // Writes a pruned copy atomically and returns once it is written; throws DiscoveryCatalogError
     // invalidResponse above the bound (nothing written), the file system's errors, and
-    // LatestFileWriter::Abandoned when a removal or the close came first. A disabled store does
-    // nothing.
+    // platform::LatestFileWriter::Abandoned when a removal or the close came first (a save after
+    // the close writes nothing). A disabled store does nothing.
     void save(const DiscoveryCache& cache) const;
     // The same without waiting, off the caller's thread (pruned and encoded there too): the newest
     // cache staged is the one written. Answers its place for waitFor (0 when disabled or closed).
     std::uint64_t stage(DiscoveryCache cache) const;
-    // Blocks until the cache staged as `sequence`, or a newer one, was written; throws as save does.
+    // Blocks until the cache staged as `sequence`, or a newer one, was written; throws as save does,
+    // Abandoned for the 0 a closed store answers.
     void waitFor(std::uint64_t sequence) const;
     // Blocks until every cache staged so far was tried.
     void finishWrites() const;
@@ -50,7 +51,7 @@ public:
 
 private:
     std::optional<std::filesystem::path> url_;
-    std::shared_ptr<LatestFileWriter> writer_;
+    std::shared_ptr<platform::LatestFileWriter> writer_;
 };
 
 }  // namespace lorvane

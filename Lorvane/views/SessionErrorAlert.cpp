@@ -24,13 +24,16 @@ void SessionErrorAlert::show(QWidget& parent, const QString& message) {
         alert_->setInformativeText(message);
         return;
     }
-    // Dark as the window is, its title in its body (a window manager may show no title bar), and
-    // "OK" the default button, so Return closes it.
-    alert_ = new QMessageBox(QMessageBox::Warning, tr("Something went wrong"), tr("Something went wrong"),
-                             QMessageBox::Ok, &parent);
+    // One of the window's alerts, dark as the window is, its title in its body (a window manager
+    // may show no title bar), and its "OK" drawn as theirs are and the default button, so Return
+    // closes it.
+    alert_ = new QMessageBox(&parent);
     SessionAlert::style(*alert_);
-    alert_->setDefaultButton(QMessageBox::Ok);
-    alert_->setEscapeButton(QMessageBox::Ok);
+    alert_->setWindowTitle(tr("Something went wrong"));
+    alert_->setText(tr("Something went wrong"));
+    ok_ = SessionAlert::addButton(*alert_, tr("OK"), QMessageBox::AcceptRole, alert_.data(), {});
+    alert_->setDefaultButton(ok_);
+    alert_->setEscapeButton(ok_);
     // "OK" and a close by the system both end here; the owner clears the message, and its next
     // refresh finds no alert.
     finished_ = QObject::connect(alert_.data(), &QDialog::finished, alert_.data(), [this] {
@@ -43,7 +46,7 @@ void SessionErrorAlert::show(QWidget& parent, const QString& message) {
     alert_->setInformativeText(message);
     alert_->open();
     alert_->activateWindow();
-    alert_->button(QMessageBox::Ok)->setFocus(Qt::ActiveWindowFocusReason);
+    ok_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void SessionErrorAlert::drop() {

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 
@@ -31,6 +32,7 @@ public:
 private:
     std::function<void()> dismissed_;
     QPointer<QMessageBox> alert_;
+    QPointer<QPushButton> ok_;
     QMetaObject::Connection finished_;
 };
 

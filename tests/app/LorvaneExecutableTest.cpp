@@ -256,7 +256,8 @@ TEST(LorvaneExecutableTest, AContainerLockThatCannotBeTakenEndsTheStartWithoutTo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::ScratchFolder dataRoot;
-        const std::filesystem::path container = dataRoot.path() / identifier;
+        // A run without tokens locks the demo's container, the one it uses.
+        const std::filesystem::path container = DataHome::demo(dataRoot.path(), identifier) / identifier;
         std::filesystem::create_directories(container);
         c.make(container / "instance.lock");
         const Finished run = runToEnd(LORVANE_EXECUTABLE, {"--data-root", QString::fromStdString(dataRoot.path().string())},
@@ -268,7 +269,9 @@ TEST(LorvaneExecutableTest, AContainerLockThatCannotBeTakenEndsTheStartWithoutTo
         ASSERT_EQ(ours.size(), 1) << run.err.toStdString();
         EXPECT_TRUE(ours[0].contains("locked")) << run.err.toStdString();
         EXPECT_FALSE(std::filesystem::exists(container / "Library")) << "the container was opened";
-        EXPECT_FALSE(std::filesystem::exists(DataHome::demo(dataRoot.path(), identifier)));
+        for (const char* name : {"instance.lock", "Library"}) {
+            EXPECT_FALSE(std::filesystem::exists(dataRoot.path() / identifier / name)) << "the account's container holds " << name;
+        }
     }
 }
 
@@ -424,6 +427,10 @@ TEST(LorvaneExecutableTest, AFirstStartPrintsNothingLogsOnlyWhereAskedAndQuitsOn
     EXPECT_TRUE(lorvane.errors().isEmpty()) << lorvane.errors().join('\n').toStdString();
     EXPECT_EQ(lorvane.output(), "") << "the status line shows in the window, not on the terminal";
     EXPECT_NE(test::ScratchFolder::read(logFile).find(" notice "), std::string::npos) << "the asked-for log holds the rest";
+    // The demo locks its own container and never touches the account's.
+    const std::string identifier(ContainerBootstrap::releaseBundleIdentifier);
+    EXPECT_TRUE(std::filesystem::is_regular_file(DataHome::demo(dataRoot.path(), identifier) / identifier / "instance.lock"));
+    EXPECT_FALSE(std::filesystem::exists(dataRoot.path() / identifier / "instance.lock")) << "the demo locked the account's data";
 }
 
 TEST(LorvaneExecutableTest, ASignalWhileALargeLibraryIsImportedEndsTheProgramAtOnceAndInOrder) {

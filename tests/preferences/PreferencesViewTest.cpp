@@ -468,7 +468,8 @@ TEST_F(PreferencesViewTest, ARefusedSwitchIsToldOverSettingsNamingTheSetting) {
         EXPECT_EQ(alert->text(), "Something went wrong");
         EXPECT_EQ(alert->informativeText().toStdString(), c.sentence + refusal);
         EXPECT_EQ(mainWindow.errorMessage(), std::nullopt);
-        alert->button(QMessageBox::Ok)->click();
+        ASSERT_NE(alert->defaultButton(), nullptr);
+        alert->defaultButton()->click();
         deliver();
         EXPECT_EQ(model->state().errorMessage(), std::nullopt);
         EXPECT_EQ(view.refusedSettingAlert(), nullptr);

@@ -34,7 +34,49 @@ struct State {
     // The wrapped calls entered so far, and the actions due at some of them.
     long calls = 0;
     std::map<long, std::function<void()>> actions;
+    // The folder whose cuts are recorded, what its last flush put on disk (each name with the
+    // bytes its file's last flush held by then), the bytes flushed of each file since, by inode,
+    // and the cuts so far.
+    std::optional<std::filesystem::path> cutFolder;
+    std::map<std::string, std::optional<std::string>> onDisk;
+    std::map<ino_t, std::string> flushedBytes;
+    std::vector<FolderFlushes::Cut> cuts;
 };
+
+// The bytes of an open file, from its start.
+std::optional<std::string> bytesOf(int fd) {
+    std::string bytes;
+    char buffer[4096];
+    for (off_t at = 0;;) {
+        const ssize_t count = ::pread(fd, buffer, sizeof buffer, at);
+        if (count < 0) return std::nullopt;
+        if (count == 0) return bytes;
+        bytes.append(buffer, static_cast<std::size_t>(count));
+        at += count;
+    }
+}
+
+// What the disk holds of the folder once it is flushed now: its names, each with the bytes its
+// file was last flushed with (or, for `initial`, the bytes it holds).
+void takeFolderOnDisk(State& state, bool initial) {
+    state.onDisk.clear();
+    for (const auto& entry : std::filesystem::directory_iterator(*state.cutFolder)) {
+        struct stat status {};
+        if (::lstat(entry.path().c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+        std::optional<std::string> bytes;
+        if (initial) {
+            const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0) {
+                bytes = bytesOf(fd);
+                ::close(fd);
+            }
+            if (bytes) state.flushedBytes[status.st_ino] = *bytes;
+        } else if (const auto flushed = state.flushedBytes.find(status.st_ino); flushed != state.flushedBytes.end()) {
+            bytes = flushed->second;
+        }
+        state.onDisk[entry.path().filename().string()] = std::move(bytes);
+    }
+}
 
 State& state() {
     static State shared;
@@ -43,6 +85,33 @@ State& state() {
 
 }  // namespace
 }  // namespace folder_flushes
+
+long FolderFlushes::calls() {
+    folder_flushes::State& state = folder_flushes::state();
+    std::lock_guard guard(state.lock);
+    return state.calls;
+}
+
+void FolderFlushes::recordCuts(const std::filesystem::path& folder) {
+    folder_flushes::State& state = folder_flushes::state();
+    std::lock_guard guard(state.lock);
+    state.cutFolder = std::filesystem::canonical(folder);
+    state.flushedBytes.clear();
+    state.cuts.clear();
+    folder_flushes::takeFolderOnDisk(state, true);
+}
+
+std::vector<FolderFlushes::Cut> FolderFlushes::takeCuts() {
+    folder_flushes::State& state = folder_flushes::state();
+    std::lock_guard guard(state.lock);
+    std::vector<Cut> cuts = std::move(state.cuts);
+    cuts.push_back(Cut{state.calls + 1, state.onDisk});
+    state.cuts.clear();
+    state.cutFolder.reset();
+    state.onDisk.clear();
+    state.flushedBytes.clear();
+    return cuts;
+}
 
 void FolderFlushes::reset() {
     folder_flushes::State& state = folder_flushes::state();
@@ -150,7 +219,9 @@ void enterCall() {
     std::function<void()> due;
     {
         std::lock_guard guard(state.lock);
-        const auto found = state.actions.find(++state.calls);
+        ++state.calls;
+        if (state.cutFolder) state.cuts.push_back(lorvane::test::FolderFlushes::Cut{state.calls, state.onDisk});
+        const auto found = state.actions.find(state.calls);
         if (found == state.actions.end()) return;
         due = std::move(found->second);
         state.actions.erase(found);
@@ -161,6 +232,32 @@ void enterCall() {
 }  // namespace
 
 extern "C" int __real_fsync(int fd);  // NOLINT(bugprone-reserved-identifier)
+
+namespace {
+
+// A flush that reached the disk, for the cuts recorded: a folder's names or a file's bytes.
+void recordFlush(int fd) {
+    lorvane::test::folder_flushes::State& state = lorvane::test::folder_flushes::state();
+    std::lock_guard guard(state.lock);
+    if (!state.cutFolder) return;
+    struct stat status {};
+    char target[4096];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
+    if (::fstat(fd, &status) != 0 || length <= 0) return;
+    const std::filesystem::path path(std::string(target, static_cast<std::size_t>(length)));
+    if (S_ISDIR(status.st_mode)) {
+        if (path == *state.cutFolder) lorvane::test::folder_flushes::takeFolderOnDisk(state, false);
+    } else if (path.parent_path() == *state.cutFolder) {
+        // Opened again to be read: a write opens its file for writing alone.
+        const int reading = ::open(link.c_str(), O_RDONLY | O_CLOEXEC);
+        if (reading < 0) return;
+        if (const auto bytes = lorvane::test::folder_flushes::bytesOf(reading)) state.flushedBytes[status.st_ino] = *bytes;
+        ::close(reading);
+    }
+}
+
+}  // namespace
 
 extern "C" int __wrap_fsync(int fd) {  // NOLINT(bugprone-reserved-identifier)
     enterCall();
@@ -193,7 +290,9 @@ extern "C" int __wrap_fsync(int fd) {  // NOLINT(bugprone-reserved-identifier)
         }
         if (state.stayInCache) return 0;
     }
-    return __real_fsync(fd);
+    const int flushed = __real_fsync(fd);
+    if (flushed == 0) recordFlush(fd);
+    return flushed;
 }
 
 namespace {

@@ -1,14 +1,17 @@
 // The folder flushes of the storage tests' program, seen at the system call: this program is
 // linked with fsync, rename, unlink and link wrapped (see tests/CMakeLists.txt), so those calls of
 // the code under test pass through FolderFlushes first, which records the folders flushed and
-// can make their flush fail, can make the other calls fail as a disk gone bad does, and can run a
-// test's own step as the code under test enters one of them.
+// can make their flush fail, can make the other calls fail as a disk gone bad does, can run a
+// test's own step as the code under test enters one of them, and can say what a power cut at each
+// of them would leave on disk.
 #pragma once
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace lorvane::test {
@@ -48,6 +51,23 @@ public:
     static void atCall(int nth, std::function<void()> action);
     // The actions not run yet, in the order of their calls; they will not run.
     static std::vector<std::function<void()>> takeUnrun();
+    // The wrapped calls entered so far.
+    static long calls();
+
+    // What a power cut leaves of one folder, by the strictest rule a disk keeps: the names the
+    // folder's last flush held, each with the bytes its file's last flush held (none when it was
+    // never flushed); nothing else reaches the disk.
+    struct Cut {
+        // The cut came as this wrapped call was entered (before it ran); the last cut is one after
+        // every call so far.
+        long call = 0;
+        std::map<std::string, std::optional<std::string>> files;
+    };
+    // From now on a cut is recorded as each wrapped call is entered, for `folder`; what the folder
+    // holds now counts as on disk.
+    static void recordCuts(const std::filesystem::path& folder);
+    // The cuts recorded, then one for now; recording ends.
+    static std::vector<Cut> takeCuts();
 };
 
 // Folder flushes fail for as long as it lives.

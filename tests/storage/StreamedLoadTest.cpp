@@ -92,7 +92,15 @@ TEST(StreamedLoad, ReadsEveryStoreAsTheExactReadDoesOrLeavesItToIt) {
         std::vector<LoadedRow> exactCredits;
         // The first page read ahead of the load is the loaded library's first page, or nothing:
         // never other songs in its place.
-        const std::vector<Track> first = folder.open()->firstSongs(firstPage);
+        const auto aheadSink = std::make_shared<RecordingLogSink>();
+        const std::vector<Track> first =
+            LocalStore(LocalStore::Location::folder(folder.directory()), [] { return UUID::random(); }, Log("Storage", aheadSink)).firstSongs(firstPage);
+        // A first page that cannot be read is said, never passed over without a word.
+        const std::vector<std::string> aheadLogged = aheadSink->messages();
+        EXPECT_EQ(aheadLogged.size(), store.firstPageReads ? 0u : 1u);
+        for (const std::string& line : aheadLogged) {
+            EXPECT_TRUE(line.starts_with("Reading the library's first songs ahead of the load failed")) << line;
+        }
         if (!store.streams) {
             EXPECT_ANY_THROW(ExactLoad::read(context, exact));
             EXPECT_EQ(first.size(), store.firstPageReads ? firstPage : 0u);

@@ -235,15 +235,23 @@ TEST_F(WriteLeftoversTest, AStartTakesOnlyTheProgramsOwnLeftoversOlderThanItself
         std::string path;
         int written;
         bool removed;
+        std::string bytes = "kept bytes";
+        fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
     };
+    const fs::perms ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+    const std::string support = "container/Library/Application Support/";
     const Case cases[] = {
         // Left by writes of earlier runs, in the program's own folders.
         {"container/Library/Preferences/" + leftoverOf("org.lorvane.Lorvane.json"), -3600, true},
         {"container/Library/Caches/Lorvane/Catalog/v1/" + leftoverOf("cache.json"), -3600, true},
         {"container/Library/Caches/Lorvane/" + leftoverOf("discovery-cache-v1.json"), -3600, true},
         {"container/Library/Application Support/Lorvane/" + leftoverOf("preferences-v1.json"), -3600, true},
-        // The storage marker's temporary, beside the marker.
-        {"container/Library/Application Support/.lorvane-structure-v1.a8Zq0P", -3600, true},
+        // The storage marker's temporary, beside the marker; and one an earlier Lorvane's start
+        // left, killed before it finished (its own name, still its owner's alone, the start of
+        // the marker's text or nothing).
+        {support + leftoverOf(".lorvane-structure-v1"), -3600, true},
+        {support + ".lorvane-structure-v1.a8Zq0P", -3600, true, "lorvane.struc", ownerOnly},
+        {support + ".lorvane-structure-v1.Kk3pQ9", -3600, true, "", ownerOnly},
         {"container/tmp/" + leftoverOf(UUID::random().uuidString()), -3600, true},
         {"container/tmp/Nested/" + leftoverOf("file.json"), -3600, true},
         {"Sync/KeyValueStore/" + leftoverOf("org.lorvane.Lorvane.json"), -3600, true},
@@ -270,11 +278,17 @@ TEST_F(WriteLeftoversTest, AStartTakesOnlyTheProgramsOwnLeftoversOlderThanItself
         {"container/tmp/" + lowered(UUID::random().uuidString()), -3600, false},
         {payload() + ".json", -3600, false},
         {"container/tmp/notes.txt", -3600, false},
-        {"container/Library/Application Support/.lorvane-structure-v1.Q0rT7m", -30, false},
-        {"container/Library/Application Support/.lorvane-structure-v1", -3600, false},
-        {"container/Library/Application Support/.lorvane-structure-v1.a8Zq0", -3600, false},
-        {"container/Library/Application Support/.lorvane-structure-v1.a8Z-0P", -3600, false},
-        {"container/Library/Application Support/Lorvane/.lorvane-structure-v1.a8Zq0P", -3600, false},
+        {support + ".lorvane-structure-v1.Q0rT7m", -30, false, "lorvane.struc", ownerOnly},
+        {support + ".lorvane-structure-v1", -3600, false},
+        {support + ".lorvane-structure-v1.a8Zq0", -3600, false, "lorvane.struc", ownerOnly},
+        {support + ".lorvane-structure-v1.a8Z-0P", -3600, false, "lorvane.struc", ownerOnly},
+        {support + "Lorvane/.lorvane-structure-v1.a8Zq0P", -3600, false, "lorvane.struc", ownerOnly},
+        // A user's files of a temporary's length: a copy of the marker, anything else, or a file
+        // made as the user makes files.
+        {support + ".lorvane-structure-v1.backup", -3600, false, "lorvane.structure=1\n"},
+        {support + ".lorvane-structure-v1.notes1", -3600, false, "my notes", ownerOnly},
+        {support + ".lorvane-structure-v1.copy01", -3600, false, "lorvane.structure=1\nmore", ownerOnly},
+        {support + ".lorvane-structure-v1.empty1", -3600, false, ""},
         // The user's own files in the folder they chose for sync, whatever their names.
         {"Sync/" + leftoverOf("thesis.txt"), -3600, false},
         {"Sync/Photos/" + leftoverOf("holiday.jpg"), -3600, false},
@@ -283,7 +297,8 @@ TEST_F(WriteLeftoversTest, AStartTakesOnlyTheProgramsOwnLeftoversOlderThanItself
     };
     const std::chrono::system_clock::time_point start = std::chrono::system_clock::now() + std::chrono::hours(1);
     for (const Case& c : cases) {
-        ScratchFolder::write(scratch.path() / c.path, "kept bytes");
+        ScratchFolder::write(scratch.path() / c.path, c.bytes);
+        fs::permissions(scratch.path() / c.path, c.mode);
         fs::last_write_time(scratch.path() / c.path,
                             fs::file_time_type::clock::from_sys(start + std::chrono::seconds(c.written)));
     }

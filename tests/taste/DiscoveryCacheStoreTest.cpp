@@ -125,7 +125,7 @@ TEST_F(DiscoveryCacheStoreTest, AnOversizedCacheIsNotWrittenAndTheOldFileStays) 
     EXPECT_EQ(test::ScratchFolder::read(file()), before);
 }
 
-TEST_F(DiscoveryCacheStoreTest, DisabledStoreAndRemoval) {
+TEST_F(DiscoveryCacheStoreTest, DisabledStoreRemovalAndClose) {
     const DiscoveryCacheStore disabled(true, folder.path());
     EXPECT_FALSE(disabled.url());
     disabled.save(sample());
@@ -137,6 +137,13 @@ TEST_F(DiscoveryCacheStoreTest, DisabledStoreAndRemoval) {
     store.save(sample());
     EXPECT_TRUE(std::filesystem::exists(file()));
     store.remove();
+    EXPECT_FALSE(std::filesystem::exists(file()));
+
+    // After the close a save writes nothing and says so.
+    EXPECT_TRUE(store.close(std::nullopt));
+    EXPECT_THROW(store.save(sample()), platform::LatestFileWriter::Abandoned);
+    EXPECT_EQ(store.stage(sample()), 0u);
+    EXPECT_THROW(store.waitFor(0), platform::LatestFileWriter::Abandoned);
     EXPECT_FALSE(std::filesystem::exists(file()));
 }
 

@@ -13,6 +13,7 @@
 #include "Lorvane/views/FocusedValues.h"
 #include "Lorvane/views/KeyKeeper.h"
 #include "Lorvane/views/PaintedItems.h"
+#include "Lorvane/views/SessionAlertButton.h"
 #include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/TurnQueue.h"
 #include "Lorvane/views/SessionBackground.h"
@@ -650,7 +651,13 @@ TEST_F(SessionWindowTest, StatusImportBarAlertAndLeavingHome) {
     // The title stands in the body too, the alert is as dark as the window, and Return closes it.
     EXPECT_EQ(window.alert()->text(), QStringLiteral("Something went wrong"));
     EXPECT_EQ(window.alert()->informativeText(), QStringLiteral("The store could not be opened."));
-    EXPECT_EQ(window.alert()->defaultButton(), window.alert()->button(QMessageBox::Ok));
+    // Drawn as the window's other alerts are: no platform icon, its one button the alerts' own.
+    EXPECT_EQ(window.alert()->icon(), QMessageBox::NoIcon);
+    ASSERT_EQ(window.alert()->buttons().size(), 1);
+    EXPECT_EQ(window.alert()->defaultButton(), window.alert()->buttons().front());
+    EXPECT_EQ(window.alert()->escapeButton(), window.alert()->buttons().front());
+    EXPECT_NE(qobject_cast<SessionAlertButton*>(window.alert()->defaultButton()), nullptr);
+    EXPECT_EQ(window.alert()->defaultButton()->text(), QStringLiteral("OK"));
     EXPECT_LT(window.alert()->palette().color(QPalette::Window).lightness(), 64);
     EXPECT_TRUE(window.alert()->autoFillBackground());
     EXPECT_GT(window.alert()->palette().color(QPalette::WindowText).lightness(), 200);

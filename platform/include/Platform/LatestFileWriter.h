@@ -1,7 +1,7 @@
 // LatestFileWriter: one file written whole off the main loop on a thread of its own. The newest
-// document staged wins (one waiting replaces the one before it), a clearing removes the file so
-// that no write staged before it can land after it, and the close writes what waits, within a
-// bound when one is given.
+// document staged wins (one waiting replaces the one before it), a clearing removes the file for
+// good (no write staged before it lands after it, and a power cut does not bring it back), and
+// the close writes what waits, within a bound when one is given.
 #pragma once
 
 #include <chrono>
@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-namespace lorvane {
+namespace lorvane::platform {
 
 class LatestFileWriter {
 public:
@@ -35,8 +35,10 @@ public:
     // begun. After the close nothing is staged (answers 0).
     std::uint64_t stage(Document document);
     // Drops the document waiting, removes the file and keeps the write under way from landing
-    // after it: its temporary goes and the file stays removed. Waits only for a rename under way,
-    // never for a flush. Throws the removal's FileSystemError.
+    // after it: its temporary goes and the file stays removed. Returns once the removal is flushed
+    // to its folder, so that a power cut does not bring the file back. Waits for no write's flush,
+    // only for a landing under way (the link and rename that put a written file in place). Throws
+    // the removal's or the folder flush's FileSystemError.
     void clear();
     // Blocks until the document of `sequence` or a newer one was tried: returns when it was
     // written, throws why it was not (the document's or the disk's error, or Abandoned when a
@@ -54,8 +56,11 @@ public:
 
     // Ends the writing: what waits is still written, and the write under way ends, until
     // `deadline` when one is given. Answers whether everything ended; when not, the thread is left
-    // to end alone, and nothing it does afterwards lands (the file stays as the last write that
-    // ended left it). Later calls answer the first one's answer.
+    // to end alone and its waiters hear Abandoned. What waits then is dropped, and a write not yet
+    // in its landing never lands: the file stays as the last write that ended left it. A write
+    // already inside its landing when the bound passes (its bytes flushed, the link and rename
+    // under way, which no bound can take back) may still land, whole. Later calls answer the first
+    // one's answer.
     bool close(std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
 
 private:
@@ -73,7 +78,8 @@ private:
         std::uint64_t tried = 0;
         std::uint64_t written = 0;
         std::exception_ptr failure;
-        // Documents up to this one never land: a clearing (or a close that gave up) came after them.
+        // Documents up to this one never begin their landing: a clearing (or a close that gave up)
+        // came after them.
         std::uint64_t dropped = 0;
         bool writing = false;
         bool closing = false;
@@ -87,4 +93,4 @@ private:
     std::optional<bool> closed_;
 };
 
-}  // namespace lorvane
+}  // namespace lorvane::platform

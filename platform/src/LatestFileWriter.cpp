@@ -1,5 +1,5 @@
 // The writer's thread, its newest-wins staging, the clearing no earlier write outlives, and the close.
-#include "Lorvane/storage/LatestFileWriter.h"
+#include "Platform/LatestFileWriter.h"
 
 #include <algorithm>
 #include <system_error>
@@ -8,7 +8,7 @@
 #include "Platform/AtomicFile.h"
 #include "Platform/FileSystemError.h"
 
-namespace lorvane {
+namespace lorvane::platform {
 
 LatestFileWriter::LatestFileWriter(std::filesystem::path file)
     : shared_(std::make_shared<Shared>(std::move(file))),
@@ -26,16 +26,23 @@ std::uint64_t LatestFileWriter::stage(Document document) {
 }
 
 void LatestFileWriter::clear() {
-    // A write under way lands before this or never: its landing holds the same lock.
-    std::lock_guard landing(shared_->landing);
+    bool removed = false;
     {
-        std::lock_guard lock(shared_->mutex);
-        shared_->waiting = nullptr;
-        shared_->dropped = shared_->staged;
-        shared_->changed.notify_all();
+        // A write under way lands before this or never: its landing holds the same lock.
+        std::lock_guard landing(shared_->landing);
+        {
+            std::lock_guard lock(shared_->mutex);
+            shared_->waiting = nullptr;
+            shared_->dropped = shared_->staged;
+            shared_->changed.notify_all();
+        }
+        std::error_code error;
+        removed = std::filesystem::remove(shared_->file, error);
+        if (!removed && error) throw FileSystemError(error, shared_->file);
     }
-    std::error_code error;
-    if (!std::filesystem::remove(shared_->file, error) && error) throw platform::FileSystemError(error, shared_->file);
+    // Until its folder is flushed, a power cut brings the removed file back. The flush holds no
+    // write back: a write staged after the clearing may land meanwhile, as it would after it.
+    if (removed) AtomicFile::syncFolder(shared_->file.has_parent_path() ? shared_->file.parent_path() : ".");
 }
 
 void LatestFileWriter::waitFor(std::uint64_t sequence) {
@@ -101,7 +108,7 @@ void LatestFileWriter::Shared::run() {
         std::exception_ptr error;
         try {
             const std::string bytes = document();
-            landed = platform::AtomicFile::write(file, bytes, [this, sequence](const std::function<void()>& land) {
+            landed = AtomicFile::write(file, bytes, [this, sequence](const std::function<void()>& land) {
                 std::lock_guard held(landing);
                 {
                     std::lock_guard state(mutex);
@@ -123,4 +130,4 @@ void LatestFileWriter::Shared::run() {
     }
 }
 
-}  // namespace lorvane
+}  // namespace lorvane::platform

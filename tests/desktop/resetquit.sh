@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# A reset confirmed right before a quit: a song liked and another disliked, then "Start over" in
+# Settings' Storage with "RESET" typed, "Delete Lorvane data" pressed (by a click, by keys and by a
+# screen reader's Press) and Ctrl+Q 0, 50 and 200 ms after it. Once a start again has shown its
+# window the store holds neither the like nor the dislike.
+# Usage: resetquit.sh LORVANE_EXECUTABLE WORK_DIR [openbox]
+set -euo pipefail
+
+# shellcheck source=reader.sh
+source "$(cd "$(dirname "$0")" && pwd)/reader.sh"
+
+import_ended() { grep -qs "Import finished" "$WORK/lorvane.log"; }
+settings_shows() { [ -n "$(xdotool search --onlyvisible --name '^Settings$' | head -n 1)" ]; }
+# The songs the store holds with a like or a dislike, "affinity title" a line.
+rated_songs() {
+  "$PYTHON" - "$WORK/data" <<'PY'
+import json, pathlib, sqlite3, sys
+for path in pathlib.Path(sys.argv[1]).rglob("Lorvane.store"):
+    store = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
+    for (payload,) in store.execute("select payload from StorageEntityRecord where area = 'preferences'"):
+        preference = json.loads(payload)
+        print(preference.get("affinity"), preference["track"]["title"])
+PY
+}
+
+# rate: the first song of Songs liked and the second disliked through their rows' toggles.
+rate() {
+  reader press "Songs" "push button" || fail "the Songs button cannot be pressed"
+  wait_for 10 "the songs page opens" reader rows Songs
+  local first second
+  first="$(reader rows Songs | sed -n 1p)"
+  second="$(reader rows Songs | sed -n 2p)"
+  reader act "Like $first" Lorvane "check box" || fail "Like $first cannot be toggled"
+  reader act "Dislike $second" Lorvane "check box" || fail "Dislike $second cannot be toggled"
+  rated_now() { [ "$(rated_songs | wc -l)" -ge 2 ]; }
+  wait_for 10 "the like and the dislike are stored" rated_now
+}
+
+# reset_then_quit HOW DELAY: the reset confirmed by HOW (click, keys, press), Ctrl+Q DELAY ms after.
+reset_then_quit() {
+  xdotool key ctrl+comma
+  wait_for 10 "Ctrl+, opens Settings" settings_shows
+  reader press "Storage" "push button" || fail "the Storage pane cannot be chosen"
+  wait_for 10 "the Storage pane shows" reader shows "Start over in Lorvane…"
+  reader press "Start over in Lorvane…" "push button" || fail "Start over cannot be pressed"
+  wait_for 10 "the reset's sheet asks for RESET" reader shows "Type RESET to confirm."
+  reader act "Type RESET to confirm." >/dev/null 2>&1 || true
+  xdotool type --delay 50 RESET
+  wait_for 10 "Delete Lorvane data is enabled" reader enabled "Delete Lorvane data"
+  local x y width height pause
+  pause="$(printf '0.%03d' "$2")"
+  case "$1" in
+    click)
+      read -r x y width height < <(reader where "Delete Lorvane data" "push button" | first)
+      [ -n "${height:-}" ] || fail "the reader says no place for Delete Lorvane data"
+      xdotool mousemove --sync $(( x + width / 2 )) $(( y + height / 2 ))
+      xdotool click 1 sleep "$pause" key ctrl+q
+      ;;
+    keys)
+      # The field holds the keys; Tab reaches the button after Cancel.
+      tab_to Tab 'push button "Delete Lorvane data"'
+      xdotool key space sleep "$pause" key ctrl+q
+      ;;
+    press)
+      reader press "Delete Lorvane data" "push button" || fail "Delete Lorvane data cannot be pressed"
+      xdotool sleep "$pause" key ctrl+q
+      ;;
+  esac
+  wait_for 30 "Lorvane ends after Ctrl+Q" bash -c "! kill -0 $lorvane_pid 2>/dev/null || grep -qs '^State:[[:space:]]*Z' /proc/$lorvane_pid/status"
+  local status=0
+  wait "$lorvane_pid" 2>/dev/null || status=$?
+  lorvane_pid=""
+  [ "$status" -eq 0 ] || fail "Lorvane ended with $status after the reset and Ctrl+Q"
+}
+
+roads=0 kept=0
+for how in ${RESET_QUIT_WAYS:-click keys press}; do
+  for delay in ${RESET_QUIT_DELAYS:-0 50 200}; do
+    rm -rf "$WORK/data" "$WORK/lorvane.log"
+    start
+    wait_for 90 "the demo library's import ends" import_ended
+    rate
+    reset_then_quit "$how" "$delay"
+    after_quit="$(rated_songs | tr '\n' ';')"
+    start
+    shot "$how-$delay-restarted"
+    quit
+    after_start="$(rated_songs | tr '\n' ';')"
+    roads=$((roads + 1))
+    echo "$CHECK: ${MANAGER:-bare}: $how, Ctrl+Q after ${delay} ms: rated after the quit: [${after_quit}] after a start: [${after_start}]"
+    if [ -n "$after_start" ]; then kept=$((kept + 1)); fi
+  done
+done
+[ "$kept" -eq 0 ] || fail "$kept of $roads resets confirmed before Ctrl+Q were not done"
+echo "$CHECK: passed ($roads roads reset)"
