@@ -7,7 +7,10 @@
 
 #include <cstdio>
 #include <functional>
+#include <random>
+#include <set>
 #include <string>
+#include <unordered_map>
 
 #include "LorvaneAsync/ManualClock.h"
 #include "LorvaneAsync/ManualExecutor.h"
@@ -16,6 +19,7 @@
 #include "Lorvane/storage/Collections.h"
 #include "support/CallbackErrorSink.h"
 #include "StoreTestSupport.h"
+#include "TestSeeds.h"
 #include "UserDataTestSupport.h"
 
 namespace lorvane::test {
@@ -149,6 +153,9 @@ struct Machine {
     void addSong() {
         EXPECT_TRUE(collections->addTracks({song(9)}, playlistID(shared)));
         data->waitForWrites();
+    }
+    std::vector<UserCloudRecord> records() const {
+        return data->writer()->lendStore([](LocalStore& store) { return store.loadJournal().replica.records(); });
     }
     std::string sharedName() const {
         for (const LocalPlaylist& p : data->snapshot().playlists) {
@@ -373,6 +380,127 @@ TEST(SeenChangesTest, AChangeMergedButNotUploadedHoldsAcrossAQuit) {
         EXPECT_EQ(pair.a.sharedName(), "on A");
         EXPECT_EQ(pair.b.sharedName(), "on A");
         EXPECT_EQ(pair.a.data->cloudState(), UserCloudSyncState::synchronized);
+    }
+}
+
+// What a record holds of its item, whatever revision a merge gave it.
+std::string changeOf(UserCloudRecord record) {
+    record.revision = {};
+    record.unsynced = false;
+    record.formerDeviceID.reset();
+    return json::encodeText(record);
+}
+
+// Three computers over one folder, the third's clock `offset` seconds off, make random changes of
+// a few shared items seconds apart and sync in random order. Every change is made over what its
+// computer showed of the item: that record is then one the change saw. At the end all agree, and
+// no item ends as a change some computer had seen when it changed the item again. Answers the
+// number of items that did.
+int undoneInRandomRounds(unsigned seed, double offset) {
+    std::mt19937 random(seed);
+    const auto pick = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+    ScratchFolder scratch;
+    fs::create_directories(scratch.path() / "cloud");
+    std::vector<std::unique_ptr<Machine>> machines;
+    const char* names[] = {"A", "B", "C"};
+    for (int n = 0; n < 3; ++n) {
+        machines.push_back(std::make_unique<Machine>(names[n], pick(256), scratch.path() / names[n], scratch.path() / "cloud",
+                                                     n == 2 ? offset : 0));
+    }
+    Machine& first = *machines.front();
+    first.change([](UserSnapshot& s) {
+        for (int n = 1; n <= 5; ++n) {
+            LocalPlaylist made = playlist(n);
+            made.id = playlistID(n);
+            made.name = "Mix " + std::to_string(n);
+            s.playlists.push_back(made);
+        }
+    });
+    for (int round = 0; round < 2; ++round) {
+        for (auto& machine : machines) machine->sync();
+    }
+
+    // Of each item, the changes a later change was made over.
+    std::unordered_map<UserCloudIdentity, std::set<std::string>> seen;
+    for (int step = 0; step < 30; ++step) {
+        Machine& machine = *machines[static_cast<std::size_t>(pick(3))];
+        std::unordered_map<UserCloudIdentity, std::string> before;
+        for (const auto& record : machine.records()) before.emplace(record.identity, changeOf(record));
+        const auto present = [&](int n) {
+            const auto& lists = machine.data->snapshot().playlists;
+            return std::any_of(lists.begin(), lists.end(), [&](const LocalPlaylist& p) { return p.id == playlistID(n); });
+        };
+        const int n = 1 + pick(3);
+        switch (pick(6)) {
+        case 0:
+            if (present(n)) {
+                EXPECT_TRUE(machine.collections->renamePlaylist(playlistID(n), machine.name + std::to_string(step)));
+            }
+            break;
+        case 1:
+            if (present(n)) {
+                const int to = pick(6);
+                if (to != n && (to == 0 || present(to))) {
+                    machine.collections->movePlaylist(playlistID(n), to ? std::optional(playlistID(to)) : std::nullopt);
+                }
+            }
+            break;
+        case 2: {
+            static constexpr TrackAffinity affinities[] = {TrackAffinity::liked, TrackAffinity::disliked, TrackAffinity::neutral};
+            machine.setAffinity(n, affinities[pick(3)]);
+            break;
+        }
+        case 3: machine.collections->togglePin(resource(6 + pick(2))); break;
+        case 4:
+            if (present(n)) machine.collections->addTracks({song(9 + pick(2))}, playlistID(n));
+            break;
+        default:
+            if (present(n) && pick(3) == 0) machine.collections->deletePlaylist(playlistID(n));
+        }
+        machine.data->waitForWrites();
+        for (const auto& record : machine.records()) {
+            if (!record.unsynced) continue;
+            const auto was = before.find(record.identity);
+            if (was != before.end() && was->second != changeOf(record)) seen[record.identity].insert(was->second);
+        }
+        const double seconds = 1 + pick(5);
+        for (auto& each : machines) each->wall.advance(seconds);
+        if (pick(2) == 0) machines[static_cast<std::size_t>(pick(3))]->sync();
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (auto& machine : machines) machine->sync();
+    }
+
+    int undone = 0;
+    const std::vector<UserCloudRecord> final = first.records();
+    for (auto& machine : machines) {
+        EXPECT_EQ(machine->data->cloudState(), UserCloudSyncState::synchronized) << machine->name;
+        EXPECT_EQ(machine->records(), final) << machine->name << " differs from A";
+    }
+    for (const auto& record : final) {
+        const auto found = seen.find(record.identity);
+        if (found == seen.end() || !found->second.contains(changeOf(record))) continue;
+        ++undone;
+        ADD_FAILURE() << "a change made over " << changeOf(record).substr(0, 300) << " is undone";
+    }
+    return undone;
+}
+
+// A few fresh seeds unless told: LORVANE_TEST_SEED replays one (or, with LORVANE_TEST_SEEDS, is
+// the first of that many); LORVANE_TEST_SEEDS alone runs that many.
+TEST(SeenChangesTest, RandomChangesOnThreeComputersOneClockOffUndoNoChangeMadeAfterSeeingAnother) {
+    const std::vector<unsigned> seeds = seedsToRun(2);
+    for (const double offset : {-30.0, -5 * minute, 30.0, 5 * minute}) {
+        int undone = 0;
+        int wrongSeeds = 0;
+        for (const unsigned seed : seeds) {
+            SCOPED_TRACE("LORVANE_TEST_SEED=" + std::to_string(seed) + ", C's clock " + offsetText(offset));
+            const int found = undoneInRandomRounds(seed, offset);
+            undone += found;
+            wrongSeeds += found > 0;
+        }
+        std::printf("C's clock %s: %zu seeds from %u, %d with a change undone, %d items undone\n", offsetText(offset).c_str(),
+                    seeds.size(), seeds.front(), wrongSeeds, undone);
     }
 }
 
