@@ -142,6 +142,9 @@ AppModel::AppModel(Environment environment, QObject* parent)
     userEnvironment.settings.makePreferenceSync = SyncedPreferences::factory(keyValueStore_.get(), *executor_);
     userEnvironment.errors = &state_;
     userEnvironment.logSink = logSink_;
+    // The sync journal's times of changes come from the program's one clock, read on the store's
+    // writer thread.
+    userEnvironment.now = [clock = wallClock_] { return clock->now(); };
     // The rating outbox is written when a like is kept: off the main loop, not inside the click.
     userEnvironment.settingsWork = backgroundWork_;
     userEnvironment.executor = executor_;

@@ -24,6 +24,7 @@ std::string StoredJournalLayout::tail(const UserCloudJournal& journal) {
     if (journal.accountID) text += R"(,"accountID":)" + json::dump(json::Json(*journal.accountID));
     if (journal.rebuilt) text += R"(,"rebuilt":true)";
     if (journal.formerDeviceID) text += R"(,"formerDeviceID":")" + journal.formerDeviceID->uuidString() + '"';
+    if (!journal.notUploaded.empty()) text += R"(,"notUploaded":)" + json::encodeText(journal.notUploadedInOrder());
     text += '}';
     return text;
 }

@@ -159,14 +159,17 @@ async::Task<void> UserCloudCoordinator::synchronize() {
         // load and the save of the merge, and the main loop only takes the result. The fetched
         // replica is read there while this task waits, and nothing else touches it; the two
         // replicas are compared there too, as they grow with the user's data.
-        const std::unordered_set<UserCloudIdentity> notUploaded = notUploaded_;
-        Merged merged = co_await writer_->withStore([&fetched, &notUploaded, writer = writer_.get()](LocalStore& store) {
+        Merged merged = co_await writer_->withStore([&fetched, writer = writer_.get()](LocalStore& store) {
             UserCloudJournal journal = store.loadJournal();
             // A copy of this data folder elsewhere (copied, or put back from a backup) writes under
             // the same device: this one then takes an identifier of its own, which the save below
-            // keeps with the merge.
-            std::unordered_set<UserCloudIdentity> taken =
-                journal.apply(fetched.replica, [&store] { return store.makeDeviceID(); }, notUploaded);
+            // keeps with the merge. What the merge takes in as this machine's changes stays marked
+            // in the journal it saves until an upload brings it to the sync folder: a quit, a
+            // refused save or a folder gone before then leaves it this machine's for the next merge.
+            journal.apply(fetched.replica, [&store] { return store.makeDeviceID(); });
+            const bool asFetched = journal.replica == fetched.replica;
+            // Nothing to upload: the sync folder holds all of it already.
+            if (asFetched) journal.notUploaded.clear();
             // Rebuilt over what the rows hold, not a fresh decode of them: the restore's snapshot
             // then shares its library with the published one, and nobody compares or rebuilds what
             // was read from it. Saved as one shared object, so the restore can keep the store's own.
@@ -179,16 +182,10 @@ async::Task<void> UserCloudCoordinator::synchronize() {
             // The saves made from what the main loop showed before this result is taken in are
             // carried over onto it, so none of them deletes what the merge brought in.
             const StoreWriter::Generation generation = writer->replaced(current, snapshot);
-            const bool asFetched = journal.replica == fetched.replica;
-            return Merged{std::move(snapshot), std::move(journal.replica), asFetched, generation, std::move(taken)};
+            return Merged{std::move(snapshot), std::move(journal.replica), asFetched, generation};
         });
         didRestore_(std::move(merged.snapshot), merged.generation);
-        // Until the upload below succeeds, the sync folder holds none of it.
-        notUploaded_ = std::move(merged.notUploaded);
-        if (merged.asFetched) {
-            notUploaded_.clear();
-            co_return;
-        }
+        if (merged.asFetched) co_return;
 
         bool conflicted = false;
         try {
@@ -200,10 +197,20 @@ async::Task<void> UserCloudCoordinator::synchronize() {
             conflicted = true;
         }
         if (!conflicted) {
-            notUploaded_.clear();
             const UserCloudReplica& uploaded = merged.replica;
-            const bool stale = co_await writer_->withStore(
-                [&uploaded](LocalStore& store) { return !(store.loadJournal().replica == uploaded); });
+            const bool stale = co_await writer_->withStore([&uploaded](LocalStore& store) {
+                UserCloudJournal journal = store.loadJournal();
+                if (!journal.notUploaded.empty()) {
+                    // The sync folder holds them now. Kept should the save fail: the next merge
+                    // then meets them there as the same writes, and they change nothing.
+                    journal.notUploaded.clear();
+                    try {
+                        store.save(store.currentShared(), journal);
+                    } catch (const std::exception&) {
+                    }
+                }
+                return !(journal.replica == uploaded);
+            });
             if (stale) pending_ = true;
             co_return;
         }

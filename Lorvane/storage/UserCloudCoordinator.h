@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_set>
 
 #include "LorvaneAsync/ContinuousClock.h"
 #include "LorvaneAsync/Executor.h"
@@ -60,9 +59,6 @@ private:
         // The merge added nothing to what was fetched: there is nothing to upload.
         bool asFetched = false;
         StoreWriter::Generation generation = 0;
-        // What the merge took in as this machine's changes since its last upload (see
-        // UserCloudJournal::apply).
-        std::unordered_set<UserCloudIdentity> notUploaded;
     };
     async::Task<void> run();
     async::Task<void> runPass();
@@ -78,9 +74,6 @@ private:
     async::ContinuousClock& clock_;
     async::TaskHandle<void> task_;
     bool pending_ = false;
-    // This machine's changes that a merge took in and no upload has brought to the sync folder
-    // yet: a refused or failed save leaves them for the next merge to settle as its own.
-    std::unordered_set<UserCloudIdentity> notUploaded_;
     std::exception_ptr lastFailure_;
 };
 

@@ -3,6 +3,7 @@
 // status line through them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -86,6 +87,24 @@ TEST_F(AppModelWiringTest, TheBrowseListsFollowEveryChangeOfTheUsersData) {
     snapshot.library.pop_back();
     ASSERT_FALSE(model->userData().saveSnapshot(snapshot, false).wasRefused());
     EXPECT_EQ(navigation.list().tracks().size(), imported - 1);
+}
+
+// The sync journal times the user's changes by the program's one clock, whatever the system's
+// says: a test gives each machine a clock of its own.
+TEST_F(AppModelWiringTest, TheSyncJournalTimesChangesByTheProgramsClock) {
+    auto model = makeModel();
+    launch(*model);
+    wallClock.set(Date(123'456'789));
+    UserSnapshot snapshot = model->userData().snapshot();
+    snapshot.preferences.push_back(TrackPreference{snapshot.library.front(), TrackAffinity::liked, {}, {}, {}});
+    ASSERT_FALSE(model->userData().saveSnapshot(snapshot, false).wasRefused());
+    flushWrites();
+    const UserCloudJournal journal =
+        model->userData().writer()->lendStore([](LocalStore& store) { return store.loadJournal(); });
+    const auto liked = std::find_if(journal.replica.records().begin(), journal.replica.records().end(),
+                                    [](const UserCloudRecord& record) { return record.identity.kind() == UserCloudKind::preference; });
+    ASSERT_NE(liked, journal.replica.records().end());
+    EXPECT_EQ(liked->changedAt, std::optional(Date(123'456'789)));
 }
 
 TEST_F(AppModelWiringTest, ARowShownBeforeANewLibrarysPreparationBuildsNoLookupOfItsOwn) {

@@ -2,16 +2,19 @@
 // every synchronised kind on both, syncs in random order with calls that interleave and saves
 // that race for the record. After the last syncs both hold the same data, and every item holds
 // the newest change any machine ever made of it: the one made last, where both rivals carry the
-// time they were made, else the one of the newest revision. Ten thousand rounds, all in memory and
-// on manual clocks, the times the journals record included; under the sanitizers on a busy machine
-// that is minutes, not seconds.
+// time they were made, else the one of the newest revision, and no change a machine had seen when
+// it changed the item again, whatever the second machine's clock is off by. Ten thousand rounds,
+// all in memory and on manual clocks, the times the journals record included; under the
+// sanitizers on a busy machine that is minutes, not seconds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <random>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -30,16 +33,17 @@ using namespace std::chrono_literals;
 
 constexpr int rounds = 10'000;
 
-// The time both machines' journals give their changes: the test's clock, and a millisecond more at
-// every edit, so that of two edits the one made later is later, whichever machine made it. Read on
-// the writers' threads while the test waits for them.
+// The clocks of the machines' journals: the test's clock, a millisecond more at every edit, and
+// each machine's own offset from the right time, so that of two edits the one made later reads
+// later on one clock, and on two clocks as far as their offsets allow. Read on the writers' threads
+// while the test waits for them.
 class ChangeTime {
 public:
     explicit ChangeTime(const async::ManualClock& clock) : clock_(clock), start_(clock.now()) {}
 
-    Date now() const {
+    Date now(double offset) const {
         const std::chrono::duration<double> elapsed = clock_.now() - start_;
-        return Date(1'000'000 + elapsed.count() + 0.001 * static_cast<double>(edits_.load()));
+        return Date(1'000'000 + offset + elapsed.count() + 0.001 * static_cast<double>(edits_.load()));
     }
     void edited() { ++edits_; }
 
@@ -51,10 +55,10 @@ private:
 
 struct Machine {
     Machine(int number, MemoryCloud& cloud, async::ManualExecutor& executor, async::ManualClock& clock,
-            const std::filesystem::path& folder, const ChangeTime& time)
+            const std::filesystem::path& folder, const ChangeTime& time, double offset)
         : wall(Date(1000)) {
         UserData::Environment environment = environmentIn(folder);
-        environment.now = [&time] { return time.now(); };
+        environment.now = [&time, offset] { return time.now(offset); };
         data = machineData(number, cloud, executor, clock, std::move(environment));
         collections = std::make_unique<Collections>(*data, navigation, nullptr, wall, errors);
     }
@@ -189,6 +193,42 @@ private:
     std::unordered_map<UserCloudIdentity, UserCloudRecord> newest_;
 };
 
+// What a record holds of its item, whatever revision the merge that kept it gave it.
+std::string changeOf(UserCloudRecord record) {
+    record.revision = {};
+    record.unsynced = false;
+    record.formerDeviceID.reset();
+    return json::encodeText(record);
+}
+
+// Of each item, the changes a machine showed when it changed the item again: a change made after
+// seeing them, which must hold over them whatever the clocks say.
+class SeenChanges {
+public:
+    void before(const Machine& machine) {
+        shown_.clear();
+        for (const auto& record : records(machine)) shown_.emplace(record.identity, changeOf(record));
+    }
+    void after(const Machine& machine) {
+        for (const auto& record : records(machine)) {
+            if (!record.unsynced) continue;
+            const auto was = shown_.find(record.identity);
+            if (was != shown_.end() && was->second != changeOf(record)) seen_[record.identity].insert(was->second);
+        }
+    }
+    bool wasSeen(const UserCloudRecord& record) const {
+        const auto found = seen_.find(record.identity);
+        return found != seen_.end() && found->second.contains(changeOf(record));
+    }
+
+private:
+    std::unordered_map<UserCloudIdentity, std::string> shown_;
+    std::unordered_map<UserCloudIdentity, std::set<std::string>> seen_;
+};
+
+// The second machine's clock, off from the first's by one of these, picked by the seed.
+constexpr double offsets[] = {0, -30, 30, -300, 300, -3600, 3600, -86400, 86400};
+
 // One run of the editor from `seed`; its faults are the test's.
 void runOneSeed(unsigned seed) {
     ScratchFolder scratch;
@@ -196,15 +236,18 @@ void runOneSeed(unsigned seed) {
     async::ManualClock clock(executor);
     MemoryCloud cloud;
     ChangeTime time(clock);
-    Machine first(1, cloud, executor, clock, scratch.path() / "first", time);
-    Machine second(2, cloud, executor, clock, scratch.path() / "second", time);
+    Machine first(1, cloud, executor, clock, scratch.path() / "first", time, 0);
+    Machine second(2, cloud, executor, clock, scratch.path() / "second", time, offsets[seed % std::size(offsets)]);
     Editor editor(seed);
     NewestRecords newest;
+    SeenChanges seen;
 
     for (int round = 0; round < rounds; ++round) {
         Machine& machine = editor.pick(2) == 0 ? first : second;
         time.edited();
+        seen.before(machine);
         editor.edit(machine);
+        seen.after(machine);
         newest.note(machine);
         runWithWriters(executor, {first.data->writer(), second.data->writer()});
         if (editor.pick(3) == 0) {
@@ -236,6 +279,7 @@ void runOneSeed(unsigned seed) {
         const auto found = final.find(identity);
         ASSERT_NE(found, final.end()) << json::encodeText(identity);
         EXPECT_TRUE(sameChange(found->second, record)) << json::encodeText(found->second) << " where " << json::encodeText(record);
+        EXPECT_FALSE(seen.wasSeen(found->second)) << "a change made after seeing it is undone: " << json::encodeText(found->second);
     }
 }
 

@@ -1140,6 +1140,50 @@ const WrittenBackCase writtenBackCases[] = {
     {Kind::rename, true, true},   {Kind::drag, true, true},   {Kind::like, true, true},  {Kind::pin, true, true},
 };
 
+// B deletes playlist 3 and syncs; A, not yet synced, renames it a while later; C, put back from a
+// backup taken before a change it synced since, drags the playlist before its start's sync, and
+// so brings it back. A's rename, made after the deletion and the last change of the playlist's
+// name, holds on every computer, and so does the playlist.
+TEST(CopiedFolderTest, APlaylistADragBringsBackAfterItsDeletionTakesTheRenameMadeElsewhereSince) {
+    Setting setting(5);
+    Machine& a = setting.a;
+    Machine& b = setting.b;
+    const fs::path cRoot = setting.scratch.path() / "c";
+    Machine c(3, cRoot, setting.cloudFolder(), 5 * 8 + 3, setting.ticks);
+    c.close();
+    copyStore(cRoot / "store", setting.scratch.path() / "backup of c");
+    c.open();
+    c.changeOwn(0, Date(3000));
+    c.sync();
+    c.close();
+    b.change([](UserSnapshot& s) {
+        for (std::size_t index = 0; index < s.playlists.size(); ++index) {
+            if (s.playlists[index].id == uuid(800 + rival)) s.playlists.erase(s.playlists.begin() + static_cast<std::ptrdiff_t>(index));
+        }
+    });
+    b.sync();
+    a.changeOwn(1, Date(3001));
+    a.rename(rival, "Renamed on A");
+    copyStore(setting.scratch.path() / "backup of c", cRoot / "store");
+    c.open(false);
+    c.drag(rival, 1);
+    c.sync();
+    a.sync();
+    b.sync();
+    c.sync();
+    a.sync();
+    for (Machine* machine : {&a, &b, &c}) {
+        SCOPED_TRACE("machine " + std::to_string(machine->number));
+        EXPECT_EQ(machine->data->cloudState(), UserCloudSyncState::synchronized);
+        const UserSnapshot& shown = machine->data->snapshot();
+        const auto found = std::find_if(shown.playlists.begin(), shown.playlists.end(),
+                                        [](const LocalPlaylist& p) { return p.id == uuid(800 + rival); });
+        ASSERT_NE(found, shown.playlists.end());
+        EXPECT_EQ(found->name, "Renamed on A");
+        EXPECT_EQ(synchronisedPart(shown), synchronisedPart(a.data->snapshot()));
+    }
+}
+
 TEST(CopiedFolderTest, RecordsAnOlderVersionWroteBackAreTheSameWritesAndTheLaterChangeHolds) {
     for (const WrittenBackCase& c : writtenBackCases) {
         SCOPED_TRACE(describe(c));

@@ -46,6 +46,11 @@ TEST(StoredJournalLayout, LaidOutTextReadsBackAsTheJournal) {
     journal.capture(UserSnapshot{}, withPreferences(200));
     journal.bind("account \"quoted\"");
     EXPECT_EQ(json::decodeText<UserCloudJournal>(StoredJournalLayout::layOut(journal).first), journal);
+    // With the changes a merge took in and no upload took yet, in one text whatever their order.
+    journal.notUploaded = {UserCloudIdentity::preference(songID(12)), UserCloudIdentity::preference(songID(10))};
+    const std::string text = StoredJournalLayout::layOut(journal).first;
+    EXPECT_EQ(json::decodeText<UserCloudJournal>(text), journal);
+    EXPECT_NE(text.find(R"("notUploaded":[{"preference":{"_0":{"rawValue":"10",)"), std::string::npos) << text.substr(text.size() - 300);
 }
 
 TEST(StoredJournalLayout, SmallChangesRewriteOnlyTheirBlocks) {

@@ -62,6 +62,17 @@ void UserCloudJournal::appendRecordJsonTextAfresh(std::string& text, const UserC
     json::Coding<UserCloudRecord>::encodeAfresh(writer, record);
 }
 
+std::vector<UserCloudIdentity> UserCloudJournal::notUploadedInOrder() const {
+    std::vector<std::pair<std::string, const UserCloudIdentity*>> keyed;
+    keyed.reserve(notUploaded.size());
+    for (const auto& identity : notUploaded) keyed.emplace_back(identity.sortKey(), &identity);
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<UserCloudIdentity> identities;
+    identities.reserve(keyed.size());
+    for (const auto& [key, identity] : keyed) identities.push_back(*identity);
+    return identities;
+}
+
 std::string UserCloudJournal::jsonText() const { return json::encodeText(*this); }
 
 UserCloudJournal UserCloudJournal::rebuiltFrom(const UserSnapshot& saved, UUID deviceID) {
@@ -150,6 +161,9 @@ UserCloudJournal Coding<UserCloudJournal>::decodeMembers(const Members& members)
     journal.accountID = optional<std::string>(members.tree(), "accountID");
     journal.rebuilt = optional<bool>(members.tree(), "rebuilt").value_or(false);
     journal.formerDeviceID = optional<UUID>(members.tree(), "formerDeviceID");
+    if (const auto notUploaded = optional<std::vector<UserCloudIdentity>>(members.tree(), "notUploaded")) {
+        journal.notUploaded.insert(notUploaded->begin(), notUploaded->end());
+    }
     return journal;
 }
 
@@ -161,6 +175,8 @@ void Coding<UserCloudJournal>::encode(Writer& out, const UserCloudJournal& value
     // Written only while set: a journal that was never rebuilt reads as before everywhere.
     if (value.rebuilt) put(out, "rebuilt", true);
     putIfPresent(out, "formerDeviceID", value.formerDeviceID);
+    // Written only while it holds any, in replica order so that one journal has one text.
+    if (!value.notUploaded.empty()) put(out, "notUploaded", value.notUploadedInOrder());
 }
 
 }  // namespace lorvane::json

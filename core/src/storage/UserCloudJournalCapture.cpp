@@ -205,7 +205,49 @@ SnapshotIndex indexSnapshot(const UserSnapshot& snapshot, const Differences& dif
     return index;
 }
 
+// The record the journal holds of each changed item: the ordered kinds' from their index, the
+// others by one search each among the records in replica order or, for many changes (a first
+// capture of a library), through one index of them all.
+class BaseRecords {
+public:
+    BaseRecords(const std::vector<UserCloudRecord>& records, const HeldRecords& ordered, std::size_t changes)
+        : records_(records), ordered_(ordered) {
+        if (changes * 16 <= records.size()) return;
+        indexed_.emplace();
+        indexed_->reserve(records.size());
+        for (const auto& record : records) indexed_->emplace(record.identity, &record);
+    }
+
+    const UserCloudRecord* of(const UserCloudIdentity& identity) const {
+        if (identity.kind() == UserCloudKind::playlist || identity.kind() == UserCloudKind::pin) return find(ordered_, identity);
+        if (indexed_) return find(*indexed_, identity);
+        const std::string key = identity.sortKey();
+        const auto found = std::partition_point(records_.begin(), records_.end(),
+                                                [&](const UserCloudRecord& record) { return record.identity.sortKey() < key; });
+        return found != records_.end() && found->identity == identity ? &*found : nullptr;
+    }
+
+private:
+    static const UserCloudRecord* find(const HeldRecords& records, const UserCloudIdentity& identity) {
+        const auto found = records.find(identity);
+        return found == records.end() ? nullptr : found->second;
+    }
+
+    const std::vector<UserCloudRecord>& records_;
+    const HeldRecords& ordered_;
+    std::optional<HeldRecords> indexed_;
+};
+
 }  // namespace
+
+std::optional<Date> UserCloudJournal::timeOver(std::optional<Date> at, const UserCloudRecord* base) {
+    if (!at || !base) return at;
+    Date time = *at;
+    for (const std::optional<Date>& before : {base->changedAt, base->placedAt}) {
+        if (before && time <= *before) time = before->addingTimeInterval(changeTimeStep);
+    }
+    return time;
+}
 
 std::vector<UserCloudReplica::Placement> UserCloudJournal::capture(const UserSnapshot& previous, const UserSnapshot& current,
                                                                    const MovedItems& moved, std::optional<Date> at) {
@@ -269,17 +311,15 @@ std::vector<UserCloudReplica::Placement> UserCloudJournal::capture(const UserSna
         };
         std::vector<UserCloudRecord> changes;
         changes.reserve(added.size() + deleted.size() + replaced.size());
-        // The times: what the capture changed at `at`, the rest as the record it was made on has it.
-        const auto heldRecord = [&](const UserCloudIdentity& identity) -> const UserCloudRecord* {
-            const auto found = held.find(identity);
-            return found == held.end() ? nullptr : found->second;
-        };
+        // The times: what the capture changed at `at`, but never at or before the times of the
+        // record it was made on (timeOver), the rest as that record has it.
+        const BaseRecords bases(replica.records(), held, added.size() + deleted.size());
         for (const auto& [identity, entry] : added) {
             UserCloudRecord change = UserCloudRecord::checked(*identity, revisionOfChange(), entry->position, entry->value());
-            change.changedAt = at;
+            const UserCloudRecord* base = bases.of(*identity);
+            change.changedAt = timeOver(at, base);
             if (identity->kind() == UserCloudKind::playlist || identity->kind() == UserCloudKind::pin) {
-                const UserCloudRecord* base = heldRecord(*identity);
-                change.placedAt = base && !moved.contains(*identity) ? base->placedAt : at;
+                change.placedAt = base && !moved.contains(*identity) ? base->placedAt : change.changedAt;
             }
             changes.push_back(std::move(change));
         }
@@ -295,12 +335,12 @@ std::vector<UserCloudReplica::Placement> UserCloudJournal::capture(const UserSna
             UserCloudRecord change = UserCloudRecord::checked(*identity, above, entry->position, entry->value());
             const UserCloudRecord& base = *held.at(*identity);
             change.changedAt = base.changedAt;
-            change.placedAt = moved.contains(*identity) ? at : base.placedAt;
+            change.placedAt = moved.contains(*identity) ? timeOver(at, &base) : base.placedAt;
             changes.push_back(std::move(change));
         }
         for (const auto& [identity, entry] : deleted) {
             UserCloudRecord change = UserCloudRecord::checked(*identity, revisionOfChange(), entry->position, std::nullopt);
-            change.changedAt = at;
+            change.changedAt = timeOver(at, bases.of(*identity));
             changes.push_back(std::move(change));
         }
         for (UserCloudRecord& change : changes) {

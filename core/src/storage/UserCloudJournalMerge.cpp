@@ -25,8 +25,7 @@ std::unordered_map<UserCloudIdentity, const UserCloudRecord*> recordsUnder(const
 
 }  // namespace
 
-std::unordered_set<UserCloudIdentity> UserCloudJournal::apply(const UserCloudReplica& remote, const std::function<UUID()>& makeDeviceID,
-                                                              const std::unordered_set<UserCloudIdentity>& notUploaded) {
+std::unordered_set<UserCloudIdentity> UserCloudJournal::apply(const UserCloudReplica& remote, const std::function<UUID()>& makeDeviceID) {
     UserCloudJournal working = *this;
     // What this device recorded since its last merge: from here on it is merged, and none of it
     // goes to the sync folder marked. What an earlier merge took in but no upload brought to the
@@ -56,6 +55,7 @@ std::unordered_set<UserCloudIdentity> UserCloudJournal::apply(const UserCloudRep
     // its changes, not this device's, and once merged nobody's.
     for (UserCloudRecord& record : working.replica.records_) record.unsynced = false;
     working.trimHistory();
+    working.notUploaded = unsynced;
     *this = std::move(working);
     return unsynced;
 }
@@ -172,9 +172,10 @@ std::optional<UserCloudRecord> UserCloudJournal::settledByTime(const UserCloudRe
     UserCloudRecord settled = record;
     settled.unsynced = false;
     if (!held.value) {
-        // Changed or dragged after the other machine deleted it: it comes back as this one showed
-        // it, which is then the item's last change.
-        if (!valueMine) settled.changedAt = record.placedAt;
+        // Dragged after the other machine deleted it: it comes back as this one showed it, a
+        // change just after the deletion, so that a change of the item made elsewhere after the
+        // deletion still holds over what this machine showed.
+        if (!valueMine) settled.changedAt = std::min(*record.placedAt, held.changedAt->addingTimeInterval(changeTimeStep));
         if (!outranks(settled.revision)) settled.revision = above();
         return settled;
     }

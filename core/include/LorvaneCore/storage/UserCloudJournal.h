@@ -42,6 +42,21 @@ struct UserCloudJournal {
     // identifier, or the data folder put back from the same backup again, learns from any of them
     // that it is a copy too.
     std::optional<UUID> formerDeviceID;
+    // What a merge took in as this device's changes and no upload has yet brought to the sync
+    // folder (see apply): kept with the journal, so that a quit, a failed pass or an absent folder
+    // leaves them this device's changes until an upload takes them. Written only while it holds
+    // any.
+    std::unordered_set<UserCloudIdentity> notUploaded;
+    // notUploaded in replica order, as the journal's text lists it.
+    std::vector<UserCloudIdentity> notUploadedInOrder() const;
+
+    // The least step between the time of a change and the times of the record it was made over.
+    static constexpr double changeTimeStep = 0.001;
+    // The time a change made at `at` over `base` (the record of its item this journal holds, if
+    // any) carries: `at`, or just after every time `base` carries when the clock stands at or
+    // before them, so that a change is later than what its machine showed of the item whatever
+    // either machine's clock says. Nothing without `at`.
+    static std::optional<Date> timeOver(std::optional<Date> at, const UserCloudRecord* base);
 
     // A journal for the saved data of a store whose journal was lost: every synchronised item of
     // `saved` recorded as a first capture records it (playlists and pins at its spaced order
@@ -86,7 +101,8 @@ struct UserCloudJournal {
     // no counter used. Answers where the records it wrote now stand, in replica order, so that a
     // writer of the journal's text can rewrite just those. `at`, the time the caller gives for the
     // change, is what the records carry as the time of what they changed (UserCloudRecord::changedAt
-    // and placedAt); without it they carry none.
+    // and placedAt), each no earlier than just after the record it was made over (timeOver);
+    // without it they carry none.
     std::vector<UserCloudReplica::Placement> capture(const UserSnapshot& previous, const UserSnapshot& current,
                                                      const MovedItems& moved = {}, std::optional<Date> at = std::nullopt);
     // The same, reading the long lists' identities from `kept` when it holds those of `previous`
@@ -110,11 +126,10 @@ struct UserCloudJournal {
     // tell whether the remote's other record of its item was made before or after it: where both
     // carry the times of their changes, those decide (see settledByTime), on a copy as anywhere.
     // So does what an earlier merge took in that no upload has yet brought to `remote`
-    // (`notUploaded`, the identities an earlier apply returned): a save refused by a rival's makes
-    // no change that save held older than the rival's. Returns the identities so taken, this
-    // merge's among them, for the next merge until an upload of them succeeds.
-    std::unordered_set<UserCloudIdentity> apply(const UserCloudReplica& remote, const std::function<UUID()>& makeDeviceID = {},
-                                                const std::unordered_set<UserCloudIdentity>& notUploaded = {});
+    // (`notUploaded`): a save refused by a rival's makes no change that save held older than the
+    // rival's. Keeps in `notUploaded`, and returns, the identities so taken, this merge's among
+    // them, for the next merge until an upload of them succeeds (the uploader then empties it).
+    std::unordered_set<UserCloudIdentity> apply(const UserCloudReplica& remote, const std::function<UUID()>& makeDeviceID = {});
 
     // Turns the listening sessions beyond the newest historyLimit into deletion records under one
     // new revision.
