@@ -346,6 +346,20 @@ void StoreContext::save() {
     }
     pending_.reset();
     if (std::exchange(refusedCommit_, false)) log_.notice("Failed commit cut off from the store's log by this commit");
+    keepLogSmall();
+}
+
+void StoreContext::keepLogSmall() {
+    // The engine copies the log into the database as it grows, but never shortens the file: a
+    // save that rewrote a whole library leaves tens of megabytes of log, which the last close then
+    // copies and deletes while the program quits. Emptied here, on the thread that saved.
+    if (database_.logFileSize() <= largestKeptLog) return;
+    try {
+        if (!database_.checkpointAndEmptyLog()) log_.notice("Store's log left long: another connection reads from it");
+    } catch (...) {
+        // The commit stands; the log is copied at a later commit or at the close.
+        log_.notice("Store's log left long: error=%{public}s", StoreFailureLog::errorText(std::current_exception()));
+    }
 }
 
 bool StoreContext::cutOffRefusedCommit() {
