@@ -32,7 +32,9 @@ namespace {
 // batch reuses the memory a decoded one gave back instead of touching fresh pages.
 constexpr std::size_t rowsPerBatch = 256;
 constexpr std::size_t bytesPerBatch = 96 * 1024;
-constexpr std::size_t mostThreads = 4;
+// The reading thread and five helpers: the decoding is five times the reading's work, so more
+// would wait on the one reading thread.
+constexpr std::size_t mostThreads = 6;
 
 // Stops the pass: the rows need the exact read.
 struct NeedsExactRead {};
