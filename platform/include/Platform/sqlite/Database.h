@@ -43,7 +43,7 @@ public:
     // memory, another journal mode, a log removed at the last close).
     std::uintmax_t logFileSize() const;
     // Copies every page of the log into the database and empties the log file. False, with the
-    // log left as it was, while another connection reads pages only the log holds.
+    // file as long as it was, while another connection reads pages only the log holds.
     bool checkpointAndEmptyLog();
 
     sqlite3* handle() const { return database_; }
