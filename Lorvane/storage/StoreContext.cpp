@@ -74,7 +74,7 @@ StoreContext::StoreContext(platform::sqlite::Database database, Log log)
                                          "WHERE area = ? "
                                          "ORDER BY position, rowid LIMIT ?")),
       selectAllRows_(database_.prepare("SELECT area, position, identity, payload FROM StorageEntityRecord NOT INDEXED")),
-      countRowsByArea_(database_.prepare("SELECT area, count(*) FROM StorageEntityRecord GROUP BY area")),
+      countRowsByArea_(database_.prepare("SELECT count(*) FROM StorageEntityRecord WHERE area = ?")),
       selectRowPlacesByIdentity_(database_.prepare(
           "SELECT rowid, identity, position FROM StorageEntityRecord WHERE area = ? AND identity = ?")),
       insertEntity_(database_.prepare("INSERT INTO StorageEntityRecord (key, area, identity, position, occurredAt, "
@@ -177,11 +177,14 @@ std::vector<std::vector<LoadedRow>> StoreContext::fetchLoadedRows(const std::vec
 }
 
 std::vector<std::size_t> StoreContext::countLoadedRows(const std::vector<std::string_view>& areas) {
-    ResetAfter reset{countRowsByArea_};
-    std::vector<std::size_t> counts(areas.size());
-    while (countRowsByArea_.step()) {
-        const auto wanted = std::find(areas.begin(), areas.end(), countRowsByArea_.bytes(0));
-        if (wanted != areas.end()) counts[static_cast<std::size_t>(wanted - areas.begin())] = static_cast<std::size_t>(countRowsByArea_.int64(1));
+    // One count per area through the index's range: a grouped count compares every entry's area
+    // with the one before, hundreds of thousands of times before the read can begin.
+    std::vector<std::size_t> counts;
+    counts.reserve(areas.size());
+    for (std::string_view area : areas) {
+        ResetAfter reset{countRowsByArea_};
+        countRowsByArea_.bind(1, area);
+        counts.push_back(countRowsByArea_.step() ? static_cast<std::size_t>(countRowsByArea_.int64(0)) : 0);
     }
     return counts;
 }
@@ -346,6 +349,20 @@ void StoreContext::save() {
     }
     pending_.reset();
     if (std::exchange(refusedCommit_, false)) log_.notice("Failed commit cut off from the store's log by this commit");
+    keepLogSmall();
+}
+
+void StoreContext::keepLogSmall() {
+    // The engine copies the log into the database as it grows, but never shortens the file: a
+    // save that rewrote a whole library leaves tens of megabytes of log, which the last close then
+    // copies and deletes while the program quits. Emptied here, on the thread that saved.
+    if (database_.logFileSize() <= largestKeptLog) return;
+    try {
+        if (!database_.checkpointAndEmptyLog()) log_.notice("Store's log left long: another connection reads from it");
+    } catch (...) {
+        // The commit stands; the log is copied at a later commit or at the close.
+        log_.notice("Store's log left long: error=%{public}s", StoreFailureLog::errorText(std::current_exception()));
+    }
 }
 
 bool StoreContext::cutOffRefusedCommit() {

@@ -127,7 +127,13 @@ public:
 
     platform::sqlite::Database& database() { return database_; }
 
+    // The most bytes of log a commit leaves behind: about what the engine's own copying lets the
+    // log grow to between two copies (a thousand pages).
+    static constexpr std::uintmax_t largestKeptLog = 4 * 1024 * 1024;
+
 private:
+    // After a commit: a log grown past largestKeptLog is copied into the database and emptied.
+    void keepLogSmall();
     void beginChange();
     // Writes a commit that changes nothing where the failed one began; false when it failed too.
     bool cutOffRefusedCommit();

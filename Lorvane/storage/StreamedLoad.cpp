@@ -2,6 +2,8 @@
 // own slot; the slots are joined in read order and put in position order when the table was not.
 #include "Lorvane/storage/StreamedLoad.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <deque>
@@ -13,10 +15,10 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <unordered_set>
 
 #include "LorvaneCore/foundation/Json.h"
 #include "Lorvane/storage/BatchDecoder.h"
+#include "Lorvane/storage/IdentityHashes.h"
 #include "Lorvane/storage/LibraryCreditChecks.h"
 #include "Lorvane/storage/StoreFailureLog.h"
 #include "Lorvane/storage/StorageAreaElements.h"
@@ -30,7 +32,9 @@ namespace {
 // batch reuses the memory a decoded one gave back instead of touching fresh pages.
 constexpr std::size_t rowsPerBatch = 256;
 constexpr std::size_t bytesPerBatch = 96 * 1024;
-constexpr std::size_t mostThreads = 4;
+// The reading thread and five helpers: the decoding is five times the reading's work, so more
+// would wait on the one reading thread.
+constexpr std::size_t mostThreads = 6;
 
 // Stops the pass: the rows need the exact read.
 struct NeedsExactRead {};
@@ -39,6 +43,8 @@ struct PayloadBatch {
     std::string bytes;
     // Where each payload ends in `bytes`; each begins where the one before ended.
     std::vector<std::size_t> ends;
+    // A hash of each row's identity, in the same order.
+    std::vector<std::size_t> identityHashes;
 };
 
 class AreaRows {
@@ -52,15 +58,17 @@ template <class Element>
 class StreamedArea final : public AreaRows {
 public:
     // `expected`: the rows the area held when counted; only room is made for them.
-    explicit StreamedArea(std::size_t expected) {
+    explicit StreamedArea(std::size_t expected) : identityHashes_(expected) {
         elements_.reserve(expected);
         positions_.reserve(expected);
     }
 
     void add(std::int64_t position, std::string_view identity, std::string_view payload, BatchDecoder& decoder) override {
         // Only a hash of each identity is kept: two equal hashes send the rows to the exact read,
-        // which tells a real duplicate from a collision.
-        if (!identityHashes_.insert(std::hash<std::string_view>{}(identity)).second) throw NeedsExactRead{};
+        // which tells a real duplicate from a collision. They are looked up where the batch is
+        // decoded: every row passes through this thread, and a table as large as the area misses
+        // the caches at every look.
+        batch_.identityHashes.push_back(std::hash<std::string_view>{}(identity));
         if (!positions_.empty() && position < positions_.back()) inPositionOrder_ = false;
         positions_.push_back(position);
         if (batch_.ends.empty()) batch_.bytes.reserve(bytesPerBatch);
@@ -74,16 +82,27 @@ public:
         Part* into = nullptr;
         {
             // A deque: the slots already handed to helpers stay where they are as more are added.
-            std::lock_guard lock(joining_);
+            std::lock_guard lock(partsLock_);
             into = &parts_.emplace_back();
         }
         auto batch = std::make_shared<PayloadBatch>(std::move(batch_));
         batch_ = PayloadBatch();
         decoder.add([this, batch = std::move(batch), into] {
+            {
+                std::lock_guard lock(lookingUp_);
+                for (std::size_t hash : batch->identityHashes) {
+                    if (!identityHashes_.insert(hash)) throw NeedsExactRead{};
+                }
+            }
             decode(*batch, into->elements);
-            std::lock_guard lock(joining_);
-            into->decoded = true;
-            joinDecoded();
+            {
+                std::lock_guard lock(partsLock_);
+                into->decoded = true;
+            }
+            // A helper joining already joins this batch too when it is next in order; else the
+            // next join or the last one does.
+            std::unique_lock joining(joining_, std::try_to_lock);
+            if (joining) joinDecoded();
         });
     }
 
@@ -92,7 +111,10 @@ public:
     std::vector<Element> take() {
         std::lock_guard lock(joining_);
         joinDecoded();
-        parts_.clear();
+        {
+            std::lock_guard parts(partsLock_);
+            parts_.clear();
+        }
         if (inPositionOrder_) return std::move(elements_);
         std::vector<std::size_t> order(elements_.size());
         std::iota(order.begin(), order.end(), std::size_t{0});
@@ -118,12 +140,19 @@ private:
         }
     }
 
-    // Moves the decoded batches, in read order, into the one list, on the helper that decoded the
-    // last of them, while the read goes on; each batch's memory is then free for the next ones.
-    // Called with `joining_` held.
+    // Moves the decoded batches, in read order, into the one list, on a helper that decoded one
+    // of them, while the read goes on; each batch's memory is then free for the next ones. Called
+    // with `joining_` held; the parts' lock is held only to look at the next part, so the reading
+    // thread, which adds parts, never waits for a join.
     void joinDecoded() {
-        while (joined_ < parts_.size() && parts_[joined_].decoded) {
-            std::vector<Element>& part = parts_[joined_].elements;
+        while (true) {
+            Part* next = nullptr;
+            {
+                std::lock_guard lock(partsLock_);
+                if (joined_ == parts_.size() || !parts_[joined_].decoded) return;
+                next = &parts_[joined_];
+            }
+            std::vector<Element>& part = next->elements;
             std::move(part.begin(), part.end(), std::back_inserter(elements_));
             std::vector<Element>().swap(part);
             ++joined_;
@@ -131,24 +160,33 @@ private:
     }
 
     PayloadBatch batch_;
-    // Guards the parts, their flags and the joined list, which helpers and the reader share.
-    std::mutex joining_;
+    // Guards the list of parts and their flags, which helpers and the reader share.
+    std::mutex partsLock_;
     std::deque<Part> parts_;
+    // Held by the one helper joining: guards the joined list and how many parts it holds.
+    std::mutex joining_;
     std::size_t joined_ = 0;
     std::vector<Element> elements_;
     std::vector<std::int64_t> positions_;
-    std::unordered_set<std::size_t> identityHashes_;
+    // Guards the hashes, which the helpers share.
+    std::mutex lookingUp_;
+    IdentityHashes identityHashes_;
     bool inPositionOrder_ = true;
 };
 
-std::size_t helperThreads() {
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    return std::min(cores, mostThreads) - 1;
+// The cores this process may run on: a program pinned to two of a machine's cores decodes on two.
+std::size_t usableCores() {
+    cpu_set_t usable;
+    if (::sched_getaffinity(0, sizeof(usable), &usable) == 0) return std::max(1, CPU_COUNT(&usable));
+    return std::max(1u, std::thread::hardware_concurrency());
 }
+
+std::size_t helperThreads() { return std::min(usableCores(), mostThreads) - 1; }
 
 }  // namespace
 
-bool StreamedLoad::read(StoreContext& context, UserSnapshot& snapshot, std::vector<LoadedRow>& creditRows, const Log& log) {
+bool StreamedLoad::read(StoreContext& context, UserSnapshot& snapshot, std::vector<LoadedRow>& creditRows, const Log& log,
+                        std::optional<std::size_t> helpers) {
     std::vector<std::string_view> areas;
     forEachStorageArea([&](StorageArea area, auto) { areas.push_back(rawValue(area)); });
     areas.push_back(LibraryCreditChecks::areaText);
@@ -162,7 +200,7 @@ bool StreamedLoad::read(StoreContext& context, UserSnapshot& snapshot, std::vect
             lists.push_back(std::make_unique<StreamedArea<typename List::value_type>>(counts[lists.size()]));
         });
         // Destroyed before the lists: its helpers write into them.
-        BatchDecoder decoder(helperThreads());
+        BatchDecoder decoder(helpers ? *helpers : helperThreads());
         context.visitLoadedRows(areas, [&](std::size_t area, std::int64_t position, std::string_view identity,
                                            std::string_view payload) {
             if (area == creditArea) {

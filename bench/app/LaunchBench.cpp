@@ -7,8 +7,10 @@
 // and the rich one so both see the same load of the machine, gives the figures of all four. Each
 // repetition (--benchmark_repetitions) measures a series of its own. Apart from them, the first
 // rows: from process start until the Songs page, opened by its button as soon as the window has
-// it, has painted its first song rows, with an empty store (the demo's own songs) and the rich ones,
-// in a series of its own, since an open Songs page changes what the other figures measure.
+// it, has painted its first song rows and its first enabled ones, how often the first row moved
+// until a while after the import, the longest main-loop wait and the quit's time, with an empty
+// store (the demo's own songs) and the rich ones, in a series of its own, since an open Songs page
+// changes what the other figures measure.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -175,12 +177,12 @@ class DispatchTimedApplication final : public QApplication {
 public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override {
-        if (watchesRows_ && firstRows_ == 0 && event->type() == QEvent::Paint) {
+        if (watchesRows_ && event->type() == QEvent::Paint) {
             auto* list = qobject_cast<TrackListView*>(receiver);
             if (list != nullptr && list->model().rowCount() > 0) {
                 const bool handled = QApplication::notify(receiver, event);
-                firstRows_ = monotonicNanoseconds();
-                if (rowsPainted_) rowsPainted_();
+                if (firstRows_ == 0) firstRows_ = monotonicNanoseconds();
+                if (rowsPainted_) rowsPainted_(*list);
                 return handled;
             }
         }
@@ -200,8 +202,8 @@ public:
     }
     void startMeasuring() { measuring_ = true; }
     std::int64_t longestDispatch() const { return longest_; }
-    // Calls `painted` once a song list has painted with rows, after that paint.
-    void watchRows(std::function<void()> painted) {
+    // Calls `painted` each time a song list has painted with rows, after that paint.
+    void watchRows(std::function<void(const TrackListView&)> painted) {
         watchesRows_ = true;
         rowsPainted_ = std::move(painted);
     }
@@ -218,7 +220,7 @@ private:
     std::int64_t longest_ = 0;
     bool watchesRows_ = false;
     std::int64_t firstRows_ = 0;
-    std::function<void()> rowsPainted_;
+    std::function<void(const TrackListView&)> rowsPainted_;
 };
 
 // The program's launch as runLaunch starts it; nothing when its options do not parse.
@@ -239,17 +241,58 @@ std::optional<AppLaunch::Environment> launchEnvironment() {
     return environment;
 }
 
+// What a launch with the Songs page open saw of its rows, from the first paint with rows until a
+// while after the launch's import ended.
+struct RowsWatch {
+    std::int64_t firstRows = 0;
+    // The first paint of rows that take clicks and keys.
+    std::int64_t enabledRows = 0;
+    // How often the first row was painted elsewhere in the window than at the paint before.
+    int moves = 0;
+    std::optional<int> firstRowTop;
+
+    void painted(const TrackListView& list, std::int64_t now) {
+        if (firstRows == 0) firstRows = now;
+        if (enabledRows == 0 && list.isEnabled()) enabledRows = now;
+        const int top = list.mapTo(list.window(), list.rowRect(0).topLeft()).y();
+        if (firstRowTop && *firstRowTop != top) ++moves;
+        firstRowTop = top;
+    }
+};
+
+// The rows are watched this long after the import ended: its result replaces them.
+constexpr std::chrono::seconds afterImport{2};
+
 // A launch that presses the Songs button as soon as the window shows it, and reports the moment
-// the page's list first painted rows.
+// the page's list first painted rows, the first moment they were enabled, how often the first row
+// moved until a while after the import, the longest wait of a call posted to the main loop from
+// the window's first paint until then, and the moment it began to quit.
 int runRows(int argc, char** argv, const std::string& reportFile) {
     DispatchTimedApplication application(argc, argv);
     AppLaunch::configure(application);
     std::optional<AppLaunch::Environment> environment = launchEnvironment();
     if (!environment) return 2;
     AppLaunch launch(std::move(*environment));
-    application.watchRows([&] {
-        std::ofstream(reportFile) << application.firstRows() << '\n';
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    RowsWatch watch;
+    bool watching = true;
+    application.watchRows([&](const TrackListView& list) {
+        if (watching) watch.painted(list, monotonicNanoseconds());
+    });
+    QObject mainContext;
+    std::optional<PostedCallWatch> postedCalls;
+    const auto quit = [&] {
+        watching = false;
+        const std::int64_t longestWait = postedCalls ? postedCalls->longestWait() : 0;
+        postedCalls.reset();
+        std::ofstream(reportFile) << watch.firstRows << ' ' << watch.enabledRows << ' ' << watch.moves << ' ' << longestWait
+                                  << ' ' << monotonicNanoseconds() << '\n';
+        QCoreApplication::quit();
+    };
+    QObject::connect(&launch, &AppLaunch::windowShown, [&] { postedCalls.emplace(mainContext); });
+    QObject::connect(&launch, &AppLaunch::modelBuilt, [&] {
+        QObject::connect(&launch.model()->library(), &Library::importEnded, [&] {
+            QTimer::singleShot(afterImport, qApp, [&] { quit(); });
+        });
     });
     // The button exists once the window's content is built; pressed as a user would at once.
     QTimer press;
@@ -375,14 +418,20 @@ private:
     Folder folder_;
 };
 
-// Runs this program as a child of the given kind on a fresh copy of home; answers the moment it
-// was started and what it reported, or fails the benchmark.
+// One child's run: when it was started and when it had ended, and what it reported.
+struct Ran {
+    std::int64_t started = 0;
+    std::int64_t ended = 0;
+    std::string report;
+};
+
+// Runs this program as a child of the given kind on a fresh copy of home; answers its run, or
+// fails the benchmark.
 class Child {
 public:
     Child(const Folder& scratch) : scratch_(scratch) {}
 
-    std::optional<std::pair<std::int64_t, std::string>> run(std::string_view kind, const StoreHome& home,
-                                                           benchmark::State& state) const {
+    std::optional<Ran> run(std::string_view kind, const StoreHome& home, benchmark::State& state) const {
         const std::filesystem::path copy = scratch_.path() / "home";
         std::filesystem::remove_all(copy);
         std::filesystem::copy(home.path(), copy, std::filesystem::copy_options::recursive);
@@ -407,7 +456,9 @@ public:
         const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         int status = 0;
-        if (spawned != 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        const bool waited = spawned == 0 && ::waitpid(child, &status, 0) == child;
+        const std::int64_t ended = monotonicNanoseconds();
+        if (!waited || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             std::ifstream log(output);
             std::cerr << log.rdbuf();
             state.SkipWithError("a child did not end well");
@@ -416,7 +467,7 @@ public:
         std::ifstream in(reportFile);
         std::stringstream report;
         report << in.rdbuf();
-        return std::pair(started, report.str());
+        return Ran{started, ended, report.str()};
     }
 
 private:
@@ -446,7 +497,7 @@ struct LaunchReport {
 std::optional<LaunchReport> launchOnce(const Child& child, const StoreHome& home, benchmark::State& state) {
     const auto ran = child.run(launchChild, home, state);
     if (!ran) return std::nullopt;
-    std::istringstream in(ran->second);
+    std::istringstream in(ran->report);
     std::int64_t shown = 0, built = 0, published = 0, stall = 0, resident = 0, peak = 0, songs = 0, settled = 0, wait = 0,
                  inUse = 0, freeHeld = 0, mapped = 0, dispatch = 0;
     if (!(in >> shown >> built >> published >> stall >> resident >> peak >> songs >> settled >> wait >> inUse >> freeHeld >>
@@ -456,7 +507,7 @@ std::optional<LaunchReport> launchOnce(const Child& child, const StoreHome& home
         return std::nullopt;
     }
     LaunchReport result;
-    result.startToShownMs = double(shown - ran->first) / 1e6;
+    result.startToShownMs = double(shown - ran->started) / 1e6;
     result.shownToBuiltMs = double(built - shown) / 1e6;
     if (published != 0) result.shownToPublishedMs = double(published - shown) / 1e6;
     result.longestStallMs = double(stall) / 1e6;
@@ -480,7 +531,7 @@ struct LoadReport {
 std::optional<LoadReport> loadOnce(const Child& child, const StoreHome& home, benchmark::State& state) {
     const auto ran = child.run(loadChild, home, state);
     if (!ran) return std::nullopt;
-    std::istringstream in(ran->second);
+    std::istringstream in(ran->report);
     std::int64_t nanoseconds = 0;
     std::int64_t grown = 0;
     if (!(in >> nanoseconds >> grown)) {
@@ -587,23 +638,34 @@ void reportTime(benchmark::State& state, double milliseconds) {
     for (auto _ : state) state.SetIterationTime(milliseconds / 1000.0);
 }
 
-// From process start to the first rows painted, for an empty store and a rich one, launched in
-// alternation as the launches above are.
+// A launch with the Songs page open, for an empty store and a rich one, launched in alternation as
+// the launches above are: from process start to the first rows painted and to the first enabled
+// ones, the first row's moves, the longest wait of a posted call, and the quit from its beginning
+// to the process's end.
+struct RowsReport {
+    double firstRowsMs = 0;
+    double enabledRowsMs = 0;
+    double moves = 0;
+    double longestWaitMs = 0;
+    double quitMs = 0;
+};
+
 struct RowsSamples {
-    std::vector<double> emptyMs, largeMs;
+    std::vector<RowsReport> empty, large;
     bool failed = false;
 };
 
-std::optional<double> rowsOnce(const Child& child, const StoreHome& home, benchmark::State& state) {
+std::optional<RowsReport> rowsOnce(const Child& child, const StoreHome& home, benchmark::State& state) {
     const auto ran = child.run(rowsChild, home, state);
     if (!ran) return std::nullopt;
-    std::istringstream in(ran->second);
-    std::int64_t painted = 0;
-    if (!(in >> painted) || painted == 0) {
-        state.SkipWithError("a launch painted no rows");
+    std::istringstream in(ran->report);
+    std::int64_t painted = 0, enabled = 0, moves = 0, wait = 0, quitting = 0;
+    if (!(in >> painted >> enabled >> moves >> wait >> quitting) || painted == 0 || enabled == 0) {
+        state.SkipWithError("a launch painted no rows, or none enabled");
         return std::nullopt;
     }
-    return double(painted - ran->first) / 1e6;
+    return RowsReport{double(painted - ran->started) / 1e6, double(enabled - ran->started) / 1e6, double(moves),
+                      double(wait) / 1e6, double(ran->ended - quitting) / 1e6};
 }
 
 RowsSamples measureRows(int songs, benchmark::State& state) {
@@ -616,8 +678,8 @@ RowsSamples measureRows(int songs, benchmark::State& state) {
     const Child child(scratch);
     const int rounds = songs > richSongs ? 3 : 5;
     for (int round = 0; round < rounds; ++round) {
-        std::optional<double> fromEmpty;
-        std::optional<double> fromLarge;
+        std::optional<RowsReport> fromEmpty;
+        std::optional<RowsReport> fromLarge;
         launchInTurn(
             round, songs, [&] { fromEmpty = rowsOnce(child, empty, state); },
             [&] { fromLarge = rowsOnce(child, large, state); });
@@ -625,14 +687,24 @@ RowsSamples measureRows(int songs, benchmark::State& state) {
             taken.failed = true;
             break;
         }
-        taken.emptyMs.push_back(*fromEmpty);
-        taken.largeMs.push_back(*fromLarge);
+        taken.empty.push_back(*fromEmpty);
+        taken.large.push_back(*fromLarge);
     }
     return taken;
 }
 
+double medianOf(const std::vector<RowsReport>& reports, double RowsReport::*figure) {
+    std::vector<double> values;
+    for (const RowsReport& report : reports) values.push_back(report.*figure);
+    return median(values);
+}
+
 // Goal: the first rows at 50,000 songs within 1.2 times the empty store's, at 200,000 within 2
-// times: the rows need the store's first page, not the whole library's work after it.
+// times: the rows need the store's first page, not the whole library's work after it. The rows
+// enabled within 1.5 times the empty store's first rows at 50,000 songs and 2.5 times at 200,000:
+// the whole store read soon after. The first row painted in one place from its first paint until
+// a while after the import (no moves). Beside them, against the empty store's in the same run:
+// the longest wait of a call posted to the main loop, and the quit.
 void BM_StartToFirstRows(benchmark::State& state) {
     const RowsSamples taken = measureRows(static_cast<int>(state.range(0)), state);
     if (taken.failed) {
@@ -640,12 +712,31 @@ void BM_StartToFirstRows(benchmark::State& state) {
         }
         return;
     }
-    const double empty = median(taken.emptyMs);
-    const double large = median(taken.largeMs);
+    const double empty = medianOf(taken.empty, &RowsReport::firstRowsMs);
+    const double large = medianOf(taken.large, &RowsReport::firstRowsMs);
     reportTime(state, large);
     state.counters["empty_ms"] = empty;
     state.counters["large_ms"] = large;
     state.counters["ratio"] = large / empty;
+    const double enabled = medianOf(taken.large, &RowsReport::enabledRowsMs);
+    state.counters["enabled_ms"] = enabled;
+    state.counters["empty_enabled_ms"] = medianOf(taken.empty, &RowsReport::enabledRowsMs);
+    state.counters["enabled_ratio"] = enabled / empty;
+    state.counters["moves"] = medianOf(taken.large, &RowsReport::moves);
+    state.counters["most_moves"] = std::max_element(taken.large.begin(), taken.large.end(), [](const RowsReport& a, const RowsReport& b) {
+                                       return a.moves < b.moves;
+                                   })->moves;
+    state.counters["empty_moves"] = medianOf(taken.empty, &RowsReport::moves);
+    const double wait = medianOf(taken.large, &RowsReport::longestWaitMs);
+    const double emptyWait = medianOf(taken.empty, &RowsReport::longestWaitMs);
+    state.counters["wait_ms"] = wait;
+    state.counters["empty_wait_ms"] = emptyWait;
+    state.counters["wait_ratio"] = wait / emptyWait;
+    const double quit = medianOf(taken.large, &RowsReport::quitMs);
+    const double emptyQuit = medianOf(taken.empty, &RowsReport::quitMs);
+    state.counters["quit_ms"] = quit;
+    state.counters["empty_quit_ms"] = emptyQuit;
+    state.counters["quit_ratio"] = quit / emptyQuit;
 }
 
 // Goal: the rich store within 1.2 times the empty one.

@@ -2,7 +2,8 @@
 // albums), each against its floor measured in the same run: the Songs page opened from home to its
 // first paint against a bare QListView over a QStringListModel of the same titles; the Albums grid
 // against a bare QListView in icon mode over the album titles; a character typed into the page's
-// filter to the list's repaint against a bare substring scan of the titles; and the resident memory
+// filter to the list's repaint against a bare substring scan of the titles (the first character
+// alone beside them: the one filter that reads every song); and the resident memory
 // the open Songs page adds to the same program showing home. Explore and a catalog artist's page
 // opened from home are timed as the Albums page is, against the Albums page's switch; and the
 // discovery controller's recompute over the same library, with the home block's redraw after it,
@@ -152,6 +153,8 @@ void BM_LibraryPages(benchmark::State& state) {
     const double homeMegabytes = residentMegabytes();
     double songsMegabytes = 0;
     std::vector<double> songsPage, songsWindow, songsFloor, albumsPage, albumsWindow, albumsFloor, typed, scan;
+    // The first character alone: the one filter that reads every song, against the scan for it.
+    std::vector<double> firstTyped, firstScan;
     std::vector<double> explorePage, artistPage, discoveryTurn;
     std::size_t suggestions = 0;
     for (auto _ : state) {
@@ -201,6 +204,10 @@ void BM_LibraryPages(benchmark::State& state) {
                 for (const QString& title : titles) found += title.contains(text, Qt::CaseInsensitive) ? 1 : 0;
             }));
             benchmark::DoNotOptimize(found);
+            if (text.size() == 1) {
+                firstTyped.push_back(typed.back());
+                firstScan.push_back(scan.back());
+            }
         }
         filterField()->clear();
         emit filterField()->textEdited(QString());
@@ -276,6 +283,8 @@ void BM_LibraryPages(benchmark::State& state) {
     state.counters["filter_ms"] = median(typed) * 1e3;
     state.counters["scan_ms"] = median(scan) * 1e3;
     state.counters["filter_ratio"] = median(typed) / median(scan);
+    state.counters["first_key_ms"] = median(firstTyped) * 1e3;
+    state.counters["first_key_ratio"] = median(firstTyped) / median(firstScan);
     state.counters["home_MB"] = homeMegabytes;
     state.counters["songs_MB"] = songsMegabytes;
     state.counters["views_added"] = (songsMegabytes - homeMegabytes) / homeMegabytes;

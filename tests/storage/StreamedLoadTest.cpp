@@ -12,6 +12,7 @@
 #include "LorvaneCore/foundation/RecordingLogSink.h"
 #include "Lorvane/storage/BatchDecoder.h"
 #include "Lorvane/storage/ExactLoad.h"
+#include "Lorvane/storage/IdentityHashes.h"
 #include "Lorvane/storage/StoreContext.h"
 #include "Lorvane/storage/StreamedLoad.h"
 #include "Platform/sqlite/Transaction.h"
@@ -127,6 +128,108 @@ TEST(StreamedLoad, ALoadReportsTheExactReadsError) {
     } catch (const LocalStore::StoreError& error) {
         EXPECT_EQ(error.errorCase(), LocalStore::StoreError::Case::duplicateSnapshots);
         EXPECT_EQ(error.description(), "The local database contains conflicting records.");
+    }
+}
+
+// What one streamed read made of a store: whether it streamed, its lists, its credit rows and its
+// log lines.
+struct StreamedRead {
+    bool streamed = false;
+    UserSnapshot snapshot;
+    std::vector<LoadedRow> creditRows;
+    std::vector<std::string> logged;
+};
+
+StreamedRead readStreamed(const StoreFolder& folder, std::size_t helpers) {
+    StoreContext context(folder.inspect(), Log("Storage", nullptr));
+    StreamedRead read;
+    const auto sink = std::make_shared<RecordingLogSink>();
+    read.streamed = StreamedLoad::read(context, read.snapshot, read.creditRows, Log("Storage", sink), helpers);
+    read.logged = sink->messages();
+    return read;
+}
+
+// The helpers decode the batches in any order and look the identities up as they go: the lists,
+// their order and the rows left to the exact read are those of a read on one thread, and so is
+// the fault the load then reports.
+TEST(StreamedLoad, DecodesWithHelpersAsOnOneThread) {
+    struct Case {
+        const char* name;
+        const char* change;
+        bool streams;
+    };
+    const Case cases[] = {
+        {"as written", "", true},
+        {"positions shared by runs of rows",
+         "UPDATE StorageEntityRecord SET position = (position * 7919) % 97 WHERE area = 'library'", true},
+        {"library reversed in the table", "UPDATE StorageEntityRecord SET position = 5000 - position WHERE area = 'library'", true},
+        {"a damaged row in the last batch", "UPDATE StorageEntityRecord SET payload = '{\"id\": 7}' WHERE area = 'library' AND position = 1190", false},
+        {"a row that is no JSON in the first batch", "UPDATE StorageEntityRecord SET payload = 'not JSON' WHERE area = 'library' AND position = 2", false},
+        {"an identity repeated within one batch",
+         "UPDATE StorageEntityRecord SET identity = 'song:catalog:600' WHERE area = 'library' AND position = 600", false},
+        {"an identity repeated between the first batch and the last",
+         "UPDATE StorageEntityRecord SET identity = 'song:catalog:2' WHERE area = 'library' AND position = 1180", false},
+        {"an identity repeated in a short list",
+         "UPDATE StorageEntityRecord SET identity = (SELECT identity FROM StorageEntityRecord WHERE area = 'playlists' AND "
+         "position = 0) WHERE area = 'playlists' AND position = 1",
+         false},
+    };
+    for (const Case& store : cases) {
+        SCOPED_TRACE(store.name);
+        StoreFolder folder;
+        writeLongStore(folder);
+        if (*store.change) folder.inspect().execute(store.change);
+
+        const StreamedRead alone = readStreamed(folder, 0);
+        const StreamedRead helped = readStreamed(folder, 3);
+        EXPECT_EQ(alone.streamed, store.streams);
+        EXPECT_EQ(helped.streamed, store.streams);
+        EXPECT_EQ(helped.logged, alone.logged);
+        if (store.streams) {
+            EXPECT_EQ(helped.snapshot.library.size(), static_cast<std::size_t>(songs));
+            EXPECT_TRUE(helped.snapshot == alone.snapshot);
+            EXPECT_EQ(helped.creditRows, alone.creditRows);
+            continue;
+        }
+        // Left to the exact read, the load names the fault of the first damaged row in list order.
+        std::string reported;
+        try {
+            folder.open()->load();
+        } catch (const Error& error) {
+            reported = error.description();
+        }
+        EXPECT_FALSE(reported.empty());
+    }
+}
+
+TEST(IdentityHashes, TellsEachHashSeenBeforeHoweverFewWereExpected) {
+    struct Case {
+        const char* name;
+        std::size_t expected;
+        std::vector<std::size_t> hashes;
+        // Whether each insert found its hash new.
+        std::vector<bool> fresh;
+    };
+    std::vector<std::size_t> many(100);
+    for (std::size_t n = 0; n < many.size(); ++n) many[n] = n * 16 + 3;
+    std::vector<std::size_t> manyAgain = many;
+    manyAgain.push_back(many[57]);
+    std::vector<bool> allFresh(many.size(), true);
+    std::vector<bool> allFreshThenSeen = allFresh;
+    allFreshThenSeen.push_back(false);
+    const Case cases[] = {
+        {"distinct", 4, {1, 2, 3}, {true, true, true}},
+        {"one repeated", 4, {5, 9, 5}, {true, true, false}},
+        {"sharing the low bits", 4, {0x10, 0x20, 0x30, 0x10}, {true, true, true, false}},
+        {"zero taken for one", 4, {0, 1}, {true, false}},
+        {"more than expected, across the growths", 0, manyAgain, allFreshThenSeen},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        IdentityHashes hashes(test.expected);
+        std::vector<bool> fresh;
+        for (std::size_t hash : test.hashes) fresh.push_back(hashes.insert(hash));
+        EXPECT_EQ(fresh, test.fresh);
     }
 }
 

@@ -106,7 +106,8 @@ bool JsonCursor::nextElement(bool& ended) { return separator(']', ended); }
 
 bool JsonCursor::takeNull() {
     skipSpace();
-    if (text_.substr(at_, 4) != "null") return false;
+    // Asked before every optional value, which is mostly there.
+    if (at_ == text_.size() || text_[at_] != 'n' || text_.substr(at_, 4) != "null") return false;
     at_ += 4;
     return true;
 }

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "Platform/sqlite/SQLiteError.h"
@@ -72,5 +73,20 @@ std::int64_t Database::totalChanges() const { return sqlite3_total_changes64(dat
 bool Database::isInTransaction() const { return sqlite3_get_autocommit(database_) == 0; }
 
 void Database::releaseCachedPages() { sqlite3_db_release_memory(database_); }
+
+std::uintmax_t Database::logFileSize() const {
+    const char* name = sqlite3_db_filename(database_, "main");
+    if (name == nullptr || *name == '\0') return 0;
+    std::error_code missing;
+    const std::uintmax_t size = std::filesystem::file_size(std::string(name) + "-wal", missing);
+    return missing ? 0 : size;
+}
+
+bool Database::checkpointAndEmptyLog() {
+    const int result = sqlite3_wal_checkpoint_v2(database_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (result == SQLITE_BUSY) return false;
+    if (result != SQLITE_OK) throw SQLiteError::last(database_, result);
+    return true;
+}
 
 }  // namespace lorvane::platform::sqlite

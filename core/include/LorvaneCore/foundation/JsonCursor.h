@@ -98,12 +98,20 @@ bool readMembers(JsonCursor& cursor, const std::array<std::string_view, N>& keys
     seen = 0;
     std::string_view key;
     bool ended = false;
+    // The writers put the keys in the order of `keys`, so the search starts after the last one
+    // found: the key is mostly the first one looked at.
+    std::size_t next = 0;
     while (cursor.nextKey(key, ended)) {
         if (ended) return true;
-        std::size_t index = 0;
-        while (index < N && keys[index] != key) ++index;
-        if (index == N || (seen & (1u << index)) != 0) return false;
+        std::size_t index = next;
+        std::size_t looked = 0;
+        while (looked < N && keys[index] != key) {
+            index = index + 1 == N ? 0 : index + 1;
+            ++looked;
+        }
+        if (looked == N || (seen & (1u << index)) != 0) return false;
         seen |= 1u << index;
+        next = index + 1 == N ? 0 : index + 1;
         if (!readMember(index)) return false;
     }
     return false;

@@ -39,6 +39,13 @@ public:
     // read of a whole table, which would otherwise keep up to the cache's size resident.
     void releaseCachedPages();
 
+    // The bytes of the main database's write-ahead log file: 0 when there is none (a database in
+    // memory, another journal mode, a log removed at the last close).
+    std::uintmax_t logFileSize() const;
+    // Copies every page of the log into the database and empties the log file. False, with the
+    // file as long as it was, while another connection reads pages only the log holds.
+    bool checkpointAndEmptyLog();
+
     sqlite3* handle() const { return database_; }
 
 private:
