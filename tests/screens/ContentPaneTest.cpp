@@ -272,10 +272,9 @@ TEST_F(ContentPaneTest, TheFirstSongsReadArePaintedWhileTheStoreIsReadAndNothing
     EXPECT_EQ(list->model().rowCount(), 50);
     const QImage shown = list->grab().toImage();
     EXPECT_GT(list->lastPaintedRows(), 0);
-    ASSERT_NE(browse().loadNotice(), nullptr);
-    EXPECT_TRUE(browse().loadNotice()->isVisibleTo(pane.get()));
-    EXPECT_EQ(browse().loadNotice()->textLabel()->text().toStdString(), "Loading music…");
-    EXPECT_EQ(browse().filterBar()->countLabel()->text().toStdString(), "");
+    // The page says it loads in the count's place, where the count comes once the store is read.
+    EXPECT_EQ(browse().loadNotice(), nullptr);
+    EXPECT_EQ(browse().filterBar()->countLabel()->text().toStdString(), "Loading music…");
     EXPECT_EQ(browse().loadMore(), nullptr);
     EXPECT_FALSE(browse().state().emptyState);
     EXPECT_EQ(browse().state().totalRows, 0);
@@ -339,6 +338,66 @@ TEST_F(ContentPaneTest, TheFirstSongsReadArePaintedWhileTheStoreIsReadAndNothing
     const QRect both(QPoint(0, 0), whole.size().boundedTo(shown.size()));
     ASSERT_GT(both.height(), 4 * browse().songList()->rowHeight());
     EXPECT_EQ(whole.copy(both), shown.copy(both));
+}
+
+// The Songs page stands as it will once the store is read before its first rows show: from the
+// refresh that brings the first songs read on, through the turns after it and the read's end, the
+// heading, the filter, the count's place and every row stay where they are. Each is read right
+// after its refresh, as a paint then would show it, and again once the posted layouts and shows
+// have run; the first songs arrive on the open page, or the page opens on them.
+TEST_F(ContentPaneTest, TheFirstSongsReadStandWhereTheSongsReadWholeStand) {
+    // What a paint shows of the page: the places of the title, the filter field, the count and
+    // the first rows, in the pane's coordinates; empty while no rows show.
+    const auto places = [&] {
+        std::string now;
+        CollectionHeading* heading = browse().collectionHeading();
+        TrackListView* list = browse().songList();
+        if (!heading || !list || !browse().showsSongs() || !list->isVisible()) return now;
+        const auto place = [&now](const char* name, const QRect& rect) {
+            now += std::string(name) + " " + std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " +
+                   std::to_string(rect.width()) + "x" + std::to_string(rect.height()) + "; ";
+        };
+        place("title", test::geometryIn(*heading->title(), *pane));
+        place("field", test::geometryIn(*browse().filterBar()->field(), *pane));
+        const QRect count = test::geometryIn(*browse().filterBar()->countLabel(), *pane);
+        place("count row", QRect(0, count.y(), 0, count.height()));
+        for (int row = 0; row < 8; ++row) place("row", list->rowRect(row).translated(list->mapTo(pane.get(), QPoint())));
+        return now;
+    };
+    for (const bool opensOnThem : {false, true}) {
+        SCOPED_TRACE(opensOnThem ? "the page opens on the first songs" : "the first songs arrive on the open page");
+        pane.reset();
+        model = makeModel();
+        model->userData().setReadingStore(true);
+        openPane();
+        pane->show();
+        if (opensOnThem) {
+            model->userData().showReadingPreview(test::songs(60));
+            settle();
+            showLibrary(BrowseCategory::songs);
+        } else {
+            showLibrary(BrowseCategory::songs);
+            settle();
+            ASSERT_FALSE(browse().showsSongs());
+            model->userData().showReadingPreview(test::songs(60));
+        }
+        pane->refresh();
+        const std::string previewShown = places();
+        settle();
+        const std::string previewSettled = places();
+
+        setLibrary(60, 0);
+        model->userData().setReadingStore(false);
+        pane->refresh();
+        const std::string readShown = places();
+        settle();
+        const std::string readSettled = places();
+
+        ASSERT_NE(readSettled, "");
+        EXPECT_EQ(previewShown, readSettled);
+        EXPECT_EQ(previewSettled, readSettled);
+        EXPECT_EQ(readShown, readSettled);
+    }
 }
 
 // Typing on narrows the list until "load more" goes and then until nothing matches, and each time
