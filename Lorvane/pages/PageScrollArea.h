@@ -41,7 +41,7 @@ public:
     // Lays the page out with every block's layout brought up to date first. Qt carries a change
     // deep inside a block up one layout per event-loop turn, and a frame may be painted between
     // any two of them: a page changed in a turn ends that turn where it will stay.
-    void layOutNow();
+    void layOutNow() override;
     // The header's, footer's or long list's true top while it is parked out of view.
     std::optional<int> unparkedTop(const QWidget& block) const override;
 

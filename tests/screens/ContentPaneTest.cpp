@@ -400,6 +400,95 @@ TEST_F(ContentPaneTest, TheFirstSongsReadStandWhereTheSongsReadWholeStand) {
     }
 }
 
+// The import's result replaces the Songs list's rows without moving the song the user looks at:
+// the keyboard's row, or the row under the pointer, stands where it stood with the page scrolled
+// for it when songs came above it, and where it went with them, the nearest row that stays
+// keeps its place.
+TEST_F(ContentPaneTest, TheImportsSwapKeepsTheSongLookedAtWhereItStood) {
+    const auto library = [this](std::vector<Track> tracks) {
+        UserSnapshot snapshot = model->userData().snapshot();
+        snapshot.library = std::move(tracks);
+        model->userData().assignSnapshot(std::move(snapshot));
+    };
+    const std::vector<Track> before = test::songs(200);
+    struct Case {
+        const char* name;
+        bool byKeys;
+        // The library after the import, from the one before and the song looked at.
+        std::function<std::vector<Track>(const Track& looked)> imported;
+        // The song expected to keep its place: the one looked at, or its nearest neighbour.
+        int keptOffset;
+    };
+    const auto songsAbove = [&before](const Track&) {
+        std::vector<Track> tracks;
+        for (int i = 0; i < 10; ++i) tracks.push_back(test::song("new" + std::to_string(i), "New " + std::to_string(i)));
+        tracks.insert(tracks.end(), before.begin(), before.end());
+        return tracks;
+    };
+    const auto lookedGoes = [&songsAbove](const Track& looked) {
+        std::vector<Track> tracks = songsAbove(looked);
+        std::erase_if(tracks, [&looked](const Track& track) { return track.id == looked.id; });
+        return tracks;
+    };
+    const Case cases[] = {
+        {"the keys' row, songs added above it", true, songsAbove, 0},
+        {"the pointer's row, songs added above it", false, songsAbove, 0},
+        {"the keys' row, songs added above it and its song gone", true, lookedGoes, -1},
+        {"the pointer's row, songs added above it and its song gone", false, lookedGoes, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pane.reset();
+        library(before);
+        showLibrary(BrowseCategory::songs);
+        openPane();
+        pane->show();
+        QApplication::setActiveWindow(pane.get());
+        model->navigation().list().setBrowseLimit(150);
+        settle();
+        TrackListView* list = browse().songList();
+        ASSERT_NE(list, nullptr);
+        const auto placeOf = [&](const ResourceID& id) {
+            TrackListView* shown = browse().songList();
+            for (int row = 0; shown && row < shown->model().rowCount(); ++row) {
+                if (model->navigation().list().tracks()[std::size_t(row)].id == id) {
+                    return shown->rowRect(row).translated(shown->mapTo(pane.get(), QPoint()));
+                }
+            }
+            return QRect();
+        };
+        int looked = 20;
+        if (c.byKeys) {
+            list->setFocus(Qt::TabFocusReason);
+            for (int step = 0; step < looked; ++step) QTest::keyClick(list, Qt::Key_Down);
+            ASSERT_EQ(list->currentRow(), std::optional(looked));
+        } else {
+            pane->scrollArea().verticalScrollBar()->setValue(900);
+            settle();
+            const QPoint middle(list->width() / 2, list->height() / 2);
+            looked = list->rowAt(middle);
+            ASSERT_GE(looked, 0);
+            QTest::mouseMove(list, middle);
+        }
+        settle();
+        list->grab();
+        const Track lookedAt = before[std::size_t(looked)];
+        const ResourceID kept = before[std::size_t(looked + c.keptOffset)].id;
+        const QRect place = placeOf(kept);
+        ASSERT_FALSE(place.isEmpty());
+        ASSERT_TRUE(list->rect().intersects(list->rowRect(looked)));
+
+        library(c.imported(lookedAt));
+        settle();
+        EXPECT_EQ(placeOf(kept), place);
+        if (c.byKeys && c.keptOffset == 0) {
+            ASSERT_NE(browse().songList(), nullptr);
+            EXPECT_TRUE(browse().songList()->hasFocus());
+            EXPECT_EQ(browse().songList()->currentRow(), std::optional(looked + 10));
+        }
+    }
+}
+
 // Typing on narrows the list until "load more" goes and then until nothing matches, and each time
 // the page is built again under the user's hands: every key still lands in the filter.
 TEST_F(ContentPaneTest, TypingIntoTheFilterKeepsTheKeysWhileThePageIsBuiltAgain) {
