@@ -81,7 +81,7 @@ async::Task<void> Library::artistCreditsBuild(QPointer<Library> self) {
             // replaced) resident beside the published one.
             std::shared_ptr<const LibraryArtistCredits> replaced = std::exchange(self->artistCredits_, std::move(built->first));
             if (!built->second) emit self->artistCreditsChanged();
-            async::letGo(self->work_, self->executor_, std::move(replaced));
+            async::letGo(self, self->work_, self->executor_, std::move(replaced));
         }
     }
     if (self) self->buildsCredits_ = false;

@@ -94,7 +94,7 @@ void UserData::startWriting(std::shared_ptr<LocalStore> store, std::shared_ptr<c
 }
 
 void UserData::letGo(std::shared_ptr<const UserSnapshot> snapshot) const {
-    if (settingsWork_ != nullptr && executor_ != nullptr) async::letGo(*settingsWork_, *executor_, std::move(snapshot));
+    if (settingsWork_ != nullptr && executor_ != nullptr) async::letGo(QPointer<const UserData>(this), *settingsWork_, *executor_, std::move(snapshot));
 }
 
 void UserData::fail(std::exception_ptr error) const {
