@@ -15,6 +15,7 @@
 #include "Lorvane/storage/UserData.h"
 #include "LorvaneAsync/Cancellation.h"
 #include "LorvaneAsync/CancellationError.h"
+#include "LorvaneAsync/LetGo.h"
 #include "LorvaneAsync/Spawn.h"
 #include "LorvaneCore/access/AccessFailure.h"
 #include "LorvaneCore/access/AccessFailureLog.h"
@@ -56,8 +57,9 @@ async::Task<void> Library::artistCreditsBuild(QPointer<Library> self) {
         try {
             // Reads only values no thread changes: the shared list and the credits shown, which
             // only this build replaces.
-            const std::shared_ptr<const LibraryArtistCredits> shown = self->artistCredits_;
-            auto job = [tracks, shown] {
+            // The job alone holds the credits shown besides this library, and goes on the work's
+            // thread: those credits may be the last of a library an import replaced.
+            auto job = [tracks, shown = self->artistCredits_] {
                 auto credits = std::make_shared<const LibraryArtistCredits>(tracks);
                 const bool same = *credits == *shown;
                 return std::pair(std::move(credits), same);
@@ -77,8 +79,9 @@ async::Task<void> Library::artistCreditsBuild(QPointer<Library> self) {
             // Equal credits replace those shown too, unannounced: the views see nothing new, and the
             // credits shown would otherwise keep the library they were read from (the one an import
             // replaced) resident beside the published one.
-            self->artistCredits_ = std::move(built->first);
+            std::shared_ptr<const LibraryArtistCredits> replaced = std::exchange(self->artistCredits_, std::move(built->first));
             if (!built->second) emit self->artistCreditsChanged();
+            async::letGo(self, self->work_, self->executor_, std::move(replaced));
         }
     }
     if (self) self->buildsCredits_ = false;

@@ -82,14 +82,23 @@ void CollectionFilterBar::setFilter(const QString& text) {
 void CollectionFilterBar::setCounts(std::int64_t visible, std::int64_t total) {
     if (counted_ && visible == visible_ && total == total_ && !count_->text().isEmpty()) return;
     counted_ = true;
+    status_.clear();
     visible_ = visible;
     total_ = total;
     applyForm();
 }
 
 void CollectionFilterBar::clearCounts() {
-    if (!counted_) return;
+    if (!counted_ && status_.isEmpty()) return;
     counted_ = false;
+    status_.clear();
+    applyForm();
+}
+
+void CollectionFilterBar::showStatus(const QString& text) {
+    if (!counted_ && status_ == text) return;
+    counted_ = false;
+    status_ = text;
     applyForm();
 }
 
@@ -121,7 +130,7 @@ void CollectionFilterBar::applyForm() {
     const QString full =
         counted_ ? format(lorvane::tr(countedKey(std::int64_t(total_), "Showing %lld of %lld item", "Showing %lld of %lld items")),
                           counts)
-                 : QString();
+                 : status_;
     const bool isShortForm = isShort();
     count_->setText(isShortForm && counted_ ? format(lorvane::tr("%lld of %lld"), counts) : full);
     count_->setAccessibleName(full);

@@ -31,6 +31,9 @@ public:
     void setCounts(std::int64_t visible, std::int64_t total);
     // No count at all, for a list not yet read: "0 of 0" would say the list is empty.
     void clearCounts();
+    // A line in the count's place while the list is read (its rows may show already); a count
+    // or its clearing takes the place back.
+    void showStatus(const QString& text);
     void setSort(BrowseSort sort);
     void setSharedDensity(std::optional<CollectionBarDensity> density);
 
@@ -61,6 +64,7 @@ private:
     QMenu* menu_ = nullptr;
     std::optional<CollectionBarDensity> shared_{};
     bool counted_ = true;
+    QString status_{};
     std::int64_t visible_ = 0;
     std::int64_t total_ = 0;
     BrowseSort sort_ = BrowseSort::original;

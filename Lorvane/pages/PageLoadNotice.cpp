@@ -112,6 +112,9 @@ void PageLoadNotice::rebuild() {
     rowLayout->addStretch(1);
     if (!failure) row->setMinimumHeight(32);
     layout->addWidget(row);
+    // Shown now, not on the turn after being added to a shown notice: the notice takes its
+    // height in the turn it changes, and nothing under it moves a frame later.
+    row->show();
     if (failure && state_.retryTitle) {
         auto* buttonRow = new QWidget(this);
         auto* buttonLayout = new QHBoxLayout(buttonRow);
@@ -123,6 +126,7 @@ void PageLoadNotice::rebuild() {
         buttonIndent_ = buttonLayout;
         fitGlyph();
         layout->addWidget(buttonRow);
+        buttonRow->show();
         retry_ = button;
     }
 }

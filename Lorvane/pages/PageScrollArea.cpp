@@ -95,20 +95,63 @@ int PageScrollArea::Heights::total() const {
 
 int PageScrollArea::pageHeight() const { return heights(std::max(0, viewport()->width() - trailingMargin)).total(); }
 
+namespace {
+
+// Children first: a layout brought up to date tells its widget's parent layout of a new size at
+// once, which is then brought up to date in its turn. True when any was redone.
+bool activateLayouts(QWidget& widget) {
+    bool redone = false;
+    for (QObject* child : widget.children()) {
+        auto* inner = qobject_cast<QWidget*>(child);
+        if (inner != nullptr && !inner->isHidden() && !inner->isWindow()) redone = activateLayouts(*inner) || redone;
+    }
+    if (QLayout* layout = widget.layout()) redone = layout->activate() || redone;
+    return redone;
+}
+
+}  // namespace
+
+void PageScrollArea::layOutNow() {
+    bool changed = false;
+    for (QWidget* block : {header_.data(), footer_.data()}) {
+        if (block != nullptr && !block->isHidden()) changed = activateLayouts(*block) || changed;
+    }
+    // The long list tells the page of its new height only by a posted request.
+    const int width = std::max(0, viewport()->width() - trailingMargin);
+    if (changed || (body_ != nullptr && body_->contentHeight(width) != placedBody_)) relayout();
+}
+
+bool PageScrollArea::fitScrollBar() {
+    QScrollBar* bar = verticalScrollBar();
+    const bool needed = bar->minimum() < bar->maximum();
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded || bar->isVisibleTo(this) == needed) return false;
+    const int before = viewport()->width();
+    // The area places its bar and viewport for a layout request, as it would on the later turn.
+    QEvent request(QEvent::LayoutRequest);
+    QAbstractScrollArea::event(&request);
+    return viewport()->width() != before;
+}
+
 void PageScrollArea::relayout() {
     if (laying_) return;
     laying_ = true;
-    const int width = std::max(0, viewport()->width() - trailingMargin);
+    int width = 0;
+    Heights measured;
     const int viewHeight = viewport()->height();
-    // Measured once for the range and the places: a header's height for its width lays its
-    // wrapped titles out again whenever a change of the page invalidated its layout.
-    const Heights measured = heights(width);
+    QScrollBar* bar = verticalScrollBar();
+    // Measured once for the range and the places (a header's height for its width lays its
+    // wrapped titles out again whenever a change of the page invalidated its layout), and again
+    // if the range brought or took away the scroll bar.
+    for (int pass = 0; pass < 2; ++pass) {
+        width = std::max(0, viewport()->width() - trailingMargin);
+        measured = heights(width);
+        bar->setRange(0, std::max(0, measured.total() - viewHeight));
+        if (pass > 0 || !fitScrollBar()) break;
+    }
     const int headerHeight = measured.header;
     const int bodyHeight = measured.body;
+    placedBody_ = bodyHeight;
     const int footerHeight = measured.footer;
-    const int total = measured.total();
-    QScrollBar* bar = verticalScrollBar();
-    bar->setRange(0, std::max(0, total - viewHeight));
     bar->setPageStep(viewHeight);
     const int value = bar->value();
 

@@ -38,6 +38,10 @@ public:
     // The whole page's height for the viewport's width.
     int pageHeight() const;
     void relayout();
+    // Lays the page out with every block's layout brought up to date first. Qt carries a change
+    // deep inside a block up one layout per event-loop turn, and a frame may be painted between
+    // any two of them: a page changed in a turn ends that turn where it will stay.
+    void layOutNow() override;
     // The header's, footer's or long list's true top while it is parked out of view.
     std::optional<int> unparkedTop(const QWidget& block) const override;
 
@@ -59,6 +63,9 @@ private:
         int total() const;
     };
     Heights heights(int width) const;
+    // Shows or hides the scroll bar now for the range just set: Qt does it a turn later, and the
+    // page would be painted at the other width meanwhile. True when the viewport's width changed.
+    bool fitScrollBar();
     void place(QWidget* header, ScrollBody* body, QWidget* footer, bool resetScroll, bool adopt);
     int blockHeight(QWidget* widget, int width) const;
 
@@ -73,6 +80,8 @@ private:
     // Where the long list's first row stands, in the viewport's coordinates: its widget shows only
     // the part in view, and waits parked outside while none is.
     int bodyTop_ = 0;
+    // The long list's height as last placed.
+    int placedBody_ = 0;
 };
 
 }  // namespace lorvane

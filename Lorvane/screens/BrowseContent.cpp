@@ -255,16 +255,15 @@ void BrowseContent::applyNotices() {
 void BrowseContent::applyState() {
     applyNotices();
     if (!shown_) return;
-    const bool songsShown = shownBrowse() && browse_->showsSongs();
     shown_->refresh();
     // A list that appears once there are rows for it joins the page under the same scroll.
     if (shown_->body() != scroll_->body() || shown_->pageFooter() != scroll_->footer()) {
         scroll_->showPage(top_, shown_->body(), shown_->pageFooter(), false);
-    } else if ((shownBrowse() && browse_->showsSongs()) != songsShown) {
-        // The song list's rows count in the page's height only while it shows, which no layout
-        // of a block tells the page; any other change lays the page out only through its blocks.
-        scroll_->relayout();
     }
+    // What the refresh changed stands where it will before anything is painted: the song list's
+    // rows (which count in the page's height only while it shows, and which no layout of a block
+    // tells the page) and the blocks' own changes, however deep inside them.
+    scroll_->layOutNow();
 }
 
 }  // namespace lorvane

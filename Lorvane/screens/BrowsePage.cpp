@@ -441,7 +441,11 @@ void BrowsePage::applyBlocks() {
     detailHeader_->setVisible(state_.detailHeader && resource);
     collectionBar_->setVisible(state_.bar == BrowsePageState::Bar::collectionBar);
     ownFilterBar_->setVisible(state_.bar == BrowsePageState::Bar::filterBar);
-    if (loadNotice_) loadNotice_->setVisible(state_.loadNotice);
+    if (loadNotice_) {
+        // The notice shows itself for a load it shows; the page's slot has the last word.
+        loadNotice_->setLoad(state_.load);
+        loadNotice_->setVisible(state_.loadNotice);
+    }
     if (loadMore_) loadMore_->setVisible(state_.loadMore);
 
     fillPlaylists();
@@ -540,12 +544,13 @@ void BrowsePage::applyValues() {
         bar->setFilter(QString::fromStdString(list.browseFilter()));
         if (state_.counts) {
             bar->setCounts(list.visibleCount(), state_.totalRows);
+        } else if (state_.loadInCount) {
+            bar->showStatus(PageLoadNoticeState::of(state_.load).text);
         } else {
             bar->clearCounts();
         }
         bar->setSort(list.collectionSort());
     }
-    if (loadNotice_) loadNotice_->setLoad(state_.load);
     if (loadMore_) loadMore_->setLoad(loadMoreLoad());
     if (searchStatus_) {
         const PageLoad::Case load = page.load().kind();

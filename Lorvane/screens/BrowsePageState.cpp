@@ -53,6 +53,8 @@ BrowsePageState BrowsePageState::of(const Inputs& in) {
     state.resourceGrid = windowShows(in.resources, in.limit);
     state.preview = waitsForStore && in.collection == BrowseCollection::library && in.tracks == 0 && in.previewTracks > 0;
     state.songs = windowShows(in.tracks, in.limit) || (state.preview && windowShows(in.previewTracks, in.limit));
+    state.loadInCount = state.preview && state.songs && state.bar == Bar::collectionHeading;
+    if (state.loadInCount) state.loadNotice = false;
     state.artistCatalog = hasResource && kind == ResourceKind::artist;
     state.similarArtists = in.hasRelatedArtists;
     state.loadMore = in.visibleCount < state.totalRows || in.canLoadMoreSearch;

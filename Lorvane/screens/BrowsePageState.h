@@ -70,6 +70,9 @@ struct BrowsePageState {
     bool emptyState = false;
     // The filter bar's "Showing … of … items".
     bool counts = true;
+    // The load's line stands in the count's place instead of the notice above the rows: the first
+    // songs read show where the songs read whole will, under a bar as tall as it will be.
+    bool loadInCount = false;
     // What the load notice says: the open page's load, or loading while a local collection
     // waits for the stored data.
     PageLoad load{};

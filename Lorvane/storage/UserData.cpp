@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include "LorvaneAsync/LetGo.h"
 #include "LorvaneAsync/Spawn.h"
 #include "LorvaneAsyncQt/QueuedCall.h"
 #include "LorvaneCore/foundation/Json.h"
@@ -90,6 +91,10 @@ void UserData::startWriting(std::shared_ptr<LocalStore> store, std::shared_ptr<c
     if (!store_) return;
     writer_ = std::make_shared<StoreWriter>(store_, writerDrive_);
     connect(writer_.get(), &StoreWriter::stored, this, &UserData::settleSave);
+}
+
+void UserData::letGo(std::shared_ptr<const UserSnapshot> snapshot) const {
+    if (settingsWork_ != nullptr && executor_ != nullptr) async::letGo(QPointer<const UserData>(this), *settingsWork_, *executor_, std::move(snapshot));
 }
 
 void UserData::fail(std::exception_ptr error) const {
@@ -191,7 +196,8 @@ void UserData::settleSave(quint64 ticket, std::exception_ptr error, std::shared_
     PendingSave pending = std::move(pending_.front());
     pending_.erase(pending_.begin());
     if (!error) {
-        durable_ = std::move(stored);
+        // The store's snapshot before this save is often the last of a library an import replaced.
+        letGo(std::exchange(durable_, std::move(stored)));
         durableGeneration_ = generation;
         // Taken in before the result settles: whoever waits for it reads what the store holds.
         takeInStored();

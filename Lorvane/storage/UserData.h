@@ -195,6 +195,8 @@ private:
     void refuseSettings(std::exception_ptr error, const FailureReport& report) const;
     // Runs a staged write, off the main loop when there is work for it, and answers the saves `ids`.
     void runSettingsWrite(std::function<void()> write, std::vector<std::uint64_t> ids);
+    // Frees a snapshot nobody else holds on the background work, where there is one.
+    void letGo(std::shared_ptr<const UserSnapshot> snapshot) const;
     static async::Task<void> writeSettingsOffMain(QPointer<UserData> self, async::BackgroundWork& work,
                                                   std::function<void()> write, std::vector<std::uint64_t> ids,
                                                   std::vector<SaveResult> results);

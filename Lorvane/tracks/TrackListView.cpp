@@ -16,6 +16,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <unordered_map>
+#include <vector>
 
 #include "Lorvane/tracks/ArtworkGeometry.h"
 #include "Lorvane/tracks/MusicDragMimeData.h"
@@ -104,6 +107,7 @@ TrackListView::TrackListView(Parts parts, Options options, QWidget* parent)
         placeRestingRows();
         fitHeight();
     };
+    connect(&model_, &QAbstractItemModel::modelAboutToBeReset, this, &TrackListView::takeAnchors);
     connect(&model_, &QAbstractItemModel::modelReset, this, [this, resize] {
         // Another list: the band's rows are gone and the pointer names nothing any more.
         if (marquee_.checkpoint()) marquee_.cancel(true);
@@ -115,13 +119,16 @@ TrackListView::TrackListView(Parts parts, Options options, QWidget* parent)
         }
         pictures_.clear();
         shown_.clear();
+        shownIDs_.clear();
         resize();
+        keepAnchor();
     });
     connect(&model_, &QAbstractItemModel::rowsInserted, this, resize);
     connect(&model_, &QAbstractItemModel::rowsRemoved, this, [this, resize] {
         if (marquee_.checkpoint()) marquee_.cancel(true);
         placeCurrentRow();
         shown_.erase(shown_.lower_bound(model_.rowCount()), shown_.end());
+        shownIDs_.erase(shownIDs_.lower_bound(model_.rowCount()), shownIDs_.end());
         resize();
     });
     connect(&model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& top, const QModelIndex& bottom) {
@@ -265,6 +272,7 @@ void TrackListView::refresh() {
     // that show something else now are changed rows, told in runs of neighbours.
     const int count = readableCount();
     shown_.erase(shown_.lower_bound(count), shown_.end());
+    shownIDs_.erase(shownIDs_.lower_bound(count), shownIDs_.end());
     int first = -1;
     int last = -1;
     for (auto& [row, shown] : shown_) {
@@ -335,6 +343,54 @@ void TrackListView::placeCurrentRow() {
     setCurrentRow(std::min(*currentRow_, count - 1));
 }
 
+void TrackListView::takeAnchors() {
+    anchors_.clear();
+    const QRect visible = visibleRegion().boundingRect();
+    if (visible.isEmpty() || shownIDs_.empty()) return;
+    // The rows as they were painted: the row heights and rests still are the old list's.
+    const auto inView = [&](int row) { return shownIDs_.contains(row) && rowRect(row).intersects(visible); };
+    int looked = -1;
+    if (hoveredRow_ >= 0 && inView(hoveredRow_)) {
+        looked = hoveredRow_;
+    } else if (currentRow_ && hasFocus() && inView(*currentRow_)) {
+        looked = *currentRow_;
+    } else if (visible.top() + scrollOffset_ > 0) {
+        // Scrolled into, the list keeps the first row wholly in view, else the first in part.
+        for (const auto& [row, id] : shownIDs_) {
+            if (rowRect(row).top() >= visible.top()) {
+                looked = row;
+                break;
+            }
+        }
+        if (looked < 0) looked = shownIDs_.rbegin()->first;
+    }
+    if (looked < 0) return;
+    std::vector<int> rows;
+    for (const auto& [row, id] : shownIDs_) {
+        if (inView(row)) rows.push_back(row);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [looked](int a, int b) { return std::abs(a - looked) < std::abs(b - looked); });
+    for (int row : rows) anchors_.push_back({shownIDs_.at(row), rowTop(row)});
+}
+
+void TrackListView::keepAnchor() {
+    if (anchors_.empty()) return;
+    std::unordered_map<TrackSelectionID, std::size_t> wanted;
+    for (std::size_t i = 0; i < anchors_.size(); ++i) wanted.emplace(anchors_[i].id, i);
+    std::size_t best = anchors_.size();
+    int bestRow = -1;
+    for (int row = 0, count = readableCount(); row < count && best > 0; ++row) {
+        const auto found = wanted.find(source_.selectionID(row));
+        if (found != wanted.end() && found->second < best) {
+            best = found->second;
+            bestRow = row;
+        }
+    }
+    const int dy = bestRow >= 0 ? rowTop(bestRow) - anchors_[best].top : 0;
+    anchors_.clear();
+    if (dy != 0) ScrollReveal::follow(*this, dy);
+}
+
 void TrackListView::setCurrentRow(int row) {
     const int before = currentRow_.value_or(-1);
     currentRow_ = row;
@@ -372,6 +428,7 @@ void TrackListView::paintEvent(QPaintEvent* event) {
     for (int row = first; row <= last; ++row) {
         const Track& track = source_.track(row);
         const TrackRowState& state = shown_[row] = stateOf(row);
+        shownIDs_.insert_or_assign(row, source_.selectionID(row));
         const TrackRowLayout layout = TrackRowLayout::compute(rowRect(row),
                                                               {.showsTrackNumber = options_.showsTrackNumber,
                                                                .hasDuration = track.duration.has_value(),
@@ -397,8 +454,12 @@ void TrackListView::paintEvent(QPaintEvent* event) {
     }
     // Rows out of view are read again when they come into it; what they showed is not kept.
     if (const QRect visible = visibleRegion().boundingRect(); !visible.isEmpty() && !shown_.empty()) {
-        shown_.erase(shown_.begin(), shown_.lower_bound(rowAtOffset(visible.top() + scrollOffset_)));
-        shown_.erase(shown_.upper_bound(rowAtOffset(visible.bottom() + scrollOffset_)), shown_.end());
+        const int top = rowAtOffset(visible.top() + scrollOffset_);
+        const int bottom = rowAtOffset(visible.bottom() + scrollOffset_);
+        shown_.erase(shown_.begin(), shown_.lower_bound(top));
+        shown_.erase(shown_.upper_bound(bottom), shown_.end());
+        shownIDs_.erase(shownIDs_.begin(), shownIDs_.lower_bound(top));
+        shownIDs_.erase(shownIDs_.upper_bound(bottom), shownIDs_.end());
     }
     // A rest that ends while shown redraws its row then, without polling.
     if (earliestRestEnd) armRestTimer(*earliestRestEnd);

@@ -135,6 +135,12 @@ private:
     void setCurrentRow(int row);
     // Keeps the keyboard's row on the song or entry it stood for after the rows were read anew.
     void placeCurrentRow();
+    // Before another list replaces the rows: which song the user looks at (the pointer's row, else
+    // the keyboard's in view, else the first in view once the list is scrolled into) and the rows
+    // in view nearest it, with their places.
+    void takeAnchors();
+    // After: the first of them still in the list stands where it stood, the page scrolled for it.
+    void keepAnchor();
     // The rows the item model and the list both still hold.
     int readableCount() const;
     // The rows Page Up and Page Down move over: those the list shows at once.
@@ -164,6 +170,16 @@ private:
     // What the rows in view showed when they were painted, to tell which rows a change reaches;
     // a row that comes into view is read as the models then stand.
     std::map<int, TrackRowState> shown_;
+    // What the rows in view stood for when painted: the source already holds the new list when
+    // the item model says it is reset.
+    std::map<int, TrackSelectionID> shownIDs_;
+    struct Anchor {
+        TrackSelectionID id;
+        // The row's top in the list's content.
+        int top = 0;
+    };
+    // Nearest first, the song looked at first of all.
+    std::vector<Anchor> anchors_;
     // The height the page or the layout last heard of: only a change of it lays the page out.
     int fittedHeight_ = -1;
     CoalescedRefresh refreshes_{this, [this] { refresh(); }};

@@ -28,6 +28,18 @@ int parkedBy(const QAbstractScrollArea& area, const QWidget& widget) {
 
 }  // namespace
 
+void ScrollReveal::follow(QWidget& widget, int dy) {
+    for (QWidget* at = widget.parentWidget(); at != nullptr; at = at->parentWidget()) {
+        auto* area = qobject_cast<QAbstractScrollArea*>(at);
+        if (area == nullptr || !area->viewport()->isAncestorOf(&widget)) continue;
+        // The range must already hold the widget's new height, or the move would be cut short.
+        if (auto* parked = dynamic_cast<ParkedBlocks*>(area)) parked->layOutNow();
+        QScrollBar* bar = area->verticalScrollBar();
+        bar->setValue(bar->value() + dy);
+        return;
+    }
+}
+
 bool ScrollReveal::follows(Qt::FocusReason reason) {
     switch (reason) {
         case Qt::MouseFocusReason:

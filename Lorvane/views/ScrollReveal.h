@@ -19,10 +19,16 @@ public:
     // The top the viewport's child `block` would have unparked, in the viewport's coordinates;
     // none for a block that stands where it shows.
     virtual std::optional<int> unparkedTop(const QWidget& block) const = 0;
+    // Lays the page out now for what its blocks hold, and sets its range for it.
+    virtual void layOutNow() = 0;
 };
 
 struct ScrollReveal {
     static void reveal(QWidget& widget, const QRect& rect);
+    // Scrolls the innermost scroll area around the widget by `dy`, once its page is laid out for
+    // what the widget now holds: what the widget drew at a place and now draws `dy` further down
+    // stays where it was on screen, as far as the range allows.
+    static void follow(QWidget& widget, int dy);
     // Whether a focus that arrived for `reason` is brought into view. One the pointer gave is where
     // the user aimed (a scroll between the press and the release would move the click off it), and
     // one a window, menu or dialog gives back is where the user left it: only the keyboard's moves

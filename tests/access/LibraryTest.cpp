@@ -489,6 +489,8 @@ TEST_F(LibraryArtistCreditsBuildTest, TheCreditsOfTheNewestLibraryAreSwappedInOn
     EXPECT_EQ(working.artistCredits(), LibraryArtistCredits(first));
     EXPECT_EQ(working.artistCredits().unidentifiedTracks.size(), 1u);
     EXPECT_EQ(creditChanges, 1);
+    // The credits replaced are freed on the work, not on the main loop.
+    EXPECT_EQ(work.runWaiting(), 1u);
 
     // Libraries published while a build runs: that build is dropped, and of those waiting only the
     // newest is built.
@@ -509,6 +511,8 @@ TEST_F(LibraryArtistCreditsBuildTest, TheCreditsOfTheNewestLibraryAreSwappedInOn
     EXPECT_TRUE(working.artistCredits().unidentifiedTracks.size() == 1u &&
                 working.artistCredits().unidentifiedTracks[0].id.rawValue == "s.3");
     EXPECT_EQ(creditChanges, 2);
+    EXPECT_EQ(work.runWaiting(), 1u);
+    settle();
     EXPECT_EQ(work.waitingCount(), 0u);
 }
 
@@ -521,6 +525,8 @@ TEST_F(LibraryArtistCreditsBuildTest, EqualCreditsOfANewListReadThatList) {
     EXPECT_EQ(work.runWaiting(), 1u);
     settle();
     ASSERT_EQ(creditChanges, 1);
+    EXPECT_EQ(work.runWaiting(), 1u) << "the credits replaced are freed on the work";
+    settle();
 
     const SharedList<Track> again = songs({{"s.1", "a.1"}, {"s.2", nullptr}});
     working.rebuildArtistCredits(again);

@@ -272,10 +272,9 @@ TEST_F(ContentPaneTest, TheFirstSongsReadArePaintedWhileTheStoreIsReadAndNothing
     EXPECT_EQ(list->model().rowCount(), 50);
     const QImage shown = list->grab().toImage();
     EXPECT_GT(list->lastPaintedRows(), 0);
-    ASSERT_NE(browse().loadNotice(), nullptr);
-    EXPECT_TRUE(browse().loadNotice()->isVisibleTo(pane.get()));
-    EXPECT_EQ(browse().loadNotice()->textLabel()->text().toStdString(), "Loading music…");
-    EXPECT_EQ(browse().filterBar()->countLabel()->text().toStdString(), "");
+    // The page says it loads in the count's place, where the count comes once the store is read.
+    EXPECT_EQ(browse().loadNotice(), nullptr);
+    EXPECT_EQ(browse().filterBar()->countLabel()->text().toStdString(), "Loading music…");
     EXPECT_EQ(browse().loadMore(), nullptr);
     EXPECT_FALSE(browse().state().emptyState);
     EXPECT_EQ(browse().state().totalRows, 0);
@@ -339,6 +338,155 @@ TEST_F(ContentPaneTest, TheFirstSongsReadArePaintedWhileTheStoreIsReadAndNothing
     const QRect both(QPoint(0, 0), whole.size().boundedTo(shown.size()));
     ASSERT_GT(both.height(), 4 * browse().songList()->rowHeight());
     EXPECT_EQ(whole.copy(both), shown.copy(both));
+}
+
+// The Songs page stands as it will once the store is read before its first rows show: from the
+// refresh that brings the first songs read on, through the turns after it and the read's end, the
+// heading, the filter, the count's place and every row stay where they are. Each is read right
+// after its refresh, as a paint then would show it, and again once the posted layouts and shows
+// have run; the first songs arrive on the open page, or the page opens on them.
+TEST_F(ContentPaneTest, TheFirstSongsReadStandWhereTheSongsReadWholeStand) {
+    // What a paint shows of the page: the places of the title, the filter field, the count and
+    // the first rows, in the pane's coordinates; empty while no rows show.
+    const auto places = [&] {
+        std::string now;
+        CollectionHeading* heading = browse().collectionHeading();
+        TrackListView* list = browse().songList();
+        if (!heading || !list || !browse().showsSongs() || !list->isVisible()) return now;
+        const auto place = [&now](const char* name, const QRect& rect) {
+            now += std::string(name) + " " + std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " +
+                   std::to_string(rect.width()) + "x" + std::to_string(rect.height()) + "; ";
+        };
+        place("title", test::geometryIn(*heading->title(), *pane));
+        place("field", test::geometryIn(*browse().filterBar()->field(), *pane));
+        const QRect count = test::geometryIn(*browse().filterBar()->countLabel(), *pane);
+        place("count row", QRect(0, count.y(), 0, count.height()));
+        for (int row = 0; row < 8; ++row) place("row", list->rowRect(row).translated(list->mapTo(pane.get(), QPoint())));
+        return now;
+    };
+    for (const bool opensOnThem : {false, true}) {
+        SCOPED_TRACE(opensOnThem ? "the page opens on the first songs" : "the first songs arrive on the open page");
+        pane.reset();
+        model = makeModel();
+        model->userData().setReadingStore(true);
+        openPane();
+        pane->show();
+        if (opensOnThem) {
+            model->userData().showReadingPreview(test::songs(60));
+            settle();
+            showLibrary(BrowseCategory::songs);
+        } else {
+            showLibrary(BrowseCategory::songs);
+            settle();
+            ASSERT_FALSE(browse().showsSongs());
+            model->userData().showReadingPreview(test::songs(60));
+        }
+        pane->refresh();
+        const std::string previewShown = places();
+        settle();
+        const std::string previewSettled = places();
+
+        setLibrary(60, 0);
+        model->userData().setReadingStore(false);
+        pane->refresh();
+        const std::string readShown = places();
+        settle();
+        const std::string readSettled = places();
+
+        ASSERT_NE(readSettled, "");
+        EXPECT_EQ(previewShown, readSettled);
+        EXPECT_EQ(previewSettled, readSettled);
+        EXPECT_EQ(readShown, readSettled);
+    }
+}
+
+// The import's result replaces the Songs list's rows without moving the song the user looks at:
+// the keyboard's row, or the row under the pointer, stands where it stood with the page scrolled
+// for it when songs came above it, and where it went with them, the nearest row that stays
+// keeps its place.
+TEST_F(ContentPaneTest, TheImportsSwapKeepsTheSongLookedAtWhereItStood) {
+    const auto library = [this](std::vector<Track> tracks) {
+        UserSnapshot snapshot = model->userData().snapshot();
+        snapshot.library = std::move(tracks);
+        model->userData().assignSnapshot(std::move(snapshot));
+    };
+    const std::vector<Track> before = test::songs(200);
+    struct Case {
+        const char* name;
+        bool byKeys;
+        // The library after the import, from the one before and the song looked at.
+        std::function<std::vector<Track>(const Track& looked)> imported;
+        // The song expected to keep its place: the one looked at, or its nearest neighbour.
+        int keptOffset;
+    };
+    const auto songsAbove = [&before](const Track&) {
+        std::vector<Track> tracks;
+        for (int i = 0; i < 10; ++i) tracks.push_back(test::song("new" + std::to_string(i), "New " + std::to_string(i)));
+        tracks.insert(tracks.end(), before.begin(), before.end());
+        return tracks;
+    };
+    const auto lookedGoes = [&songsAbove](const Track& looked) {
+        std::vector<Track> tracks = songsAbove(looked);
+        std::erase_if(tracks, [&looked](const Track& track) { return track.id == looked.id; });
+        return tracks;
+    };
+    const Case cases[] = {
+        {"the keys' row, songs added above it", true, songsAbove, 0},
+        {"the pointer's row, songs added above it", false, songsAbove, 0},
+        {"the keys' row, songs added above it and its song gone", true, lookedGoes, -1},
+        {"the pointer's row, songs added above it and its song gone", false, lookedGoes, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pane.reset();
+        library(before);
+        showLibrary(BrowseCategory::songs);
+        openPane();
+        pane->show();
+        QApplication::setActiveWindow(pane.get());
+        model->navigation().list().setBrowseLimit(150);
+        settle();
+        TrackListView* list = browse().songList();
+        ASSERT_NE(list, nullptr);
+        const auto placeOf = [&](const ResourceID& id) {
+            TrackListView* shown = browse().songList();
+            for (int row = 0; shown && row < shown->model().rowCount(); ++row) {
+                if (model->navigation().list().tracks()[std::size_t(row)].id == id) {
+                    return shown->rowRect(row).translated(shown->mapTo(pane.get(), QPoint()));
+                }
+            }
+            return QRect();
+        };
+        int looked = 20;
+        if (c.byKeys) {
+            list->setFocus(Qt::TabFocusReason);
+            for (int step = 0; step < looked; ++step) QTest::keyClick(list, Qt::Key_Down);
+            ASSERT_EQ(list->currentRow(), std::optional(looked));
+        } else {
+            pane->scrollArea().verticalScrollBar()->setValue(900);
+            settle();
+            const QPoint middle(list->width() / 2, list->height() / 2);
+            looked = list->rowAt(middle);
+            ASSERT_GE(looked, 0);
+            QTest::mouseMove(list, middle);
+        }
+        settle();
+        list->grab();
+        const Track lookedAt = before[std::size_t(looked)];
+        const ResourceID kept = before[std::size_t(looked + c.keptOffset)].id;
+        const QRect place = placeOf(kept);
+        ASSERT_FALSE(place.isEmpty());
+        ASSERT_TRUE(list->rect().intersects(list->rowRect(looked)));
+
+        library(c.imported(lookedAt));
+        settle();
+        EXPECT_EQ(placeOf(kept), place);
+        if (c.byKeys && c.keptOffset == 0) {
+            ASSERT_NE(browse().songList(), nullptr);
+            EXPECT_TRUE(browse().songList()->hasFocus());
+            EXPECT_EQ(browse().songList()->currentRow(), std::optional(looked + 10));
+        }
+    }
 }
 
 // Typing on narrows the list until "load more" goes and then until nothing matches, and each time

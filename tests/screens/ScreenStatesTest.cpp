@@ -182,9 +182,11 @@ TEST(BrowsePage, LocalCollectionsLoadWhileTheStoreIsRead) {
         in.previewTracks = 50;
         const auto state = BrowsePageState::of(in);
         EXPECT_EQ(state.load, c.shown) << c.name;
-        EXPECT_EQ(state.loadNotice, c.shown.kind() != PageLoad::Case::ready) << c.name;
         EXPECT_FALSE(state.emptyState && c.reading) << c.name;
         const bool waits = c.reading && c.shown.kind() == PageLoad::Case::loading && c.collection == BrowseCollection::library;
+        // Over the first songs the load stands in the count's place, not above them.
+        EXPECT_EQ(state.loadNotice, c.shown.kind() != PageLoad::Case::ready && !waits) << c.name;
+        EXPECT_EQ(state.loadInCount, waits) << c.name;
         EXPECT_EQ(state.preview, waits) << c.name;
         EXPECT_EQ(state.songs, waits) << c.name;
         EXPECT_EQ(state.totalRows, 0) << c.name;

@@ -619,6 +619,44 @@ TEST_F(UserDataTest, ASettingsWriteStillWaitingAtTheEndIsWritten) {
     }
 }
 
+// The store's snapshot that a durable save replaces is often the last of a library an import
+// replaced: nobody else holding it, it is freed by a job of the background work, not by the main
+// loop that settles the save. One still published stays.
+TEST_F(UserDataTest, TheSnapshotASaveReplacedIsFreedOnTheBackgroundWork) {
+    async::ManualBackgroundWork work;
+    async::ManualExecutor main;
+    UserData::Environment environment = environmentIn(scratch.path() / "own", &errors);
+    environment.settingsWork = &work;
+    environment.executor = &main;
+    UserData userData(SettingsStore::Location::folder(scratch.path() / "own" / "settings"), std::move(environment));
+    userData.openStore(scratch.path() / "own" / "store");
+    const auto settleSaves = [&] {
+        userData.waitForWrites();
+        runWithWriters(main, {userData.writer()});
+    };
+    userData.saveSnapshot(withPin(userData.snapshot(), 1), true);
+    settleSaves();
+    work.runWaiting();
+    main.runUntilIdle();
+    const std::weak_ptr<const UserSnapshot> first = userData.sharedSnapshot();
+
+    userData.saveSnapshot(withPin(userData.snapshot(), 2), true);
+    settleSaves();
+    EXPECT_FALSE(first.expired()) << "freed on the main loop";
+    EXPECT_EQ(work.waitingCount(), 1u);
+    work.runWaiting();
+    main.runUntilIdle();
+    EXPECT_TRUE(first.expired());
+
+    const std::weak_ptr<const UserSnapshot> published = userData.sharedSnapshot();
+    userData.saveSnapshot(userData.snapshot(), true);
+    settleSaves();
+    work.runWaiting();
+    main.runUntilIdle();
+    EXPECT_FALSE(published.expired());
+    EXPECT_TRUE(failures.empty());
+}
+
 TEST_F(UserDataTest, ARestoreFromTheCloudPublishesBeforeItTellsAndSavesNothing) {
     std::vector<std::string> order;
     QObject::connect(&data, &UserData::snapshotReplaced, [&] { order.push_back("replaced"); });
