@@ -21,7 +21,7 @@
 #include "Lorvane/tracks/TrackDuration.h"
 #include "Lorvane/views/FontFollower.h"
 #include "Lorvane/views/Localized.h"
-#include "Lorvane/views/ScreenRoom.h"
+#include "TamselUI/ScreenRoom.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionField.h"
 #include "Lorvane/views/SessionStyles.h"
@@ -368,7 +368,7 @@ void PlaylistSongPickerSheet::fitSize() {
     };
     const int needed = heightOf(column) + heightOf(footerRow);
     const int height = std::max(side, needed);
-    setFixedSize(ScreenRoom::bounded(*this, QSize(width, height)));
+    setFixedSize(tamsel::ScreenRoom::bounded(*this, QSize(width, height)));
 }
 
 PlaylistSongPickerSheet::~PlaylistSongPickerSheet() {

@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
-# Every sheet and window the window opens, on a 1366x768 screen at Xft.dpi 144 (1.5 pixels a
-# point): the new playlist's name sheet, the song picker, the delete alert, the universe sheet and
-# Settings on each of its panes lie whole on the screen, frame and all, and each sheet's last
-# button, clicked with the pointer, acts (the playlist is made, the song added, the playlist
-# deleted, the sheet done); Settings keeps its place when a pane taller than the screen came and
-# went. A click at 80 % of the position bar seeks there, as MPRIS reads the position. The place
-# and size of each, in the screen's pixels, is printed.
+# Every sheet and window the window opens, on a 1366x768 screen at Xft.dpi 144 and 192 (1.5 and 2
+# pixels a point), one program start each in a folder of its own under WORK_DIR: the new
+# playlist's name sheet, the song picker, the delete alert, the universe sheet, the artist picker
+# ("Choose artists", opened from the universe sheet) and Settings on each of its panes lie whole on
+# the screen, frame and all, and each sheet's last button, clicked with the pointer, acts (the
+# playlist is made, the song added, the playlist deleted, the sheet done); Settings keeps its place
+# when a pane taller than the screen came and went. A click at 80 % of the position bar seeks
+# there, as MPRIS reads the position. The place and size of each, in the screen's pixels, is
+# printed.
 # Usage: sheets.sh LORVANE_EXECUTABLE WORK_DIR [openbox]
 set -euo pipefail
 
-SCREEN=1366x768
-DPI=144
+unset QT_SCALE_FACTOR QT_FONT_DPI QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
+SCREENS="1366x768 144
+1366x768 192"
 # shellcheck source=reader.sh
-source "$(dirname "$0")/reader.sh"
+source "$(dirname "$0")/reader.sh" "$@"
 need xwininfo xprop
 
 screen_width="${SCREEN%x*}" screen_height="${SCREEN#*x}"
@@ -163,6 +166,16 @@ check_window "Your universe"
 shot universe
 click Done "push button"
 wait_for 10 "\"Done\" closes the universe sheet" gone_titled "Your universe"
+
+# The artist picker, from the universe sheet's "Choose artists", closed by its "Done".
+reader press "Your universe" "push button" || fail "a reader cannot press Your universe"
+check_window "Your universe"
+reader act "Choose artists" "Your universe" "push button" || fail "a reader cannot press the universe sheet's Choose artists"
+wait_for 10 "\"Choose artists\" closes the universe sheet" gone_titled "Your universe"
+check_window "Choose artists"
+shot artist-picker
+click Done "push button"
+wait_for 10 "\"Done\" closes the artist picker" gone_titled "Choose artists"
 
 # Settings on each pane; it keeps its place when a pane the screen cannot hold came and went.
 activate "$main"

@@ -25,7 +25,7 @@
 #include "LorvaneCore/foundation/WallClock.h"
 #include "Lorvane/tracks/ArtworkGeometry.h"
 #include "Lorvane/views/SessionButton.h"
-#include "Lorvane/views/ScreenRoom.h"
+#include "TamselUI/ScreenRoom.h"
 #include "Lorvane/views/SessionField.h"
 #include "Lorvane/views/SessionSheet.h"
 #include "Lorvane/views/TextScale.h"
@@ -321,7 +321,7 @@ TEST(PlaylistSheets, GrowAroundTheirControlsWithLargerTextWithinTheScreen) {
         }
         if (scrolls) {
             EXPECT_EQ(results.height(), results.minimumHeight()) << "the list gives way before the page scrolls";
-            EXPECT_EQ(sheet.height(), ScreenRoom::of(sheet).height()) << "as tall as the screen lets it be";
+            EXPECT_EQ(sheet.height(), tamsel::ScreenRoom::of(sheet).height()) << "as tall as the screen lets it be";
         }
         const QRect list = test::geometryIn(results, sheet);
         EXPECT_LT(list.bottom(), test::geometryIn(*sheet.addButton(), sheet).top());
