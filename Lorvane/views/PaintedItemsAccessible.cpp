@@ -3,6 +3,7 @@
 #include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/PressableAccessible.h"
 #include "Lorvane/views/ScrollAreaAccessible.h"
+#include "Lorvane/views/SessionButtonAccessible.h"
 #include "TamselUI/KitAccessible.h"
 
 #include <QPointer>
@@ -141,6 +142,7 @@ void PaintedItemsAccessible::install() {
     QAccessible::installFactory(&PaintedItemsAccessible::make);
     QAccessible::installFactory(&PressableAccessible::make);
     QAccessible::installFactory(&ScrollAreaAccessible::make);
+    QAccessible::installFactory(&SessionButtonAccessible::make);
     tamsel::KitAccessible::install();
 }
 

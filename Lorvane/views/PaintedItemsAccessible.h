@@ -18,7 +18,8 @@ public:
     ~PaintedItemsAccessible() override;
 
     // Lets Qt find this interface for every widget that implements PaintedItems, a button's for
-    // every one that implements Pressable, a scroll area's (ScrollAreaAccessible), and the kit's own (stored toggles, windows). Installing
+    // every one that implements Pressable, a scroll area's (ScrollAreaAccessible), the window's own
+    // buttons' (SessionButtonAccessible), and the kit's own (stored toggles, windows). Installing
     // again changes nothing.
     static void install();
     // Tells screen readers that the items of `widget` changed, when one listens.
