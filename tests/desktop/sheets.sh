@@ -138,15 +138,30 @@ playerctl pause
 
 # The delete alert, opened from the playlist's menu and answered by its last button.
 # The sidebar's row: the leftmost object of that name (the page's title lies right of it), clicked
-# near its top, which shows where the list is cut under it.
-row_place="$(reader where "$name" | sort -n | first)"
-[ -n "$row_place" ] || fail "the sidebar's row \"$name\" cannot be found"
-read -r x y w h <<<"$row_place"
-x=$(( x * ratio_num / ratio_den )) y=$(( y * ratio_num / ratio_den )) w=$(( w * ratio_num / ratio_den ))
+# near its top, which shows where the list is cut under it. At 192 dpi the sidebar has no room left
+# for its rows on this screen: the menu key opens the row's menu there, the row reached by keys.
 activate "$main"
-xdotool mousemove $((x + w / 2)) $((y + 10))
-sleep 0.2
-xdotool click 3
+if reader rows "Your playlists" | grep -qxF "$name"; then
+  row_place="$(reader where "$name" | sort -n | first)"
+  [ -n "$row_place" ] || fail "the sidebar's row \"$name\" cannot be found"
+  read -r x y w h <<<"$row_place"
+  x=$(( x * ratio_num / ratio_den )) y=$(( y * ratio_num / ratio_den )) w=$(( w * ratio_num / ratio_den ))
+  xdotool mousemove $((x + w / 2)) $((y + 10))
+  sleep 0.2
+  shot before-menu
+  xdotool click 3
+else
+  tab_to ISO_Left_Tab 'list "Your playlists"'
+  xdotool key End
+  for _ in $(seq 1 10); do
+    [[ "$(focused)" != *"push button \"$name\""* ]] || break
+    xdotool key Up
+    sleep 0.15
+  done
+  [[ "$(focused)" == *"push button \"$name\""* ]] || fail "the keys never reach the sidebar's row \"$name\": $(focused)"
+  shot before-menu
+  xdotool key Menu
+fi
 # The menu, a popup of its own, ends with "Delete": Up from no choice lands there.
 menu_open() { [ "$(xdotool search --onlyvisible --class lorvane | wc -l)" -gt 1 ]; }
 wait_for 5 "the playlist's menu opens" menu_open
