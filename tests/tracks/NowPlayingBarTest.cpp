@@ -497,6 +497,40 @@ TEST(NowPlayingBar, ColumnsThatNoLongerFitOneRowStackAndNeverOverlap) {
     }
 }
 
+// A reader hears the credit line by its text and each of its links by name, where it lies, and
+// presses them as a click does: the artist opens the artist, the album the album.
+TEST(NowPlayingBar, AReaderHearsTheArtistAndTheAlbumOfTheCreditLine) {
+    PaintedItemsAccessible::install();
+    BarFixture f;
+    f.playback.track = test::song("s1", "Song");
+    f.bar.refresh();
+    test::layOut(f.bar, {1100, 100});
+    TrackAttributionView& line = f.bar.attribution();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&line);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Artist s1 \u00B7 Album"));
+    ASSERT_EQ(face->childCount(), 2);
+    const QRect whole(line.mapToGlobal(QPoint()), line.size());
+    struct Case {
+        const char* name;
+        const char* opens;
+    };
+    const Case cases[] = {{"Artist s1", "credit s1"}, {"Album", "album s1"}};
+    for (int i = 0; i < 2; ++i) {
+        QAccessibleInterface* link = face->child(i);
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->text(QAccessible::Name).toStdString(), cases[i].name);
+        EXPECT_EQ(link->role(), QAccessible::Link);
+        EXPECT_TRUE(whole.contains(link->rect())) << cases[i].name;
+        f.playback.log.clear();
+        f.songs.log.clear();
+        link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        const std::vector<std::string> opened = i == 0 ? f.songs.log : f.playback.log;
+        EXPECT_EQ(opened, std::vector<std::string>{cases[i].opens});
+    }
+    EXPECT_LT(face->child(0)->rect().right(), face->child(1)->rect().left());
+}
+
 TEST(NowPlayingBar, ArtworkAndTitleOpenTheAlbum) {
     BarFixture f;
     f.playback.track = test::song("s1", "Song");
