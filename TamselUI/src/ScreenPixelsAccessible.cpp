@@ -3,6 +3,9 @@
 
 #include "TamselUI/ScreenPixels.h"
 
+#include <QApplication>
+#include <QMenu>
+#include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
@@ -23,11 +26,11 @@ std::vector<const QObject*>& making() {
 }  // namespace
 
 ScreenPixelsAccessible::ScreenPixelsAccessible(QAccessibleInterface* face)
-    : face_(face), faceId_(QAccessible::uniqueId(face)) {}
+    : face_(face), faceId_(QAccessible::uniqueId(face)), object_(face->object()) {}
 
 ScreenPixelsAccessible::~ScreenPixelsAccessible() {
     // The face behind is in Qt's cache under its own id, which goes with this one.
-    if (QAccessible::accessibleInterface(faceId_) == face_) QAccessible::deleteAccessibleInterface(faceId_);
+    if (face() != nullptr) QAccessible::deleteAccessibleInterface(faceId_);
 }
 
 void ScreenPixelsAccessible::install() { QAccessible::installFactory(&ScreenPixelsAccessible::make); }
@@ -47,19 +50,36 @@ QAccessibleInterface* ScreenPixelsAccessible::make(const QString&, QObject* obje
 
 QAccessibleInterface* ScreenPixelsAccessible::behind(QAccessibleInterface* face) {
     auto* front = dynamic_cast<ScreenPixelsAccessible*>(face);
-    return front != nullptr ? front->face_ : face;
+    return front != nullptr ? front->face() : face;
 }
 
-bool ScreenPixelsAccessible::isValid() const { return face_->isValid(); }
-QObject* ScreenPixelsAccessible::object() const { return face_->object(); }
-QWindow* ScreenPixelsAccessible::window() const { return face_->window(); }
+QAccessibleInterface* ScreenPixelsAccessible::face() const {
+    // Qt's cache may let the face behind go first (as it empties itself when the program ends).
+    return QAccessible::accessibleInterface(faceId_) == face_ ? face_ : nullptr;
+}
+
+bool ScreenPixelsAccessible::isValid() const {
+    const QAccessibleInterface* behind = face();
+    return behind != nullptr && behind->isValid();
+}
+
+QObject* ScreenPixelsAccessible::object() const { return object_; }
+
+QWindow* ScreenPixelsAccessible::window() const {
+    const QAccessibleInterface* behind = face();
+    return behind != nullptr ? behind->window() : nullptr;
+}
 
 QList<QPair<QAccessibleInterface*, QAccessible::Relation>> ScreenPixelsAccessible::relations(
     QAccessible::Relation match) const {
-    return face_->relations(match);
+    const QAccessibleInterface* behind = face();
+    return behind != nullptr ? behind->relations(match) : QList<QPair<QAccessibleInterface*, QAccessible::Relation>>();
 }
 
-QAccessibleInterface* ScreenPixelsAccessible::focusChild() const { return face_->focusChild(); }
+QAccessibleInterface* ScreenPixelsAccessible::focusChild() const {
+    const QAccessibleInterface* behind = face();
+    return behind != nullptr ? behind->focusChild() : nullptr;
+}
 
 QAccessibleInterface* ScreenPixelsAccessible::childAt(int x, int y) const {
     for (int i = childCount() - 1; i >= 0; --i) {
@@ -69,27 +89,105 @@ QAccessibleInterface* ScreenPixelsAccessible::childAt(int x, int y) const {
     return nullptr;
 }
 
-QAccessibleInterface* ScreenPixelsAccessible::parent() const { return face_->parent(); }
-QAccessibleInterface* ScreenPixelsAccessible::child(int index) const { return face_->child(index); }
-int ScreenPixelsAccessible::childCount() const { return face_->childCount(); }
+QWidgetList ScreenPixelsAccessible::popups() const {
+    QWidgetList shown;
+    const auto* window = qobject_cast<const QWidget*>(object_.data());
+    if (window == nullptr || !window->isWindow()) return shown;
+    for (QWidget* popup : QApplication::topLevelWidgets()) {
+        if (popup->windowType() == Qt::Popup && popup->isVisible() && popup->parentWidget() != nullptr &&
+            popup->parentWidget()->window() == window) {
+            shown.append(popup);
+        }
+    }
+    return shown;
+}
+
+QAccessibleInterface* ScreenPixelsAccessible::parent() const {
+    const auto* widget = qobject_cast<const QWidget*>(object_.data());
+    if (widget != nullptr && widget->windowType() == Qt::Popup && widget->parentWidget() != nullptr) {
+        return QAccessible::queryAccessibleInterface(widget->parentWidget()->window());
+    }
+    const QAccessibleInterface* behind = face();
+    return behind != nullptr ? behind->parent() : nullptr;
+}
+
+QAccessibleInterface* ScreenPixelsAccessible::child(int index) const {
+    const QAccessibleInterface* behind = face();
+    if (behind == nullptr || index < 0) return nullptr;
+    const int own = behind->childCount();
+    if (index < own) return behind->child(index);
+    const QWidgetList shown = popups();
+    return index - own < shown.size() ? QAccessible::queryAccessibleInterface(shown.at(index - own)) : nullptr;
+}
+
+int ScreenPixelsAccessible::childCount() const {
+    const QAccessibleInterface* behind = face();
+    return behind != nullptr ? behind->childCount() + int(popups().size()) : 0;
+}
 
 int ScreenPixelsAccessible::indexOfChild(const QAccessibleInterface* child) const {
-    return face_->indexOfChild(child);
+    const QAccessibleInterface* behind = face();
+    if (behind == nullptr) return -1;
+    const int own = behind->indexOfChild(child);
+    if (own >= 0 || child == nullptr) return own;
+    const int popup = int(popups().indexOf(qobject_cast<QWidget*>(child->object())));
+    return popup >= 0 ? behind->childCount() + popup : -1;
 }
 
-QString ScreenPixelsAccessible::text(QAccessible::Text kind) const { return face_->text(kind); }
-void ScreenPixelsAccessible::setText(QAccessible::Text kind, const QString& text) { face_->setText(kind, text); }
+QString ScreenPixelsAccessible::text(QAccessible::Text kind) const {
+    const QAccessibleInterface* behind = face();
+    return behind != nullptr ? behind->text(kind) : QString();
+}
+
+void ScreenPixelsAccessible::setText(QAccessible::Text kind, const QString& text) {
+    if (QAccessibleInterface* behind = face()) behind->setText(kind, text);
+}
 
 QRect ScreenPixelsAccessible::rect() const {
-    const QWindow* window = face_->window();
-    return ScreenPixels::of(face_->rect(), window != nullptr ? window->screen() : nullptr);
+    const QAccessibleInterface* behind = face();
+    if (behind == nullptr) return {};
+    const QWindow* window = behind->window();
+    return ScreenPixels::of(behind->rect(), window != nullptr ? window->screen() : nullptr);
 }
 
-QAccessible::Role ScreenPixelsAccessible::role() const { return face_->role(); }
-QAccessible::State ScreenPixelsAccessible::state() const { return face_->state(); }
-QColor ScreenPixelsAccessible::foregroundColor() const { return face_->foregroundColor(); }
-QColor ScreenPixelsAccessible::backgroundColor() const { return face_->backgroundColor(); }
-void* ScreenPixelsAccessible::interface_cast(QAccessible::InterfaceType type) { return face_->interface_cast(type); }
-void ScreenPixelsAccessible::virtual_hook(int id, void* data) { face_->virtual_hook(id, data); }
+QAccessible::Role ScreenPixelsAccessible::role() const {
+    const QAccessibleInterface* behind = face();
+    return behind != nullptr ? behind->role() : QAccessible::NoRole;
+}
+
+QAccessible::State ScreenPixelsAccessible::state() const {
+    const QAccessibleInterface* behind = face();
+    QAccessible::State state;
+    if (behind == nullptr) {
+        state.invalid = true;
+        return state;
+    }
+    state = behind->state();
+    // A menu that opened by a click holds the keys before any of its items does.
+    if (auto* menu = qobject_cast<QMenu*>(object_.data());
+        menu != nullptr && QApplication::activePopupWidget() == menu && menu->activeAction() == nullptr) {
+        state.focused = true;
+    }
+    return state;
+}
+
+QColor ScreenPixelsAccessible::foregroundColor() const {
+    const QAccessibleInterface* behind = face();
+    return behind != nullptr ? behind->foregroundColor() : QColor();
+}
+
+QColor ScreenPixelsAccessible::backgroundColor() const {
+    const QAccessibleInterface* behind = face();
+    return behind != nullptr ? behind->backgroundColor() : QColor();
+}
+
+void* ScreenPixelsAccessible::interface_cast(QAccessible::InterfaceType type) {
+    QAccessibleInterface* behind = face();
+    return behind != nullptr ? behind->interface_cast(type) : nullptr;
+}
+
+void ScreenPixelsAccessible::virtual_hook(int id, void* data) {
+    if (QAccessibleInterface* behind = face()) behind->virtual_hook(id, data);
+}
 
 }  // namespace tamsel

@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSlider>
@@ -83,6 +84,36 @@ TEST(ScreenPixelsAccessible, StandsInFrontOfEveryWidgetsFaceAndGoesWithTheWidget
     auto* another = new QPushButton(QStringLiteral("Pause"), window.get());
     EXPECT_EQ(QAccessible::queryAccessibleInterface(another)->text(QAccessible::Name), "Pause");
     window.reset();
+}
+
+// A window's menu, open, is its child in the tree a reader walks, with the window as its parent,
+// and holds the keys until one of its items does.
+TEST(ScreenPixelsAccessible, AWindowsOpenMenuIsItsChildAndReadsFocusedUntilAnItemIs) {
+    ScreenPixelsAccessible::install();
+    QWidget window;
+    auto* button = new QPushButton(QStringLiteral("Sort"), &window);
+    window.resize(300, 120);
+    window.show();
+    auto* menu = new QMenu(button);
+    QAction* first = menu->addAction(QStringLiteral("Title"));
+    menu->addAction(QStringLiteral("Artist"));
+    QAccessibleInterface* windowFace = QAccessible::queryAccessibleInterface(&window);
+    const int own = windowFace->childCount();
+
+    menu->popup(window.mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(menu->isVisible());
+    QAccessibleInterface* menuFace = QAccessible::queryAccessibleInterface(menu);
+    ASSERT_EQ(windowFace->childCount(), own + 1);
+    EXPECT_EQ(windowFace->child(own), menuFace);
+    EXPECT_EQ(windowFace->indexOfChild(menuFace), own);
+    EXPECT_EQ(menuFace->parent(), windowFace);
+    EXPECT_EQ(menuFace->childCount(), 2);
+    EXPECT_TRUE(menuFace->state().focused) << "opened by a click, no item chosen";
+    menu->setActiveAction(first);
+    EXPECT_FALSE(menuFace->state().focused) << "the item chosen holds the keys";
+
+    menu->hide();
+    EXPECT_EQ(windowFace->childCount(), own) << "a closed menu is no child";
 }
 
 }  // namespace

@@ -3,9 +3,14 @@
 // the face gives it, in the window's own units, which on a scaled screen are not the screen's
 // pixels: a magnifier or a reader's click would land beside the object. This face stands in front
 // of the one made for the object and gives its place, and the object under a point, in pixels.
+// Qt leaves a window's popups (its menus, its popovers) out of the tree a reader walks: a window's
+// face here has its open popups as children after its own, and a popup's face the window as its
+// parent; a menu open with no item chosen yet reads focused.
 #pragma once
 
 #include <QAccessibleInterface>
+#include <QPointer>
+#include <QWidgetList>
 
 namespace tamsel {
 
@@ -42,10 +47,15 @@ public:
 
 private:
     explicit ScreenPixelsAccessible(QAccessibleInterface* face);
+    // The face behind while Qt keeps it; none once it went.
+    QAccessibleInterface* face() const;
+    // The window's popups that show now, when this is a window's face.
+    QWidgetList popups() const;
     static QAccessibleInterface* make(const QString& className, QObject* object);
 
     QAccessibleInterface* face_;
     QAccessible::Id faceId_;
+    QPointer<QObject> object_;
 };
 
 }  // namespace tamsel
