@@ -3,7 +3,8 @@
 # 192 (1.5 and 2 pixels a point), one program start each in a folder of its own under WORK_DIR,
 # the main window and the song picker's sheet lie where xwininfo says, in the screen's pixels; a
 # press and release of the pointer at the middle of the places a reader gives for the category
-# row's "Albums", a card of the albums' grid and the sidebar's Up next opens what each names; the
+# row's "Albums", the collection's "Sort" and a card of the albums' grid does what each names; the
+# Sort menu is told to the reader as it opens, lies in the window's tree and reads focused; the
 # now-playing bar names the song's artist; in the song picker a ticked row reads checked and
 # selected, the chosen source selected and the other not, and the row the keys are on reads
 # focused only while the keys are in the list. Prints each place beside xwininfo's.
@@ -47,6 +48,7 @@ click_named() {
   [ $((x + w / 2)) -lt "$screen_width" ] && [ $((y + h / 2)) -lt "$screen_height" ] ||
     fail "a reader places the $2 \"$1\" off the screen: $x $y $w $h"
   echo "$CHECK: ${MANAGER:-bare}: click at the middle of \"$1\" ($x $y $w $h)"
+  shot "before-click-$1"
   xdotool mousemove $((x + w / 2)) $((y + h / 2))
   sleep 0.2
   xdotool click 1
@@ -59,8 +61,31 @@ same_place Lorvane frame "$main"
 
 # The category row's Albums, clicked where the reader says it is, opens the albums' grid.
 click_named Albums "push button"
-wait_for 10 "a click where the reader places \"Albums\" opens the albums' grid" bash -c "[ -n \"\$(\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows Albums 2>/dev/null | sed -n 1p)\" ]"
+chosen() { "$PYTHON" "$HERE/atspi.py" "$lorvane_pid" read Albums Lorvane "push button" 2>/dev/null | grep -qF '(Selected)'; }
+wait_for 10 "a click where the reader places \"Albums\" chooses it" chosen
 shot albums
+# The collection's Sort, clicked: its menu is told to the reader as it opens (before any arrow
+# key), lies in the tree under the window and reads focused; Escape closes it.
+"$PYTHON" "$HERE/atspi.py" "$lorvane_pid" hear 6 >"$WORK/heard-sort.txt" 2>&1 &
+hearing=$!
+sleep 1
+click_named Sort "push button"
+menu_open() { [ "$(xdotool search --onlyvisible --class lorvane | wc -l)" -gt 1 ]; }
+wait_for 5 "the Sort menu opens" menu_open
+sleep 1
+shot sort-menu
+reader dump >"$WORK/tree-sort.txt"
+in_tree="$(grep -cE '^ *popup menu ' "$WORK/tree-sort.txt" || true)"
+menu_focus="$(focused)"
+wait "$hearing" || true
+told="$(grep -cE $'^focus\t(popup )?menu ' "$WORK/heard-sort.txt" || true)"
+echo "$CHECK: ${MANAGER:-bare}: the Sort menu: $in_tree in the tree, told $told times, the focus reads: $menu_focus"
+[ "$in_tree" -ge 1 ] || fail "the open Sort menu is not in the window's tree"
+[ "$told" -ge 1 ] || fail "the reader is not told of the Sort menu as it opens: $(tr '\n' ';' <"$WORK/heard-sort.txt")"
+[[ "$menu_focus" == *menu* ]] || fail "the open Sort menu does not read focused: $menu_focus"
+xdotool key Escape
+wait_for 5 "Escape closes the Sort menu" bash -c '[ "$(xdotool search --onlyvisible --class lorvane | wc -l)" -le 1 ]'
+
 # A card of the grid, painted, clicked where the reader says it is, opens its album: the first
 # whose middle lies in the page's view (above the status line), the page wheeled down until one does.
 card=""
