@@ -60,8 +60,8 @@ check_window() {
   whole_on_screen "$shown" || { shot "off-$1"; fail "\"$1\" runs off the ${SCREEN} screen: $(place "$shown")"; }
 }
 
-# A reader gives places in the window's own units (points), the screen counts pixels: the ratio
-# is read from the main window, as wide in both.
+# A reader's places in the screen's pixels by the ratio of the main window's width as xwininfo and
+# the reader give it (one to one where the reader is given pixels, as readerplaces.sh reads).
 main="" ratio_num=1 ratio_den=1
 read_ratio() {
   local _x _y width _h X _Y WIDTH _rest
