@@ -15,6 +15,11 @@ QAccessibleInterface* SessionButtonAccessible::make(const QString&, QObject* obj
 
 SessionButton* SessionButtonAccessible::button() const { return static_cast<SessionButton*>(widget()); }
 
+// One that can be ticked reads as a check box, as Qt reads a checkable button.
+QAccessible::Role SessionButtonAccessible::role() const {
+    return button()->isCheckable() ? QAccessible::CheckBox : QAccessible::Button;
+}
+
 QString SessionButtonAccessible::text(QAccessible::Text kind) const {
     // Named by its title where no name was given, as a plain button is.
     if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) {

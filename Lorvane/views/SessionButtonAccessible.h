@@ -15,6 +15,7 @@ public:
     // The interface Qt makes for every SessionButton.
     static QAccessibleInterface* make(const QString& className, QObject* object);
 
+    QAccessible::Role role() const override;
     QString text(QAccessible::Text kind) const override;
     QAccessible::State state() const override;
     QStringList actionNames() const override;
