@@ -27,6 +27,7 @@
 #include "LorvaneAsyncQt/QtExecutor.h"
 #include "LorvaneAsyncQt/SystemContinuousClock.h"
 #include "LorvaneCore/foundation/Log.h"
+#include "TamselUI/MenuAnnouncer.h"
 #include "TamselUI/TextStyle.h"
 
 namespace lorvane {
@@ -92,8 +93,10 @@ void AppLaunch::configure(QApplication& application) {
     // the next over.
     QApplication::setStyle(new ElidingTextStyle(new MenuStyle(new ThinScrollBarStyle)));
     QApplication::setFont(tamsel::interfaceFont());
-    // Screen readers see the rows and cards that the lists and grids paint themselves.
+    // Screen readers see the rows and cards that the lists and grids paint themselves, and hear
+    // every menu that opens.
     PaintedItemsAccessible::install();
+    application.installEventFilter(new tamsel::MenuAnnouncer(&application));
 }
 
 // The main loop's executor and the system clock, for a launch whose environment gives none.

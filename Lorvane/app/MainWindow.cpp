@@ -10,7 +10,8 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cmath>
+
+#include "TamselUI/ScreenRoom.h"
 
 namespace lorvane {
 
@@ -34,13 +35,9 @@ QMargins MainWindow::frame() const {
 }
 
 QSize MainWindow::room(const QRect& available, const QMargins& frame) const {
-    QSize room = available.size().shrunkBy(frame);
-    // On a scaled screen the screen's and the frame's pixels are rounded to points, up as often
-    // as down: two points less each way keep the window's last pixels and its frame's on it.
     const QWindow* handle = windowHandle();
     const double ratio = handle != nullptr ? handle->devicePixelRatio() : devicePixelRatioF();
-    if (ratio != std::floor(ratio)) room -= QSize(2, 2);
-    return room;
+    return tamsel::ScreenRoom::within(available, frame, ratio).size();
 }
 
 QSize MainWindow::around() const {

@@ -18,6 +18,7 @@
 #include "Lorvane/views/SessionField.h"
 #include "Lorvane/views/SessionStyles.h"
 #include "LorvaneCore/model/PinList.h"
+#include "TamselUI/ScreenRoom.h"
 #include "TamselUI/TextStyle.h"
 
 namespace lorvane {
@@ -65,10 +66,26 @@ DiscoveryArtistPicker::DiscoveryArtistPicker(DiscoveryParts& parts, ArtworkLoade
     connect(&search_, &DiscoveryArtistSearch::changed, this, &DiscoveryArtistPicker::refresh);
     connect(&parts_.userData, &UserData::snapshotChanged, this, &DiscoveryArtistPicker::refreshPins);
     refresh();
+    fitToScreen();
 }
 
 SessionButton* DiscoveryArtistPicker::pinButton(int index) const {
     return index >= 0 && std::size_t(index) < rows_.size() ? rows_[std::size_t(index)].second : nullptr;
+}
+
+bool DiscoveryArtistPicker::event(QEvent* event) {
+    // Measured again whenever its pieces change (the spinner and the failure line come and go, the
+    // text grows) and where it opens, before the layout sets the sheet's size.
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) fitToScreen();
+    return QDialog::event(event);
+}
+
+void DiscoveryArtistPicker::fitToScreen() {
+    const int others = layout()->totalSizeHint().height() - results_->minimumHeight();
+    const QRect room = tamsel::ScreenRoom::of(*this);
+    const int list =
+        room.isValid() ? tamsel::ScreenRoom::givingWay(listHeight, leastListHeight, others, room.height()) : listHeight;
+    if (list != results_->minimumHeight()) results_->setFixedHeight(list);
 }
 
 void DiscoveryArtistPicker::keyPressEvent(QKeyEvent* event) {

@@ -23,6 +23,8 @@ class DiscoveryArtistPicker final : public QDialog {
 public:
     static constexpr int width = 544;
     static constexpr int listHeight = 240;
+    // On a screen too low for the sheet the list gives way to this, one artist's row.
+    static constexpr int leastListHeight = 40;
     static constexpr int margin = 24;
 
     DiscoveryArtistPicker(DiscoveryParts& parts, ArtworkLoader* artwork, QWidget* parent = nullptr);
@@ -36,9 +38,13 @@ public:
     SessionButton* doneButton() const { return done_; }
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Never taller than the screen it opens on: the list gives way, so that the field and "Done"
+    // stay in view.
+    void fitToScreen();
     void refresh();
     void refreshPins();
 

@@ -16,7 +16,7 @@
 #include "Lorvane/screens/DiscoveryTexts.h"
 #include "Lorvane/tracks/ArtworkView.h"
 #include "Lorvane/views/FontFollower.h"
-#include "Lorvane/views/ScreenRoom.h"
+#include "TamselUI/ScreenRoom.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionStyles.h"
 #include "Lorvane/views/SessionTheme.h"
@@ -225,7 +225,7 @@ QSize DiscoveryUniverseSheet::sizeHint() const {
     const int height = (content > 0 ? content : (content_ ? content_->sizeHint().height() : 0)) +
                        (doneRow_ ? doneRow_->sizeHint().height() : 0);
     // Never taller than the screen it opens on: the sheet scrolls as one beyond that.
-    return ScreenRoom::bounded(*this, {width, std::min(height, maximumHeight)});
+    return tamsel::ScreenRoom::bounded(*this, {width, std::min(height, maximumHeight)});
 }
 
 void DiscoveryUniverseSheet::showEvent(QShowEvent* event) {

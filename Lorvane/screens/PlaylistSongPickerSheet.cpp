@@ -16,12 +16,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "Lorvane/tracks/ArtworkPainter.h"
 #include "Lorvane/tracks/TrackDuration.h"
 #include "Lorvane/views/FontFollower.h"
 #include "Lorvane/views/Localized.h"
-#include "Lorvane/views/ScreenRoom.h"
+#include "Lorvane/views/PaintedItems.h"
+#include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionField.h"
 #include "Lorvane/views/SessionStyles.h"
@@ -29,6 +31,7 @@
 #include "Lorvane/views/TextScale.h"
 #include "LorvaneCore/foundation/Text.h"
 #include "TamselUI/Labels.h"
+#include "TamselUI/ScreenRoom.h"
 #include "TamselUI/TabularDigits.h"
 #include "TamselUI/TextStyle.h"
 
@@ -102,6 +105,78 @@ private:
 };
 
 namespace {
+
+// The results as a screen reader reads them: each row in view a child named after the song and
+// its artist, ticked (checked and selected) as drawn, focused only while the keys are in the list,
+// and pressed as a click ticks it.
+class PickerResultsView final : public QListView, public PaintedItems {
+public:
+    PickerResultsView(std::function<void(const QModelIndex&)> toggle, QWidget* parent)
+        : QListView(parent), toggle_(std::move(toggle)) {}
+
+    QWidget& itemSurface() override { return *viewport(); }
+    std::vector<int> itemsInView() const override {
+        std::vector<int> rows;
+        if (model() == nullptr || !isVisible()) return rows;
+        const QRect area = viewport()->rect();
+        const QModelIndex first = indexAt(area.topLeft());
+        if (!first.isValid()) return rows;
+        for (int row = first.row(); row < model()->rowCount(); ++row) {
+            if (!visualRect(model()->index(row, 0)).intersects(area)) break;
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    std::optional<PaintedItem> paintedItem(int index) const override {
+        if (model() == nullptr || index < 0 || index >= model()->rowCount()) return std::nullopt;
+        const QModelIndex at = model()->index(index, 0);
+        const bool ticked = at.data(selectedRole).toBool();
+        return PaintedItem{.name = at.data(Qt::AccessibleTextRole).toString(),
+                           .value = at.data(durationRole).toString(),
+                           .help = at.data(Qt::DisplayRole).toString(),
+                           .rect = visualRect(at),
+                           .role = QAccessible::ListItem,
+                           .selected = ticked,
+                           .focused = hasFocus() && currentIndex() == at,
+                           .checkable = true,
+                           .checked = ticked,
+                           .pressable = (at.flags() & Qt::ItemIsEnabled) != 0};
+    }
+    void reset() override {
+        QListView::reset();
+        PaintedItemsAccessible::itemsChanged(this);
+    }
+    std::optional<QRect> currentItemRect() const override {
+        if (!currentIndex().isValid()) return std::nullopt;
+        return visualRect(currentIndex());
+    }
+    void pressItem(int index, int part) override {
+        if (part < 0 && model() != nullptr) toggle_(model()->index(index, 0));
+    }
+
+protected:
+    // The reader hears the row the keys move to among the rows in view, as the window's own
+    // painted lists tell it; the list view's own news numbers the row in the whole list.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+        QAbstractItemView::currentChanged(current, previous);
+        if (current.isValid()) PaintedItemsAccessible::itemFocused(*this, *this, current.row());
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QListView::focusInEvent(event);
+        if (currentIndex().isValid()) PaintedItemsAccessible::itemFocused(*this, *this, currentIndex().row());
+    }
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override {
+        QListView::dataChanged(topLeft, bottomRight, roles);
+        PaintedItemsAccessible::itemsChanged(this);
+    }
+    void rowsInserted(const QModelIndex& parent, int start, int end) override {
+        QListView::rowsInserted(parent, start, end);
+        PaintedItemsAccessible::itemsChanged(this);
+    }
+
+private:
+    std::function<void(const QModelIndex&)> toggle_;
+};
 
 class PickerRowDelegate final : public QStyledItemDelegate {
 public:
@@ -291,7 +366,7 @@ PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
     connect(retry, &QAbstractButton::clicked, this, [this] { search(); });
 
     model_ = new PlaylistPickerResults(*parts_.picker, this);
-    list_ = new QListView(this);
+    list_ = new PickerResultsView([this](const QModelIndex& index) { toggle(index); }, this);
     list_->setModel(model_);
     covers_ = std::make_unique<PaintedArtwork>(parts_.artwork, *list_->viewport(), 64);
     list_->setItemDelegate(new PickerRowDelegate(this, *covers_));
@@ -368,7 +443,7 @@ void PlaylistSongPickerSheet::fitSize() {
     };
     const int needed = heightOf(column) + heightOf(footerRow);
     const int height = std::max(side, needed);
-    setFixedSize(ScreenRoom::bounded(*this, QSize(width, height)));
+    setFixedSize(tamsel::ScreenRoom::bounded(*this, QSize(width, height)));
 }
 
 PlaylistSongPickerSheet::~PlaylistSongPickerSheet() {

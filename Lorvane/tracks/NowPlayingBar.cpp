@@ -276,7 +276,8 @@ NowPlayingBar::NowPlayingBar(Parts parts, QWidget* parent)
         label->setMinimumWidth(timeWidth(*label, 1));
         FontFollower::follow(label, [this, label] { label->setMinimumWidth(timeWidth(*label, scale())); });
     }
-    slider_ = new PositionSlider(position);
+    auto* positionSlider = new PositionSlider(position);
+    slider_ = positionSlider;
     slider_->setMaximumWidth(256);
     slider_->setMinimumWidth(120);
     slider_->setAccessibleName(tr("Playback position"));
@@ -313,6 +314,12 @@ NowPlayingBar::NowPlayingBar(Parts parts, QWidget* parent)
     connect(slider_, &QSlider::valueChanged, this, [this](int value) {
         if (slider_->isSliderDown() || scrub_.isScrubbing()) return;
         playback_.seek(value / sliderScale);
+        refreshPosition();
+    });
+    // A key seeks from where the song is now, not from the value the knob was last given.
+    connect(positionSlider, &PositionSlider::stepped, this, [this](PositionStep step) {
+        if (scrub_.isScrubbing()) return;
+        playback_.seek(PositionKeys::target(step, playback_.livePosition(), playback_.displayedDuration()));
         refreshPosition();
     });
     connect(&playback_, &NowPlayingSource::changed, this, &NowPlayingBar::scheduleRefresh);

@@ -19,6 +19,9 @@ public:
 
     virtual std::optional<Track> displayedTrack() const = 0;
     virtual double displayedPosition() const = 0;
+    // The song's position now, read from the player: the displayed one is its value at the last
+    // observation, up to a refresh behind.
+    virtual double livePosition() const = 0;
     virtual double displayedDuration() const = 0;
     virtual bool isPlaying() const = 0;
     virtual bool isPreparing() const = 0;

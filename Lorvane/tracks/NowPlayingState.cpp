@@ -40,6 +40,23 @@ NowPlayingState NowPlayingState::of(const NowPlayingInputs& inputs) {
     return state;
 }
 
+double PositionKeys::target(PositionStep key, double position, double duration) {
+    const double length = std::isfinite(duration) && duration > 0 ? duration : 0;
+    const double now = std::clamp(std::isfinite(position) ? position : 0.0, 0.0, length);
+    const double last = std::max(0.0, length - endMargin);
+    // Forward never beyond the last second, and never back to it from a point past it.
+    const auto forward = [&](double by) { return std::max(now, std::min(now + by, last)); };
+    switch (key) {
+        case PositionStep::back: return std::max(0.0, now - step);
+        case PositionStep::forward: return forward(step);
+        case PositionStep::pageBack: return std::max(0.0, now - pageStep);
+        case PositionStep::pageForward: return forward(pageStep);
+        case PositionStep::start: return 0;
+        case PositionStep::end: return last;
+    }
+    return now;
+}
+
 void ScrubGesture::begin(double shownPosition) {
     isScrubbing_ = true;
     scrubPosition_ = std::isfinite(shownPosition) ? shownPosition : 0.0;

@@ -1,5 +1,6 @@
 // The now-playing bar as values: which transport buttons and the slider are enabled, the play
-// button's title and symbol, the slider's range and shown value, and the two time texts.
+// button's title and symbol, the slider's range and shown value, the two time texts, and where the
+// slider's keys seek.
 #pragma once
 
 #include <QString>
@@ -39,6 +40,20 @@ struct NowPlayingState {
     static double sliderUpperBound(double duration);
 
     bool operator==(const NowPlayingState&) const = default;
+};
+
+// A key on the position slider: the arrows, Page Up and Down, Home and End.
+enum class PositionStep { back, forward, pageBack, pageForward, start, end };
+
+// Where a key on the position slider seeks, from the song's position now: a few seconds either
+// way for the arrows, more for the page keys, the start for Home and the song's last second for
+// End. No key goes past that last second, so none ends the song and skips to the next one.
+struct PositionKeys {
+    static constexpr double step = 5;
+    static constexpr double pageStep = 30;
+    static constexpr double endMargin = 1;
+
+    static double target(PositionStep key, double position, double duration);
 };
 
 // A slider drag from press to release: seeks exactly once, on release, with the last value. The

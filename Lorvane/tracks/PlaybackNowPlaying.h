@@ -27,6 +27,7 @@ public:
 
     std::optional<Track> displayedTrack() const override { return playback_.displayedTrack(); }
     double displayedPosition() const override { return playback_.displayedPosition(); }
+    double livePosition() const override { return playback_.livePosition(); }
     double displayedDuration() const override { return playback_.displayedDuration(); }
     bool isPlaying() const override { return playback_.player().isPlaying(); }
     bool isPreparing() const override { return playback_.player().isPreparing(); }

@@ -1,11 +1,14 @@
-// The position slider's press: on the groove it jumps the knob to the pointer, then drags it.
+// The position slider's press: on the groove it jumps the knob to the pointer, then drags it; its
+// keys name a step.
 #include "Lorvane/tracks/PositionSlider.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionSlider>
 
 #include <algorithm>
+#include <optional>
 
 namespace lorvane {
 
@@ -45,6 +48,32 @@ void PositionSlider::mousePressEvent(QMouseEvent* event) {
                        event->buttons(), event->modifiers(), event->pointingDevice());
     QSlider::mousePressEvent(&onKnob);
     event->setAccepted(onKnob.isAccepted());
+}
+
+void PositionSlider::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
+    if (modifiers != Qt::NoModifier || !isEnabled()) {
+        QSlider::keyPressEvent(event);
+        return;
+    }
+    std::optional<PositionStep> step;
+    switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Down: step = PositionStep::back; break;
+        case Qt::Key_Right:
+        case Qt::Key_Up: step = PositionStep::forward; break;
+        case Qt::Key_PageDown: step = PositionStep::pageBack; break;
+        case Qt::Key_PageUp: step = PositionStep::pageForward; break;
+        case Qt::Key_Home: step = PositionStep::start; break;
+        case Qt::Key_End: step = PositionStep::end; break;
+        default: break;
+    }
+    if (!step) {
+        QSlider::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    emit stepped(*step);
 }
 
 }  // namespace lorvane

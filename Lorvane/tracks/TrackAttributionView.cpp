@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "Lorvane/views/Localized.h"
+#include "Lorvane/views/PaintedItemsAccessible.h"
 
 namespace lorvane {
 
@@ -46,8 +47,10 @@ void TrackAttributionView::setTrack(const std::optional<Track>& track,
     pieces_ = track ? pieces(*track, credits, album, showsAlbum_) : decltype(pieces_){};
     hovered_ = -1;
     setToolTip({});
+    setAccessibleName(text());
     updateGeometry();
     update();
+    PaintedItemsAccessible::itemsChanged(this);
 }
 
 QString TrackAttributionView::text() const {
@@ -129,6 +132,30 @@ void TrackAttributionView::leaveEvent(QEvent* event) {
     hovered_ = -1;
     update();
     QWidget::leaveEvent(event);
+}
+
+std::vector<int> TrackAttributionView::itemsInView() const {
+    std::vector<int> shown;
+    const auto all = placed();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i].link && !all[i].link->name.isEmpty() && all[i].rect.left() < width()) shown.push_back(int(i));
+    }
+    return shown;
+}
+
+std::optional<PaintedItem> TrackAttributionView::paintedItem(int index) const {
+    const auto all = placed();
+    if (index < 0 || std::size_t(index) >= all.size() || !all[std::size_t(index)].link) return std::nullopt;
+    const Placed& piece = all[std::size_t(index)];
+    // Cut at the widget's end, as drawn.
+    const QRect rect = piece.rect.toAlignedRect().intersected(this->rect());
+    return PaintedItem{.name = piece.link->name, .help = piece.link->name, .rect = rect, .role = QAccessible::Link};
+}
+
+void TrackAttributionView::pressItem(int index, int part) {
+    const auto all = placed();
+    if (part >= 0 || index < 0 || std::size_t(index) >= all.size() || !all[std::size_t(index)].link) return;
+    if (track_ && open_) open_(*track_, *all[std::size_t(index)].link);
 }
 
 void TrackAttributionView::mouseReleaseEvent(QMouseEvent* event) {

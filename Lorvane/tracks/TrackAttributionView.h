@@ -1,6 +1,7 @@
 // The one-line credit of a song: its credited artists as links separated by ", ", and with the
 // album shown, " · " and the album as a link. Drawn as plain characters in one line, cut at the
-// tail; a click on a link asks its owner to open that artist or album.
+// tail; a click on a link asks its owner to open that artist or album. A screen reader reads the
+// line by its text, with each link in view a child it can press.
 #pragma once
 
 #include <QFont>
@@ -10,12 +11,13 @@
 #include <optional>
 #include <vector>
 
+#include "Lorvane/views/PaintedItems.h"
 #include "LorvaneCore/model/MusicResource.h"
 #include "LorvaneCore/model/Track.h"
 
 namespace lorvane {
 
-class TrackAttributionView final : public QWidget {
+class TrackAttributionView final : public QWidget, public PaintedItems {
     Q_OBJECT
 
 public:
@@ -47,6 +49,11 @@ signals:
 
 public:
     QSize minimumSizeHint() const override;
+
+    QWidget& itemSurface() override { return *this; }
+    std::vector<int> itemsInView() const override;
+    std::optional<PaintedItem> paintedItem(int index) const override;
+    void pressItem(int index, int part) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -3,9 +3,13 @@
 #include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/PressableAccessible.h"
 #include "Lorvane/views/ScrollAreaAccessible.h"
+#include "Lorvane/views/SessionButtonAccessible.h"
 #include "TamselUI/KitAccessible.h"
+#include "TamselUI/ScreenPixels.h"
+#include "TamselUI/ScreenPixelsAccessible.h"
 
 #include <QPointer>
+#include <QWindow>
 #include <QWidget>
 
 #include <algorithm>
@@ -43,7 +47,8 @@ public:
     }
     QAccessibleInterface* parent() const override {
         if (!view_) return nullptr;
-        return part_ < 0 ? const_cast<PaintedItemsAccessible*>(owner_) : owner_->interfaceFor(index_, -1);
+        // The view's face as a reader knows it (the one in front, in the screen's pixels).
+        return part_ < 0 ? QAccessible::queryAccessibleInterface(view_) : owner_->interfaceFor(index_, -1);
     }
     QAccessibleInterface* child(int index) const override {
         if (part_ >= 0 || index < 0 || index >= childCount()) return nullptr;
@@ -78,7 +83,9 @@ public:
         const std::optional<PaintedItem> shown = item();
         if (!shown || !view_) return {};
         QWidget& surface = owner_->items().itemSurface();
-        return QRect(surface.mapToGlobal(shown->rect.topLeft()), shown->rect.size());
+        const QWindow* window = surface.window()->windowHandle();
+        return tamsel::ScreenPixels::of(QRect(surface.mapToGlobal(shown->rect.topLeft()), shown->rect.size()),
+                                        window != nullptr ? window->screen() : nullptr);
     }
     QAccessible::Role role() const override {
         const std::optional<PaintedItem> shown = item();
@@ -141,12 +148,16 @@ void PaintedItemsAccessible::install() {
     QAccessible::installFactory(&PaintedItemsAccessible::make);
     QAccessible::installFactory(&PressableAccessible::make);
     QAccessible::installFactory(&ScrollAreaAccessible::make);
+    QAccessible::installFactory(&SessionButtonAccessible::make);
     tamsel::KitAccessible::install();
+    // Last, so that it stands in front of every face the others make.
+    tamsel::ScreenPixelsAccessible::install();
 }
 
 void PaintedItemsAccessible::itemsChanged(QWidget* widget) {
     if (!QAccessible::isActive()) return;
-    if (auto* painted = dynamic_cast<PaintedItemsAccessible*>(QAccessible::queryAccessibleInterface(widget))) {
+    if (auto* painted = dynamic_cast<PaintedItemsAccessible*>(
+            tamsel::ScreenPixelsAccessible::behind(QAccessible::queryAccessibleInterface(widget)))) {
         painted->forgetGone();
     }
     QAccessibleEvent event(widget, QAccessible::ObjectReorder);

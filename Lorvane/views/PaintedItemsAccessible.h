@@ -18,8 +18,9 @@ public:
     ~PaintedItemsAccessible() override;
 
     // Lets Qt find this interface for every widget that implements PaintedItems, a button's for
-    // every one that implements Pressable, a scroll area's (ScrollAreaAccessible), and the kit's own (stored toggles, windows). Installing
-    // again changes nothing.
+    // every one that implements Pressable, a scroll area's (ScrollAreaAccessible), the window's own
+    // buttons' (SessionButtonAccessible), the kit's own (stored toggles, windows), and in front of
+    // each the face that gives its place in the screen's pixels. Installing again changes nothing.
     static void install();
     // Tells screen readers that the items of `widget` changed, when one listens.
     static void itemsChanged(QWidget* widget);

@@ -1,7 +1,7 @@
 // How the window's alerts look and stand, and how their buttons act.
 #include "Lorvane/views/SessionAlert.h"
 
-#include "Lorvane/views/ScreenRoom.h"
+#include "TamselUI/ScreenRoom.h"
 #include "Lorvane/views/SessionAlertButton.h"
 #include "Lorvane/views/SessionContentMetrics.h"
 #include "Lorvane/views/SessionMenuPalette.h"
@@ -26,7 +26,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* alert = qobject_cast<QMessageBox*>(watched);
         if (alert != nullptr && event->type() == QEvent::Show) {
-            const int room = ScreenRoom::of(*alert).width() - 96;
+            const int room = tamsel::ScreenRoom::of(*alert).width() - 96;
             // The question is the alert's title, set as a sheet's is; taken at each show, so that
             // it follows a text size changed since the last.
             if (auto* title = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {

@@ -1,6 +1,8 @@
 // Session button painting.
 #include "Lorvane/views/SessionButton.h"
 
+#include <QAccessible>
+
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/SessionContentMetrics.h"
 #include "Lorvane/views/SessionTheme.h"
@@ -73,6 +75,13 @@ void SessionButton::setSelected(bool selected) {
     if (options_.selected == selected) return;
     options_.selected = selected;
     update();
+    // A reader hears the choice move, as it sees it drawn.
+    if (QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.selected = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void SessionButton::setChosen(bool chosen) {

@@ -2,6 +2,7 @@
 #include "TamselUI/FixedWindow.h"
 
 #include "TamselUI/Environment.h"
+#include "TamselUI/ScreenRoom.h"
 #include "TamselUI/SystemColor.h"
 
 #include <QApplication>
@@ -288,16 +289,11 @@ void FixedWindow::resize(double width, double height) {
     if (screen == nullptr) {
         return;
     }
-    // The frame a window manager draws around the window stays on the screen too. On a scaled
-    // screen its pixels and the screen's are rounded to points, up as often as down: two points
-    // less each way keep the last pixels on it.
+    // The frame a window manager draws around the window stays on the screen too.
     const QWindow* handle = window_->windowHandle();
     QRect visible = screen->availableGeometry();
     fittedFrame_ = handle != nullptr ? handle->frameMargins() : QMargins();
-    if (handle != nullptr) {
-        visible = visible.marginsRemoved(*fittedFrame_);
-        if (handle->devicePixelRatio() != std::floor(handle->devicePixelRatio())) visible.adjust(1, 1, -1, -1);
-    }
+    if (handle != nullptr) visible = ScreenRoom::within(visible, *fittedFrame_, handle->devicePixelRatio());
     QRect current = window_->geometry();
     if (anchorsTop_ && placedTop_) current.moveTop(*placedTop_);
     const QRect target = fit(current, QSizeF(width, height), visible, anchorsTop_);

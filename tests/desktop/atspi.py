@@ -6,7 +6,7 @@
 #        rows LIST | spaces | press NAME [ROLE] | where NAME [ROLE] |
 #        shelf TITLE | cards [LIST] | read NAME [WITHIN [ROLE]] | act NAME [WITHIN [ROLE]] |
 #        focus-within NAME | tabwalk KEY MORE MOST | focus-at | headed | in-view LIST |
-#        holdings WITHIN ARTIST | walking STOPFILE)
+#        holdings WITHIN ARTIST | walking STOPFILE | hear SECONDS)
 # Ends with 77 where AT-SPI cannot be reached, so a caller can skip.
 import subprocess
 import sys
@@ -467,6 +467,24 @@ def main():
             if node.getRole() in (pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_PUSH_BUTTON) and showing(node) \
                     and artist in (node.description or "").split(", "):
                 print(describe(node))
+        return 0
+    if command == "hear":
+        # What a reader hears for SECONDS: each focus it is told of, "focus<TAB>role "name"", one a
+        # line, as the objects are told.
+        from gi.repository import GLib
+        seconds = float(sys.argv[3])
+
+        def heard(event):
+            try:
+                if event.type.startswith("object:state-changed:focused") and event.detail1 != 1:
+                    return
+                print("focus\t" + describe(event.source), flush=True)
+            except Exception:
+                pass
+
+        pyatspi.Registry.registerEventListener(heard, "object:state-changed:focused", "focus:")
+        GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop())
+        pyatspi.Registry.start()
         return 0
     if command == "tabwalk":
         return tabwalk(app, sys.argv[3], int(sys.argv[4]), int(sys.argv[5]))

@@ -90,9 +90,9 @@ details_shown() { [ -n "$(reader where "$title" | first)" ]; }
 wait_for 10 "the connection's details show to a screen reader" details_shown
 details="$(reader where "$title" | first)"
 echo "$CHECK: its details at $details"
-# A reader gives places in the window's own units, which a scaled screen (144 dpi: 1.5 pixels a
-# unit) makes smaller than the screen's pixels: the details are measured against the screen in
-# those units.
+# A reader's places are turned into the screen's pixels by the ratio of the main window's width
+# as xwininfo and the reader give it: one to one where the reader is given pixels, as it should be,
+# so that a check of places never rests on the reader's units.
 in_screen_units() {
   local left top width _height x y w h X Y WIDTH _rest
   read -r left top width _height < <(reader where Lorvane frame | first)

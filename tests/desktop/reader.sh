@@ -160,8 +160,9 @@ new_playlist_by_keys() {
   wait_for 10 "the new playlist shows in the sidebar" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows 'Your playlists' | grep -qx '$1'"
 }
 
-# screen_point X Y: the screen's point at a place a reader gives. A reader gives places in the
-# window's own units, which on a scaled screen (144 dpi: 1.5 pixels a unit) are not the screen's.
+# screen_point X Y: the screen's point at a place a reader gives, by the ratio of the main
+# window's width as xwininfo and the reader give it (one to one where the reader is given the
+# screen's pixels, as readerplaces.sh reads it is).
 screen_point() {
   local left top width _height X Y WIDTH _rest
   read -r left top width _height < <(reader where Lorvane frame | first)

@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
-# Every sheet and window the window opens, on a 1366x768 screen at Xft.dpi 144 (1.5 pixels a
-# point): the new playlist's name sheet, the song picker, the delete alert, the universe sheet and
-# Settings on each of its panes lie whole on the screen, frame and all, and each sheet's last
-# button, clicked with the pointer, acts (the playlist is made, the song added, the playlist
-# deleted, the sheet done); Settings keeps its place when a pane taller than the screen came and
-# went. A click at 80 % of the position bar seeks there, as MPRIS reads the position. The place
-# and size of each, in the screen's pixels, is printed.
+# Every sheet and window the window opens, on a 1366x768 screen at Xft.dpi 144 and 192 (1.5 and 2
+# pixels a point), one program start each in a folder of its own under WORK_DIR: the new
+# playlist's name sheet, the song picker, the delete alert, the universe sheet, the artist picker
+# ("Choose artists", opened from the universe sheet) and Settings on each of its panes lie whole on
+# the screen, frame and all, and each sheet's last button, clicked with the pointer, acts (the
+# playlist is made, the song added, the playlist deleted, the sheet done); Settings keeps its place
+# when a pane taller than the screen came and went. A click at 80 % of the position bar seeks
+# there, as MPRIS reads the position. The place and size of each, in the screen's pixels, is
+# printed.
 # Usage: sheets.sh LORVANE_EXECUTABLE WORK_DIR [openbox]
 set -euo pipefail
 
-SCREEN=1366x768
-DPI=144
+unset QT_SCALE_FACTOR QT_FONT_DPI QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
+SCREENS="1366x768 144
+1366x768 192"
 # shellcheck source=reader.sh
-source "$(dirname "$0")/reader.sh"
+source "$(dirname "$0")/reader.sh" "$@"
 need xwininfo xprop
 
 screen_width="${SCREEN%x*}" screen_height="${SCREEN#*x}"
@@ -57,8 +60,8 @@ check_window() {
   whole_on_screen "$shown" || { shot "off-$1"; fail "\"$1\" runs off the ${SCREEN} screen: $(place "$shown")"; }
 }
 
-# A reader gives places in the window's own units (points), the screen counts pixels: the ratio
-# is read from the main window, as wide in both.
+# A reader's places in the screen's pixels by the ratio of the main window's width as xwininfo and
+# the reader give it (one to one where the reader is given pixels, as readerplaces.sh reads).
 main="" ratio_num=1 ratio_den=1
 read_ratio() {
   local _x _y width _h X _Y WIDTH _rest
@@ -135,15 +138,30 @@ playerctl pause
 
 # The delete alert, opened from the playlist's menu and answered by its last button.
 # The sidebar's row: the leftmost object of that name (the page's title lies right of it), clicked
-# near its top, which shows where the list is cut under it.
-row_place="$(reader where "$name" | sort -n | first)"
-[ -n "$row_place" ] || fail "the sidebar's row \"$name\" cannot be found"
-read -r x y w h <<<"$row_place"
-x=$(( x * ratio_num / ratio_den )) y=$(( y * ratio_num / ratio_den )) w=$(( w * ratio_num / ratio_den ))
+# near its top, which shows where the list is cut under it. At 192 dpi the sidebar has no room left
+# for its rows on this screen: the menu key opens the row's menu there, the row reached by keys.
 activate "$main"
-xdotool mousemove $((x + w / 2)) $((y + 10))
-sleep 0.2
-xdotool click 3
+if reader rows "Your playlists" | grep -qxF "$name"; then
+  row_place="$(reader where "$name" | sort -n | first)"
+  [ -n "$row_place" ] || fail "the sidebar's row \"$name\" cannot be found"
+  read -r x y w h <<<"$row_place"
+  x=$(( x * ratio_num / ratio_den )) y=$(( y * ratio_num / ratio_den )) w=$(( w * ratio_num / ratio_den ))
+  xdotool mousemove $((x + w / 2)) $((y + 10))
+  sleep 0.2
+  shot before-menu
+  xdotool click 3
+else
+  tab_to ISO_Left_Tab 'list "Your playlists"'
+  xdotool key End
+  for _ in $(seq 1 10); do
+    [[ "$(focused)" != *"push button \"$name\""* ]] || break
+    xdotool key Up
+    sleep 0.15
+  done
+  [[ "$(focused)" == *"push button \"$name\""* ]] || fail "the keys never reach the sidebar's row \"$name\": $(focused)"
+  shot before-menu
+  xdotool key Menu
+fi
 # The menu, a popup of its own, ends with "Delete": Up from no choice lands there.
 menu_open() { [ "$(xdotool search --onlyvisible --class lorvane | wc -l)" -gt 1 ]; }
 wait_for 5 "the playlist's menu opens" menu_open
@@ -163,6 +181,16 @@ check_window "Your universe"
 shot universe
 click Done "push button"
 wait_for 10 "\"Done\" closes the universe sheet" gone_titled "Your universe"
+
+# The artist picker, from the universe sheet's "Choose artists", closed by its "Done".
+reader press "Your universe" "push button" || fail "a reader cannot press Your universe"
+check_window "Your universe"
+reader act "Choose artists" "Your universe" "push button" || fail "a reader cannot press the universe sheet's Choose artists"
+wait_for 10 "\"Choose artists\" closes the universe sheet" gone_titled "Your universe"
+check_window "Choose artists"
+shot artist-picker
+click Done "push button"
+wait_for 10 "\"Done\" closes the artist picker" gone_titled "Choose artists"
 
 # Settings on each pane; it keeps its place when a pane the screen cannot hold came and went.
 activate "$main"

@@ -3,6 +3,7 @@
 // data in memory.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QListView>
@@ -24,13 +25,14 @@
 #include "LorvaneCore/foundation/RecordingLogSink.h"
 #include "LorvaneCore/foundation/WallClock.h"
 #include "Lorvane/tracks/ArtworkGeometry.h"
+#include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/SessionButton.h"
-#include "Lorvane/views/ScreenRoom.h"
 #include "Lorvane/views/SessionField.h"
 #include "Lorvane/views/SessionSheet.h"
 #include "Lorvane/views/TextScale.h"
 #include "LorvaneAsync/ManualClock.h"
 #include "LorvaneAsync/ManualExecutor.h"
+#include "TamselUI/ScreenRoom.h"
 
 namespace lorvane {
 namespace playlist_sheets_test {
@@ -321,7 +323,7 @@ TEST(PlaylistSheets, GrowAroundTheirControlsWithLargerTextWithinTheScreen) {
         }
         if (scrolls) {
             EXPECT_EQ(results.height(), results.minimumHeight()) << "the list gives way before the page scrolls";
-            EXPECT_EQ(sheet.height(), ScreenRoom::of(sheet).height()) << "as tall as the screen lets it be";
+            EXPECT_EQ(sheet.height(), tamsel::ScreenRoom::of(sheet).height()) << "as tall as the screen lets it be";
         }
         const QRect list = test::geometryIn(results, sheet);
         EXPECT_LT(list.bottom(), test::geometryIn(*sheet.addButton(), sheet).top());
@@ -426,6 +428,68 @@ TEST(PlaylistSongPicker, AddsTheTickedSongsInTickOrder) {
     for (const Track& track : run.added()[0]) ids.push_back(track.id.rawValue);
     EXPECT_EQ(ids, (std::vector<std::string>{"s2", "s0", "s7"}));
     EXPECT_FALSE(run.sheet->isVisible());
+}
+
+// A reader hears what the sheet draws: the ticked rows checked and selected, the chosen source
+// selected and the other not, and the row the keys are on focused only while they are in the list.
+TEST(PlaylistSongPicker, AReaderHearsTheTickedRowsTheChosenSourceAndTheRowTheKeysAreOn) {
+    PaintedItemsAccessible::install();
+    PickerRun run;
+    QListView& list = *run.sheet->results();
+    run.tick(1);
+    run.tick(3);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&list);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::List);
+    EXPECT_EQ(face->text(QAccessible::Name), "Search results");
+    ASSERT_GT(face->childCount(), 4);
+    for (int row = 0; row < 5; ++row) {
+        QAccessibleInterface* child = face->child(row);
+        ASSERT_NE(child, nullptr) << row;
+        const bool ticked = row == 1 || row == 3;
+        EXPECT_TRUE(child->text(QAccessible::Name).startsWith(QStringLiteral("Song %1,").arg(row)))
+            << child->text(QAccessible::Name).toStdString();
+        EXPECT_TRUE(child->state().checkable) << row;
+        EXPECT_EQ(child->state().checked, ticked) << row;
+        EXPECT_EQ(child->state().selected, ticked) << row;
+        EXPECT_TRUE(list.viewport()->rect().translated(list.viewport()->mapToGlobal(QPoint())).contains(child->rect()))
+            << row;
+    }
+    // A reader's press ticks as a click does.
+    face->child(0)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(run.sheet->countLabel()->text(), QStringLiteral("Selected songs: 3"));
+    EXPECT_TRUE(face->child(0)->state().checked);
+
+    const auto selected = [](QWidget* chip) { return QAccessible::queryAccessibleInterface(chip)->state().selected; };
+    SessionButton* library = run.sheet->sourceButton(PlaylistSongPickerModel::Source::library);
+    SessionButton* appleMusic = run.sheet->sourceButton(PlaylistSongPickerModel::Source::appleMusic);
+    EXPECT_TRUE(selected(library));
+    EXPECT_FALSE(selected(appleMusic));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(library)->text(QAccessible::Name), "Your library");
+    appleMusic->click();
+    EXPECT_FALSE(selected(library));
+    EXPECT_TRUE(selected(appleMusic));
+    library->click();
+    test::settle();
+
+    // The keys on the second row, then on the search field: the row is focused only meanwhile.
+    QApplication::setActiveWindow(run.sheet.get());
+    list.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&list, Qt::Key_Down);
+    ASSERT_TRUE(list.hasFocus());
+    const auto focusedRows = [&] {
+        std::vector<int> rows;
+        for (int row = 0; row < face->childCount(); ++row) {
+            if (face->child(row)->state().focused) rows.push_back(row);
+        }
+        return rows;
+    };
+    EXPECT_EQ(focusedRows(), std::vector<int>{list.currentIndex().row()});
+    EXPECT_EQ(face->focusChild(), face->child(list.currentIndex().row()));
+    run.sheet->searchField()->setFocus(Qt::TabFocusReason);
+    ASSERT_FALSE(list.hasFocus());
+    EXPECT_EQ(focusedRows(), std::vector<int>{}) << "the keys left the list";
+    QApplication::setActiveWindow(nullptr);
 }
 
 TEST(PlaylistSongPicker, AFailedAddShowsTheErrorInTheSheetAndKeepsTheSelection) {

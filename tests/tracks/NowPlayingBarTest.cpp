@@ -282,6 +282,47 @@ TEST(NowPlayingBar, AClickOnThePositionSeeksToThePointClickedAndAReadersValueSee
     EXPECT_TRUE(f.playback.log.empty()) << "the bar's own updates never seek";
 }
 
+// The keys seek from where the song is now, which the player knows better than the bar's last
+// refresh: the arrows by a few seconds, the page keys by more, Home to the start and End to the
+// last second, never so far that the song ends and the next one starts.
+TEST(NowPlayingBar, ThePositionsKeysSeekFromTheSongsPositionNowAndNeverPastItsEnd) {
+    BarFixture f;
+    f.playback.track = test::song("s1", "Song");
+    f.playback.duration = 200;
+    f.playback.position = 60;
+    f.bar.refresh();
+    QSlider& slider = f.bar.slider();
+    ASSERT_TRUE(slider.isEnabled());
+
+    struct Case {
+        Qt::Key key;
+        double live;
+        double sought;
+    };
+    const Case cases[] = {
+        {Qt::Key_Right, 60.7, 65.7}, {Qt::Key_Up, 60.7, 65.7},         {Qt::Key_Left, 60.7, 55.7},
+        {Qt::Key_Down, 60.7, 55.7},  {Qt::Key_PageUp, 60.7, 90.7},     {Qt::Key_PageDown, 60.7, 30.7},
+        {Qt::Key_Home, 60.7, 0},     {Qt::Key_End, 60.7, 199},         {Qt::Key_Left, 3, 0},
+        {Qt::Key_PageDown, 20, 0},   {Qt::Key_Right, 197, 199},        {Qt::Key_PageUp, 180, 199},
+        {Qt::Key_Right, 199.5, 199.5}, {Qt::Key_End, 199.5, 199},
+    };
+    for (const Case& c : cases) {
+        f.playback.sought.clear();
+        f.playback.live = c.live;
+        QTest::keyClick(&slider, c.key);
+        ASSERT_EQ(f.playback.sought.size(), 1u) << QTest::toString(c.key) << " from " << c.live;
+        EXPECT_NEAR(f.playback.sought.front(), c.sought, 0.001) << QTest::toString(c.key) << " from " << c.live;
+    }
+
+    // Disabled (no length known), the keys seek nothing.
+    f.playback.sought.clear();
+    f.playback.duration = 0;
+    f.bar.refresh();
+    ASSERT_FALSE(slider.isEnabled());
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_End}) QTest::keyClick(&slider, key);
+    EXPECT_TRUE(f.playback.sought.empty());
+}
+
 TEST(NowPlayingBar, ALongTitleIsWholeWhereTheBarHasRoomAndEndsWithAnEllipsisWhereItHasNot) {
     struct Case {
         const char* name;
@@ -454,6 +495,40 @@ TEST(NowPlayingBar, ColumnsThatNoLongerFitOneRowStackAndNeverOverlap) {
         }
         EXPECT_TRUE(f.bar->titleLabel().shownText().endsWith(QChar(0x2026)) || title.width() >= f.bar->titleLabel().sizeHint().width());
     }
+}
+
+// A reader hears the credit line by its text and each of its links by name, where it lies, and
+// presses them as a click does: the artist opens the artist, the album the album.
+TEST(NowPlayingBar, AReaderHearsTheArtistAndTheAlbumOfTheCreditLine) {
+    PaintedItemsAccessible::install();
+    BarFixture f;
+    f.playback.track = test::song("s1", "Song");
+    f.bar.refresh();
+    test::layOut(f.bar, {1100, 100});
+    TrackAttributionView& line = f.bar.attribution();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&line);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Artist s1 \u00B7 Album"));
+    ASSERT_EQ(face->childCount(), 2);
+    const QRect whole(line.mapToGlobal(QPoint()), line.size());
+    struct Case {
+        const char* name;
+        const char* opens;
+    };
+    const Case cases[] = {{"Artist s1", "credit s1"}, {"Album", "album s1"}};
+    for (int i = 0; i < 2; ++i) {
+        QAccessibleInterface* link = face->child(i);
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->text(QAccessible::Name).toStdString(), cases[i].name);
+        EXPECT_EQ(link->role(), QAccessible::Link);
+        EXPECT_TRUE(whole.contains(link->rect())) << cases[i].name;
+        f.playback.log.clear();
+        f.songs.log.clear();
+        link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        const std::vector<std::string> opened = i == 0 ? f.songs.log : f.playback.log;
+        EXPECT_EQ(opened, std::vector<std::string>{cases[i].opens});
+    }
+    EXPECT_LT(face->child(0)->rect().right(), face->child(1)->rect().left());
 }
 
 TEST(NowPlayingBar, ArtworkAndTitleOpenTheAlbum) {

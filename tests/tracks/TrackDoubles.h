@@ -116,20 +116,27 @@ class RecordedNowPlaying final : public NowPlayingSource {
 public:
     std::optional<Track> track;
     double position = 0;
+    // The player's position now, where it has moved on since the last observation.
+    std::optional<double> live;
     double duration = 0;
     bool playing = false;
     bool preparing = false;
     std::vector<std::string> log;
+    std::vector<double> sought;
 
     std::optional<Track> displayedTrack() const override { return track; }
     double displayedPosition() const override { return position; }
+    double livePosition() const override { return live.value_or(position); }
     double displayedDuration() const override { return duration; }
     bool isPlaying() const override { return playing; }
     bool isPreparing() const override { return preparing; }
     void previous() override { log.push_back("previous"); }
     void togglePlayPause() override { log.push_back("toggle"); }
     void next() override { log.push_back("next"); }
-    void seek(double seconds) override { log.push_back("seek " + std::to_string(int(seconds))); }
+    void seek(double seconds) override {
+        log.push_back("seek " + std::to_string(int(seconds)));
+        sought.push_back(seconds);
+    }
     void openAlbum(const Track& t) override { log.push_back("album " + t.id.rawValue); }
 };
 

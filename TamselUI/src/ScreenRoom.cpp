@@ -1,14 +1,15 @@
 // The room a window may take on its screen, frame and all.
-#include "Lorvane/views/ScreenRoom.h"
+#include "TamselUI/ScreenRoom.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
-namespace lorvane {
+namespace tamsel {
 
 namespace {
 
@@ -35,12 +36,19 @@ QRect ScreenRoom::of(const QWidget& window) {
     const QScreen* screen = over != nullptr && over->isVisible() ? over->screen() : window.screen();
     if (screen == nullptr) screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return {};
-    QRect room = screen->availableGeometry().marginsRemoved(frameOf(window));
+    return within(screen->availableGeometry(), frameOf(window), screen->devicePixelRatio());
+}
+
+QRect ScreenRoom::within(const QRect& available, const QMargins& frame, double ratio) {
+    QRect room = available.marginsRemoved(frame);
     // On a scaled screen the screen's and the frame's pixels are rounded to points, up as often as
     // down: a point less on each side keeps the window's last pixels and its frame's on it.
-    const double ratio = screen->devicePixelRatio();
     if (ratio != std::floor(ratio)) room.adjust(1, 1, -1, -1);
     return room;
+}
+
+int ScreenRoom::givingWay(int wanted, int least, int others, int room) {
+    return std::max(std::min(wanted, room - others), std::min(least, wanted));
 }
 
 QSize ScreenRoom::bounded(const QWidget& window, QSize wanted) {
@@ -48,4 +56,4 @@ QSize ScreenRoom::bounded(const QWidget& window, QSize wanted) {
     return room.isValid() ? wanted.boundedTo(room.size()) : wanted;
 }
 
-}  // namespace lorvane
+}  // namespace tamsel
