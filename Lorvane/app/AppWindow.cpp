@@ -165,8 +165,8 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
         values.colorScheme = tamsel::ColorScheme::dark;
     });
     QApplication::setPalette(SessionMenuPalette::over(QApplication::palette()), "QMenu");
-    // A keyboard user sees which control holds the focus, from the first key pressed in the window.
-    new tamsel::KeyboardUseMonitor(&window);
+    // In every window, sheets and alerts too: a keyboard user sees which control holds the focus,
+    // from the first key pressed in the window.
     new tamsel::WindowFocusRings(&window);
     // In every window, Settings' too: what the focus reaches is scrolled into view.
     focusInView_ = new FocusInView(&window);
