@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -42,7 +43,8 @@ KeyKeeper::Window& KeyKeeper::of(QWidget* window) {
     for (Window& each : windows_) {
         if (each.window == window) return each;
     }
-    windows_.push_back(Window{.window = window, .held = {}, .returning = std::nullopt, .waiting = std::nullopt});
+    windows_.push_back(Window{
+        .window = window, .held = {}, .returning = std::nullopt, .waiting = std::nullopt, .pressedAt = std::nullopt});
     return windows_.back();
 }
 
@@ -88,6 +90,11 @@ bool KeyKeeper::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (event->spontaneous()) {
+                of(widget->window()).pressedAt = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            }
+            break;
         case QEvent::Hide: {
             // A window minimised or another workspace hides nothing the user left.
             if (event->spontaneous() || widget->isWindow()) break;
@@ -219,9 +226,27 @@ void KeyKeeper::attempt(QWidget* window) {
 void KeyKeeper::lost(QWidget* window) {
     if (window == nullptr || !window->isVisible() || window->focusWidget() != nullptr) return;
     Window& entry = of(window);
-    // Cleared on purpose from a control that is still there: the keys stay cleared.
-    if (entry.held.control != nullptr && entry.held.control->isVisible() && entry.held.control->isEnabled()) return;
+    // Cleared on purpose from a control that is still there (a search a click beside it ended):
+    // an active window keeps them, an inactive one gives them back to it when activated.
+    if (entry.held.control != nullptr && entry.held.control->isVisible() && entry.held.control->isEnabled()) {
+        if (window->isActiveWindow()) rest(entry);
+        return;
+    }
     returned(window);
+}
+
+void KeyKeeper::rest(Window& entry) {
+    QWidget& window = *entry.window;
+    QWidget* region = nullptr;
+    if (entry.pressedAt) {
+        QWidget* place = window.childAt(window.mapFromGlobal(*entry.pressedAt));
+        if (place != nullptr && place->isVisible()) region = KeyRegion::of(*place);
+    }
+    // A place in no region of its own (the window's edge) leaves them in the control's.
+    if (region == nullptr || region == &window) region = KeyRegion::of(*entry.held.control);
+    // A reason the focus follower leaves alone: the page stays where the user left it. Tab goes
+    // on from the region into its controls.
+    region->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void KeyKeeper::returned(QWidget* window) {

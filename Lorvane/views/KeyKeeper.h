@@ -58,6 +58,8 @@ private:
         // Where the keys were as the window was activated again, before Qt gave it its focus.
         std::optional<Held> returning;
         std::optional<Waiting> waiting;
+        // Where the last press in the window landed, on the screen.
+        std::optional<QPoint> pressedAt;
         bool attemptQueued = false;
     };
 
@@ -72,6 +74,9 @@ private:
     void attempt(QWidget* window);
     void returned(QWidget* window);
     void lost(QWidget* window);
+    // The keys let go on purpose from a control that stays: they rest on the region of the place
+    // pressed, else on the control's own.
+    void rest(Window& entry);
     static QPoint centreIn(const QWidget& control, const QWidget& region);
 
     std::vector<Window> windows_;
