@@ -4,6 +4,7 @@
 #include "Lorvane/views/KeyKeeper.h"
 
 #include "Lorvane/views/KeyRegion.h"
+#include "Lorvane/views/PaintedItems.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -124,6 +125,11 @@ bool KeyKeeper::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void KeyKeeper::focusChanged(QWidget* old, QWidget* now) {
+    // The item current in a painted view as the keys leave it, deleted or not.
+    if (old != nullptr) {
+        Window& left = of(old->window());
+        if (left.held.control == old) left.held.item = KeyRegion::currentOf(*old);
+    }
     if (now == nullptr) {
         // Deleted or cleared: which one is known once the turn's deletions ran.
         if (old != nullptr) {
@@ -153,6 +159,7 @@ void KeyKeeper::remember(Window& entry, QWidget& control) {
         if (each != &control && KeyRegion::isRegion(*each)) entry.held.regions.emplace_back(each);
     }
     entry.held.identity = KeyRegion::identityOf(control);
+    entry.held.item = KeyRegion::currentOf(control);
     entry.held.at = centreIn(control, *control.window());
 }
 
@@ -165,6 +172,7 @@ void KeyKeeper::displace(Window& entry, QWidget& going) {
         waiting = *entry.waiting;
     } else {
         waiting.identity = KeyRegion::identityOf(going);
+        waiting.item = KeyRegion::currentOf(going);
         waiting.at = centreIn(going, *holder);
     }
     waiting.region = holder;
@@ -180,7 +188,9 @@ void KeyKeeper::wait(Window& entry, Waiting waiting, QWidget& holder) {
 
 void KeyKeeper::handOver(QWidget& region, QWidget* preferred) {
     Window& entry = of(region.window());
-    wait(entry, Waiting{.region = &region, .preferred = preferred, .interim = nullptr, .identity = {}, .at = {}, .first = true},
+    wait(entry,
+         Waiting{.region = &region, .preferred = preferred, .interim = nullptr, .identity = {}, .item = {}, .at = {},
+                 .first = true},
          region);
 }
 
@@ -213,6 +223,11 @@ void KeyKeeper::attempt(QWidget* window) {
     QWidget* heir = KeyKeeper::heir(region, waiting.identity, waiting.at, waiting.first);
     if (heir == nullptr) return;
     const bool same = !waiting.identity.isEmpty() && KeyRegion::identityOf(*heir) == waiting.identity;
+    // A painted view takes the keys on the item they left, else where the control they left stood:
+    // never on its first row, scrolled to.
+    if (auto* painted = dynamic_cast<PaintedItems*>(heir); painted != nullptr && !waiting.first) {
+        painted->takeCurrent(waiting.item, painted->itemSurface().mapFrom(&region, waiting.at));
+    }
     if (waiting.preferred != nullptr) {
         waiting.interim = heir;
     } else {
@@ -272,8 +287,9 @@ void KeyKeeper::returned(QWidget* window) {
         return;
     }
     if (focus != nullptr && focus != &region && within(*focus, region)) return;
-    wait(entry, Waiting{.region = &region, .preferred = nullptr, .interim = nullptr, .identity = held.identity,
-                        .at = region.mapFrom(window, held.at), .first = false},
+    wait(entry,
+         Waiting{.region = &region, .preferred = nullptr, .interim = nullptr, .identity = held.identity,
+                 .item = held.item, .at = region.mapFrom(window, held.at), .first = false},
          region);
 }
 

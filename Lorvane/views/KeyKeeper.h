@@ -39,6 +39,8 @@ private:
         // The regions around it, innermost first: a region deleted with its control leaves the next.
         std::vector<QPointer<QWidget>> regions;
         QString identity;
+        // The item current in it, where it paints its own rows or cards.
+        QString item;
         // Its centre, in the window's coordinates.
         QPoint at;
     };
@@ -49,6 +51,7 @@ private:
         // The first control holding the keys while `preferred` is not yet usable.
         QPointer<QWidget> interim;
         QString identity;
+        QString item;
         QPoint at;
         bool first = false;
     };
