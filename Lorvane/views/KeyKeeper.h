@@ -3,7 +3,8 @@
 // window's first control) or to nobody; here they wait on the region around it (`KeyRegion`) and
 // come back to the same item once it shows, else the nearest control there, else the region's
 // first control once it has one. A window activated again gives them back the same way, and a
-// page or sheet hands them into a region with `KeyRegion::handTo`.
+// page or sheet hands them into a region with `KeyRegion::handTo`. Keys let go on purpose in an
+// active window rest on the region of the place last pressed: they never end with nobody.
 #pragma once
 
 #include <QObject>

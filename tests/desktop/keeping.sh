@@ -219,16 +219,9 @@ sleep 2
 reader dump >"$WORK/tree-home.txt"
 read -r px_x px_y px_w px_h < <(reader where "$PANE" | first) || fail "the pane \"$PANE\" has no place"
 read -r sb_x sb_y sb_w sb_h < <(reader where "Your playlists" list | first) || fail "the sidebar's list has no place"
-label_at=""
-while IFS=$'\t' read -r x y w h; do
-  # A label well inside the pane, under its top.
-  if [ "$y" -gt $(( px_y + 40 )) ] && [ "$x" -gt "$px_x" ] && [ "$x" -lt $(( px_x + px_w )) ]; then
-    label_at="$(( x + w / 2 )) $(( y + h / 2 ))"
-    break
-  fi
-done < <("$PYTHON" - "$lorvane_pid" <<'EOF'
+# Every label that shows, as "x<TAB>y<TAB>width<TAB>height".
+labels="$("$PYTHON" - "$lorvane_pid" <<'EOF'
 import sys, pyatspi
-sys.path.insert(0, "/dev/null")
 desktop = pyatspi.Registry.getDesktop(0)
 pid = int(sys.argv[1])
 app = next(a for a in desktop if a is not None and a.get_process_id() == pid)
@@ -245,7 +238,15 @@ for node in walk(app):
         if box.width > 40:
             print(f"{box.x}\t{box.y}\t{box.width}\t{box.height}")
 EOF
-)
+)"
+label_at=""
+while IFS=$'\t' read -r x y w h; do
+  # A label well inside the pane, under its top.
+  if [ "$y" -gt $(( px_y + 40 )) ] && [ "$x" -gt "$px_x" ] && [ "$x" -lt $(( px_x + px_w )) ]; then
+    label_at="$(( x + w / 2 )) $(( y + h / 2 ))"
+    break
+  fi
+done <<<"$labels"
 places=("the page's ground|$(( px_x + px_w - 30 )) $(( px_y + 12 ))"
         "the sidebar's edge|$(( (sb_x + sb_w + px_x) / 2 )) $(( sb_y + sb_h / 2 ))")
 [ -z "$label_at" ] || places=("a label on the page|$label_at" "${places[@]}")
@@ -369,6 +370,38 @@ for tab in "Up next" "History"; do
   fi
   shift_f10 "$tab"
 done
+
+# Settings' alert and sheet: the rating consent and Start over.
+xdotool key ctrl+comma
+if wait_for_quietly() { for _ in $(seq 1 50); do "$@" && return 0; sleep 0.2; done; return 1; }; \
+   wait_for_quietly reader shows "Storage"; then
+  if reader press "Apple Music" "push button" >/dev/null 2>&1 || reader press "Apple Music" "page tab" >/dev/null 2>&1 ||
+     reader press "Apple Music" "toggle button" >/dev/null 2>&1; then
+    sleep 1
+    if reader press "Send future likes to Apple Music" >/dev/null 2>&1 &&
+       wait_for_quietly reader shows "Enable future changes"; then
+      rings "consent" Cancel "Enable future changes"
+      xdotool key Escape
+      sleep 0.5
+    else
+      road "ring consent" "the consent alert never opened" FAULT
+    fi
+  else
+    road "ring consent" "Settings' Apple Music pane could not be opened" FAULT
+  fi
+  if { reader press "Storage" "push button" >/dev/null 2>&1 || reader press "Storage" "page tab" >/dev/null 2>&1 ||
+       reader press "Storage" "toggle button" >/dev/null 2>&1; } && sleep 1 &&
+     reader press "Start over in Lorvane…" >/dev/null 2>&1 && wait_for_quietly reader shows "Type RESET to confirm."; then
+    xdotool type --delay 20 "RESET"
+    rings "start-over" Cancel "Delete Lorvane data"
+    xdotool key Escape
+    sleep 0.5
+  else
+    road "ring start-over" "the Start over sheet never opened" FAULT
+  fi
+else
+  road "ring consent, start-over" "Settings never opened" FAULT
+fi
 
 quit
 [ "${#faults[@]}" -eq 0 ] || fail "${#faults[@]} roads did not hold (see above)"
