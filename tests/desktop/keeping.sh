@@ -241,8 +241,9 @@ EOF
 )"
 label_at=""
 while IFS=$'\t' read -r x y w h; do
-  # A label well inside the pane, under its top.
-  if [ "$y" -gt $(( px_y + 40 )) ] && [ "$x" -gt "$px_x" ] && [ "$x" -lt $(( px_x + px_w )) ]; then
+  # A label in the pane's lower half, clear of the search's drop-down.
+  if [ "$y" -gt $(( px_y + px_h / 2 )) ] && [ "$x" -gt "$px_x" ] && [ "$x" -lt $(( px_x + px_w )) ] &&
+     [ $(( y + h )) -lt $(( px_y + px_h )) ]; then
     label_at="$(( x + w / 2 )) $(( y + h / 2 ))"
     break
   fi
