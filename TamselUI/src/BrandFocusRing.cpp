@@ -144,14 +144,15 @@ KeyboardUseMonitor::KeyboardUseMonitor(QWidget* window) : QObject(window), windo
 void KeyboardUseMonitor::set(bool used) {
     session_.keyboardUsed = used;
     const auto edit = [used](Environment& values) { values.keyboardUsed = used; };
-    EnvironmentHost::change(window_, edit);
+    // A flag: the window's palette stays as its own code set it.
+    EnvironmentHost::changeKeepingPalette(window_, edit);
     // A view that installs values of its own holds a copy taken before the flag changed.
     for (EnvironmentHost* host : window_->findChildren<EnvironmentHost*>()) {
         auto* root = qobject_cast<QWidget*>(host->parent());
         // A sheet or alert is a window of its own below this one: it keeps its own keyboard use.
         if (root != nullptr && root != window_ && root->window() == window_ &&
             EnvironmentHost::of(root).keyboardUsed != used) {
-            EnvironmentHost::change(root, edit);
+            EnvironmentHost::changeKeepingPalette(root, edit);
         }
     }
 }
