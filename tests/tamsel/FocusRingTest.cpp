@@ -165,7 +165,7 @@ TEST(WindowFocusRings, GiveEveryFocusedControlItsRing) {
 
 // One owner draws the rings of every window of the application: a sheet or an alert (a window of
 // its own, opened over the main window after the owner was made) shows the ring of each button its
-// keys reach in turn.
+// keys reach in turn, and keeps the palette it set for itself.
 TEST(WindowFocusRings, DrawInEveryWindowOfTheApplication) {
     struct Case {
         const char* name;
@@ -188,6 +188,10 @@ TEST(WindowFocusRings, DrawInEveryWindowOfTheApplication) {
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         QWidget window;
+        // A window in another scheme than the desktop's: its sheets keep the palette they set.
+        EnvironmentHost::change(&window, [](Environment& values) {
+            values.colorScheme = desktopColorScheme() == ColorScheme::dark ? ColorScheme::light : ColorScheme::dark;
+        });
         new WindowFocusRings(&window);
         auto* main = new QPushButton(QStringLiteral("Main"), &window);
         main->setGeometry(20, 20, 80, 30);
@@ -196,6 +200,10 @@ TEST(WindowFocusRings, DrawInEveryWindowOfTheApplication) {
         QApplication::setActiveWindow(&window);
         main->setFocus(Qt::MouseFocusReason);
         QDialog* opened = each.open(window);
+        QPalette own = opened->palette();
+        own.setColor(QPalette::Window, QColor(1, 2, 3));
+        own.setColor(QPalette::WindowText, QColor(4, 5, 6));
+        opened->setPalette(own);
         opened->open();
         QApplication::setActiveWindow(opened);
         lorvane::test::settle();
@@ -214,6 +222,8 @@ TEST(WindowFocusRings, DrawInEveryWindowOfTheApplication) {
                 }
             }
         }
+        EXPECT_EQ(opened->palette().color(QPalette::Window), QColor(1, 2, 3)) << "the keys' use restyled the sheet";
+        EXPECT_EQ(opened->palette().color(QPalette::WindowText), QColor(4, 5, 6));
         opened->close();
         delete opened;
     }
