@@ -9,6 +9,7 @@
 #include "Lorvane/tracks/NowPlayingBar.h"
 #include "Lorvane/views/FocusInView.h"
 #include "Lorvane/views/KeyKeeper.h"
+#include "Lorvane/views/MenuKeys.h"
 #include "Lorvane/views/SessionMenuPalette.h"
 #include "LorvaneAsync/Spawn.h"
 #include "TamselUI/BrandFocusRing.h"
@@ -165,13 +166,15 @@ AppWindow::AppWindow(MainWindow& window, AppModel& model, std::function<void(boo
         values.colorScheme = tamsel::ColorScheme::dark;
     });
     QApplication::setPalette(SessionMenuPalette::over(QApplication::palette()), "QMenu");
-    // A keyboard user sees which control holds the focus, from the first key pressed in the window.
-    new tamsel::KeyboardUseMonitor(&window);
+    // In every window, sheets and alerts too: a keyboard user sees which control holds the focus,
+    // from the first key pressed in the window.
     new tamsel::WindowFocusRings(&window);
     // In every window, Settings' too: what the focus reaches is scrolled into view.
     focusInView_ = new FocusInView(&window);
     // In every window: keys whose control hides or is rebuilt stay in its page or sheet.
     new KeyKeeper(&window);
+    // In every window: Shift+F10 opens the menu of what holds the keys, as the menu key does.
+    new MenuKeys(&window);
     // Every symbol the window draws is read and parsed once per tint, not on each paint. The cache
     // goes on the top-level widget, which is the main window itself unless a frame embeds it.
     tamsel::PaintCache::install(window.window(), std::make_shared<tamsel::PaintCache>());

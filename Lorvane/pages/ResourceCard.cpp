@@ -14,6 +14,8 @@
 #include "Lorvane/pages/ResourceCardLayout.h"
 #include "Lorvane/pages/ResourceCardPainter.h"
 #include "Lorvane/tracks/ArtworkGeometry.h"
+#include "Lorvane/views/ItemIdentity.h"
+#include "Lorvane/views/KeyRegion.h"
 #include "Lorvane/views/ListKeys.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/OneTabStop.h"
@@ -42,6 +44,8 @@ ResourceCard::ResourceCard(MusicResource resource, ResourceCardActions& actions,
 }
 
 void ResourceCard::describe() {
+    // Known to the keys' owner by its resource: two cards of one title are two items.
+    KeyRegion::identify(*this, ItemIdentity::of(resource_.id));
     setAccessibleName(QString::fromStdString(resource_.title));
     setAccessibleDescription(QString::fromStdString(resource_.subtitle));
     setToolTip(QString::fromStdString(resource_.title).toHtmlEscaped());

@@ -17,6 +17,8 @@
 #include "Lorvane/pages/ResourceCardPainter.h"
 #include "Lorvane/tracks/AlbumCaseOverlay.h"
 #include "Lorvane/tracks/ArtworkGeometry.h"
+#include "Lorvane/views/ItemIdentity.h"
+#include "Lorvane/views/KeyRegion.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/ScrollReveal.h"
@@ -59,7 +61,7 @@ ResourceGridView::ResourceGridView(Parts parts, QWidget* parent)
     auto changed = [this] {
         // The kept captions stay: each is checked against its card's resource when drawn.
         hovered_ = pressed_ = -1;
-        if (current_ >= readableCount()) current_ = readableCount() - 1;
+        followCurrent();
         measured_.clear();
         measureCards();
         updateGeometry();
@@ -304,11 +306,49 @@ void ResourceGridView::showMenu(int index, const QPoint& globalPosition) {
     menu->popup(globalPosition);
 }
 
+void ResourceGridView::noteCurrent(int index) {
+    current_ = index;
+    if (index >= 0) currentID_ = source_.resource(index).id;
+    KeyRegion::identifyCurrent(*this, currentID_ ? ItemIdentity::of(*currentID_) : QString());
+}
+
+void ResourceGridView::followCurrent() {
+    const int count = readableCount();
+    if (currentID_) {
+        if (current_ >= 0 && current_ < count && source_.resource(current_).id == *currentID_) return;
+        for (int index = 0; index < count; ++index) {
+            if (source_.resource(index).id == *currentID_) {
+                current_ = index;
+                return;
+            }
+        }
+    }
+    // The card that took its place is the keyboard's, else the last.
+    current_ = std::min(current_, count - 1);
+}
+
+void ResourceGridView::takeCurrent(const QString& identity, QPoint near) {
+    const int count = readableCount();
+    for (int index = 0; !identity.isEmpty() && index < count; ++index) {
+        if (ItemIdentity::of(source_.resource(index).id) == identity) {
+            if (current_ >= 0) update(cardRect(current_));
+            noteCurrent(index);
+            update(cardRect(index));
+            return;
+        }
+    }
+    if (const std::optional<int> nearest = nearestInView(near)) {
+        if (current_ >= 0) update(cardRect(current_));
+        noteCurrent(*nearest);
+        update(cardRect(*nearest));
+    }
+}
+
 void ResourceGridView::setCurrentIndex(int index) {
     index = std::clamp(index, -1, readableCount() - 1);
     if (index == current_) return;
     if (current_ >= 0) update(cardRect(current_));
-    current_ = index;
+    noteCurrent(index);
     if (current_ < 0) return;
     update(cardRect(current_));
     ScrollReveal::reveal(*this, cardRect(current_));
@@ -368,7 +408,7 @@ void ResourceGridView::focusInEvent(QFocusEvent* event) {
         if (ScrollReveal::follows(event->reason())) {
             setCurrentIndex(0);
         } else {
-            current_ = 0;
+            noteCurrent(0);
         }
     }
     if (current_ >= 0) update(cardRect(current_));

@@ -74,6 +74,7 @@ public:
     std::optional<PaintedItem> paintedItem(int index) const override;
     std::optional<QRect> currentItemRect() const override;
     void pressItem(int index, int part) override;
+    void takeCurrent(const QString& identity, QPoint near) override;
 
 protected:
     bool event(QEvent* event) override;
@@ -102,6 +103,10 @@ private:
     void setHovered(int index);
     void showMenu(int index, const QPoint& globalPosition);
     void open(int index);
+    // The current card follows its resource when the list changes; an emptied grid, or one whose
+    // list no longer holds it, keeps its identity for the list that holds it again.
+    void followCurrent();
+    void noteCurrent(int index);
 
     ResourceListSource& source_;
     ResourceCardActions& actions_;
@@ -114,6 +119,8 @@ private:
     int hovered_ = -1;
     int pressed_ = -1;
     int current_ = -1;
+    // What the current card stands for, kept while its card is away.
+    std::optional<ResourceID> currentID_;
     int lastPainted_ = 0;
     PaintedArtwork pictures_{artwork_, *this, 256};
     // At the font's type size, and the same fitted to the width the grid stands at.

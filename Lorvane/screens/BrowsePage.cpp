@@ -1,6 +1,9 @@
 // The browse page's blocks, built once or when a scope opens, and their wiring to the models.
 #include "Lorvane/screens/BrowsePage.h"
 
+#include "Lorvane/views/ItemIdentity.h"
+#include "Lorvane/views/KeyRegion.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -209,6 +212,8 @@ void BrowsePage::fillPlaylists() {
         auto* label = row->findChild<QLabel*>();
         label->setText(name);
         row->setAccessibleName(name);
+        // Two playlists of one name are two items to the keys' owner.
+        KeyRegion::identify(*row, ItemIdentity::of(playlists[i].id));
         row->setMinimumHeight(label->sizeHint().height() + 16);
     }
     // The keys stay with their playlist where a rename or a new one moved it among the others.

@@ -147,10 +147,8 @@ void DiscoveryConnectionLabel::showDetails() {
     // screen reader reads. Closed, it hands the keys back to the label's window.
     details->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     details->setAttribute(Qt::WA_DeleteOnClose);
-    // A window of its own keeps its own keyboard use: opened by a key or a click, the control it
-    // gives the keys to shows its ring, as in every window.
-    new tamsel::KeyboardUseMonitor(details);
-    new tamsel::WindowFocusRings(details);
+    // A window of its own in the label's values, its scheme's palette and backdrop too.
+    tamsel::EnvironmentHost::change(details, [](tamsel::Environment&) {});
     if (SessionButton* button = details->exploreButton()) {
         const MusicResource artist = *artist_;
         QPointer<DiscoveryConnectionDetails> open(details);

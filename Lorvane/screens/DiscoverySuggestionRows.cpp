@@ -1,6 +1,9 @@
 // The discovery block's album and playlist rows.
 #include "Lorvane/screens/DiscoverySuggestionRows.h"
 
+#include "Lorvane/views/ItemIdentity.h"
+#include "Lorvane/views/KeyRegion.h"
+
 #include <QContextMenuEvent>
 
 #include <algorithm>
@@ -144,6 +147,7 @@ QWidget* playlistEntry(DiscoveryParts& parts, ArtworkLoader* artwork, const Disc
     QVBoxLayout* layout = PageColumn::on(entry, 4);
     auto* button = new SessionButton({}, SessionButton::Style::quiet, {.row = true}, entry);
     button->setAccessibleName(QString::fromStdString(resource.title));
+    KeyRegion::identify(*button, ItemIdentity::of(resource.id));
     SessionPointingCursor::install(button);
     auto* row = new QHBoxLayout(button);
     row->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,9 @@
 // The home page's blocks.
 #include "Lorvane/screens/HomeContent.h"
 
+#include "Lorvane/views/ItemIdentity.h"
+#include "Lorvane/views/KeyRegion.h"
+
 #include "Lorvane/pages/PageColumn.h"
 #include "Lorvane/pages/ActionBesideTitle.h"
 #include "Lorvane/pages/AdaptiveColumnsLayout.h"
@@ -341,6 +344,8 @@ void HomeContent::fillPins() {
         art->setArtwork(resource.artworkURL, title);
         row->findChild<ElidingLabel*>()->setText(title);
         row->setAccessibleName(title);
+        // Two pins of one title are two items to the keys' owner.
+        KeyRegion::identify(*row, ItemIdentity::of(resource.id));
     }
     // The keys stay with their pin where other pins came or went before it.
     if (focusedPin) {

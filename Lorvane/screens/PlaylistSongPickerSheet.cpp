@@ -2,6 +2,8 @@
 // refresh and add steps over the picker model.
 #include "Lorvane/screens/PlaylistSongPickerSheet.h"
 
+#include "Lorvane/views/KeyRegion.h"
+
 #include <QAbstractListModel>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -332,6 +334,8 @@ PlaylistSongPickerSheet::PlaylistSongPickerSheet(Parts parts, QWidget* parent)
     sources->setSpacing(4);
     library_ = new SessionButton(lorvane::tr("Your library"), SessionButton::Style::category, {}, this);
     appleMusic_ = new SessionButton(lorvane::tr("Apple Music"), SessionButton::Style::category, {}, this);
+    KeyRegion::identify(*library_, QStringLiteral("source/library"));
+    KeyRegion::identify(*appleMusic_, QStringLiteral("source/appleMusic"));
     for (SessionButton* button : {library_, appleMusic_}) {
         button->setAccessibleDescription(lorvane::tr("Music source"));
         sources->addWidget(button);

@@ -127,8 +127,9 @@ void SidebarListView::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
-    // The menu key and Shift+F10 open the row's menu, as a right click does.
-    if (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+    // The menu key opens the row's menu, as a right click does (Shift+F10 reaches it as a
+    // keyboard's context-menu event).
+    if (event->key() == Qt::Key_Menu) {
         QContextMenuEvent menu(QContextMenuEvent::Keyboard, viewport()->rect().center(),
                                viewport()->mapToGlobal(viewport()->rect().center()), modifiers);
         contextMenuEvent(&menu);

@@ -24,6 +24,8 @@
 #include "Lorvane/tracks/MusicDragMimeData.h"
 #include "Lorvane/tracks/MusicDrop.h"
 #include "Lorvane/tracks/TrackActionsMenu.h"
+#include "Lorvane/views/ItemIdentity.h"
+#include "Lorvane/views/KeyRegion.h"
 #include "Lorvane/views/ListKeys.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/PaintedItemsAccessible.h"
@@ -334,10 +336,10 @@ void TrackListView::placeCurrentRow() {
             return;
         }
     }
-    // Its song or entry went: the row that took its place is the keyboard's, else the last.
+    // Its song or entry went: the row that took its place is the keyboard's, else the last. An
+    // emptied list keeps the song for the list that holds it again.
     if (count == 0) {
         currentRow_.reset();
-        currentID_.reset();
         return;
     }
     setCurrentRow(std::min(*currentRow_, count - 1));
@@ -391,10 +393,32 @@ void TrackListView::keepAnchor() {
     if (dy != 0) ScrollReveal::follow(*this, dy);
 }
 
+void TrackListView::noteCurrentRow(int row) {
+    const int before = currentRow_.value_or(-1);
+    currentRow_ = row;
+    currentID_ = source_.selectionID(row);
+    KeyRegion::identifyCurrent(*this, ItemIdentity::of(*currentID_));
+    updateRow(before);
+    updateRow(row);
+}
+
+void TrackListView::takeCurrent(const QString& identity, QPoint near) {
+    model_.refresh();
+    const int count = readableCount();
+    for (int row = 0; !identity.isEmpty() && row < count; ++row) {
+        if (ItemIdentity::of(source_.selectionID(row)) == identity) {
+            noteCurrentRow(row);
+            return;
+        }
+    }
+    if (const std::optional<int> nearest = nearestInView(near)) noteCurrentRow(*nearest);
+}
+
 void TrackListView::setCurrentRow(int row) {
     const int before = currentRow_.value_or(-1);
     currentRow_ = row;
     currentID_ = source_.selectionID(row);
+    KeyRegion::identifyCurrent(*this, ItemIdentity::of(*currentID_));
     updateRow(before);
     updateRow(row);
     ScrollReveal::reveal(*this, rowRect(row));
@@ -613,8 +637,7 @@ void TrackListView::activate(int row, TrackRowLayout::Part part, Qt::KeyboardMod
             const TrackSelectionGesture gesture = modifiers & Qt::ShiftModifier     ? TrackSelectionGesture::extend
                                                   : modifiers & Qt::ControlModifier ? TrackSelectionGesture::toggle
                                                                                     : TrackSelectionGesture::replace;
-            currentRow_ = row;
-            currentID_ = source_.selectionID(row);
+            noteCurrentRow(row);
             models_.click(source_.selectionID(row), gesture, models_.rowOrder());
             break;
         }

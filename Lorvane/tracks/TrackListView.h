@@ -104,6 +104,7 @@ public:
     int partCount(int index) const override;
     std::optional<PaintedItem> paintedPart(int index, int part) const override;
     void pressItem(int index, int part) override;
+    void takeCurrent(const QString& identity, QPoint near) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -133,6 +134,8 @@ private:
     void updateRow(int row);
     // Makes a row the keyboard's, in view, and tells a listening screen reader.
     void setCurrentRow(int row);
+    // Makes `row` the keyboard's without scrolling, and names its song to the keys' owner.
+    void noteCurrentRow(int row);
     // Keeps the keyboard's row on the song or entry it stood for after the rows were read anew.
     void placeCurrentRow();
     // Before another list replaces the rows: which song the user looks at (the pointer's row, else

@@ -4,9 +4,11 @@
 #include "Lorvane/views/KeyKeeper.h"
 
 #include "Lorvane/views/KeyRegion.h"
+#include "Lorvane/views/PaintedItems.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -42,7 +44,8 @@ KeyKeeper::Window& KeyKeeper::of(QWidget* window) {
     for (Window& each : windows_) {
         if (each.window == window) return each;
     }
-    windows_.push_back(Window{.window = window, .held = {}, .returning = std::nullopt, .waiting = std::nullopt});
+    windows_.push_back(Window{
+        .window = window, .held = {}, .returning = std::nullopt, .waiting = std::nullopt, .pressedAt = std::nullopt});
     return windows_.back();
 }
 
@@ -88,6 +91,11 @@ bool KeyKeeper::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (event->spontaneous()) {
+                of(widget->window()).pressedAt = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            }
+            break;
         case QEvent::Hide: {
             // A window minimised or another workspace hides nothing the user left.
             if (event->spontaneous() || widget->isWindow()) break;
@@ -117,6 +125,11 @@ bool KeyKeeper::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void KeyKeeper::focusChanged(QWidget* old, QWidget* now) {
+    // The item current in a painted view as the keys leave it, deleted or not.
+    if (old != nullptr) {
+        Window& left = of(old->window());
+        if (left.held.control == old) left.held.item = KeyRegion::currentOf(*old);
+    }
     if (now == nullptr) {
         // Deleted or cleared: which one is known once the turn's deletions ran.
         if (old != nullptr) {
@@ -146,6 +159,7 @@ void KeyKeeper::remember(Window& entry, QWidget& control) {
         if (each != &control && KeyRegion::isRegion(*each)) entry.held.regions.emplace_back(each);
     }
     entry.held.identity = KeyRegion::identityOf(control);
+    entry.held.item = KeyRegion::currentOf(control);
     entry.held.at = centreIn(control, *control.window());
 }
 
@@ -158,6 +172,7 @@ void KeyKeeper::displace(Window& entry, QWidget& going) {
         waiting = *entry.waiting;
     } else {
         waiting.identity = KeyRegion::identityOf(going);
+        waiting.item = KeyRegion::currentOf(going);
         waiting.at = centreIn(going, *holder);
     }
     waiting.region = holder;
@@ -173,7 +188,9 @@ void KeyKeeper::wait(Window& entry, Waiting waiting, QWidget& holder) {
 
 void KeyKeeper::handOver(QWidget& region, QWidget* preferred) {
     Window& entry = of(region.window());
-    wait(entry, Waiting{.region = &region, .preferred = preferred, .interim = nullptr, .identity = {}, .at = {}, .first = true},
+    wait(entry,
+         Waiting{.region = &region, .preferred = preferred, .interim = nullptr, .identity = {}, .item = {}, .at = {},
+                 .first = true},
          region);
 }
 
@@ -206,6 +223,11 @@ void KeyKeeper::attempt(QWidget* window) {
     QWidget* heir = KeyKeeper::heir(region, waiting.identity, waiting.at, waiting.first);
     if (heir == nullptr) return;
     const bool same = !waiting.identity.isEmpty() && KeyRegion::identityOf(*heir) == waiting.identity;
+    // A painted view takes the keys on the item they left, else where the control they left stood:
+    // never on its first row, scrolled to.
+    if (auto* painted = dynamic_cast<PaintedItems*>(heir); painted != nullptr && !waiting.first) {
+        painted->takeCurrent(waiting.item, painted->itemSurface().mapFrom(&region, waiting.at));
+    }
     if (waiting.preferred != nullptr) {
         waiting.interim = heir;
     } else {
@@ -219,9 +241,27 @@ void KeyKeeper::attempt(QWidget* window) {
 void KeyKeeper::lost(QWidget* window) {
     if (window == nullptr || !window->isVisible() || window->focusWidget() != nullptr) return;
     Window& entry = of(window);
-    // Cleared on purpose from a control that is still there: the keys stay cleared.
-    if (entry.held.control != nullptr && entry.held.control->isVisible() && entry.held.control->isEnabled()) return;
+    // Cleared on purpose from a control that is still there (a search a click beside it ended):
+    // an active window keeps them, an inactive one gives them back to it when activated.
+    if (entry.held.control != nullptr && entry.held.control->isVisible() && entry.held.control->isEnabled()) {
+        if (window->isActiveWindow()) rest(entry);
+        return;
+    }
     returned(window);
+}
+
+void KeyKeeper::rest(Window& entry) {
+    QWidget& window = *entry.window;
+    QWidget* region = nullptr;
+    if (entry.pressedAt) {
+        QWidget* place = window.childAt(window.mapFromGlobal(*entry.pressedAt));
+        if (place != nullptr && place->isVisible()) region = KeyRegion::of(*place);
+    }
+    // A place in no region of its own (the window's edge) leaves them in the control's.
+    if (region == nullptr || region == &window) region = KeyRegion::of(*entry.held.control);
+    // A reason the focus follower leaves alone: the page stays where the user left it. Tab goes
+    // on from the region into its controls.
+    region->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void KeyKeeper::returned(QWidget* window) {
@@ -247,8 +287,9 @@ void KeyKeeper::returned(QWidget* window) {
         return;
     }
     if (focus != nullptr && focus != &region && within(*focus, region)) return;
-    wait(entry, Waiting{.region = &region, .preferred = nullptr, .interim = nullptr, .identity = held.identity,
-                        .at = region.mapFrom(window, held.at), .first = false},
+    wait(entry,
+         Waiting{.region = &region, .preferred = nullptr, .interim = nullptr, .identity = held.identity,
+                 .item = held.item, .at = region.mapFrom(window, held.at), .first = false},
          region);
 }
 

@@ -3,7 +3,8 @@
 // window's first control) or to nobody; here they wait on the region around it (`KeyRegion`) and
 // come back to the same item once it shows, else the nearest control there, else the region's
 // first control once it has one. A window activated again gives them back the same way, and a
-// page or sheet hands them into a region with `KeyRegion::handTo`.
+// page or sheet hands them into a region with `KeyRegion::handTo`. Keys let go on purpose in an
+// active window rest on the region of the place last pressed: they never end with nobody.
 #pragma once
 
 #include <QObject>
@@ -39,6 +40,8 @@ private:
         // The regions around it, innermost first: a region deleted with its control leaves the next.
         std::vector<QPointer<QWidget>> regions;
         QString identity;
+        // The item current in it, where it paints its own rows or cards.
+        QString item;
         // Its centre, in the window's coordinates.
         QPoint at;
     };
@@ -49,6 +52,7 @@ private:
         // The first control holding the keys while `preferred` is not yet usable.
         QPointer<QWidget> interim;
         QString identity;
+        QString item;
         QPoint at;
         bool first = false;
     };
@@ -58,6 +62,8 @@ private:
         // Where the keys were as the window was activated again, before Qt gave it its focus.
         std::optional<Held> returning;
         std::optional<Waiting> waiting;
+        // Where the last press in the window landed, on the screen.
+        std::optional<QPoint> pressedAt;
         bool attemptQueued = false;
     };
 
@@ -72,6 +78,9 @@ private:
     void attempt(QWidget* window);
     void returned(QWidget* window);
     void lost(QWidget* window);
+    // The keys let go on purpose from a control that stays: they rest on the region of the place
+    // pressed, else on the control's own.
+    void rest(Window& entry);
     static QPoint centreIn(const QWidget& control, const QWidget& region);
 
     std::vector<Window> windows_;

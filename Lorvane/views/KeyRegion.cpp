@@ -12,6 +12,8 @@ namespace {
 
 constexpr const char* regionProperty = "lorvaneKeyRegion";
 constexpr const char* identityProperty = "lorvaneKeyIdentity";
+// Read as the view goes, while its properties are still there.
+constexpr const char* currentProperty = "lorvaneKeyCurrent";
 
 }  // namespace
 
@@ -37,6 +39,10 @@ QString identityOf(const QWidget& control) {
     if (name.isEmpty()) return {};
     return QString::fromLatin1(control.metaObject()->className()) + QLatin1Char('/') + name;
 }
+
+void identifyCurrent(QWidget& view, const QString& identity) { view.setProperty(currentProperty, identity); }
+
+QString currentOf(const QWidget& view) { return view.property(currentProperty).toString(); }
 
 void handTo(QWidget& region, QWidget* preferred) {
     HandOver event(preferred);

@@ -27,6 +27,12 @@ QWidget* of(QWidget& widget);
 void identify(QWidget& control, const QString& identity);
 QString identityOf(const QWidget& control);
 
+// A view that paints its own rows or cards (`PaintedItems`) names the item current in it each
+// time that item moves, so the keys come back to that item in the same view or in one rebuilt in
+// its place; empty while none is current.
+void identifyCurrent(QWidget& view, const QString& identity);
+QString currentOf(const QWidget& view);
+
 // Hands the keys into `region`: to `preferred` as soon as it shows and is enabled, meanwhile (and
 // if it never does) to the region's first control once it has one. The keys wait on the region
 // until then. A key or click that moves them elsewhere first ends the hand-over.

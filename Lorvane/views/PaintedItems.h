@@ -4,9 +4,11 @@
 #pragma once
 
 #include <QAccessible>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -49,6 +51,30 @@ public:
     virtual std::optional<PaintedItem> paintedPart(int /*index*/, int /*part*/) const { return std::nullopt; }
     // Runs what a click on the item (part -1) or on one of its buttons does.
     virtual void pressItem(int index, int part) = 0;
+    // Makes current the item named `identity` (`KeyRegion::identifyCurrent`) when the view holds
+    // it, else the item nearest `near` (the surface's coordinates), without scrolling: the keys
+    // given to the view stay on the item they left, or where the control they left stood.
+    virtual void takeCurrent(const QString& /*identity*/, QPoint /*near*/) {}
+
+    // The item in view whose rectangle lies nearest `point` (the surface's coordinates); none while
+    // no item is in view.
+    std::optional<int> nearestInView(QPoint point) const {
+        std::optional<int> best;
+        long long bestDistance = 0;
+        for (const int index : itemsInView()) {
+            const std::optional<PaintedItem> item = paintedItem(index);
+            if (!item) continue;
+            const QRect& rect = item->rect;
+            const long long dx = point.x() < rect.left() ? rect.left() - point.x() : std::max(0, point.x() - rect.right());
+            const long long dy = point.y() < rect.top() ? rect.top() - point.y() : std::max(0, point.y() - rect.bottom());
+            const long long distance = dx * dx + dy * dy;
+            if (!best || distance < bestDistance) {
+                best = index;
+                bestDistance = distance;
+            }
+        }
+        return best;
+    }
 };
 
 }  // namespace lorvane

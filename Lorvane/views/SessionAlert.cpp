@@ -7,6 +7,8 @@
 #include "Lorvane/views/SessionMenuPalette.h"
 #include "Lorvane/views/SessionSheet.h"
 
+#include "TamselUI/Environment.h"
+
 #include <QEvent>
 #include <QLabel>
 
@@ -65,6 +67,10 @@ void SessionAlert::style(QMessageBox& alert) {
     alert.setAutoFillBackground(true);
     alert.setTextFormat(Qt::PlainText);
     alert.setWindowModality(Qt::WindowModal);
+    // Drawn dark whatever window it opens over: its focus ring is drawn for that scheme.
+    tamsel::EnvironmentHost::changeKeepingPalette(&alert, [](tamsel::Environment& values) {
+        values.colorScheme = tamsel::ColorScheme::dark;
+    });
 }
 
 QPushButton* SessionAlert::addButton(QMessageBox& alert, const QString& text, QMessageBox::ButtonRole role,

@@ -4,10 +4,17 @@
 #include <QPainter>
 
 #include "Lorvane/views/Localized.h"
+#include "TamselUI/Environment.h"
 
 namespace lorvane {
 
-SessionSheet::SessionSheet(QWidget* parent) : QDialog(parent) { setWindowModality(Qt::WindowModal); }
+SessionSheet::SessionSheet(QWidget* parent) : QDialog(parent) {
+    setWindowModality(Qt::WindowModal);
+    // Drawn dark whatever window it opens over: its focus rings are drawn for that scheme.
+    tamsel::EnvironmentHost::changeKeepingPalette(this, [](tamsel::Environment& values) {
+        values.colorScheme = tamsel::ColorScheme::dark;
+    });
+}
 
 SessionButton* SessionSheet::makeCancelButton(const SessionButtonOptions& options) {
     auto* cancel = new SessionButton(lorvane::tr("Cancel"), SessionButton::Style::action, options, this);

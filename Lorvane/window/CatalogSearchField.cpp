@@ -141,21 +141,12 @@ CatalogSearchField::CatalogSearchField(Parts parts, QWidget* dropdownHost, QWidg
                         &SearchAutocomplete::selectedIndexChanged, &SearchAutocomplete::errorMessageChanged}) {
         connect(&autocomplete_, signal, this, [this] { coalesced_.schedule(); });
     }
+    // In the background the suggestions go; the window keeps the field as its focus and the keys'
+    // owner gives it the keys again when the window is activated.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        QWidget* home = window();
-        if (state != Qt::ApplicationActive) {
-            // The window may have let the keys go already; its own focus still names the field.
-            keysOnReturn_ = keysOnReturn_ || edit_->hasFocus() || home->focusWidget() == edit_;
-            endSearchFocus();
-            // Still the window's focus, though no longer the keyboard's: the window gives the keys
-            // back to the field when it is activated again, not to its first control.
-            if (keysOnReturn_ && !home->isActiveWindow()) edit_->setFocus(Qt::ActiveWindowFocusReason);
-            return;
-        }
-        if (!std::exchange(keysOnReturn_, false)) return;
-        if (home->focusWidget() != edit_ || (home->isActiveWindow() && !edit_->hasFocus())) {
-            edit_->setFocus(Qt::ActiveWindowFocusReason);
-        }
+        if (state == Qt::ApplicationActive) return;
+        autocomplete_.cancel();
+        coalesced_.schedule();
     });
     edit_->setText(QString::fromStdString(parts_.search.query()));
     refresh();

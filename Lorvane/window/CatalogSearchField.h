@@ -92,8 +92,6 @@ private:
     SearchFieldState state_;
     CoalescedRefresh coalesced_{this, [this] { refresh(); }};
     bool wasAuthorized_ = false;
-    // The field held the keys when the application went to the background: they come back to it.
-    bool keysOnReturn_ = false;
     // A reader was last told of a suggestion, not of the field.
     bool readerOnSuggestion_ = false;
 };

@@ -2,6 +2,8 @@
 // while its category is visible.
 #include "Lorvane/window/CategoryRow.h"
 
+#include "Lorvane/views/KeyRegion.h"
+
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/NavigationTitles.h"
 #include "Lorvane/views/ScrollReveal.h"
@@ -42,6 +44,7 @@ CategoryRow::CategoryRow(Parts parts, QWidget* parent) : QWidget(parent), parts_
     for (const BrowseCategory category : allBrowseCategories) {
         auto* button = new SessionButton(title(category), SessionButton::Style::category, {}, strip);
         button->installEventFilter(this);
+        KeyRegion::identify(*button, QStringLiteral("category/%1").arg(int(category)));
         connect(button, &QAbstractButton::clicked, this, [this, category] { parts_.navigation.openBrowse(category); });
         buttons_.emplace_back(category, button);
     }

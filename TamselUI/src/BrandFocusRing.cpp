@@ -137,19 +137,22 @@ void BrandFocusRing::paintEvent(QPaintEvent*) {
 KeyboardUseMonitor::KeyboardUseMonitor(QWidget* window) : QObject(window), window_(window) {
     qApp->installEventFilter(this);
     set(false);
-    // A monitor made with a window that is not yet up sees that window open.
-    opening_ = !window->isVisible();
+    // A monitor made with a window that is not yet up, or not yet active, sees that window open.
+    opening_ = !window->isVisible() || !window->isActiveWindow();
 }
 
 void KeyboardUseMonitor::set(bool used) {
     session_.keyboardUsed = used;
     const auto edit = [used](Environment& values) { values.keyboardUsed = used; };
-    EnvironmentHost::change(window_, edit);
+    // A flag: the window's palette stays as its own code set it.
+    EnvironmentHost::changeKeepingPalette(window_, edit);
     // A view that installs values of its own holds a copy taken before the flag changed.
     for (EnvironmentHost* host : window_->findChildren<EnvironmentHost*>()) {
         auto* root = qobject_cast<QWidget*>(host->parent());
-        if (root != nullptr && root != window_ && EnvironmentHost::of(root).keyboardUsed != used) {
-            EnvironmentHost::change(root, edit);
+        // A sheet or alert is a window of its own below this one: it keeps its own keyboard use.
+        if (root != nullptr && root != window_ && root->window() == window_ &&
+            EnvironmentHost::of(root).keyboardUsed != used) {
+            EnvironmentHost::changeKeepingPalette(root, edit);
         }
     }
 }
@@ -174,10 +177,44 @@ bool KeyboardUseMonitor::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-WindowFocusRings::WindowFocusRings(QWidget* window) : QObject(window), window_(window) {
+WindowFocusRings::WindowFocusRings(QObject* owner) : QObject(owner) {
+    qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now != nullptr && now->window() == window_) attach(now);
+        if (now == nullptr || !drawsRings(*now->window())) return;
+        // A window focused before it first showed (made active at once) is watched from here.
+        watch(*now->window());
+        attach(now);
     });
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && drawsRings(*window)) watch(*window);
+    }
+}
+
+WindowFocusRings::~WindowFocusRings() { qApp->removeEventFilter(this); }
+
+bool WindowFocusRings::drawsRings(const QWidget& window) {
+    // Menus, tool tips and the like hold no control a keyboard user tabs to.
+    switch (window.windowType()) {
+    case Qt::Widget:
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Tool: return true;
+    default: return false;
+    }
+}
+
+void WindowFocusRings::watch(QWidget& window) {
+    if (window.findChild<KeyboardUseMonitor*>(QString(), Qt::FindDirectChildrenOnly) != nullptr) return;
+    new KeyboardUseMonitor(&window);
+}
+
+bool WindowFocusRings::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow() && drawsRings(*widget)) watch(*widget);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void WindowFocusRings::showsOwnFocus(QWidget* control) { control->setProperty(ownFocusProperty, true); }
@@ -204,7 +241,7 @@ bool WindowFocusRings::showsFocus(const QWidget* control) {
 
 void WindowFocusRings::attach(QWidget* control) {
     if (control->parentWidget() == nullptr || control->property(ownFocusProperty).toBool() ||
-        control->testAttribute(Qt::WA_InputMethodEnabled)) {
+        control->testAttribute(Qt::WA_InputMethodEnabled) || control->focusPolicy() == Qt::NoFocus) {
         return;
     }
     const QVariant shape = control->property(ringShapeProperty);

@@ -21,13 +21,15 @@ EnvironmentHost* EnvironmentHost::on(const QWidget* widget) {
     return widget->findChild<EnvironmentHost*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-void EnvironmentHost::install(QWidget* root, Environment values) {
+void EnvironmentHost::install(QWidget* root, Environment values) { place(root, std::move(values), true); }
+
+void EnvironmentHost::place(QWidget* root, Environment values, bool restyle) {
     EnvironmentHost* host = on(root);
     if (host == nullptr) {
         host = new EnvironmentHost(root);
     }
     host->values_ = std::move(values);
-    if (root->isWindow()) applyScheme(root, host->values_.colorScheme);
+    if (restyle && root->isWindow()) applyScheme(root, host->values_.colorScheme);
     broadcast(root);
 }
 
@@ -35,6 +37,12 @@ void EnvironmentHost::change(QWidget* root, const std::function<void(Environment
     Environment values = of(root);
     edit(values);
     install(root, std::move(values));
+}
+
+void EnvironmentHost::changeKeepingPalette(QWidget* root, const std::function<void(Environment&)>& edit) {
+    Environment values = of(root);
+    edit(values);
+    place(root, std::move(values), false);
 }
 
 Environment EnvironmentHost::of(const QWidget* widget) {

@@ -2,7 +2,6 @@
 #include "TamselUI/PreferencesChrome.h"
 
 #include "TamselUI/BrandBackground.h"
-#include "TamselUI/BrandFocusRing.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -25,14 +24,6 @@ void PreferencesChrome::setBrand(TamselBrand brand) {
     if (brand_ == brand) return;
     brand_ = std::move(brand);
     update();
-}
-
-void PreferencesChrome::showEvent(QShowEvent* event) {
-    KitWidget::showEvent(event);
-    if (monitor_ == nullptr) {
-        monitor_ = new KeyboardUseMonitor(window());
-        new WindowFocusRings(window());
-    }
 }
 
 void PreferencesChrome::paintEvent(QPaintEvent*) {

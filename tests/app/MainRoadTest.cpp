@@ -1208,8 +1208,11 @@ TEST_F(MainRoadTest, KeysAloneWalkASongListAnAlbumAndTheHeader) {
     // The songs page, every song loaded: its sort button, then the rows.
     const std::vector<std::string> songs = titles(*pageSongs());
     ASSERT_GT(songs.size(), 3u);
+    // The last "Load more" left the keys on the row in view where it stood: Tab comes back to that
+    // row, and Home goes to the first.
+    const std::optional<int> kept = pageSongs()->currentRow();
     walk("songs", button("Sort"),
-         {{Qt::Key_Tab, "row 0"}, {Qt::Key_Down, "row 1"}, {Qt::Key_Right, "row 2"}, {Qt::Key_Up, "row 1"},
+         {{Qt::Key_Tab, "row " + std::to_string(kept.value_or(0))}, {Qt::Key_Home, "row 0"}, {Qt::Key_Down, "row 1"}, {Qt::Key_Right, "row 2"}, {Qt::Key_Up, "row 1"},
           {Qt::Key_Left, "row 0"}, {Qt::Key_Up, "row 0"}, {Qt::Key_Backtab, "Sort", Qt::ShiftModifier},
           {Qt::Key_Tab, "row 0"}, {Qt::Key_Down, "row 1"}});
     // Return on the current row plays it, and the focus stays on it.

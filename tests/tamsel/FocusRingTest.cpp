@@ -9,10 +9,15 @@
 #include "TamselUI/BrandFocusRing.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
 
 namespace tamsel {
 namespace focus_ring_test {
@@ -156,6 +161,72 @@ TEST(WindowFocusRings, GiveEveryFocusedControlItsRing) {
     }
     plain->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(inner->findChildren<BrandFocusRing*>().size(), 2) << "one ring per control, made once";
+}
+
+// One owner draws the rings of every window of the application: a sheet or an alert (a window of
+// its own, opened over the main window after the owner was made) shows the ring of each button its
+// keys reach in turn, and keeps the palette it set for itself.
+TEST(WindowFocusRings, DrawInEveryWindowOfTheApplication) {
+    struct Case {
+        const char* name;
+        std::function<QDialog*(QWidget&)> open;
+    };
+    const Case cases[] = {
+        {"a sheet", [](QWidget& window) {
+             auto* sheet = new QDialog(&window);
+             auto* row = new QHBoxLayout(sheet);
+             row->addWidget(new QPushButton(QStringLiteral("Cancel"), sheet));
+             row->addWidget(new QPushButton(QStringLiteral("Create"), sheet));
+             return sheet;
+         }},
+        {"an alert", [](QWidget& window) {
+             auto* alert = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Delete"), QStringLiteral("Delete it?"),
+                                           QMessageBox::Cancel | QMessageBox::Ok, &window);
+             return static_cast<QDialog*>(alert);
+         }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        QWidget window;
+        // A window in another scheme than the desktop's: its sheets keep the palette they set.
+        EnvironmentHost::change(&window, [](Environment& values) {
+            values.colorScheme = desktopColorScheme() == ColorScheme::dark ? ColorScheme::light : ColorScheme::dark;
+        });
+        new WindowFocusRings(&window);
+        auto* main = new QPushButton(QStringLiteral("Main"), &window);
+        main->setGeometry(20, 20, 80, 30);
+        window.resize(300, 200);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        main->setFocus(Qt::MouseFocusReason);
+        QDialog* opened = each.open(window);
+        QPalette own = opened->palette();
+        own.setColor(QPalette::Window, QColor(1, 2, 3));
+        own.setColor(QPalette::WindowText, QColor(4, 5, 6));
+        opened->setPalette(own);
+        opened->open();
+        QApplication::setActiveWindow(opened);
+        lorvane::test::settle();
+        const QList<QPushButton*> buttons = opened->findChildren<QPushButton*>();
+        ASSERT_EQ(buttons.size(), 2);
+        for (int step = 0; step < 2; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            ASSERT_NE(focused, nullptr);
+            ASSERT_EQ(focused->window(), opened);
+            EXPECT_NE(WindowFocusRings::ringOf(focused), nullptr) << focused->text().toStdString();
+            EXPECT_TRUE(WindowFocusRings::showsFocus(focused)) << focused->text().toStdString();
+            for (QPushButton* other : buttons) {
+                if (other != focused && WindowFocusRings::ringOf(other) != nullptr) {
+                    EXPECT_FALSE(WindowFocusRings::ringOf(other)->isVisible()) << "the ring left with the keys";
+                }
+            }
+        }
+        EXPECT_EQ(opened->palette().color(QPalette::Window), QColor(1, 2, 3)) << "the keys' use restyled the sheet";
+        EXPECT_EQ(opened->palette().color(QPalette::WindowText), QColor(4, 5, 6));
+        opened->close();
+        delete opened;
+    }
 }
 
 // A control in a parent as tight as itself (a row of chips) still shows the whole ring: the ring

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -45,6 +46,7 @@ struct Window {
         inRow->addWidget(b);
         inRow->addWidget(c);
         KeyRegion::mark(*region);
+        region->setObjectName(QStringLiteral("region"));
         window.setAttribute(Qt::WA_DontShowOnScreen);
         window.resize(400, 600);
         window.show();
@@ -57,14 +59,15 @@ struct Window {
         made->setObjectName(text);
         return made;
     }
-    // A new button of that text where `old` stood, as a rebuild makes it.
-    QPushButton* rebuild(QPushButton* old) {
+    // A new button of that text where `old` stood, as a rebuild makes it, or `by` places later
+    // in the row.
+    QPushButton* rebuild(QPushButton* old, int by = 0) {
         auto* layout = static_cast<QVBoxLayout*>(row->layout());
         const int at = layout->indexOf(old);
         const QString text = old->text();
         delete old;
         QPushButton* made = button(text, row);
-        layout->insertWidget(at, made);
+        layout->insertWidget(at + by, made);
         made->show();
         return made;
     }
@@ -85,7 +88,40 @@ TEST(KeyKeeper, TheKeysStayInTheRegionOfTheControlThatGoes) {
         {"hidden and shown again in the same turn", [](Window& w) { w.b->hide(); w.b->show(); }, "B"},
         {"hidden: the nearest control", [](Window& w) { w.b->hide(); }, "C"},
         {"disabled: the nearest control", [](Window& w) { w.b->setEnabled(false); }, "C"},
+        // The last control of the region: Qt's chain would wrap to the window's first control.
+        {"the last one hidden: the nearest control before it",
+         [](Window& w) {
+             w.c->setFocus(Qt::TabFocusReason);
+             test::settle();
+             w.c->hide();
+         },
+         "B"},
+        {"the last one disabled: the nearest control before it",
+         [](Window& w) {
+             w.c->setFocus(Qt::TabFocusReason);
+             test::settle();
+             w.c->setEnabled(false);
+         },
+         "B"},
+        {"hidden beside a text field: the nearest control that types no text",
+         [](Window& w) {
+             auto* field = new QLineEdit(w.row);
+             field->setObjectName(QStringLiteral("field"));
+             static_cast<QVBoxLayout*>(w.row->layout())->insertWidget(3, field);
+             field->show();
+             test::settle();
+             w.b->hide();
+         },
+         "C"},
+        {"cleared on purpose while the window is active: its region keeps them",
+         [](Window& w) { w.b->clearFocus(); }, "region"},
         {"deleted and rebuilt: the same item", [](Window& w) { w.rebuild(w.b); }, "B"},
+        {"deleted and rebuilt after the next one: the same item, not the nearest",
+         [](Window& w) {
+             // A far from the others: the rebuilt B stands lower, where C stood nearer B's place.
+             w.rebuild(w.b, 1);
+         },
+         "B"},
         {"its block hidden until another control shows",
          [](Window& w) {
              w.row->hide();

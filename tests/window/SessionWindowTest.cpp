@@ -22,11 +22,13 @@
 #include "Lorvane/window/WindowMenus.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QMainWindow>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QAbstractButton>
@@ -420,6 +422,68 @@ TEST_F(SessionWindowTest, EscapeAndClicksOutsideEndTheSuggestions) {
     EXPECT_FALSE(field.isFocused());
     EXPECT_FALSE(field.dropdown().isVisible());
     EXPECT_FALSE(search.searchTerm());
+}
+
+// A click on a place that takes no keys ends the search and leaves the keys in the window: in the
+// part clicked, else where they were; the next Tab goes on from there, never to the now-playing
+// bar where the window's chain wraps.
+TEST_F(SessionWindowTest, AClickBesideTheFieldLeavesTheKeysInTheWindow) {
+    struct Case {
+        const char* name;
+        std::function<QPoint(SessionWindow&)> at;
+        std::string afterTab;
+    };
+    const Case cases[] = {
+        {"the page's ground",
+         [](SessionWindow& w) { return w.pageArea().mapTo(&w, w.pageArea().rect().bottomRight() - QPoint(5, 5)); },
+         "Page button"},
+        {"a label on the page",
+         [](SessionWindow& w) {
+             auto* label = w.pageArea().findChild<QLabel*>();
+             return label->mapTo(&w, label->rect().center());
+         },
+         "Page button"},
+        {"the sidebar's edge",
+         [](SessionWindow& w) {
+             return w.sidebarColumn().mapTo(&w, QPoint(w.sidebarColumn().width() - 1, w.sidebarColumn().height() / 2));
+         },
+         ""},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        SessionWindow::Parts withParts = parts();
+        withParts.nowPlayingBar = namedSlot(QStringLiteral("Now playing"));
+        withParts.sidebar = namedSlot(QStringLiteral("Sidebar"));
+        withParts.page = [](QWidget* parent) {
+            auto* page = namedSlot(QStringLiteral("Page"))(parent);
+            auto* label = new QLabel(QStringLiteral("A label"), page);
+            label->move(40, 80);
+            return page;
+        };
+        SessionWindow& window = open(std::move(withParts));
+        CatalogSearchField& field = window.searchField();
+        field.focusField();
+        type(QStringLiteral("ja"));
+        turn(400ms);
+        ASSERT_TRUE(field.isFocused());
+        const QPoint at = each.at(window);
+        QWidget* place = window.childAt(at);
+        ASSERT_NE(place, nullptr);
+        ASSERT_EQ(place->focusPolicy() & Qt::ClickFocus, 0) << place->metaObject()->className();
+        QTest::mousePress(place, Qt::LeftButton, {}, place->mapFrom(&window, at));
+        QTest::mouseRelease(place, Qt::LeftButton, {}, place->mapFrom(&window, at));
+        turn();
+        turn();
+        EXPECT_FALSE(field.dropdown().isVisible());
+        ASSERT_NE(QApplication::focusWidget(), nullptr) << "the keys ended with nobody";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* next = QApplication::focusWidget();
+        ASSERT_NE(next, nullptr);
+        EXPECT_NE(next->objectName(), QStringLiteral("Now playing button")) << "Tab wrapped to the bar";
+        if (!each.afterTab.empty()) {
+            EXPECT_EQ(next->objectName().toStdString(), each.afterTab);
+        }
+    }
 }
 
 // The field that held the keys when the program went to the background has them again when it

@@ -71,13 +71,18 @@ private:
     bool opening_ = false;
 };
 
-// Gives every control of a window the kit's ring the first time it takes keyboard focus, so no
-// control a keyboard user reaches is left without one. Text fields show focus by their outline and
-// painted lists by their current item; a control that shows its focus its own way says so.
+// Gives every control of every window of the application (the main window, its sheets and alerts,
+// Settings, a tool window) the kit's ring the first time it takes keyboard focus, so no control a
+// keyboard user reaches is left without one; each window gets its keyboard-use monitor as it first
+// shows. Text fields show focus by their outline and painted lists by their current item; a control
+// that shows its focus its own way says so, and a widget that takes no keys from the user (a region
+// holding them meanwhile) draws none.
 class WindowFocusRings final : public QObject {
     Q_OBJECT
 public:
-    explicit WindowFocusRings(QWidget* window);
+    // Rings in every window while `owner` lives.
+    explicit WindowFocusRings(QObject* owner);
+    ~WindowFocusRings() override;
 
     static void showsOwnFocus(QWidget* control);
     // The ring's shape for a control; without one it is a rounded rectangle of radius 4.
@@ -87,10 +92,13 @@ public:
     // Whether a focused control shows its focus, by a ring or in its own way.
     static bool showsFocus(const QWidget* control);
 
-private:
-    void attach(QWidget* control);
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
-    QWidget* window_;
+private:
+    static bool drawsRings(const QWidget& window);
+    static void watch(QWidget& window);
+    void attach(QWidget* control);
 };
 
 }  // namespace tamsel

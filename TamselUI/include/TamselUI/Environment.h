@@ -52,12 +52,16 @@ public:
     static void install(QWidget* root, Environment values);
     // Changes the values installed on `root` (installing the defaults first when none are).
     static void change(QWidget* root, const std::function<void(Environment&)>& edit);
+    // The same, leaving a window root's palette as its own code set it: for values that restyle
+    // nothing there (the keyboard-use flag, the scheme a sheet that draws its own ground is in).
+    static void changeKeepingPalette(QWidget* root, const std::function<void(Environment&)>& edit);
     // The values of the nearest host up the parent chain; the defaults when there is none.
     static Environment of(const QWidget* widget);
 
 private:
     explicit EnvironmentHost(QWidget* root);
     static EnvironmentHost* on(const QWidget* widget);
+    static void place(QWidget* root, Environment values, bool restyle);
     static void broadcast(QWidget* root);
     static void applyScheme(QWidget* root, ColorScheme scheme);
 

@@ -1,14 +1,11 @@
 // The frame of the kit's preferences-style windows: the content inset 16 + 32 at the top and 32
-// on the other edges, fixed to a width, on the brand backdrop, with the window's keyboard-use
-// flag kept for the focus rings inside.
+// on the other edges, fixed to a width, on the brand backdrop.
 #pragma once
 
 #include "TamselUI/Environment.h"
 #include "TamselUI/TamselBrand.h"
 
 namespace tamsel {
-
-class KeyboardUseMonitor;
 
 class PreferencesChrome final : public KitWidget {
     Q_OBJECT
@@ -25,13 +22,11 @@ public:
     void setBrand(TamselBrand brand);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     TamselBrand brand_;
     QWidget* content_;
-    KeyboardUseMonitor* monitor_ = nullptr;
 };
 
 }  // namespace tamsel
