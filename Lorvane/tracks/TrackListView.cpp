@@ -415,12 +415,7 @@ void TrackListView::takeCurrent(const QString& identity, QPoint near) {
 }
 
 void TrackListView::setCurrentRow(int row) {
-    const int before = currentRow_.value_or(-1);
-    currentRow_ = row;
-    currentID_ = source_.selectionID(row);
-    KeyRegion::identifyCurrent(*this, ItemIdentity::of(*currentID_));
-    updateRow(before);
-    updateRow(row);
+    noteCurrentRow(row);
     ScrollReveal::reveal(*this, rowRect(row));
     PaintedItemsAccessible::itemFocused(*this, *this, row);
 }

@@ -75,26 +75,13 @@ struct Machine {
         data->attachCloud(std::make_shared<AppleUserCloudGateway>(cloud, root / "tmp"), executor, clock);
         if (settled) settle();
     }
-    // Runs the passes that are wanted to their end (the folder's gateway waits on no clock).
-    void settle() {
-        for (int step = 0; step < 50; ++step) {
-            clock.advance(100ms);
-            runWithWriters(executor, {data->writer()});
-            if (!data->cloud()->hasTask()) break;
-        }
-        data->waitForWrites();
-    }
+    void settle() { settleSync(executor, clock, *data); }
     void sync() {
         data->cloud()->schedule();
         settle();
     }
     // Saved without a sync, as a change made between two syncs.
-    void change(const std::function<void(UserSnapshot&)>& edit) {
-        UserSnapshot changed = data->snapshot();
-        edit(changed);
-        data->saveSnapshot(std::move(changed), false);
-        data->waitForWrites();
-    }
+    void change(const std::function<void(UserSnapshot&)>& edit) { saveUnsynced(*data, edit); }
     // Playlist `n` dragged before playlist `before` (0: to the end) through the sidebar's command.
     void drag(int n, int before) {
         ManualWallClock wall{Date(100)};

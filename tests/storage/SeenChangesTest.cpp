@@ -110,26 +110,13 @@ struct Machine {
         collections = std::make_unique<Collections>(*data, navigation, nullptr, wall, errors);
         settle();
     }
-    // Runs the passes that are wanted to their end, or until one waits on a save held.
-    void settle() {
-        for (int step = 0; step < 50; ++step) {
-            clock.advance(100ms);
-            runWithWriters(executor, {data->writer()});
-            if (!data->cloud()->hasTask()) break;
-        }
-        data->waitForWrites();
-    }
+    void settle() { settleSync(executor, clock, *data); }
     void sync() {
         data->cloud()->schedule();
         settle();
     }
     // Saved without a sync, as a change made between two syncs.
-    void change(const std::function<void(UserSnapshot&)>& edit) {
-        UserSnapshot changed = data->snapshot();
-        edit(changed);
-        data->saveSnapshot(std::move(changed), false);
-        data->waitForWrites();
-    }
+    void change(const std::function<void(UserSnapshot&)>& edit) { saveUnsynced(*data, edit); }
     void setAffinity(int n, TrackAffinity affinity) {
         change([&](UserSnapshot& s) { changePreference(s, n, [&](TrackPreference& p) { p.setAffinity(wall.now(), affinity); }); });
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -133,6 +134,25 @@ inline void runWithWriters(async::ManualExecutor& executor, std::initializer_lis
         // Every work out answers: the wait ends with the event that brings its result.
         while (!idle()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
+}
+
+// Runs a machine's sync passes that are wanted to their end, or until one waits on a save held
+// (the folder's gateway waits on no clock), then its store's writes.
+inline void settleSync(async::ManualExecutor& executor, async::ManualClock& clock, UserData& data) {
+    for (int step = 0; step < 50; ++step) {
+        clock.advance(std::chrono::milliseconds(100));
+        runWithWriters(executor, {data.writer()});
+        if (!data.cloud()->hasTask()) break;
+    }
+    data.waitForWrites();
+}
+
+// Saves an edit of the user's data without a sync, as a change made between two syncs.
+inline void saveUnsynced(UserData& data, const std::function<void(UserSnapshot&)>& edit) {
+    UserSnapshot changed = data.snapshot();
+    edit(changed);
+    data.saveSnapshot(std::move(changed), false);
+    data.waitForWrites();
 }
 
 // Advances the clock a millisecond at a time and runs as above after each step: the sync's gateway
