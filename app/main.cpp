@@ -145,6 +145,13 @@ int main(int argc, char** argv) {
         if (claim.exitCode) return *claim.exitCode;
         lock = std::move(claim.lock);
     }
+    environment->announceRemoteControl = [&lock, alert = environment->printAlert](const QDBusConnection& bus,
+                                                                                 const QString& name) {
+        if (lock && !lorvane::SingleInstance::announce(*lock, bus, name)) {
+            alert("The data folder's lock file could not be written; a second start with this data cannot bring "
+                  "this window to the front.");
+        }
+    };
     lorvane::AppLaunch launch(std::move(*environment));
     launch.show();
     return QApplication::exec();

@@ -220,6 +220,9 @@ void AppLaunch::startContent() {
                                     .quit = [] { QCoreApplication::quit(); }});
         // Commands from the bus wait from here until the start sequence marks remote control ready.
         remote_->install();
+        if (remote_->isOffered() && environment_.announceRemoteControl) {
+            environment_.announceRemoteControl(remote_->bridge().connection(), remote_->bridge().offeredName());
+        }
     }
     async::spawn(model_->executor(), lifecycle_->launch());
     // The state the application starts in is no change; only a later return to active is.

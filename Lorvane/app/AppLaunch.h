@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QObject>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -51,6 +52,9 @@ public:
         // Remote control on the session bus: the process's launch offers it; a launch in a test
         // leaves the desktop's bus alone.
         bool offersRemoteControl = false;
+        // Told the name the remote control answers on, once it does: a later start on the same
+        // data hands over to this program by it.
+        std::function<void(const QDBusConnection&, const QString&)> announceRemoteControl;
         // Status lines and offers; alerts.
         std::function<void(const std::string&)> printStatus = [](const std::string&) {};
         std::function<void(const std::string&)> printAlert = [](const std::string&) {};

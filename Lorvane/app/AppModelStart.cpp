@@ -148,9 +148,7 @@ async::Task<void> AppModel::startSequence(QPointer<AppModel> self) {
         });
     }
     model.settings_->loadSettings();
-    if (const std::optional<PlaybackSession> session = model.savedSession_->restore()) {
-        model.playback_->setQueue(session->queue);
-    }
+    model.playback_->restoreSavedQueue();
 
     std::shared_ptr<UserCloudGateway> gateway =
         makeUserCloudGateway(model.bundleIdentifier_, !syncFolder, syncFolder, model.container_.temporary,

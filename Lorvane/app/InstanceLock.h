@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace lorvane {
@@ -21,6 +22,13 @@ public:
 
     // False: another program holds the container.
     bool isHeld() const { return descriptor_ >= 0; }
+
+    // Replaces what the lock file says of the program that holds it (a held lock only; a taken
+    // lock starts with nothing said); false when it cannot be written.
+    bool record(std::string_view text);
+    // What the holder said in the container's lock file; empty when nothing is said or it cannot
+    // be read.
+    static std::string recorded(const std::filesystem::path& container);
 
 private:
     int descriptor_ = -1;

@@ -4,6 +4,8 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusReply>
+#include <QStringList>
 
 #include <thread>
 
@@ -43,12 +45,10 @@ SingleInstance::Claim SingleInstance::claim(const std::filesystem::path& dataHom
                      "), so Lorvane did not start.";
         return claim;
     }
-    const QString busName = platform::ScriptingBridge::busName(bundleIdentifier);
     const auto began = std::chrono::steady_clock::now();
-    const auto named = [&] {
-        const QDBusConnectionInterface* names = sessionBus.interface();
-        return names == nullptr || names->isServiceRegistered(busName).value();
-    };
+    // Only the program holding this container is asked: another container's (the demo beside an
+    // account) may own the name this build asks for first.
+    const auto named = [&] { return runningName(container, sessionBus); };
     bool said = false;
     for (;;) {
         if (claim.lock->isHeld()) return claim;
@@ -61,8 +61,9 @@ SingleInstance::Claim SingleInstance::claim(const std::filesystem::path& dataHom
         }
         const auto waited = std::chrono::steady_clock::now() - began;
         // A program that gave its name up between the question and the call is ending too.
-        if (named() || waited >= patience.wait) {
-            if (raiseRunning(sessionBus, busName)) {
+        const std::optional<QString> busName = named();
+        if (busName || waited >= patience.wait) {
+            if (busName && raiseRunning(sessionBus, *busName)) {
                 claim.exitCode = 0;
                 claim.line = "Lorvane is already running with this data; its window was brought to the front.";
                 return claim;
@@ -86,6 +87,23 @@ SingleInstance::Claim SingleInstance::claim(const std::filesystem::path& dataHom
             return claim;
         }
     }
+}
+
+bool SingleInstance::announce(InstanceLock& lock, const QDBusConnection& sessionBus, const QString& busName) {
+    // The name and the connection that owns it: a name given up and taken by another program
+    // is not this one's any more.
+    return lock.record((busName + QLatin1Char('\n') + sessionBus.baseService() + QLatin1Char('\n')).toStdString());
+}
+
+std::optional<QString> SingleInstance::runningName(const std::filesystem::path& container,
+                                                   const QDBusConnection& sessionBus) {
+    const QStringList said = QString::fromStdString(InstanceLock::recorded(container)).split(QLatin1Char('\n'));
+    if (said.size() < 2 || said[0].isEmpty() || said[1].isEmpty()) return std::nullopt;
+    const QDBusConnectionInterface* names = sessionBus.interface();
+    if (names == nullptr) return std::nullopt;
+    const QDBusReply<QString> owner = names->serviceOwner(said[0]);
+    if (!owner.isValid() || owner.value() != said[1]) return std::nullopt;
+    return said[0];
 }
 
 bool SingleInstance::raiseRunning(QDBusConnection sessionBus, const QString& busName) {

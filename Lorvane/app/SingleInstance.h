@@ -1,7 +1,9 @@
 // SingleInstance: what a start does about another program on its container. The first program
-// keeps the container's lock for its whole life; a later one asks it over the session bus to
-// bring its window to the front and ends, or, when it cannot ask, says so and ends with a failure.
-// A program that is ending has given its bus name up: a later one waits for its lock meanwhile.
+// keeps the container's lock for its whole life and says in it which bus name it answers on (the
+// demo's container and the account's each have a program of their own, on names of their own); a
+// later start asks that program over the session bus to bring its window to the front and ends,
+// or, when it cannot ask, says so and ends with a failure. A program that is ending has given its
+// bus name up: a later one waits for its lock meanwhile.
 #pragma once
 
 #include <chrono>
@@ -44,6 +46,13 @@ public:
     // The same without waiting.
     static Claim claim(const std::filesystem::path& dataHome, const std::string& bundleIdentifier,
                        QDBusConnection sessionBus);
+
+    // Says in the held lock which name on `sessionBus` this program answers on, for the starts on
+    // its container that hand over to it; false when the lock file cannot be written.
+    static bool announce(InstanceLock& lock, const QDBusConnection& sessionBus, const QString& busName);
+    // The name the program holding `container` answers on, while that program owns it; none while
+    // it has said none (still starting), or has given it up (ending).
+    static std::optional<QString> runningName(const std::filesystem::path& container, const QDBusConnection& sessionBus);
 
     // Asks the program that owns `busName` to raise its window (the media player root interface's
     // Raise); true when it answered.

@@ -137,10 +137,7 @@ void Playback::saveSession(bool force) {
     // the player is busy) saves the queue as the prune will leave it: the next start never brings
     // back a song the user kept out.
     std::optional<QueueState> pruned;
-    if (session_.checkpointDue(force) && holdsExcludedUpcoming()) {
-        pruned = queue_;
-        pruneExcludedEntries(*pruned);
-    }
+    if (session_.checkpointDue(force)) pruned = withoutExcludedUpcoming(queue_);
     try {
         session_.checkpoint(pruned ? *pruned : queue_, force, player_.playbackTime());
     } catch (...) {
@@ -148,13 +145,36 @@ void Playback::saveSession(bool force) {
     }
 }
 
-bool Playback::holdsExcludedUpcoming() const {
-    if (!queue_.currentEntryID) return false;
-    const auto current = std::find_if(queue_.entries.begin(), queue_.entries.end(),
-                                      [&](const QueueEntry& entry) { return entry.id == *queue_.currentEntryID; });
-    if (current == queue_.entries.end()) return false;
-    return std::any_of(current + 1, queue_.entries.end(),
-                       [this](const QueueEntry& entry) { return !allowsAutomaticPlayback(entry.track); });
+std::optional<QueueState> Playback::withoutExcludedUpcoming(const QueueState& queue) const {
+    QueueState pruned = queue;
+    pruneExcludedEntries(pruned);
+    if (pruned.entries.size() == queue.entries.size()) return std::nullopt;
+    return pruned;
+}
+
+void Playback::restoreSavedQueue() {
+    std::optional<PlaybackSession> session = session_.restore();
+    if (!session) return;
+    QueueState queue = std::move(session->queue);
+    // A rest or dislike saved moments before the process was killed outlives the queue's
+    // checkpoint that would have followed it: the songs it keeps out leave before anything shows
+    // or plays the queue, and the stored session with them. Asking of a song builds the lookup of
+    // preferences on the main loop before the start's preparation does: only when a song is kept out.
+    const Date now = wallClock_.now();
+    const auto& preferences = userData_.snapshot()->preferences;
+    const bool anyKeptOut = std::any_of(preferences.begin(), preferences.end(),
+                                        [now](const TrackPreference& preference) { return !preference.isAvailable(now); });
+    if (anyKeptOut) {
+        if (std::optional<QueueState> pruned = withoutExcludedUpcoming(queue)) {
+            queue = std::move(*pruned);
+            try {
+                session_.replaceQueue(queue);
+            } catch (...) {
+                fail(std::current_exception());
+            }
+        }
+    }
+    setQueue(std::move(queue));
 }
 
 std::optional<Track> Playback::displayedTrack() const {

@@ -120,6 +120,9 @@ public:
     async::Task<void> previous();
     void seek(double seconds);
     async::Task<void> startRestoredSession();
+    // Takes up the session the last run saved, without the songs still to come that the user's
+    // taste now keeps out of automatic playback.
+    void restoreSavedQueue();
     bool stepRestoredSession(int offset);
 
 signals:
@@ -145,8 +148,9 @@ private:
     // beforeScheduling does happens only then, before the command is queued.
     async::Task<void> playWhenAllowed(Operation command, std::function<void()> beforeScheduling = nullptr);
     void fail(std::exception_ptr error) const;
-    // Whether a song after the current one is one that a prune after a change of taste removes.
-    bool holdsExcludedUpcoming() const;
+    // The queue as a prune after a change of taste leaves it, when that prune removes any of its
+    // songs still to come; none when it would remove nothing.
+    std::optional<QueueState> withoutExcludedUpcoming(const QueueState& queue) const;
     void setStationResource(std::optional<MusicResource> station);
     void setCurrentInPlace(const UUID& entryID);
     async::Task<void> togglePlayer();

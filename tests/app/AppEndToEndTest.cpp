@@ -200,6 +200,76 @@ TEST_F(AppEndToEndTest, ASecondStartFindsTheLibraryTheUsersDataTheSettingsAndThe
     EXPECT_TRUE(model->library().hasImportedLibrary());
 }
 
+// A rest or dislike is kept, and the process is killed before the queue's checkpoint after it:
+// the next start restores the queue without the song kept out, shows none of it and steps past it.
+TEST_F(AppEndToEndTest, AStartAfterAKillRightAfterARestOrDislikeLeavesTheKeptOutSongOutOfTheQueue) {
+    enum class Change { rest, dislike };
+    struct Case {
+        const char* name;
+        Change change;
+        std::size_t keptOut;  // The place of the song kept out in a queue of four playing its first.
+    };
+    const Case cases[] = {
+        {"a rest of the next song", Change::rest, 1},
+        {"a dislike of the next song", Change::dislike, 1},
+        {"a rest of the last song", Change::rest, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(container.root);
+        std::vector<QueueEntry> entries;
+        std::optional<PlaybackSession> beforeTheChange;
+        const auto storedSession = [&] {
+            platform::Defaults defaults(container.preferences, "org.lorvane.Lorvane");
+            return PlaybackSessionStore(false, std::nullopt, &defaults).load();
+        };
+        {
+            auto model = makeModel();
+            launch(*model);
+            const UserSnapshot& snapshot = model->userData().snapshot();
+            ASSERT_GE(snapshot.library.size(), 4u);
+            for (std::size_t i = 0; i < 4; ++i) entries.push_back(QueueEntry{UUID::random(), snapshot.library[i]});
+            run(model->playback().playQueue(QueueState::playingFrom(entries, 0, [](const Track&) { return true; })));
+            beforeTheChange = storedSession();
+            ASSERT_TRUE(beforeTheChange);
+            ASSERT_EQ(beforeTheChange->queue.entries.size(), 4u);
+            const Track& song = entries[c.keptOut].track;
+            if (c.change == Change::rest) {
+                model->taste().rest(song);
+            } else {
+                model->taste().toggleDislike(song);
+            }
+            executor.runUntilIdle();
+            flushWrites();
+        }
+        // What a kill before the queue's checkpoint leaves: the change kept, the queue as before it.
+        {
+            platform::Defaults defaults(container.preferences, "org.lorvane.Lorvane");
+            PlaybackSessionStore(false, std::nullopt, &defaults).save(*beforeTheChange);
+        }
+        const auto holdsKeptOut = [&](const std::vector<QueueEntry>& queued) {
+            return std::any_of(queued.begin(), queued.end(), [&](const QueueEntry& entry) {
+                return entry.track.id == entries[c.keptOut].track.id;
+            });
+        };
+        ASSERT_TRUE(holdsKeptOut(storedSession()->queue.entries));
+
+        auto model = makeModel();
+        run(model->start());
+        Playback& playback = model->playback();
+        EXPECT_EQ(playback.queue().currentEntryID, entries[0].id);
+        EXPECT_FALSE(holdsKeptOut(playback.queue().upcomingEntries())) << "Up next lists it";
+        EXPECT_EQ(playback.queue().entries.size(), 3u);
+        ASSERT_TRUE(playback.session().restored());
+        EXPECT_FALSE(holdsKeptOut(playback.session().restored()->queue.entries)) << "resuming plays it";
+        EXPECT_FALSE(holdsKeptOut(storedSession()->queue.entries)) << "the next start meets it again";
+        run(playback.next());
+        ASSERT_TRUE(playback.queue().currentEntry());
+        EXPECT_NE(playback.queue().currentEntry()->track.id, entries[c.keptOut].track.id) << "Next plays it";
+        AppLifecycle(*model).terminate();
+    }
+}
+
 // The session is written after the command that changed it; the quit's own save is on disk when
 // the quit returns, with the position played since the last save.
 TEST_F(AppEndToEndTest, TheQuitLeavesTheSessionAsItStandsOnDisk) {

@@ -129,6 +129,11 @@ TEST_F(SingleInstanceTest, ASecondStartRaisesTheRunningWindowOverTheSessionBus) 
     ASSERT_TRUE(service.registerObject(QStringLiteral("/org/mpris/MediaPlayer2"), &standIn,
                                        QDBusConnection::ExportScriptableSlots));
     ASSERT_TRUE(service.registerService(QStringLiteral("org.mpris.MediaPlayer2.lorvane")));
+    // The name is on the bus, but the holder has not said it is its own yet (it is still starting).
+    const SingleInstance::Claim early = SingleInstance::claim(dataHome(), release, bus.connect("early"));
+    EXPECT_EQ(early.exitCode, 1);
+    EXPECT_EQ(standIn.raised, 0);
+    ASSERT_TRUE(SingleInstance::announce(*first.lock, service, QStringLiteral("org.mpris.MediaPlayer2.lorvane")));
 
     const SingleInstance::Claim raising = SingleInstance::claim(dataHome(), release, bus.connect("third"));
     EXPECT_FALSE(raising.lock);
@@ -137,6 +142,69 @@ TEST_F(SingleInstanceTest, ASecondStartRaisesTheRunningWindowOverTheSessionBus) 
     service.unregisterObject(QStringLiteral("/org/mpris/MediaPlayer2"));
     thread.quit();
     thread.wait();
+}
+
+// The demo and an account run at once, each in its own container and on its own name: a start
+// raises the program of its own container, whichever took the first name, and a start whose own
+// container is free starts rather than raising the other's window.
+TEST_F(SingleInstanceTest, AStartRaisesTheProgramOfItsOwnContainerNotTheOtherModes) {
+    lorvane::testing::PrivateBus bus;
+    ASSERT_TRUE(bus.started) << "dbus-daemon did not start";
+    const fs::path account = dataHome();
+    const fs::path demo = scratch.path() / "demo-share";
+    struct Running {
+        fs::path dataHome;
+        SingleInstance::Claim claim;
+        QDBusConnection connection;
+        StandIn standIn;
+    };
+    const QString first = QStringLiteral("org.mpris.MediaPlayer2.lorvane");
+    const QString second = QStringLiteral("org.mpris.MediaPlayer2.lorvane.instance42");
+    struct Case {
+        const char* name;
+        bool accountFirst;  // Which of the two took the first name.
+    };
+    for (const Case c : {Case{"the account took the first name", true}, Case{"the demo took the first name", false}}) {
+        SCOPED_TRACE(c.name);
+        QThread thread;
+        thread.start();
+        std::vector<std::unique_ptr<Running>> running;
+        for (const fs::path& home : {account, demo}) {
+            auto program = std::unique_ptr<Running>(new Running{home, SingleInstance::claim(home, release, bus.connect(QString::fromStdString(home.filename().string() + "-claim"))),
+                                                                bus.connect(QString::fromStdString(home.filename().string() + "-service")), {}});
+            ASSERT_TRUE(program->claim.lock && program->claim.lock->isHeld());
+            program->standIn.moveToThread(&thread);
+            ASSERT_TRUE(program->connection.registerObject(QStringLiteral("/org/mpris/MediaPlayer2"), &program->standIn,
+                                                           QDBusConnection::ExportScriptableSlots));
+            const bool takesFirst = (home == account) == c.accountFirst;
+            ASSERT_TRUE(program->connection.registerService(takesFirst ? first : second));
+            ASSERT_TRUE(SingleInstance::announce(*program->claim.lock, program->connection, takesFirst ? first : second));
+            running.push_back(std::move(program));
+        }
+        for (std::size_t own = 0; own < running.size(); ++own) {
+            const std::size_t other = 1 - own;
+            const int ownBefore = running[own]->standIn.raised;
+            const int otherBefore = running[other]->standIn.raised;
+            const SingleInstance::Claim third = SingleInstance::claim(running[own]->dataHome, release, bus.connect("third"));
+            EXPECT_FALSE(third.lock);
+            EXPECT_EQ(third.exitCode, 0);
+            EXPECT_EQ(running[own]->standIn.raised, ownBefore + 1) << "its own window was not raised";
+            EXPECT_EQ(running[other]->standIn.raised, otherBefore) << "the other mode's window was raised";
+        }
+        // The account's program ends; the demo's keeps running, on whichever name it took.
+        running[0]->connection.unregisterObject(QStringLiteral("/org/mpris/MediaPlayer2"));
+        running[0]->connection.unregisterService(c.accountFirst ? first : second);
+        running[0]->claim.lock.reset();
+        const int demoBefore = running[1]->standIn.raised;
+        const SingleInstance::Claim started = SingleInstance::claim(account, release, bus.connect("fourth"));
+        EXPECT_TRUE(started.lock && started.lock->isHeld()) << "the account's start did not start";
+        EXPECT_EQ(started.exitCode, std::nullopt);
+        EXPECT_EQ(running[1]->standIn.raised, demoBefore) << "the demo's window was raised";
+        running[1]->connection.unregisterObject(QStringLiteral("/org/mpris/MediaPlayer2"));
+        running[1]->connection.unregisterService(c.accountFirst ? second : first);
+        thread.quit();
+        thread.wait();
+    }
 }
 
 // A program that holds the lock with no name on the bus is ending (or still starting): a start

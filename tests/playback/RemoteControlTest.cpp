@@ -181,6 +181,25 @@ bool listen(QDBusConnection& client, const QString& service, BusSignals& heard) 
                           SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
 }
 
+// A second program (the demo beside an account) answers the desktop too, on the name with its
+// instance's suffix; the first keeps the name the desktop knows.
+TEST_F(RemoteBusTest, ASecondInstanceAnswersOnTheNameWithItsInstanceSuffix) {
+    ASSERT_TRUE(bus.started) << "dbus-daemon did not start";
+    ASSERT_TRUE(bridge.start());
+    EXPECT_EQ(bridge.offeredName(), service);
+    platform::ScriptingBridge second{bus.connect("lorvane-second"), service, executor, Log("Remote", logSink)};
+    int raised = 0;
+    second.raise = [&] { ++raised; };
+    ASSERT_TRUE(second.start());
+    const QString instance = service + ".instance" + QString::number(QCoreApplication::applicationPid());
+    EXPECT_EQ(second.offeredName(), instance);
+    const QDBusMessage reply =
+        call(QDBusMessage::createMethodCall(instance, "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2", "Raise"));
+    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(bridge.offeredName(), service);
+}
+
 TEST_F(RemoteBusTest, ClientsHearChangesAndSeeksAndReadThePositionFromThePlayer) {
     ASSERT_TRUE(bus.started) << "dbus-daemon did not start";
     ASSERT_TRUE(bridge.start());
@@ -345,11 +364,16 @@ TEST_F(RemoteBusTest, UnknownCodesAndRefusalsArriveAsErrorsThatCarryTheirNumbers
     EXPECT_EQ(property("org.lorvane.Lorvane.Remote", "PlayerState").toUInt(), 0x6B505353u);
 }
 
-TEST_F(RemoteBusTest, ASecondInstanceThatCannotOwnTheNameGoesOn) {
+// Both the name and this instance's own are taken (by two bridges of this one process).
+TEST_F(RemoteBusTest, AnInstanceThatCannotOwnEitherNameGoesOn) {
     ASSERT_TRUE(bus.started) << "dbus-daemon did not start";
     ASSERT_TRUE(bridge.start());
     platform::ScriptingBridge second{bus.connect("lorvane-second"), service, executor, Log("Remote", logSink)};
-    EXPECT_FALSE(second.start());
+    ASSERT_TRUE(second.start());
+    platform::ScriptingBridge third{bus.connect("lorvane-third"), service, executor, Log("Remote", logSink)};
+    EXPECT_FALSE(third.start());
+    EXPECT_TRUE(third.offeredName().isEmpty());
+    QDBusConnection::disconnectFromBus("lorvane-third");
     QDBusConnection::disconnectFromBus("lorvane-second");
 }
 

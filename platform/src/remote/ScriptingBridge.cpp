@@ -2,6 +2,7 @@
 // that carry their script numbers, and the status announced when it changes.
 #include "Platform/remote/ScriptingBridge.h"
 
+#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusObjectPath>
 #include <QStringList>
@@ -60,10 +61,18 @@ bool ScriptingBridge::start() {
         return false;
     }
     if (!connection_.registerService(busName_)) {
+        // Another instance, on another data container, answers on the first name: the desktop
+        // sees both, this one by the suffix the media player interface allows.
+        const QString instanceName = busName_ + QStringLiteral(".instance") + QString::number(QCoreApplication::applicationPid());
         std::string name = busName_.toStdString();
-        log_.log(LogLevel::notice, "Remote control not offered: %{public}s belongs to another instance", name);
-        connection_.unregisterObject(QString::fromLatin1(objectPath));
-        return false;
+        if (!connection_.registerService(instanceName)) {
+            log_.log(LogLevel::notice, "Remote control not offered: %{public}s belongs to another instance", name);
+            connection_.unregisterObject(QString::fromLatin1(objectPath));
+            return false;
+        }
+        std::string taken = instanceName.toStdString();
+        log_.log(LogLevel::notice, "Remote control offered as %{public}s: %{public}s belongs to another instance", taken, name);
+        busName_ = instanceName;
     }
     registered_ = true;
     announced_ = Announced{playbackStatus(), metadata(), abilities()};

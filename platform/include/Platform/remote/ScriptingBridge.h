@@ -37,7 +37,8 @@ public:
     static constexpr int notHandled = -1708;
 
     // The bus name for a bundle identifier: "org.mpris.MediaPlayer2.lorvane", with ".dev" for
-    // the development build.
+    // the development build. A second program (the demo beside an account) answers on it with
+    // ".instance" and its process id added.
     static QString busName(const std::string& bundleIdentifier);
     // The D-Bus error name that carries a script error number ("….Error.Minus1708").
     static QString errorName(int scriptErrorNumber);
@@ -45,8 +46,12 @@ public:
     ScriptingBridge(QDBusConnection connection, QString busName, async::Executor& executor, Log log);
     ~ScriptingBridge() override;
 
-    // Registers the object and asks for the name; false, logged, when another instance owns it.
+    // Registers the object and asks for the name, or, when another instance owns it, the name with
+    // this instance's suffix; false, logged, when neither can be had.
     bool start();
+    // The name this bridge answers on; empty until it started.
+    const QString& offeredName() const { return registered_ ? busName_ : none_; }
+    const QDBusConnection& connection() const { return connection_; }
     // Gives the bus name up (the program is ending): a later start finds no one to hand over to
     // and waits for the container's lock instead.
     void withdraw();
@@ -92,6 +97,7 @@ private:
 
     QDBusConnection connection_;
     QString busName_;
+    QString none_;
     async::Executor& executor_;
     Log log_;
     RemoteCommandTarget* target_ = nullptr;
