@@ -79,9 +79,11 @@ bool PreferencesView::event(QEvent* event) {
 void PreferencesView::fitHeight() {
     // The window's height follows the content; the view itself can be shorter, and then the pane
     // scrolls beside the list.
-    // A larger type size widens the list of panes, and the window with it.
-    setFixedWidth(layout_->windowWidth());
-    chrome_->setFixedWidth(layout_->windowWidth());
+    // A larger type size widens the list of panes, and the window with it; a window the room
+    // holds narrower lays the view out at its own width, the pane's column giving way.
+    setMinimumWidth(layout_->leastWindowWidth());
+    setMaximumWidth(layout_->windowWidth());
+    fitWidth();
     const QSize natural = sizeHint();
     if (natural != fitted_) {
         fitted_ = natural;
@@ -95,10 +97,20 @@ QSize PreferencesView::sizeHint() const {
     return {layout_->windowWidth(), natural};
 }
 
-QSize PreferencesView::minimumSizeHint() const { return {layout_->windowWidth(), chrome_->minimumSizeHint().height()}; }
+QSize PreferencesView::minimumSizeHint() const {
+    return {layout_->leastWindowWidth(), chrome_->minimumSizeHint().height()};
+}
+
+void PreferencesView::fitWidth() {
+    // Before a window gave the view its width, it is laid out at the width it wants.
+    const int across = testAttribute(Qt::WA_Resized) ? width() : layout_->windowWidth();
+    layout_->fitWidth(across - tamsel::PreferencesPaneLayout::chromeMargins);
+    chrome_->setFixedWidth(across);
+}
 
 void PreferencesView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    fitWidth();
     chrome_->setGeometry(rect());
 }
 

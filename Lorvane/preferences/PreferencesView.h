@@ -78,6 +78,8 @@ private:
     void enableFutureChanges();
     void showReset();
     void refreshNotices();
+    // The layout and its chrome at the view's width.
+    void fitWidth();
     void fitHeight();
 
 public:

@@ -61,10 +61,9 @@ SessionSidebar::SessionSidebar(Parts parts, QWidget* parent)
                                                        .dragLog = parts_.dragLog,
                                                        .playlistLog = parts_.playlistLog},
                                 this);
+    // The list scrolls; in a window too short for everything it gives up its height down to its
+    // first rows, and then the sidebar scrolls as a whole, field and header with it.
     column->addWidget(list_, 1);
-    // The list scrolls, so in a window too short for everything at a large text size it is the
-    // list that gives up its height, never the field or the header above it.
-    list_->setMinimumHeight(1);
 
     restTimer_.setSingleShot(true);
     connect(&restTimer_, &QTimer::timeout, this, [this] { refresh(); });

@@ -26,6 +26,7 @@
 #include "Lorvane/tracks/MusicDragMimeData.h"
 #include "Lorvane/tracks/MusicDrop.h"
 #include "Lorvane/tracks/TrackActionsMenu.h"
+#include "TamselUI/ScreenRoom.h"
 #include "Lorvane/views/Localized.h"
 #include "Lorvane/views/PaintedItemsAccessible.h"
 #include "Lorvane/views/SessionStyles.h"
@@ -144,10 +145,28 @@ void SidebarListView::relayout() {
         y += height;
     }
     offsets_[items_.size()] = y;
+    keepRows();
     const int total = int(std::ceil(y));
     verticalScrollBar()->setRange(0, std::max(0, total - viewport()->height()));
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setSingleStep(24);
+}
+
+void SidebarListView::keepRows() {
+    // Headings and the drop zone stand between rows: they count towards the room, not as rows.
+    std::vector<double> bottoms;
+    double tallest = 0;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const Kind kind = items_[i].kind;
+        if (kind == Kind::groupHeading || kind == Kind::dayHeader || kind == Kind::stationHeader ||
+            kind == Kind::moveToEnd) {
+            continue;
+        }
+        bottoms.push_back(offsets_[i + 1]);
+        tallest = std::max(tallest, offsets_[i + 1] - offsets_[i]);
+    }
+    const int least = int(std::ceil(tamsel::ScreenRoom::leastList(bottoms, tallest))) + 2 * frameWidth();
+    if (least != minimumHeight()) setMinimumHeight(std::max(1, least));
 }
 
 QRect SidebarListView::itemRect(int index) const {

@@ -129,6 +129,8 @@ private:
     enum class DropKind { none, playlist, music, queue };
     DropKind dropKind(int index, const QMimeData* data) const;
     void relayout();
+    // The list's least height: its first rows whole in any window, the sidebar scrolling around it.
+    void keepRows();
     void takeTypeMetrics();
     // The space above the playlists tab's Apple Music section.
     double sectionSpacing() const { return metrics_.points(16); }

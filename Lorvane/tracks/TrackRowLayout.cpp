@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "TamselUI/ScreenRoom.h"
 #include "TamselUI/TextStyle.h"
 
 namespace lorvane {
@@ -156,8 +157,25 @@ TrackRowLayout stacked(const QRectF& row, const TrackRowLayout::Options& options
 
 }  // namespace
 
+double TrackRowLayout::besideTexts(const Options& options, const TrackRowMetrics& metrics) {
+    const double k = metrics.scale;
+    const double stackSpacing = TrackRowLayout::stackSpacing * k;
+    const double leading = (options.showsTrackNumber ? numberWidth * k + stackSpacing : 0) + playSize * k + cellSpacing * k;
+    // "…" (or the entry's), the three rating buttons and the duration, each with the gap before it.
+    const double trailing = 4 * (buttonSize * k + stackSpacing) + (options.hasDuration ? metrics.durationWidth + stackSpacing : 0);
+    return 2 * sideInset(options, metrics) + leading + trailing;
+}
+
+bool TrackRowLayout::stacks(double width, const Options& options, const TrackRowMetrics& metrics) {
+    if (metrics.stacks()) return true;
+    // The title gives way last: in a row too narrow for its first words beside the other columns,
+    // the columns move under it, as they do at the accessibility sizes.
+    const double leastTitle = 15 * QFontMetricsF(metrics.titleFont).averageCharWidth();
+    return !tamsel::ScreenRoom::keepsBeside(leastTitle, besideTexts(options, metrics), width);
+}
+
 double TrackRowLayout::height(double width, const Options& options, const TrackRowMetrics& metrics, bool resting) {
-    if (!metrics.stacks()) return metrics.rowHeight(resting);
+    if (!stacks(width, options, metrics)) return metrics.rowHeight(resting);
     const StackedLines lines(width - 2 * sideInset(options, metrics), options, metrics);
     return std::ceil(lines.height(metrics, resting));
 }
@@ -171,7 +189,7 @@ double TrackRowMetrics::rowHeight(bool resting) const {
 
 TrackRowLayout TrackRowLayout::compute(const QRectF& row, const Options& options, const TrackRowMetrics& metrics,
                                        bool resting) {
-    if (metrics.stacks()) return stacked(row, options, metrics, resting);
+    if (stacks(row.width(), options, metrics)) return stacked(row, options, metrics, resting);
     TrackRowLayout layout;
     layout.row = row;
     const double k = metrics.scale;

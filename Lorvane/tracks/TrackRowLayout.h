@@ -73,6 +73,11 @@ struct TrackRowLayout {
     // own when the play button's cannot hold them too, decided with the duration's room kept, so
     // every row of a list is as tall whether it has one or not.
     static double height(double width, const Options& options, const TrackRowMetrics& metrics, bool resting);
+    // Whether a row `width` wide sets its texts over its other columns: at the accessibility
+    // sizes, and wherever the title beside them would not keep the room of its first words.
+    static bool stacks(double width, const Options& options, const TrackRowMetrics& metrics);
+    // The width a side-by-side row's other columns, insets and gaps take beside its texts.
+    static double besideTexts(const Options& options, const TrackRowMetrics& metrics);
     // The button or link under the point; the row itself between them, none outside.
     Part hit(const QPointF& point) const;
 };

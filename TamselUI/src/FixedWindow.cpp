@@ -32,7 +32,8 @@ bool isTextEditor(const QWidget* widget) {
 // Reports the size a scrolled content wants whenever its layout changes.
 class SizeWatcher final : public QObject {
 public:
-    // The report has the content's hint, and its width when the content fixed its own (else 0).
+    // The report has the content's hint, and the widest it can be laid out when it bounds its own
+    // width (else 0).
     SizeWatcher(QWidget* content, std::function<void(QSizeF, int)> report)
         : QObject(content), content_(content), report_(std::move(report)) {
         content->installEventFilter(this);
@@ -42,8 +43,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == content_ &&
             (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)) {
-            const bool fixedWidth = content_->minimumWidth() == content_->maximumWidth();
-            report_(QSizeF(content_->sizeHint()), fixedWidth ? content_->minimumWidth() : 0);
+            const bool bounded = content_->maximumWidth() < QWIDGETSIZE_MAX;
+            report_(QSizeF(content_->sizeHint()), bounded ? content_->maximumWidth() : 0);
         }
         return QObject::eventFilter(watched, event);
     }
@@ -171,8 +172,9 @@ FixedNativeWindow* FixedWindow::makeWindow(const QString& title, std::function<v
     window->setWindowTitle(title);
     QPointer<FixedWindow> self(this);
     // The window is as wide as the caller fixed it, whatever width the content hints; only its
-    // height follows the content. Content that fixes its own width wider (the preferences at a
-    // larger type size) widens it, since the scroll area would otherwise cut that content off.
+    // height follows the content. Content that bounds its own width wider (the preferences at a
+    // larger type size) widens it, as far as the room allows; narrower, the content lays itself
+    // out at the window's width.
     const auto report = [self, width](QSizeF size, int fixedWidth) {
         if (self != nullptr) {
             self->contentSizeChanged(QSizeF(std::max(width, fixedWidth), size.height()));

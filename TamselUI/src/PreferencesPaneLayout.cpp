@@ -4,6 +4,7 @@
 #include "TamselUI/AppIcon.h"
 #include "TamselUI/BrandFocusRing.h"
 #include "TamselUI/Labels.h"
+#include "TamselUI/ScreenRoom.h"
 #include "TamselUI/SymbolView.h"
 #include "TamselUI/SystemColor.h"
 #include "TamselUI/TamselFont.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace tamsel {
@@ -27,7 +29,8 @@ namespace {
 // height its text needs at the width it has, never less, so a scroll bar never squeezes it.
 class PaneScrollArea final : public QScrollArea {
 public:
-    explicit PaneScrollArea(QWidget* parent) : QScrollArea(parent) {
+    // `column`: the content column's width the layout gave it.
+    PaneScrollArea(std::function<int()> column, QWidget* parent) : QScrollArea(parent), column_(std::move(column)) {
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setWidgetResizable(false);
@@ -46,7 +49,7 @@ public:
         return forWidth > 0 ? forWidth : pane->sizeHint().height();
     }
     // At the column's whole width: the height that shows the pane without a bar.
-    int contentHeight() const { return contentHeight(PreferencesPaneLayout::contentWidth); }
+    int contentHeight() const { return contentHeight(column_()); }
     void fitPane() {
         QWidget* pane = widget();
         if (pane == nullptr) return;
@@ -57,7 +60,7 @@ public:
         const int width = viewport()->width();
         pane->resize(width, std::max(viewport()->height(), contentHeight(width)));
     }
-    QSize sizeHint() const override { return {PreferencesPaneLayout::contentWidth, contentHeight()}; }
+    QSize sizeHint() const override { return {column_(), contentHeight()}; }
     QSize minimumSizeHint() const override { return {0, 0}; }
 
 protected:
@@ -73,6 +76,9 @@ protected:
         }
         return QScrollArea::eventFilter(watched, event);
     }
+
+private:
+    std::function<int()> column_;
 };
 
 }  // namespace
@@ -183,7 +189,7 @@ PreferencesPaneLayout::PreferencesPaneLayout(TamselBrand brand, std::vector<Pref
                                              Binding<QString> selection, ContentBuilder content, QWidget* parent)
     : KitWidget(parent), brand_(std::move(brand)), panes_(std::move(panes)), selection_(std::move(selection)),
       build_(std::move(content)) {
-    setFixedWidth(listWidth + columnSpacing + contentWidth);
+    setFixedWidth(listWidth + columnSpacing + columnWidth_);
     auto* columns = new QHBoxLayout(this);
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(columnSpacing);
@@ -217,7 +223,8 @@ PreferencesPaneLayout::PreferencesPaneLayout(TamselBrand brand, std::vector<Pref
     columns->addWidget(left, 0, Qt::AlignTop);
 
     auto* right = new QWidget(this);
-    right->setFixedWidth(contentWidth);
+    rightColumn_ = right;
+    right->setFixedWidth(columnWidth_);
     right_ = new QVBoxLayout(right);
     right_->setContentsMargins(0, 0, 0, 0);
     right_->setSpacing(32);
@@ -226,7 +233,7 @@ PreferencesPaneLayout::PreferencesPaneLayout(TamselBrand brand, std::vector<Pref
     header_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header_->setAccessibleDescription(QStringLiteral("heading"));
     right_->addWidget(header_);
-    scroll_ = new PaneScrollArea(right);
+    scroll_ = new PaneScrollArea([this] { return columnWidth_; }, right);
     right_->addWidget(scroll_, 1);
     columns->addWidget(right, 0);
 
@@ -279,7 +286,18 @@ void PreferencesPaneLayout::fitListColumn() {
     for (const PreferencesPaneRow* row : rows_) widest = std::max(widest, row->naturalWidth(environment().typeScale));
     if (left_->minimumWidth() == widest && left_->maximumWidth() == widest) return;
     left_->setFixedWidth(widest);
-    setFixedWidth(widest + columnSpacing + contentWidth);
+    setFixedWidth(widest + columnSpacing + columnWidth_);
+}
+
+void PreferencesPaneLayout::fitWidth(int width) {
+    // The pane's column gives way to the list of panes, whose names stay whole, down to its least.
+    const int column = ScreenRoom::givingWay(contentWidth, leastContentWidth, listColumnWidth() + columnSpacing, width);
+    if (column == columnWidth_) return;
+    columnWidth_ = column;
+    rightColumn_->setFixedWidth(column);
+    setFixedWidth(listColumnWidth() + columnSpacing + column);
+    static_cast<PaneScrollArea*>(scroll_)->fitPane();
+    scroll_->updateGeometry();
 }
 
 void PreferencesPaneLayout::environmentChanged() {

@@ -51,6 +51,12 @@ int ScreenRoom::givingWay(int wanted, int least, int others, int room) {
     return std::max(std::min(wanted, room - others), std::min(least, wanted));
 }
 
+double ScreenRoom::leastList(const std::vector<double>& rowBottoms, double tallest) {
+    if (rowBottoms.empty()) return 0;
+    const std::size_t kept = std::min<std::size_t>(keptRows, rowBottoms.size());
+    return std::max(rowBottoms[kept - 1], kept * tallest);
+}
+
 QSize ScreenRoom::bounded(const QWidget& window, QSize wanted) {
     const QRect room = of(window);
     return room.isValid() ? wanted.boundedTo(room.size()) : wanted;

@@ -273,6 +273,9 @@ TEST_F(PreferencesViewTest, NamesStayWholeAtEveryTypeSize) {
         for (AppearanceChoiceButton* button : buttons) {
             button->setFont(tamsel::textStyleFont(tamsel::TextStyle::title3, c.scale));
         }
+        // As its window does: the view shows, tells the width it can take at the type size, and
+        // is given it.
+        test::layOut(view);
         test::layOut(view, view.sizeHint());
         const int width = view.layout()->windowWidth();
         EXPECT_EQ(width > tamsel::PreferencesPaneLayout::width, c.widens);
@@ -480,6 +483,43 @@ TEST_F(PreferencesViewTest, ARefusedSwitchIsToldOverSettingsNamingTheSetting) {
     written();
     EXPECT_EQ(view.refusedSettingAlert(), nullptr);
     EXPECT_EQ(mainWindow.errorMessage(), "The file couldn’t be read or written.");
+}
+
+// On the smallest screen at twice the pixels (683x384 points) and at 960x540 every pane is laid
+// out inside its window: no text runs past its edge, and the pane's scroll bar stands in it.
+TEST_F(PreferencesViewTest, EveryPaneLiesInsideAWindowTheScreenHoldsNarrowerThanItWants) {
+    struct Room {
+        const char* what;
+        QSize window;
+    };
+    const Room rooms[] = {
+        {"the least room", {683, 384}},
+        {"960x540", {std::min(960, tamsel::PreferencesPaneLayout::width), 540}},
+    };
+    for (const Room& room : rooms) {
+        for (const PreferencesPaneID pane : allPreferencesPanes) {
+            const std::string name = rawValue(pane).toStdString() + " at " + room.what;
+            PreferencesView view(parts(), pane);
+            test::layOut(view, room.window);
+            EXPECT_EQ(view.width(), room.window.width()) << name;
+            const QRect inside = view.rect();
+            QScrollBar* bar = view.layout()->contentScroll()->verticalScrollBar();
+            EXPECT_GT(bar->maximum(), 0) << name << ": a pane taller than the window scrolls";
+            EXPECT_TRUE(inside.contains(test::geometryIn(*bar, view))) << name << ": its scroll bar";
+            for (const QWidget* shown : view.layout()->content()->findChildren<QWidget*>()) {
+                if (!shown->isVisibleTo(&view) || !(qobject_cast<const QLabel*>(shown) || qobject_cast<const QAbstractButton*>(shown))) {
+                    continue;
+                }
+                const QRect at = test::geometryIn(*shown, view);
+                EXPECT_LE(at.right(), inside.right()) << name << ": " << shown->metaObject()->className() << " "
+                                                      << shown->accessibleName().toStdString();
+                // A line that does not wrap is as wide as its text: none cut mid-word.
+                if (const auto* label = qobject_cast<const QLabel*>(shown); label != nullptr && !label->wordWrap()) {
+                    EXPECT_GE(label->width(), label->minimumSizeHint().width()) << name << ": " << label->text().toStdString();
+                }
+            }
+        }
+    }
 }
 
 // At a window shorter than the pane, only the pane scrolls: the window's own scroll area has no

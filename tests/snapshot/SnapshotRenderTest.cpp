@@ -25,6 +25,7 @@
 #include "Lorvane/snapshot/SnapshotRenderer.h"
 #include "Lorvane/views/SessionTheme.h"
 #include "Lorvane/views/SessionStyles.h"
+#include "Lorvane/sidebar/SessionSidebar.h"
 #include "Lorvane/tracks/TrackListView.h"
 #include "Lorvane/window/SessionWindow.h"
 #include "TamselUI/Environment.h"
@@ -88,12 +89,20 @@ struct Seen {
     int wholeSongRows = 0;
     // The names of shown text fields lower than a line of their text.
     std::set<QString> fieldsUnderTheirLine{};
+    // The sidebar's list: the rows its view shows whole, and whether the sidebar's own view can
+    // hold the list whole (it scrolls as a whole to bring it in).
+    int wholeSidebarRows = 0;
+    bool sidebarListFits = false;
+    // The first song row's title, as it is drawn and hit-tested, and its first "…" or like button.
+    QRectF firstTitle{};
+    int songRows = 0;
 };
 
 class SnapshotRenderTest : public SnapshotFixture {
 protected:
     // Renders like a launch with these flags, driving the settle waits; the error, if any.
-    std::exception_ptr render(const std::string& scene, std::vector<std::string> flags = {}, double width = 1380) {
+    std::exception_ptr render(const std::string& scene, std::vector<std::string> flags = {}, double width = 1380,
+                              std::optional<double> height = std::nullopt) {
         flags.insert(flags.begin(), {"--snapshot-output=" + output.string(), "--scene=" + scene,
                                      "--snapshot-width=" + std::to_string(width)});
         const LaunchOptions options = LaunchOptions::parse(flags);
@@ -103,6 +112,8 @@ protected:
         }
         SnapshotRequest request = *options.snapshot;
         request.localeIdentifier = locale;
+        // Shorter than a launch may ask: the window on the smallest screen.
+        if (height) request.height = height;
         builds = 0;
         auto makeApplication = [this, scene] {
             ++builds;
@@ -162,6 +173,22 @@ protected:
                 for (int row = 0; row < list->model().rowCount(); ++row) {
                     if (shown.contains(list->rowRect(row))) ++seen.wholeSongRows;
                 }
+            }
+            if (auto* sidebar = view.findChild<SessionSidebar*>(); sidebar != nullptr && sidebar->isVisibleTo(&view)) {
+                SidebarListView& list = sidebar->list();
+                const QRect shown = list.viewport()->rect();
+                for (int item = 0; item < list.itemCount(); ++item) {
+                    const SidebarItem::Kind kind = list.items()[std::size_t(item)].kind;
+                    const bool row = kind == SidebarItem::Kind::localPlaylist || kind == SidebarItem::Kind::importedPlaylist ||
+                                     kind == SidebarItem::Kind::track;
+                    if (row && shown.contains(list.itemRect(item))) ++seen.wholeSidebarRows;
+                }
+                const auto* around = qobject_cast<const QScrollArea*>(sidebar->parentWidget()->parentWidget());
+                seen.sidebarListFits = around != nullptr && list.height() <= around->viewport()->height();
+            }
+            if (auto* list = view.findChild<TrackListView*>(); list != nullptr && list->isVisibleTo(&view)) {
+                seen.songRows = list->model().rowCount();
+                if (seen.songRows > 0) seen.firstTitle = list->layoutOf(0).title;
             }
             for (const QLineEdit* field : view.findChildren<QLineEdit*>()) {
                 if (field->isVisibleTo(&view) && field->height() < QFontMetrics(field->font()).height()) {
@@ -333,6 +360,42 @@ TEST_F(SnapshotRenderTest, LargeTextLeavesThePageHalfTheWindowAndEveryFieldItsLi
             EXPECT_TRUE(seen.fieldsUnderTheirLine.empty())
                 << scene << " at " << width << ": " << QStringList(seen.fieldsUnderTheirLine.begin(), seen.fieldsUnderTheirLine.end()).join(", ").toStdString();
         }
+    }
+}
+
+// At the least room a window has (683x384 points: the smallest screen at twice the pixels) and at
+// 960x540, what the user came for gives way last: the sidebar's list keeps two whole rows, the
+// sidebar scrolling as a whole around it, and a song row beside the sidebar keeps its title.
+TEST_F(SnapshotRenderTest, AtTheLeastRoomTheSidebarKeepsTwoWholeRowsAndASongRowItsTitle) {
+    struct Case {
+        const char* scene;
+        QSizeF room;
+    };
+    const Case cases[] = {
+        {"sidebar-playlists", {683, 384}}, {"sidebar-queue", {683, 384}}, {"sidebar-history", {683, 384}},
+        {"sidebar-playlists", {960, 540}}, {"sidebar-queue", {960, 540}}, {"sidebar-history", {960, 540}},
+    };
+    const std::vector<std::string> sizes[] = {{}, {"--snapshot-large-text"}};
+    for (const std::vector<std::string>& text : sizes) {
+        for (const Case& c : cases) {
+            const std::string name = std::string(c.scene) + " at " + std::to_string(int(c.room.width())) +
+                                     (text.empty() ? "" : " with large text");
+            ASSERT_FALSE(render(c.scene, text, c.room.width(), c.room.height())) << name;
+            EXPECT_GE(seen.wholeSidebarRows, 2) << name;
+            // At the default size the sidebar's view holds the list whole; at the accessibility
+            // sizes two of its rows are taller than the window, and the sidebar scrolls to each.
+            if (text.empty()) {
+                EXPECT_TRUE(seen.sidebarListFits) << name;
+            }
+        }
+    }
+    for (const QSizeF room : {QSizeF(683, 384), QSizeF(960, 540)}) {
+        const std::string name = "playlist at " + std::to_string(int(room.width()));
+        ASSERT_FALSE(render("playlist", {}, room.width(), room.height())) << name;
+        ASSERT_GT(seen.songRows, 0) << name;
+        // The room of a title's first words, not a sliver.
+        EXPECT_GE(seen.firstTitle.width(), 100) << name;
+        EXPECT_GT(seen.firstTitle.height(), 0) << name;
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include "TamselUI/ScreenRoom.h"
 
+#include <vector>
+
 namespace tamsel {
 namespace screen_room_test {
 namespace {
@@ -46,6 +48,31 @@ TEST(ScreenRoom, TheGrowingPartGivesWayToWhatTheOthersLeaveDownToItsLeast) {
     for (const Case& c : cases) {
         EXPECT_EQ(ScreenRoom::givingWay(c.wanted, c.least, c.others, c.room), c.height) << c.what;
     }
+}
+
+TEST(ScreenRoom, AListKeepsItsFirstTwoRowsWholeAndTwoOfItsTallest) {
+    struct Case {
+        const char* what;
+        std::vector<double> rowBottoms;
+        double tallest;
+        double least;
+    };
+    const Case cases[] = {
+        {"no rows", {}, 0, 0},
+        {"one row", {48}, 48, 48},
+        {"a heading above two rows", {72, 120, 168}, 48, 120},
+        {"a taller row further down", {48, 96, 176}, 80, 160},
+        {"two rows under a tall heading", {100, 148}, 48, 148},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(ScreenRoom::leastList(c.rowBottoms, c.tallest), c.least) << c.what;
+    }
+}
+
+TEST(ScreenRoom, APartKeepsItsLeastBesideTheOthersOrTheyMove) {
+    EXPECT_TRUE(ScreenRoom::keepsBeside(120, 300, 420));
+    EXPECT_FALSE(ScreenRoom::keepsBeside(120, 300, 419));
+    EXPECT_FALSE(ScreenRoom::keepsBeside(120, 500, 400));
 }
 
 }  // namespace

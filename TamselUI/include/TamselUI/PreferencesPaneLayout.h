@@ -79,6 +79,8 @@ public:
     static constexpr int contentWidth = 496;
     static constexpr int columnSpacing = 32;
     static constexpr int chromeMargins = width - listWidth - columnSpacing - contentWidth;
+    // In a window narrower than the layout wants, the pane's column gives way down to this.
+    static constexpr int leastContentWidth = 240;
 
     using ContentBuilder = std::function<QWidget*(const QString& id)>;
 
@@ -104,6 +106,13 @@ public:
     int listColumnWidth() const { return left_->minimumWidth(); }
     // The window's width around the layout and the chrome's margins: 768 at the default type size.
     int windowWidth() const { return listColumnWidth() + columnSpacing + contentWidth + chromeMargins; }
+    // The narrowest window around the layout: the list whole beside the pane's least column.
+    int leastWindowWidth() const { return listColumnWidth() + columnSpacing + leastContentWidth + chromeMargins; }
+    // Lays the layout out `width` wide, its pane's column taking what the list leaves: never wider
+    // than its window, so no text is cut at the window's edge.
+    void fitWidth(int width);
+    // The pane's column as it is laid out: 496 points where the window has the room.
+    int contentColumnWidth() const { return columnWidth_; }
     void environmentChanged() override;
 
 private:
@@ -119,6 +128,8 @@ private:
     QWidget* left_;
     QVBoxLayout* right_;
     QScrollArea* scroll_;
+    QWidget* rightColumn_;
+    int columnWidth_ = contentWidth;
     QPointer<QWidget> content_;
     std::optional<QString> shown_;
 };

@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <vector>
+
 class QWidget;
 
 namespace tamsel {
@@ -27,6 +29,17 @@ struct ScreenRoom {
     // which its other parts take `others`: what they leave, never more than it wants nor less than
     // `least`.
     static int givingWay(int wanted, int least, int others, int room);
+
+    // What the user came for gives way last. A list that scrolls keeps this many whole rows in
+    // any room: what stands around it scrolls with it instead of squeezing it.
+    static constexpr int keptRows = 2;
+    // The least height of a list whose rows end at `rowBottoms` (from the list's top, in order; the
+    // lines between its rows, headings, included): down to its `keptRows`-th row, and never less
+    // than `keptRows` of its tallest row `tallest`, so the rows further down show as many whole.
+    static double leastList(const std::vector<double>& rowBottoms, double tallest);
+    // Whether a part that needs `least` keeps it beside others that take `others` of `room`: where
+    // it does not, the others move aside (a row sets them under it), never the part.
+    static bool keepsBeside(double least, double others, double room) { return room - others >= least; }
 };
 
 }  // namespace tamsel
