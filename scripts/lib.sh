@@ -12,7 +12,7 @@ LORVANE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 LORVANE_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-  nlohmann-json3-dev libicu-dev libsqlite3-dev libssl-dev libjemalloc-dev
+  nlohmann-json3-dev libicu-dev libsqlite3-dev libssl-dev libjemalloc-dev libsimdjson-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-inter fonts-dejavu-core dbus playerctl
   xvfb xdotool imagemagick x11-utils openbox python3-pyatspi at-spi2-core

@@ -20,6 +20,7 @@
 #include "Lorvane/storage/BatchDecoder.h"
 #include "Lorvane/storage/IdentityHashes.h"
 #include "Lorvane/storage/LibraryCreditChecks.h"
+#include "Lorvane/storage/SongRowDecoder.h"
 #include "Lorvane/storage/StoreFailureLog.h"
 #include "Lorvane/storage/StorageAreaElements.h"
 #include "Lorvane/storage/StoreContext.h"
@@ -71,7 +72,7 @@ public:
         batch_.identityHashes.push_back(std::hash<std::string_view>{}(identity));
         if (!positions_.empty() && position < positions_.back()) inPositionOrder_ = false;
         positions_.push_back(position);
-        if (batch_.ends.empty()) batch_.bytes.reserve(bytesPerBatch);
+        if (batch_.ends.empty()) batch_.bytes.reserve(bytesPerBatch + SongRowDecoder::padding);
         batch_.bytes.append(payload);
         batch_.ends.push_back(batch_.bytes.size());
         if (batch_.ends.size() >= rowsPerBatch || batch_.bytes.size() >= bytesPerBatch) flush(decoder);
@@ -79,6 +80,8 @@ public:
 
     void flush(BatchDecoder& decoder) override {
         if (batch_.ends.empty()) return;
+        // Readable bytes after the last row, which the song rows' decoder reads ahead into.
+        batch_.bytes.append(SongRowDecoder::padding, ' ');
         Part* into = nullptr;
         {
             // A deque: the slots already handed to helpers stay where they are as more are added.
@@ -134,6 +137,15 @@ private:
     static void decode(const PayloadBatch& batch, std::vector<Element>& into) {
         into.reserve(batch.ends.size());
         std::size_t begin = 0;
+        if constexpr (std::is_same_v<Element, Track>) {
+            // A library holds far more songs than anything else: they take the fast decoder.
+            SongRowDecoder songs;
+            for (std::size_t end : batch.ends) {
+                into.push_back(songs.decode(std::string_view(batch.bytes).substr(begin, end - begin), batch.bytes.size() - begin));
+                begin = end;
+            }
+            return;
+        }
         for (std::size_t end : batch.ends) {
             into.push_back(json::decodeText<Element>(std::string_view(batch.bytes).substr(begin, end - begin)));
             begin = end;

@@ -10,7 +10,8 @@
 // it, has painted its first song rows and its first enabled ones, how often the first row moved
 // until a while after the import, the longest main-loop wait and the quit's time, with an empty
 // store (the demo's own songs) and the rich ones, in a series of its own, since an open Songs page
-// changes what the other figures measure.
+// changes what the other figures measure. The "empty" store is the small one a user has after a
+// first launch: the demo's own songs, left by a launch on a bare store before the rounds.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -412,6 +413,10 @@ public:
         const Container container = ContainerBootstrap::prepare(identifier, DataHome::demo(folder_.path(), identifier));
         LocalStore(LocalStore::Location::inContainer(container)).save(snapshot);
     }
+    // A copy of a data home as a launch left it.
+    explicit StoreHome(const std::filesystem::path& left) {
+        std::filesystem::copy(left, folder_.path(), std::filesystem::copy_options::recursive);
+    }
     const std::filesystem::path& path() const { return folder_.path(); }
 
 private:
@@ -430,6 +435,9 @@ struct Ran {
 class Child {
 public:
     Child(const Folder& scratch) : scratch_(scratch) {}
+
+    // The data home of the last run, as the child left it.
+    std::filesystem::path lastHome() const { return scratch_.path() / "home"; }
 
     std::optional<Ran> run(std::string_view kind, const StoreHome& home, benchmark::State& state) const {
         const std::filesystem::path copy = scratch_.path() / "home";
@@ -560,7 +568,7 @@ void launchOffScreenOnTheDemo() {
 
 // One round of an empty store's launch and a large one's, the empty one first in every other
 // round, so that neither always follows the other. The large store's launch imports a library of
-// its size from the demo account; the empty store's imports nothing.
+// its size from the demo account; the empty store's the demo's own few songs.
 template <class Empty, class Large>
 void launchInTurn(int round, int songs, Empty launchEmpty, Large launchLarge) {
     const auto empty = [&] {
@@ -573,15 +581,30 @@ void launchInTurn(int round, int songs, Empty launchEmpty, Large launchLarge) {
     if (round % 2 == 1) empty();
 }
 
+// The small store every launch but the first starts from: the demo's own songs, as a launch on an
+// empty store leaves them once its import has settled. Its launches read their songs from the
+// store as the rich ones do, instead of waiting for the demo's import.
+std::optional<StoreHome> demoStoreHome(const Child& child, benchmark::State& state) {
+    ::unsetenv("LORVANE_DEMO_LIBRARY_SONGS");
+    const StoreHome bare{UserSnapshot{}};
+    if (!child.run(launchChild, bare, state)) return std::nullopt;
+    return std::optional<StoreHome>(std::in_place, child.lastHome());
+}
+
 Samples measure(int songs, benchmark::State& state) {
     Samples taken;
     launchOffScreenOnTheDemo();
-    const StoreHome empty{UserSnapshot{}};
     // The demo account's song ids with the rich store's own songs: the launch replaces every one.
     const RichAccount account = demoRichAccount(songs);
     const StoreHome large{richSnapshot(songs, &account)};
     const Folder scratch;
     const Child child(scratch);
+    const std::optional<StoreHome> demo = demoStoreHome(child, state);
+    if (!demo) {
+        taken.failed = true;
+        return taken;
+    }
+    const StoreHome& empty = *demo;
     const int rounds = songs > richSongs ? 3 : 5;
     for (int round = 0; round < rounds && !taken.failed; ++round) {
         std::optional<LaunchReport> fromEmpty;
@@ -671,11 +694,16 @@ std::optional<RowsReport> rowsOnce(const Child& child, const StoreHome& home, be
 RowsSamples measureRows(int songs, benchmark::State& state) {
     RowsSamples taken;
     launchOffScreenOnTheDemo();
-    const StoreHome empty{UserSnapshot{}};
     const RichAccount account = demoRichAccount(songs);
     const StoreHome large{richSnapshot(songs, &account)};
     const Folder scratch;
     const Child child(scratch);
+    const std::optional<StoreHome> demo = demoStoreHome(child, state);
+    if (!demo) {
+        taken.failed = true;
+        return taken;
+    }
+    const StoreHome& empty = *demo;
     const int rounds = songs > richSongs ? 3 : 5;
     for (int round = 0; round < rounds; ++round) {
         std::optional<RowsReport> fromEmpty;
