@@ -18,6 +18,7 @@
 #include "../Timing.h"
 
 namespace lorvane {
+namespace likes_after_import_bench {
 namespace {
 
 using namespace bench;
@@ -80,4 +81,5 @@ BENCHMARK(BM_LikesAfterImport)
     ->Iterations(1);
 
 }  // namespace
+}  // namespace likes_after_import_bench
 }  // namespace lorvane
