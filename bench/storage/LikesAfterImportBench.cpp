@@ -71,6 +71,7 @@ void BM_LikesAfterImport(benchmark::State& state) {
     }
     state.counters["like_written_kib"] = median(written) / 1024;  // goal: at most 1024 for each like
     state.counters["like_written_max_kib"] = *std::max_element(written.begin(), written.end()) / 1024;
+    state.counters["likes_over_1mib"] = double(std::count_if(written.begin(), written.end(), [](double bytes) { return bytes > 1024.0 * 1024.0; }));
     state.counters["file_growth_kib"] = median(growth) / 1024;  // goal: at most 2048 over the twelve
 }
 BENCHMARK(BM_LikesAfterImport)
