@@ -114,6 +114,8 @@ void BM_Like(benchmark::State& state) {
     state.counters["like_home_ms"] = median(homeTimes) * 1e3;
     state.counters["like_home_relayouts"] = median(homeRelayouts);
     state.counters["like_songs_max_ms"] = *std::max_element(songsTimes.begin(), songsTimes.end()) * 1e3;
+    // The window's first like also builds what the taste model keeps of the library, once.
+    state.counters["like_songs_later_max_ms"] = *std::max_element(songsTimes.begin() + 1, songsTimes.end()) * 1e3;
     state.counters["like_home_max_ms"] = *std::max_element(homeTimes.begin(), homeTimes.end()) * 1e3;
 }
 BENCHMARK(BM_Like)
