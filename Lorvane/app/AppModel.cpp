@@ -483,7 +483,7 @@ async::Task<void> AppModel::preferenceIndexRounds(QPointer<AppModel> self) {
         // The job reads only the published snapshot, which no thread changes.
         const std::shared_ptr<const UserSnapshot> snapshot = self->userData_->sharedSnapshot();
         auto job = [snapshot] { return KeptPreferenceIndex::build(snapshot->preferences); };
-        std::shared_ptr<const TrackPreferenceIndex> built = co_await async::compute(*self->backgroundWork_, std::move(job));
+        auto built = co_await async::compute(*self->backgroundWork_, std::move(job));
         if (!self) co_return;
         KeptPreferenceIndex& kept = self->navigation_->list().browseCache().preferenceIndex;
         // A page may have built it meanwhile; a newer list is built by the next round.

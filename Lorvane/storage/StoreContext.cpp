@@ -84,6 +84,7 @@ StoreContext::StoreContext(platform::sqlite::Database database, Log log)
       deleteEntity_(database_.prepare("DELETE FROM StorageEntityRecord WHERE rowid = ?")),
       updatePayload_(database_.prepare("UPDATE StorageEntityRecord SET payload = ?, occurredAt = ? WHERE rowid = ?")),
       updatePosition_(database_.prepare("UPDATE StorageEntityRecord SET position = ? WHERE rowid = ?")),
+      dropJournal_(database_.prepare("UPDATE StorageMetadataRecord SET cloudJournal = NULL WHERE rowid = ?")),
       clearJournal_(database_.prepare("UPDATE StorageMetadataRecord SET cloudJournal = zeroblob(?) WHERE rowid = ?")),
       clearJournalSettingLibrarySyncedAt_(database_.prepare(
           "UPDATE StorageMetadataRecord SET cloudJournal = zeroblob(?), librarySyncedAt = ? WHERE rowid = ?")) {}
@@ -270,6 +271,9 @@ bool StoreContext::writeCloudJournal(std::int64_t rowID, std::size_t size,
                                      const std::function<bool(const std::function<void(std::string_view)>&)>& fill) {
     beginChange();
     const auto length = static_cast<std::int64_t>(size);
+    // The old text's pages are freed first, so that the new one takes them again: written over
+    // them while they were still held, a text of another length would grow the file by its size.
+    dropJournal_.bind(1, rowID).run();
     if (librarySyncedAt) {
         clearJournalSettingLibrarySyncedAt_.bind(1, length).bind(2, seconds(*librarySyncedAt)).bind(3, rowID).run();
     } else {

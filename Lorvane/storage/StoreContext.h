@@ -154,6 +154,7 @@ private:
     platform::sqlite::Statement deleteEntity_;
     platform::sqlite::Statement updatePayload_;
     platform::sqlite::Statement updatePosition_;
+    platform::sqlite::Statement dropJournal_;
     platform::sqlite::Statement clearJournal_;
     platform::sqlite::Statement clearJournalSettingLibrarySyncedAt_;
     std::optional<platform::sqlite::Transaction> pending_;

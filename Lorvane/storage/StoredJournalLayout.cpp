@@ -12,6 +12,8 @@ namespace {
 constexpr std::size_t blockContent = 3072;
 // Beyond this many changed records or a quarter of the blocks, writing the whole text is as cheap.
 constexpr std::size_t mostChanges = 256;
+// The widest run of blocks one outgrown block is laid out again with: a few hundred KiB.
+constexpr std::size_t mostRegionBlocks = 64;
 
 }  // namespace
 
@@ -237,18 +239,141 @@ std::optional<std::pair<std::vector<StoredJournalLayout::Patch>, StoredJournalLa
         if (firstAfter < dirty.size()) dirty[firstAfter] = true;
     }
 
-    std::vector<Patch> patches;
     const auto dirtyBlocks = static_cast<std::size_t>(std::count(dirty.begin(), dirty.end(), true));
     if (dirtyBlocks * 4 > blocks_.size() + 4) return std::nullopt;
-    patches.reserve(dirtyBlocks);
+    // A block its records outgrow takes the spare room of its neighbours: the run of blocks
+    // around it is laid out again within the bytes it already spans.
+    std::vector<Region> regions;
     for (std::size_t index = 0; index < dirty.size(); ++index) {
-        if (!dirty[index]) continue;
+        if (!dirty[index] || (!regions.empty() && index <= regions.back().last)) continue;
         const Block& block = next.blocks_[index];
+        if (block.capacity >= contentLength(now, block.first, block.count)) continue;
+        Region region{index, index};
+        // Runs that meet are one: the bytes of both are laid out together.
+        while (!regions.empty() && regions.back().last + 1 >= region.first) {
+            region.first = regions.back().first;
+            regions.pop_back();
+        }
+        if (!widen(next.blocks_, now, region)) return std::nullopt;
+        while (!regions.empty() && regions.back().last + 1 >= region.first) {
+            region.first = regions.back().first;
+            regions.pop_back();
+            if (!widen(next.blocks_, now, region)) return std::nullopt;
+        }
+        regions.push_back(region);
+    }
+    std::size_t rewritten = dirtyBlocks;
+    for (const Region& region : regions) rewritten += region.last - region.first + 1;
+    if (rewritten * 4 > blocks_.size() + 4 && !regions.empty()) return std::nullopt;
+
+    std::vector<Patch> patches;
+    std::vector<Block> blocks;
+    blocks.reserve(next.blocks_.size());
+    auto region = regions.begin();
+    for (std::size_t index = 0; index < next.blocks_.size(); ++index) {
+        if (region != regions.end() && index == region->first) {
+            patches.push_back(layOutRegion(next.blocks_, now, *region, blocks));
+            index = region->last;
+            ++region;
+            continue;
+        }
+        const Block& block = next.blocks_[index];
+        blocks.push_back(block);
+        if (!dirty[index]) continue;
         auto text = blockText(now, block.first, block.count, block.capacity);
         if (!text) return std::nullopt;
         patches.push_back({block.offset, std::move(*text)});
     }
+    next.blocks_ = std::move(blocks);
     return std::pair{std::move(patches), std::move(next)};
+}
+
+std::size_t StoredJournalLayout::contentLength(const std::vector<UserCloudRecord>& records, std::size_t first,
+                                               std::size_t count) {
+    std::string text;
+    std::size_t length = 0;
+    for (std::size_t index = first; index < first + count; ++index) {
+        text.clear();
+        if (index != 0) text += ',';
+        UserCloudJournal::appendRecordJsonText(text, records[index]);
+        length += text.size();
+    }
+    return length;
+}
+
+bool StoredJournalLayout::widen(const std::vector<Block>& blocks, const std::vector<UserCloudRecord>& records,
+                                Region& region) {
+    const auto spanOf = [&](std::size_t index) { return std::pair{blocks[index].capacity, contentLength(records, blocks[index].first, blocks[index].count)}; };
+    std::size_t capacity = 0;
+    std::size_t content = 0;
+    for (std::size_t index = region.first; index <= region.last; ++index) {
+        const auto [room, used] = spanOf(index);
+        capacity += room;
+        content += used;
+    }
+    // Room to spare for the next changes nearby, as a fresh layout leaves; a run as wide as a
+    // rewrite may grow takes what fits.
+    bool right = true;
+    while (capacity < content + content / 4) {
+        const bool canRight = region.last + 1 < blocks.size();
+        const bool canLeft = region.first > 0;
+        if (region.last - region.first + 1 >= mostRegionBlocks || (!canRight && !canLeft)) return capacity >= content;
+        const std::size_t index = (right && canRight) || !canLeft ? ++region.last : --region.first;
+        right = !right;
+        const auto [room, used] = spanOf(index);
+        capacity += room;
+        content += used;
+    }
+    return true;
+}
+
+StoredJournalLayout::Patch StoredJournalLayout::layOutRegion(const std::vector<Block>& blocks,
+                                                             const std::vector<UserCloudRecord>& records,
+                                                             const Region& region, std::vector<Block>& laidOut) {
+    const std::size_t offset = blocks[region.first].offset;
+    const std::size_t end = blocks[region.last].offset + blocks[region.last].capacity;
+    const std::size_t firstRecord = blocks[region.first].first;
+    const std::size_t endRecord = blocks[region.last].first + blocks[region.last].count;
+    // The records closed into blocks as layOut closes them, each block's text without its room.
+    std::vector<std::string> texts;
+    std::vector<Block> placed;
+    std::string text;
+    Block block{0, 0, firstRecord, 0};
+    for (std::size_t index = firstRecord; index < endRecord; ++index) {
+        if (index != 0) text += ',';
+        UserCloudJournal::appendRecordJsonText(text, records[index]);
+        ++block.count;
+        if (text.size() >= blockContent || index + 1 == endRecord) {
+            placed.push_back(block);
+            texts.push_back(std::move(text));
+            text.clear();
+            block = Block{0, 0, index + 1, 0};
+        }
+    }
+    if (placed.empty()) {
+        placed.push_back(block);
+        texts.emplace_back();
+    }
+    std::size_t content = 0;
+    for (const std::string& piece : texts) content += piece.size();
+    // The spare room shared by content, the last block taking what the shares leave.
+    const std::size_t spare = end - offset - content;
+    std::string bytes;
+    bytes.reserve(end - offset);
+    std::size_t given = 0;
+    for (std::size_t index = 0; index < placed.size(); ++index) {
+        const std::size_t share = index + 1 == placed.size()
+                                      ? spare - given
+                                      : (content == 0 ? 0 : static_cast<std::size_t>(
+                                                                static_cast<double>(spare) * double(texts[index].size()) / double(content)));
+        given += share;
+        placed[index].offset = offset + bytes.size();
+        placed[index].capacity = texts[index].size() + share;
+        bytes += texts[index];
+        bytes.append(share, ' ');
+        laidOut.push_back(placed[index]);
+    }
+    return Patch{offset, std::move(bytes)};
 }
 
 }  // namespace lorvane

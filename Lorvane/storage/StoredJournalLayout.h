@@ -27,8 +27,9 @@ public:
     static std::pair<std::string, StoredJournalLayout> layOut(const UserCloudJournal& journal);
 
     // The blocks to rewrite so that the text laid out for `before` reads as `after`, with the
-    // text's length unchanged, and the layout that results. Nothing when the change does not fit
-    // into the spare room or touches much of the text: the caller then lays the text out again.
+    // text's length unchanged, and the layout that results. A block the change outgrows is laid
+    // out again with its neighbours, in the room they spare. Nothing when the change does not fit
+    // there or touches much of the text: the caller then lays the text out again.
     std::optional<std::pair<std::vector<Patch>, StoredJournalLayout>> patch(const UserCloudJournal& before,
                                                                           const UserCloudJournal& after) const;
 
@@ -67,6 +68,21 @@ private:
     // for this call only, not kept with the values.
     static std::optional<std::string> blockText(const std::vector<UserCloudRecord>& records, std::size_t first,
                                                 std::size_t count, std::size_t capacity, bool afresh = false);
+
+    // A run of neighbouring blocks, `first` to `last` included.
+    struct Region {
+        std::size_t first;
+        std::size_t last;
+    };
+    // The length of the records' text in a block, commas included, without its room.
+    static std::size_t contentLength(const std::vector<UserCloudRecord>& records, std::size_t first, std::size_t count);
+    // Widens `region` over its neighbours until its records fit its bytes with room to spare; false
+    // when even the widest run cannot hold them.
+    static bool widen(const std::vector<Block>& blocks, const std::vector<UserCloudRecord>& records, Region& region);
+    // The records of `region` closed into blocks within the bytes it spans, its spare room shared
+    // among them; the blocks go to `laidOut`, and the answer is the one patch of those bytes.
+    static Patch layOutRegion(const std::vector<Block>& blocks, const std::vector<UserCloudRecord>& records,
+                              const Region& region, std::vector<Block>& laidOut);
 
     // The block holding record `index` of the laid-out journal: the last one starting at or before it.
     std::size_t blockOf(std::size_t index) const;

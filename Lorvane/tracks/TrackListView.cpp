@@ -13,11 +13,13 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QShowEvent>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Lorvane/tracks/ArtworkGeometry.h"
@@ -262,6 +264,18 @@ TrackRowState TrackListView::stateOf(int row) const {
 }
 
 void TrackListView::scheduleRefresh() { refreshes_.schedule(); }
+
+void TrackListView::refreshUnlessHidden() {
+    // A page the window hides would read its whole source again at every like; it reads it once
+    // when shown instead. A list in no shown window (one being built) reads at once.
+    const QWidget* shownIn = window();
+    if (!isVisible() && shownIn != this && shownIn->isVisible()) {
+        refreshOnShow_ = true;
+        return;
+    }
+    refreshOnShow_ = false;
+    refresh();
+}
 
 void TrackListView::refresh() {
     const RevisionListModel::Shape before = model_.shape();
@@ -709,6 +723,11 @@ void TrackListView::updateBand(const QPoint& position, Qt::KeyboardModifiers mod
 void TrackListView::clearBand() {
     marquee_.reset();
     update();
+}
+
+void TrackListView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (std::exchange(refreshOnShow_, false)) refresh();
 }
 
 void TrackListView::hideEvent(QHideEvent* event) {

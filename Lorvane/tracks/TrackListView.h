@@ -117,6 +117,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -185,7 +186,10 @@ private:
     std::vector<Anchor> anchors_;
     // The height the page or the layout last heard of: only a change of it lays the page out.
     int fittedHeight_ = -1;
-    CoalescedRefresh refreshes_{this, [this] { refresh(); }};
+    CoalescedRefresh refreshes_{this, [this] { refreshUnlessHidden(); }};
+    // A change heard while the list sat on a hidden page of a shown window: read once it shows.
+    bool refreshOnShow_ = false;
+    void refreshUnlessHidden();
 
     // Pointer state.
     int hoveredRow_ = -1;

@@ -1,4 +1,5 @@
-// A like in the real main window over 50,000 songs: the main thread's time from the like to the
+// A like in the real main window over 50,000 songs, and over 200,000 of which every tenth is
+// already liked as a collector's are: the main thread's time from the like to the
 // end of the main-loop turn that repaints what it changed (the paints the window's repaint manager
 // posts are part of that turn), on the library's Songs page (the like button of a row) and on home
 // (a like of a song home shows, as the now-playing bar's button makes it). Beside each time, how
@@ -9,6 +10,7 @@
 #include <QEvent>
 #include <QPointer>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,10 +28,19 @@ using bench::seconds;
 struct LikeWindow : bench::SampleWindow {
     BrowseContent* pane = nullptr;
 
-    explicit LikeWindow(const std::vector<Track>& songs)
+    LikeWindow(const std::vector<Track>& songs, bool everyTenthLiked)
         : SampleWindow([&](AppModel& model) {
               UserSnapshot snapshot = model.userData().snapshot();
               snapshot.library = songs;
+              if (everyTenthLiked) {
+                  std::vector<TrackPreference> preferences = snapshot.preferences.toVector();
+                  for (std::size_t song = 0; song < songs.size(); song += 10) {
+                      preferences.push_back(TrackPreference{songs[song], TrackAffinity::liked,
+                                                            Date(700'000'000.0 + double(song)), std::nullopt,
+                                                            std::nullopt});
+                  }
+                  snapshot.preferences = std::move(preferences);
+              }
               model.userData().assignSnapshot(std::move(snapshot));
           }) {
         pane = window->findChild<BrowseContent*>();
@@ -64,7 +75,7 @@ void measureLike(LikeWindow& window, Like&& like, std::vector<double>& times, st
 
 void BM_Like(benchmark::State& state) {
     const int songCount = int(state.range(0));
-    LikeWindow window(bench::generatedSongs(songCount));
+    LikeWindow window(bench::generatedSongs(songCount), state.range(1) != 0);
     if (window.pane == nullptr) {
         state.SkipWithError("the main window has no content pane");
         return;
@@ -102,8 +113,17 @@ void BM_Like(benchmark::State& state) {
     state.counters["like_songs_relayouts"] = median(songsRelayouts);
     state.counters["like_home_ms"] = median(homeTimes) * 1e3;
     state.counters["like_home_relayouts"] = median(homeRelayouts);
+    state.counters["like_songs_max_ms"] = *std::max_element(songsTimes.begin(), songsTimes.end()) * 1e3;
+    // The window's first like also builds what the taste model keeps of the library, once.
+    state.counters["like_songs_later_max_ms"] = *std::max_element(songsTimes.begin() + 1, songsTimes.end()) * 1e3;
+    state.counters["like_home_max_ms"] = *std::max_element(homeTimes.begin(), homeTimes.end()) * 1e3;
 }
-BENCHMARK(BM_Like)->Arg(50'000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Like)
+    ->ArgNames({"songs", "tenth_liked"})
+    ->Args({50'000, 0})
+    ->Args({200'000, 1})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lorvane

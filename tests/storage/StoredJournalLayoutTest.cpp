@@ -263,6 +263,44 @@ TEST(StoredJournalLayout, StoreWritesSmallChangesInPlace) {
     EXPECT_EQ(folder.open()->load(), snapshot);
 }
 
+// Likes of songs that are neighbours in the journal's order, one save each right after the
+// journal was written whole (as an import leaves it): each outgrows its block in turn and takes
+// the room its neighbours spare, so every save rewrites a few blocks of the text in place, and
+// the file keeps its pages. Measured on the stored text itself: its length and the bytes changed.
+TEST(StoredJournalLayout, NeighbouringLikesAfterAWholeWriteStayInPlace) {
+    StoreFolder folder;
+    auto store = folder.open();
+    UserSnapshot snapshot = withPreferences(1'500);
+    store->save(snapshot);
+    const auto storedText = [&] {
+        auto select = folder.inspect().prepare("SELECT cloudJournal FROM StorageMetadataRecord");
+        select.step();
+        return std::string(select.bytes(0));
+    };
+    const auto settledPages = [&] {
+        auto database = folder.inspect();
+        database.checkpointAndEmptyLog();
+        return database.pragmaInteger("page_count");
+    };
+    std::string text = storedText();
+    const auto pages = settledPages();
+    // Ids "5000" on sort right after the stored "500", all into one block.
+    for (int like = 0; like < 12; ++like) {
+        SCOPED_TRACE("like " + std::to_string(like));
+        snapshot.preferences.push_back(preference(5'000 + like));
+        store->save(snapshot);
+        const std::string now = storedText();
+        ASSERT_EQ(now.size(), text.size());
+        std::size_t changed = 0;
+        for (std::size_t at = 0; at < now.size(); ++at) changed += now[at] != text[at];
+        EXPECT_LT(changed, std::size_t(32) << 10);
+        text = now;
+        EXPECT_EQ(json::decodeText<UserCloudJournal>(text), store->loadJournal());
+    }
+    EXPECT_LE(settledPages(), pages + 8);
+    EXPECT_EQ(folder.open()->load(), snapshot);
+}
+
 // A seeded run of random edits, each captured into the journal and patched into the stored text
 // when it fits (laid out again when it does not): after every step the text reads as exactly the
 // journal a whole rewrite gives. The seed is printed with a failure, so a run can be repeated.

@@ -565,6 +565,68 @@ TEST(TrackListView, RowsAreReadAsTheListNowStandsBeforeItsRefreshArrives) {
     EXPECT_EQ(view.lastPaintedRows(), 0);
 }
 
+// A source that counts how often its list is read.
+class CountingSource final : public TrackListSource {
+public:
+    explicit CountingSource(std::vector<Track> tracks) : tracks_(std::move(tracks)) {}
+    void replace(std::vector<Track> tracks) {
+        tracks_ = std::move(tracks);
+        ++derivation_;
+    }
+    RevisionListModel::Shape shape() override {
+        ++reads;
+        return {derivation_, int(tracks_.size())};
+    }
+    const Track& track(int row) override { return tracks_[std::size_t(row)]; }
+    std::optional<UUID> occurrence(int) override { return std::nullopt; }
+    int reads = 0;
+
+private:
+    std::vector<Track> tracks_;
+    std::uint64_t derivation_ = 1;
+};
+
+// A list on a page the shown window hides reads nothing at a like: its source (which may derive
+// from every preference) is read once the page shows again, and the rows are the new ones then.
+// A list in no shown window reads at once, as one being built must.
+TEST(TrackListView, AHiddenPageReadsItsListOnceItShows) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* page = new QWidget;
+    layout->addWidget(page);
+    auto* pageLayout = new QVBoxLayout(page);
+    CountingSource source(test::songs(3));
+    RecordedRowModels models;
+    auto* view = new TrackListView(TrackListView::Parts{.source = source, .models = models}, TrackListView::Options{});
+    pageLayout->addWidget(view);
+    window.resize(900, 600);
+    window.show();
+    test::settle();
+    page->hide();
+    test::settle();
+
+    source.replace(test::songs(5));
+    const int before = source.reads;
+    for (int like = 0; like < 3; ++like) {
+        emit models.changed();
+        test::settle();
+    }
+    EXPECT_EQ(source.reads, before) << "nothing read while hidden";
+    EXPECT_EQ(view->model().rowCount(), 3);
+
+    page->show();
+    test::settle();
+    EXPECT_GT(source.reads, before);
+    EXPECT_EQ(view->model().rowCount(), 5);
+
+    // Not yet shown anywhere: read at once.
+    window.hide();
+    source.replace(test::songs(2));
+    emit models.changed();
+    test::settle();
+    EXPECT_EQ(view->model().rowCount(), 2);
+}
+
 TEST(TrackListView, MarkupAndAmpersandsShowAsWritten) {
     const QString title = QStringLiteral("<b>x</b> & y");
     ListFixture list({test::song("s1", title.toStdString())});

@@ -143,8 +143,9 @@ void RecordingLookup::refresh(const Snapshot& snapshot) {
                 source_ = snapshot;
                 return;
             }
-            // What questions taught is forgotten with every change, which only a rebuild does.
-            if (!learnedSinceRebuild_ && followChange(before.preferences, snapshot)) return;
+            // What questions taught is forgotten with every change that registers anything anew,
+            // which only a rebuild does; a like or rest of a stored song registers nothing.
+            if (followChange(before.preferences, snapshot)) return;
         }
     }
     source_ = snapshot;
@@ -294,13 +295,14 @@ bool RecordingLookup::followChange(const SharedChunkList<TrackPreference>& befor
         }
     }
     if (after.size() == before.size()) {
-        // A change of affinity or rest: the same track registers the same facts at the same place.
+        // A change of affinity or rest: the same track registers the same facts at the same place,
+        // so what questions taught over them still holds.
         if (!changed || !(before[*changed].track == after[*changed].track)) return false;
         source_ = snapshot;
         if (!index_->replacing(*changed, completed(after[*changed]), {&before, &after})) rebuildIndex();
         return true;
     }
-    if (changed) return false;
+    if (changed || learnedSinceRebuild_) return false;
 
     // One added preference, registered after the others as a rebuild would: in place when nothing
     // known yet lies under its keys, which then no earlier registration or question touched.

@@ -73,6 +73,34 @@ TEST(RecordingLookup, AQuestionsNewISRCMakesTheLikeFindableByIt) {
     EXPECT_FALSE(lookup.preference(byISRCOnly, changed));
 }
 
+// A like taken back or a rest of a stored song registers nothing anew: followed in place after a
+// question taught a fact, which still counts, and the lookup answers as a fresh one taught the same.
+TEST(RecordingLookup, ALikeOfAStoredSongKeepsWhatQuestionsTaught) {
+    const Track liked = track(catalogSong("7"), "liked");
+    const auto snapshot = snapshotWith({}, {liking(liked), liking(track(catalogSong("5")), 2)});
+    RecordingLookup lookup;
+    const Track teaches = track(catalogSong("7"), "same id, new fact", isrc);
+    ASSERT_TRUE(lookup.preference(teaches, snapshot));
+    const Track byISRCOnly = track(catalogSong("8"), "another id", isrc);
+    for (const TrackAffinity affinity : {TrackAffinity::neutral, TrackAffinity::disliked}) {
+        auto changed = std::make_shared<UserSnapshot>(*snapshot);
+        TrackPreference edited = changed->preferences[0];
+        edited.affinity = affinity;
+        changed->preferences.set(0, edited);
+        const std::uint64_t rebuilds = lookup.rebuilds();
+        const TrackPreference* found = lookup.preference(byISRCOnly, changed);
+        EXPECT_EQ(lookup.rebuilds(), rebuilds);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->affinity, affinity);
+
+        RecordingLookup fresh;
+        fresh.preference(teaches, changed);
+        const TrackPreference* theirs = fresh.preference(byISRCOnly, changed);
+        ASSERT_TRUE(theirs);
+        EXPECT_EQ(*found, *theirs);
+    }
+}
+
 TEST(RecordingLookup, AnEqualSnapshotKeepsWhatQuestionsTaught) {
     const Track liked = track(catalogSong("7"), "liked");
     const auto snapshot = snapshotWith({}, {liking(liked)});

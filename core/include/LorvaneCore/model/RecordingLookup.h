@@ -28,8 +28,9 @@ public:
     // the library; a new snapshot costs one comparison of its library and preferences (their
     // shared chunks by identity), and a rebuild only when they differ by more than one changed
     // or one added preference: a like, a rest or a new preference is taken in place, as the
-    // rebuild would have left the cache, at the cost of its own keys (unless a question taught
-    // something since the last rebuild: a new snapshot forgets that, which only a rebuild does). What the library alone
+    // rebuild would have left the cache, at the cost of its own keys (a new preference, unless a
+    // question taught something since the last rebuild: a new snapshot that registers anything
+    // anew forgets that, which only a rebuild does; a like or rest of a stored one keeps it). What the library alone
     // teaches is built once per library and kept while the snapshots share it. A null snapshot
     // counts as an empty one.
     using Snapshot = std::shared_ptr<const UserSnapshot>;
