@@ -605,6 +605,43 @@ TEST_F(UserCloudJournalApply, EmptySidesKeepOrTakeEverythingAndVersion1MergesToV
     EXPECT_EQ(b.replica.records(), version1.records());
 }
 
+// A rename on this journal, rebuilt from the saved data or kept, and a rival rename in the
+// remote replica, neither seen by the other: the merge keeps the one made last by the times, and
+// the same merge made again (its upload failed, the claim kept) changes nothing.
+TEST(UserCloudJournalMergeAgain, TheSameMergeMadeTwiceAnswersTheSame) {
+    struct Row {
+        bool rebuilt;
+        double localAt;
+        const char* holds;
+    };
+    const Row rows[] = {{true, 200, "B"}, {true, 400, "A"}, {false, 200, "B"}, {false, 400, "A"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.rebuilt ? "rebuilt" : "kept") + ", the local rename at " + std::to_string(int(row.localAt)));
+        UserSnapshot none;
+        none.schemaVersion = UserSnapshot::currentSchemaVersion;
+        UserSnapshot made = none;
+        made.playlists.push_back(playlist(1, "Mix"));
+        UserCloudJournal b(deviceB);
+        b.capture(none, made, {}, Date(100));
+        UserCloudJournal a = row.rebuilt ? UserCloudJournal::rebuiltFrom(made, deviceA) : UserCloudJournal(deviceA);
+        if (!row.rebuilt) a.apply(b.replica);
+        UserSnapshot renamed = made;
+        renamed.playlists.edit()[0].name = "A";
+        a.capture(made, renamed, {}, Date(row.localAt));
+        renamed.playlists.edit()[0].name = "B";
+        b.capture(made, renamed, {}, Date(300));
+
+        a.apply(b.replica);
+        const UserCloudRecord* kept = find(a, UserCloudIdentity::playlist(playlist(1).id));
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->value->getIf<LocalPlaylist>()->name, row.holds);
+        const UserCloudJournal once = a;
+        a.apply(b.replica);
+        EXPECT_EQ(a.replica, once.replica);
+        EXPECT_EQ(a.notUploaded, once.notUploaded);
+    }
+}
+
 class UserCloudJournalTrim : public ::testing::Test {
 protected:
     // Ten thousand sessions started one second apart (session 1 the oldest), made once for all cases.
