@@ -203,7 +203,7 @@ async::Task<void> UserCloudCoordinator::synchronize() {
         }
         if (!conflicted) {
             const UserCloudReplica& uploaded = merged.replica;
-            const bool stale = co_await writer_->withStore([&uploaded, log = log_](LocalStore& store) {
+            const bool stale = co_await writer_->withStore([&uploaded, log = &log_](LocalStore& store) {
                 UserCloudJournal journal = store.loadJournal();
                 if (!journal.notUploaded.empty()) {
                     // The sync folder holds them now. Kept should the save fail: the next merge
@@ -212,7 +212,7 @@ async::Task<void> UserCloudCoordinator::synchronize() {
                     try {
                         store.save(store.currentShared(), journal);
                     } catch (const std::exception&) {
-                        log.error("The sync folder holds the changes this computer claimed, but clearing the claim failed; "
+                        log->error("The sync folder holds the changes this computer claimed, but clearing the claim failed; "
                                   "the next sync meets them there: error=%{public}s",
                                   StoreFailureLog::errorText(std::current_exception()));
                     }
