@@ -191,13 +191,13 @@ void LocalStore::save(std::shared_ptr<const UserSnapshot> snapshot, std::optiona
     lastSnapshot_ = std::move(snapshot);
 }
 
-void LocalStore::save(std::shared_ptr<const UserSnapshot> snapshot, const MovedItems& moved) {
-    writeSnapshot(*snapshot, std::nullopt, moved);
+void LocalStore::save(std::shared_ptr<const UserSnapshot> snapshot, const MovedItems& moved, const ShownRecords* shown) {
+    writeSnapshot(*snapshot, std::nullopt, moved, shown);
     lastSnapshot_ = std::move(snapshot);
 }
 
 LocalStore::Changed LocalStore::writeSnapshot(const UserSnapshot& snapshot, std::optional<UserCloudJournal> journal,
-                                              const MovedItems& moved) {
+                                              const MovedItems& moved, const ShownRecords* shown) {
     if (!DiscoveryChoice::areValid(snapshot.discoveryChoices)) throw CoderError(CoderError::Case::coderInvalidValue);
     if (snapshot.schemaVersion != UserSnapshot::currentSchemaVersion) throw StoreError(StoreError::Case::unsupportedVersion, snapshot.schemaVersion);
     if (!lastSnapshot_) loadShared();
@@ -213,7 +213,7 @@ LocalStore::Changed LocalStore::writeSnapshot(const UserSnapshot& snapshot, std:
         std::optional<std::vector<UserCloudReplica::Placement>> placements;
         // The time the user made the change, as near as the writer knows it: the capture follows
         // the save by no more than the saves queued before it.
-        if (captures) placements = stored.capture(previous, snapshot, captureKeys_, moved, now_());
+        if (captures) placements = stored.capture(previous, snapshot, captureKeys_, moved, now_(), shown);
         Written written = writeRows(previous, snapshot, stored, placements ? &*placements : nullptr);
         // Read while this save still holds the write lock: no other connection can commit before
         // the version is taken, and this connection's own commit does not change it. Read after

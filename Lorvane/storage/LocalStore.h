@@ -112,7 +112,9 @@ public:
     void save(std::shared_ptr<const UserSnapshot> snapshot, std::optional<UserCloudJournal> journal = std::nullopt);
     // A captured save whose change moved `moved` by hand: only they (and items added, or with a
     // new value) are recorded in a new place.
-    void save(std::shared_ptr<const UserSnapshot> snapshot, const MovedItems& moved);
+    // With `shown`, the change was made while a merge was out: its times follow the records the
+    // window showed of the items the merge changed (UserCloudJournal::capture).
+    void save(std::shared_ptr<const UserSnapshot> snapshot, const MovedItems& moved, const ShownRecords* shown = nullptr);
     // Reads ahead what the first save would otherwise read: the stored journal with the layout of
     // its text, and the identities of the known snapshot's long lists. For the writer's thread
     // before its first save; a failure is left for that save to meet.
@@ -138,7 +140,7 @@ private:
     using Changed = std::array<bool, RawValues<StorageArea>::cases.size()>;
     // Writes the rows and the journal of a save in one transaction; answers which lists differed.
     Changed writeSnapshot(const UserSnapshot& snapshot, std::optional<UserCloudJournal> journal,
-                          const MovedItems& moved = {});
+                          const MovedItems& moved = {}, const ShownRecords* shown = nullptr);
     struct Written {
         // The layout of the journal text now in the metadata row.
         StoredJournalLayout layout;

@@ -76,11 +76,14 @@ void StoreWriter::deliverOutcomes() {
 }
 
 StoreWriter::Generation StoreWriter::replaced(std::shared_ptr<const UserSnapshot> from,
-                                              std::shared_ptr<const UserSnapshot> to) {
+                                              std::shared_ptr<const UserSnapshot> to, ShownRecords shown) {
     ++generation_;
     // A work that stored the snapshot it found has nothing to carry over; its generation still
     // tells the main loop which saves came after it.
-    if (from != to) replacements_.push_back(Replacement{generation_, std::move(from), std::move(to), unstoredMoves_});
+    if (from != to) {
+        replacements_.push_back(Replacement{generation_, std::move(from), std::move(to), unstoredMoves_,
+                                            std::make_shared<const ShownRecords>(std::move(shown))});
+    }
     return generation_;
 }
 
@@ -202,7 +205,8 @@ std::vector<StoreWriter::Outcome> StoreWriter::commit(const std::vector<Queued>&
     return outcomes;
 }
 
-std::shared_ptr<const UserSnapshot> StoreWriter::carriedOver(const Queued& queued, const MovedItems& moved) const {
+std::shared_ptr<const UserSnapshot> StoreWriter::carriedOver(const Queued& queued, const MovedItems& moved,
+                                                             ShownRecords* shown) const {
     if (!queued.madeIn) return queued.snapshot;
     std::shared_ptr<const UserSnapshot> snapshot = queued.snapshot;
     // Over each replacement in turn: what the snapshot changed since the store last held it.
@@ -212,16 +216,20 @@ std::shared_ptr<const UserSnapshot> StoreWriter::carriedOver(const Queued& queue
         movedSince.insert(moved.begin(), moved.end());
         snapshot = std::make_shared<const UserSnapshot>(
             rebaseUserSnapshot(*replacement.to, *replacement.from, *snapshot, movedSince));
+        // The first replacement's record is the one the window showed: a later one replaced
+        // what the window never showed.
+        if (shown) shown->insert(replacement.shown->begin(), replacement.shown->end());
     }
     return snapshot;
 }
 
 StoreWriter::Outcome StoreWriter::save(const Queued& queued, const MovedItems& moved) {
     try {
-        std::shared_ptr<const UserSnapshot> snapshot = carriedOver(queued, moved);
+        ShownRecords shown;
+        std::shared_ptr<const UserSnapshot> snapshot = carriedOver(queued, moved, &shown);
         MovedItems captured = unstoredMoves_;
         captured.insert(moved.begin(), moved.end());
-        store_->save(snapshot, captured);
+        store_->save(snapshot, captured, shown.empty() ? nullptr : &shown);
         return Outcome{queued.ticket, nullptr, std::move(snapshot), generation_};
     } catch (...) {
         return Outcome{queued.ticket, std::current_exception(), nullptr, generation_};

@@ -82,8 +82,10 @@ public:
 
     // From inside a work, which has stored `to` in place of `from`: begins a generation, and the
     // saves made from snapshots of the ones before are carried over onto `to` (unless `to` is
-    // `from` itself). Answers the generation begun.
-    Generation replaced(std::shared_ptr<const UserSnapshot> from, std::shared_ptr<const UserSnapshot> to);
+    // `from` itself), timed over `shown`, the journal's records the work replaced. Answers the
+    // generation begun.
+    Generation replaced(std::shared_ptr<const UserSnapshot> from, std::shared_ptr<const UserSnapshot> to,
+                        ShownRecords shown = {});
 
     // Works queued whose result has not come back to the main loop yet; main thread only, for tests.
     int worksOut() const { return worksOut_; }
@@ -141,6 +143,8 @@ private:
         // What the saves made before it moved that `from` does not hold: those of the saves that
         // failed before it, and of the saves committed since.
         MovedItems movedSince;
+        // The journal's records before the work, of the items it changed.
+        std::shared_ptr<const ShownRecords> shown;
     };
     void run();
     // With the lock held and a turn queued: runs it, and returns with the lock held again.
@@ -152,8 +156,9 @@ private:
     // Commits one batch; answers the outcome of each of its saves, in order.
     std::vector<Outcome> commit(const std::vector<Queued>& batch);
     // The queued snapshot carried over the replacements made after its generation; `moved`: what
-    // it and the saves of its batch before it moved.
-    std::shared_ptr<const UserSnapshot> carriedOver(const Queued& queued, const MovedItems& moved) const;
+    // it and the saves of its batch before it moved. `shown` gets the records its window showed of
+    // the items those replacements changed.
+    std::shared_ptr<const UserSnapshot> carriedOver(const Queued& queued, const MovedItems& moved, ShownRecords* shown = nullptr) const;
     // Saves the queued snapshot (carried over); the outcome names what the store then holds.
     Outcome save(const Queued& queued, const MovedItems& moved);
 

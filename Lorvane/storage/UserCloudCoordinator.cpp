@@ -11,6 +11,7 @@
 #include "LorvaneCore/foundation/Error.h"
 #include "LorvaneCore/storage/RebuildUserSnapshot.h"
 #include "LorvaneCore/storage/UserCloudError.h"
+#include "Lorvane/storage/StoreFailureLog.h"
 #include "Lorvane/storage/UserCloudGatewayError.h"
 
 namespace lorvane {
@@ -18,13 +19,14 @@ namespace lorvane {
 UserCloudCoordinator::UserCloudCoordinator(std::shared_ptr<StoreWriter> writer, std::shared_ptr<UserCloudGateway> gateway,
                                            Restore didRestore,
                                            std::function<void(UserCloudSyncState)> didChangeState,
-                                           async::Executor& executor, async::ContinuousClock& clock)
+                                           async::Executor& executor, async::ContinuousClock& clock, Log log)
     : writer_(std::move(writer)),
       gateway_(std::move(gateway)),
       didRestore_(std::move(didRestore)),
       didChangeState_(std::move(didChangeState)),
       executor_(executor),
-      clock_(clock) {}
+      clock_(clock),
+      log_(std::move(log)) {}
 
 void UserCloudCoordinator::schedule() {
     pending_ = true;
@@ -161,6 +163,7 @@ async::Task<void> UserCloudCoordinator::synchronize() {
         // replicas are compared there too, as they grow with the user's data.
         Merged merged = co_await writer_->withStore([&fetched, writer = writer_.get()](LocalStore& store) {
             UserCloudJournal journal = store.loadJournal();
+            const UserCloudReplica before = journal.replica;
             // A copy of this data folder elsewhere (copied, or put back from a backup) writes under
             // the same device: this one then takes an identifier of its own, which the save below
             // keeps with the merge. What the merge takes in as this machine's changes stays marked
@@ -181,7 +184,9 @@ async::Task<void> UserCloudCoordinator::synchronize() {
             store.save(snapshot, journal);
             // The saves made from what the main loop showed before this result is taken in are
             // carried over onto it, so none of them deletes what the merge brought in.
-            const StoreWriter::Generation generation = writer->replaced(current, snapshot);
+            // Timed over what they showed, which is what their user changed.
+            const StoreWriter::Generation generation =
+                writer->replaced(current, snapshot, UserCloudJournal::recordsReplaced(before, journal.replica));
             return Merged{std::move(snapshot), std::move(journal.replica), asFetched, generation};
         });
         didRestore_(std::move(merged.snapshot), merged.generation);
@@ -198,7 +203,7 @@ async::Task<void> UserCloudCoordinator::synchronize() {
         }
         if (!conflicted) {
             const UserCloudReplica& uploaded = merged.replica;
-            const bool stale = co_await writer_->withStore([&uploaded](LocalStore& store) {
+            const bool stale = co_await writer_->withStore([&uploaded, log = &log_](LocalStore& store) {
                 UserCloudJournal journal = store.loadJournal();
                 if (!journal.notUploaded.empty()) {
                     // The sync folder holds them now. Kept should the save fail: the next merge
@@ -207,6 +212,9 @@ async::Task<void> UserCloudCoordinator::synchronize() {
                     try {
                         store.save(store.currentShared(), journal);
                     } catch (const std::exception&) {
+                        log->error("The sync folder holds the changes this computer claimed, but clearing the claim failed; "
+                                  "the next sync meets them there: error=%{public}s",
+                                  StoreFailureLog::errorText(std::current_exception()));
                     }
                 }
                 return !(journal.replica == uploaded);

@@ -13,6 +13,7 @@
 #include "LorvaneAsync/ContinuousClock.h"
 #include "LorvaneAsync/Executor.h"
 #include "LorvaneAsync/TaskHandle.h"
+#include "LorvaneCore/foundation/Log.h"
 #include "LorvaneCore/model/UserSnapshot.h"
 #include "Lorvane/storage/StoreWriter.h"
 #include "Lorvane/storage/UserCloudGateway.h"
@@ -32,7 +33,7 @@ public:
     using Restore = std::function<void(std::shared_ptr<const UserSnapshot>, StoreWriter::Generation)>;
     UserCloudCoordinator(std::shared_ptr<StoreWriter> writer, std::shared_ptr<UserCloudGateway> gateway, Restore didRestore,
                          std::function<void(UserCloudSyncState)> didChangeState, async::Executor& executor,
-                         async::ContinuousClock& clock);
+                         async::ContinuousClock& clock, Log log = Log("Storage", nullptr));
     UserCloudCoordinator(const UserCloudCoordinator&) = delete;
     UserCloudCoordinator& operator=(const UserCloudCoordinator&) = delete;
 
@@ -72,6 +73,8 @@ private:
     std::function<void(UserCloudSyncState)> didChangeState_;
     async::Executor& executor_;
     async::ContinuousClock& clock_;
+    // Hears of what a pass could not keep that it does not stop for.
+    Log log_;
     async::TaskHandle<void> task_;
     bool pending_ = false;
     std::exception_ptr lastFailure_;

@@ -573,7 +573,7 @@ void UserData::attachCloud(std::shared_ptr<UserCloudGateway> gateway, async::Exe
                            async::ContinuousClock& clock) {
     if (!writer_ || !gateway) return;
     cloud_ = std::make_shared<UserCloudCoordinator>(writer_, std::move(gateway), applyCloudRestore(), applyCloudState(),
-                                                    executor, clock);
+                                                    executor, clock, log_);
     cloud_->schedule();
 }
 

@@ -1232,6 +1232,53 @@ TEST(CopiedFolderTest, AFormerIdentifierNamingALiveMachineLosesNoChange) {
     }
 }
 
+// A renames playlist 3 and syncs, but its journal still claims the rename as a change no upload
+// brought to the folder (as when an upload fails, which then lands at the next pass); the data
+// folder is copied to another computer meanwhile. A syncs, drags the playlist and syncs, its
+// records in the folder with their place times or without them, as an older Lorvane writes them
+// back. The copy's first pass takes no claim of A's for its own: the drag holds on both.
+TEST(CopiedFolderTest, ACopyTakesNoClaimOfTheComputerItWasCopiedFromForItsOwn) {
+    for (const bool placeTimes : {true, false}) {
+        SCOPED_TRACE(placeTimes ? "the records with their place times" : "the records without place times");
+        Setting setting(47);
+        Machine& a = setting.a;
+        a.rename(rival, "Renamed on A");
+        a.sync();
+        a.data->writer()->lendStore([](LocalStore& store) {
+            UserCloudJournal journal = store.loadJournal();
+            journal.notUploaded.insert(UserCloudIdentity::playlist(uuid(800 + rival)));
+            store.save(store.currentShared(), journal);
+        });
+        a.close();
+        copyStore(a.root / "store", setting.scratch.path() / "copy" / "store");
+        a.open();
+        a.drag(rival, 1);
+        a.sync();
+        if (!placeTimes) {
+            rewriteFolder(setting.cloudFolder(), "NOPLACES", [](const UserCloudRecord& r) {
+                UserCloudRecord written = r;
+                written.placedAt.reset();
+                return written;
+            });
+        }
+        const std::vector<int> dragged = numberedOrder(a.data->snapshot());
+        ASSERT_EQ(dragged.front(), rival);
+        Machine copy(2, setting.scratch.path() / "copy", setting.cloudFolder(), 47 * 8 + 2, setting.ticks);
+        a.sync();
+        copy.sync();
+        setting.b.sync();
+        for (const Machine* machine : {&a, &copy, &setting.b}) {
+            SCOPED_TRACE("machine " + std::to_string(machine->number));
+            EXPECT_EQ(machine->data->cloudState(), UserCloudSyncState::synchronized);
+            EXPECT_EQ(numberedOrder(machine->data->snapshot()), dragged);
+            const auto& lists = machine->data->snapshot().playlists;
+            const auto shared = std::find_if(lists.begin(), lists.end(), [](const LocalPlaylist& p) { return p.id == uuid(800 + rival); });
+            ASSERT_NE(shared, lists.end());
+            EXPECT_EQ(shared->name, "Renamed on A");
+        }
+    }
+}
+
 // All of these over seeds: the case drawn, with the identifiers, the other saves and the order of
 // the syncs. A few seeds from a fresh start unless told, as the racing tests above; each case's
 // tally is printed, for runs over many seeds.

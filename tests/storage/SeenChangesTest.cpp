@@ -79,9 +79,11 @@ UUID device(int room, int n) {
 }
 
 struct Machine {
-    Machine(std::string name, int room, fs::path root, fs::path cloud, double offset)
+    // `byHand`: its store's writer runs only when stepped, so that a change can be made while a
+    // pass's merge is queued on it.
+    Machine(std::string name, int room, fs::path root, fs::path cloud, double offset, bool byHand = false)
         : name(std::move(name)), room(room), root(std::move(root)), cloud(std::move(cloud)), wall(Date(start + offset)),
-          clock(executor) {
+          clock(executor), byHand(byHand) {
         open();
     }
     ~Machine() {
@@ -101,6 +103,7 @@ struct Machine {
         UserData::Environment environment = environmentIn(root);
         environment.makeDeviceID = [room = room, next = std::make_shared<int>(0)] { return device(room, ++*next); };
         environment.now = [this] { return wall.now(); };
+        if (byHand) environment.writerDrive = StoreWriter::Drive::byHand;
         data = std::make_unique<UserData>(SettingsStore::Location::inMemory(), std::move(environment));
         data->openStore(root / "store");
         auto watched = std::make_shared<WatchedGateway>(std::make_shared<AppleUserCloudGateway>(cloud, root / "tmp"), clock);
@@ -111,6 +114,22 @@ struct Machine {
         settle();
     }
     void settle() { settleSync(executor, clock, *data); }
+    // Runs a pass up to its merge, queued on the writer (driven by hand) and not yet run.
+    void passToItsMerge() {
+        bool fetched = false;
+        gateway->beforeFetch = [&fetched](int) { fetched = true; };
+        data->cloud()->schedule();
+        for (int step = 0; step < 5000 && !(fetched && data->writer()->worksOut() > 0); ++step) {
+            clock.advance(std::chrono::milliseconds(1));
+            executor.runUntilIdle();
+            if (fetched) continue;
+            while (data->writer()->step()) QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            executor.runUntilIdle();
+        }
+        gateway->beforeFetch = nullptr;
+        EXPECT_TRUE(fetched && data->writer()->worksOut() > 0) << "no merge went out on " << name;
+    }
     void sync() {
         data->cloud()->schedule();
         settle();
@@ -163,13 +182,15 @@ struct Machine {
     std::unique_ptr<UserData> data;
     std::unique_ptr<Collections> collections;
     WatchedGateway* gateway = nullptr;
+    bool byHand = false;
 };
 
 // A, whose clock is right, made playlists 1 to 5 (and whatever `setup` adds); B, whose clock is
 // `offset` seconds off, synced them. B's identifier ranks above A's.
 struct Pair {
-    Pair(double offset, const std::function<void(Machine&)>& setup = {})
-        : a("A", 0x10, scratch.path() / "a", cloudFolder(), 0), b("B", 0xF0, scratch.path() / "b", cloudFolder(), offset) {
+    // `bByHand`: B's store's writer runs only when stepped.
+    Pair(double offset, const std::function<void(Machine&)>& setup = {}, bool bByHand = false)
+        : a("A", 0x10, scratch.path() / "a", cloudFolder(), 0), b("B", 0xF0, scratch.path() / "b", cloudFolder(), offset, bByHand) {
         a.change([](UserSnapshot& s) {
             for (int n = 1; n <= 5; ++n) {
                 LocalPlaylist made = playlist(n);
@@ -314,6 +335,43 @@ TEST(SeenChangesTest, ChangesNeitherComputerSawAreSettledByTheirClocks) {
         pair.a.sync();
         EXPECT_EQ(pair.a.sharedName(), c.holds);
         EXPECT_EQ(pair.b.sharedName(), c.holds);
+    }
+}
+
+// A changes playlist 3 or song 1 and syncs; 10 s later B makes its own change of it while B's pass
+// that brings in A's is out on its store's writer: B's window never showed A's change, so the two
+// are settled by the clocks, whichever way B's is off.
+TEST(SeenChangesTest, AChangeMadeWhileAMergeIsOutIsTimedOverWhatTheWindowShowed) {
+    struct InFlight {
+        const char* name;
+        std::function<void(Machine&)> onA;
+        std::function<void(Machine&)> onB;
+    };
+    const InFlight kinds[] = {
+        {"rename", [](Machine& m) { m.rename("on A"); }, [](Machine& m) { m.rename("on B"); }},
+        {"like", [](Machine& m) { m.setAffinity(1, TrackAffinity::liked); }, [](Machine& m) { m.setAffinity(1, TrackAffinity::disliked); }},
+        {"rename of a playlist deleted", [](Machine& m) { m.deleteShared(); }, [](Machine& m) { m.rename("on B"); }},
+    };
+    for (const InFlight& kind : kinds) {
+        for (const double offset : {-hour, hour}) {
+            SCOPED_TRACE(std::string(kind.name) + ", B's clock " + offsetText(offset));
+            Pair pair(offset, {}, true);
+            pair.pass(10);
+            kind.onA(pair.a);
+            const UserSnapshot byA = pair.a.data->snapshot();
+            pair.a.sync();
+            pair.pass(10);
+            pair.b.passToItsMerge();
+            kind.onB(pair.b);
+            const UserSnapshot byB = pair.b.data->snapshot();
+            pair.b.settle();
+            pair.b.sync();
+            pair.a.sync();
+            pair.b.sync();
+            // B's clock behind: A's change is the later by the clocks.
+            const UserSnapshot& expected = offset < 0 ? byA : byB;
+            expectShowing({&pair.a, &pair.b}, expected);
+        }
     }
 }
 

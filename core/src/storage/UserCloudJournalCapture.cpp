@@ -249,6 +249,22 @@ std::optional<Date> UserCloudJournal::timeOver(std::optional<Date> at, const Use
     return time;
 }
 
+ShownRecords UserCloudJournal::recordsReplaced(const UserCloudReplica& before, const UserCloudReplica& after) {
+    std::unordered_map<UserCloudIdentity, const UserCloudRecord*> earlier;
+    earlier.reserve(before.records().size());
+    for (const auto& record : before.records()) earlier.emplace(record.identity, &record);
+    ShownRecords replaced;
+    for (const auto& record : after.records()) {
+        const auto found = earlier.find(record.identity);
+        if (found == earlier.end()) {
+            replaced.emplace(record.identity, std::nullopt);
+            continue;
+        }
+        if (!(*found->second == record)) replaced.emplace(record.identity, *found->second);
+    }
+    return replaced;
+}
+
 std::vector<UserCloudReplica::Placement> UserCloudJournal::capture(const UserSnapshot& previous, const UserSnapshot& current,
                                                                    const MovedItems& moved, std::optional<Date> at) {
     UserCloudCaptureKeys none;
@@ -257,7 +273,7 @@ std::vector<UserCloudReplica::Placement> UserCloudJournal::capture(const UserSna
 
 std::vector<UserCloudReplica::Placement> UserCloudJournal::capture(const UserSnapshot& previous, const UserSnapshot& current,
                                                                    UserCloudCaptureKeys& kept, const MovedItems& moved,
-                                                                   std::optional<Date> at) {
+                                                                   std::optional<Date> at, const ShownRecords* shown) {
     const Differences differences{differenceOf(previous.preferences, current.preferences),
                                   differenceOf(previous.history, current.history)};
     HeldRecords held = heldRecords(replica.records(), UserCloudKind::playlist);
@@ -314,10 +330,18 @@ std::vector<UserCloudReplica::Placement> UserCloudJournal::capture(const UserSna
         // The times: what the capture changed at `at`, but never at or before the times of the
         // record it was made on (timeOver), the rest as that record has it.
         const BaseRecords bases(replica.records(), held, added.size() + deleted.size());
+        // What the user changed: the record held, unless a merge replaced it while the change was out.
+        const auto timedOver = [&](const UserCloudIdentity& identity, const UserCloudRecord* base) {
+            if (shown) {
+                const auto found = shown->find(identity);
+                if (found != shown->end()) return timeOver(at, found->second ? &*found->second : nullptr);
+            }
+            return timeOver(at, base);
+        };
         for (const auto& [identity, entry] : added) {
             UserCloudRecord change = UserCloudRecord::checked(*identity, revisionOfChange(), entry->position, entry->value());
             const UserCloudRecord* base = bases.of(*identity);
-            change.changedAt = timeOver(at, base);
+            change.changedAt = timedOver(*identity, base);
             if (identity->kind() == UserCloudKind::playlist || identity->kind() == UserCloudKind::pin) {
                 change.placedAt = base && !moved.contains(*identity) ? base->placedAt : change.changedAt;
             }
@@ -335,12 +359,12 @@ std::vector<UserCloudReplica::Placement> UserCloudJournal::capture(const UserSna
             UserCloudRecord change = UserCloudRecord::checked(*identity, above, entry->position, entry->value());
             const UserCloudRecord& base = *held.at(*identity);
             change.changedAt = base.changedAt;
-            change.placedAt = moved.contains(*identity) ? timeOver(at, &base) : base.placedAt;
+            change.placedAt = moved.contains(*identity) ? timedOver(*identity, &base) : base.placedAt;
             changes.push_back(std::move(change));
         }
         for (const auto& [identity, entry] : deleted) {
             UserCloudRecord change = UserCloudRecord::checked(*identity, revisionOfChange(), entry->position, std::nullopt);
-            change.changedAt = timeOver(at, bases.of(*identity));
+            change.changedAt = timedOver(*identity, bases.of(*identity));
             changes.push_back(std::move(change));
         }
         for (UserCloudRecord& change : changes) {

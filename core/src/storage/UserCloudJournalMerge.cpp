@@ -31,25 +31,27 @@ std::unordered_set<UserCloudIdentity> UserCloudJournal::apply(const UserCloudRep
     // goes to the sync folder marked. What an earlier merge took in but no upload brought to the
     // sync folder is still seen by no other machine: a rival that reached the folder meanwhile was
     // made without it, whatever its counter, and meets it as a change recorded since.
+    // A claim is the machine's that made it: a copy of the data folder carries it, but learns that
+    // it is a copy before it settles anything, and then claims only what it recorded itself.
+    const bool copy = makeDeviceID && working.meetsOwnDeviceElsewhere(remote);
     std::unordered_set<UserCloudIdentity> unsynced;
     for (UserCloudRecord& record : working.replica.records_) {
-        if (!record.unsynced && !notUploaded.contains(record.identity)) continue;
+        if (!record.unsynced && (copy || !notUploaded.contains(record.identity))) continue;
         unsynced.insert(record.identity);
         record.unsynced = false;
     }
     bool became = false;
-    if (makeDeviceID && working.meetsOwnDeviceElsewhere(remote)) {
+    if (copy) {
         const UUID device = makeDeviceID();
         if (device != working.deviceID) {
             working.becomeDevice(device, remote, unsynced);
             became = true;
         }
     }
-    if (working.rebuilt) {
-        working.liftAfterRebuild(remote);
-    } else if (!became) {
-        working.settleUnsynced(remote, unsynced);
-    }
+    // The lift only ranks the counters; between changes neither side saw, the times then decide
+    // as at any merge, so that the same merge made again once its upload failed answers the same.
+    if (working.rebuilt) working.liftAfterRebuild(remote);
+    if (!became) working.settleUnsynced(remote, unsynced);
     working.replica = UserCloudReplica::merge(remote.records(), working.replica.records());
     // A remote replica taken before its writer merged still carries that writer's marks: they are
     // its changes, not this device's, and once merged nobody's.

@@ -20,9 +20,18 @@ struct Device {
     UserCloudJournal journal;
     UserSnapshot snapshot;
 
-    void save(const UserSnapshot& next) {
-        journal.capture(snapshot, next);
+    void save(const UserSnapshot& next, std::optional<Date> at = std::nullopt) {
+        journal.capture(snapshot, next, {}, at);
         snapshot = next;
+    }
+    // Merges `remote`, and checks that the same merge made again (as after an upload that failed)
+    // changes nothing.
+    void merge(const UserCloudReplica& remote) {
+        journal.apply(remote);
+        UserCloudJournal again = journal;
+        again.apply(remote);
+        EXPECT_EQ(again.replica, journal.replica) << "the same merge made twice gave two answers";
+        EXPECT_EQ(again.notUploaded, journal.notUploaded);
     }
 };
 
@@ -33,6 +42,8 @@ public:
     int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
 
     // One user action on the synchronised data; small pools make both devices touch the same items.
+    double now() const { return clock_; }
+
     UserSnapshot edit(UserSnapshot snapshot) {
         const double at = ++clock_;
         switch (pick(5)) {
@@ -133,28 +144,40 @@ private:
     double clock_ = 1000;
 };
 
-// Three hundred rounds of random edits: about a second in sanitizer builds.
+// Three hundred rounds of random edits, each recorded with its time or without (as older versions
+// did); in the second way B merges what A's merge made of its replica, as it would find it in the
+// sync folder, and A's journal is now and then lost and rebuilt from its data. About a second each in
+// sanitizer builds.
 TEST(CloudConvergence, ExchangingReplicasBothWaysRebuildsTheSameSnapshot) {
-    RandomEditor editor(20240611);
-    Device a{UserCloudJournal(device('A', 1)), {}};
-    Device b{UserCloudJournal(device('B', 2)), {}};
-    int exchanges = 0;
-    for (int round = 0; round < 300; ++round) {
-        for (int edits = editor.pick(4); edits > 0; --edits) a.save(editor.edit(a.snapshot));
-        for (int edits = editor.pick(4); edits > 0; --edits) b.save(editor.edit(b.snapshot));
-        if (editor.pick(3) == 0) continue;  // let the devices drift apart for a while
+    for (const bool timed : {false, true}) {
+        SCOPED_TRACE(timed ? "with times, A's journal rebuilt now and then" : "without times");
+        RandomEditor editor(20240611);
+        Device a{UserCloudJournal(device('A', 1)), {}};
+        Device b{UserCloudJournal(device('B', 2)), {}};
+        const auto at = [&]() -> std::optional<Date> { return timed ? std::optional(Date(editor.now())) : std::nullopt; };
+        int exchanges = 0;
+        int rebuilds = 0;
+        for (int round = 0; round < 300; ++round) {
+            const bool rebuilt = timed && editor.pick(25) == 0;
+            if (rebuilt) a.journal = UserCloudJournal::rebuiltFrom(a.snapshot, device('A', 10 + ++rebuilds));
+            for (int edits = editor.pick(4); edits > 0; --edits) a.save(editor.edit(a.snapshot), at());
+            for (int edits = editor.pick(4); edits > 0; --edits) b.save(editor.edit(b.snapshot), at());
+            if (!rebuilt && editor.pick(3) == 0) continue;  // let the devices drift apart for a while
 
-        const UserCloudReplica fromA = a.journal.replica;
-        const UserCloudReplica fromB = b.journal.replica;
-        a.journal.apply(fromB);
-        b.journal.apply(fromA);
-        a.snapshot = rebuildUserSnapshot(a.snapshot, a.journal.replica);
-        b.snapshot = rebuildUserSnapshot(b.snapshot, b.journal.replica);
-        ASSERT_EQ(a.journal.replica, b.journal.replica) << "round " << round;
-        ASSERT_EQ(a.snapshot, b.snapshot) << "round " << round;
-        ++exchanges;
+            const UserCloudReplica fromB = b.journal.replica;
+            // With times, as through one sync folder: B meets what A's merge made, a rebuilt journal's
+            // lifted changes among it.
+            const UserCloudReplica fromA = timed ? (a.merge(fromB), a.journal.replica) : a.journal.replica;
+            if (!timed) a.merge(fromB);
+            b.merge(fromA);
+            a.snapshot = rebuildUserSnapshot(a.snapshot, a.journal.replica);
+            b.snapshot = rebuildUserSnapshot(b.snapshot, b.journal.replica);
+            ASSERT_EQ(a.journal.replica, b.journal.replica) << "round " << round;
+            ASSERT_EQ(a.snapshot, b.snapshot) << "round " << round;
+            ++exchanges;
+        }
+        EXPECT_GT(exchanges, 150);
     }
-    EXPECT_GT(exchanges, 150);
 }
 
 }  // namespace

@@ -605,6 +605,128 @@ TEST_F(UserCloudJournalApply, EmptySidesKeepOrTakeEverythingAndVersion1MergesToV
     EXPECT_EQ(b.replica.records(), version1.records());
 }
 
+// The time a change carries over the record it was made on: its own, or just after every time that
+// record carries when its clock stands at or before them.
+TEST(UserCloudJournalTimes, AChangeIsTimedJustAfterWhatItWasMadeOverWhenItsClockStandsBehind) {
+    constexpr double step = UserCloudJournal::changeTimeStep;
+    const auto over = [](std::optional<double> changed, std::optional<double> placed) {
+        UserCloudRecord base = record(UserCloudIdentity::playlist(playlist(1).id), 1, deviceA, 0, UserCloudValue{playlist(1)});
+        if (changed) base.changedAt = Date(*changed);
+        if (placed) base.placedAt = Date(*placed);
+        return base;
+    };
+    struct Row {
+        const char* name;
+        std::optional<double> at;
+        std::optional<UserCloudRecord> base;
+        std::optional<double> expected;
+    };
+    const Row rows[] = {
+        {"no time of its own", std::nullopt, over(100, 100), std::nullopt},
+        {"nothing made over", 50, std::nullopt, 50},
+        {"a base without times", 50, over(std::nullopt, std::nullopt), 50},
+        {"after both", 300, over(100, 200), 300},
+        {"before its change", 50, over(100, std::nullopt), 100 + step},
+        {"before its later place", 150, over(100, 200), 200 + step},
+        {"before its later change", 150, over(200, 100), 200 + step},
+        {"at its very time", 100, over(100, 100), 100 + step},
+    };
+    for (const Row& row : rows) {
+        const std::optional<Date> at = row.at ? std::optional(Date(*row.at)) : std::nullopt;
+        const std::optional<Date> time = UserCloudJournal::timeOver(at, row.base ? &*row.base : nullptr);
+        ASSERT_EQ(time.has_value(), row.expected.has_value()) << row.name;
+        if (time) {
+            EXPECT_DOUBLE_EQ(time->timeIntervalSinceReferenceDate(), *row.expected) << row.name;
+        }
+    }
+}
+
+// A journal of many records, and a change of a few: each is timed over the record it was made on,
+// which the capture finds among them, also with the clock set back.
+TEST(UserCloudJournalTimes, AFewChangesInALargeJournalAreTimedOverTheirOwnRecords) {
+    UserSnapshot none;
+    none.schemaVersion = UserSnapshot::currentSchemaVersion;
+    UserSnapshot many = none;
+    std::vector<TrackPreference> preferences;
+    for (int n = 0; n < 40; ++n) preferences.push_back(preference(n, TrackAffinity::liked, 500));
+    many.preferences = preferences;
+    std::vector<ListeningSession> sessions;
+    for (int n = 0; n < 40; ++n) sessions.push_back(session(n, 400));
+    many.history = sessions;
+    struct Row {
+        const char* name;
+        std::function<void(UserSnapshot&)> change;
+        UserCloudIdentity identity;
+    };
+    const Row rows[] = {
+        {"a like changed",
+         [](UserSnapshot& s) {
+             std::vector<TrackPreference> p = s.preferences.toVector();
+             p[17].setAffinity(Date(100), TrackAffinity::disliked);
+             s.preferences = p;
+         },
+         UserCloudIdentity::preference(songID(17))},
+        {"a like removed",
+         [](UserSnapshot& s) {
+             std::vector<TrackPreference> p = s.preferences.toVector();
+             p.erase(p.begin() + 23);
+             s.preferences = p;
+         },
+         UserCloudIdentity::preference(songID(23))},
+        {"a session changed", [](UserSnapshot& s) { s.history.edit()[5].listenedSeconds += 10; },
+         UserCloudIdentity::history(session(5, 400).id)},
+    };
+    for (const Row& row : rows) {
+        UserCloudJournal journal(deviceA);
+        journal.capture(none, many, {}, Date(600));
+        UserSnapshot changed = many;
+        row.change(changed);
+        // The clock set back below the records' own time.
+        journal.capture(many, changed, {}, Date(100));
+        const UserCloudRecord* made = find(journal, row.identity);
+        ASSERT_NE(made, nullptr) << row.name;
+        ASSERT_TRUE(made->changedAt) << row.name;
+        EXPECT_GT(*made->changedAt, Date(600)) << row.name << ": timed as if made over nothing";
+    }
+}
+
+// A rename on this journal, rebuilt from the saved data or kept, and a rival rename in the
+// remote replica, neither seen by the other: the merge keeps the one made last by the times, and
+// the same merge made again (its upload failed, the claim kept) changes nothing.
+TEST(UserCloudJournalMergeAgain, TheSameMergeMadeTwiceAnswersTheSame) {
+    struct Row {
+        bool rebuilt;
+        double localAt;
+        const char* holds;
+    };
+    const Row rows[] = {{true, 200, "B"}, {true, 400, "A"}, {false, 200, "B"}, {false, 400, "A"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.rebuilt ? "rebuilt" : "kept") + ", the local rename at " + std::to_string(int(row.localAt)));
+        UserSnapshot none;
+        none.schemaVersion = UserSnapshot::currentSchemaVersion;
+        UserSnapshot made = none;
+        made.playlists.push_back(playlist(1, "Mix"));
+        UserCloudJournal b(deviceB);
+        b.capture(none, made, {}, Date(100));
+        UserCloudJournal a = row.rebuilt ? UserCloudJournal::rebuiltFrom(made, deviceA) : UserCloudJournal(deviceA);
+        if (!row.rebuilt) a.apply(b.replica);
+        UserSnapshot renamed = made;
+        renamed.playlists.edit()[0].name = "A";
+        a.capture(made, renamed, {}, Date(row.localAt));
+        renamed.playlists.edit()[0].name = "B";
+        b.capture(made, renamed, {}, Date(300));
+
+        a.apply(b.replica);
+        const UserCloudRecord* kept = find(a, UserCloudIdentity::playlist(playlist(1).id));
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->value->getIf<LocalPlaylist>()->name, row.holds);
+        const UserCloudJournal once = a;
+        a.apply(b.replica);
+        EXPECT_EQ(a.replica, once.replica);
+        EXPECT_EQ(a.notUploaded, once.notUploaded);
+    }
+}
+
 class UserCloudJournalTrim : public ::testing::Test {
 protected:
     // Ten thousand sessions started one second apart (session 1 the oldest), made once for all cases.

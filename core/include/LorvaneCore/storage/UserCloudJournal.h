@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -20,6 +21,10 @@
 #include "LorvaneCore/storage/UserCloudReplica.h"
 
 namespace lorvane {
+
+// Of the items a merge changed, the record the journal held before it (none for an item it did not
+// hold): what a window made before the merge showed of them.
+using ShownRecords = std::unordered_map<UserCloudIdentity, std::optional<UserCloudRecord>>;
 
 struct UserCloudJournal {
     // The listening sessions a replica keeps; older ones become deletion records.
@@ -57,6 +62,9 @@ struct UserCloudJournal {
     // before them, so that a change is later than what its machine showed of the item whatever
     // either machine's clock says. Nothing without `at`.
     static std::optional<Date> timeOver(std::optional<Date> at, const UserCloudRecord* base);
+    // The records of `before` that `after` holds otherwise or not at all, and none for those only
+    // `after` holds: what a merge from `before` to `after` replaced.
+    static ShownRecords recordsReplaced(const UserCloudReplica& before, const UserCloudReplica& after);
 
     // A journal for the saved data of a store whose journal was lost: every synchronised item of
     // `saved` recorded as a first capture records it (playlists and pins at its spaced order
@@ -102,14 +110,16 @@ struct UserCloudJournal {
     // writer of the journal's text can rewrite just those. `at`, the time the caller gives for the
     // change, is what the records carry as the time of what they changed (UserCloudRecord::changedAt
     // and placedAt), each no earlier than just after the record it was made over (timeOver);
-    // without it they carry none.
+    // without it they carry none. The record it was made over is the one held, or for an item in
+    // `shown` the one there: a change made while a merge was out was made over what the window
+    // showed, not over what that merge brought in.
     std::vector<UserCloudReplica::Placement> capture(const UserSnapshot& previous, const UserSnapshot& current,
                                                      const MovedItems& moved = {}, std::optional<Date> at = std::nullopt);
     // The same, reading the long lists' identities from `kept` when it holds those of `previous`
     // (else from `previous` whole) and leaving there those of `current` once the capture is made.
     std::vector<UserCloudReplica::Placement> capture(const UserSnapshot& previous, const UserSnapshot& current,
                                                      UserCloudCaptureKeys& kept, const MovedItems& moved = {},
-                                                     std::optional<Date> at = std::nullopt);
+                                                     std::optional<Date> at = std::nullopt, const ShownRecords* shown = nullptr);
 
     // Merges a remote replica into this one and trims the history, all or nothing. A rebuilt
     // journal first lifts what this device recorded after the rebuild above every record `remote`
