@@ -9,6 +9,7 @@
 #include "TamselUI/ScreenPixelsAccessible.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWindow>
 #include <QWidget>
 
@@ -25,6 +26,19 @@ public:
         : view_(view), owner_(owner), index_(index), part_(part) {}
 
     int index() const { return index_; }
+    // The states a reader was last told of, and those of them that changed since: each change of
+    // checked, selected, focused or available is news to the reader.
+    QAccessible::State changedSinceTold() const {
+        const QAccessible::State now = state();
+        QAccessible::State changed;
+        if (now.invalid) return changed;
+        changed.checked = now.checked != told_.checked;
+        changed.selected = now.selected != told_.selected;
+        changed.focused = now.focused != told_.focused;
+        changed.disabled = now.disabled != told_.disabled;
+        told_ = now;
+        return changed;
+    }
     bool owns(const PaintedItemsAccessible* owner) const { return owner_ == owner; }
     int part() const { return part_; }
 
@@ -104,6 +118,7 @@ public:
         state.focused = shown->focused;
         state.checkable = shown->checkable;
         state.checked = shown->checked;
+        state.disabled = !shown->available;
         return state;
     }
 
@@ -128,7 +143,11 @@ private:
     const PaintedItemsAccessible* owner_;
     int index_;
     int part_;
+    mutable QAccessible::State told_{};
 };
+
+// Set on a view while the news of its focused item waits for the turn's end.
+constexpr const char* focusTellPending = "lorvaneFocusTellPending";
 
 }  // namespace
 
@@ -154,11 +173,19 @@ void PaintedItemsAccessible::install() {
     tamsel::ScreenPixelsAccessible::install();
 }
 
+namespace {
+
+PaintedItemsAccessible* paintedFace(QWidget* widget) {
+    return dynamic_cast<PaintedItemsAccessible*>(
+        tamsel::ScreenPixelsAccessible::behind(QAccessible::queryAccessibleInterface(widget)));
+}
+
+}  // namespace
+
 void PaintedItemsAccessible::itemsChanged(QWidget* widget) {
-    if (!QAccessible::isActive()) return;
-    if (auto* painted = dynamic_cast<PaintedItemsAccessible*>(
-            tamsel::ScreenPixelsAccessible::behind(QAccessible::queryAccessibleInterface(widget)))) {
+    if (PaintedItemsAccessible* painted = paintedFace(widget)) {
         painted->forgetGone();
+        painted->tellStates();
     }
     QAccessibleEvent event(widget, QAccessible::ObjectReorder);
     QAccessible::updateAccessibility(&event);
@@ -167,7 +194,6 @@ void PaintedItemsAccessible::itemsChanged(QWidget* widget) {
 namespace {
 
 void tellItem(QWidget& view, const PaintedItems& items, int index, std::initializer_list<QAccessible::Event> types) {
-    if (!QAccessible::isActive()) return;
     const std::vector<int> shown = items.itemsInView();
     const auto at = std::find(shown.begin(), shown.end(), index);
     if (at == shown.end()) return;
@@ -180,12 +206,41 @@ void tellItem(QWidget& view, const PaintedItems& items, int index, std::initiali
 
 }  // namespace
 
-void PaintedItemsAccessible::itemFocused(QWidget& view, const PaintedItems& items, int index) {
-    if (view.hasFocus()) tellItem(view, items, index, {QAccessible::Focus});
+void PaintedItemsAccessible::itemFocused(QWidget& view, const PaintedItems& items, int) { viewFocused(view, items); }
+
+void PaintedItemsAccessible::viewFocused(QWidget& view, const PaintedItems& items) {
+    if (!view.hasFocus() || view.property(focusTellPending).toBool()) return;
+    // Qt tells of the view itself after the view's own focus-in and key handling: the item's news
+    // follows it, so that a reader ends on the item the keys are on, not on the list's name.
+    view.setProperty(focusTellPending, true);
+    QTimer::singleShot(0, &view, [&view, &items] {
+        view.setProperty(focusTellPending, false);
+        if (!view.hasFocus()) return;
+        if (PaintedItemsAccessible* painted = paintedFace(&view)) painted->tellStates();
+        for (const int index : items.itemsInView()) {
+            const std::optional<PaintedItem> shown = items.paintedItem(index);
+            if (!shown || !shown->focused) continue;
+            tellItem(view, items, index, {QAccessible::Focus});
+            if (PaintedItemsAccessible* painted = paintedFace(&view)) painted->tellStates();
+            return;
+        }
+    });
 }
 
 void PaintedItemsAccessible::itemCurrent(QWidget& view, const PaintedItems& items, int index) {
     tellItem(view, items, index, {QAccessible::Focus, QAccessible::Selection});
+    if (PaintedItemsAccessible* painted = paintedFace(&view)) painted->tellStates();
+}
+
+void PaintedItemsAccessible::tellStates() {
+    for (const auto& [key, id] : children_) {
+        auto* painted = dynamic_cast<PaintedItemChild*>(QAccessible::accessibleInterface(id));
+        if (painted == nullptr || !painted->owns(this) || !painted->isValid()) continue;
+        const QAccessible::State changed = painted->changedSinceTold();
+        if (!changed.checked && !changed.selected && !changed.focused && !changed.disabled) continue;
+        QAccessibleStateChangeEvent event(painted, changed);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void PaintedItemsAccessible::forgetGone() {
@@ -227,6 +282,8 @@ QAccessibleInterface* PaintedItemsAccessible::interfaceFor(int index, int part) 
     }
     auto* made = new PaintedItemChild(widget(), this, index, part);
     children_[key] = QAccessible::registerAccessibleInterface(made);
+    // A reader that meets it reads its states: news is only of their changes from here on.
+    made->changedSinceTold();
     return made;
 }
 
