@@ -5,6 +5,7 @@
 #include "Lorvane/views/ScrollAreaAccessible.h"
 #include "Lorvane/views/SessionButtonAccessible.h"
 #include "TamselUI/KitAccessible.h"
+#include "TamselUI/MenuAccessible.h"
 #include "TamselUI/ScreenPixels.h"
 #include "TamselUI/ScreenPixelsAccessible.h"
 
@@ -169,6 +170,7 @@ void PaintedItemsAccessible::install() {
     QAccessible::installFactory(&ScrollAreaAccessible::make);
     QAccessible::installFactory(&SessionButtonAccessible::make);
     tamsel::KitAccessible::install();
+    tamsel::MenuAccessible::install();
     // Last, so that it stands in front of every face the others make.
     tamsel::ScreenPixelsAccessible::install();
 }
