@@ -242,6 +242,12 @@ void PaintedItemsAccessible::tellStates() {
         if (!changed.checked && !changed.selected && !changed.focused && !changed.disabled) continue;
         QAccessibleStateChangeEvent event(painted, changed);
         QAccessible::updateAccessibility(&event);
+        // Qt's bridge to Linux readers passes no change of selected on: an item chosen is news of
+        // the selection, naming it.
+        if (changed.selected && painted->state().selected) {
+            QAccessibleEvent chosen(painted, QAccessible::SelectionAdd);
+            QAccessible::updateAccessibility(&chosen);
+        }
     }
 }
 

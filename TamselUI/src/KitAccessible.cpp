@@ -156,6 +156,12 @@ void KitAccessible::setSelected(QAbstractButton& button, bool selected) {
     changed.selected = true;
     QAccessibleStateChangeEvent event(&button, changed);
     QAccessible::updateAccessibility(&event);
+    // Qt's bridge to Linux readers passes no change of selected on: the choice is news of the
+    // selection, naming the one chosen.
+    if (selected) {
+        QAccessibleEvent chosen(&button, QAccessible::SelectionAdd);
+        QAccessible::updateAccessibility(&chosen);
+    }
 }
 
 QAccessibleInterface* KitAccessible::make(const QString&, QObject* object) {

@@ -488,7 +488,8 @@ def main():
         return 0
     if command == "hear-states":
         # What a reader hears for SECONDS of the states it is told change: "STATE<TAB>0|1<TAB>role
-        # "name"", one a line (checked, selected, focused), as the objects are told.
+        # "name"", one a line (checked, selected, focused; "selection" for a selection's news),
+        # as the objects are told.
         from gi.repository import GLib
         seconds = float(sys.argv[3])
 
@@ -499,14 +500,22 @@ def main():
             except Exception:
                 pass
 
+        def chose(event):
+            try:
+                print("selection\t1\t" + describe(event.source), flush=True)
+            except Exception:
+                pass
+
         for state in ("checked", "selected", "focused"):
             pyatspi.Registry.registerEventListener(changed, "object:state-changed:" + state)
+        pyatspi.Registry.registerEventListener(chose, "object:selection-changed")
         GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop())
         pyatspi.Registry.start()
         return 0
     if command == "at":
         # The innermost object a reader finds at the screen's pixel X Y, as a reader's mouse review
-        # asks each window and then each object under the point for its child there.
+        # asks each window and then each object under the point for its child there, then the
+        # objects it lies in, innermost first: "role "name" < role "name" < ...".
         x, y = int(sys.argv[3]), int(sys.argv[4])
         found = None
         for index in range(app.childCount):
@@ -527,7 +536,11 @@ def main():
             node = inner
         if node is None:
             return 1
-        print(describe(node))
+        chain = []
+        while node is not None and len(chain) < 12:
+            chain.append(describe(node))
+            node = node.parent
+        print(" < ".join(chain))
         return 0
     if command == "tabwalk":
         return tabwalk(app, sys.argv[3], int(sys.argv[4]), int(sys.argv[5]))

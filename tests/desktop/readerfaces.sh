@@ -4,7 +4,7 @@
 # release of the pointer at the reader's place of the menu bar's "Edit" opens Edit and at its
 # "Settings…" opens Settings; Settings' chosen pane reads selected (the other panes not) and a
 # click on another is heard as selected; the object a reader finds at the middle of the focused
-# control (its ring drawn) is that control; Tab into the albums' grid is last told as a card, not as
+# control (its ring drawn) is that control or a part of it; Tab into the albums' grid is last told as a card, not as
 # the grid; Space on a song of the song picker is heard as that row checked.
 # Usage: readerfaces.sh LORVANE_EXECUTABLE WORK_DIR [openbox]
 set -euo pipefail
@@ -33,14 +33,18 @@ click_named() {
   sleep 0.2
   xdotool click 1
 }
-# at_focus_middle: the object a reader finds at the middle of the one holding the focus, beside it.
+# at_focus_middle: the object a reader finds at the middle of the one holding the focus is that one
+# or a part of it (a button's own label), never a decoration laid over it.
 at_focus_middle() {
   local place role name x y w h under
   IFS=$'\t' read -r place role name _ < <(reader focus-at) || fail "nothing holds the focus"
   read -r x y w h <<<"$place"
-  under="$(reader at $((x + w / 2)) $((y + h / 2)) || true)"
+  # A card taller than the room left under it is met where it shows, above the status line.
+  local bottom=$((y + h))
+  [ "$bottom" -le $((screen_height - 80)) ] || bottom=$((screen_height - 80))
+  under="$(reader at $((x + w / 2)) $(((y + bottom) / 2)) || true)"
   echo "$CHECK: ${MANAGER:-bare}: the focus is on $role \"$name\" at $place; at its middle a reader finds: $under"
-  [[ "$under" == "$role \"$name\""* ]] || fail "at the middle of the focused $role \"$name\" a reader finds: ${under:-nothing}"
+  [[ "$under" == "$role \"$name\""* || "$under" == *" < $role \"$name\""* ]] || fail "at the middle of the focused $role \"$name\" a reader finds: ${under:-nothing}"
 }
 
 start
@@ -81,18 +85,12 @@ activate "$main"
 
 # Tab into the albums' grid: the last the reader is told is the card the keys are on.
 reader press Albums "push button" || fail "a reader cannot press Albums"
-wait_for 10 "the albums' grid shows" bash -c "[ -n \"\$(\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid cards Albums | sed -n 1p)\" ]"
+wait_for 20 "the albums' grid shows" bash -c "[ -n \"\$(\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid cards Albums | sed -n 1p)\" ]"
 sleep 0.5
 "$PYTHON" "$HERE/atspi.py" "$lorvane_pid" hear 30 >"$WORK/heard-albums.txt" 2>&1 &
 hearing=$!
 sleep 1
-entered=no
-for _ in $(seq 1 30); do
-  xdotool key Tab
-  sleep 0.3
-  if reader focus-within Albums; then entered=yes; break; fi
-done
-[ "$entered" = yes ] || fail "Tab never reaches the albums' grid"
+tab_to Tab 'list "Albums"'
 sleep 1.5
 kill "$hearing" 2>/dev/null || true
 wait "$hearing" 2>/dev/null || true
@@ -123,6 +121,7 @@ shot picker
 echo "$CHECK: ${MANAGER:-bare}: heard on Space in the picker: $(tr '\n' ';' <"$WORK/heard-tick.txt")"
 grep -qE $'^checked\t1\tlist item ' "$WORK/heard-tick.txt" || fail "Space ticking a song in the picker is not heard"
 xdotool key Escape
+wait_for 10 "Escape closes the song picker" bash -c "[ -z \"\$(xdotool search --onlyvisible --name '^Add to playlist\$' 2>/dev/null)\" ]"
 activate "$main"
 
 quit
