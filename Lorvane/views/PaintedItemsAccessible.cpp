@@ -185,6 +185,7 @@ PaintedItemsAccessible* paintedFace(QWidget* widget) {
 }  // namespace
 
 void PaintedItemsAccessible::itemsChanged(QWidget* widget) {
+    if (!QAccessible::isActive()) return;
     if (PaintedItemsAccessible* painted = paintedFace(widget)) {
         painted->forgetGone();
         painted->tellStates();
@@ -196,6 +197,7 @@ void PaintedItemsAccessible::itemsChanged(QWidget* widget) {
 namespace {
 
 void tellItem(QWidget& view, const PaintedItems& items, int index, std::initializer_list<QAccessible::Event> types) {
+    if (!QAccessible::isActive()) return;
     const std::vector<int> shown = items.itemsInView();
     const auto at = std::find(shown.begin(), shown.end(), index);
     if (at == shown.end()) return;
@@ -211,7 +213,7 @@ void tellItem(QWidget& view, const PaintedItems& items, int index, std::initiali
 void PaintedItemsAccessible::itemFocused(QWidget& view, const PaintedItems& items, int) { viewFocused(view, items); }
 
 void PaintedItemsAccessible::viewFocused(QWidget& view, const PaintedItems& items) {
-    if (!view.hasFocus() || view.property(focusTellPending).toBool()) return;
+    if (!QAccessible::isActive() || !view.hasFocus() || view.property(focusTellPending).toBool()) return;
     // Qt tells of the view itself after the view's own focus-in and key handling: the item's news
     // follows it, so that a reader ends on the item the keys are on, not on the list's name.
     view.setProperty(focusTellPending, true);
@@ -230,6 +232,7 @@ void PaintedItemsAccessible::viewFocused(QWidget& view, const PaintedItems& item
 }
 
 void PaintedItemsAccessible::itemCurrent(QWidget& view, const PaintedItems& items, int index) {
+    if (!QAccessible::isActive()) return;
     tellItem(view, items, index, {QAccessible::Focus, QAccessible::Selection});
     if (PaintedItemsAccessible* painted = paintedFace(&view)) painted->tellStates();
 }
