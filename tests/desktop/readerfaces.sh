@@ -85,8 +85,10 @@ activate "$main"
 
 # Tab into the albums' grid: the last the reader is told is the card the keys are on.
 reader press Albums "push button" || fail "a reader cannot press Albums"
-wait_for 20 "the albums' grid shows" bash -c "[ -n \"\$(\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid cards Albums | sed -n 1p)\" ]"
-sleep 0.5
+# At the least room (192 dpi in a window manager's frame) no card need show before the keys come.
+chosen() { reader read Albums Lorvane "push button" 2>/dev/null | grep -qF '(Selected)'; }
+wait_for 10 "the albums' grid is chosen" chosen
+sleep 1
 "$PYTHON" "$HERE/atspi.py" "$lorvane_pid" hear 30 >"$WORK/heard-albums.txt" 2>&1 &
 hearing=$!
 sleep 1
