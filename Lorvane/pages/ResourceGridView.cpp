@@ -412,7 +412,8 @@ void ResourceGridView::focusInEvent(QFocusEvent* event) {
         }
     }
     if (current_ >= 0) update(cardRect(current_));
-    QWidget::focusInEvent(event);
+    QWidget::focusInEvent(event);    // Come back into, it tells the reader the item it kept.
+    PaintedItemsAccessible::viewFocused(*this, *this);
 }
 
 void ResourceGridView::focusOutEvent(QFocusEvent* event) {

@@ -142,7 +142,8 @@ public:
                            .focused = hasFocus() && currentIndex() == at,
                            .checkable = true,
                            .checked = ticked,
-                           .pressable = (at.flags() & Qt::ItemIsEnabled) != 0};
+                           .pressable = (at.flags() & Qt::ItemIsEnabled) != 0,
+                           .available = (at.flags() & Qt::ItemIsEnabled) != 0};
     }
     void reset() override {
         QListView::reset();

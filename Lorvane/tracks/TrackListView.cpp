@@ -824,7 +824,8 @@ void TrackListView::focusInEvent(QFocusEvent* event) {
         (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)) {
         setCurrentRow(event->reason() == Qt::TabFocusReason ? 0 : count - 1);
     }
-    QWidget::focusInEvent(event);
+    QWidget::focusInEvent(event);    // Come back into, it tells the reader the item it kept.
+    PaintedItemsAccessible::viewFocused(*this, *this);
 }
 
 std::vector<int> TrackListView::itemsInView() const {

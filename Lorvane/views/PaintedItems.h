@@ -33,6 +33,8 @@ struct PaintedItem {
     bool checkable = false;
     bool checked = false;
     bool pressable = true;
+    // False where the item is drawn disabled and ignores a press: a reader reads it unavailable.
+    bool available = true;
 };
 
 class PaintedItems {

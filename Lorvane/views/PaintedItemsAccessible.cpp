@@ -5,10 +5,12 @@
 #include "Lorvane/views/ScrollAreaAccessible.h"
 #include "Lorvane/views/SessionButtonAccessible.h"
 #include "TamselUI/KitAccessible.h"
+#include "TamselUI/MenuAccessible.h"
 #include "TamselUI/ScreenPixels.h"
 #include "TamselUI/ScreenPixelsAccessible.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWindow>
 #include <QWidget>
 
@@ -25,6 +27,19 @@ public:
         : view_(view), owner_(owner), index_(index), part_(part) {}
 
     int index() const { return index_; }
+    // The states a reader was last told of, and those of them that changed since: each change of
+    // checked, selected, focused or available is news to the reader.
+    QAccessible::State changedSinceTold() const {
+        const QAccessible::State now = state();
+        QAccessible::State changed;
+        if (now.invalid) return changed;
+        changed.checked = now.checked != told_.checked;
+        changed.selected = now.selected != told_.selected;
+        changed.focused = now.focused != told_.focused;
+        changed.disabled = now.disabled != told_.disabled;
+        told_ = now;
+        return changed;
+    }
     bool owns(const PaintedItemsAccessible* owner) const { return owner_ == owner; }
     int part() const { return part_; }
 
@@ -104,6 +119,7 @@ public:
         state.focused = shown->focused;
         state.checkable = shown->checkable;
         state.checked = shown->checked;
+        state.disabled = !shown->available;
         return state;
     }
 
@@ -128,7 +144,11 @@ private:
     const PaintedItemsAccessible* owner_;
     int index_;
     int part_;
+    mutable QAccessible::State told_{};
 };
+
+// Set on a view while the news of its focused item waits for the turn's end.
+constexpr const char* focusTellPending = "lorvaneFocusTellPending";
 
 }  // namespace
 
@@ -150,15 +170,25 @@ void PaintedItemsAccessible::install() {
     QAccessible::installFactory(&ScrollAreaAccessible::make);
     QAccessible::installFactory(&SessionButtonAccessible::make);
     tamsel::KitAccessible::install();
+    tamsel::MenuAccessible::install();
     // Last, so that it stands in front of every face the others make.
     tamsel::ScreenPixelsAccessible::install();
 }
 
+namespace {
+
+PaintedItemsAccessible* paintedFace(QWidget* widget) {
+    return dynamic_cast<PaintedItemsAccessible*>(
+        tamsel::ScreenPixelsAccessible::behind(QAccessible::queryAccessibleInterface(widget)));
+}
+
+}  // namespace
+
 void PaintedItemsAccessible::itemsChanged(QWidget* widget) {
     if (!QAccessible::isActive()) return;
-    if (auto* painted = dynamic_cast<PaintedItemsAccessible*>(
-            tamsel::ScreenPixelsAccessible::behind(QAccessible::queryAccessibleInterface(widget)))) {
+    if (PaintedItemsAccessible* painted = paintedFace(widget)) {
         painted->forgetGone();
+        painted->tellStates();
     }
     QAccessibleEvent event(widget, QAccessible::ObjectReorder);
     QAccessible::updateAccessibility(&event);
@@ -180,12 +210,48 @@ void tellItem(QWidget& view, const PaintedItems& items, int index, std::initiali
 
 }  // namespace
 
-void PaintedItemsAccessible::itemFocused(QWidget& view, const PaintedItems& items, int index) {
-    if (view.hasFocus()) tellItem(view, items, index, {QAccessible::Focus});
+void PaintedItemsAccessible::itemFocused(QWidget& view, const PaintedItems& items, int) { viewFocused(view, items); }
+
+void PaintedItemsAccessible::viewFocused(QWidget& view, const PaintedItems& items) {
+    if (!QAccessible::isActive() || !view.hasFocus() || view.property(focusTellPending).toBool()) return;
+    // Qt tells of the view itself after the view's own focus-in and key handling: the item's news
+    // follows it, so that a reader ends on the item the keys are on, not on the list's name.
+    view.setProperty(focusTellPending, true);
+    QTimer::singleShot(0, &view, [&view, &items] {
+        view.setProperty(focusTellPending, false);
+        if (!view.hasFocus()) return;
+        if (PaintedItemsAccessible* painted = paintedFace(&view)) painted->tellStates();
+        for (const int index : items.itemsInView()) {
+            const std::optional<PaintedItem> shown = items.paintedItem(index);
+            if (!shown || !shown->focused) continue;
+            tellItem(view, items, index, {QAccessible::Focus});
+            if (PaintedItemsAccessible* painted = paintedFace(&view)) painted->tellStates();
+            return;
+        }
+    });
 }
 
 void PaintedItemsAccessible::itemCurrent(QWidget& view, const PaintedItems& items, int index) {
+    if (!QAccessible::isActive()) return;
     tellItem(view, items, index, {QAccessible::Focus, QAccessible::Selection});
+    if (PaintedItemsAccessible* painted = paintedFace(&view)) painted->tellStates();
+}
+
+void PaintedItemsAccessible::tellStates() {
+    for (const auto& [key, id] : children_) {
+        auto* painted = dynamic_cast<PaintedItemChild*>(QAccessible::accessibleInterface(id));
+        if (painted == nullptr || !painted->owns(this) || !painted->isValid()) continue;
+        const QAccessible::State changed = painted->changedSinceTold();
+        if (!changed.checked && !changed.selected && !changed.focused && !changed.disabled) continue;
+        QAccessibleStateChangeEvent event(painted, changed);
+        QAccessible::updateAccessibility(&event);
+        // Qt's bridge to Linux readers passes no change of selected on: an item chosen is news of
+        // the selection, naming it.
+        if (changed.selected && painted->state().selected) {
+            QAccessibleEvent chosen(painted, QAccessible::SelectionAdd);
+            QAccessible::updateAccessibility(&chosen);
+        }
+    }
 }
 
 void PaintedItemsAccessible::forgetGone() {
@@ -227,6 +293,8 @@ QAccessibleInterface* PaintedItemsAccessible::interfaceFor(int index, int part) 
     }
     auto* made = new PaintedItemChild(widget(), this, index, part);
     children_[key] = QAccessible::registerAccessibleInterface(made);
+    // A reader that meets it reads its states: news is only of their changes from here on.
+    made->changedSinceTold();
     return made;
 }
 

@@ -25,8 +25,11 @@ public:
     // Tells screen readers that the items of `widget` changed, when one listens.
     static void itemsChanged(QWidget* widget);
     // Tells a listening screen reader that the keyboard is on item `index` of `view`, when the
-    // view has the focus and the item is in view.
+    // view has the focus and the item is in view: once the turn's events are done, so that it
+    // comes after Qt's own news of the view.
     static void itemFocused(QWidget& view, const PaintedItems& items, int index);
+    // The same for the item the keys are on as the view takes them (tabbed into, or back into).
+    static void viewFocused(QWidget& view, const PaintedItems& items);
     // The same for a view whose current item the keys of another widget move (the suggestions
     // under a text field, which keeps the focus): the item is focused and selected for the reader.
     static void itemCurrent(QWidget& view, const PaintedItems& items, int index);
@@ -46,6 +49,8 @@ public:
     QAccessibleInterface* interfaceFor(int index, int part) const;
 
 private:
+    // Tells the reader of each change of a known child's checked, selected, focused or available.
+    void tellStates();
     // Lets go of the children whose item or button is gone, telling the reader of each.
     void forgetGone();
     static QAccessibleInterface* make(const QString& className, QObject* object);

@@ -25,6 +25,9 @@ BrandFocusRing::BrandFocusRing(QWidget* control, RingShape shape, double cornerR
       cornerRadius_(cornerRadius) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
+    // A decoration, not a control: the name Qt's accessible faces leave out of a widget's children
+    // keeps it out of a reader's tree, so the object at the control's middle is the control.
+    setObjectName(QStringLiteral("qt_rubberband"));
     control->installEventFilter(this);
     control->setProperty(ownFocusProperty, true);
     // The ring may stand in an ancestor that outlives the control: it goes with the control.

@@ -11,6 +11,44 @@ namespace tamsel {
 namespace {
 
 constexpr const char* expandedProperty = "tamselExpanded";
+constexpr const char* selectedProperty = "tamselSelected";
+
+// A face Qt made for `button` before it was marked is a plain button's: it goes, and the next
+// reader to ask gets the kit's.
+void forgetPlainFace(QAbstractButton& button) {
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&button);
+        made != nullptr && !made->state().expandable && !made->state().selectable) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
+}
+
+// One of a set of buttons of which one is chosen: selectable, and selected while it is drawn so;
+// its press is a click.
+class ChoiceAccessible final : public QAccessibleWidget {
+public:
+    explicit ChoiceAccessible(QAbstractButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectable = true;
+        state.selected = widget()->property(selectedProperty).toBool();
+        state.pressed = static_cast<QAbstractButton*>(widget())->isDown();
+        return state;
+    }
+    QStringList actionNames() const override {
+        QStringList names;
+        if (widget()->isEnabled()) names << pressAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) {
+            static_cast<QAbstractButton*>(widget())->click();
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
 
 // A disclosure button reads as a button that can be expanded, and is while its part shows; its
 // press is a click.
@@ -95,12 +133,7 @@ void KitAccessible::setExpanded(QAbstractButton& button, bool expanded) {
     const QVariant was = button.property(expandedProperty);
     button.setProperty(expandedProperty, expanded);
     if (!was.isValid()) {
-        // A face Qt made for it already (its name set first) is a plain button's: it goes, and
-        // the next reader to ask gets the disclosure's.
-        if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&button);
-            made != nullptr && made->state().expandable == false) {
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
-        }
+        forgetPlainFace(button);
         return;
     }
     if (was.toBool() == expanded) return;
@@ -111,10 +144,31 @@ void KitAccessible::setExpanded(QAbstractButton& button, bool expanded) {
     QAccessible::updateAccessibility(&event);
 }
 
+void KitAccessible::setSelected(QAbstractButton& button, bool selected) {
+    const QVariant was = button.property(selectedProperty);
+    button.setProperty(selectedProperty, selected);
+    if (!was.isValid()) {
+        forgetPlainFace(button);
+        return;
+    }
+    if (was.toBool() == selected) return;
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent event(&button, changed);
+    QAccessible::updateAccessibility(&event);
+    // Qt's bridge to Linux readers passes no change of selected on: the choice is news of the
+    // selection, naming the one chosen.
+    if (selected) {
+        QAccessibleEvent chosen(&button, QAccessible::SelectionAdd);
+        QAccessible::updateAccessibility(&chosen);
+    }
+}
+
 QAccessibleInterface* KitAccessible::make(const QString&, QObject* object) {
     if (auto* window = qobject_cast<FixedNativeWindow*>(object)) return new QAccessibleWidget(window, QAccessible::Window);
     auto* button = qobject_cast<QAbstractButton*>(object);
     if (button != nullptr && button->property(expandedProperty).isValid()) return new DisclosureAccessible(button);
+    if (button != nullptr && button->property(selectedProperty).isValid()) return new ChoiceAccessible(button);
     const auto* toggle = dynamic_cast<const StoredToggle*>(object);
     return button != nullptr && toggle != nullptr ? new StoredToggleAccessible(button, *toggle) : nullptr;
 }

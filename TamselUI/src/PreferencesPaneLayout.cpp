@@ -3,6 +3,7 @@
 
 #include "TamselUI/AppIcon.h"
 #include "TamselUI/BrandFocusRing.h"
+#include "TamselUI/KitAccessible.h"
 #include "TamselUI/Labels.h"
 #include "TamselUI/ScreenRoom.h"
 #include "TamselUI/SymbolView.h"
@@ -88,6 +89,7 @@ PreferencesPaneRow::PreferencesPaneRow(PreferencesPane pane, QWidget* parent)
     setFixedHeight(baseHeight);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(pane_.title);
+    KitAccessible::setSelected(*this, false);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(inset, 0, inset, 0);
     row->setSpacing(spacing);
@@ -119,6 +121,7 @@ void PreferencesPaneRow::setAccent(const QColor& accent) {
 void PreferencesPaneRow::setSelected(bool selected) {
     if (selected_ == selected) return;
     selected_ = selected;
+    KitAccessible::setSelected(*this, selected);
     restyle();
 }
 

@@ -1,10 +1,10 @@
 // A face in front of every widget's face, whose places are in the screen's pixels.
 #include "TamselUI/ScreenPixelsAccessible.h"
 
+#include "TamselUI/MenuAccessible.h"
 #include "TamselUI/ScreenPixels.h"
 
 #include <QApplication>
-#include <QMenu>
 #include <QWidget>
 #include <QWindow>
 
@@ -36,7 +36,8 @@ ScreenPixelsAccessible::~ScreenPixelsAccessible() {
 void ScreenPixelsAccessible::install() { QAccessible::installFactory(&ScreenPixelsAccessible::make); }
 
 QAccessibleInterface* ScreenPixelsAccessible::make(const QString&, QObject* object) {
-    if (object == nullptr || !object->isWidgetType()) return nullptr;
+    // A menu's own face gives its places in pixels already.
+    if (object == nullptr || !object->isWidgetType() || MenuAccessible::facesMenu(object)) return nullptr;
     std::vector<const QObject*>& now = making();
     if (std::find(now.begin(), now.end(), object) != now.end()) return nullptr;
     now.push_back(object);
@@ -162,13 +163,7 @@ QAccessible::State ScreenPixelsAccessible::state() const {
         state.invalid = true;
         return state;
     }
-    state = behind->state();
-    // A menu that opened by a click holds the keys before any of its items does.
-    if (auto* menu = qobject_cast<QMenu*>(object_.data());
-        menu != nullptr && QApplication::activePopupWidget() == menu && menu->activeAction() == nullptr) {
-        state.focused = true;
-    }
-    return state;
+    return behind->state();
 }
 
 QColor ScreenPixelsAccessible::foregroundColor() const {

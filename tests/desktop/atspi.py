@@ -486,6 +486,62 @@ def main():
         GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop())
         pyatspi.Registry.start()
         return 0
+    if command == "hear-states":
+        # What a reader hears for SECONDS of the states it is told change: "STATE<TAB>0|1<TAB>role
+        # "name"", one a line (checked, selected, focused; "selection" for a selection's news),
+        # as the objects are told.
+        from gi.repository import GLib
+        seconds = float(sys.argv[3])
+
+        def changed(event):
+            try:
+                state = event.type.split(":")[2]
+                print(f"{state}\t{event.detail1}\t" + describe(event.source), flush=True)
+            except Exception:
+                pass
+
+        def chose(event):
+            try:
+                print("selection\t1\t" + describe(event.source), flush=True)
+            except Exception:
+                pass
+
+        for state in ("checked", "selected", "focused"):
+            pyatspi.Registry.registerEventListener(changed, "object:state-changed:" + state)
+        pyatspi.Registry.registerEventListener(chose, "object:selection-changed")
+        GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop())
+        pyatspi.Registry.start()
+        return 0
+    if command == "at":
+        # The innermost object a reader finds at the screen's pixel X Y, as a reader's mouse review
+        # asks each window and then each object under the point for its child there, then the
+        # objects it lies in, innermost first: "role "name" < role "name" < ...".
+        x, y = int(sys.argv[3]), int(sys.argv[4])
+        found = None
+        for index in range(app.childCount):
+            window = app.getChildAtIndex(index)
+            if window is None or not showing(window):
+                continue
+            box = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            if box.x <= x < box.x + box.width and box.y <= y < box.y + box.height:
+                found = window
+        node = found
+        while node is not None:
+            try:
+                inner = node.queryComponent().getAccessibleAtPoint(x, y, pyatspi.DESKTOP_COORDS)
+            except Exception:
+                inner = None
+            if inner is None or inner == node:
+                break
+            node = inner
+        if node is None:
+            return 1
+        chain = []
+        while node is not None and len(chain) < 12:
+            chain.append(describe(node))
+            node = node.parent
+        print(" < ".join(chain))
+        return 0
     if command == "tabwalk":
         return tabwalk(app, sys.argv[3], int(sys.argv[4]), int(sys.argv[5]))
     if command == "spaces":

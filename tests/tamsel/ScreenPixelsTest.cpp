@@ -2,6 +2,7 @@
 // that gives them to screen readers: the face behind answers the rest, both go with the widget.
 #include <gtest/gtest.h>
 
+#include "TamselUI/MenuAccessible.h"
 #include "TamselUI/ScreenPixels.h"
 #include "TamselUI/ScreenPixelsAccessible.h"
 
@@ -89,6 +90,8 @@ TEST(ScreenPixelsAccessible, StandsInFrontOfEveryWidgetsFaceAndGoesWithTheWidget
 // A window's menu, open, is its child in the tree a reader walks, with the window as its parent,
 // and holds the keys until one of its items does.
 TEST(ScreenPixelsAccessible, AWindowsOpenMenuIsItsChildAndReadsFocusedUntilAnItemIs) {
+    // The menu's own face (MenuAccessible) reads it; the window's, in front, lists it.
+    MenuAccessible::install();
     ScreenPixelsAccessible::install();
     QWidget window;
     auto* button = new QPushButton(QStringLiteral("Sort"), &window);

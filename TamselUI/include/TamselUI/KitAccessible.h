@@ -1,7 +1,8 @@
 // How screen readers read the kit's own widgets where Qt's reading is wrong for them: a stored
 // toggle's toggle action clicks it (Qt's flips the check state and sends no click, so the owner
 // would never hear of it), a kit window reads as a window rather than a filler, and a button that
-// shows and hides a part of its window reads as expanded or collapsed.
+// shows and hides a part of its window reads as expanded or collapsed, and one of a set of which one
+// is drawn chosen (a pane in a window's list of panes) reads selected while it is.
 #pragma once
 
 class QAbstractButton;
@@ -18,6 +19,9 @@ public:
     // Marks `button` as the one that shows and hides a part of its window, now shown or not; a
     // reader hears the change. Mark it when it is made, before a reader first reads it.
     static void setExpanded(QAbstractButton& button, bool expanded);
+    // Marks `button` as one of a set of which one is chosen, now chosen or not; a reader hears the
+    // change. Mark it when it is made, before a reader first reads it.
+    static void setSelected(QAbstractButton& button, bool selected);
 
 private:
     static QAccessibleInterface* make(const QString& className, QObject* object);

@@ -5,7 +5,7 @@
 // of the one made for the object and gives its place, and the object under a point, in pixels.
 // Qt leaves a window's popups (its menus, its popovers) out of the tree a reader walks: a window's
 // face here has its open popups as children after its own, and a popup's face the window as its
-// parent; a menu open with no item chosen yet reads focused.
+// parent (menus and their items have faces of their own: MenuAccessible).
 #pragma once
 
 #include <QAccessibleInterface>

@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# What a screen reader meets beyond plain widgets is true on a scaled screen: on a 1366x768 screen
+# at Xft.dpi 144 and 192, one program start each in a folder of its own under WORK_DIR, a press and
+# release of the pointer at the reader's place of the menu bar's "Edit" opens Edit and at its
+# "Settings…" opens Settings; Settings' chosen pane reads selected (the other panes not) and a
+# click on another is heard as selected; the object a reader finds at the middle of the focused
+# control (its ring drawn) is that control or a part of it; Tab into the albums' grid is last told as a card, not as
+# the grid; Space on a song of the song picker is heard as that row checked.
+# Usage: readerfaces.sh LORVANE_EXECUTABLE WORK_DIR [openbox]
+set -euo pipefail
+
+unset QT_SCALE_FACTOR QT_FONT_DPI QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
+SCREENS="1366x768 144
+1366x768 192"
+
+# shellcheck source=reader.sh
+source "$(dirname "$0")/reader.sh" "$@"
+screen_width="${SCREEN%x*}" screen_height="${SCREEN#*x}"
+import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
+titled() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1; }
+shows_titled() { [ -n "$(titled "$1")" ]; }
+shot() { import -window root "$WORK/shots/$1.png" 2>/dev/null || true; }
+# click_named NAME ROLE: one press and release at the middle of the first showing object so
+# named, where a reader places it.
+click_named() {
+  local x y w h
+  read -r x y w h < <(reader where "$1" "$2" | first) || fail "a reader finds no $2 \"$1\""
+  [ -n "${h:-}" ] || fail "a reader finds no $2 \"$1\""
+  [ $((x + w / 2)) -lt "$screen_width" ] && [ $((y + h / 2)) -lt "$screen_height" ] ||
+    fail "a reader places the $2 \"$1\" off the screen: $x $y $w $h"
+  echo "$CHECK: ${MANAGER:-bare}: click at the middle of \"$1\" ($x $y $w $h)"
+  xdotool mousemove $((x + w / 2)) $((y + h / 2))
+  sleep 0.2
+  xdotool click 1
+}
+# at_focus_middle: the object a reader finds at the middle of the one holding the focus is that one
+# or a part of it (a button's own label), never a decoration laid over it.
+at_focus_middle() {
+  local place role name x y w h under
+  IFS=$'\t' read -r place role name _ < <(reader focus-at) || fail "nothing holds the focus"
+  read -r x y w h <<<"$place"
+  # A card taller than the room left under it is met where it shows, above the status line.
+  local bottom=$((y + h))
+  [ "$bottom" -le $((screen_height - 80)) ] || bottom=$((screen_height - 80))
+  under="$(reader at $((x + w / 2)) $(((y + bottom) / 2)) || true)"
+  echo "$CHECK: ${MANAGER:-bare}: the focus is on $role \"$name\" at $place; at its middle a reader finds: $under"
+  [[ "$under" == "$role \"$name\""* || "$under" == *" < $role \"$name\""* ]] || fail "at the middle of the focused $role \"$name\" a reader finds: ${under:-nothing}"
+}
+
+start
+wait_for 60 "the demo library's import ends" import_ended
+main="$(main_window)"
+activate "$main"
+
+# The menu bar's Edit, clicked where the reader places it, opens Edit, whose Settings… opens Settings.
+click_named Edit "menu item"
+wait_for 5 "a click where the reader places \"Edit\" opens Edit" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid where 'Settings…' 'menu item' | grep -q ."
+shot edit-menu
+click_named "Settings…" "menu item"
+wait_for 10 "a click where the reader places \"Settings…\" opens Settings" shows_titled Settings
+settings="$(titled Settings)"
+activate "$settings"
+sleep 0.5
+general="$(reader read General Settings "push button")"
+data="$(reader read Data Settings "push button")"
+echo "$CHECK: ${MANAGER:-bare}: Settings' panes: $general; $data"
+[[ "$general" == *"{"*selected*"}"* ]] || fail "Settings' chosen pane does not read selected: $general"
+[[ "$data" != *"{"*selected*"}"* ]] || fail "a pane not chosen reads selected: $data"
+"$PYTHON" "$HERE/atspi.py" "$lorvane_pid" hear-states 4 >"$WORK/heard-pane.txt" 2>&1 &
+hearing=$!
+sleep 1
+click_named Data "push button"
+wait "$hearing" || true
+echo "$CHECK: ${MANAGER:-bare}: heard on choosing Data: $(tr '\n' ';' <"$WORK/heard-pane.txt")"
+grep -qE $'^selected\t1\tpush button "Data"' "$WORK/heard-pane.txt" || fail "choosing the Data pane is not heard as selected"
+[[ "$(reader read Data Settings "push button")" == *"{"*selected*"}"* ]] || fail "the chosen Data pane does not read selected"
+# The keys on a pane's control, its ring drawn: the object at its middle is the control.
+xdotool key Tab
+sleep 0.5
+shot settings-ring
+at_focus_middle
+xdotool key Escape
+wait_for 10 "Escape closes Settings" bash -c "[ -z \"\$(xdotool search --onlyvisible --name '^Settings\$' 2>/dev/null)\" ]"
+activate "$main"
+
+# Tab into the albums' grid: the last the reader is told is the card the keys are on.
+reader press Albums "push button" || fail "a reader cannot press Albums"
+# At the least room (192 dpi in a window manager's frame) no card need show before the keys come.
+chosen() { reader read Albums Lorvane "push button" 2>/dev/null | grep -qF '(Selected)'; }
+wait_for 10 "the albums' grid is chosen" chosen
+sleep 1
+"$PYTHON" "$HERE/atspi.py" "$lorvane_pid" hear 30 >"$WORK/heard-albums.txt" 2>&1 &
+hearing=$!
+sleep 1
+tab_to Tab 'list "Albums"'
+sleep 1.5
+kill "$hearing" 2>/dev/null || true
+wait "$hearing" 2>/dev/null || true
+last="$(grep -E $'^focus\t' "$WORK/heard-albums.txt" | tail -n 1 | cut -f2-)"
+echo "$CHECK: ${MANAGER:-bare}: Tab into the albums' grid is last told as: $last"
+[[ "$last" == "push button "* ]] || fail "Tab into the albums' grid ends on \"$last\", not on a card"
+at_focus_middle
+
+# Space on a song of the song picker is heard as that row checked.
+reader press "New Lorvane playlist" "push button" || fail "a reader cannot press New Lorvane playlist"
+wait_for 10 "the new playlist's name is asked" shows_titled "New playlist"
+activate "$(titled "New playlist")"
+xdotool type --delay 20 "Faces check"
+xdotool key Return
+wait_for 10 "the playlist \"Faces check\" is made" reader shows "Faces check"
+reader press "Faces check" "push button" || true
+wait_for 10 "the playlist's page offers \"Add to playlist\"" reader shows "Add to playlist"
+reader press "Add to playlist" "push button" || fail "a reader cannot press Add to playlist"
+wait_for 10 "the song picker opens" shows_titled "Add to playlist"
+wait_for 10 "the picker lists songs" bash -c "[ -n \"\$(\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows 'Search results' 2>/dev/null | sed -n 1p)\" ]"
+tab_to Tab 'list "Search results"'
+"$PYTHON" "$HERE/atspi.py" "$lorvane_pid" hear-states 4 >"$WORK/heard-tick.txt" 2>&1 &
+hearing=$!
+sleep 1
+xdotool key space
+wait "$hearing" || true
+shot picker
+echo "$CHECK: ${MANAGER:-bare}: heard on Space in the picker: $(tr '\n' ';' <"$WORK/heard-tick.txt")"
+grep -qE $'^checked\t1\tlist item ' "$WORK/heard-tick.txt" || fail "Space ticking a song in the picker is not heard"
+xdotool key Escape
+wait_for 10 "Escape closes the song picker" bash -c "[ -z \"\$(xdotool search --onlyvisible --name '^Add to playlist\$' 2>/dev/null)\" ]"
+activate "$main"
+
+quit
+echo "$CHECK: passed"
