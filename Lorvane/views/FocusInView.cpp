@@ -67,7 +67,13 @@ void FocusInView::followed(QWidget* now) {
     QTimer::singleShot(0, this, [this] {
         QWidget* control = pending_;
         pending_ = nullptr;
-        if (control != nullptr && control->hasFocus()) show(*control);
+        if (control != nullptr && control->hasFocus()) {
+            show(*control);
+            // The keyboard brought it: kept in view from here, even where the page's range had not
+            // yet grown for it.
+            brought_ = control;
+            schedulePlace();
+        }
     });
 }
 
@@ -91,17 +97,30 @@ void FocusInView::checkPlace() {
     placed_.erase(std::remove_if(placed_.begin(), placed_.end(), [](const Placed& each) { return !each.window; }),
                   placed_.end());
     auto entry = std::find_if(placed_.begin(), placed_.end(), [&](const Placed& each) { return each.window == window; });
-    if (entry == placed_.end()) entry = placed_.insert(placed_.end(), Placed{.window = window, .control = nullptr, .place = {}, .whole = false});
+    if (entry == placed_.end()) entry = placed_.insert(placed_.end(), Placed{.window = window, .control = nullptr, .place = {}, .scrolled = {}, .whole = false});
     auto [surface, rect] = focusArea(*control);
     QRect place = ScrollReveal::placeOnPage(*surface, rect);
+    // How far the scroll areas around it are scrolled: the user's wheel moves that, a view that
+    // shrinks under the control (a status line shown below the page) does not.
+    QPoint scrolled = place.topLeft() - surface->mapTo(window, rect.topLeft());
+    const bool moved = place != entry->place ||
+                       (scrolled == entry->scrolled && !ScrollReveal::showsWhole(*surface, rect));
     // Only where the keyboard is in use: a pointer's user keeps the page where they look.
-    if (entry->control == control && entry->whole && entry->place != place &&
-        tamsel::EnvironmentHost::of(window).keyboardUsed) {
+    if (entry->control == control && entry->whole && moved && tamsel::EnvironmentHost::of(window).keyboardUsed) {
+        // A page that parks its blocks sets its range for the move only once laid out.
+        for (QWidget* at = control->parentWidget(); at != nullptr; at = at->parentWidget()) {
+            if (auto* parked = dynamic_cast<ParkedBlocks*>(at)) parked->layOutNow();
+        }
         show(*control);
         std::tie(surface, rect) = focusArea(*control);
+        // Not yet whole (a range still to grow): the record stays, and the next move tries again.
+        if (!ScrollReveal::showsWhole(*surface, rect)) return;
         place = ScrollReveal::placeOnPage(*surface, rect);
+        scrolled = place.topLeft() - surface->mapTo(window, rect.topLeft());
     }
-    *entry = Placed{.window = window, .control = control, .place = place, .whole = ScrollReveal::showsWhole(*surface, rect)};
+    const bool brought = std::exchange(brought_, nullptr) == control;
+    *entry = Placed{.window = window, .control = control, .place = place, .scrolled = scrolled,
+                    .whole = brought || ScrollReveal::showsWhole(*surface, rect)};
 }
 
 void FocusInView::show(QWidget& control) {

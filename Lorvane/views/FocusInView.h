@@ -3,11 +3,13 @@
 // control that keeps a current row or card brings that item, not its whole rectangle. A focus the
 // pointer gave, or one a window, menu or dialog gives back, moves nothing. A keyboard user's
 // control that showed whole and is moved by the page's own change (rows appended above a button, a
-// shelf added above) is followed too, at once or when its window becomes active again.
+// shelf added above, a status line shown under the page) is followed too, at once or when its
+// window becomes active again; one the user scrolled away stays where the user left it.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
+#include <QPoint>
 #include <QRect>
 
 #include <vector>
@@ -32,6 +34,7 @@ private:
         QPointer<QWidget> window;
         QPointer<QWidget> control;
         QRect place;
+        QPoint scrolled;
         bool whole = false;
     };
 
@@ -44,6 +47,7 @@ private:
     static void show(QWidget& control);
 
     QPointer<QWidget> pending_;
+    QPointer<QWidget> brought_;
     std::vector<Placed> placed_;
     bool placeQueued_ = false;
 };

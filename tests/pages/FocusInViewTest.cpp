@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <string_view>
+
 #include "Lorvane/pages/PageScrollArea.h"
 #include "Lorvane/pages/ResourceGridView.h"
 #include "Lorvane/pages/TrackListBody.h"
@@ -104,6 +106,7 @@ TEST(FocusInView, AControlThePageMovesStaysInView) {
     } cases[] = {
         {"rows appended above it", Use::keys, false, true},
         {"a shelf shown above it while a sheet is open", Use::keys, true, true},
+        {"the view shrunk under it by a line shown below the page", Use::keys, false, true},
         {"moved after the user wheeled it away", Use::wheeledAway, false, false},
         {"moved after a click chose it", Use::pointer, false, false},
     };
@@ -129,6 +132,10 @@ TEST(FocusInView, AControlThePageMovesStaysInView) {
         blocks->addStretch(1);
         area->setWidget(content);
         column->addWidget(area);
+        auto* statusLine = new QLabel(QStringLiteral("Showing 100 of 138"));
+        statusLine->setFixedHeight(120);
+        statusLine->hide();
+        column->addWidget(statusLine);
         window.resize(500, 400);
         window.show();
         QApplication::setActiveWindow(&window);
@@ -155,8 +162,12 @@ TEST(FocusInView, AControlThePageMovesStaysInView) {
             QApplication::setActiveWindow(&sheet);
             test::settle();
         }
-        rows->setFixedHeight(rows->height() + 600);
-        shelf->show();
+        if (std::string_view(each.name).starts_with("the view shrunk")) {
+            statusLine->show();
+        } else {
+            rows->setFixedHeight(rows->height() + 600);
+            shelf->show();
+        }
         test::settle();
         if (each.underASheet) {
             sheet.close();
