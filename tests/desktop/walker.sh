@@ -66,8 +66,14 @@ presses_safely() {
   ! [[ "$name" =~ $playing ]]
 }
 
-# click_at X Y: one press and release at one point of the screen.
-click_at() { xdotool mousemove --sync "$1" "$2" click 1; }
+# click_at X Y: one press and release at one point of the screen, inside the window's own area
+# (fails where the point lies outside it: a click on the desktop would take the keys from it).
+click_at() {
+  local X Y W H _rest
+  read -r X Y W H _rest < <(window_place "$(main_window)")
+  [ "$1" -gt "$X" ] && [ "$2" -gt "$Y" ] && [ "$1" -lt $(( X + W )) ] && [ "$2" -lt $(( Y + H )) ] || return 1
+  xdotool mousemove --sync "$1" "$2" click 1
+}
 
 # A label of the page in view, or the ground beside it, clicked.
 click_label() {
@@ -83,7 +89,8 @@ click_label() {
     x=$(( x + w / 2 ))
   fi
   y=$(( y + h / 2 ))
-  click_at "$(px "$x")" "$(px "$y")"
+  # The screen's point by the window's place (a window manager's frame moves the reader's places).
+  click_at $(screen_point "$x" "$y") || return 1
   echo "${line#*	}"
 }
 
@@ -93,7 +100,7 @@ press_named() {
   local x y w h
   read -r x y w h < <(reader where "$1" "push button" | first) || return 1
   [ -n "${h:-}" ] && [ "$h" -gt 0 ] || return 1
-  click_at "$(px $(( x + w / 2 )))" "$(px $(( y + h / 2 )))"
+  click_at $(screen_point $(( x + w / 2 )) $(( y + h / 2 )))
 }
 
 steps_done=0 faults=0 ringed=0 unjudged=0 clicked=0
