@@ -215,4 +215,6 @@ for step in $(seq 1 "$STEPS"); do
   box_prev="$box"
 done
 echo "$CHECK: seed $SEED walked $steps_done steps: $ringed rings judged, $unjudged unjudged (the keys stayed or the page moved), $clicked clicks, $faults faults"
+# A sheet or Settings left open would hold Ctrl+Q back.
+for _ in 1 2 3; do xdotool key Escape; sleep 0.4; done
 quit
