@@ -4,13 +4,19 @@
 #include "Lorvane/views/FocusInView.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFocusEvent>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
 #include "Lorvane/views/PaintedItems.h"
 #include "Lorvane/views/ScrollReveal.h"
 #include "TamselUI/BrandFocusRing.h"
+#include "TamselUI/Environment.h"
 
 namespace lorvane {
 
@@ -18,8 +24,33 @@ FocusInView::FocusInView(QObject* owner) : QObject(owner) { qApp->installEventFi
 
 FocusInView::~FocusInView() { qApp->removeEventFilter(this); }
 
+namespace {
+
+// The rectangle that shows the control's focus: a painted view's current item, else the control
+// with its ring's room.
+std::pair<QWidget*, QRect> focusArea(QWidget& control) {
+    if (auto* items = dynamic_cast<PaintedItems*>(&control)) {
+        if (const std::optional<QRect> current = items->currentItemRect()) return {&items->itemSurface(), *current};
+    }
+    const int room = tamsel::WindowFocusRings::ringOf(&control) != nullptr ? tamsel::BrandFocusRing::outset + 1 : 0;
+    return {&control, control.rect().adjusted(-room, -room, room, room)};
+}
+
+}  // namespace
+
 bool FocusInView::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::FocusIn || !watched->isWidgetType()) return false;
+    switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::LayoutRequest:
+        case QEvent::WindowActivate:
+            if (watched->isWidgetType()) schedulePlace();
+            return false;
+        case QEvent::FocusIn: break;
+        default: return false;
+    }
+    if (!watched->isWidgetType()) return false;
+    schedulePlace();
     if (ScrollReveal::follows(static_cast<QFocusEvent*>(event)->reason())) {
         followed(static_cast<QWidget*>(watched));
     } else {
@@ -36,22 +67,68 @@ void FocusInView::followed(QWidget* now) {
     QTimer::singleShot(0, this, [this] {
         QWidget* control = pending_;
         pending_ = nullptr;
-        if (control != nullptr && control->hasFocus()) show(*control);
+        if (control != nullptr && control->hasFocus()) {
+            show(*control);
+            // The keyboard brought it: kept in view from here, even where the page's range had not
+            // yet grown for it.
+            brought_ = control;
+            schedulePlace();
+        }
     });
+}
+
+void FocusInView::schedulePlace() {
+    if (std::exchange(placeQueued_, true)) return;
+    QTimer::singleShot(0, this, [this] {
+        placeQueued_ = false;
+        checkPlace();
+    });
+}
+
+void FocusInView::checkPlace() {
+    // The page's layouts first: a scroll area's range must hold the move before it follows it.
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // A window in the background keeps its record: the page may change under a sheet, and the
+    // control is followed when the keys come back to it.
+    QWidget* control = QApplication::focusWidget();
+    // A painted view keeps its current item in view itself as its rows change.
+    if (control == nullptr || !control->isVisible() || dynamic_cast<PaintedItems*>(control) != nullptr) return;
+    QWidget* window = control->window();
+    placed_.erase(std::remove_if(placed_.begin(), placed_.end(), [](const Placed& each) { return !each.window; }),
+                  placed_.end());
+    auto entry = std::find_if(placed_.begin(), placed_.end(), [&](const Placed& each) { return each.window == window; });
+    if (entry == placed_.end()) entry = placed_.insert(placed_.end(), Placed{.window = window, .control = nullptr, .place = {}, .scrolled = {}, .whole = false});
+    auto [surface, rect] = focusArea(*control);
+    QRect place = ScrollReveal::placeOnPage(*surface, rect);
+    // How far the scroll areas around it are scrolled: the user's wheel moves that, a view that
+    // shrinks under the control (a status line shown below the page) does not.
+    QPoint scrolled = place.topLeft() - surface->mapTo(window, rect.topLeft());
+    const bool moved = place != entry->place ||
+                       (scrolled == entry->scrolled && !ScrollReveal::showsWhole(*surface, rect));
+    // Only where the keyboard is in use: a pointer's user keeps the page where they look.
+    if (entry->control == control && entry->whole && moved && tamsel::EnvironmentHost::of(window).keyboardUsed) {
+        // A page that parks its blocks sets its range for the move only once laid out.
+        for (QWidget* at = control->parentWidget(); at != nullptr; at = at->parentWidget()) {
+            if (auto* parked = dynamic_cast<ParkedBlocks*>(at)) parked->layOutNow();
+        }
+        show(*control);
+        std::tie(surface, rect) = focusArea(*control);
+        // Not yet whole (a range still to grow): the record stays, and the next move tries again.
+        if (!ScrollReveal::showsWhole(*surface, rect)) return;
+        place = ScrollReveal::placeOnPage(*surface, rect);
+        scrolled = place.topLeft() - surface->mapTo(window, rect.topLeft());
+    }
+    const bool brought = std::exchange(brought_, nullptr) == control;
+    *entry = Placed{.window = window, .control = control, .place = place, .scrolled = scrolled,
+                    .whole = brought || ScrollReveal::showsWhole(*surface, rect)};
 }
 
 void FocusInView::show(QWidget& control) {
     if (!control.isVisible()) return;
-    if (auto* items = dynamic_cast<PaintedItems*>(&control)) {
-        if (const std::optional<QRect> current = items->currentItemRect()) {
-            ScrollReveal::reveal(items->itemSurface(), *current);
-            return;
-        }
-    }
     // A control with a ring needs the ring's room too; a list or card that draws its focus itself
     // shows it inside its own rectangle.
-    const int room = tamsel::WindowFocusRings::ringOf(&control) != nullptr ? tamsel::BrandFocusRing::outset + 1 : 0;
-    ScrollReveal::reveal(control, control.rect().adjusted(-room, -room, room, room));
+    const auto [surface, rect] = focusArea(control);
+    ScrollReveal::reveal(*surface, rect);
 }
 
 }  // namespace lorvane

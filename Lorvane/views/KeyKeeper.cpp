@@ -140,13 +140,11 @@ void KeyKeeper::focusChanged(QWidget* old, QWidget* now) {
     }
     Window& entry = of(now->window());
     if (entry.waiting && (now == entry.waiting->region || now == entry.waiting->interim)) return;
-    // A control disabled under the keys: Qt has handed them along the window's chain.
+    // A control disabled under the keys (a button while its load runs): Qt has handed them along
+    // the window's chain, to wherever that leads, in view or not. They come back to it once enabled.
     if (old != nullptr && old->window() == now->window() && !old->isEnabled() && entry.held.control == old) {
-        QWidget* region = KeyRegion::of(*old);
-        if (!within(*now, *region)) {
-            displace(entry, *old);
-            return;
-        }
+        waitForEnabled(entry, *old);
+        return;
     }
     entry.waiting.reset();
     remember(entry, *now);
@@ -190,7 +188,7 @@ void KeyKeeper::handOver(QWidget& region, QWidget* preferred) {
     Window& entry = of(region.window());
     wait(entry,
          Waiting{.region = &region, .preferred = preferred, .interim = nullptr, .identity = {}, .item = {}, .at = {},
-                 .first = true},
+                 .first = true, .keepsView = false},
          region);
 }
 
@@ -228,19 +226,26 @@ void KeyKeeper::attempt(QWidget* window) {
     if (auto* painted = dynamic_cast<PaintedItems*>(heir); painted != nullptr && !waiting.first) {
         painted->takeCurrent(waiting.item, painted->itemSurface().mapFrom(&region, waiting.at));
     }
+    const bool staysPut = same || waiting.keepsView;
     if (waiting.preferred != nullptr) {
         waiting.interim = heir;
     } else {
         entry.waiting.reset();
     }
-    // The same item comes back where it was; another control is brought into view.
-    heir->setFocus(same ? Qt::ActiveWindowFocusReason : Qt::OtherFocusReason);
+    // The same item comes back where it was; another control is brought into view, unless it only
+    // holds the keys near a control that comes back.
+    heir->setFocus(staysPut ? Qt::ActiveWindowFocusReason : Qt::OtherFocusReason);
     if (!entry.waiting) remember(entry, *heir);
 }
 
 void KeyKeeper::lost(QWidget* window) {
     if (window == nullptr || !window->isVisible() || window->focusWidget() != nullptr) return;
     Window& entry = of(window);
+    if (entry.held.control != nullptr && entry.held.control->isVisible() && !entry.held.control->isEnabled() &&
+        window->isActiveWindow()) {
+        waitForEnabled(entry, *entry.held.control);
+        return;
+    }
     // Cleared on purpose from a control that is still there (a search a click beside it ended):
     // an active window keeps them, an inactive one gives them back to it when activated.
     if (entry.held.control != nullptr && entry.held.control->isVisible() && entry.held.control->isEnabled()) {
@@ -252,16 +257,37 @@ void KeyKeeper::lost(QWidget* window) {
 
 void KeyKeeper::rest(Window& entry) {
     QWidget& window = *entry.window;
-    QWidget* region = nullptr;
+    QWidget& control = *entry.held.control;
+    std::vector<std::pair<QWidget*, QPoint>> places;
     if (entry.pressedAt) {
         QWidget* place = window.childAt(window.mapFromGlobal(*entry.pressedAt));
-        if (place != nullptr && place->isVisible()) region = KeyRegion::of(*place);
+        // A place in no region of its own (the window's edge) leaves them in the control's.
+        if (place != nullptr && place->isVisible() && KeyRegion::of(*place) != &window) {
+            QWidget* region = KeyRegion::of(*place);
+            places.emplace_back(region, region->mapFromGlobal(*entry.pressedAt));
+        }
     }
-    // A place in no region of its own (the window's edge) leaves them in the control's.
-    if (region == nullptr || region == &window) region = KeyRegion::of(*entry.held.control);
-    // A reason the focus follower leaves alone: the page stays where the user left it. Tab goes
-    // on from the region into its controls.
-    region->setFocus(Qt::ActiveWindowFocusReason);
+    QWidget* own = KeyRegion::of(control);
+    places.emplace_back(own, centreIn(control, *own));
+    // A region is no control: a reader would hear nothing and no ring would show. The control
+    // nearest the place pressed takes them, one that types no text (that one let them go on
+    // purpose), else the control that let them go keeps them.
+    for (const auto& [region, at] : places) {
+        QWidget* heir = KeyKeeper::heir(*region, {}, at, false);
+        if (heir == nullptr || typesText(*heir)) continue;
+        if (auto* painted = dynamic_cast<PaintedItems*>(heir)) {
+            painted->takeCurrent({}, painted->itemSurface().mapFrom(region, at));
+        }
+        heir->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    control.setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void KeyKeeper::waitForEnabled(Window& entry, QWidget& disabled) {
+    displace(entry, disabled);
+    entry.waiting->preferred = &disabled;
+    entry.waiting->keepsView = true;
 }
 
 void KeyKeeper::returned(QWidget* window) {
@@ -289,7 +315,8 @@ void KeyKeeper::returned(QWidget* window) {
     if (focus != nullptr && focus != &region && within(*focus, region)) return;
     wait(entry,
          Waiting{.region = &region, .preferred = nullptr, .interim = nullptr, .identity = held.identity,
-                 .item = held.item, .at = region.mapFrom(window, held.at), .first = false},
+                 .item = held.item, .at = region.mapFrom(window, held.at), .first = false,
+                 .keepsView = false},
          region);
 }
 

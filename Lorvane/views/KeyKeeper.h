@@ -3,8 +3,9 @@
 // window's first control) or to nobody; here they wait on the region around it (`KeyRegion`) and
 // come back to the same item once it shows, else the nearest control there, else the region's
 // first control once it has one. A window activated again gives them back the same way, and a
-// page or sheet hands them into a region with `KeyRegion::handTo`. Keys let go on purpose in an
-// active window rest on the region of the place last pressed: they never end with nobody.
+// page or sheet hands them into a region with `KeyRegion::handTo`. A control disabled under them
+// gets them back once enabled. Keys let go on purpose in an active window go to the control nearest
+// the place last pressed: they never end with nobody, nor on a nameless region.
 #pragma once
 
 #include <QObject>
@@ -55,6 +56,9 @@ private:
         QString item;
         QPoint at;
         bool first = false;
+        // Whoever holds the keys meanwhile holds them where the page is: the view follows only
+        // `preferred` once it takes them.
+        bool keepsView = false;
     };
     struct Window {
         QPointer<QWidget> window;
@@ -81,6 +85,8 @@ private:
     // The keys let go on purpose from a control that stays: they rest on the region of the place
     // pressed, else on the control's own.
     void rest(Window& entry);
+    // A control disabled under the keys: they wait near it and come back once it is enabled.
+    void waitForEnabled(Window& entry, QWidget& disabled);
     static QPoint centreIn(const QWidget& control, const QWidget& region);
 
     std::vector<Window> windows_;

@@ -65,4 +65,27 @@ void ScrollReveal::reveal(QWidget& widget, const QRect& rect) {
     }
 }
 
+QRect ScrollReveal::placeOnPage(const QWidget& widget, const QRect& rect) {
+    QPoint scrolled;
+    for (const QWidget* at = widget.parentWidget(); at != nullptr; at = at->parentWidget()) {
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(at);
+        if (area == nullptr || !area->viewport()->isAncestorOf(&widget)) continue;
+        scrolled += QPoint(area->horizontalScrollBar()->value(),
+                           area->verticalScrollBar()->value() + parkedBy(*area, widget));
+    }
+    return QRect(widget.mapTo(widget.window(), rect.topLeft()) + scrolled, rect.size());
+}
+
+bool ScrollReveal::showsWhole(const QWidget& widget, const QRect& rect) {
+    const QWidget* window = widget.window();
+    const QRect wanted(widget.mapTo(window, rect.topLeft()), rect.size());
+    QRect shown = wanted;
+    // The rectangle may reach past the widget itself (its ring): the widgets around it cut it.
+    for (const QWidget* at = widget.isWindow() ? &widget : widget.parentWidget(); at != nullptr && shown == wanted;
+         at = at->isWindow() ? nullptr : at->parentWidget()) {
+        shown &= QRect(at->mapTo(window, QPoint(0, 0)), at->size());
+    }
+    return shown == wanted;
+}
+
 }  // namespace lorvane

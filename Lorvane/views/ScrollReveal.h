@@ -34,6 +34,12 @@ struct ScrollReveal {
     // one a window, menu or dialog gives back is where the user left it: only the keyboard's moves
     // and the program's own are followed.
     static bool follows(Qt::FocusReason reason);
+    // Where a rectangle of the widget lies on its page, in the window's coordinates as if no scroll
+    // area around it were scrolled: it changes when the page's own layout moves the widget, never
+    // when a scroll area scrolls it.
+    static QRect placeOnPage(const QWidget& widget, const QRect& rect);
+    // Whether the rectangle of the widget shows whole, cut by none of the widgets around it.
+    static bool showsWhole(const QWidget& widget, const QRect& rect);
 };
 
 }  // namespace lorvane

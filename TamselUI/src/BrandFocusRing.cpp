@@ -137,7 +137,8 @@ void BrandFocusRing::paintEvent(QPaintEvent*) {
     painter.drawPath(outline(local, shape_, cornerRadius_));
 }
 
-KeyboardUseMonitor::KeyboardUseMonitor(QWidget* window) : QObject(window), window_(window) {
+KeyboardUseMonitor::KeyboardUseMonitor(QWidget* window, std::shared_ptr<KeyboardHandOff> handOff)
+    : QObject(window), window_(window), handOff_(std::move(handOff)) {
     qApp->installEventFilter(this);
     set(false);
     // A monitor made with a window that is not yet up, or not yet active, sees that window open.
@@ -163,10 +164,27 @@ void KeyboardUseMonitor::set(bool used) {
 bool KeyboardUseMonitor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_ && event->type() == QEvent::Show) {
         opening_ = true;
+    } else if (watched == window_ && event->type() == QEvent::Hide && !event->spontaneous()) {
+        // Closed with a key as its last input: the window the keys go back to shows its ring, the
+        // one active already (the platform may activate it before this one hears it hid) or the
+        // next one activated.
+        if (session_.keyboardUsed && handOff_ != nullptr) {
+            QWidget* next = QApplication::activeWindow();
+            auto* monitor = next == nullptr || next == window_
+                                ? nullptr
+                                : next->findChild<KeyboardUseMonitor*>(QString(), Qt::FindDirectChildrenOnly);
+            if (monitor != nullptr && monitor->handOff_ == handOff_) {
+                monitor->set(true);
+            } else {
+                handOff_->pending = true;
+            }
+        }
     } else if (watched == window_ && event->type() == QEvent::WindowActivate) {
         // The control a window opens with shows its ring, as no pointer has chosen it; a window
-        // come back to shows none until a key is pressed in it.
-        set(std::exchange(opening_, false));
+        // come back to shows none until a key is pressed in it, unless the keyboard closed the
+        // window before it.
+        const bool handed = handOff_ != nullptr && std::exchange(handOff_->pending, false);
+        set(std::exchange(opening_, false) || handed);
     } else if (event->type() == QEvent::MouseButtonPress && session_.keyboardUsed) {
         // A click chooses with the pointer: the ring of the window's opening goes.
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -209,7 +227,7 @@ bool WindowFocusRings::drawsRings(const QWidget& window) {
 
 void WindowFocusRings::watch(QWidget& window) {
     if (window.findChild<KeyboardUseMonitor*>(QString(), Qt::FindDirectChildrenOnly) != nullptr) return;
-    new KeyboardUseMonitor(&window);
+    new KeyboardUseMonitor(&window, handOff_);
 }
 
 bool WindowFocusRings::eventFilter(QObject* watched, QEvent* event) {

@@ -6,7 +6,7 @@
 #        rows LIST | spaces | press NAME [ROLE] | where NAME [ROLE] |
 #        shelf TITLE | cards [LIST] | read NAME [WITHIN [ROLE]] | act NAME [WITHIN [ROLE]] |
 #        focus-within NAME | tabwalk KEY MORE MOST | focus-at | headed | in-view LIST |
-#        holdings WITHIN ARTIST | walking STOPFILE | hear SECONDS)
+#        holdings WITHIN ARTIST | walking STOPFILE | hear SECONDS | holding WIDTH HEIGHT | labels)
 # Ends with 77 where AT-SPI cannot be reached, so a caller can skip.
 import subprocess
 import sys
@@ -541,6 +541,62 @@ def main():
             chain.append(describe(node))
             node = node.parent
         print(" < ".join(chain))
+        return 0
+    if command == "holding":
+        # Whether the object holding the keys is one a keyboard user can see and a reader names:
+        # "verdict<TAB>role "name"<TAB>x y width height<TAB>why<TAB>windows shown", verdict ok or FAULT. It must be
+        # named, lie whole inside its window, the screen (WIDTH HEIGHT) and every object around it,
+        # and above the status line (the label along the window's bottom, where one shows).
+        screen = (0, 0, int(sys.argv[3]), int(sys.argv[4]))
+        node = focused_node(app)
+        if node is None:
+            print("FAULT\tnothing\t0 0 0 0\tno object holds the keys\t0")
+            return 0
+        own, window, clipping = placed(node)
+        why = []
+        if not (node.name or "").strip():
+            why.append("nameless")
+        if window is not None and not inside(own, window):
+            why.append(f"outside its window {window}")
+        if not inside(own, screen):
+            why.append("off the screen")
+        if clipping is not None:
+            why.append(f"cut by {clipping[0]} at {clipping[1]}")
+        if window is not None:
+            top = None
+            for _, label in walk(app):
+                try:
+                    if label.getRole() != pyatspi.ROLE_LABEL or not showing(label) or not label.name:
+                        continue
+                    box = extents(label)
+                except Exception:
+                    continue
+                # The status line: a label across the window's middle at its very bottom.
+                if box[2] > 0 and box[1] + box[3] >= window[1] + window[3] - 4 and inside(box, window) \
+                        and box[2] >= window[2] // 4:
+                    top = box[1] if top is None else min(top, box[1])
+            if top is not None and own[1] + own[3] > top:
+                why.append(f"under the status line at {top}")
+        verdict = "FAULT" if why else "ok"
+        # How many of the program's windows show: more than the main one while a sheet or Settings is up.
+        shown = sum(1 for index in range(app.childCount)
+                    if app.getChildAtIndex(index) is not None and showing(app.getChildAtIndex(index)))
+        print(f"{verdict}\t{node.getRoleName()} \"{node.name}\"\t{own[0]} {own[1]} {own[2]} {own[3]}\t"
+              f"{'; '.join(why) or '-'}\t{shown}")
+        return 0
+    if command == "labels":
+        # Each showing label of the main window that a click can land on, "x y width height<TAB>name".
+        frame = next((app.getChildAtIndex(i) for i in range(app.childCount)
+                      if app.getChildAtIndex(i) is not None and app.getChildAtIndex(i).getRole() == pyatspi.ROLE_FRAME),
+                     None)
+        for _, label in walk(frame or app):
+            try:
+                if label.getRole() == pyatspi.ROLE_LABEL and showing(label) and label.name:
+                    x, y, width, height = extents(label)
+                    if width > 4 and height > 4:
+                        print(f"{x} {y} {width} {height}\t{label.name}")
+            except Exception:
+                continue
         return 0
     if command == "tabwalk":
         return tabwalk(app, sys.argv[3], int(sys.argv[4]), int(sys.argv[5]))

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +14,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <string_view>
 
 #include "Lorvane/pages/PageScrollArea.h"
 #include "Lorvane/pages/ResourceGridView.h"
@@ -22,6 +25,7 @@
 #include "pages/LongSongList.h"
 #include "pages/VectorResources.h"
 #include "support/WidgetRender.h"
+#include "TamselUI/BrandFocusRing.h"
 
 namespace lorvane {
 namespace focus_in_view_test {
@@ -86,6 +90,93 @@ TEST(FocusInView, WhatTheFocusReachesScrollsWholeIntoView) {
     }
     page->setPage(nullptr, nullptr, nullptr, true);
     delete list;
+}
+
+// A page whose own change moves the control holding a keyboard user's keys: rows appended above
+// "Load more", a shelf shown above the button, each while the window is active or under a sheet.
+// The view follows the control it showed whole; one the user wheeled away, or chose with the
+// pointer, stays where the user left it.
+TEST(FocusInView, AControlThePageMovesStaysInView) {
+    enum class Use { keys, pointer, wheeledAway };
+    const struct {
+        const char* name;
+        Use use;
+        bool underASheet;
+        bool followed;
+    } cases[] = {
+        {"rows appended above it", Use::keys, false, true},
+        {"a shelf shown above it while a sheet is open", Use::keys, true, true},
+        {"the view shrunk under it by a line shown below the page", Use::keys, false, true},
+        {"moved after the user wheeled it away", Use::wheeledAway, false, false},
+        {"moved after a click chose it", Use::pointer, false, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        QWidget window;
+        tamsel::WindowFocusRings rings(&window);
+        FocusInView follow(&window);
+        auto* column = new QVBoxLayout(&window);
+        auto* area = new QScrollArea;
+        area->setWidgetResizable(true);
+        auto* content = new QWidget;
+        auto* blocks = new QVBoxLayout(content);
+        auto* shelf = new QWidget;
+        shelf->setFixedHeight(500);
+        shelf->hide();
+        auto* rows = new QWidget;
+        rows->setFixedHeight(300);
+        auto* loadMore = new QPushButton(QStringLiteral("Load more"));
+        blocks->addWidget(shelf);
+        blocks->addWidget(rows);
+        blocks->addWidget(loadMore);
+        blocks->addStretch(1);
+        area->setWidget(content);
+        column->addWidget(area);
+        auto* statusLine = new QLabel(QStringLiteral("Showing 100 of 138"));
+        statusLine->setFixedHeight(120);
+        statusLine->hide();
+        column->addWidget(statusLine);
+        window.resize(500, 400);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        if (each.use == Use::pointer) {
+            QTest::mouseClick(loadMore, Qt::LeftButton);
+        } else {
+            loadMore->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(loadMore, Qt::Key_Shift);
+        }
+        test::settle();
+        ASSERT_TRUE(loadMore->hasFocus());
+        ASSERT_TRUE(wholeIn(*loadMore, *area));
+        if (each.use == Use::wheeledAway) {
+            rows->setFixedHeight(600);
+            test::settle();
+            area->verticalScrollBar()->setValue(0);
+            test::settle();
+            ASSERT_FALSE(wholeIn(*loadMore, *area));
+        }
+        QDialog sheet(&window);
+        if (each.underASheet) {
+            sheet.open();
+            QApplication::setActiveWindow(&sheet);
+            test::settle();
+        }
+        if (std::string_view(each.name).starts_with("the view shrunk")) {
+            statusLine->show();
+        } else {
+            rows->setFixedHeight(rows->height() + 600);
+            shelf->show();
+        }
+        test::settle();
+        if (each.underASheet) {
+            sheet.close();
+            QApplication::setActiveWindow(&window);
+            test::settle();
+        }
+        ASSERT_TRUE(loadMore->hasFocus());
+        EXPECT_EQ(wholeIn(*loadMore, *area), each.followed);
+    }
 }
 
 // A browse page under a search field: a button and a grid of 60 albums taller than the view above a

@@ -229,6 +229,53 @@ TEST(WindowFocusRings, DrawInEveryWindowOfTheApplication) {
     }
 }
 
+// A sheet closed while a key was its last input gives the window under it the keyboard's use: the
+// control that gets the keys back shows its ring at once. One the pointer closed gives none.
+TEST(WindowFocusRings, FollowTheKeyboardFromASheetThatCloses) {
+    const struct {
+        const char* name;
+        std::function<void(QDialog&, QPushButton&)> close;
+        bool ringed;
+    } cases[] = {
+        {"Escape", [](QDialog& sheet, QPushButton&) { QTest::keyClick(sheet.focusWidget(), Qt::Key_Escape); }, true},
+        {"its button by Space",
+         [](QDialog&, QPushButton& done) {
+             done.setFocus(Qt::TabFocusReason);
+             QTest::keyClick(&done, Qt::Key_Space);
+         },
+         true},
+        {"its button clicked", [](QDialog&, QPushButton& done) { QTest::mouseClick(&done, Qt::LeftButton); }, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        QWidget window;
+        new WindowFocusRings(&window);
+        auto* main = new QPushButton(QStringLiteral("Main"), &window);
+        main->setGeometry(20, 20, 80, 30);
+        window.resize(300, 200);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        // The pointer chose the main window's control: no ring there before the sheet.
+        QTest::mouseClick(main, Qt::LeftButton);
+        ASSERT_FALSE(WindowFocusRings::showsFocus(main));
+        auto* sheet = new QDialog(&window);
+        auto* row = new QHBoxLayout(sheet);
+        auto* done = new QPushButton(QStringLiteral("Done"), sheet);
+        row->addWidget(done);
+        QObject::connect(done, &QPushButton::clicked, sheet, &QDialog::accept);
+        sheet->open();
+        QApplication::setActiveWindow(sheet);
+        lorvane::test::settle();
+        each.close(*sheet, *done);
+        ASSERT_FALSE(sheet->isVisible());
+        QApplication::setActiveWindow(&window);
+        lorvane::test::settle();
+        ASSERT_TRUE(main->hasFocus());
+        EXPECT_EQ(WindowFocusRings::showsFocus(main), each.ringed);
+        delete sheet;
+    }
+}
+
 // A control in a parent as tight as itself (a row of chips) still shows the whole ring: the ring
 // is drawn by the nearest ancestor with room for it, and follows the control when that parent
 // moves; it goes when the control goes.

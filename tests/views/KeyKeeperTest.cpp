@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -113,8 +115,28 @@ TEST(KeyKeeper, TheKeysStayInTheRegionOfTheControlThatGoes) {
              w.b->hide();
          },
          "C"},
-        {"cleared on purpose while the window is active: its region keeps them",
-         [](Window& w) { w.b->clearFocus(); }, "region"},
+        // The region is no control: a reader would hear nothing there.
+        {"cleared on purpose while the window is active: where they were",
+         [](Window& w) { w.b->clearFocus(); }, "B"},
+        {"disabled during its load and enabled again: the same control",
+         [](Window& w) {
+             w.b->setEnabled(false);
+             test::settle();
+             test::settle();
+             EXPECT_EQ(w.holder(), QStringLiteral("C")) << "a named control meanwhile";
+             w.b->setEnabled(true);
+         },
+         "B"},
+        {"the last one disabled and enabled again: the same control",
+         [](Window& w) {
+             w.c->setFocus(Qt::TabFocusReason);
+             test::settle();
+             w.c->setEnabled(false);
+             test::settle();
+             test::settle();
+             w.c->setEnabled(true);
+         },
+         "C"},
         {"deleted and rebuilt: the same item", [](Window& w) { w.rebuild(w.b); }, "B"},
         {"deleted and rebuilt after the next one: the same item, not the nearest",
          [](Window& w) {
@@ -173,6 +195,70 @@ TEST(KeyKeeper, TheKeysStayInTheRegionOfTheControlThatGoes) {
         test::settle();
         EXPECT_EQ(w.holder(), each.expected);
         EXPECT_FALSE(w.bar->hasFocus()) << "the keys wrapped to the window's first control";
+    }
+}
+
+// A search field under a header that lets the keys go at any press elsewhere, as the window's
+// search does, and a label above the region's controls.
+struct SearchAbove : Window {
+    QWidget* header = new QWidget(&window);
+    QLineEdit* field = new QLineEdit(header);
+    QPushButton* settings = button(QStringLiteral("settings"), header);
+    QLabel* label = new QLabel(QStringLiteral("Heading"), region);
+
+    SearchAbove() {
+        field->setObjectName(QStringLiteral("field"));
+        header->setObjectName(QStringLiteral("header"));
+        header->setFixedHeight(60);
+        field->setGeometry(10, 10, 200, 30);
+        settings->setGeometry(330, 10, 60, 30);
+        static_cast<QVBoxLayout*>(window.layout())->insertWidget(0, header);
+        static_cast<QVBoxLayout*>(region->layout())->insertWidget(0, label);
+        KeyRegion::mark(*header);
+        qApp->installEventFilter(&dismiss);
+        test::settle();
+    }
+    ~SearchAbove() { qApp->removeEventFilter(&dismiss); }
+
+    struct Dismiss : QObject {
+        QLineEdit* field = nullptr;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::MouseButtonPress && watched != field && field->hasFocus()) field->clearFocus();
+            return false;
+        }
+    } dismiss;
+};
+
+// A click from the search field on a place that takes no keys leaves them on a named control, never
+// on a nameless region: the control nearest the place pressed.
+TEST(KeyKeeper, AClickBesideTheSearchFieldLeavesTheKeysOnANamedControl) {
+    const struct {
+        const char* name;
+        std::function<std::pair<QWidget*, QPoint>(SearchAbove&)> place;
+        QString expected;
+    } cases[] = {
+        {"a label above the region's first control",
+         [](SearchAbove& w) { return std::pair<QWidget*, QPoint>(w.label, w.label->rect().center()); }, "A"},
+        {"the region's ground under its last control",
+         [](SearchAbove& w) {
+             return std::pair<QWidget*, QPoint>(w.region, QPoint(w.c->geometry().center().x(), w.region->height() - 5));
+         },
+         "C"},
+        {"the header's ground beside the field",
+         [](SearchAbove& w) { return std::pair<QWidget*, QPoint>(w.header, QPoint(300, 50)); }, "settings"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        SearchAbove w;
+        w.dismiss.field = w.field;
+        w.field->setFocus(Qt::ShortcutFocusReason);
+        test::settle();
+        ASSERT_TRUE(w.field->hasFocus());
+        const auto [widget, at] = each.place(w);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+        test::settle();
+        test::settle();
+        EXPECT_EQ(w.holder(), each.expected);
     }
 }
 

@@ -431,7 +431,8 @@ TEST_F(SessionWindowTest, AClickBesideTheFieldLeavesTheKeysInTheWindow) {
     struct Case {
         const char* name;
         std::function<QPoint(SessionWindow&)> at;
-        std::string afterTab;
+        // The named control nearest the place that takes the keys, where the place has one.
+        std::string afterClick;
     };
     const Case cases[] = {
         {"the page's ground",
@@ -476,13 +477,14 @@ TEST_F(SessionWindowTest, AClickBesideTheFieldLeavesTheKeysInTheWindow) {
         turn();
         EXPECT_FALSE(field.dropdown().isVisible());
         ASSERT_NE(QApplication::focusWidget(), nullptr) << "the keys ended with nobody";
+        if (!each.afterClick.empty()) {
+            EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), each.afterClick);
+            continue;
+        }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* next = QApplication::focusWidget();
         ASSERT_NE(next, nullptr);
         EXPECT_NE(next->objectName(), QStringLiteral("Now playing button")) << "Tab wrapped to the bar";
-        if (!each.afterTab.empty()) {
-            EXPECT_EQ(next->objectName().toStdString(), each.afterTab);
-        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QPointer>
 
+#include <memory>
 #include <vector>
 
 namespace tamsel {
@@ -48,14 +49,22 @@ private:
     double cornerRadius_;
 };
 
+// The keyboard's use handed from a window of the application that closes while a key was its last
+// input (a sheet closed by Escape or by its button pressed with Space) to the window that becomes
+// active next: the control that gets the keys back shows its ring without another key.
+struct KeyboardHandOff {
+    bool pending = false;
+};
+
 // Keeps a window's keyboard-use flag in its environment: set when the window first becomes active
 // after it opens (the focus it opens with was chosen by no pointer), cleared whenever it becomes
 // active again and at a mouse press in it, set at the first key press while it is active. Mouse
-// clicks never set it.
+// clicks never set it. Given a hand-off shared with the application's other windows, a window that
+// becomes active as another closes by keys keeps the keyboard's use.
 class KeyboardUseMonitor final : public QObject {
     Q_OBJECT
 public:
-    explicit KeyboardUseMonitor(QWidget* window);
+    explicit KeyboardUseMonitor(QWidget* window, std::shared_ptr<KeyboardHandOff> handOff = nullptr);
 
     BrandFocusSession session() const { return session_; }
 
@@ -69,12 +78,13 @@ private:
     BrandFocusSession session_;
     // The window was shown and has not been active since.
     bool opening_ = false;
+    std::shared_ptr<KeyboardHandOff> handOff_;
 };
 
 // Gives every control of every window of the application (the main window, its sheets and alerts,
 // Settings, a tool window) the kit's ring the first time it takes keyboard focus, so no control a
 // keyboard user reaches is left without one; each window gets its keyboard-use monitor as it first
-// shows. Text fields show focus by their outline and painted lists by their current item; a control
+// shows, the windows sharing one hand-off of the keyboard's use. Text fields show focus by their outline and painted lists by their current item; a control
 // that shows its focus its own way says so, and a widget that takes no keys from the user (a region
 // holding them meanwhile) draws none.
 class WindowFocusRings final : public QObject {
@@ -97,8 +107,10 @@ protected:
 
 private:
     static bool drawsRings(const QWidget& window);
-    static void watch(QWidget& window);
+    void watch(QWidget& window);
     void attach(QWidget* control);
+
+    std::shared_ptr<KeyboardHandOff> handOff_ = std::make_shared<KeyboardHandOff>();
 };
 
 }  // namespace tamsel
