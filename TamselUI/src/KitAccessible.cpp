@@ -22,17 +22,14 @@ void forgetPlainFace(QAbstractButton& button) {
     }
 }
 
-// One of a set of buttons of which one is chosen: selectable, and selected while it is drawn so;
-// its press is a click.
-class ChoiceAccessible final : public QAccessibleWidget {
+// A kit button whose press is a click: the road the pointer and the keys take.
+class ClickedButtonAccessible : public QAccessibleWidget {
 public:
-    explicit ChoiceAccessible(QAbstractButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+    explicit ClickedButtonAccessible(QAbstractButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
-        state.selectable = true;
-        state.selected = widget()->property(selectedProperty).toBool();
-        state.pressed = static_cast<QAbstractButton*>(widget())->isDown();
+        state.pressed = button()->isDown();
         return state;
     }
     QStringList actionNames() const override {
@@ -42,41 +39,42 @@ public:
     }
     void doAction(const QString& name) override {
         if (name == pressAction()) {
-            static_cast<QAbstractButton*>(widget())->click();
+            button()->click();
             return;
         }
         QAccessibleWidget::doAction(name);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+protected:
+    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
 };
 
-// A disclosure button reads as a button that can be expanded, and is while its part shows; its
-// press is a click.
-class DisclosureAccessible final : public QAccessibleWidget {
+// One of a set of buttons of which one is chosen: selectable, and selected while it is drawn so.
+class ChoiceAccessible final : public ClickedButtonAccessible {
 public:
-    explicit DisclosureAccessible(QAbstractButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+    using ClickedButtonAccessible::ClickedButtonAccessible;
 
     QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
+        QAccessible::State state = ClickedButtonAccessible::state();
+        state.selectable = true;
+        state.selected = widget()->property(selectedProperty).toBool();
+        return state;
+    }
+};
+
+// A disclosure button reads as a button that can be expanded, and is while its part shows.
+class DisclosureAccessible final : public ClickedButtonAccessible {
+public:
+    using ClickedButtonAccessible::ClickedButtonAccessible;
+
+    QAccessible::State state() const override {
+        QAccessible::State state = ClickedButtonAccessible::state();
         state.expandable = true;
         state.expanded = widget()->property(expandedProperty).toBool();
         state.collapsed = !state.expanded;
-        state.pressed = static_cast<QAbstractButton*>(widget())->isDown();
         return state;
     }
-    QStringList actionNames() const override {
-        QStringList names;
-        if (widget()->isEnabled()) names << pressAction();
-        return names + QAccessibleWidget::actionNames();
-    }
-    void doAction(const QString& name) override {
-        if (name == pressAction()) {
-            static_cast<QAbstractButton*>(widget())->click();
-            return;
-        }
-        QAccessibleWidget::doAction(name);
-    }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
 
 // A stored toggle's state is read from the button; its toggle and press are a click, the road the
@@ -125,18 +123,24 @@ private:
     const StoredToggle& toggle_;
 };
 
+// Marks `button` with `value` under `property`; whether a reader is to be told of a change (a
+// first mark only makes the kit's face the one readers get).
+bool mark(QAbstractButton& button, const char* property, bool value) {
+    const QVariant was = button.property(property);
+    button.setProperty(property, value);
+    if (!was.isValid()) {
+        forgetPlainFace(button);
+        return false;
+    }
+    return was.toBool() != value;
+}
+
 }  // namespace
 
 void KitAccessible::install() { QAccessible::installFactory(&KitAccessible::make); }
 
 void KitAccessible::setExpanded(QAbstractButton& button, bool expanded) {
-    const QVariant was = button.property(expandedProperty);
-    button.setProperty(expandedProperty, expanded);
-    if (!was.isValid()) {
-        forgetPlainFace(button);
-        return;
-    }
-    if (was.toBool() == expanded) return;
+    if (!mark(button, expandedProperty, expanded)) return;
     QAccessible::State changed;
     changed.expanded = true;
     changed.collapsed = true;
@@ -145,13 +149,7 @@ void KitAccessible::setExpanded(QAbstractButton& button, bool expanded) {
 }
 
 void KitAccessible::setSelected(QAbstractButton& button, bool selected) {
-    const QVariant was = button.property(selectedProperty);
-    button.setProperty(selectedProperty, selected);
-    if (!was.isValid()) {
-        forgetPlainFace(button);
-        return;
-    }
-    if (was.toBool() == selected) return;
+    if (!mark(button, selectedProperty, selected)) return;
     QAccessible::State changed;
     changed.selected = true;
     QAccessibleStateChangeEvent event(&button, changed);
