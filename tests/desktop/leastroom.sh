@@ -168,13 +168,18 @@ read -r wx wy ww wh <<<"$window_box"
   [ $(( ry + rh )) -le $(( wy + wh )) ] || fail "the first song row \"$row_name\" at $row_box lies outside the window at $window_box"
 # The title's line: the row above its rating buttons (the first line holds the texts wherever the
 # buttons lie beside or under them), its upper half, each control in it painted over.
-buttons_top="$(awk -F'\t' 'NR > 1 && $2 == "push button" && $3 != "Play" { split($1, b, " "); if (top == "" || b[2] < top) top = b[2] } END { print top }' "$WORK/first-row.txt")"
+buttons_top="$(awk -F'\t' 'NR > 1 && $3 !~ /^Play / { split($1, b, " "); if (top == "" || b[2] < top) top = b[2] } END { print top }' "$WORK/first-row.txt")"
 [ -n "$buttons_top" ] || buttons_top=$(( ry + rh ))
 band_h=$(( (buttons_top - ry) / 2 ))
 [ "$band_h" -gt 2 ] || band_h=$(( rh / 2 ))
 shot songs
 read -r sx sy < <(screen_point "$rx" "$ry")
-convert "$WORK/shots/songs.png" -crop "$(px "$rw")x$(px "$band_h")+$sx+$sy" +repage "$WORK/shots/title-band.png"
+# Within the row's edges, where the ring of the row holding the keys is drawn.
+# (its rounded corners reach further in at the sides).
+edge="$(px 4)" side="$(px 12)"
+convert "$WORK/shots/songs.png" -crop "$(px "$rw")x$(px "$band_h")+$sx+$sy" +repage -fill black \
+  -draw "rectangle 0,0 $(px "$rw"),$edge" -draw "rectangle 0,0 $side,$(px "$band_h")" \
+  -draw "rectangle $(( $(px "$rw") - side )),0 $(px "$rw"),$(px "$band_h")" "$WORK/shots/title-band.png"
 paint=()
 while IFS=$'\t' read -r box _role _name; do
   read -r bx by bw bh <<<"$box"
