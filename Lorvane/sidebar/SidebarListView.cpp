@@ -14,6 +14,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -165,8 +166,36 @@ void SidebarListView::keepRows() {
         bottoms.push_back(offsets_[i + 1]);
         tallest = std::max(tallest, offsets_[i + 1] - offsets_[i]);
     }
+    tallestRow_ = int(std::ceil(tallest));
     const int least = int(std::ceil(tamsel::ScreenRoom::leastList(bottoms, tallest))) + 2 * frameWidth();
     if (least != minimumHeight()) setMinimumHeight(std::max(1, least));
+}
+
+void SidebarListView::wheelEvent(QWheelEvent* event) {
+    // At the least room the sidebar scrolls around this list and cuts it: a turn of the wheel first
+    // brings the list as far into the sidebar's view as it goes, or the list would scroll its rows
+    // past inside a box nobody can see whole.
+    for (QWidget* at = parentWidget(); at != nullptr && event->angleDelta().y() != 0; at = at->parentWidget()) {
+        auto* outer = qobject_cast<QAbstractScrollArea*>(at);
+        if (outer == nullptr || !outer->viewport()->isAncestorOf(this)) continue;
+        const QRect mine(mapTo(outer->viewport(), QPoint(0, 0)), size());
+        const QRect shown = outer->viewport()->rect();
+        const QScrollBar* bar = outer->verticalScrollBar();
+        const bool down = event->angleDelta().y() < 0;
+        if ((down && mine.bottom() > shown.bottom() && bar->value() < bar->maximum()) ||
+            (!down && mine.top() < shown.top() && bar->value() > bar->minimum())) {
+            // The sidebar moves by no more than its view has to spare beside the tallest row, so
+            // that every row comes whole into view on the way.
+            const int notches = std::max(1, std::abs(event->angleDelta().y()) / 120);
+            const int lines = QApplication::wheelScrollLines() * bar->singleStep();
+            const int step = std::max(1, std::min(lines, shown.height() - tallestRow_)) * notches;
+            outer->verticalScrollBar()->setValue(bar->value() + (down ? step : -step));
+            event->accept();
+            return;
+        }
+        break;
+    }
+    QAbstractScrollArea::wheelEvent(event);
 }
 
 QRect SidebarListView::itemRect(int index) const {

@@ -112,6 +112,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
@@ -160,6 +161,8 @@ private:
     Parts parts_;
     SidebarRowMetrics metrics_ = SidebarRowMetrics::standard();
     std::vector<SidebarItem> items_;
+    // The tallest row's height, which a turn of the wheel over a cut list leaves room for.
+    int tallestRow_ = 0;
     std::vector<double> offsets_;  // the top of each item, and the total height last
     std::size_t upcomingStart_ = 0;
     ContinuationFooterState footer_;

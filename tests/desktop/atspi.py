@@ -6,7 +6,8 @@
 #        rows LIST | spaces | press NAME [ROLE] | where NAME [ROLE] |
 #        shelf TITLE | cards [LIST] | read NAME [WITHIN [ROLE]] | act NAME [WITHIN [ROLE]] |
 #        focus-within NAME | tabwalk KEY MORE MOST | focus-at | headed | in-view LIST |
-#        holdings WITHIN ARTIST | walking STOPFILE | hear SECONDS | holding WIDTH HEIGHT | labels)
+#        holdings WITHIN ARTIST | walking STOPFILE | hear SECONDS | hear-states SECONDS | at X Y |
+#        holding WIDTH HEIGHT | labels | seen NAME LIST | first-row LIST | boxes WINDOW ROLE...)
 # Ends with 77 where AT-SPI cannot be reached, so a caller can skip.
 import subprocess
 import sys
@@ -454,6 +455,84 @@ def main():
             return 0
         print(f'atspi: no list named "{wanted}" shows', file=sys.stderr)
         return 1
+    if command == "seen":
+        # Whether the row named NAME of the list named LIST lies whole in what the list shows: the
+        # list's box cut by every box around it up to its window (a sidebar that scrolls, a pane).
+        # Prints the row's box, the shown part of the list and the shown part of the first box
+        # around the list that cuts it (where the wheel scrolls it), "x y width height" each.
+        def cut(a, b):
+            left, top = max(a[0], b[0]), max(a[1], b[1])
+            right, bottom = min(a[0] + a[2], b[0] + b[2]), min(a[1] + a[3], b[1] + b[3])
+            return (left, top, max(0, right - left), max(0, bottom - top))
+        for _, node in walk(app):
+            if node.name != sys.argv[4] or node.getRole() not in LISTS or not showing(node):
+                continue
+            own_list = extents(node)
+            view, around, clipper = own_list, [], None
+            at = node.parent
+            while at is not None:
+                try:
+                    box = extents(at)
+                    role = at.getRole()
+                except Exception:
+                    break
+                if box[2] > 0 and box[3] > 0:
+                    view = cut(view, box)
+                    around.append(box)
+                    if clipper is None and not inside(own_list, box):
+                        clipper = len(around) - 1
+                if role in WINDOWS:
+                    break
+                at = at.parent
+            scroller = around[clipper] if clipper is not None else own_list
+            for box in around[(clipper or 0):]:
+                scroller = cut(scroller, box)
+            for index in range(node.childCount):
+                row = node.getChildAtIndex(index)
+                if row is None or row.name != sys.argv[3]:
+                    continue
+                own = extents(row)
+                print(*own)
+                print(*view)
+                print(*scroller)
+                return 0 if own[2] > 0 and own[3] > 0 and inside(own, view) else 1
+            print(*view)
+            print(*scroller)
+            names = [node.getChildAtIndex(i).name for i in range(node.childCount) if node.getChildAtIndex(i) is not None]
+            print(f'atspi: the list "{sys.argv[4]}" has no row "{sys.argv[3]}": {names}', file=sys.stderr)
+            return 1
+        print(f'atspi: no list named "{sys.argv[4]}" shows', file=sys.stderr)
+        return 1
+    if command == "first-row":
+        # The first row of the list named LIST, "x y width height<TAB>name", then each object inside
+        # it, "x y width height<TAB>role<TAB>name" a line.
+        for _, node in walk(app):
+            if node.name != sys.argv[3] or node.getRole() not in LISTS or not showing(node):
+                continue
+            row = node.getChildAtIndex(0) if node.childCount > 0 else None
+            if row is None:
+                break
+            print(" ".join(map(str, extents(row))) + "\t" + (row.name or ""))
+            for index in range(row.childCount):
+                part = row.getChildAtIndex(index)
+                if part is not None and showing(part):
+                    print(" ".join(map(str, extents(part))) + f"\t{part.getRoleName()}\t{part.name}")
+            return 0
+        print(f'atspi: no list named "{sys.argv[3]}" shows with a row', file=sys.stderr)
+        return 1
+    if command == "boxes":
+        # Every showing object of one of the ROLEs ("scroll pane", "label") in the window named
+        # WINDOW, the window first: "x y width height<TAB>role<TAB>name" a line.
+        window = next((app.getChildAtIndex(i) for i in range(app.childCount)
+                       if app.getChildAtIndex(i) is not None and app.getChildAtIndex(i).name == sys.argv[3]), None)
+        if window is None:
+            print(f'atspi: no window named "{sys.argv[3]}"', file=sys.stderr)
+            return 1
+        roles = set(sys.argv[4:])
+        for depth, node in walk(window):
+            if depth == 0 or (showing(node) and node.getRoleName() in roles):
+                print(" ".join(map(str, extents(node))) + f"\t{node.getRoleName()}\t{node.name}")
+        return 0
     if command == "holdings":
         # What the page inside the object named WITHIN holds of the artist named ARTIST: the song
         # rows and the cards (albums, singles) a reader hears with that artist, "role "name"
