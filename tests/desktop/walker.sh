@@ -90,8 +90,22 @@ click_label() {
   fi
   y=$(( y + h / 2 ))
   # The screen's point by the window's place (a window manager's frame moves the reader's places).
-  click_at $(screen_point "$x" "$y") || return 1
+  local point
+  point="$(screen_point "$x" "$y")"
+  # A step meant for a place that takes no keys lands only where a reader finds no control: beside
+  # a label cut by the status line the point may lie on a button, whose click is a press, not this.
+  takes_no_keys $point || return 1
+  click_at $point || return 1
   echo "${line#*	}"
+}
+
+# takes_no_keys X Y: neither the innermost object a reader finds at the screen's point nor any
+# object it lies in is a control (a button's own label is the button's).
+takes_no_keys() {
+  local found
+  found="$(reader at "$1" "$2" 2>/dev/null)" || return 1
+  [ -n "$found" ] || return 1
+  ! grep -qE '(^|< )(push button|toggle button|check box|radio button|menu item|menu|popup menu|list item|table cell|text|entry|combo box|slider|link|page tab|list|table|tree|scroll bar|spin button|password text) "' <<<"$found"
 }
 
 # press_named NAME: a click on the first showing control of that name (press and release at one
