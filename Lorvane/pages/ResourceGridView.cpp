@@ -51,7 +51,7 @@ ResourceGridView::ResourceGridView(Parts parts, QWidget* parent)
     if (parts.captions != nullptr) captions_ = parts.captions;
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    tamsel::WindowFocusRings::showsOwnFocus(this);
+    ringsItsCurrentItem(*this, *this);
     setProperty(ownsArrowKeysProperty, true);
     setAccessibleName(lorvane::tr("Cards"));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);

@@ -67,7 +67,7 @@ SidebarListView::SidebarListView(Parts parts, QWidget* parent) : QAbstractScroll
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
-    tamsel::WindowFocusRings::showsOwnFocus(this);
+    ringsItsCurrentItem(*this, *this);
     // The arrows walk the list's own stops: the window's arrow rule must not turn them into Tab.
     setProperty(ownsArrowKeysProperty, true);
     setAccessibleName(tr("Sidebar"));

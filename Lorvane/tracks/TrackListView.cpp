@@ -96,7 +96,7 @@ TrackListView::TrackListView(Parts parts, Options options, QWidget* parent)
       marquee_(marqueeTarget_ ? *marqueeTarget_ : noMarquee_) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    tamsel::WindowFocusRings::showsOwnFocus(this);
+    ringsItsCurrentItem(*this, *this);
     // The arrows move between the rows, which the window's arrow rule cannot see.
     setProperty(ownsArrowKeysProperty, true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);

@@ -3,16 +3,17 @@
 // each is pressed. The view implements it; PaintedItemsAccessible turns it into accessible children.
 #pragma once
 
+#include "TamselUI/BrandFocusRing.h"
+
 #include <QAccessible>
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QWidget>
 
 #include <algorithm>
 #include <optional>
 #include <vector>
-
-class QWidget;
 
 namespace lorvane {
 
@@ -78,5 +79,15 @@ public:
         return best;
     }
 };
+
+// The view rings its current item itself; while it has none on its surface (no items, filtered to
+// nothing, its item scrolled away), the window's ring goes round the whole view, so the keys never
+// rest where nothing shows them. Called once, as the view is made.
+inline void ringsItsCurrentItem(QWidget& view, PaintedItems& items) {
+    tamsel::WindowFocusRings::showsOwnFocus(&view, [&items] {
+        const std::optional<QRect> current = items.currentItemRect();
+        return current && current->intersects(items.itemSurface().rect());
+    });
+}
 
 }  // namespace lorvane

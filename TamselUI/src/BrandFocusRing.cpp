@@ -18,17 +18,42 @@ constexpr const char* ownFocusProperty = "tamselShowsOwnFocus";
 constexpr const char* ringShapeProperty = "tamselFocusRingShape";
 constexpr const char* ringRadiusProperty = "tamselFocusRingRadius";
 
+// What a control that shows its focus on items of its own says of itself, kept with it until its
+// ring is made.
+class OwnFocusProbe final : public QObject {
+public:
+    static constexpr const char* name = "tamselOwnFocusProbe";
+
+    OwnFocusProbe(QWidget* control, std::function<bool()> showsItNow)
+        : QObject(control), showsItNow(std::move(showsItNow)) {
+        setObjectName(QLatin1String(name));
+    }
+
+    // Found by its name: it is no Q_OBJECT, which a cast by type would need.
+    static const OwnFocusProbe* of(const QWidget& control) {
+        return static_cast<const OwnFocusProbe*>(
+            control.findChild<QObject*>(QLatin1String(name), Qt::FindDirectChildrenOnly));
+    }
+
+    std::function<bool()> showsItNow;
+};
+
 }  // namespace
 
-BrandFocusRing::BrandFocusRing(QWidget* control, RingShape shape, double cornerRadius)
+BrandFocusRing::BrandFocusRing(QWidget* control, RingShape shape, double cornerRadius,
+                               std::function<bool()> showsOwn)
     : KitWidget(control->parentWidget()), control_(control), shape_(shape),
-      cornerRadius_(cornerRadius) {
+      cornerRadius_(cornerRadius), showsOwn_(std::move(showsOwn)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     // A decoration, not a control: the name Qt's accessible faces leave out of a widget's children
     // keeps it out of a reader's tree, so the object at the control's middle is the control.
     setObjectName(QStringLiteral("qt_rubberband"));
     control->installEventFilter(this);
+    // A view paints its items on its viewport: a paint there may be its item leaving the view.
+    if (showsOwn_) {
+        if (auto* view = qobject_cast<QAbstractScrollArea*>(control)) view->viewport()->installEventFilter(this);
+    }
     control->setProperty(ownFocusProperty, true);
     // The ring may stand in an ancestor that outlives the control: it goes with the control.
     connect(control, &QObject::destroyed, this, [this] { deleteLater(); });
@@ -38,8 +63,10 @@ BrandFocusRing::BrandFocusRing(QWidget* control, RingShape shape, double cornerR
 
 bool BrandFocusRing::isOn() const {
     return control_ != nullptr && control_->hasFocus() && control_->isVisible() &&
-           environment().keyboardUsed;
+           environment().keyboardUsed && !controlShowsOwn();
 }
+
+bool BrandFocusRing::controlShowsOwn() const { return showsOwn_ && showsOwn_(); }
 
 QRectF BrandFocusRing::ringRect() const {
     if (control_ == nullptr) {
@@ -102,6 +129,11 @@ void BrandFocusRing::watchAncestors() {
 
 bool BrandFocusRing::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+    case QEvent::Paint:
+        // Only a change of whether the control shows its focus itself: a ring raised at every paint
+        // would paint the control again.
+        if (showsOwn_ && isOn() != isVisible()) follow();
+        break;
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
@@ -240,6 +272,10 @@ bool WindowFocusRings::eventFilter(QObject* watched, QEvent* event) {
 
 void WindowFocusRings::showsOwnFocus(QWidget* control) { control->setProperty(ownFocusProperty, true); }
 
+void WindowFocusRings::showsOwnFocus(QWidget* control, std::function<bool()> showsItNow) {
+    new OwnFocusProbe(control, std::move(showsItNow));
+}
+
 void WindowFocusRings::setShape(QWidget* control, RingShape shape, double cornerRadius) {
     control->setProperty(ringShapeProperty, int(shape));
     control->setProperty(ringRadiusProperty, cornerRadius);
@@ -255,13 +291,18 @@ BrandFocusRing* WindowFocusRings::ringOf(const QWidget* control) {
 
 bool WindowFocusRings::showsFocus(const QWidget* control) {
     if (control == nullptr) return false;
-    if (BrandFocusRing* ring = ringOf(control)) return ring->isOn();
+    if (BrandFocusRing* ring = ringOf(control)) return ring->isOn() || ring->controlShowsOwn();
     // A text field's outline and caret show where the keys go.
     return control->property(ownFocusProperty).toBool() || control->testAttribute(Qt::WA_InputMethodEnabled);
 }
 
 void WindowFocusRings::attach(QWidget* control) {
-    if (control->parentWidget() == nullptr || control->property(ownFocusProperty).toBool() ||
+    if (control->parentWidget() == nullptr || control->focusPolicy() == Qt::NoFocus) return;
+    if (const OwnFocusProbe* probe = OwnFocusProbe::of(*control)) {
+        if (ringOf(control) == nullptr) new BrandFocusRing(control, RingShape::roundedRectangle, 8, probe->showsItNow);
+        return;
+    }
+    if (control->property(ownFocusProperty).toBool() ||
         control->testAttribute(Qt::WA_InputMethodEnabled) || control->focusPolicy() == Qt::NoFocus) {
         return;
     }

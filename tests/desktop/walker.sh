@@ -121,6 +121,22 @@ steps_done=0 faults=0 ringed=0 unjudged=0 clicked=0
 keyboard=1
 shot_prev="" box_prev="" shot_a="$WORK/shots/walk-a.png" shot_b="$WORK/shots/walk-b.png"
 
+# changed_around NOW BEFORE band|face: how many pixels differ between the shots in the band 8 points
+# around the box (px_x px_y px_w px_h, margin m of the caller), or in the band and the whole face.
+changed_around() {
+  local pair from to
+  for pair in "$1:$WORK/shots/band-a.png" "$2:$WORK/shots/band-b.png"; do
+    from="${pair%%:*}" to="${pair#*:}"
+    if [ "$3" = band ]; then
+      convert "$from" -crop "$(( px_w + 2 * m ))x$(( px_h + 2 * m ))+$(( px_x - m ))+$(( px_y - m ))" +repage \
+        -fill black -draw "rectangle $(( m + 2 )),$(( m + 2 )) $(( m + px_w - 3 )),$(( m + px_h - 3 ))" "$to"
+    else
+      convert "$from" -crop "$(( px_w + 2 * m ))x$(( px_h + 2 * m ))+$(( px_x - m ))+$(( px_y - m ))" +repage "$to"
+    fi
+  done
+  { compare -metric AE -fuzz 12% "$WORK/shots/band-a.png" "$WORK/shots/band-b.png" null: 2>&1 || true; } | awk '{ printf "%d", $1 }'
+}
+
 # ring ROLE BOX: whether the band 8 points around the box differs from the shot before, where the
 # keys were elsewhere and nothing outside the two boxes moved.
 ring() {
@@ -140,20 +156,13 @@ ring() {
     -draw "rectangle $(( bx - m )),$(( by - m )) $(( bx + bw + m )),$(( by + bh + m ))" "$WORK/shots/rest-b.png"
   moved="$({ compare -metric AE -fuzz 12% "$WORK/shots/rest-a.png" "$WORK/shots/rest-b.png" null: 2>&1 || true; } | awk '{ printf "%d", $1 }')"
   if [ "$moved" -gt 40 ]; then echo "unjudged (the page moved)"; return; fi
-  # A row, a card or a field shows its focus inside itself: its whole face counts there.
-  local inner=2
-  case "$role" in "list item"|"table cell"|"text"|"list"|"table"|"page tab") inner=-100000 ;; esac
-  for pair in "$shot_cur:$WORK/shots/band-a.png" "$shot_prev:$WORK/shots/band-b.png"; do
-    local from="${pair%%:*}" to="${pair#*:}"
-    if [ "$inner" -gt 0 ]; then
-      convert "$from" -crop "$(( px_w + 2 * m ))x$(( px_h + 2 * m ))+$(( px_x - m ))+$(( px_y - m ))" +repage \
-        -fill black -draw "rectangle $(( m + 2 )),$(( m + 2 )) $(( m + px_w - 3 )),$(( m + px_h - 3 ))" "$to"
-    else
-      convert "$from" -crop "$(( px_w + 2 * m ))x$(( px_h + 2 * m ))+$(( px_x - m ))+$(( px_y - m ))" +repage "$to"
-    fi
-  done
-  changed="$({ compare -metric AE -fuzz 12% "$WORK/shots/band-a.png" "$WORK/shots/band-b.png" null: 2>&1 || true; } | awk '{ printf "%d", $1 }')"
+  # A row, a card or a field shows its focus inside itself: its whole face counts there. So does a
+  # button that rings a shape of its own inside its box (an artist's round picture), where the band
+  # around the box shows too little of it.
   least=$(( (px_w + px_h) / 2 ))
+  changed="$(changed_around "$shot_cur" "$shot_prev" "$(
+    case "$role" in "list item"|"table cell"|"text"|"list"|"table"|"page tab") echo face ;; *) echo band ;; esac)")"
+  [ "$changed" -ge "$least" ] || changed="$(changed_around "$shot_cur" "$shot_prev" face)"
   if [ "$changed" -ge "$least" ]; then echo "ringed $changed"; else echo "unringed $changed of $least"; fi
 }
 

@@ -163,6 +163,39 @@ TEST(WindowFocusRings, GiveEveryFocusedControlItsRing) {
     EXPECT_EQ(inner->findChildren<BrandFocusRing*>().size(), 2) << "one ring per control, made once";
 }
 
+// A view that rings its current item itself: the window's ring stays off while the view shows its
+// item, and goes round the whole view while it has none in view (emptied, filtered to nothing),
+// following a paint that tells the change.
+TEST(WindowFocusRings, RingAViewThatShowsNoItemOfItsOwn) {
+    QWidget window;
+    new KeyboardUseMonitor(&window);
+    new WindowFocusRings(&window);
+    auto* view = new QPushButton(QStringLiteral("Painted list"), &window);
+    view->setGeometry(20, 20, 160, 120);
+    bool showsItem = true;
+    WindowFocusRings::showsOwnFocus(view, [&showsItem] { return showsItem; });
+    window.resize(220, 180);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    view->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(view, Qt::Key_Shift);
+    BrandFocusRing* ring = WindowFocusRings::ringOf(view);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_FALSE(ring->isVisible()) << "the view's own ring on its item is enough";
+    EXPECT_TRUE(WindowFocusRings::showsFocus(view));
+
+    showsItem = false;
+    view->repaint();
+    EXPECT_TRUE(ring->isVisible()) << "with no item in view the whole view is ringed";
+    EXPECT_TRUE(WindowFocusRings::showsFocus(view));
+
+    showsItem = true;
+    view->repaint();
+    EXPECT_FALSE(ring->isVisible());
+}
+
 // One owner draws the rings of every window of the application: a sheet or an alert (a window of
 // its own, opened over the main window after the owner was made) shows the ring of each button its
 // keys reach in turn, and keeps the palette it set for itself.

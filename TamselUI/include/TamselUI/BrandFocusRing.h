@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,9 +26,14 @@ class BrandFocusRing final : public KitWidget {
 public:
     static constexpr int outset = 4;
 
-    BrandFocusRing(QWidget* control, RingShape shape, double cornerRadius = 0);
+    // `showsOwn`, where given, tells whether the control shows its focus itself just now (a view
+    // that rings its current item): the ring is on only while it does not.
+    BrandFocusRing(QWidget* control, RingShape shape, double cornerRadius = 0,
+                   std::function<bool()> showsOwn = nullptr);
 
     bool isOn() const;
+    // Whether the control shows its focus itself just now, in place of the ring.
+    bool controlShowsOwn() const;
     QWidget* control() const { return control_; }
     // The outline the ring strokes, in the coordinates of the control's parent.
     QRectF ringRect() const;
@@ -47,6 +53,7 @@ private:
     std::vector<QPointer<QWidget>> ancestors_;
     RingShape shape_;
     double cornerRadius_;
+    std::function<bool()> showsOwn_;
 };
 
 // The keyboard's use handed from a window of the application that closes while a key was its last
@@ -95,6 +102,10 @@ public:
     ~WindowFocusRings() override;
 
     static void showsOwnFocus(QWidget* control);
+    // A control that shows its focus on an item of its own while one is in view (`showsItNow`):
+    // while none is (empty, filtered to nothing, its item scrolled away), the ring goes round the
+    // whole control, so the keys never rest where nothing shows them.
+    static void showsOwnFocus(QWidget* control, std::function<bool()> showsItNow);
     // The ring's shape for a control; without one it is a rounded rectangle of radius 4.
     static void setShape(QWidget* control, RingShape shape, double cornerRadius = 0);
     // The ring that follows a control, if it has one.
