@@ -7,7 +7,8 @@
 # around it differs from the same band in the shot before, where another control held the keys and
 # nothing else moved (a step whose page moved is left unjudged). Keys that quit, play or open
 # another program are never pressed. Prints the seed first and one line a step; a failing walk
-# replays with LORVANE_WALK_SEED=seed (LORVANE_WALK_STEPS steps, 30 unless given).
+# replays with LORVANE_WALK_SEED=seed (LORVANE_WALK_STEPS steps, 30 unless given), and
+# LORVANE_WALK_SEED=fresh walks a new one.
 # Usage: walker.sh LORVANE_EXECUTABLE WORK_DIR [openbox]; READER_SCREEN "WIDTHxHEIGHT DPI" picks the
 # screen (1600x1000 at 96 dpi unless given). Ends with 77 where AT-SPI or the window manager is
 # missing, except under CI=true.
@@ -20,7 +21,13 @@ source "$(dirname "$0")/reader.sh" "$@"
 need xwininfo xprop import convert compare
 mkdir -p "$WORK/shots"
 
-SEED="${LORVANE_WALK_SEED:-$(( $(date +%s%N) % 1000000 ))}"
+# A ctest entry replays the walk it keeps (LORVANE_WALK_KEPT_SEED), so the suite asks the same of
+# every run; LORVANE_WALK_SEED=fresh walks a new one, and any other seed replays that walk.
+case "${LORVANE_WALK_SEED:-}" in
+  fresh) SEED="$(( $(date +%s%N) % 1000000 ))" ;;
+  "") SEED="${LORVANE_WALK_KEPT_SEED:-$(( $(date +%s%N) % 1000000 ))}" ;;
+  *) SEED="$LORVANE_WALK_SEED" ;;
+esac
 STEPS="${LORVANE_WALK_STEPS:-30}"
 echo "$CHECK: seed $SEED, $STEPS steps (LORVANE_WALK_SEED=$SEED replays this walk)"
 RANDOM="$SEED"
