@@ -148,8 +148,10 @@ wait_for 10 "the sidebar's row \"$BY_MOUSE\" goes" unlisted "$BY_MOUSE"
 stored_after_quit "$BY_MOUSE"
 
 start
-wait_for 30 "the sidebar lists the kept playlist after a start" listed "$KEPT"
+wait_for 30 "the sidebar's playlists show after a start" reader rows "Your playlists"
 read_ratio
+# The list reads only the rows in view: the kept playlist is wheeled into view, as a user would.
+seen "$KEPT"
 
 # The songs page with the sidebar shown: the first row's title is named and drawn.
 reader press "Songs" "push button" || fail "the category row's Songs cannot be pressed"
