@@ -213,7 +213,11 @@ lorvane_ended() { ! grep -qs '^State:[[:space:]]*[^Z]' "/proc/${1:-$lorvane_pid}
 
 # What the program wrote in its data folder and log, read while it runs or after it ended.
 # import_ended [N]: the log says N imports finished (one unless N is given).
-import_ended() { [ "$(grep -cs "Import finished" "$WORK/lorvane.log" || true)" -ge "${1:-1}" ]; }
+import_ended() {
+  local finished
+  finished="$(grep -cs "Import finished" "$WORK/lorvane.log")" || true
+  [ "${finished:-0}" -ge "${1:-1}" ]
+}
 # The saved queue's song titles, one a line, read from the defaults suite that holds it; nothing
 # while none is saved. With `current`, the current entry's "current:ID" line first.
 saved_titles() {
@@ -231,14 +235,18 @@ for suite in pathlib.Path(sys.argv[1]).rglob("*.json"):
         print(entry["track"]["title"])
 PY
 }
-# The songs the store holds with a like or a dislike, "affinity title" a line.
+# The songs the store holds with a like or a dislike, "affinity title" a line; with `resting`, the
+# titles of those resting, one a line.
 rated_songs() {
-  "${PYTHON:-python3}" - "$WORK/data" <<'PY'
+  "${PYTHON:-python3}" - "$WORK/data" "${1:-}" <<'PY'
 import json, pathlib, sqlite3, sys
 for path in pathlib.Path(sys.argv[1]).rglob("Lorvane.store"):
     store = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
     for (payload,) in store.execute("select payload from StorageEntityRecord where area = 'preferences'"):
         preference = json.loads(payload)
-        print(preference.get("affinity"), preference["track"]["title"])
+        if sys.argv[2] != "resting":
+            print(preference.get("affinity"), preference["track"]["title"])
+        elif preference.get("restingUntil") is not None:
+            print(preference["track"]["title"])
 PY
 }

@@ -20,10 +20,6 @@ need xwininfo xprop
 
 screen_width="${SCREEN%x*}" screen_height="${SCREEN#*x}"
 mkdir -p "$WORK/shots"
-first() { sed -n 1p; }
-activate() { if [ -n "$MANAGER" ]; then xdotool windowactivate --sync "$1"; else xdotool windowfocus --sync "$1"; fi; }
-
-# The program's shown window titled TITLE, the newest one.
 
 # place ID: "WIDTHxHEIGHT+X+Y, frame LEFT RIGHT TOP BOTTOM" of the client on the screen.
 place() {
