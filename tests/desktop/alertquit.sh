@@ -13,7 +13,8 @@ empty="Create a local playlist, then add songs from their menu."
 menu_open() { [ "$(xdotool search --onlyvisible --class lorvane | wc -l)" -gt 1 ]; }
 # The sidebar read once it lists the playlists or says there are none: "kept" or "gone".
 playlist_state() {
-  if reader rows "Your playlists" 2>/dev/null | grep -qxF "$name"; then echo kept
+  # Read to the end: a reader cut off by grep -q would fail the pipe.
+  if reader rows "Your playlists" 2>/dev/null | grep -xF "$name" >/dev/null; then echo kept
   elif reader shows "$empty" 2>/dev/null; then echo gone
   else return 1
   fi
