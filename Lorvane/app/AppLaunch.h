@@ -131,8 +131,8 @@ private:
     std::string bundleIdentifier_;
     std::shared_ptr<LogSink> logSink_;
     MainWindow window_;
-    // A press a quit comes during (a reader's Press of "Delete Lorvane data") lands before the
-    // windows close.
+    // A press a quit comes during lands before the windows close: a reader's Press of an alert's
+    // button ("Delete" of a playlist), which Qt's own face shows as a click a tenth of a second long.
     PressesBeforeQuit pressesBeforeQuit_;
     bool drawn_ = false;
     // Declared so that the lifecycle and the checker go before the model they use.

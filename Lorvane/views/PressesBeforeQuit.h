@@ -1,5 +1,6 @@
 // PressesBeforeQuit: a quit lands the button presses under way before the windows close, so that
-// a reader's Press (which Qt shows as a click a tenth of a second long) is not lost to it.
+// a reader's Press of a button Qt's own face reads (an alert's: Qt shows it as a click a tenth of
+// a second long) is not lost to it. The window's own buttons click at once.
 #pragma once
 
 #include <QObject>

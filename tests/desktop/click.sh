@@ -27,8 +27,6 @@ SHELF="Playlists in motion"
 source "$(dirname "$0")/reader.sh" "$@"
 need xmessage
 
-import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
-shot() { import -window root "$WORK/shots/$1.png" 2>/dev/null || true; }
 window_top() {
   eval "$(xdotool getwindowgeometry --shell "$(main_window)")"
   echo "$Y"

@@ -52,7 +52,6 @@ trap stop_started EXIT
 start_display
 echo "desktop disk: display $DISPLAY, data on a tmpfs at $WORK/data"
 
-import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
 focus_window() {
   window="$(main_window)"
   xdotool windowfocus --sync "$window"

@@ -177,9 +177,76 @@ start_lorvane() {
 }
 
 # shot NAME: the whole screen as the next numbered step in the folder's shots/, said with the time.
-step=0
+# A screen that cannot be taken (a window mapping as it is read) is said and passed over: a shot
+# is what a failure is looked into with, not a check. shot_file names the file.
+step=0 shot_file=""
 shot() {
   step=$((step + 1))
-  import -window root "$WORK/shots/$(printf '%02d' "$step")-$1.png"
-  echo "${CHECK:-desktop}: ${SECONDS}s $1"
+  mkdir -p "$WORK/shots"
+  shot_file="$WORK/shots/$(printf '%02d' "$step")-$1.png"
+  if import -window root "$shot_file" 2>/dev/null; then
+    echo "${CHECK:-desktop}: ${SECONDS}s $1"
+  else
+    echo "${CHECK:-desktop}: ${SECONDS}s $1 (the screen could not be taken)"
+  fi
+}
+
+# titled TITLE: the newest shown window titled TITLE exactly; shows_titled and gone_titled say
+# whether one shows.
+titled() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1; }
+shows_titled() { [ -n "$(titled "$1")" ]; }
+gone_titled() { [ -z "$(titled "$1")" ]; }
+settings_shows() { shows_titled Settings; }
+
+# The program's windows that show: an open menu or alert is one more.
+shown_windows() {
+  local id count=0
+  for id in $(xwininfo -root -children | awk '/"lorvane"/ { print $1 }'); do
+    if xwininfo -id "$id" 2>/dev/null | grep -q IsViewable; then count=$(( count + 1 )); fi
+  done
+  echo "$count"
+}
+
+# lorvane_ended [PID]: the program (lorvane_pid unless PID is given) is gone or only waits to be
+# reaped (kill -0 still reaches it then).
+lorvane_ended() { ! grep -qs '^State:[[:space:]]*[^Z]' "/proc/${1:-$lorvane_pid}/status"; }
+
+# What the program wrote in its data folder and log, read while it runs or after it ended.
+# import_ended [N]: the log says N imports finished (one unless N is given).
+import_ended() {
+  local finished
+  finished="$(grep -cs "Import finished" "$WORK/lorvane.log")" || true
+  [ "${finished:-0}" -ge "${1:-1}" ]
+}
+# The saved queue's song titles, one a line, read from the defaults suite that holds it; nothing
+# while none is saved. With `current`, the current entry's "current:ID" line first.
+saved_titles() {
+  "${PYTHON:-python3}" - "$WORK/data" "${1:-}" <<'PY'
+import base64, json, pathlib, sys
+for suite in pathlib.Path(sys.argv[1]).rglob("*.json"):
+    try:
+        values = json.loads(suite.read_text())
+        session = json.loads(base64.b64decode(values["lorvane.playbackSession.v1"]["data"]))
+    except Exception:
+        continue
+    if sys.argv[2] == "current" and "currentEntryID" in session["queue"]:
+        print("current:" + session["queue"]["currentEntryID"])
+    for entry in session["queue"]["entries"]:
+        print(entry["track"]["title"])
+PY
+}
+# The songs the store holds with a like or a dislike, "affinity title" a line; with `resting`, the
+# titles of those resting, one a line.
+rated_songs() {
+  "${PYTHON:-python3}" - "$WORK/data" "${1:-}" <<'PY'
+import json, pathlib, sqlite3, sys
+for path in pathlib.Path(sys.argv[1]).rglob("Lorvane.store"):
+    store = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
+    for (payload,) in store.execute("select payload from StorageEntityRecord where area = 'preferences'"):
+        preference = json.loads(payload)
+        if sys.argv[2] != "resting":
+            print(preference.get("affinity"), preference["track"]["title"])
+        elif preference.get("restingUntil") is not None:
+            print(preference["track"]["title"])
+PY
 }

@@ -24,7 +24,6 @@ SCREENS="1600x1000 96
 source "$(dirname "$0")/reader.sh" "$@"
 need xwininfo xprop
 screen_width="${SCREEN%x*}" screen_height="${SCREEN#*x}"
-import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
 window_named() { xdotool search --onlyvisible --name "^$1\$" | head -n 1; }
 shows() { [ -n "$(window_named "$1")" ]; }
 

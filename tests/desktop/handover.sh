@@ -24,8 +24,6 @@ PLAYLIST="Road mix"
 source "$(dirname "$0")/reader.sh" "$@"
 need xmessage xwininfo xprop
 
-import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
-
 xmessage -geometry +20+20 "another program" &
 other_pid=$!
 trap 'kill "$other_pid" 2>/dev/null || true; stop_started' EXIT

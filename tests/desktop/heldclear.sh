@@ -17,7 +17,6 @@ export LORVANE_HELD_FLUSH="discoveries-v1.json" LORVANE_HELD_FLUSH_MARK="$WORK/f
 preloading "$WORK/heldflush.so" lorvane-heldflush
 
 flush_held() { [ -e "$LORVANE_HELD_FLUSH_MARK" ]; }
-settings_shows() { [ -n "$(xdotool search --onlyvisible --name '^Settings$' | head -n 1)" ]; }
 reset_told() { grep -qsF 'status: Lorvane data was reset' "$WORK/lorvane.log"; }
 cache_files() { find "$WORK/data" -name "$LORVANE_HELD_FLUSH" -type f; }
 # Seconds since the epoch, with the fraction, of a file's last change of content.

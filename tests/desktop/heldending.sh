@@ -17,8 +17,6 @@ export LORVANE_HELD_FLUSH="discoveries-v1.json" LORVANE_HELD_FLUSH_MARK="$WORK/f
 preloading "$WORK/heldflush.so" lorvane-heldflush
 
 flush_held() { [ -e "$LORVANE_HELD_FLUSH_MARK" ]; }
-ended() { ! kill -0 "$1" 2>/dev/null || grep -qs '^State:[[:space:]]*Z' "/proc/$1/status"; }
-imports_ended() { grep -qs "Import finished" "$WORK/lorvane.log"; }
 # Within the bound (two seconds) and what the sanitizers and a loaded machine add.
 bound=12
 
@@ -38,14 +36,14 @@ whole() {
 
 # Ctrl+Q with the write held, and a start at once.
 start
-wait_for 60 "the demo library's import ends" imports_ended
+wait_for 60 "the demo library's import ends" import_ended
 wait_for 90 "the discovery cache's write is held in its flush" flush_held
 first="$lorvane_pid"
 started_at="$(micros)"
 xdotool key ctrl+q
 "$plain" --data-root "$WORK/data" --log "$WORK/second.log" >"$WORK/second.out" 2>&1 &
 second=$!
-wait_for "$bound" "Lorvane ends within its bound after Ctrl+Q with a cache write held" ended "$first"
+wait_for "$bound" "Lorvane ends within its bound after Ctrl+Q with a cache write held" lorvane_ended "$first"
 status=0
 wait "$first" || status=$?
 took=$(( ($(micros) - started_at) / 1000 ))
@@ -70,7 +68,7 @@ kill -TERM "$lorvane_pid"
 # Two signals sent at once would reach it as one.
 sleep 0.5
 kill -TERM "$lorvane_pid"
-wait_for 5 "Lorvane ends at a second SIGTERM" ended "$lorvane_pid"
+wait_for 5 "Lorvane ends at a second SIGTERM" lorvane_ended
 status=0
 wait "$lorvane_pid" || status=$?
 lorvane_pid=""

@@ -43,7 +43,6 @@ export LORVANE_HELD_FLUSH="discoveries-v1.json" LORVANE_HELD_FLUSH_MARK="$WORK/f
 preloading "$WORK/heldflush.so" lorvane-heldflush
 
 flush_held() { [ -e "$LORVANE_HELD_FLUSH_MARK" ]; }
-lorvane_ended() { ! grep -qs '^State:[[:space:]]*[^Z]' "/proc/$lorvane_pid/status"; }
 cache_file() { find "$WORK/data" -name "$LORVANE_HELD_FLUSH" -type f | head -n 1; }
 
 start_lorvane

@@ -16,8 +16,6 @@ source "$(dirname "$0")/reader.sh" "$@"
 source "$HERE/refusal.sh"
 # shellcheck source=slowflush.sh
 source "$HERE/slowflush.sh"
-imports_ended() { [ "$(grep -c "Import finished" "$WORK/lorvane.log" 2>/dev/null || true)" -ge "$1" ]; }
-settings_shows() { [ -n "$(xdotool search --onlyvisible --name '^Settings$' | head -n 1)" ]; }
 switch="Contribute to Apple Music listening history"
 switch_reads() { reader read "$switch" "Settings" "check box" >/dev/null 2>&1; }
 open_music_pane() {
@@ -28,7 +26,7 @@ open_music_pane() {
 }
 
 start
-wait_for 60 "the demo library's import ends" imports_ended 1
+wait_for 60 "the demo library's import ends" import_ended 1
 open_music_pane
 before="$(reader read "$switch" "Settings" "check box")"
 [[ "$before" != *checked* ]] || fail "$switch reads checked before its toggle: $before"
@@ -43,14 +41,14 @@ shot synced
 wait_for 15 "the refusal's alert shows" alert_shows
 refusal_told "$switch"
 shot told
-wait_for 60 "the import Sync library started ends" imports_ended 2
+wait_for 60 "the import Sync library started ends" import_ended 2
 
 quit
 stored="$(settings_stored contributesToListeningHistory)"
 echo "$CHECK: ${MANAGER:-bare}: the settings file holds contributesToListeningHistory $stored"
 [ "$stored" = "false" ] || fail "the settings file keeps the refused switch: $stored"
 start
-wait_for 60 "the import of the start again ends" imports_ended 3
+wait_for 60 "the import of the start again ends" import_ended 3
 open_music_pane
 restarted="$(reader read "$switch" "Settings" "check box")"
 echo "$CHECK: ${MANAGER:-bare}: after a start again: $restarted"

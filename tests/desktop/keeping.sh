@@ -27,8 +27,6 @@ source "$(dirname "$0")/reader.sh" "$@"
 need xwininfo xprop import convert compare
 mkdir -p "$WORK/shots"
 
-import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
-
 faults=()
 road() {
   local name="$1" read="$2" verdict="$3"
@@ -128,14 +126,6 @@ click_at() {
   sleep 0.6
 }
 
-# The program's windows that show: a popup menu is one more.
-shown_windows() {
-  local id count=0
-  for id in $(xwininfo -root -children | awk '/"lorvane"/ { print $1 }'); do
-    if xwininfo -id "$id" 2>/dev/null | grep -q IsViewable; then count=$(( count + 1 )); fi
-  done
-  echo "$count"
-}
 # opens KEY: KEY opens one of the program's menus, which Escape closes again.
 opens() {
   local before

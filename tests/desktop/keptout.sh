@@ -9,7 +9,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
 playing_is() { [ "$(playerctl metadata title 2>/dev/null)" = "$1" ]; }
 
 # Every title MPRIS tells while it is followed, one a line.
@@ -25,20 +24,6 @@ unfollow() {
   follow_pid=""
 }
 
-# The saved queue's song titles, one a line, read from the defaults suite that holds it.
-saved_titles() {
-  "$PYTHON" - "$WORK/data" <<'PY'
-import base64, json, pathlib, sys
-for suite in pathlib.Path(sys.argv[1]).rglob("*.json"):
-    try:
-        values = json.loads(suite.read_text())
-        session = json.loads(base64.b64decode(values["lorvane.playbackSession.v1"]["data"]))
-    except Exception:
-        continue
-    for entry in session["queue"]["entries"]:
-        print(entry["track"]["title"])
-PY
-}
 up_next_rows() { reader rows "Up next" 2>/dev/null; }
 # Each list read to its end (grep -q would stop reading, and the reader's pipe then fails).
 up_next_lists() { up_next_rows | grep -xF "$1" >/dev/null; }

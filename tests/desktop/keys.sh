@@ -21,7 +21,6 @@ row_title() {
   echo "$title"
 }
 playing_is() { [ "$(playerctl metadata title 2>/dev/null)" = "$expected" ]; }
-import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
 
 # A first start imports the demo library and is used by keys alone: a new playlist, a song played
 # from the songs page and liked on the now-playing bar. The walks below run on the second start.

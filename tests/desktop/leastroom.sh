@@ -21,8 +21,6 @@ mkdir -p "$WORK/shots"
 KEPT="Kept mix"
 BY_MOUSE="Mouse mix"
 BY_KEYS="Keys mix"
-import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
-shot() { import -window root "$WORK/shots/$1.png" 2>/dev/null || true; }
 
 # Screen pixels a reader's unit takes, from the main window's width both ways (2 at 192 dpi where a
 # reader is given points, 1 where it is given pixels).
@@ -35,14 +33,6 @@ read_ratio() {
 }
 px() { awk -v v="$1" -v r="$RATIO" 'BEGIN { printf "%d", v * r + 0.5 }'; }
 
-# The program's windows that show: an open menu or alert is one more.
-shown_windows() {
-  local id count=0
-  for id in $(xwininfo -root -children | awk '/"lorvane"/ { print $1 }'); do
-    if xwininfo -id "$id" 2>/dev/null | grep -q IsViewable; then count=$(( count + 1 )); fi
-  done
-  echo "$count"
-}
 # popup MAIN: the newest shown window of the program other than MAIN (an open menu).
 popup() {
   local id found=""
@@ -179,7 +169,7 @@ read -r sx sy < <(screen_point "$rx" "$ry")
 # Within the row's edges, where the ring of the row holding the keys is drawn.
 # (its rounded corners reach further in at the sides).
 edge="$(px 4)" side="$(px 12)"
-convert "$WORK/shots/songs.png" -crop "$(px "$rw")x$(px "$band_h")+$sx+$sy" +repage -fill black \
+convert "$shot_file" -crop "$(px "$rw")x$(px "$band_h")+$sx+$sy" +repage -fill black \
   -draw "rectangle 0,0 $(px "$rw"),$edge" -draw "rectangle 0,0 $side,$(px "$band_h")" \
   -draw "rectangle $(( $(px "$rw") - side )),0 $(px "$rw"),$(px "$band_h")" "$WORK/shots/title-band.png"
 paint=()

@@ -22,7 +22,6 @@ row_title() {
   [ -n "$title" ] || fail "the song list has no row $1 a reader can name"
   echo "$title"
 }
-import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
 playing_is() { [ "$(playerctl metadata title 2>/dev/null)" = "$1" ]; }
 playing_other_than() { local now; now="$(playerctl metadata title 2>/dev/null)"; [ -n "$now" ] && [ "$now" != "$1" ]; }
 

@@ -34,10 +34,7 @@ trap stop_started EXIT
 start_display
 echo "desktop queue: display $DISPLAY, folder $WORK"
 
-
 window_gone() { [ -z "$(xdotool search --onlyvisible --name '^Lorvane$')" ]; }
-import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
-lorvane_ended() { ! grep -qs '^State:[[:space:]]*[^Z]' "/proc/$lorvane_pid/status"; }
 logged() { [ "$(grep -c "$1" "$WORK/lorvane.log")" -ge "$2" ]; }
 
 window=""
@@ -75,24 +72,7 @@ drag_to() {
 # The pointer away from every row, so that no hover mark is in a crop.
 park_pointer() { xdotool mousemove --sync $((window_x + 1200)) $((window_y + 120)); }
 
-# The saved queue's song titles, one a line, read from the defaults suite that holds it; nothing
-# while none is saved.
-saved_titles() {
-  python3 - "$WORK/data" <<'PY'
-import base64, json, pathlib, sys
-for suite in pathlib.Path(sys.argv[1]).rglob("*.json"):
-    try:
-        values = json.loads(suite.read_text())
-        session = json.loads(base64.b64decode(values["lorvane.playbackSession.v1"]["data"]))
-    except Exception:
-        continue
-    if "currentEntryID" in session["queue"]:
-        print("current:" + session["queue"]["currentEntryID"])
-    for entry in session["queue"]["entries"]:
-        print(entry["track"]["title"])
-PY
-}
-saved_count_is() { [ "$(saved_titles | grep -vc '^current:')" -eq "$1" ]; }
+saved_count_is() { [ "$(saved_titles current | grep -vc '^current:')" -eq "$1" ]; }
 
 up_next=(up-next 24 280 290 400)
 # Up next chosen again on each look: a click right after the window maps may come before the
@@ -158,13 +138,13 @@ wait_for 5 "the dropped queue is saved" saved_count_is 2
 park_pointer
 sleep 0.5
 shot "dropped"
-saved_titles | grep -q '^current:' && fail "nothing played, yet the saved queue has a current song"
-titles_before="$(saved_titles)"
+saved_titles current | grep -q '^current:' && fail "nothing played, yet the saved queue has a current song"
+titles_before="$(saved_titles current)"
 region "${up_next[@]}"
 
 # Ctrl+Q, nothing played, and a start again: the same Up next.
 quit_and_wait
-[ "$(saved_titles)" = "$titles_before" ] || fail "the quit changed the saved queue: $(saved_titles | tr '\n' ' ')"
+[ "$(saved_titles current)" = "$titles_before" ] || fail "the quit changed the saved queue: $(saved_titles current | tr '\n' ' ')"
 start_lorvane
 wait_for 30 "the window maps again" window_maps
 focus_window
@@ -190,6 +170,6 @@ wait_for 30 "the window maps after the kill" window_maps
 focus_window
 wait_for 15 "Up next shows the three songs after the kill" up_next_as_kept
 shot "after-kill"
-saved_count_is 3 || fail "the start after the kill changed the saved queue: $(saved_titles | tr '\n' ' ')"
+saved_count_is 3 || fail "the start after the kill changed the saved queue: $(saved_titles current | tr '\n' ' ')"
 quit_and_wait
 echo "desktop queue: passed; screenshots in $WORK/shots"

@@ -14,8 +14,6 @@ set -euo pipefail
 source "$(dirname "$0")/reader.sh" "$@"
 # shellcheck source=slowflush.sh
 source "$HERE/slowflush.sh"
-imports_ended() { [ "$(grep -c "Import finished" "$WORK/lorvane.log" 2>/dev/null || true)" -ge "$1" ]; }
-settings_shows() { [ -n "$(xdotool search --onlyvisible --name '^Settings$' | head -n 1)" ]; }
 refused="Contribute to Apple Music listening history"
 kept="Import my Apple Music library"
 switch_reads() { reader read "$1" "Settings" "check box" >/dev/null 2>&1; }
@@ -38,7 +36,7 @@ read_both() {
 }
 
 start
-wait_for 60 "the demo library's import ends" imports_ended 1
+wait_for 60 "the demo library's import ends" import_ended 1
 open_music_pane
 history="$(reader read "$refused" "Settings" "check box")"
 import="$(reader read "$kept" "Settings" "check box")"
@@ -55,7 +53,7 @@ reader act "$kept" "Settings" "check box" || fail "$kept has no action a reader 
 sleep 0.5
 shot quitting
 xdotool key ctrl+q
-wait_for 15 "Lorvane ends after Ctrl+Q" bash -c "! kill -0 $lorvane_pid 2>/dev/null || grep -qs '^State:[[:space:]]*Z' /proc/$lorvane_pid/status"
+wait_for 15 "Lorvane ends after Ctrl+Q" lorvane_ended
 status=0
 wait "$lorvane_pid" 2>/dev/null || status=$?
 lorvane_pid=""

@@ -25,8 +25,6 @@ rows_of() {
 }
 row_of() { rows_of "$1" | sed -n "$(( $2 + 1 ))p"; }
 playing_is() { [ "$(playerctl metadata title 2>/dev/null)" = "$expected" ]; }
-import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
-shot() { import -window root "$WORK/$1.png" || true; }
 # A menu opened over the window: Qt's popups are windows of their own beside the main one.
 menu_open() { [ "$(xdotool search --onlyvisible --class lorvane | wc -l)" -gt 1 ]; }
 # shelf_card TITLE CARD: where card CARD of the shelf TITLE lies, as "x y width height".

@@ -111,7 +111,7 @@ start() {
 }
 quit() {
   xdotool key ctrl+q
-  wait_for 10 "Lorvane ends after Ctrl+Q" bash -c "! kill -0 $lorvane_pid 2>/dev/null || grep -qs '^State:[[:space:]]*Z' /proc/$lorvane_pid/status"
+  wait_for 10 "Lorvane ends after Ctrl+Q" lorvane_ended
   wait "$lorvane_pid" 2>/dev/null || true
   lorvane_pid=""
 }
@@ -158,6 +158,22 @@ new_playlist_by_keys() {
   xdotool type --delay 20 "$1"
   xdotool key Return
   wait_for 10 "the new playlist shows in the sidebar" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows 'Your playlists' | grep -qx '$1'"
+}
+
+# click_named NAME ROLE: one press and release at the middle of the first showing object so
+# named, where a reader places it.
+click_named() {
+  local x y w h
+  read -r x y w h < <(reader where "$1" "$2" | first) || fail "a reader finds no $2 \"$1\""
+  [ -n "${h:-}" ] || fail "a reader finds no $2 \"$1\""
+  local screen="${SCREEN:-1600x1000}"
+  [ $((x + w / 2)) -lt "${screen%x*}" ] && [ $((y + h / 2)) -lt "${screen#*x}" ] ||
+    fail "a reader places the $2 \"$1\" off the screen: $x $y $w $h"
+  echo "$CHECK: ${MANAGER:-bare}: click at the middle of \"$1\" ($x $y $w $h)"
+  shot "before-click-$1"
+  xdotool mousemove $((x + w / 2)) $((y + h / 2))
+  sleep 0.2
+  xdotool click 1
 }
 
 # screen_point X Y: the screen's point at a place a reader gives, by the ratio of the main

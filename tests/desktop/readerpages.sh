@@ -51,7 +51,7 @@ for run in $(seq 1 "$starts"); do
     continue
   fi
   xdotool key ctrl+q
-  wait_for 20 "Lorvane ends after Ctrl+Q" bash -c "! kill -0 $lorvane_pid 2>/dev/null || grep -qs '^State:[[:space:]]*Z' /proc/$lorvane_pid/status"
+  wait_for 20 "Lorvane ends after Ctrl+Q" lorvane_ended
   status=0
   wait "$lorvane_pid" || status=$?
   lorvane_pid=""

@@ -14,7 +14,6 @@ source "$(dirname "$0")/reader.sh" "$@"
 # shellcheck source=refusal.sh
 source "$HERE/refusal.sh"
 need xprop xwininfo
-import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
 settings_window() { xdotool search --onlyvisible --name '^Settings$' | head -n 1; }
 settings_shows() { [ -n "$(settings_window)" ]; }
 hex() { printf '0x%x' "$1"; }

@@ -9,20 +9,6 @@ set -euo pipefail
 # shellcheck source=reader.sh
 source "$(cd "$(dirname "$0")" && pwd)/reader.sh"
 
-import_ended() { grep -qs "Import finished" "$WORK/lorvane.log"; }
-settings_shows() { [ -n "$(xdotool search --onlyvisible --name '^Settings$' | head -n 1)" ]; }
-# The songs the store holds with a like or a dislike, "affinity title" a line.
-rated_songs() {
-  "$PYTHON" - "$WORK/data" <<'PY'
-import json, pathlib, sqlite3, sys
-for path in pathlib.Path(sys.argv[1]).rglob("Lorvane.store"):
-    store = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
-    for (payload,) in store.execute("select payload from StorageEntityRecord where area = 'preferences'"):
-        preference = json.loads(payload)
-        print(preference.get("affinity"), preference["track"]["title"])
-PY
-}
-
 # rate: the first song of Songs liked and the second disliked through their rows' toggles.
 rate() {
   reader press "Songs" "push button" || fail "the Songs button cannot be pressed"
@@ -66,7 +52,7 @@ reset_then_quit() {
       xdotool sleep "$pause" key ctrl+q
       ;;
   esac
-  wait_for 30 "Lorvane ends after Ctrl+Q" bash -c "! kill -0 $lorvane_pid 2>/dev/null || grep -qs '^State:[[:space:]]*Z' /proc/$lorvane_pid/status"
+  wait_for 30 "Lorvane ends after Ctrl+Q" lorvane_ended
   local status=0
   wait "$lorvane_pid" 2>/dev/null || status=$?
   lorvane_pid=""

@@ -16,18 +16,6 @@ song="Copper Avenue"
 # Songs lists the demo's songs in this order: "Winter Dreams", then the song, then this one.
 after="Drift Garden"
 
-# The songs the store holds resting, one title a line.
-resting_in_store() {
-  "$PYTHON" - "$WORK/data" <<'PY'
-import json, pathlib, sqlite3, sys
-for path in pathlib.Path(sys.argv[1]).rglob("Lorvane.store"):
-    store = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
-    for (payload,) in store.execute("select payload from StorageEntityRecord where area = 'preferences'"):
-        preference = json.loads(payload)
-        if preference.get("restingUntil") is not None:
-            print(preference["track"]["title"])
-PY
-}
 # rest_then_kill MS: a reader's action rests the song on its Songs row, and MS milliseconds after
 # the action returned the program is killed, from the one process: a reader started anew for the
 # kill would take longer than the moments looked for.
@@ -67,7 +55,7 @@ for delay in 0 5 10 20; do
   rest_then_kill "$delay" || fail "the rest has no action a reader can do"
   wait "$lorvane_pid" 2>/dev/null || true
   lorvane_pid=""
-  if ! resting_in_store | grep -xF "$song" >/dev/null; then
+  if ! rated_songs resting | grep -xF "$song" >/dev/null; then
     # A write cut off by the kill: nothing kept out, nothing to check in this round.
     echo "$CHECK: ${MANAGER:-bare}: killed $delay ms after the rest: the rest was not kept"
     start

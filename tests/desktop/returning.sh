@@ -27,13 +27,10 @@ UPDATING="Updating. Your previous selection is still here."
 source "$(dirname "$0")/reader.sh" "$@"
 need xmessage xwininfo xprop
 
-import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
-shot() { import -window root "$WORK/shots/$1.png" 2>/dev/null || true; }
 middle_of_window() {
   eval "$(xdotool getwindowgeometry --shell "$(main_window)")"
   echo "$(( X + WIDTH / 2 )) $(( Y + HEIGHT / 2 ))"
 }
-
 
 # The object that holds the focus: "x y width height<TAB>role<TAB>name<TAB>text", or "nothing".
 holder() { reader focus-at 2>/dev/null || echo nothing; }

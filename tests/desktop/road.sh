@@ -48,17 +48,10 @@ if [ -n "${LORVANE_ROAD_WM:-}" ]; then
   echo "desktop road: under $LORVANE_ROAD_WM"
 fi
 
-
-
-
 window_gone() { [ -z "$(xdotool search --onlyvisible --name '^(Lorvane|Settings)$')" ]; }
-settings_shows() { [ -n "$(xdotool search --onlyvisible --name '^Settings$')" ]; }
-import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
 player_says() { [ "$(playerctl "$@" 2>/dev/null)" = "$expected" ]; }
 title_is() { expected="$1"; player_says metadata title; }
 status_is() { expected="$1"; player_says status; }
-# Ended once it is gone or only waits to be reaped (kill -0 still reaches it then).
-lorvane_ended() { ! grep -qs '^State:[[:space:]]*[^Z]' "/proc/$lorvane_pid/status"; }
 
 # Places in the window are offsets from its top left corner, read from the window itself.
 window=""

@@ -15,7 +15,6 @@ SCREENS="1600x1000 96
 
 # shellcheck source=reader.sh
 source "$(dirname "$0")/reader.sh" "$@"
-import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
 status_is() { [ "$(playerctl status 2>/dev/null)" = "$1" ]; }
 position() { playerctl position 2>/dev/null; }
 title() { playerctl metadata title 2>/dev/null; }

@@ -20,15 +20,6 @@ need xwininfo xprop
 
 screen_width="${SCREEN%x*}" screen_height="${SCREEN#*x}"
 mkdir -p "$WORK/shots"
-import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
-first() { sed -n 1p; }
-shot() { import -window root "$WORK/shots/$1.png" 2>/dev/null || true; }
-activate() { if [ -n "$MANAGER" ]; then xdotool windowactivate --sync "$1"; else xdotool windowfocus --sync "$1"; fi; }
-
-# The program's shown window titled TITLE, the newest one.
-titled() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1; }
-shows_titled() { [ -n "$(titled "$1")" ]; }
-gone_titled() { [ -z "$(titled "$1")" ]; }
 
 # place ID: "WIDTHxHEIGHT+X+Y, frame LEFT RIGHT TOP BOTTOM" of the client on the screen.
 place() {

@@ -22,7 +22,6 @@ REFUSAL="Playback could not be updated. Please try again."
 # It sets LORVANE, WORK, MANAGER, HERE and CHECK from the arguments.
 source "$(dirname "$0")/reader.sh" "$@"
 
-shot() { import -window root "$WORK/shots/$1.png" || true; }
 # The station cards of the shelf, "x y width height name" a line: the demo names its stations
 # "<artist> Station" and its live radio "<word> Live".
 station_cards() { reader shelf "$SHELF" 2>/dev/null | grep -E ' (Station|Live)$'; }
@@ -108,7 +107,6 @@ demo_has_songs_for() {
   return 1
 }
 
-import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
 # The shelf's cards lie whole inside the window, where a pointer can reach them.
 in_window() {
   local cards bottom

@@ -19,8 +19,6 @@ rows_of() {
 }
 row_of() { rows_of "$1" | sed -n "$(( $2 + 1 ))p"; }
 playing_is() { [ "$(playerctl metadata title 2>/dev/null)" = "$expected" ]; }
-import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
-shot() { import -window root "$WORK/$1.png" || true; }
 # tabs_to_leave LIST: Tabs pressed, at most 200, until the focus is in no row of the list named
 # LIST; prints the count.
 tabs_to_leave() {

@@ -12,8 +12,6 @@ set -euo pipefail
 
 # shellcheck source=reader.sh
 source "$(dirname "$0")/reader.sh" "$@"
-import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
-settings_shows() { [ -n "$(xdotool search --onlyvisible --name '^Settings$' | head -n 1)" ]; }
 playing_is() { [ "$(playerctl metadata title 2>/dev/null)" = "$title" ]; }
 # reads NAME WITHIN ROLE EXPECTED: the reader's line for the ROLE named NAME inside WITHIN holds
 # EXPECTED, within 5 s.
@@ -80,17 +78,6 @@ key, root = sys.argv[1], pathlib.Path(sys.argv[2])
 for path in root.rglob("org.lorvane.Lorvane.json"):
     envelope = json.loads(base64.b64decode(json.loads(path.read_text())["lorvane.preferences.v1"]["data"]))
     print(json.dumps(envelope["settings"][key]))
-PY
-}
-# The songs the store holds with a like or a dislike, "affinity title" a line, after the quit.
-rated_songs() {
-  "$PYTHON" - "$WORK/data" <<'PY'
-import json, pathlib, sqlite3, sys
-for path in pathlib.Path(sys.argv[1]).rglob("Lorvane.store"):
-    store = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
-    for (payload,) in store.execute("select payload from StorageEntityRecord where area = 'preferences'"):
-        preference = json.loads(payload)
-        print(preference.get("affinity"), preference["track"]["title"])
 PY
 }
 

@@ -36,9 +36,7 @@ start_display
 echo "desktop unshown: display $DISPLAY, folder $WORK"
 
 unshown_said() { [ "$(grep -c "The window has not been shown within" "$WORK/lorvane.log")" -ge "$1" ]; }
-imports_ended() { [ "$(grep -c "Import finished" "$WORK/lorvane.log")" -ge "$1" ]; }
 player_answers() { [ "$(playerctl --player=lorvane status 2>/dev/null)" = "Stopped" ]; }
-lorvane_ended() { ! grep -qs '^State:[[:space:]]*[^Z]' "/proc/$lorvane_pid/status"; }
 # Each start's own status lines, read from its log; a start that hangs on the hand-over fails.
 second_launch() {
   local status=0
@@ -61,7 +59,7 @@ start_manager "$HERE/withholder.py" "$WORK/withholder.log"
 start_lorvane
 wait_for 30 "the program says its window has not been shown" unshown_said 1
 ! window_maps || fail "the window mapped under a manager that grants no map"
-wait_for 60 "the demo's import ends without a window" imports_ended 1
+wait_for 60 "the demo's import ends without a window" import_ended 1
 wait_for 30 "the remote control answers playerctl" player_answers
 second_launch 1
 ! window_maps || fail "the window mapped under a manager that grants no map"

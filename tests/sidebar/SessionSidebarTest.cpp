@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QDropEvent>
 #include <QFontMetrics>
@@ -29,6 +30,7 @@
 #include "Lorvane/tracks/MusicDragEnvelope.h"
 #include "Lorvane/views/NavigationTitles.h"
 #include "Lorvane/views/PaintedItemsAccessible.h"
+#include "Lorvane/views/PressesBeforeQuit.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionAlertButton.h"
 #include "Lorvane/views/SessionSheet.h"
@@ -603,6 +605,60 @@ TEST(SessionSidebar, TheDeleteAlertIsDarkAsTheSheetsAndReturnKeepsThePlaylist) {
         QCoreApplication::processEvents();
         EXPECT_TRUE(box.isNull() || !box->isVisible()) << key;
         EXPECT_TRUE(f.models.log.empty()) << key << ": " << (f.models.log.empty() ? "" : f.models.log[0]);
+    }
+}
+
+// What a quit does first, closing every window (the alert as its Cancel), without ending the
+// test's application; installed before the watch of the presses, it comes after it.
+class ClosingQuit final : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Quit || watched != QCoreApplication::instance()) return false;
+        QApplication::closeAllWindows();
+        return true;
+    }
+};
+
+// "Delete" chosen in the delete alert right before a quit deletes the playlist, once, however it
+// was pressed: a screen reader's Press, which Qt shows as a click a tenth of a second long, lands
+// before the quit closes the alert as its Cancel.
+TEST(SessionSidebar, ADeleteChosenRightBeforeAQuitDeletesThePlaylistOnce) {
+    PaintedItemsAccessible::install();
+    const std::pair<const char*, std::function<void(QAbstractButton&)>> ways[] = {
+        {"a reader's Press",
+         [](QAbstractButton& button) {
+             QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&button);
+             ASSERT_NE(face, nullptr);
+             ASSERT_NE(face->actionInterface(), nullptr);
+             face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+         }},
+        {"a click", [](QAbstractButton& button) { QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center()); }},
+        {"Space", [](QAbstractButton& button) { QTest::keyClick(&button, Qt::Key_Space); }},
+    };
+    for (const auto& [way, press] : ways) {
+        SCOPED_TRACE(way);
+        ClosingQuit closing;
+        QCoreApplication::instance()->installEventFilter(&closing);
+        PressesBeforeQuit presses;
+        Fixture f;
+        f.models.user.playlists = {test::playlist("A"), test::playlist("B")};
+        f.show();
+        f.sidebar->confirmDelete(f.models.user.playlists[0]);
+        QPointer<QMessageBox> box = f.sidebar->deleteConfirmation();
+        ASSERT_NE(box, nullptr);
+        QCoreApplication::processEvents();
+        QAbstractButton* remove = nullptr;
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == "Delete") remove = button;
+        }
+        ASSERT_NE(remove, nullptr);
+        press(*remove);
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(box.isNull() || !box->isVisible());
+        EXPECT_EQ(f.models.log, std::vector<std::string>{"delete " + f.models.user.playlists[0].id.uuidString()});
+        QCoreApplication::instance()->removeEventFilter(&closing);
     }
 }
 

@@ -1,12 +1,17 @@
 // The sync coordinator over an in-memory record: collapsing requests, passes that follow each
 // other, uploads only when the merge changed something, conflicts retried up to three uploads,
-// account changes and missing accounts, and local saves that land while an upload is in flight.
+// account changes and missing accounts, local saves that land while an upload is in flight, and
+// a claim a failing disk keeps after its upload.
 #include <gtest/gtest.h>
 
 #include "LorvaneAsync/ManualExecutor.h"
+#include "LorvaneCore/foundation/RecordingLogSink.h"
 #include "Lorvane/storage/UserCloudCoordinator.h"
 #include "StoreTestSupport.h"
 #include "UserDataTestSupport.h"
+#include "support/FailingSyncFiles.h"
+
+#include <algorithm>
 
 namespace lorvane::test {
 namespace user_cloud_coordinator_test {
@@ -17,11 +22,13 @@ using namespace std::chrono_literals;
 
 class CoordinatorTest : public ::testing::Test {
 protected:
-    CoordinatorTest() {
+    // The store in memory unless a location is given; the coordinator logs to `log`.
+    explicit CoordinatorTest(const LocalStore::Location& location = LocalStore::Location::inMemory(),
+                             Log log = Log("Storage", nullptr)) {
         int next = 0;
         // Its changes are made at 1000, by a clock of the test's.
         store = std::make_shared<LocalStore>(
-            LocalStore::Location::inMemory(), [next]() mutable { return uuid(70000 + ++next); }, Log("Storage", nullptr),
+            location, [next]() mutable { return uuid(70000 + ++next); }, Log("Storage", nullptr),
             [] { return Date(1000); });
         store->load();
         gateway = std::make_shared<MemoryGateway>(cloud);
@@ -31,7 +38,7 @@ protected:
         writer->waitForQueue();
         coordinator = std::make_shared<UserCloudCoordinator>(
             writer, gateway, [this](std::shared_ptr<const UserSnapshot> snapshot, StoreWriter::Generation) { restored.push_back(*snapshot); },
-            [this](State state) { states.push_back(state); }, executor, clock);
+            [this](State state) { states.push_back(state); }, executor, clock, std::move(log));
     }
 
     // Runs everything due now, the writer's work on the store included.
@@ -226,6 +233,48 @@ TEST_F(CoordinatorTest, ARemoteReplicaThatBreaksTheRulesChangesNothingHere) {
     EXPECT_EQ(store->load(), snapshot);
     EXPECT_TRUE(restored.empty());
     EXPECT_EQ(cloud.payload, R"({"schemaVersion":7,"records":[]})");
+}
+
+// A disk that fails writes, and the lines the coordinator logs; made before the store opens on it.
+struct FailingDisk {
+    FailingSyncFiles files;
+    StoreFolder folder;
+    std::shared_ptr<RecordingLogSink> lines = std::make_shared<RecordingLogSink>();
+};
+
+class CoordinatorOnAFailingDiskTest : protected FailingDisk, public CoordinatorTest {
+protected:
+    CoordinatorOnAFailingDiskTest()
+        : CoordinatorTest(LocalStore::Location::folder(folder.directory()), Log("Storage", lines)) {}
+};
+
+TEST_F(CoordinatorOnAFailingDiskTest, AClaimTheDiskKeepsAfterItsUploadIsLoggedAndClearedByTheNextPass) {
+    saveLike(1);
+    // The disk fills while the upload is out: the save that clears the claim after it fails.
+    cloud.beforeSave = [this] {
+        cloud.beforeSave = nullptr;
+        files.failWrites(true);
+    };
+    coordinator->schedule();
+    settle();
+    files.failWrites(false);
+    EXPECT_EQ(cloud.saves, 1);
+    EXPECT_EQ(remote()->records().size(), 1u);
+    EXPECT_EQ(states.back(), State::synchronized);
+    const std::vector<std::string> messages = lines->messages();
+    const auto logged = std::find_if(messages.begin(), messages.end(), [](const std::string& line) {
+        return line.find("The sync folder holds the changes this computer claimed, but clearing the claim failed; the "
+                         "next sync meets them there: error=There isn’t enough space on the disk.") != std::string::npos;
+    });
+    EXPECT_NE(logged, messages.end()) << "logged: " << testing::PrintToString(messages);
+    EXPECT_FALSE(store->loadJournal().notUploaded.empty()) << "the claim was not kept";
+
+    // The next pass meets the claimed change in the sync folder and clears the claim.
+    coordinator->schedule();
+    settle();
+    EXPECT_EQ(cloud.saves, 1);
+    EXPECT_TRUE(store->loadJournal().notUploaded.empty());
+    EXPECT_EQ(remote()->records().size(), 1u);
 }
 
 }  // namespace
