@@ -82,9 +82,15 @@ void ResourceGridView::measureCards() { cardHeight_ = measuredHeight(layout_); }
 int ResourceGridView::measuredHeight(const ResourceCardLayout& layout) const {
     const auto found = measured_.find(layout.cardWidth());
     if (found != measured_.end()) return found->second;
-    const int height = layout.cardHeight(readableCount(), [this](int row) -> const MusicResource& {
+    // Only a whole list is kept for the next grid: between a change and its refresh the model counts
+    // other rows than the list has.
+    const RevisionListModel::Shape list = source_.shape();
+    const bool whole = list.count == model_.rowCount();
+    const std::optional<int> kept = whole ? captions_->cardHeight(list, layout) : std::nullopt;
+    const int height = kept ? *kept : layout.cardHeight(readableCount(), [this](int row) -> const MusicResource& {
         return source_.resource(row);
     });
+    if (whole && !kept) captions_->keepCardHeight(list, layout, height);
     measured_.emplace(layout.cardWidth(), height);
     return height;
 }

@@ -1,6 +1,6 @@
 // Work spread over turns of the event loop: each step runs in a turn of its own, queued behind the
-// events queued by the turn before it, so a key press, a layout or a call from the session bus
-// waits for one step, never for the whole series.
+// events queued by the turn before it and behind the repaint of what it built, so a key press, a
+// layout, a repaint or a call from the session bus waits for one step, never for the whole series.
 #pragma once
 
 #include <QObject>
@@ -21,10 +21,13 @@ public:
 
     explicit TurnQueue(Pace pace, QObject* parent = nullptr);
 
-    // Runs `step` after every step added before it. Steps still waiting when the queue goes are
-    // dropped with it.
+    // Runs `step` after every step added before it, in a turn after the repaint of what the step
+    // before it built. Steps still waiting when the queue goes are dropped with it.
     void add(std::function<void()> step);
     bool isIdle() const { return steps_.empty() && !running_; }
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     void queueNext();

@@ -35,6 +35,8 @@ QWidget* fill(const SessionWindow::Slot& slot, QWidget* parent, const QString& n
 }
 
 const QColor sidebarPanel(19, 19, 22);
+// How far the sidebar's panel reaches above its column.
+constexpr int panelReach = 12;
 
 }  // namespace
 
@@ -82,6 +84,7 @@ SessionWindow::SessionWindow(Parts parts, QWidget* parent) : QWidget(parent), pa
     sidebarScroll->setWidgetResizable(true);
     sidebarScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sidebarScroll->setFocusPolicy(Qt::NoFocus);
+    sidebarColumn_->installEventFilter(this);
     sidebarScroll->setAutoFillBackground(false);
     sidebarScroll->viewport()->setAutoFillBackground(false);
     sidebarLayout->addWidget(sidebarScroll);
@@ -179,7 +182,7 @@ void SessionWindow::focusSearch() { header_->searchField().focusField(); }
 
 void SessionWindow::refresh() {
     coalesced_.done();
-    state_ = SessionWindowState::of(parts_.model, parts_.navigation.sidebarVisible());
+    const SessionWindowState before = std::exchange(state_, SessionWindowState::of(parts_.model, parts_.navigation.sidebarVisible()));
     sidebarColumn_->setVisible(state_.showsSidebar);
     if (importBar_ != nullptr) importBar_->setVisible(state_.showsImportBar);
     statusLine_->setVisible(state_.statusLine.has_value());
@@ -196,7 +199,10 @@ void SessionWindow::refresh() {
     importAnnouncer_->observe(parts_.model.importStatus());
     publishRename();
     applyAlert();
-    update();
+    // The window itself paints only its background and the sidebar's panel; its children repaint
+    // what changes in them. A repaint of the whole window at each change of the model would paint
+    // every part of it again.
+    if (before.background != state_.background || before.showsSidebar != state_.showsSidebar) update();
 }
 
 void SessionWindow::publishRename() {
@@ -249,6 +255,12 @@ void SessionWindow::resizeEvent(QResizeEvent* event) {
 bool SessionWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window() && event->type() == QEvent::WindowActivate) assignInitialFocus();
     if (watched == sidebar_ && event->type() == QEvent::LayoutRequest) fitSidebar();
+    if (watched == sidebarColumn_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        // Qt repaints what lies under the column as it moves; the panel reaches above it.
+        const QRect column = sidebarColumn_->geometry();
+        const QPoint old = event->type() == QEvent::Move ? static_cast<QMoveEvent*>(event)->oldPos() : column.topLeft();
+        for (const QPoint top : {old, column.topLeft()}) update(QRect(top.x(), top.y() - panelReach, column.width(), panelReach));
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -265,7 +277,7 @@ void SessionWindow::paintEvent(QPaintEvent*) {
         // The panel starts 12 into the leading inset, reaches 12 above the sidebar and stops 12
         // above the column's bottom.
         const QRect column(sidebarColumn_->mapTo(this, QPoint(0, 0)), sidebarColumn_->size());
-        tamsel::fillRounded(painter, QRectF(column).adjusted(12, -12, 0, -12), 24, sidebarPanel);
+        tamsel::fillRounded(painter, QRectF(column).adjusted(12, -panelReach, 0, -12), 24, sidebarPanel);
     }
 }
 

@@ -15,7 +15,8 @@
 // of the two header rows (the whole rows, a little more than the buttons that change): about the
 // floor's area, whose list is 1000x700. The whole window painted after the switch, as a first show
 // would, is kept beside them (`*_window_ms`, `*_window_ratio`): it adds the sidebar and the
-// now-playing bar, which the floor has no counterpart for.
+// now-playing bar, which the floor has no counterpart for. Each switch is also split into its turn
+// (`*_turn_ms`: the page built and laid out) and its paint (`*_paint_ms`).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -157,6 +159,8 @@ void BM_LibraryPages(benchmark::State& state) {
     std::vector<double> firstTyped, firstScan;
     std::vector<double> explorePage, artistPage, discoveryTurn;
     std::size_t suggestions = 0;
+    // Each page switch's two parts, the main-loop turn that builds the page and the paint after it.
+    std::map<std::string, std::vector<double>> parts;
     for (auto _ : state) {
         window.showHome();
         songsWindow.push_back(seconds([&] {
@@ -220,8 +224,8 @@ void BM_LibraryPages(benchmark::State& state) {
         }));
         window.showHome();
         albumsPage.push_back(seconds([&] {
-            window.showLibrary(BrowseCategory::albums);
-            window.paintPage();
+            parts["albums_turn"].push_back(seconds([&] { window.showLibrary(BrowseCategory::albums); }));
+            parts["albums_paint"].push_back(seconds([&] { window.paintPage(); }));
         }));
         if ((window.pane->browsePage() ? window.pane->browsePage()->grid() : nullptr) == nullptr || (window.pane->browsePage() ? window.pane->browsePage()->grid() : nullptr)->model().rowCount() != int(albums.size())) {
             state.SkipWithError("the Albums page does not show every album");
@@ -231,8 +235,8 @@ void BM_LibraryPages(benchmark::State& state) {
 
         window.showHome();
         explorePage.push_back(seconds([&] {
-            window.showExplore();
-            window.paintPage();
+            parts["explore_turn"].push_back(seconds([&] { window.showExplore(); }));
+            parts["explore_paint"].push_back(seconds([&] { window.paintPage(); }));
         }));
         if (window.pane->explorePage() == nullptr) {
             state.SkipWithError("the Explore page did not open");
@@ -241,8 +245,8 @@ void BM_LibraryPages(benchmark::State& state) {
         // Another artist each time, as a user goes from one to the next.
         window.showHome();
         artistPage.push_back(seconds([&] {
-            window.showArtist(std::to_string(900 + artistPage.size()));
-            window.paintPage();
+            parts["artist_turn"].push_back(seconds([&] { window.showArtist(std::to_string(900 + artistPage.size())); }));
+            parts["artist_paint"].push_back(seconds([&] { window.paintPage(); }));
         }));
         if ((window.pane->browsePage() ? window.pane->browsePage()->artistCatalog() : nullptr) == nullptr) {
             state.SkipWithError("the artist page has no catalog");
@@ -264,6 +268,7 @@ void BM_LibraryPages(benchmark::State& state) {
         discoveryTurn.push_back(longest);
         suggestions = window.model().discoveries().suggestions().size();
     }
+    for (const auto& [name, values] : parts) state.counters[name + "_ms"] = median(values) * 1e3;
     state.counters["songs_page_ms"] = median(songsPage) * 1e3;
     state.counters["songs_floor_ms"] = median(songsFloor) * 1e3;
     state.counters["songs_ratio"] = median(songsPage) / median(songsFloor);

@@ -774,6 +774,35 @@ TEST(ResourceGridViewWidget, CaptionsHandedToTheNextGridAreDrawnOnlyWhereTheySti
     }
 }
 
+// A grid opened again on a list that has not changed takes the card height measured over it from
+// the captions kept for it instead of reading every card again; the same rows derived anew, with a
+// longer caption among them, are measured again and the rows grow.
+TEST(ResourceGridViewWidget, AGridOpenedAgainOnTheSameListTakesTheKeptCardHeight) {
+    const int width = 4 * 156 + 3 * 16;
+    NoCards cards;
+    ResourceCardCaptions kept;
+    VectorResources source(2000);
+    const auto opened = [&] {
+        source.reads = 0;
+        ResourceGridView grid(ResourceGridView::Parts{.source = source, .actions = cards, .captions = &kept});
+        grid.refresh();
+        return std::pair(grid.heightForWidth(width), source.reads);
+    };
+    const auto [firstHeight, firstReads] = opened();
+    EXPECT_GE(firstReads, 2000) << "the first grid measures every caption of one-line titles";
+    const auto [againHeight, againReads] = opened();
+    EXPECT_EQ(againHeight, firstHeight);
+    EXPECT_LT(againReads, 100);
+
+    source.resources[1500].title = "An Unreasonably Long Album Title That Wraps And Then Is Cut Short";
+    source.derivation = 2;
+    const auto [changedHeight, changedReads] = opened();
+    EXPECT_GE(changedReads, 1500);
+    const int rows = (2000 + 3) / 4;
+    EXPECT_EQ(changedHeight, rows * ResourceCardLayout().cardHeight(source.resources[1500]) + (rows - 1) * ResourceCardLayout().gap());
+    EXPECT_GT(changedHeight, firstHeight);
+}
+
 TEST(AlbumTrackRowsWidget, DiscHeadersOnlyForSeveralDiscs) {
     test::RecordedRowModels models;
     AlbumTrackRows rows(AlbumTrackRows::Parts{.models = models});

@@ -1,5 +1,6 @@
 // Steps spread over turns: one per turn, in the order added, the first behind what the adding turn
-// queued; at once when the pace says so; dropped with the queue.
+// queued, each behind the repaint of what the step before it built; at once when the pace says so;
+// dropped with the queue.
 #include <gtest/gtest.h>
 
 #include "Lorvane/views/TurnQueue.h"
@@ -27,10 +28,14 @@ struct Recorded {
         turns.add([this] { ran.push_back("second"); });
         QMetaObject::invokeMethod(&context, [this] { ran.push_back("queued by the adding turn"); }, Qt::QueuedConnection);
     }
-    // What one turn of the loop runs: the events queued before it began.
+    // What one turn of the loop runs: the events queued before it began. Turns that ran nothing
+    // recorded are left out.
     std::vector<std::string> turn() {
-        ran.clear();
-        QCoreApplication::sendPostedEvents();
+        for (int empty = 0; empty < 4; ++empty) {
+            ran.clear();
+            QCoreApplication::sendPostedEvents();
+            if (!ran.empty()) break;
+        }
         return ran;
     }
 };
@@ -66,6 +71,45 @@ TEST(TurnQueueTest, StepsStillWaitingGoWithTheQueue) {
     EXPECT_EQ(recorded.turn(), Steps{"queued by the adding turn"});
     turns.reset();
     EXPECT_EQ(recorded.turn(), Steps{});
+}
+
+// The stand-in of a repaint, queued as Qt queues one: behind every other event. A key press
+// comes in while it paints.
+class Repaint final : public QObject {
+public:
+    Repaint(std::vector<std::string>& ran, std::string after) : ran_(ran), after_(std::move(after)) {
+        QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::UpdateRequest) return QObject::event(event);
+        ran_.push_back("repaint after " + after_);
+        QMetaObject::invokeMethod(this, [&ran = ran_, after = after_] { ran.push_back("key during the repaint after " + after); },
+                                  Qt::QueuedConnection);
+        deleteLater();
+        return true;
+    }
+
+private:
+    std::vector<std::string>& ran_;
+    std::string after_;
+};
+
+// Each step waits for the repaint of what the turn before it built, the adding turn's too, and
+// what comes in while that repaint runs goes first: no turn paints two steps' widgets at once.
+TEST(TurnQueueTest, EachStepWaitsForTheRepaintOfTheTurnBeforeIt) {
+    std::vector<std::string> ran;
+    TurnQueue turns(TurnQueue::Pace::turnByTurn);
+    turns.add([&] {
+        ran.push_back("first");
+        new Repaint(ran, "first");
+    });
+    turns.add([&] { ran.push_back("second"); });
+    new Repaint(ran, "the adding turn");
+    for (int turn = 0; turn < 12 && (!turns.isIdle() || ran.size() < 6); ++turn) QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(ran, (Steps{"repaint after the adding turn", "key during the repaint after the adding turn", "first",
+                          "repaint after first", "key during the repaint after first", "second"}));
 }
 
 }  // namespace

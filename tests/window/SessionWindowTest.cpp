@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -166,6 +167,8 @@ TEST_F(SessionWindowTest, AWindowBuiltOverTurnsEndsAsOneBuiltAtOnce) {
     TurnQueue turns(TurnQueue::Pace::turnByTurn);
     host.reset();
     SessionWindow& staged = open(slotted(&turns));
+    // Every kind of event, as the loop runs them: each step waits behind the repaint before it.
+    for (int turn = 0; turn < 32 && !turns.isIdle(); ++turn) QCoreApplication::sendPostedEvents();
     test::settle();
     ASSERT_TRUE(turns.isIdle());
     EXPECT_EQ(tabStops(*host), stops);
@@ -694,6 +697,33 @@ TEST_F(SessionWindowTest, ArrowsMoveTheFocusLikeTabOutsideTextInput) {
     QTest::keyClick(&window.searchField().edit(), Qt::Key_Right);
     EXPECT_TRUE(window.searchField().isFocused());
     EXPECT_EQ(window.searchField().edit().cursorPosition(), 1);
+}
+
+// A change of the model that moves nothing repaints what shows it: a new status text repaints the
+// status line, not the header's rows and the sidebar above it.
+TEST_F(SessionWindowTest, ANewStatusTextRepaintsTheStatusLineAlone) {
+    SessionWindow& window = open();
+    activate();
+    model.status = "Reading";
+    emit model.changed();
+    turn();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    struct Paints final : QObject {
+        std::map<QObject*, int> counted;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++counted[watched];
+            return false;
+        }
+    } paints;
+    QApplication::processEvents();
+    window.header().installEventFilter(&paints);
+    window.statusLine().installEventFilter(&paints);
+    model.status = "Reading more";
+    emit model.changed();
+    turn();
+    QApplication::processEvents();
+    EXPECT_EQ(paints.counted[&window.statusLine()], 1);
+    EXPECT_EQ(paints.counted[&window.header()], 0);
 }
 
 TEST_F(SessionWindowTest, StatusImportBarAlertAndLeavingHome) {
