@@ -62,6 +62,13 @@ async::Task<void> Taste::prepareFor(QPointer<Taste> taste, async::BackgroundWork
                 prepared->recordings.prepare(snapshot);
                 prepared->librarySongs = LibrarySongIndex(snapshot->library);
                 prepared->preferenceList.adopt(snapshot->preferences);
+                if (const auto* merged = prepared->preferenceList.mergedForm()) {
+                    auto over = std::make_shared<UserSnapshot>(*snapshot);
+                    over->preferences = *merged;
+                    // A copy shares what the library alone teaches, built once above.
+                    prepared->mergedRecordings.emplace(prepared->recordings);
+                    prepared->mergedRecordings->prepare(std::move(over));
+                }
             };
             co_await work.run(std::move(job));
             if (!taste) co_return;
@@ -123,6 +130,7 @@ void Taste::adopt(Prepared& prepared) {
     }
     if (prepared.preferenceList.holds(current->preferences) && !preferenceList_.holds(current->preferences)) {
         std::swap(preferenceList_, prepared.preferenceList);
+        std::swap(mergedRecordings_, prepared.mergedRecordings);
     }
 }
 
@@ -170,6 +178,13 @@ SaveResult Taste::updatePreference(const Track& track, Change change) {
     if (!librarySongs_.indexes(snapshot.library)) librarySongs_ = LibrarySongIndex(snapshot.library);
     if (const Track* library = librarySongs_.find(track.id)) matching = TrackIdentity::enriched({track}, {*library}).front();
     snapshot.preferences = preferenceList_.storing(preference, matching, snapshot.preferences);
+    // The list stored is the merged form with this change: the lookup prepared over that form
+    // follows it in place where the one held would rebuild.
+    if (preferenceList_.storedIntoMergedForm() && mergedRecordings_ && mergedRecordings_->source() &&
+        mergedRecordings_->source()->library.sharesItemsWith(snapshot.library)) {
+        std::swap(recordings_, *mergedRecordings_);
+    }
+    mergedRecordings_.reset();
     // Published at once: the queue and the lists follow now, not when the disk is done.
     SaveResult saved = userData_.saveSnapshot(std::move(snapshot), true);
     if (saved.wasRefused()) return saved;

@@ -113,6 +113,9 @@ private:
         RecordingLookup recordings;
         LibrarySongIndex librarySongs;
         TrackPreferenceList preferenceList;
+        // The lookup over the preference list's merged form, when the list is not in it: what the
+        // first change leaves is then that form with one entry changed, which it follows in place.
+        std::optional<RecordingLookup> mergedRecordings;
     };
     static async::Task<void> prepareFor(QPointer<Taste> taste, async::BackgroundWork& work);
     // Takes the parts of prepared that are better than those held; those replaced go to prepared.
@@ -133,6 +136,8 @@ private:
     LibrarySongIndex librarySongs_;
     // The preferences last stored with their index: the next like changes both in place.
     TrackPreferenceList preferenceList_;
+    // Prepared with preferenceList_ for its merged form; taken by the change stored into that form.
+    std::optional<RecordingLookup> mergedRecordings_;
     async::TaskHandle<void> ratingTask_;
     TasteUserData& userData_;
     Attribution attribution_;

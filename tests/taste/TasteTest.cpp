@@ -306,6 +306,49 @@ TEST_F(TasteTest, PreparedIndexesServeTheFirstLikeUnlessTheLibraryChanged) {
     }
 }
 
+// A stored list not in merged form (catalog songs kept without the catalog id their own id gives),
+// which its first change rewrites whole: once prepared, the first like and the next store what the
+// same likes store with nothing prepared, and the rows read what they stored.
+TEST_F(TasteTest, TheFirstLikesOfAPreparedListNotInMergedFormStoreWhatUnpreparedOnesStore) {
+    std::vector<Track> library;
+    std::vector<TrackPreference> preferences;
+    for (int i = 0; i < 300; ++i) {
+        library.push_back(song(std::to_string(500 + i)));
+        if (i % 3 == 0) preferences.push_back(preferenceOf(library.back(), TrackAffinity::liked));
+    }
+    UserSnapshot snapshot;
+    snapshot.library = library;
+    snapshot.preferences = preferences;
+    const auto loaded = std::make_shared<const UserSnapshot>(snapshot);
+
+    std::vector<std::vector<TrackPreference>> storedLists;
+    for (const bool prepared : {false, true}) {
+        SCOPED_TRACE(prepared ? "prepared" : "liked before any preparation");
+        userData.current = loaded;
+        auto fresh = std::make_unique<Taste>(userData, Taste::Attribution{}, nullptr, false, executor, clock, access, errors);
+        if (prepared) {
+            WorkThenChange work;
+            auto preparation = async::spawn(executor, fresh->prepare(work));
+            executor.runUntilIdle();
+        }
+        fresh->toggleLike(library[3]);
+        fresh->toggleLike(library[4]);
+        // The rows read the lookup the likes left.
+        for (const auto& [position, affinity] : std::vector<std::pair<int, TrackAffinity>>{
+                 {3, TrackAffinity::neutral}, {4, TrackAffinity::liked}, {6, TrackAffinity::liked}}) {
+            const TrackPreference* shown = fresh->shownPreference(library[std::size_t(position)]);
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->affinity, affinity);
+        }
+        EXPECT_EQ(fresh->shownPreference(library[5]), nullptr);
+        ASSERT_EQ(userData.current->preferences.size(), 101u);
+        EXPECT_EQ(userData.current->preferences[1].affinity, TrackAffinity::neutral);
+        EXPECT_EQ(userData.current->preferences[100].affinity, TrackAffinity::liked);
+        storedLists.push_back(userData.current->preferences.toVector());
+    }
+    EXPECT_EQ(storedLists[0], storedLists[1]);
+}
+
 // The start publishes the stored library and starts the preparation on a later turn: a page built
 // in between (in the publication's own turn) is answered as during the preparation, so the lookup
 // is built once, off the main thread; a preparation that does not come any more gives the rows

@@ -20,38 +20,64 @@ bool KeptPreferenceIndex::follow(const List& preferences) {
     return holds(preferences) || followChange(preferences);
 }
 
-bool KeptPreferenceIndex::followChange(const List& preferences) {
-    if (!index_) return false;
-    const std::size_t size = list_.size();
-    if (preferences.size() != size && preferences.size() != size + 1) return false;
+namespace {
+
+// How `to` differs from `from`: at most one position changed, or one item added at the end and
+// none changed; nothing when they differ otherwise.
+struct Difference {
+    std::optional<std::size_t> changed;
+    bool added = false;
+};
+
+std::optional<Difference> oneChange(const KeptPreferenceIndex::List& from, const KeptPreferenceIndex::List& to) {
+    using List = KeptPreferenceIndex::List;
+    const std::size_t size = from.size();
+    if (to.size() != size && to.size() != size + 1) return std::nullopt;
     // The one position that differs: chunks both lists share are equal without reading them, and
     // a change copied only the chunk it touched.
-    std::optional<std::size_t> changed;
+    Difference difference;
     for (std::size_t chunk = 0; chunk * List::chunkSize < size; ++chunk) {
-        if (list_.sharesChunkWith(preferences, chunk)) continue;
+        if (from.sharesChunkWith(to, chunk)) continue;
         const std::size_t end = std::min(size, (chunk + 1) * List::chunkSize);
         for (std::size_t position = chunk * List::chunkSize; position < end; ++position) {
-            if (list_[position] == preferences[position]) continue;
-            if (changed) return false;
-            changed = position;
+            if (from[position] == to[position]) continue;
+            if (difference.changed) return std::nullopt;
+            difference.changed = position;
         }
     }
-    const bool added = preferences.size() == size + 1;
-    if (added && changed) return false;
-    if (!added && !changed) {
+    difference.added = to.size() == size + 1;
+    if (difference.added && difference.changed) return std::nullopt;
+    return difference;
+}
+
+}  // namespace
+
+bool KeptPreferenceIndex::followChange(const List& preferences) {
+    if (!index_) return false;
+    std::optional<Difference> difference = oneChange(list_, preferences);
+    // A kept list with entries not in merged form, one per recording, is what the index reads in
+    // merged form; its first change, which a whole pass stores into that form, is one change of
+    // the form the index holds.
+    const List& merged = index_->preferences();
+    const bool fromMerged = !difference && !index_->readsAsBuiltFrom() && merged.size() == list_.size();
+    if (fromMerged) difference = oneChange(merged, preferences);
+    if (!difference) return false;
+    const List& from = fromMerged ? merged : list_;
+    if (!difference->added && !difference->changed) {
         list_ = preferences;
         return true;
     }
     // Copied once when another holds it or it was handed in unchangeable; a refused change leaves
     // the copy as the kept index, which still reads as the kept list.
+    const List before = from;
     if (changeable_ == nullptr || index_.use_count() > 1) {
         auto copy = std::make_shared<TrackPreferenceIndex>(*index_);
         changeable_ = copy.get();
         index_ = std::move(copy);
     }
-    const TrackPreferenceIndex::Lists lists{&list_, &preferences};
-    const bool followed = added ? changeable_->appending(preferences[size], lists)
-                                : changeable_->replacing(*changed, preferences[*changed], lists);
+    const TrackPreferenceIndex::Lists lists{&before, &preferences};
+    const bool followed = difference->added ? changeable_->appending(preferences[before.size()], lists)
+                                            : changeable_->replacing(*difference->changed, preferences[*difference->changed], lists);
     if (!followed) return false;
     list_ = preferences;
     return true;

@@ -67,8 +67,9 @@ TEST(KeptPreferenceIndex, TakesAnIndexBuiltElsewhere) {
     EXPECT_NE(kept.of(list).find(track(catalogSong("a"))), nullptr);
 }
 
-// A like changes one item or adds one at the end: the kept index follows it in place (the same
-// object, no build), and reads as an index built from the new list. Other changes build anew.
+// A like changes one item or adds one at the end, of the list or of its merged form: the kept
+// index follows it in place (the same object, no build), and reads as an index built from the new
+// list. Other changes build anew.
 TEST(KeptPreferenceIndex, FollowsOneChangeInPlace) {
     List base;
     for (int n = 0; n < 200; ++n) base.push_back(like("s" + std::to_string(n)));
@@ -92,6 +93,25 @@ TEST(KeptPreferenceIndex, FollowsOneChangeInPlace) {
              l.push_back(like("new"));
          }, false},
         {"the last one gone", [](List& l) { l = std::vector<TrackPreference>(l.begin(), l.end() - 1); }, false},
+        // The list's songs carry no catalog id beside their own: the first like stores into the
+        // merged form, rewriting every entry.
+        {"a like stored into the merged form", [](List& l) {
+             l = TrackPreferenceIndex(l).preferences();
+             TrackPreference item = l[150];
+             item.affinity = TrackAffinity::neutral;
+             l.set(150, item);
+         }, true},
+        {"a new like stored into the merged form", [](List& l) {
+             l = TrackPreferenceIndex(l).preferences();
+             l.push_back(like("new"));
+         }, true},
+        {"the merged form with two changes", [](List& l) {
+             l = TrackPreferenceIndex(l).preferences();
+             TrackPreference item = l[3];
+             item.affinity = TrackAffinity::disliked;
+             l.set(3, item);
+             l.set(9, item);
+         }, false},
     };
     for (const bool handedIn : {false, true}) {
         for (const auto& c : cases) {

@@ -36,6 +36,18 @@ std::vector<TrackPreference> stored(std::size_t count, bool normalised = true) {
     return result;
 }
 
+// Catalog songs stored as a row or an older version keeps them: not in merged form (no catalog
+// id beside the one their own id gives), with one stored library song that lacks its catalog twin.
+std::vector<TrackPreference> unmerged(std::size_t count) {
+    std::vector<TrackPreference> result;
+    for (std::size_t index = 0; index < count; ++index) {
+        const Track song = track(catalogSong(std::to_string(2000 + index)), "song", "GBAYE06" + std::to_string(10000 + index));
+        result.push_back(TrackPreference{song, TrackAffinity::liked, Date(index), std::nullopt, std::nullopt});
+    }
+    result.push_back(TrackPreference{track(librarySong("i.9"), "bare"), TrackAffinity::disliked, Date(1), std::nullopt, std::nullopt});
+    return result;
+}
+
 // The preference a user's change makes, as Taste builds it.
 TrackPreference changed(const Step& step, const std::vector<TrackPreference>& list, double now) {
     TrackPreference preference = TrackPreferences::preference(step.track, list).value_or(
@@ -73,11 +85,28 @@ TEST(TrackPreferenceList, EveryStepAnswersWhatAWholePassAnswers) {
         {"a list not yet one entry per recording", stored(70, false),
          {{known, Change::like}, {track(librarySong("i.3"), "song"), Change::dislike}, {known, Change::rest}}},
         {"an empty list", {}, {{fresh, Change::like}, {fresh, Change::like}, {known, Change::rest}}},
+        {"a list not in merged form", unmerged(140),
+         {{track(catalogSong("2003"), "song"), Change::like}, {track(catalogSong("2003"), "song"), Change::like}, {fresh, Change::dislike}}},
+        {"a new song of a list not in merged form", unmerged(140), {{fresh, Change::like}, {track(catalogSong("2001"), "song"), Change::rest}}},
+        {"a stored copy of a list not in merged form completed from the asked track", unmerged(10),
+         {{track(librarySong("i.9"), "bare", "FRZ039800212", catalogSong("2004")), Change::like}, {fresh, Change::like}}},
+        {"a stored copy's new ISRC joins another entry", unmerged(10),
+         {{track(librarySong("i.9"), "bare", "GBAYE0610005"), Change::like}, {fresh, Change::like}}},
     };
-    for (const Case& c : cases) {
+    for (const auto& [c, adopted] : [&] {
+             std::vector<std::pair<Case, bool>> runs;
+             for (const Case& c : cases) {
+                 runs.emplace_back(c, false);
+                 runs.emplace_back(c, true);
+             }
+             return runs;
+         }()) {
         SCOPED_TRACE(c.name);
+        // Adopted as the taste model's preparation keeps a list, or first met at a store.
+        SCOPED_TRACE(adopted ? "adopted" : "stored into");
         TrackPreferenceList kept;
         TrackPreferenceList::List list = c.list;
+        if (adopted) kept.adopt(list);
         std::vector<TrackPreference> expected = c.list;
         double now = 10'000;
         for (const Step& step : c.steps) {
@@ -91,6 +120,27 @@ TEST(TrackPreferenceList, EveryStepAnswersWhatAWholePassAnswers) {
             EXPECT_EQ(kept.index()->readsAsBuiltFrom(), TrackPreferenceIndex(expected).readsAsBuiltFrom());
         }
     }
+}
+
+// The first change of an adopted list not in merged form rewrites every entry not in merged form
+// (a whole pass answers so), yet costs one chunk: the merged form was made when it was adopted.
+TEST(TrackPreferenceList, TheFirstChangeOfAnAdoptedListNotInMergedFormChangesOneChunkOfItsMergedForm) {
+    const std::vector<TrackPreference> list = unmerged(600);
+    const TrackPreferenceList::List published(list);
+    TrackPreferenceList kept;
+    kept.adopt(published);
+    ASSERT_NE(kept.mergedForm(), nullptr);
+    const TrackPreferenceList::List merged = *kept.mergedForm();
+    const Track song = track(catalogSong("2300"), "song");
+    const TrackPreference like = changed({song, Change::like}, list, 90);
+    const TrackPreferenceList::List stored = kept.storing(like, song, published);
+    EXPECT_EQ(stored.toVector(), TrackPreferences::storing(like, song, list));
+    EXPECT_TRUE(kept.storedIntoMergedForm());
+    const std::size_t chunks = (merged.size() + TrackPreferenceList::List::chunkSize - 1) / TrackPreferenceList::List::chunkSize;
+    std::size_t shared = 0;
+    for (std::size_t chunk = 0; chunk < chunks; ++chunk) shared += merged.sharesChunkWith(stored, chunk) ? 1 : 0;
+    EXPECT_EQ(shared, chunks - 1);
+    EXPECT_EQ(kept.mergedForm(), nullptr);
 }
 
 TEST(TrackPreferenceList, AListFromElsewhereIsTakenAsGiven) {

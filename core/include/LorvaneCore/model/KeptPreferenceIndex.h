@@ -29,8 +29,9 @@ public:
     void adopt(const List& preferences, std::shared_ptr<TrackPreferenceIndex> index);
     // Keeps the index for `preferences` when they are the list it was built from or equal to it
     // (an equal list, rebuilt elsewhere, has the same index), and follows it to them when they
-    // are that list with one item changed or one added at its end, as a like leaves it. Whether
-    // the index kept is then theirs.
+    // are that list with one item changed or one added at its end, as a like leaves it (or the
+    // merged form the index reads a list not yet in it as, so changed). Whether the index kept is
+    // then theirs.
     bool follow(const List& preferences);
     // Whether the kept index was built from `preferences` itself.
     bool holds(const List& preferences) const { return index_ && list_.sharesItemsWith(preferences); }

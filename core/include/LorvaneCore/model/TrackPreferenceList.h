@@ -21,8 +21,16 @@ public:
     List storing(const TrackPreference& preference, const Track& track, const List& current);
 
     // Keeps `current` with its index, as a whole pass over it would leave them: the next store into
-    // it is made in place. For building the index off the thread that stores.
+    // it is made in place. For building the index off the thread that stores. A list not in merged
+    // form, which its first change rewrites whole, is kept with that form and its index too, so
+    // that change costs one entry as well.
     void adopt(const List& current);
+    // The merged form adopt kept for the list held, which the next store answers the change of;
+    // null when there is none.
+    const List* mergedForm() const { return merged_ ? &merged_->list : nullptr; }
+    // Whether the last store answered the change of the kept merged form: the list it answered
+    // differs from the one given in every entry not yet in merged form.
+    bool storedIntoMergedForm() const { return storedIntoMergedForm_; }
     // Whether the kept list is `list` itself.
     bool holds(const List& list) const { return index_ && list_.sharesItemsWith(list); }
 
@@ -34,8 +42,15 @@ private:
     // may join it to other entries.
     bool completesStoredCopy(const Track& track) const;
 
+    struct Merged {
+        List list;
+        TrackPreferenceIndex index;
+    };
+
     List list_;
     std::optional<TrackPreferenceIndex> index_;
+    std::optional<Merged> merged_;
+    bool storedIntoMergedForm_ = false;
 };
 
 }  // namespace lorvane
