@@ -184,6 +184,7 @@ PaintedItemsAccessible* paintedFace(QWidget* widget) {
 }  // namespace
 
 void PaintedItemsAccessible::itemsChanged(QWidget* widget) {
+    // Qt makes an object's face to tell of it even with no reader listening: no one, no news.
     if (!QAccessible::isActive()) return;
     if (PaintedItemsAccessible* painted = paintedFace(widget)) {
         painted->forgetGone();
@@ -197,6 +198,10 @@ namespace {
 
 void tellItem(QWidget& view, const PaintedItems& items, int index, std::initializer_list<QAccessible::Event> types) {
     if (!QAccessible::isActive()) return;
+    // The news names the item by its place among the view's children, which only the painted face
+    // has: another (Qt's own, where the application's faces were never installed) reads the place
+    // past the end of its own list of children.
+    if (paintedFace(&view) == nullptr) return;
     const std::vector<int> shown = items.itemsInView();
     const auto at = std::find(shown.begin(), shown.end(), index);
     if (at == shown.end()) return;
