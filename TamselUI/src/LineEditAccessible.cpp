@@ -83,35 +83,40 @@ QString LineEditAccessible::text(int startOffset, int endOffset) const {
     return edit()->text().mid(startOffset, endOffset - startOffset);
 }
 
-QString LineEditAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                                             int* endOffset) const {
-    if (!showsText()) {
+namespace {
+
+// What a reader asks of the text about an offset (-2 names the caret), by `ask`: none of a
+// password's.
+template <typename Ask>
+QString around(bool showsText, int offset, int caret, int* startOffset, int* endOffset, Ask ask) {
+    if (!showsText) {
         *startOffset = *endOffset = -1;
         return {};
     }
-    // -2 names the caret.
-    if (offset == -2) offset = cursorPosition();
-    return QAccessibleTextInterface::textBeforeOffset(offset, boundaryType, startOffset, endOffset);
+    return ask(offset == -2 ? caret : offset);
+}
+
+}  // namespace
+
+QString LineEditAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                             int* endOffset) const {
+    return around(showsText(), offset, cursorPosition(), startOffset, endOffset, [&](int at) {
+        return QAccessibleTextInterface::textBeforeOffset(at, boundaryType, startOffset, endOffset);
+    });
 }
 
 QString LineEditAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
                                             int* endOffset) const {
-    if (!showsText()) {
-        *startOffset = *endOffset = -1;
-        return {};
-    }
-    if (offset == -2) offset = cursorPosition();
-    return QAccessibleTextInterface::textAfterOffset(offset, boundaryType, startOffset, endOffset);
+    return around(showsText(), offset, cursorPosition(), startOffset, endOffset, [&](int at) {
+        return QAccessibleTextInterface::textAfterOffset(at, boundaryType, startOffset, endOffset);
+    });
 }
 
 QString LineEditAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
                                          int* endOffset) const {
-    if (!showsText()) {
-        *startOffset = *endOffset = -1;
-        return {};
-    }
-    if (offset == -2) offset = cursorPosition();
-    return QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset);
+    return around(showsText(), offset, cursorPosition(), startOffset, endOffset, [&](int at) {
+        return QAccessibleTextInterface::textAtOffset(at, boundaryType, startOffset, endOffset);
+    });
 }
 
 int LineEditAccessible::characterCount() const { return int(edit()->text().size()); }

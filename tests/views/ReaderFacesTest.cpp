@@ -253,6 +253,10 @@ TEST_F(ReaderFaces, ALineEditsTextIsReadWhereItIsDrawnAndEditedAsTyped) {
     EXPECT_EQ(text->text(0, 5), "Glass");
     edit->setCursorPosition(3);
     EXPECT_EQ(text->cursorPosition(), 3);
+    int wordStart = -1;
+    int wordEnd = -1;
+    EXPECT_EQ(text->textAtOffset(-2, QAccessible::WordBoundary, &wordStart, &wordEnd).trimmed(), "Glass") << "the word at the caret";
+    EXPECT_EQ(wordStart, 0);
     for (int at : {0, 3, 6, 10}) {
         edit->setCursorPosition(at);
         const QRect caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
@@ -280,6 +284,10 @@ TEST_F(ReaderFaces, ALineEditsTextIsReadWhereItIsDrawnAndEditedAsTyped) {
     EXPECT_EQ(edited.count(), 3) << "each edit heard as typing";
     edit->undo();
     EXPECT_EQ(edit->text(), "Paper Lines!") << "and undone as typing";
+    edit->setEchoMode(QLineEdit::Password);
+    EXPECT_EQ(text->text(0, 3), "") << "a password is not read";
+    EXPECT_EQ(text->textAtOffset(0, QAccessible::WordBoundary, &wordStart, &wordEnd), "");
+    edit->setEchoMode(QLineEdit::Normal);
     edit->setMaxLength(6);
     editable->insertText(0, QStringLiteral("Too long"));
     EXPECT_EQ(edit->text(), QStringLiteral("Paper ")) << "no edit beyond the edit's length";
