@@ -13,7 +13,7 @@ namespace {
 constexpr const char* expandedProperty = "tamselExpanded";
 constexpr const char* selectedProperty = "tamselSelected";
 
-// A face Qt made for `button` before it was marked is a plain button's: it goes, and the next
+// A face made for `button` before it was marked is a plain button's: it goes, and the next
 // reader to ask gets the kit's.
 void forgetPlainFace(QAbstractButton& button) {
     if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&button);
