@@ -7,7 +7,7 @@
 #include "TamselUI/KitAccessible.h"
 #include "TamselUI/MenuAccessible.h"
 #include "TamselUI/ScreenPixels.h"
-#include "TamselUI/ScreenPixelsAccessible.h"
+#include "TamselUI/PlainAccessible.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -153,7 +153,7 @@ constexpr const char* focusTellPending = "lorvaneFocusTellPending";
 }  // namespace
 
 PaintedItemsAccessible::PaintedItemsAccessible(QWidget* widget, PaintedItems& items)
-    : QAccessibleWidget(widget, QAccessible::List), items_(items) {}
+    : tamsel::WidgetAccessible(widget, QAccessible::List), items_(items) {}
 
 PaintedItemsAccessible::~PaintedItemsAccessible() {
     for (const auto& [key, id] : children_) {
@@ -165,26 +165,26 @@ PaintedItemsAccessible::~PaintedItemsAccessible() {
 }
 
 void PaintedItemsAccessible::install() {
+    // First, so that Qt asks it last: it makes the faces of the widgets the others pass over.
+    tamsel::PlainAccessible::install();
     QAccessible::installFactory(&PaintedItemsAccessible::make);
     QAccessible::installFactory(&PressableAccessible::make);
     QAccessible::installFactory(&ScrollAreaAccessible::make);
     QAccessible::installFactory(&SessionButtonAccessible::make);
     tamsel::KitAccessible::install();
     tamsel::MenuAccessible::install();
-    // Last, so that it stands in front of every face the others make.
-    tamsel::ScreenPixelsAccessible::install();
 }
 
 namespace {
 
 PaintedItemsAccessible* paintedFace(QWidget* widget) {
-    return dynamic_cast<PaintedItemsAccessible*>(
-        tamsel::ScreenPixelsAccessible::behind(QAccessible::queryAccessibleInterface(widget)));
+    return dynamic_cast<PaintedItemsAccessible*>(QAccessible::queryAccessibleInterface(widget));
 }
 
 }  // namespace
 
 void PaintedItemsAccessible::itemsChanged(QWidget* widget) {
+    // Qt makes an object's face to tell of it even with no reader listening: no one, no news.
     if (!QAccessible::isActive()) return;
     if (PaintedItemsAccessible* painted = paintedFace(widget)) {
         painted->forgetGone();
@@ -198,6 +198,10 @@ namespace {
 
 void tellItem(QWidget& view, const PaintedItems& items, int index, std::initializer_list<QAccessible::Event> types) {
     if (!QAccessible::isActive()) return;
+    // The news names the item by its place among the view's children, which only the painted face
+    // has: another (Qt's own, where the application's faces were never installed) reads the place
+    // past the end of its own list of children.
+    if (paintedFace(&view) == nullptr) return;
     const std::vector<int> shown = items.itemsInView();
     const auto at = std::find(shown.begin(), shown.end(), index);
     if (at == shown.end()) return;
@@ -300,7 +304,7 @@ QAccessibleInterface* PaintedItemsAccessible::interfaceFor(int index, int part) 
 
 QString PaintedItemsAccessible::text(QAccessible::Text kind) const {
     if (kind == QAccessible::Description) return widget()->accessibleDescription();
-    return QAccessibleWidget::text(kind);
+    return tamsel::WidgetAccessible::text(kind);
 }
 
 QAccessibleInterface* PaintedItemsAccessible::focusChild() const {

@@ -3,7 +3,7 @@
 // item, so a screen reader sees the rows and cards a sighted user sees.
 #pragma once
 
-#include <QAccessibleWidget>
+#include "TamselUI/WidgetAccessible.h"
 
 #include <map>
 #include <utility>
@@ -12,15 +12,16 @@
 
 namespace lorvane {
 
-class PaintedItemsAccessible final : public QAccessibleWidget {
+class PaintedItemsAccessible final : public tamsel::WidgetAccessible {
 public:
     PaintedItemsAccessible(QWidget* widget, PaintedItems& items);
     ~PaintedItemsAccessible() override;
 
     // Lets Qt find this interface for every widget that implements PaintedItems, a button's for
     // every one that implements Pressable, a scroll area's (ScrollAreaAccessible), the window's own
-    // buttons' (SessionButtonAccessible), the kit's own (stored toggles, windows), and in front of
-    // each the face that gives its place in the screen's pixels. Installing again changes nothing.
+    // buttons' (SessionButtonAccessible), the kit's own (stored toggles, windows), and behind them
+    // the application's faces of every plain widget (tamsel::PlainAccessible). Installing again
+    // changes nothing.
     static void install();
     // Tells screen readers that the items of `widget` changed, when one listens.
     static void itemsChanged(QWidget* widget);

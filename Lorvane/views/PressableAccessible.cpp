@@ -6,7 +6,7 @@
 namespace lorvane {
 
 PressableAccessible::PressableAccessible(QWidget* widget, Pressable& pressable)
-    : QAccessibleWidget(widget, pressable.pressableRole()), pressable_(pressable) {}
+    : tamsel::WidgetAccessible(widget, pressable.pressableRole()), pressable_(pressable) {}
 
 QAccessibleInterface* PressableAccessible::make(const QString&, QObject* object) {
     if (object == nullptr || !object->isWidgetType()) return nullptr;

@@ -3,7 +3,7 @@
 // press it.
 #pragma once
 
-#include <QAccessibleWidget>
+#include "TamselUI/WidgetAccessible.h"
 
 namespace lorvane {
 
@@ -18,7 +18,7 @@ public:
     virtual bool canPress() const { return true; }
 };
 
-class PressableAccessible final : public QAccessibleWidget {
+class PressableAccessible final : public tamsel::WidgetAccessible {
 public:
     PressableAccessible(QWidget* widget, Pressable& pressable);
 

@@ -6,7 +6,7 @@
 
 namespace lorvane {
 
-ScrollAreaAccessible::ScrollAreaAccessible(QAbstractScrollArea* area) : QAccessibleWidget(area, QAccessible::Client) {}
+ScrollAreaAccessible::ScrollAreaAccessible(QAbstractScrollArea* area) : tamsel::WidgetAccessible(area, QAccessible::Client) {}
 
 QAccessibleInterface* ScrollAreaAccessible::make(const QString& className, QObject* object) {
     if (className != QLatin1String("QScrollArea") && className != QLatin1String("QAbstractScrollArea")) return nullptr;
@@ -38,15 +38,6 @@ QAccessibleInterface* ScrollAreaAccessible::child(int index) const {
 int ScrollAreaAccessible::indexOfChild(const QAccessibleInterface* child) const {
     if (child == nullptr || child->object() == nullptr) return -1;
     return int(shownChildren().indexOf(qobject_cast<QWidget*>(child->object())));
-}
-
-QAccessibleInterface* ScrollAreaAccessible::childAt(int x, int y) const {
-    for (QWidget* shown : shownChildren()) {
-        if (QRect(shown->mapToGlobal(QPoint(0, 0)), shown->size()).contains(x, y)) {
-            return QAccessible::queryAccessibleInterface(shown);
-        }
-    }
-    return nullptr;
 }
 
 }  // namespace lorvane

@@ -3,14 +3,14 @@
 // a reader asking for a child a moment after a scroll bar hid gets none rather than a stale one.
 #pragma once
 
-#include <QAccessibleWidget>
+#include "TamselUI/WidgetAccessible.h"
 #include <QWidgetList>
 
 class QAbstractScrollArea;
 
 namespace lorvane {
 
-class ScrollAreaAccessible final : public QAccessibleWidget {
+class ScrollAreaAccessible final : public tamsel::WidgetAccessible {
 public:
     explicit ScrollAreaAccessible(QAbstractScrollArea* area);
 
@@ -22,7 +22,6 @@ public:
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
-    QAccessibleInterface* childAt(int x, int y) const override;
 
 private:
     QWidgetList shownChildren() const;

@@ -1,14 +1,14 @@
-// The accessible face of the window's own buttons (SessionButton): Qt's button face with what the
+// The accessible face of the window's own buttons (SessionButton): the kit's button face with what the
 // button draws besides, a chosen chip, tab or section read as selected.
 #pragma once
 
-#include <QAccessibleWidget>
+#include "TamselUI/PlainAccessible.h"
 
 namespace lorvane {
 
 class SessionButton;
 
-class SessionButtonAccessible final : public QAccessibleWidget {
+class SessionButtonAccessible final : public tamsel::ButtonAccessible {
 public:
     explicit SessionButtonAccessible(SessionButton* button);
 
@@ -16,14 +16,10 @@ public:
     static QAccessibleInterface* make(const QString& className, QObject* object);
 
     QAccessible::Role role() const override;
-    QString text(QAccessible::Text kind) const override;
     QAccessible::State state() const override;
-    QStringList actionNames() const override;
-    void doAction(const QString& actionName) override;
-    QStringList keyBindingsForAction(const QString& actionName) const override;
 
 private:
-    SessionButton* button() const;
+    SessionButton* sessionButton() const;
 };
 
 }  // namespace lorvane

@@ -2,10 +2,10 @@
 #include "TamselUI/KitAccessible.h"
 
 #include "TamselUI/FixedWindow.h"
+#include "TamselUI/PlainAccessible.h"
 #include "TamselUI/StoredToggle.h"
 
 #include <QAbstractButton>
-#include <QAccessibleWidget>
 
 namespace tamsel {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 constexpr const char* expandedProperty = "tamselExpanded";
 constexpr const char* selectedProperty = "tamselSelected";
 
-// A face Qt made for `button` before it was marked is a plain button's: it goes, and the next
+// A face made for `button` before it was marked is a plain button's: it goes, and the next
 // reader to ask gets the kit's.
 void forgetPlainFace(QAbstractButton& button) {
     if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&button);
@@ -22,41 +22,15 @@ void forgetPlainFace(QAbstractButton& button) {
     }
 }
 
-// A kit button whose press is a click: the road the pointer and the keys take.
-class ClickedButtonAccessible : public QAccessibleWidget {
-public:
-    explicit ClickedButtonAccessible(QAbstractButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
-
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.pressed = button()->isDown();
-        return state;
-    }
-    QStringList actionNames() const override {
-        QStringList names;
-        if (widget()->isEnabled()) names << pressAction();
-        return names + QAccessibleWidget::actionNames();
-    }
-    void doAction(const QString& name) override {
-        if (name == pressAction()) {
-            button()->click();
-            return;
-        }
-        QAccessibleWidget::doAction(name);
-    }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
-
-protected:
-    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
-};
-
 // One of a set of buttons of which one is chosen: selectable, and selected while it is drawn so.
-class ChoiceAccessible final : public ClickedButtonAccessible {
+class ChoiceAccessible final : public ButtonAccessible {
 public:
-    using ClickedButtonAccessible::ClickedButtonAccessible;
+    using ButtonAccessible::ButtonAccessible;
+
+    QAccessible::Role role() const override { return QAccessible::Button; }
 
     QAccessible::State state() const override {
-        QAccessible::State state = ClickedButtonAccessible::state();
+        QAccessible::State state = ButtonAccessible::state();
         state.selectable = true;
         state.selected = widget()->property(selectedProperty).toBool();
         return state;
@@ -64,12 +38,14 @@ public:
 };
 
 // A disclosure button reads as a button that can be expanded, and is while its part shows.
-class DisclosureAccessible final : public ClickedButtonAccessible {
+class DisclosureAccessible final : public ButtonAccessible {
 public:
-    using ClickedButtonAccessible::ClickedButtonAccessible;
+    using ButtonAccessible::ButtonAccessible;
+
+    QAccessible::Role role() const override { return QAccessible::Button; }
 
     QAccessible::State state() const override {
-        QAccessible::State state = ClickedButtonAccessible::state();
+        QAccessible::State state = ButtonAccessible::state();
         state.expandable = true;
         state.expanded = widget()->property(expandedProperty).toBool();
         state.collapsed = !state.expanded;
@@ -79,47 +55,16 @@ public:
 
 // A stored toggle's state is read from the button; its toggle and press are a click, the road the
 // pointer and the keys take.
-class StoredToggleAccessible final : public QAccessibleWidget {
+class StoredToggleAccessible final : public ButtonAccessible {
 public:
     StoredToggleAccessible(QAbstractButton* button, const StoredToggle& toggle)
-        : QAccessibleWidget(button, QAccessible::Button), toggle_(toggle) {}
+        : ButtonAccessible(button), toggle_(toggle) {}
 
     QAccessible::Role role() const override {
         return button()->isCheckable() ? toggle_.storedToggleRole() : QAccessible::Button;
     }
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.checkable = button()->isCheckable();
-        state.checked = button()->isChecked();
-        state.pressed = button()->isDown();
-        return state;
-    }
-    QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) {
-            QString shown = button()->text();
-            shown.remove(QLatin1Char('&'));
-            if (!shown.isEmpty()) return shown;
-        }
-        return QAccessibleWidget::text(kind);
-    }
-
-    QStringList actionNames() const override {
-        QStringList names;
-        if (widget()->isEnabled()) names << (button()->isCheckable() ? toggleAction() : pressAction());
-        return names + QAccessibleWidget::actionNames();
-    }
-    void doAction(const QString& name) override {
-        if (name == toggleAction() || name == pressAction()) {
-            button()->click();
-            return;
-        }
-        QAccessibleWidget::doAction(name);
-    }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
-
     const StoredToggle& toggle_;
 };
 
@@ -163,7 +108,7 @@ void KitAccessible::setSelected(QAbstractButton& button, bool selected) {
 }
 
 QAccessibleInterface* KitAccessible::make(const QString&, QObject* object) {
-    if (auto* window = qobject_cast<FixedNativeWindow*>(object)) return new QAccessibleWidget(window, QAccessible::Window);
+    if (auto* window = qobject_cast<FixedNativeWindow*>(object)) return new WidgetAccessible(window, QAccessible::Window);
     auto* button = qobject_cast<QAbstractButton*>(object);
     if (button != nullptr && button->property(expandedProperty).isValid()) return new DisclosureAccessible(button);
     if (button != nullptr && button->property(selectedProperty).isValid()) return new ChoiceAccessible(button);

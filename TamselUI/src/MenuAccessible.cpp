@@ -2,6 +2,7 @@
 #include "TamselUI/MenuAccessible.h"
 
 #include "TamselUI/ScreenPixels.h"
+#include "TamselUI/WidgetAccessible.h"
 
 #include <QAccessibleWidget>
 #include <QAction>
@@ -13,15 +14,6 @@
 
 namespace tamsel {
 namespace {
-
-QString withoutMnemonic(QString text) {
-    // "&&" is a drawn ampersand; a lone "&" marks the letter underlined.
-    for (qsizetype at = text.indexOf(QLatin1Char('&')); at >= 0 && at < text.size();
-         at = text.indexOf(QLatin1Char('&'), at + 1)) {
-        text.remove(at, 1);
-    }
-    return text;
-}
 
 QRect inPixels(const QWidget& widget, const QRect& local) {
     const QWindow* window = widget.window()->windowHandle();
@@ -67,7 +59,7 @@ public:
     QString text(QAccessible::Text kind) const override {
         if (!action_) return {};
         switch (kind) {
-            case QAccessible::Name: return withoutMnemonic(action_->text());
+            case QAccessible::Name: return WidgetAccessible::withoutMnemonic(action_->text());
             case QAccessible::Accelerator: return action_->shortcut().toString(QKeySequence::NativeText);
             case QAccessible::Help: return action_->whatsThis();
             default: return {};
@@ -173,7 +165,7 @@ public:
     }
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) {
-            if (auto* menu = qobject_cast<QMenu*>(widget())) return withoutMnemonic(menu->title());
+            if (auto* menu = qobject_cast<QMenu*>(widget())) return WidgetAccessible::withoutMnemonic(menu->title());
         }
         return QAccessibleWidget::text(kind);
     }

@@ -35,4 +35,19 @@ QRect ScreenPixels::of(const QRect& logical, const QScreen* screen) {
     return of(logical, screen->geometry().topLeft(), screen->devicePixelRatio());
 }
 
+QPoint ScreenPixels::toPoints(QPoint pixels, const QScreen* screen) {
+    if (screen == nullptr) {
+        for (const QScreen* each : QGuiApplication::screens()) {
+            const QRect inPixels = of(each->geometry(), each);
+            if (inPixels.contains(pixels)) screen = each;
+        }
+    }
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return pixels;
+    const QPoint origin = screen->geometry().topLeft();
+    const double ratio = screen->devicePixelRatio();
+    return {origin.x() + int(std::floor((pixels.x() - origin.x()) / ratio)),
+            origin.y() + int(std::floor((pixels.y() - origin.y()) / ratio))};
+}
+
 }  // namespace tamsel

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# What a screen reader meets beyond plain widgets is true on a scaled screen: on a 1366x768 screen
+# What a screen reader meets is true on a scaled screen: on a 1366x768 screen
 # at Xft.dpi 144 and 192, one program start each in a folder of its own under WORK_DIR, a press and
 # release of the pointer at the reader's place of the menu bar's "Edit" opens Edit and at its
 # "Settings…" opens Settings; Settings' chosen pane reads selected (the other panes not) and a
 # click on another is heard as selected; the object a reader finds at the middle of the focused
 # control (its ring drawn) is that control or a part of it; Tab into the albums' grid is last told as a card, not as
-# the grid; Space on a song of the song picker is heard as that row checked.
+# the grid; the characters typed in a text field lie where a reader is told they are; Space on a
+# song of the song picker is heard as that row checked.
 # Usage: readerfaces.sh LORVANE_EXECUTABLE WORK_DIR [openbox]
 set -euo pipefail
 
@@ -106,6 +107,44 @@ reader press "New Lorvane playlist" "push button" || fail "a reader cannot press
 wait_for 10 "the new playlist's name is asked" shows_titled "New playlist"
 activate "$(titled "New playlist")"
 xdotool type --delay 20 "Faces check"
+# The name's characters lie inside its field where a reader is told they are, and the character a
+# reader finds at each one's middle is that one.
+sleep 0.5
+chars="$("$PYTHON" - "$lorvane_pid" <<'PY'
+import sys
+import pyatspi
+pid = int(sys.argv[1])
+for app in pyatspi.Registry.getDesktop(0):
+    if app is None or app.get_process_id() != pid:
+        continue
+    def walk(node):
+        yield node
+        for i in range(node.childCount):
+            child = node.getChildAtIndex(i)
+            if child is not None:
+                yield from walk(child)
+    for node in walk(app):
+        try:
+            text = node.queryText()
+        except NotImplementedError:
+            continue
+        if text.getText(0, -1) != "Faces check":
+            continue
+        box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        held = 0
+        for at in range(text.characterCount):
+            x, y, w, h = text.getCharacterExtents(at, pyatspi.DESKTOP_COORDS)
+            cx, cy = x + w // 2, y + h // 2
+            inside = box.x <= cx < box.x + box.width and box.y <= cy < box.y + box.height
+            if inside and text.getOffsetAtPoint(cx, cy, pyatspi.DESKTOP_COORDS) == at:
+                held += 1
+        print(f"{held} {text.characterCount}")
+        sys.exit(0)
+PY
+)"
+echo "$CHECK: ${MANAGER:-bare}: characters of the name where a reader is told they are: ${chars:-none found}"
+read -r held count <<<"${chars:-0 0}"
+[ "$count" -gt 0 ] && [ "$held" -eq "$count" ] || fail "the name's characters lie where the reader is told in $held of $count"
 xdotool key Return
 wait_for 10 "the playlist \"Faces check\" is made" reader shows "Faces check"
 reader press "Faces check" "push button" || true

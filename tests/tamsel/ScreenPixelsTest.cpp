@@ -1,10 +1,10 @@
-// Places in points turned into the screen's pixels, and the face in front of every widget's face
-// that gives them to screen readers: the face behind answers the rest, both go with the widget.
+// Places in points turned into the screen's pixels, and the application's own faces of plain
+// widgets that give them to screen readers: one face an object, which goes with the widget.
 #include <gtest/gtest.h>
 
 #include "TamselUI/MenuAccessible.h"
 #include "TamselUI/ScreenPixels.h"
-#include "TamselUI/ScreenPixelsAccessible.h"
+#include "TamselUI/PlainAccessible.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
@@ -41,8 +41,8 @@ TEST(ScreenPixels, APlaceInPointsLiesInTheScreensPixelsFromTheScreensCorner) {
     for (const Case& c : cases) EXPECT_EQ(ScreenPixels::of(c.points, c.origin, c.ratio), c.pixels) << c.what;
 }
 
-TEST(ScreenPixelsAccessible, StandsInFrontOfEveryWidgetsFaceAndGoesWithTheWidget) {
-    ScreenPixelsAccessible::install();
+TEST(PlainAccessible, EveryPlainWidgetHasOneFaceOfTheApplicationsWhichGoesWithTheWidget) {
+    PlainAccessible::install();
     auto window = std::make_unique<QWidget>();
     auto* column = new QVBoxLayout(window.get());
     auto* button = new QPushButton(QStringLiteral("Play"), window.get());
@@ -56,13 +56,10 @@ TEST(ScreenPixelsAccessible, StandsInFrontOfEveryWidgetsFaceAndGoesWithTheWidget
 
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
     ASSERT_NE(face, nullptr);
-    EXPECT_NE(dynamic_cast<ScreenPixelsAccessible*>(face), nullptr);
+    EXPECT_NE(dynamic_cast<ButtonAccessible*>(face), nullptr);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(button), face) << "made once, then kept";
-    QAccessibleInterface* behind = ScreenPixelsAccessible::behind(face);
-    EXPECT_NE(behind, face);
     EXPECT_EQ(face->text(QAccessible::Name), "Play");
     EXPECT_EQ(face->role(), QAccessible::Button);
-    EXPECT_EQ(face->rect(), behind->rect()) << "one pixel a point here";
     EXPECT_EQ(face->rect(), QRect(button->mapToGlobal(QPoint()), button->size()));
     ASSERT_NE(face->actionInterface(), nullptr);
 
@@ -76,23 +73,44 @@ TEST(ScreenPixelsAccessible, StandsInFrontOfEveryWidgetsFaceAndGoesWithTheWidget
     ASSERT_NE(under->valueInterface(), nullptr);
     EXPECT_EQ(under->valueInterface()->currentValue().toInt(), 40);
 
-    // Both faces go with the widget: its id names nothing after, and a new widget gets its own.
+    // The face goes with the widget: its id names nothing after, and a new widget gets its own.
     const QAccessible::Id id = QAccessible::uniqueId(face);
-    const QAccessible::Id behindId = QAccessible::uniqueId(behind);
     delete button;
     EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
-    EXPECT_EQ(QAccessible::accessibleInterface(behindId), nullptr);
     auto* another = new QPushButton(QStringLiteral("Pause"), window.get());
     EXPECT_EQ(QAccessible::queryAccessibleInterface(another)->text(QAccessible::Name), "Pause");
     window.reset();
 }
 
+// A child that asks for its parent's face as it goes, as a reader's bridge may while a window
+// closes.
+class AskingChild final : public QWidget {
+public:
+    AskingChild(QWidget* parent, QAccessibleInterface*& asked) : QWidget(parent), asked_(asked) {}
+    ~AskingChild() override { asked_ = QAccessible::queryAccessibleInterface(parentWidget()); }
+
+private:
+    QAccessibleInterface*& asked_;
+};
+
+// Qt's cache lets a widget's faces go as the widget tells of its end, before its children go: a face
+// made for it after would stay in the cache naming a widget long gone.
+TEST(PlainAccessible, AWidgetBeingDestroyedGetsNoNewFaceAsItsChildrenGo) {
+    PlainAccessible::install();
+    QAccessibleInterface* asked = nullptr;
+    auto* window = new QWidget;
+    new AskingChild(window, asked);
+    ASSERT_NE(QAccessible::queryAccessibleInterface(window), nullptr);
+    delete window;
+    EXPECT_EQ(asked, nullptr);
+}
+
 // A window's menu, open, is its child in the tree a reader walks, with the window as its parent,
 // and holds the keys until one of its items does.
-TEST(ScreenPixelsAccessible, AWindowsOpenMenuIsItsChildAndReadsFocusedUntilAnItemIs) {
-    // The menu's own face (MenuAccessible) reads it; the window's, in front, lists it.
+TEST(PlainAccessible, AWindowsOpenMenuIsItsChildAndReadsFocusedUntilAnItemIs) {
+    // The menu's own face (MenuAccessible) reads it; the window's lists it.
+    PlainAccessible::install();
     MenuAccessible::install();
-    ScreenPixelsAccessible::install();
     QWidget window;
     auto* button = new QPushButton(QStringLiteral("Sort"), &window);
     window.resize(300, 120);

@@ -1,5 +1,6 @@
-// What a screen reader is given on a scaled screen: menu items, painted rows and buttons placed in
-// the screen's pixels where they are drawn, no ring at a focused button's middle, chosen panes and
+// What a screen reader is given on a scaled screen: plain widgets of each kind, menu items, painted
+// rows and buttons placed in the screen's pixels where they are drawn, a line edit's characters
+// where they are drawn and edited as typed, no ring at a focused button's middle, chosen panes and
 // disabled rows read as drawn, and news of each tick, choice and focus naming the object. The cases
 // run in a process of their own at 2 and 1.5 pixels a point (QT_SCALE_FACTOR).
 #include <gtest/gtest.h>
@@ -11,13 +12,20 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QAccessibleEditableTextInterface>
+#include <QAccessibleValueInterface>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -150,6 +158,140 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
 };
+
+// Each kind of plain widget the program shows is given where it is drawn, found at its middle, and
+// read with its kind and state; a checkable button's toggle is the click its owner hears.
+TEST_F(ReaderFaces, PlainWidgetsLieWhereTheyAreDrawnAndReadAsTheyAre) {
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* play = new QPushButton(QStringLiteral("Play"));
+    auto* shuffle = new QPushButton(QStringLiteral("Shuffle"));
+    shuffle->setCheckable(true);
+    auto* off = new QPushButton(QStringLiteral("Off"));
+    off->setEnabled(false);
+    auto* label = new QLabel(QStringLiteral("<b>Glass</b> Lines"));
+    auto* edit = new QLineEdit(QStringLiteral("Meadow"));
+    auto* fixed = new QLineEdit(QStringLiteral("Kept"));
+    fixed->setReadOnly(true);
+    auto* slider = new QSlider(Qt::Horizontal);
+    slider->setRange(0, 1000);
+    slider->setValue(250);
+    auto* bar = new QScrollBar(Qt::Horizontal);
+    auto* progress = new QProgressBar;
+    progress->setValue(40);
+    for (QWidget* each : std::initializer_list<QWidget*>{play, shuffle, off, label, edit, fixed, slider, bar, progress}) {
+        column->addWidget(each);
+    }
+    window.resize(300, 400);
+    showActive(window);
+    QAccessibleInterface* windowFace = QAccessible::queryAccessibleInterface(&window);
+    struct Case {
+        QWidget* widget;
+        QAccessible::Role role;
+        const char* name;
+        bool (*holds)(const QAccessible::State&);
+    };
+    const Case cases[] = {
+        {play, QAccessible::Button, "Play", [](const QAccessible::State& s) { return bool(s.focusable) && !s.disabled; }},
+        {shuffle, QAccessible::CheckBox, "Shuffle", [](const QAccessible::State& s) { return s.checkable && !s.checked; }},
+        {off, QAccessible::Button, "Off", [](const QAccessible::State& s) { return bool(s.disabled); }},
+        {label, QAccessible::StaticText, "Glass Lines", [](const QAccessible::State& s) { return bool(s.readOnly); }},
+        {edit, QAccessible::EditableText, "", [](const QAccessible::State& s) { return s.editable && !s.readOnly; }},
+        {fixed, QAccessible::EditableText, "", [](const QAccessible::State& s) { return s.readOnly && !s.editable; }},
+        {slider, QAccessible::Slider, "", [](const QAccessible::State& s) { return !s.disabled; }},
+        {bar, QAccessible::ScrollBar, "", [](const QAccessible::State& s) { return !s.disabled; }},
+        {progress, QAccessible::ProgressBar, "", [](const QAccessible::State& s) { return bool(s.readOnly); }},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.widget->metaObject()->className() + std::string(" ") + c.name;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(c.widget);
+        ASSERT_NE(face, nullptr) << what;
+        EXPECT_EQ(face->object(), c.widget) << what << ": one face, the object's own";
+        EXPECT_EQ(face->role(), c.role) << what;
+        if (*c.name != '\0') {
+            EXPECT_EQ(face->text(QAccessible::Name), c.name) << what;
+        }
+        EXPECT_TRUE(c.holds(face->state())) << what;
+        const QRect drawn = pixels(QRect(c.widget->mapToGlobal(QPoint()), c.widget->size()), *c.widget);
+        EXPECT_TRUE(near(face->rect(), drawn)) << what << " is given at " << face->rect().x() << "," << face->rect().y()
+                                               << ", drawn at " << drawn.x() << "," << drawn.y();
+        const QAccessibleInterface* under = windowFace->childAt(drawn.center().x(), drawn.center().y());
+        ASSERT_NE(under, nullptr) << what;
+        EXPECT_EQ(under->object(), c.widget) << what;
+        EXPECT_EQ(face->parent(), windowFace) << what;
+    }
+    QAccessibleValueInterface* value = QAccessible::queryAccessibleInterface(slider)->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->currentValue().toInt(), 250);
+    EXPECT_EQ(value->maximumValue().toInt(), 1000);
+
+    QSignalSpy clicked(shuffle, &QAbstractButton::clicked);
+    QAccessibleInterface* shuffleFace = QAccessible::queryAccessibleInterface(shuffle);
+    shuffleFace->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(clicked.count(), 1) << "the toggle is a click";
+    EXPECT_TRUE(shuffleFace->state().checked);
+    QSignalSpy pressed(play, &QAbstractButton::clicked);
+    QAccessible::queryAccessibleInterface(play)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(pressed.count(), 1) << "the press is a click, at once";
+}
+
+// A line edit's characters lie where they are drawn, the character under a point is the one drawn
+// there, and a reader's edits are typing: heard by the owner, within the edit's rules.
+TEST_F(ReaderFaces, ALineEditsTextIsReadWhereItIsDrawnAndEditedAsTyped) {
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* edit = new QLineEdit(QStringLiteral("Glass Lines"));
+    edit->setPlaceholderText(QStringLiteral("Search songs"));
+    column->addWidget(edit);
+    window.resize(300, 80);
+    showActive(window);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(edit);
+    QAccessibleTextInterface* text = face->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(face->text(QAccessible::Description), "Search songs") << "what it asks for describes it";
+    EXPECT_EQ(text->characterCount(), 11);
+    EXPECT_EQ(text->text(0, 5), "Glass");
+    edit->setCursorPosition(3);
+    EXPECT_EQ(text->cursorPosition(), 3);
+    int wordStart = -1;
+    int wordEnd = -1;
+    EXPECT_EQ(text->textAtOffset(-2, QAccessible::WordBoundary, &wordStart, &wordEnd).trimmed(), "Glass") << "the word at the caret";
+    EXPECT_EQ(wordStart, 0);
+    for (int at : {0, 3, 6, 10}) {
+        edit->setCursorPosition(at);
+        const QRect caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const QRect drawnCaret = pixels(caret.translated(edit->mapToGlobal(QPoint())), *edit);
+        const QRect place = text->characterRect(at);
+        EXPECT_LE(std::abs(place.left() - drawnCaret.center().x()), 2) << "character " << at << " starts at the caret drawn before it";
+        EXPECT_TRUE(face->rect().contains(place.center())) << "character " << at;
+        EXPECT_EQ(text->offsetAtPoint(QPoint(place.left() + 1, place.center().y())), at) << "the character under its own place";
+    }
+    text->setSelection(0, 0, 5);
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 5));
+    EXPECT_EQ(edit->selectedText(), "Glass");
+
+    QSignalSpy edited(edit, &QLineEdit::textEdited);
+    QAccessibleEditableTextInterface* editable = face->editableTextInterface();
+    ASSERT_NE(editable, nullptr);
+    editable->replaceText(0, 5, QStringLiteral("Paper"));
+    EXPECT_EQ(edit->text(), "Paper Lines");
+    editable->insertText(11, QStringLiteral("!"));
+    editable->deleteText(5, 11);
+    EXPECT_EQ(edit->text(), "Paper!");
+    EXPECT_EQ(edited.count(), 3) << "each edit heard as typing";
+    edit->undo();
+    EXPECT_EQ(edit->text(), "Paper Lines!") << "and undone as typing";
+    edit->setEchoMode(QLineEdit::Password);
+    EXPECT_EQ(text->text(0, 3), "") << "a password is not read";
+    EXPECT_EQ(text->textAtOffset(0, QAccessible::WordBoundary, &wordStart, &wordEnd), "");
+    edit->setEchoMode(QLineEdit::Normal);
+    edit->setMaxLength(6);
+    editable->insertText(0, QStringLiteral("Too long"));
+    EXPECT_EQ(edit->text(), QStringLiteral("Paper ")) << "no edit beyond the edit's length";
+}
 
 TEST_F(ReaderFaces, MenuItemsLieWhereTheyAreDrawnAndAPressRunsTheItemAndClosesTheMenu) {
     QWidget window;

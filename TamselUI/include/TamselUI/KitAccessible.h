@@ -1,8 +1,8 @@
-// How screen readers read the kit's own widgets where Qt's reading is wrong for them: a stored
-// toggle's toggle action clicks it (Qt's flips the check state and sends no click, so the owner
-// would never hear of it), a kit window reads as a window rather than a filler, and a button that
-// shows and hides a part of its window reads as expanded or collapsed, and one of a set of which one
-// is drawn chosen (a pane in a window's list of panes) reads selected while it is.
+// How screen readers read the kit's own widgets where a plain widget's reading is not enough: a
+// stored toggle reads with the role it gives, a kit window reads as a window rather than a
+// filler, a button that shows and hides a part of its window reads as expanded or collapsed, and
+// one of a set of which one is drawn chosen (a pane in a window's list of panes) reads selected
+// while it is.
 #pragma once
 
 class QAbstractButton;

@@ -15,6 +15,9 @@ struct ScreenPixels {
     static QRect of(const QRect& logical, QPoint origin, double ratio);
     // The same on the screen given, or else the screen under the place.
     static QRect of(const QRect& logical, const QScreen* screen);
+    // The global point in points at `pixels` on the screen given, or else the screen whose pixels
+    // hold it: where a reader points.
+    static QPoint toPoints(QPoint pixels, const QScreen* screen);
 };
 
 }  // namespace tamsel
