@@ -27,7 +27,6 @@
 #include "Lorvane/app/AppWindow.h"
 #include "Lorvane/app/CheckerUpdateNotifier.h"
 #include "Lorvane/app/MainWindow.h"
-#include "Lorvane/views/PressesBeforeQuit.h"
 #include "Lorvane/views/TurnQueue.h"
 #include "LorvaneAsync/ContinuousClock.h"
 #include "LorvaneAsync/Executor.h"
@@ -131,9 +130,6 @@ private:
     std::string bundleIdentifier_;
     std::shared_ptr<LogSink> logSink_;
     MainWindow window_;
-    // A press a quit comes during lands before the windows close: a reader's Press of an alert's
-    // button ("Delete" of a playlist), which Qt's own face shows as a click a tenth of a second long.
-    PressesBeforeQuit pressesBeforeQuit_;
     bool drawn_ = false;
     // Declared so that the lifecycle and the checker go before the model they use.
     std::unique_ptr<AppModel> model_;

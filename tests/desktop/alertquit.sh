@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # A playlist's deletion confirmed right before the session ends: "Delete" pressed in the alert by a
-# screen reader's Press (which Qt shows as a click a tenth of a second long) and SIGTERM, as a
-# logout sends it, 0 and 50 ms after. Once a start again has shown its window the playlist is gone.
+# screen reader's Press and SIGTERM, as a logout sends it, 0 and 50 ms after. Once a start again has shown its window the playlist is gone.
 # Usage: alertquit.sh LORVANE_EXECUTABLE WORK_DIR [openbox]
 set -euo pipefail
 

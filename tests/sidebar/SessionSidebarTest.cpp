@@ -30,7 +30,6 @@
 #include "Lorvane/tracks/MusicDragEnvelope.h"
 #include "Lorvane/views/NavigationTitles.h"
 #include "Lorvane/views/PaintedItemsAccessible.h"
-#include "Lorvane/views/PressesBeforeQuit.h"
 #include "Lorvane/views/SessionButton.h"
 #include "Lorvane/views/SessionAlertButton.h"
 #include "Lorvane/views/SessionSheet.h"
@@ -609,7 +608,7 @@ TEST(SessionSidebar, TheDeleteAlertIsDarkAsTheSheetsAndReturnKeepsThePlaylist) {
 }
 
 // What a quit does first, closing every window (the alert as its Cancel), without ending the
-// test's application; installed before the watch of the presses, it comes after it.
+// test's application.
 class ClosingQuit final : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -620,8 +619,8 @@ protected:
 };
 
 // "Delete" chosen in the delete alert right before a quit deletes the playlist, once, however it
-// was pressed: a screen reader's Press, which Qt shows as a click a tenth of a second long, lands
-// before the quit closes the alert as its Cancel.
+// was pressed: a screen reader's Press clicks at once, as a click does, before the quit closes the
+// alert as its Cancel.
 TEST(SessionSidebar, ADeleteChosenRightBeforeAQuitDeletesThePlaylistOnce) {
     PaintedItemsAccessible::install();
     const std::pair<const char*, std::function<void(QAbstractButton&)>> ways[] = {
@@ -639,7 +638,6 @@ TEST(SessionSidebar, ADeleteChosenRightBeforeAQuitDeletesThePlaylistOnce) {
         SCOPED_TRACE(way);
         ClosingQuit closing;
         QCoreApplication::instance()->installEventFilter(&closing);
-        PressesBeforeQuit presses;
         Fixture f;
         f.models.user.playlists = {test::playlist("A"), test::playlist("B")};
         f.show();
