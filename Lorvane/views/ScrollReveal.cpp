@@ -77,15 +77,18 @@ QRect ScrollReveal::placeOnPage(const QWidget& widget, const QRect& rect) {
 }
 
 bool ScrollReveal::showsWhole(const QWidget& widget, const QRect& rect) {
+    return shownPart(widget, rect) == QRect(widget.mapTo(widget.window(), rect.topLeft()), rect.size());
+}
+
+QRect ScrollReveal::shownPart(const QWidget& widget, const QRect& rect) {
     const QWidget* window = widget.window();
-    const QRect wanted(widget.mapTo(window, rect.topLeft()), rect.size());
-    QRect shown = wanted;
+    QRect shown(widget.mapTo(window, rect.topLeft()), rect.size());
     // The rectangle may reach past the widget itself (its ring): the widgets around it cut it.
-    for (const QWidget* at = widget.isWindow() ? &widget : widget.parentWidget(); at != nullptr && shown == wanted;
+    for (const QWidget* at = widget.isWindow() ? &widget : widget.parentWidget(); at != nullptr && !shown.isEmpty();
          at = at->isWindow() ? nullptr : at->parentWidget()) {
         shown &= QRect(at->mapTo(window, QPoint(0, 0)), at->size());
     }
-    return shown == wanted;
+    return shown;
 }
 
 }  // namespace lorvane
