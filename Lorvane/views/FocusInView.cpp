@@ -110,8 +110,8 @@ void FocusInView::checkPlace() {
     const bool moved = place != entry->place ||
                        (scrolled == entry->scrolled && !ScrollReveal::showsWhole(*surface, rect));
     // A region holds the keys only while its keeper brings them on.
-    if (entry->control == control && entry->whole && moved && !keys && !KeyRegion::isRegion(*control) &&
-        !ScrollReveal::showsWhole(*surface, rect)) {
+    const bool seen = ScrollReveal::showsWhole(*control, control->rect());
+    if (entry->control == control && entry->seen && moved && !keys && !KeyRegion::isRegion(*control) && !seen) {
         // A pointer's user keeps the page where they look: the keys go to what they see, nearest
         // where the control stood.
         const QPoint stood = entry->place.center() - entry->scrolled;
@@ -136,7 +136,8 @@ void FocusInView::checkPlace() {
     }
     const bool brought = std::exchange(brought_, nullptr) == control;
     *entry = Placed{.window = window, .control = control, .place = place, .scrolled = scrolled,
-                    .whole = brought || ScrollReveal::showsWhole(*surface, rect), .keys = keys};
+                    .whole = brought || ScrollReveal::showsWhole(*surface, rect),
+                    .seen = ScrollReveal::showsWhole(*control, control->rect()), .keys = keys};
 }
 
 FocusInView::Placed& FocusInView::placedIn(QWidget* window) {
@@ -144,7 +145,7 @@ FocusInView::Placed& FocusInView::placedIn(QWidget* window) {
                   placed_.end());
     auto entry = std::find_if(placed_.begin(), placed_.end(), [&](const Placed& each) { return each.window == window; });
     if (entry != placed_.end()) return *entry;
-    return placed_.emplace_back(Placed{.window = window, .control = nullptr, .place = {}, .scrolled = {}, .whole = false, .keys = false});
+    return placed_.emplace_back(Placed{.window = window, .control = nullptr, .place = {}, .scrolled = {}, .whole = false, .seen = false, .keys = false});
 }
 
 void FocusInView::note(QWidget& control) {
@@ -161,6 +162,7 @@ void FocusInView::note(QWidget& control) {
     entry = Placed{.window = window, .control = &control, .place = place,
                    .scrolled = place.topLeft() - surface->mapTo(window, rect.topLeft()),
                    .whole = ScrollReveal::showsWhole(*surface, rect),
+                   .seen = ScrollReveal::showsWhole(control, control.rect()),
                    .keys = entry.keys || tamsel::EnvironmentHost::of(window).keyboardUsed};
 }
 

@@ -38,6 +38,8 @@ private:
         QRect place;
         QPoint scrolled;
         bool whole = false;
+        // The control itself showed whole, its ring's room aside: what a pointer's user saw.
+        bool seen = false;
         // The keyboard was in use in the window since its last mouse press: a window activated
         // again shows no ring until a key, but its user is the keyboard's still.
         bool keys = false;
