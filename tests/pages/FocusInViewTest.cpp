@@ -252,6 +252,8 @@ TEST(FocusInView, LoadMorePushedOutOfViewByItsRows) {
         QTest::keyClick(first, Qt::Key_Shift);
         test::settle();
         ASSERT_TRUE(wholeIn(*loadMore, *area));
+        ASSERT_TRUE(wholeIn(*row, *area));
+        const int scrolled = area->verticalScrollBar()->value();
         if (each.byKeys) {
             QTest::keyClick(loadMore, Qt::Key_Space);
         } else {
@@ -263,7 +265,7 @@ TEST(FocusInView, LoadMorePushedOutOfViewByItsRows) {
         ASSERT_NE(holder, nullptr);
         EXPECT_EQ(holder->objectName(), QString::fromUtf8(each.holder));
         EXPECT_TRUE(wholeIn(*holder, *area));
-        EXPECT_EQ(area->verticalScrollBar()->value() == 0, !each.byKeys) << "the page moved only for the keys";
+        EXPECT_EQ(area->verticalScrollBar()->value() == scrolled, !each.byKeys) << "the page moved only for the keys";
     }
 }
 
