@@ -109,8 +109,8 @@ void FocusInView::checkPlace() {
     QPoint scrolled = place.topLeft() - surface->mapTo(window, rect.topLeft());
     const bool moved = place != entry->place ||
                        (scrolled == entry->scrolled && !ScrollReveal::showsWhole(*surface, rect));
-    // A region holds the keys only while its keeper brings them on.
     const bool seen = ScrollReveal::showsWhole(*control, control->rect());
+    // A region holds the keys only while its keeper brings them on.
     if (entry->control == control && entry->seen && moved && !keys && !KeyRegion::isRegion(*control) && !seen) {
         // A pointer's user keeps the page where they look: the keys go to what they see, nearest
         // where the control stood.

@@ -77,18 +77,15 @@ QRect ScrollReveal::placeOnPage(const QWidget& widget, const QRect& rect) {
 }
 
 bool ScrollReveal::showsWhole(const QWidget& widget, const QRect& rect) {
-    return shownPart(widget, rect) == QRect(widget.mapTo(widget.window(), rect.topLeft()), rect.size());
-}
-
-QRect ScrollReveal::shownPart(const QWidget& widget, const QRect& rect) {
     const QWidget* window = widget.window();
-    QRect shown(widget.mapTo(window, rect.topLeft()), rect.size());
+    const QRect wanted(widget.mapTo(window, rect.topLeft()), rect.size());
+    QRect shown = wanted;
     // The rectangle may reach past the widget itself (its ring): the widgets around it cut it.
-    for (const QWidget* at = widget.isWindow() ? &widget : widget.parentWidget(); at != nullptr && !shown.isEmpty();
+    for (const QWidget* at = widget.isWindow() ? &widget : widget.parentWidget(); at != nullptr && shown == wanted;
          at = at->isWindow() ? nullptr : at->parentWidget()) {
         shown &= QRect(at->mapTo(window, QPoint(0, 0)), at->size());
     }
-    return shown;
+    return shown == wanted;
 }
 
 }  // namespace lorvane

@@ -40,9 +40,6 @@ struct ScrollReveal {
     static QRect placeOnPage(const QWidget& widget, const QRect& rect);
     // Whether the rectangle of the widget shows whole, cut by none of the widgets around it.
     static bool showsWhole(const QWidget& widget, const QRect& rect);
-    // What of the rectangle of the widget the widgets around it leave showing, in the window's
-    // coordinates; empty where none of it shows.
-    static QRect shownPart(const QWidget& widget, const QRect& rect);
 };
 
 }  // namespace lorvane
