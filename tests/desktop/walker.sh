@@ -129,16 +129,16 @@ press_named() {
 # pointer's user scrolls to "Load more" before clicking it; fails where it never comes there.
 reach_named() {
   local x y w h px py X Y W H _rest turn
-  for turn in $(seq 0 16); do
+  for turn in $(seq 0 12); do
     read -r x y w h < <(reader where "$1" "push button" | first) || return 1
     [ -n "${h:-}" ] && [ "$h" -gt 0 ] || return 1
     read -r px py < <(screen_point $(( x + w / 2 )) $(( y + h / 2 )))
     if reader at "$px" "$py" 2>/dev/null | grep -q "^push button \"$1\""; then return 0; fi
-    [ "$turn" -lt 16 ] || return 1
+    [ "$turn" -lt 12 ] || return 1
     read -r X Y W H _rest < <(window_place "$(main_window)")
     # Over the page, in the control's column: down where it lies below the window's middle.
     [ "$px" -gt "$X" ] && [ "$px" -lt $(( X + W )) ] || return 1
-    xdotool mousemove --sync "$px" $(( Y + H / 2 )) click --repeat 4 --delay 30 "$([ "$py" -gt $(( Y + H / 2 )) ] && echo 5 || echo 4)"
+    xdotool mousemove --sync "$px" $(( Y + H / 2 )) click --repeat 8 --delay 20 "$([ "$py" -gt $(( Y + H / 2 )) ] && echo 5 || echo 4)"
     sleep 0.3
   done
   return 1
