@@ -17,23 +17,6 @@ SCREENS="1366x768 144
 # shellcheck source=reader.sh
 source "$(dirname "$0")/reader.sh" "$@"
 screen_width="${SCREEN%x*}" screen_height="${SCREEN#*x}"
-import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
-titled() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1; }
-shows_titled() { [ -n "$(titled "$1")" ]; }
-shot() { import -window root "$WORK/shots/$1.png" 2>/dev/null || true; }
-# click_named NAME ROLE: one press and release at the middle of the first showing object so
-# named, where a reader places it.
-click_named() {
-  local x y w h
-  read -r x y w h < <(reader where "$1" "$2" | first) || fail "a reader finds no $2 \"$1\""
-  [ -n "${h:-}" ] || fail "a reader finds no $2 \"$1\""
-  [ $((x + w / 2)) -lt "$screen_width" ] && [ $((y + h / 2)) -lt "$screen_height" ] ||
-    fail "a reader places the $2 \"$1\" off the screen: $x $y $w $h"
-  echo "$CHECK: ${MANAGER:-bare}: click at the middle of \"$1\" ($x $y $w $h)"
-  xdotool mousemove $((x + w / 2)) $((y + h / 2))
-  sleep 0.2
-  xdotool click 1
-}
 # at_focus_middle: the object a reader finds at the middle of the one holding the focus is that one
 # or a part of it (a button's own label), never a decoration laid over it.
 at_focus_middle() {

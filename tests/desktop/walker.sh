@@ -32,7 +32,6 @@ STEPS="${LORVANE_WALK_STEPS:-30}"
 echo "$CHECK: seed $SEED, $STEPS steps (LORVANE_WALK_SEED=$SEED replays this walk)"
 RANDOM="$SEED"
 
-import_ended() { grep -q "Import finished" "$WORK/lorvane.log"; }
 start
 wait_for 90 "the first import ends" import_ended
 read -r SCREEN_W SCREEN_H < <(xwininfo -root | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w, h}')
