@@ -157,19 +157,33 @@ private:
     std::mt19937 random_;
 };
 
+// A time as two records are compared by: where both carry their clock readings beside it (both
+// were made over a change whose time stood at or after their clocks), the time each is ordered at
+// and then the reading, so that of two changes made over one whose clock ran ahead the later by
+// the clocks is the newer; else the time itself.
+std::optional<std::pair<Date, Date>> timeKey(const std::optional<Date>& at, const std::optional<Date>& clock,
+                                             const std::optional<Date>& over, bool readings) {
+    if (!at) return std::nullopt;
+    return readings ? std::pair(over.value_or(*at), *clock) : std::pair(*at, *at);
+}
+
 // Whether `b` is a newer change than `a`: made later, where both carry the times of their changes
 // (of the value, then of the place) and these differ; else of the newer revision.
 bool newerChange(const UserCloudRecord& a, const UserCloudRecord& b) {
-    if (a.changedAt && b.changedAt && (a.changedAt != b.changedAt || (a.placedAt && b.placedAt && a.placedAt != b.placedAt))) {
-        return std::pair(*a.changedAt, a.placedAt) < std::pair(*b.changedAt, b.placedAt);
+    const bool changeReadings = a.changedClock && b.changedClock;
+    const bool placeReadings = a.placedClock && b.placedClock;
+    const auto changeOf = [&](const UserCloudRecord& r) { return timeKey(r.changedAt, r.changedClock, r.changedOver, changeReadings); };
+    const auto placeOf = [&](const UserCloudRecord& r) { return timeKey(r.placedAt, r.placedClock, r.placedOver, placeReadings); };
+    if (a.changedAt && b.changedAt && (changeOf(a) != changeOf(b) || (a.placedAt && b.placedAt && placeOf(a) != placeOf(b)))) {
+        return std::pair(changeOf(a), placeOf(a)) < std::pair(changeOf(b), placeOf(b));
     }
     return UserCloudRevision::precedes(a.revision, b.revision);
 }
 
 // What a record holds of its item, whatever revision the merge that kept it gave it.
 bool sameChange(const UserCloudRecord& a, const UserCloudRecord& b) {
-    return a.identity == b.identity && a.position == b.position && a.value == b.value && a.changedAt == b.changedAt &&
-           a.placedAt == b.placedAt;
+    return a.identity == b.identity && a.position == b.position && a.value == b.value && a.changeTime() == b.changeTime() &&
+           a.placeTime() == b.placeTime();
 }
 
 // The newest change of each identity any machine ever recorded.

@@ -70,6 +70,36 @@ private:
     int saves = 0;
 };
 
+// The folder as a Lorvane of the previous version reads and writes it: without the clock readings
+// beside the times, which it does not read.
+class PreviousVersionGateway final : public UserCloudGateway {
+public:
+    explicit PreviousVersionGateway(std::shared_ptr<UserCloudGateway> inner) : inner_(std::move(inner)) {}
+
+    async::Task<std::string> accountIdentity() override { co_return co_await inner_->accountIdentity(); }
+    async::Task<Fetched> fetchReplica(std::string account) override {
+        Fetched fetched = co_await inner_->fetchReplica(std::move(account));
+        fetched.replica = asPreviousVersionReadsIt(fetched.replica);
+        co_return fetched;
+    }
+    async::Task<void> saveReplica(UserCloudReplica replica, std::optional<std::string> tag, std::string account) override {
+        co_await inner_->saveReplica(asPreviousVersionReadsIt(replica), std::move(tag), std::move(account));
+    }
+
+private:
+    static UserCloudReplica asPreviousVersionReadsIt(const UserCloudReplica& replica) {
+        std::vector<UserCloudRecord> records = replica.records();
+        for (UserCloudRecord& record : records) {
+            json::Json text = json::parse(json::encodeText(record));
+            for (const char* key : {"changedClock", "changedOver", "placedClock", "placedOver"}) text.erase(key);
+            record = json::decode<UserCloudRecord>(text);
+        }
+        return UserCloudReplica(replica.schemaVersion(), std::move(records));
+    }
+
+    std::shared_ptr<UserCloudGateway> inner_;
+};
+
 // A device identifier whose first byte is `room`: of two changes in one block of counters, the one
 // of the higher identifier ranks above.
 UUID device(int room, int n) {
@@ -81,9 +111,10 @@ UUID device(int room, int n) {
 struct Machine {
     // `byHand`: its store's writer runs only when stepped, so that a change can be made while a
     // pass's merge is queued on it.
-    Machine(std::string name, int room, fs::path root, fs::path cloud, double offset, bool byHand = false)
+    // `previous`: a Lorvane of the previous version as far as the folder shows.
+    Machine(std::string name, int room, fs::path root, fs::path cloud, double offset, bool byHand = false, bool previous = false)
         : name(std::move(name)), room(room), root(std::move(root)), cloud(std::move(cloud)), wall(Date(start + offset)),
-          clock(executor), byHand(byHand) {
+          clock(executor), byHand(byHand), previous(previous) {
         open();
     }
     ~Machine() {
@@ -106,7 +137,9 @@ struct Machine {
         if (byHand) environment.writerDrive = StoreWriter::Drive::byHand;
         data = std::make_unique<UserData>(SettingsStore::Location::inMemory(), std::move(environment));
         data->openStore(root / "store");
-        auto watched = std::make_shared<WatchedGateway>(std::make_shared<AppleUserCloudGateway>(cloud, root / "tmp"), clock);
+        std::shared_ptr<UserCloudGateway> folder = std::make_shared<AppleUserCloudGateway>(cloud, root / "tmp");
+        if (previous) folder = std::make_shared<PreviousVersionGateway>(std::move(folder));
+        auto watched = std::make_shared<WatchedGateway>(std::move(folder), clock);
         gateway = watched.get();
         data->attachCloud(std::move(watched), executor, clock);
         errors.handler = [this](std::exception_ptr) { ADD_FAILURE() << "a change on " << this->name << " was refused"; };
@@ -183,6 +216,7 @@ struct Machine {
     std::unique_ptr<Collections> collections;
     WatchedGateway* gateway = nullptr;
     bool byHand = false;
+    bool previous = false;
 };
 
 // A, whose clock is right, made playlists 1 to 5 (and whatever `setup` adds); B, whose clock is
@@ -375,6 +409,119 @@ TEST(SeenChangesTest, AChangeMadeWhileAMergeIsOutIsTimedOverWhatTheWindowShowed)
     }
 }
 
+// After A's clock, an hour ahead, stamped a change of an item, B and C, whose clocks are right,
+// both change it over A's, neither seeing the other's, `gap` seconds apart: both are taken as made
+// just after A's, and of the two the one their clocks read later holds, whichever of B and C ranks
+// above. With `previous`, A is a Lorvane of the previous version: what it writes carries no clock
+// reading beside its times.
+struct TieKind {
+    const char* name;
+    std::function<void(Machine&)> fast;
+    std::function<void(Machine&)> earlier;
+    std::function<void(Machine&)> later;
+    // Made by the earlier computer a second after its first change, before the later's.
+    std::function<void(Machine&)> earlierAgain = {};
+};
+
+const std::vector<TieKind>& tieKinds() {
+    const auto affinity = [](TrackAffinity to) { return [to](Machine& m) { m.setAffinity(1, to); }; };
+    const auto rest = [](Machine& m) {
+        m.change([&](UserSnapshot& s) { changePreference(s, 1, [&](TrackPreference& p) { p.rest(m.wall.now()); }); });
+    };
+    static const std::vector<TieKind> all = {
+        {"rename", [](Machine& m) { m.rename("fast"); }, [](Machine& m) { m.rename("earlier"); }, [](Machine& m) { m.rename("later"); }},
+        {"rename twice on the earlier", [](Machine& m) { m.rename("fast"); }, [](Machine& m) { m.rename("earlier, first"); },
+         [](Machine& m) { m.rename("later"); }, [](Machine& m) { m.rename("earlier"); }},
+        {"like, dislike", affinity(TrackAffinity::neutral), affinity(TrackAffinity::liked), affinity(TrackAffinity::disliked)},
+        {"rest, like", affinity(TrackAffinity::disliked), rest, affinity(TrackAffinity::liked)},
+        {"like, rest", affinity(TrackAffinity::disliked), affinity(TrackAffinity::liked), rest},
+        {"drag, drag", [](Machine& m) { m.drag(1); }, [](Machine& m) { m.drag(0); }, [](Machine& m) { m.drag(2); }},
+        {"delete, rename", [](Machine& m) { m.rename("fast"); }, [](Machine& m) { m.deleteShared(); }, [](Machine& m) { m.rename("later"); }},
+        {"rename, delete", [](Machine& m) { m.rename("fast"); }, [](Machine& m) { m.rename("earlier"); }, [](Machine& m) { m.deleteShared(); }},
+    };
+    return all;
+}
+
+// Whether the later change holds on all four computers, for trial `trial` of the kind: the
+// computers' rooms, which of B and C changes first and the gap between them vary by trial.
+bool laterHoldsAfterAFastClock(const TieKind& kind, int trial, bool previous) {
+    ScratchFolder scratch;
+    const fs::path cloud = scratch.path() / "cloud";
+    fs::create_directories(cloud);
+    Machine a("A", 0x10, scratch.path() / "a", cloud, hour, false, previous);
+    const int roomB = (37 * trial + 11) % 256;
+    const int roomC = (roomB + 1 + (91 * trial + 40) % 255) % 256;
+    Machine b("B", roomB, scratch.path() / "b", cloud, 0);
+    Machine c("C", roomC, scratch.path() / "c", cloud, 0);
+    a.change([](UserSnapshot& s) {
+        for (int n = 1; n <= 5; ++n) {
+            LocalPlaylist made = playlist(n);
+            made.id = playlistID(n);
+            made.name = "Mix " + std::to_string(n);
+            s.playlists.push_back(made);
+        }
+    });
+    std::vector<Machine*> all = {&a, &b, &c};
+    const auto pass = [&](double seconds) {
+        for (Machine* machine : all) machine->wall.advance(seconds);
+    };
+    for (Machine* machine : all) machine->sync();
+    pass(10);
+    kind.fast(a);
+    a.sync();
+    b.sync();
+    c.sync();
+    pass(10);
+    Machine& earlier = trial % 2 ? b : c;
+    Machine& later = trial % 2 ? c : b;
+    kind.earlier(earlier);
+    if (kind.earlierAgain) {
+        pass(1);
+        kind.earlierAgain(earlier);
+    }
+    pass(1 + trial % 7);
+    kind.later(later);
+    const UserSnapshot expected = later.data->snapshot();
+    earlier.sync();
+    later.sync();
+    earlier.sync();
+    a.sync();
+    if (previous) {
+        // Each reads back its change as A wrote it back, without the clock reading.
+        earlier.sync();
+        later.sync();
+        a.sync();
+    }
+    bool holds = true;
+    for (const Machine* machine : all) {
+        holds = holds && machine->data->cloudState() == UserCloudSyncState::synchronized &&
+                synchronisedPart(machine->data->snapshot()) == synchronisedPart(expected);
+    }
+    return holds;
+}
+
+void expectTheLaterHoldsAfterAFastClock(bool previous) {
+    constexpr int trials = 20;
+    for (const TieKind& kind : tieKinds()) {
+        int held = 0;
+        for (int trial = 0; trial < trials; ++trial) {
+            const bool holds = laterHoldsAfterAFastClock(kind, trial, previous);
+            EXPECT_TRUE(holds) << kind.name << ", trial " << trial << (previous ? ", A of the previous version" : "");
+            held += holds;
+        }
+        std::printf("%s%s: the later holds %d of %d\n", kind.name, previous ? " (A of the previous version)" : "", held, trials);
+    }
+}
+
+// Apart from the other cases, so that each runs as a test of its own beside them.
+TEST(FastClockTieTest, OfTwoChangesNeitherSawMadeOverAFastClocksTheOneTheirRightClocksReadLaterHolds) {
+    expectTheLaterHoldsAfterAFastClock(false);
+}
+
+TEST(PreviousVersionFastClockTieTest, OfTwoChangesNeitherSawMadeOverAFastClockOfThePreviousVersionTheLaterHolds) {
+    expectTheLaterHoldsAfterAFastClock(true);
+}
+
 // Replaces the folder `to` by a copy of `from`.
 void copyFolder(const fs::path& from, const fs::path& to) {
     fs::remove_all(to);
@@ -436,12 +583,31 @@ std::string changeOf(UserCloudRecord record) {
     return json::encodeText(record);
 }
 
+// One write of an item: what it holds and who wrote it.
+std::string writeOf(const UserCloudRecord& record) { return changeOf(record) + " by " + record.revision.deviceID.uuidString(); }
+
+// A change a computer made in a random round, by its write.
+struct MadeChange {
+    // The write it was made over, empty for one the round did not make.
+    std::string base;
+    std::size_t machine = 0;
+    // By the right clocks.
+    double realTime = 0;
+    // What the user did to the item the step chose (not a new key for room of another): a change
+    // of its value or existence, or a drag.
+    bool chosen = false;
+    bool drag = false;
+};
+
 // Three computers over one folder, the third's clock `offset` seconds off, make random changes of
 // a few shared items seconds apart and sync in random order. Every change is made over what its
 // computer showed of the item: that record is then one the change saw. At the end all agree, and
-// no item ends as a change some computer had seen when it changed the item again. Answers the
-// number of items that did.
-int undoneInRandomRounds(unsigned seed, double offset) {
+// no item ends as a change some computer had seen when it changed the item again. With the third's
+// clock ahead, of two changes of one item made on the right clocks over the same change of the
+// third, neither seen by any other change, the later by the clocks holds (of two drags, when both
+// were made over the same value). Answers the number of items that ended otherwise, and counts in
+// `contests` the pairs of such changes the round made.
+int undoneInRandomRounds(unsigned seed, double offset, int& contests) {
     std::mt19937 random(seed);
     const auto pick = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
     ScratchFolder scratch;
@@ -467,20 +633,30 @@ int undoneInRandomRounds(unsigned seed, double offset) {
 
     // Of each item, the changes a later change was made over.
     std::unordered_map<UserCloudIdentity, std::set<std::string>> seen;
+    std::unordered_map<std::string, MadeChange> changes;
+    std::unordered_map<std::string, UserCloudIdentity> identities;
     for (int step = 0; step < 30; ++step) {
-        Machine& machine = *machines[static_cast<std::size_t>(pick(3))];
+        const std::size_t index = static_cast<std::size_t>(pick(3));
+        Machine& machine = *machines[index];
         std::unordered_map<UserCloudIdentity, std::string> before;
-        for (const auto& record : machine.records()) before.emplace(record.identity, changeOf(record));
+        std::unordered_map<UserCloudIdentity, std::string> writtenBefore;
+        for (const auto& record : machine.records()) {
+            before.emplace(record.identity, changeOf(record));
+            writtenBefore.emplace(record.identity, writeOf(record));
+        }
         const auto present = [&](int n) {
             const auto& lists = machine.data->snapshot().playlists;
             return std::any_of(lists.begin(), lists.end(), [&](const LocalPlaylist& p) { return p.id == playlistID(n); });
         };
         const int n = 1 + pick(3);
-        switch (pick(6)) {
+        const int what = pick(6);
+        std::optional<UserCloudIdentity> chosen;
+        switch (what) {
         case 0:
             if (present(n)) {
                 EXPECT_TRUE(machine.collections->renamePlaylist(playlistID(n), machine.name + std::to_string(step)));
             }
+            chosen = UserCloudIdentity::playlist(playlistID(n));
             break;
         case 1:
             if (present(n)) {
@@ -489,24 +665,41 @@ int undoneInRandomRounds(unsigned seed, double offset) {
                     machine.collections->movePlaylist(playlistID(n), to ? std::optional(playlistID(to)) : std::nullopt);
                 }
             }
+            chosen = UserCloudIdentity::playlist(playlistID(n));
             break;
         case 2: {
             static constexpr TrackAffinity affinities[] = {TrackAffinity::liked, TrackAffinity::disliked, TrackAffinity::neutral};
             machine.setAffinity(n, affinities[pick(3)]);
+            chosen = UserCloudIdentity::preference(songID(n));
             break;
         }
-        case 3: machine.collections->togglePin(resource(6 + pick(2))); break;
+        case 3: {
+            const MusicResource pinned = resource(6 + pick(2));
+            machine.collections->togglePin(pinned);
+            chosen = UserCloudIdentity::pin(pinned.id);
+            break;
+        }
         case 4:
             if (present(n)) machine.collections->addTracks({song(9 + pick(2))}, playlistID(n));
+            chosen = UserCloudIdentity::playlist(playlistID(n));
             break;
         default:
             if (present(n) && pick(3) == 0) machine.collections->deletePlaylist(playlistID(n));
+            chosen = UserCloudIdentity::playlist(playlistID(n));
         }
         machine.data->waitForWrites();
         for (const auto& record : machine.records()) {
             if (!record.unsynced) continue;
             const auto was = before.find(record.identity);
             if (was != before.end() && was->second != changeOf(record)) seen[record.identity].insert(was->second);
+            if (was != before.end() && was->second == changeOf(record)) continue;
+            MadeChange& made = changes[writeOf(record)];
+            made.base = was == before.end() ? std::string() : writtenBefore.at(record.identity);
+            made.machine = index;
+            made.realTime = first.wall.now().timeIntervalSinceReferenceDate();
+            made.chosen = chosen == record.identity;
+            made.drag = what == 1;
+            identities.insert_or_assign(writeOf(record), record.identity);
         }
         const double seconds = 1 + pick(5);
         for (auto& each : machines) each->wall.advance(seconds);
@@ -528,6 +721,43 @@ int undoneInRandomRounds(unsigned seed, double offset) {
         ++undone;
         ADD_FAILURE() << "a change made over " << changeOf(record).substr(0, 300) << " is undone";
     }
+    if (offset <= 0) return undone;
+    // The latest change of the third computer a change was made over, and the nearest change of
+    // the value a drag was made over: empty where none.
+    const auto walk = [&](std::string write, const std::function<bool(const MadeChange&)>& stop) {
+        for (auto found = changes.find(write); found != changes.end(); found = changes.find(write)) {
+            if (stop(found->second)) return write;
+            write = found->second.base;
+        }
+        return write;
+    };
+    const auto fastChangeUnder = [&](const std::string& write) {
+        const auto found = changes.find(write);
+        if (found == changes.end()) return std::string();
+        const std::string fast = walk(found->second.base, [](const MadeChange& made) { return made.chosen && made.machine == 2; });
+        return changes.contains(fast) ? fast : std::string();
+    };
+    const auto valueUnder = [&](const std::string& write) {
+        return walk(changes.at(write).base, [](const MadeChange& made) { return made.chosen && !made.drag; });
+    };
+    for (const auto& record : final) {
+        const std::string kept = writeOf(record);
+        const auto held = changes.find(kept);
+        if (held == changes.end() || !held->second.chosen || held->second.machine == 2) continue;
+        const std::string fast = fastChangeUnder(kept);
+        if (fast.empty()) continue;
+        const std::set<std::string>& madeOver = seen[record.identity];
+        for (const auto& [write, made] : changes) {
+            if (write == kept || identities.at(write) != record.identity || !made.chosen || made.machine == 2) continue;
+            if (made.drag != held->second.drag || madeOver.contains(write.substr(0, write.rfind(" by ")))) continue;
+            if (fastChangeUnder(write) != fast || (made.drag && valueUnder(write) != valueUnder(kept))) continue;
+            ++contests;
+            if (made.realTime <= held->second.realTime) continue;
+            ++undone;
+            ADD_FAILURE() << "of two changes made over " << fast.substr(0, 200) << ", the earlier by the clocks, "
+                          << kept.substr(0, 200) << ", holds over " << write.substr(0, 200);
+        }
+    }
     return undone;
 }
 
@@ -538,14 +768,16 @@ TEST(SeenChangesTest, RandomChangesOnThreeComputersOneClockOffUndoNoChangeMadeAf
     for (const double offset : {-30.0, -5 * minute, 30.0, 5 * minute}) {
         int undone = 0;
         int wrongSeeds = 0;
+        int contests = 0;
         for (const unsigned seed : seeds) {
             SCOPED_TRACE("LORVANE_TEST_SEED=" + std::to_string(seed) + ", C's clock " + offsetText(offset));
-            const int found = undoneInRandomRounds(seed, offset);
+            const int found = undoneInRandomRounds(seed, offset, contests);
             undone += found;
             wrongSeeds += found > 0;
         }
-        std::printf("C's clock %s: %zu seeds from %u, %d with a change undone, %d items undone\n", offsetText(offset).c_str(),
-                    seeds.size(), seeds.front(), wrongSeeds, undone);
+        std::printf("C's clock %s: %zu seeds from %u, %d with a change undone, %d items undone or held by the earlier of two "
+                    "changes made over C's (of %d such pairs)\n",
+                    offsetText(offset).c_str(), seeds.size(), seeds.front(), wrongSeeds, undone, contests);
     }
 }
 

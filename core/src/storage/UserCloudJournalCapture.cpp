@@ -240,13 +240,10 @@ private:
 
 }  // namespace
 
-std::optional<Date> UserCloudJournal::timeOver(std::optional<Date> at, const UserCloudRecord* base) {
-    if (!at || !base) return at;
-    Date time = *at;
-    for (const std::optional<Date>& before : {base->changedAt, base->placedAt}) {
-        if (before && time <= *before) time = before->addingTimeInterval(changeTimeStep);
-    }
-    return time;
+std::optional<UserCloudTime> UserCloudJournal::timeOver(std::optional<Date> at, const UserCloudRecord* base) {
+    if (!at) return std::nullopt;
+    if (!base) return UserCloudTime::read(*at);
+    return UserCloudTime::after(*at, base->changeTime(), base->placeTime());
 }
 
 ShownRecords UserCloudJournal::recordsReplaced(const UserCloudReplica& before, const UserCloudReplica& after) {
@@ -341,9 +338,9 @@ std::vector<UserCloudReplica::Placement> UserCloudJournal::capture(const UserSna
         for (const auto& [identity, entry] : added) {
             UserCloudRecord change = UserCloudRecord::checked(*identity, revisionOfChange(), entry->position, entry->value());
             const UserCloudRecord* base = bases.of(*identity);
-            change.changedAt = timedOver(*identity, base);
+            change.setChangeTime(timedOver(*identity, base));
             if (identity->kind() == UserCloudKind::playlist || identity->kind() == UserCloudKind::pin) {
-                change.placedAt = base && !moved.contains(*identity) ? base->placedAt : change.changedAt;
+                change.setPlaceTime(base && !moved.contains(*identity) ? base->placeTime() : change.changeTime());
             }
             changes.push_back(std::move(change));
         }
@@ -358,13 +355,13 @@ std::vector<UserCloudReplica::Placement> UserCloudJournal::capture(const UserSna
             const UserCloudRevision above = place ? *place : revisionOfChange();
             UserCloudRecord change = UserCloudRecord::checked(*identity, above, entry->position, entry->value());
             const UserCloudRecord& base = *held.at(*identity);
-            change.changedAt = base.changedAt;
-            change.placedAt = moved.contains(*identity) ? timedOver(*identity, &base) : base.placedAt;
+            change.setChangeTime(base.changeTime());
+            change.setPlaceTime(moved.contains(*identity) ? timedOver(*identity, &base) : base.placeTime());
             changes.push_back(std::move(change));
         }
         for (const auto& [identity, entry] : deleted) {
             UserCloudRecord change = UserCloudRecord::checked(*identity, revisionOfChange(), entry->position, std::nullopt);
-            change.changedAt = timedOver(*identity, bases.of(*identity));
+            change.setChangeTime(timedOver(*identity, bases.of(*identity)));
             changes.push_back(std::move(change));
         }
         for (UserCloudRecord& change : changes) {

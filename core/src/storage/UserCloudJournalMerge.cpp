@@ -147,18 +147,21 @@ void UserCloudJournal::becomeDevice(UUID device, const UserCloudReplica& remote,
 
 std::optional<UserCloudRecord> UserCloudJournal::settledByTime(const UserCloudRecord& record, const UserCloudRecord& held,
                                                                std::uint64_t highest, bool apart) const {
-    if (!record.changedAt || !held.changedAt) return std::nullopt;
+    const std::optional<UserCloudTime> myChange = record.changeTime();
+    const std::optional<UserCloudTime> theirChange = held.changeTime();
+    if (!myChange || !theirChange) return std::nullopt;
     const bool ordered = record.identity.kind() == UserCloudKind::playlist || record.identity.kind() == UserCloudKind::pin;
     // The place, where both sides' places carry a time and differ (a deletion's is its own time);
     // else it goes with the value.
     std::optional<bool> placeMine;
-    const std::optional<Date> theirPlace = held.value ? held.placedAt : held.changedAt;
-    if (ordered && record.value && record.placedAt && theirPlace && *record.placedAt != *theirPlace) {
-        placeMine = *record.placedAt > *theirPlace;
+    const std::optional<UserCloudTime> myPlace = record.placeTime();
+    const std::optional<UserCloudTime> theirPlace = held.value ? held.placeTime() : theirChange;
+    if (ordered && record.value && myPlace && theirPlace) {
+        if (const auto order = UserCloudTime::compare(*myPlace, *theirPlace); order != 0) placeMine = order > 0;
     }
     bool valueMine = false;
-    if (*record.changedAt != *held.changedAt) {
-        valueMine = *record.changedAt > *held.changedAt;
+    if (const auto order = UserCloudTime::compare(*myChange, *theirChange); order != 0) {
+        valueMine = order > 0;
     } else if (placeMine) {
         // One change of the value, two places given it: the later place decides the whole.
         valueMine = *placeMine;
@@ -177,7 +180,10 @@ std::optional<UserCloudRecord> UserCloudJournal::settledByTime(const UserCloudRe
         // Dragged after the other machine deleted it: it comes back as this one showed it, a
         // change just after the deletion, so that a change of the item made elsewhere after the
         // deletion still holds over what this machine showed.
-        if (!valueMine) settled.changedAt = std::min(*record.placedAt, held.changedAt->addingTimeInterval(changeTimeStep));
+        if (!valueMine) {
+            const UserCloudTime justAfter = UserCloudTime::after(theirChange->reading(), theirChange);
+            settled.setChangeTime(myPlace->at <= justAfter.at ? *myPlace : justAfter);
+        }
         if (!outranks(settled.revision)) settled.revision = above();
         return settled;
     }
@@ -186,14 +192,14 @@ std::optional<UserCloudRecord> UserCloudJournal::settledByTime(const UserCloudRe
         const std::optional<UserCloudRevision> place = placeRevisionAbove(held.revision, true, deviceID);
         settled = UserCloudRecord::checked(record.identity, place ? *place : above(), record.position, held.value);
         settled.formerDeviceID = record.formerDeviceID;
-        settled.changedAt = held.changedAt;
-        settled.placedAt = record.placedAt;
+        settled.setChangeTime(theirChange);
+        settled.setPlaceTime(myPlace);
         return settled;
     }
     if (!placeIsMine) {
         // The later value at the place the remote's record gave it later.
         settled.position = held.position;
-        settled.placedAt = held.placedAt;
+        settled.setPlaceTime(held.placeTime());
         settled.revision = above();
         return settled;
     }

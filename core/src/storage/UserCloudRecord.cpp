@@ -78,6 +78,10 @@ UserCloudRecord Coding<UserCloudRecord>::decode(const Json& value) {
     record.formerDeviceID = optional<UUID>(value, "formerDeviceID");
     record.changedAt = optional<Date>(value, "changedAt");
     record.placedAt = optional<Date>(value, "placedAt");
+    record.changedClock = optional<Date>(value, "changedClock");
+    record.changedOver = optional<Date>(value, "changedOver");
+    record.placedClock = optional<Date>(value, "placedClock");
+    record.placedOver = optional<Date>(value, "placedOver");
     return record;
 }
 
@@ -93,6 +97,12 @@ void encodeRecord(Writer& out, const UserCloudRecord& value, bool keptValueText)
     putIfPresent(out, "formerDeviceID", value.formerDeviceID);
     putIfPresent(out, "changedAt", value.changedAt);
     putIfPresent(out, "placedAt", value.placedAt);
+    // Only on a change made over a record whose time stood at or after the clock: most records
+    // carry neither.
+    putIfPresent(out, "changedClock", value.changedClock);
+    putIfPresent(out, "changedOver", value.changedOver);
+    putIfPresent(out, "placedClock", value.placedClock);
+    putIfPresent(out, "placedOver", value.placedOver);
     if (!value.value) return;
     out.key("value");
     if (keptValueText) {

@@ -46,8 +46,8 @@ namespace {
 // The record's text as the previous version writes it, without the times it does not read: the
 // text both versions compare, so that they keep the same one of two rival records.
 std::string textWithoutTimes(UserCloudRecord record) {
-    record.changedAt.reset();
-    record.placedAt.reset();
+    record.setChangeTime(std::nullopt);
+    record.setPlaceTime(std::nullopt);
     return json::encodeText(record);
 }
 

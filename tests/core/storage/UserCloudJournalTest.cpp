@@ -606,37 +606,62 @@ TEST_F(UserCloudJournalApply, EmptySidesKeepOrTakeEverythingAndVersion1MergesToV
 }
 
 // The time a change carries over the record it was made on: its own, or just after every time that
-// record carries when its clock stands at or before them.
+// record carries when its clock stands at or before them, as the previous version reads it; and
+// beside it, where it is not the clock reading, the reading and the time it is ordered at among
+// such changes, which stays at the time of the one that ran ahead while the clocks read later.
 TEST(UserCloudJournalTimes, AChangeIsTimedJustAfterWhatItWasMadeOverWhenItsClockStandsBehind) {
     constexpr double step = UserCloudJournal::changeTimeStep;
-    const auto over = [](std::optional<double> changed, std::optional<double> placed) {
+    const auto time = [](double at, std::optional<double> clock = std::nullopt, std::optional<double> over = std::nullopt) {
+        return UserCloudTime{Date(at), clock ? std::optional(Date(*clock)) : std::nullopt, over ? std::optional(Date(*over)) : std::nullopt};
+    };
+    const auto over = [](std::optional<UserCloudTime> changed, std::optional<UserCloudTime> placed) {
         UserCloudRecord base = record(UserCloudIdentity::playlist(playlist(1).id), 1, deviceA, 0, UserCloudValue{playlist(1)});
-        if (changed) base.changedAt = Date(*changed);
-        if (placed) base.placedAt = Date(*placed);
+        base.setChangeTime(changed);
+        base.setPlaceTime(placed);
         return base;
     };
     struct Row {
         const char* name;
         std::optional<double> at;
         std::optional<UserCloudRecord> base;
-        std::optional<double> expected;
+        std::optional<UserCloudTime> expected;
     };
     const Row rows[] = {
-        {"no time of its own", std::nullopt, over(100, 100), std::nullopt},
-        {"nothing made over", 50, std::nullopt, 50},
-        {"a base without times", 50, over(std::nullopt, std::nullopt), 50},
-        {"after both", 300, over(100, 200), 300},
-        {"before its change", 50, over(100, std::nullopt), 100 + step},
-        {"before its later place", 150, over(100, 200), 200 + step},
-        {"before its later change", 150, over(200, 100), 200 + step},
-        {"at its very time", 100, over(100, 100), 100 + step},
+        {"no time of its own", std::nullopt, over(time(100), time(100)), std::nullopt},
+        {"nothing made over", 50, std::nullopt, time(50)},
+        {"a base without times", 50, over(std::nullopt, std::nullopt), time(50)},
+        {"after both", 300, over(time(100), time(200)), time(300)},
+        {"before its change", 50, over(time(100), std::nullopt), time(100 + step, 50)},
+        {"before its later place", 150, over(time(100), time(200)), time(200 + step, 150)},
+        {"before its later change", 150, over(time(200), time(100)), time(200 + step, 150)},
+        {"at its very time", 100, over(time(100), time(100)), time(100 + step, 100)},
+        {"over one made over a fast clock, later by the clock", 60, over(time(100 + step, 50), std::nullopt),
+         time(100 + 2 * step, 60, 100 + step)},
+        {"over one made over a fast clock, earlier by the clock", 40, over(time(100 + step, 50), std::nullopt),
+         time(100 + 2 * step, 40)},
+        {"over one ordered below its time, later by the clock", 70, over(time(100 + 2 * step, 60, 100 + step), std::nullopt),
+         time(100 + 3 * step, 70, 100 + step)},
+        {"past its ordering time but not its time", 100 + 1.5 * step, over(time(100 + 2 * step, 60, 100 + step), std::nullopt),
+         time(100 + 3 * step, 100 + 1.5 * step, 100 + 1.5 * step)},
     };
     for (const Row& row : rows) {
         const std::optional<Date> at = row.at ? std::optional(Date(*row.at)) : std::nullopt;
-        const std::optional<Date> time = UserCloudJournal::timeOver(at, row.base ? &*row.base : nullptr);
-        ASSERT_EQ(time.has_value(), row.expected.has_value()) << row.name;
-        if (time) {
-            EXPECT_DOUBLE_EQ(time->timeIntervalSinceReferenceDate(), *row.expected) << row.name;
+        const std::optional<UserCloudTime> taken = UserCloudJournal::timeOver(at, row.base ? &*row.base : nullptr);
+        ASSERT_EQ(taken.has_value(), row.expected.has_value()) << row.name;
+        if (!taken) continue;
+        EXPECT_DOUBLE_EQ(taken->at.timeIntervalSinceReferenceDate(), row.expected->at.timeIntervalSinceReferenceDate()) << row.name;
+        ASSERT_EQ(taken->clock.has_value(), row.expected->clock.has_value()) << row.name;
+        if (taken->clock) {
+            EXPECT_DOUBLE_EQ(taken->clock->timeIntervalSinceReferenceDate(), row.expected->clock->timeIntervalSinceReferenceDate()) << row.name;
+        }
+        ASSERT_EQ(taken->over.has_value(), row.expected->over.has_value()) << row.name;
+        if (taken->over) {
+            EXPECT_DOUBLE_EQ(taken->over->timeIntervalSinceReferenceDate(), row.expected->over->timeIntervalSinceReferenceDate()) << row.name;
+        }
+        // Later than what it was made over in both orders, whatever the clock read.
+        if (row.base && row.base->changeTime()) {
+            EXPECT_TRUE(UserCloudTime::compare(*taken, *row.base->changeTime()) > 0) << row.name;
+            EXPECT_GT(taken->at, row.base->changedAt) << row.name;
         }
     }
 }

@@ -1,6 +1,7 @@
 // The times a record carries of the change it holds: their stored text beside what older versions
 // wrote, a record written back without them (and without the other fields older versions drop) as
-// the same write, and the text two rival records of one revision are compared by.
+// the same write, the text two rival records of one revision are compared by, and the order of two
+// times with and without the clock readings beside them.
 #include <gtest/gtest.h>
 
 #include "CloudTestValues.h"
@@ -23,6 +24,10 @@ UserCloudRecord withAddedFields(UserCloudRecord full) {
     full.formerDeviceID = device('E');
     full.changedAt = Date(1000.25);
     full.placedAt = Date(2000.5);
+    full.changedClock = Date(900);
+    full.changedOver = Date(1000.125);
+    full.placedClock = Date(1900);
+    full.placedOver = Date(2000.25);
     return full;
 }
 
@@ -41,9 +46,55 @@ TEST(UserCloudRecordTimesTest, TimesAreWrittenOnlyWhenCarriedAndReadBackExactly)
     UserCloudRecord timed = plain;
     timed.changedAt = Date(789456123.123456);
     timed.placedAt = Date(789456100.5);
-    const UserCloudRecord read = json::decodeText<UserCloudRecord>(json::encodeText(timed));
+    // A change timed at its clock reading carries nothing beside its times.
+    const std::string timedText = json::encodeText(timed);
+    for (const char* key : {"changedClock", "changedOver", "placedClock", "placedOver"}) {
+        EXPECT_EQ(timedText.find(key), std::string::npos) << key;
+    }
+    const UserCloudRecord read = json::decodeText<UserCloudRecord>(timedText);
     EXPECT_EQ(read, timed);
     EXPECT_EQ(read.changedAt, timed.changedAt);
+
+    // One made over a record that ran ahead keeps its clock readings beside them.
+    UserCloudRecord over = timed;
+    over.changedClock = Date(789456000.25);
+    over.changedOver = Date(789456123.122456);
+    over.placedClock = Date(789456000.5);
+    over.placedOver = Date(789456100.25);
+    const UserCloudRecord readOver = json::decodeText<UserCloudRecord>(json::encodeText(over));
+    EXPECT_EQ(readOver, over);
+    EXPECT_EQ(readOver.changeTime(), over.changeTime());
+    EXPECT_EQ(readOver.placeTime(), over.placeTime());
+}
+
+// Of two times, the later: where both carry a clock reading, by the time each is ordered at and
+// then by the readings; else by their times, as the previous version orders them.
+TEST(UserCloudRecordTimesTest, TheClockReadingsDecideOnlyBetweenTimesThatBothCarryThem) {
+    const auto time = [](double at, std::optional<double> clock = std::nullopt, std::optional<double> over = std::nullopt) {
+        return UserCloudTime{Date(at), clock ? std::optional(Date(*clock)) : std::nullopt, over ? std::optional(Date(*over)) : std::nullopt};
+    };
+    struct Row {
+        const char* name;
+        UserCloudTime a;
+        UserCloudTime b;
+        std::partial_ordering expected;
+    };
+    const Row rows[] = {
+        {"two clock readings", time(100), time(200), std::partial_ordering::less},
+        {"two made over one that ran ahead", time(300.001, 50), time(300.001, 60), std::partial_ordering::less},
+        {"over it and over a change over it", time(300.002, 50, 300.001), time(300.001, 60), std::partial_ordering::less},
+        {"over a later one that ran ahead", time(400.001, 50), time(300.001, 60), std::partial_ordering::greater},
+        {"beside one the previous version made over it", time(300.001, 60), time(300.001), std::partial_ordering::equivalent},
+        {"beside one the previous version made earlier", time(300.002, 50, 300.001), time(300.001), std::partial_ordering::greater},
+        {"the same", time(300.001, 60), time(300.001, 60), std::partial_ordering::equivalent},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(UserCloudTime::compare(row.a, row.b), row.expected) << row.name;
+        const std::partial_ordering reversed = row.expected == std::partial_ordering::less      ? std::partial_ordering::greater
+                                               : row.expected == std::partial_ordering::greater ? std::partial_ordering::less
+                                                                                                 : row.expected;
+        EXPECT_EQ(UserCloudTime::compare(row.b, row.a), reversed) << row.name;
+    }
 }
 
 TEST(UserCloudRecordTimesTest, ACopyWrittenBackWithoutTheAddedFieldsIsTheSameWriteAndTheFullerStaysOnBothSides) {
@@ -76,6 +127,9 @@ TEST(UserCloudRecordTimesTest, RivalsOfOneRevisionAreComparedAsAnOlderVersionCom
     const bool withoutTimes = UserCloudReplica::sameRevisionOutranks(early, late);
     early.changedAt = Date(1);
     late.changedAt = Date(2);
+    early.changedClock = Date(0.5);
+    late.changedClock = Date(0.25);
+    late.changedOver = Date(1.5);
     EXPECT_EQ(UserCloudReplica::sameRevisionOutranks(early, late), withoutTimes);
     EXPECT_NE(UserCloudReplica::sameRevisionOutranks(late, early), withoutTimes);
 }

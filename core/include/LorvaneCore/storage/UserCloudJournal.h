@@ -56,12 +56,13 @@ struct UserCloudJournal {
     std::vector<UserCloudIdentity> notUploadedInOrder() const;
 
     // The least step between the time of a change and the times of the record it was made over.
-    static constexpr double changeTimeStep = 0.001;
+    static constexpr double changeTimeStep = UserCloudTime::step;
     // The time a change made at `at` over `base` (the record of its item this journal holds, if
     // any) carries: `at`, or just after every time `base` carries when the clock stands at or
     // before them, so that a change is later than what its machine showed of the item whatever
-    // either machine's clock says. Nothing without `at`.
-    static std::optional<Date> timeOver(std::optional<Date> at, const UserCloudRecord* base);
+    // either machine's clock says; with the clock reading beside it (UserCloudTime::after).
+    // Nothing without `at`.
+    static std::optional<UserCloudTime> timeOver(std::optional<Date> at, const UserCloudRecord* base);
     // The records of `before` that `after` holds otherwise or not at all, and none for those only
     // `after` holds: what a merge from `before` to `after` replaced.
     static ShownRecords recordsReplaced(const UserCloudReplica& before, const UserCloudReplica& after);

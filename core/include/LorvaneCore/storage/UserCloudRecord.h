@@ -12,6 +12,7 @@
 #include "LorvaneCore/foundation/Json.h"
 #include "LorvaneCore/storage/UserCloudIdentity.h"
 #include "LorvaneCore/storage/UserCloudRevision.h"
+#include "LorvaneCore/storage/UserCloudTime.h"
 #include "LorvaneCore/storage/UserCloudValue.h"
 
 namespace lorvane {
@@ -44,6 +45,20 @@ struct UserCloudRecord {
     // only where both rival records carry them do they decide (UserCloudJournal::apply).
     std::optional<Date> changedAt;
     std::optional<Date> placedAt;
+    // Beside each, where it is not the machine's clock reading (the change was made over a record
+    // whose time stood at or after that clock): the reading, and where it differs from the time,
+    // the time the change is ordered at among such changes (see UserCloudTime). The previous
+    // version reads neither and drops both when it writes a record back.
+    std::optional<Date> changedClock;
+    std::optional<Date> changedOver;
+    std::optional<Date> placedClock;
+    std::optional<Date> placedOver;
+
+    // The times as one value each, absent where the record carries none.
+    std::optional<UserCloudTime> changeTime() const { return timeOf(changedAt, changedClock, changedOver); }
+    std::optional<UserCloudTime> placeTime() const { return timeOf(placedAt, placedClock, placedOver); }
+    void setChangeTime(const std::optional<UserCloudTime>& time) { setTime(time, changedAt, changedClock, changedOver); }
+    void setPlaceTime(const std::optional<UserCloudTime>& time) { setTime(time, placedAt, placedClock, placedOver); }
 
     // Every record this device writes is made here: a value must carry the record's identity,
     // else UserCloudError mismatchedIdentity. Records received or merged are taken as they are.
@@ -62,7 +77,21 @@ struct UserCloudRecord {
     // How many of the fields older versions drop this record carries: of two copies of one write,
     // the one that carries more is kept.
     int addedFields() const {
-        return (revision.roomKeys != 0) + formerDeviceID.has_value() + changedAt.has_value() + placedAt.has_value();
+        return (revision.roomKeys != 0) + formerDeviceID.has_value() + changedAt.has_value() + placedAt.has_value() +
+               changedClock.has_value() + changedOver.has_value() + placedClock.has_value() + placedOver.has_value();
+    }
+
+private:
+    static std::optional<UserCloudTime> timeOf(const std::optional<Date>& at, const std::optional<Date>& clock,
+                                               const std::optional<Date>& over) {
+        if (!at) return std::nullopt;
+        return UserCloudTime{*at, clock, over};
+    }
+    static void setTime(const std::optional<UserCloudTime>& time, std::optional<Date>& at, std::optional<Date>& clock,
+                        std::optional<Date>& over) {
+        at = time ? std::optional(time->at) : std::nullopt;
+        clock = time ? time->clock : std::nullopt;
+        over = time ? time->over : std::nullopt;
     }
 };
 
