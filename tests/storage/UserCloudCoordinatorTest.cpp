@@ -266,7 +266,7 @@ TEST_F(CoordinatorOnAFailingDiskTest, AClaimTheDiskKeepsAfterItsUploadIsLoggedAn
         return line.find("The sync folder holds the changes this computer claimed, but clearing the claim failed; the "
                          "next sync meets them there: error=There isn’t enough space on the disk.") != std::string::npos;
     });
-    EXPECT_NE(logged, messages.end()) << "logged: " << testing::PrintToString(messages);
+    EXPECT_NE(logged, messages.end()) << "logged: " << ::testing::PrintToString(messages);
     EXPECT_FALSE(store->loadJournal().notUploaded.empty()) << "the claim was not kept";
 
     // The next pass meets the claimed change in the sync folder and clears the claim.
