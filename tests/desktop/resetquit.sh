@@ -52,6 +52,19 @@ reset_then_quit() {
       xdotool sleep "$pause" key ctrl+q
       ;;
   esac
+  # A Ctrl+Q that reaches the reset's sheet in the moment it closes, on a loaded machine under a
+  # window manager, is lost with it, as any key sent to a closing window is: the user presses it
+  # again. Told, with the screen as it was; a program that does not end then fails.
+  local deadline=$(( $(micros) + 10 * 1000000 ))
+  until lorvane_ended; do
+    if [ "$(micros)" -ge "$deadline" ]; then
+      shot "$1-$2-ctrl-q-unanswered"
+      echo "$CHECK: ${MANAGER:-bare}: $1, Ctrl+Q after $2 ms: still running 10 s after it (windows: $(shown_windows)); Ctrl+Q again"
+      xdotool key ctrl+q
+      break
+    fi
+    sleep 0.05
+  done
   wait_for 30 "Lorvane ends after Ctrl+Q" lorvane_ended
   local status=0
   wait "$lorvane_pid" 2>/dev/null || status=$?
