@@ -36,6 +36,15 @@ constexpr double day = 86400;
 constexpr double start = 800'000'000;
 
 UUID playlistID(int n) { return uuid(800 + n); }
+// Playlists 1 to 5, "Mix 1" to "Mix 5", as every test's first machine makes them.
+void makeFivePlaylists(UserSnapshot& s) {
+    for (int n = 1; n <= 5; ++n) {
+        LocalPlaylist made = playlist(n);
+        made.id = playlistID(n);
+        made.name = "Mix " + std::to_string(n);
+        s.playlists.push_back(made);
+    }
+}
 // The playlist both computers change.
 constexpr int shared = 3;
 
@@ -225,14 +234,7 @@ struct Pair {
     // `bByHand`: B's store's writer runs only when stepped.
     Pair(double offset, const std::function<void(Machine&)>& setup = {}, bool bByHand = false)
         : a("A", 0x10, scratch.path() / "a", cloudFolder(), 0), b("B", 0xF0, scratch.path() / "b", cloudFolder(), offset, bByHand) {
-        a.change([](UserSnapshot& s) {
-            for (int n = 1; n <= 5; ++n) {
-                LocalPlaylist made = playlist(n);
-                made.id = playlistID(n);
-                made.name = "Mix " + std::to_string(n);
-                s.playlists.push_back(made);
-            }
-        });
+        a.change(makeFivePlaylists);
         if (setup) setup(a);
         a.sync();
         b.sync();
@@ -453,14 +455,7 @@ bool laterHoldsAfterAFastClock(const TieKind& kind, int trial, bool previous) {
     const int roomC = (roomB + 1 + (91 * trial + 40) % 255) % 256;
     Machine b("B", roomB, scratch.path() / "b", cloud, 0);
     Machine c("C", roomC, scratch.path() / "c", cloud, 0);
-    a.change([](UserSnapshot& s) {
-        for (int n = 1; n <= 5; ++n) {
-            LocalPlaylist made = playlist(n);
-            made.id = playlistID(n);
-            made.name = "Mix " + std::to_string(n);
-            s.playlists.push_back(made);
-        }
-    });
+    a.change(makeFivePlaylists);
     std::vector<Machine*> all = {&a, &b, &c};
     const auto pass = [&](double seconds) {
         for (Machine* machine : all) machine->wall.advance(seconds);
@@ -619,14 +614,7 @@ int undoneInRandomRounds(unsigned seed, double offset, int& contests) {
                                                      n == 2 ? offset : 0));
     }
     Machine& first = *machines.front();
-    first.change([](UserSnapshot& s) {
-        for (int n = 1; n <= 5; ++n) {
-            LocalPlaylist made = playlist(n);
-            made.id = playlistID(n);
-            made.name = "Mix " + std::to_string(n);
-            s.playlists.push_back(made);
-        }
-    });
+    first.change(makeFivePlaylists);
     for (int round = 0; round < 2; ++round) {
         for (auto& machine : machines) machine->sync();
     }
