@@ -13,6 +13,8 @@
 #include <tuple>
 #include <utility>
 
+#include "Lorvane/views/KeyKeeper.h"
+#include "Lorvane/views/KeyRegion.h"
 #include "Lorvane/views/PaintedItems.h"
 #include "Lorvane/views/ScrollReveal.h"
 #include "TamselUI/BrandFocusRing.h"
@@ -46,10 +48,14 @@ bool FocusInView::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::WindowActivate:
             if (watched->isWidgetType()) schedulePlace();
             return false;
+        case QEvent::MouseButtonPress:
+            if (watched->isWidgetType()) placedIn(static_cast<QWidget*>(watched)->window()).keys = false;
+            return false;
         case QEvent::FocusIn: break;
         default: return false;
     }
     if (!watched->isWidgetType()) return false;
+    note(*static_cast<QWidget*>(watched));
     schedulePlace();
     if (ScrollReveal::follows(static_cast<QFocusEvent*>(event)->reason())) {
         followed(static_cast<QWidget*>(watched));
@@ -94,10 +100,8 @@ void FocusInView::checkPlace() {
     // A painted view keeps its current item in view itself as its rows change.
     if (control == nullptr || !control->isVisible() || dynamic_cast<PaintedItems*>(control) != nullptr) return;
     QWidget* window = control->window();
-    placed_.erase(std::remove_if(placed_.begin(), placed_.end(), [](const Placed& each) { return !each.window; }),
-                  placed_.end());
-    auto entry = std::find_if(placed_.begin(), placed_.end(), [&](const Placed& each) { return each.window == window; });
-    if (entry == placed_.end()) entry = placed_.insert(placed_.end(), Placed{.window = window, .control = nullptr, .place = {}, .scrolled = {}, .whole = false});
+    Placed* entry = &placedIn(window);
+    const bool keys = entry->keys || tamsel::EnvironmentHost::of(window).keyboardUsed;
     auto [surface, rect] = focusArea(*control);
     QRect place = ScrollReveal::placeOnPage(*surface, rect);
     // How far the scroll areas around it are scrolled: the user's wheel moves that, a view that
@@ -105,8 +109,20 @@ void FocusInView::checkPlace() {
     QPoint scrolled = place.topLeft() - surface->mapTo(window, rect.topLeft());
     const bool moved = place != entry->place ||
                        (scrolled == entry->scrolled && !ScrollReveal::showsWhole(*surface, rect));
+    const bool seen = ScrollReveal::showsWhole(*control, control->rect());
+    // A region holds the keys only while its keeper brings them on.
+    if (entry->control == control && entry->seen && moved && !keys && !KeyRegion::isRegion(*control) && !seen) {
+        // A pointer's user keeps the page where they look: the keys go to what they see, nearest
+        // where the control stood.
+        const QPoint stood = entry->place.center() - entry->scrolled;
+        QWidget& region = *KeyRegion::of(*control);
+        if (QWidget* heir = KeyKeeper::heirInView(region, region.mapFrom(window, stood))) {
+            heir->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    }
     // Only where the keyboard is in use: a pointer's user keeps the page where they look.
-    if (entry->control == control && entry->whole && moved && tamsel::EnvironmentHost::of(window).keyboardUsed) {
+    if (entry->control == control && entry->whole && moved && keys) {
         // A page that parks its blocks sets its range for the move only once laid out.
         for (QWidget* at = control->parentWidget(); at != nullptr; at = at->parentWidget()) {
             if (auto* parked = dynamic_cast<ParkedBlocks*>(at)) parked->layOutNow();
@@ -120,7 +136,34 @@ void FocusInView::checkPlace() {
     }
     const bool brought = std::exchange(brought_, nullptr) == control;
     *entry = Placed{.window = window, .control = control, .place = place, .scrolled = scrolled,
-                    .whole = brought || ScrollReveal::showsWhole(*surface, rect)};
+                    .whole = brought || ScrollReveal::showsWhole(*surface, rect),
+                    .seen = ScrollReveal::showsWhole(*control, control->rect()), .keys = keys};
+}
+
+FocusInView::Placed& FocusInView::placedIn(QWidget* window) {
+    placed_.erase(std::remove_if(placed_.begin(), placed_.end(), [](const Placed& each) { return !each.window; }),
+                  placed_.end());
+    auto entry = std::find_if(placed_.begin(), placed_.end(), [&](const Placed& each) { return each.window == window; });
+    if (entry != placed_.end()) return *entry;
+    return placed_.emplace_back(Placed{.window = window, .control = nullptr, .place = {}, .scrolled = {}, .whole = false, .seen = false, .keys = false});
+}
+
+void FocusInView::note(QWidget& control) {
+    // A click's press focuses the control before its release runs what it does: a page that
+    // grows at once under it is seen moving it from where the user saw it.
+    if (!control.isVisible() || dynamic_cast<PaintedItems*>(&control) != nullptr || !control.window()->isActiveWindow()) return;
+    QWidget* window = control.window();
+    Placed& entry = placedIn(window);
+    // Keys given back to the control they left (a window activated again) are compared with where
+    // it stood then.
+    if (entry.control == &control) return;
+    const auto [surface, rect] = focusArea(control);
+    const QRect place = ScrollReveal::placeOnPage(*surface, rect);
+    entry = Placed{.window = window, .control = &control, .place = place,
+                   .scrolled = place.topLeft() - surface->mapTo(window, rect.topLeft()),
+                   .whole = ScrollReveal::showsWhole(*surface, rect),
+                   .seen = ScrollReveal::showsWhole(control, control.rect()),
+                   .keys = entry.keys || tamsel::EnvironmentHost::of(window).keyboardUsed};
 }
 
 void FocusInView::show(QWidget& control) {

@@ -5,6 +5,8 @@
 
 #include "Lorvane/views/KeyRegion.h"
 #include "Lorvane/views/PaintedItems.h"
+#include "Lorvane/views/ScrollReveal.h"
+#include "TamselUI/Environment.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -28,6 +30,32 @@ bool usable(const QWidget& control, const QWidget& region) {
 bool typesText(const QWidget& control) { return control.testAttribute(Qt::WA_InputMethodEnabled); }
 
 bool within(const QWidget& widget, const QWidget& region) { return &widget == &region || region.isAncestorOf(&widget); }
+
+// Where a control shows in the window: the item whole in view nearest `at` (the window's
+// coordinates) for a painted view, else the control itself, whole; none where it does not show so.
+std::optional<QRect> shownAt(QWidget& control, QPoint at) {
+    if (auto* painted = dynamic_cast<PaintedItems*>(&control)) {
+        QWidget& surface = painted->itemSurface();
+        std::optional<QRect> best;
+        qint64 bestScore = 0;
+        for (const int index : painted->itemsInView()) {
+            const std::optional<PaintedItem> item = painted->paintedItem(index);
+            if (!item || !ScrollReveal::showsWhole(surface, item->rect)) continue;
+            const QRect shown(surface.mapTo(surface.window(), item->rect.topLeft()), item->rect.size());
+            const QPoint d = shown.center() - at;
+            const qint64 score = qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
+            if (!best || score < bestScore) {
+                best = shown;
+                bestScore = score;
+            }
+        }
+        return best;
+    }
+    if (!ScrollReveal::showsWhole(control, control.rect())) return std::nullopt;
+    return QRect(control.mapTo(control.window(), QPoint(0, 0)), control.size());
+}
+
+bool keysInUse(const QWidget& window) { return tamsel::EnvironmentHost::of(&window).keyboardUsed; }
 
 }  // namespace
 
@@ -79,6 +107,30 @@ QWidget* KeyKeeper::heir(QWidget& region, const QString& identity, QPoint at, bo
             bestTypes = types;
             bestScore = score;
         }
+    }
+    return best;
+}
+
+QWidget* KeyKeeper::heirInView(QWidget& region, QPoint at) {
+    const QPoint near = region.mapTo(region.window(), at);
+    QWidget* best = nullptr;
+    QRect bestShown;
+    qint64 bestScore = 0;
+    for (QWidget* each : region.findChildren<QWidget*>()) {
+        if (!usable(*each, region) || typesText(*each)) continue;
+        const std::optional<QRect> shown = shownAt(*each, near);
+        if (!shown) continue;
+        const QPoint d = shown->center() - near;
+        const qint64 score = qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
+        if (best == nullptr || score < bestScore) {
+            best = each;
+            bestShown = *shown;
+            bestScore = score;
+        }
+    }
+    if (auto* painted = dynamic_cast<PaintedItems*>(best)) {
+        QWidget& surface = painted->itemSurface();
+        painted->takeCurrent({}, surface.mapFrom(surface.window(), bestShown.center()));
     }
     return best;
 }
@@ -213,17 +265,35 @@ void KeyKeeper::attempt(QWidget* window) {
     QWidget& region = *waiting.region;
     if (QWidget* preferred = waiting.preferred; preferred != nullptr && preferred->isEnabled() &&
                                                 preferred->isVisibleTo(&region)) {
+        const Waiting was = *entry.waiting;
         entry.waiting.reset();
+        // A control that comes back after its load where the load's rows pushed it out of sight
+        // is followed for a keyboard user; a pointer's user keeps the page where they look, and
+        // the keys stay on what they see, nearest where it stood.
+        if (was.keepsView && !keysInUse(*window)) {
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            if (!ScrollReveal::showsWhole(*preferred, preferred->rect())) {
+                if (QWidget* heir = heirInView(region, was.at)) {
+                    // A reason the focus follower leaves alone: the page stays where it is.
+                    heir->setFocus(Qt::ActiveWindowFocusReason);
+                    remember(entry, *heir);
+                    return;
+                }
+            }
+        }
         preferred->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (waiting.interim != nullptr) return;
-    QWidget* heir = KeyKeeper::heir(region, waiting.identity, waiting.at, waiting.first);
+    // Keys held meanwhile near a control that comes back are held on what shows, nearest it.
+    QWidget* heir = waiting.keepsView ? heirInView(region, waiting.at) : nullptr;
+    const bool inView = heir != nullptr;
+    if (heir == nullptr) heir = KeyKeeper::heir(region, waiting.identity, waiting.at, waiting.first);
     if (heir == nullptr) return;
     const bool same = !waiting.identity.isEmpty() && KeyRegion::identityOf(*heir) == waiting.identity;
     // A painted view takes the keys on the item they left, else where the control they left stood:
     // never on its first row, scrolled to.
-    if (auto* painted = dynamic_cast<PaintedItems*>(heir); painted != nullptr && !waiting.first) {
+    if (auto* painted = dynamic_cast<PaintedItems*>(heir); painted != nullptr && !waiting.first && !inView) {
         painted->takeCurrent(waiting.item, painted->itemSurface().mapFrom(&region, waiting.at));
     }
     const bool staysPut = same || waiting.keepsView;
@@ -269,17 +339,14 @@ void KeyKeeper::rest(Window& entry) {
     }
     QWidget* own = KeyRegion::of(control);
     places.emplace_back(own, centreIn(control, *own));
-    // A region is no control: a reader would hear nothing and no ring would show. The control
-    // nearest the place pressed takes them, one that types no text (that one let them go on
+    // A region is no control: a reader would hear nothing and no ring would show. The control in
+    // view nearest the place pressed takes them, one that types no text (that one let them go on
     // purpose), else the control that let them go keeps them.
     for (const auto& [region, at] : places) {
-        QWidget* heir = KeyKeeper::heir(*region, {}, at, false);
-        if (heir == nullptr || typesText(*heir)) continue;
-        if (auto* painted = dynamic_cast<PaintedItems*>(heir)) {
-            painted->takeCurrent({}, painted->itemSurface().mapFrom(region, at));
+        if (QWidget* heir = heirInView(*region, at)) {
+            heir->setFocus(Qt::OtherFocusReason);
+            return;
         }
-        heir->setFocus(Qt::OtherFocusReason);
-        return;
     }
     control.setFocus(Qt::ActiveWindowFocusReason);
 }

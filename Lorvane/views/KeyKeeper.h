@@ -4,7 +4,8 @@
 // come back to the same item once it shows, else the nearest control there, else the region's
 // first control once it has one. A window activated again gives them back the same way, and a
 // page or sheet hands them into a region with `KeyRegion::handTo`. A control disabled under them
-// gets them back once enabled. Keys let go on purpose in an active window go to the control nearest
+// gets them back once enabled, or where it comes back out of a pointer's user's sight, the control
+// in view nearest it keeps them. Keys let go on purpose in an active window go to the control nearest
 // the place last pressed: they never end with nobody, nor on a nameless region.
 #pragma once
 
@@ -30,6 +31,11 @@ public:
     // region's coordinates): the item again, else the nearest control; none while the region has
     // no control. `first` picks the first control in reading order instead of the nearest.
     static QWidget* heir(QWidget& region, const QString& identity, QPoint at, bool first);
+    // The control of `region` that shows whole nearest `at` (the region's coordinates) and types no
+    // text, a painted view made current on its item whole in view nearest there; none where the
+    // region shows none. It takes the keys where the page must not move: a control the page's own
+    // change moved out of a pointer's user's sight, keys a click let go.
+    static QWidget* heirInView(QWidget& region, QPoint at);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Walks the real window by keys in seeded random steps (Tab, Shift+Tab, the arrows, Return, Space,
-# End, Escape, Ctrl+F, Ctrl+, , "Load more", the new playlist's sheet opened and closed, "Choose
-# artists" and a pin, clicks on labels and on the page's ground) and after every step reads that the
-# object holding the keys is named, lies whole in its window, on the screen, inside every object
-# around it and above the status line (AT-SPI), and that it draws its ring: after a key, the band
-# around it differs from the same band in the shot before, where another control held the keys and
-# nothing else moved (a step whose page moved is left unjudged). Keys that quit, play or open
+# End, Escape, Ctrl+F, Ctrl+, , "Load more" wheeled to and clicked, the new playlist's sheet opened
+# and closed, "Choose artists" and a pin, clicks on labels and on the page's ground) and after every
+# step reads that the object holding the keys is named, lies whole in its window, on the screen,
+# inside every object around it and above the status line (AT-SPI), and that it draws its ring:
+# after a key, the band around it differs from the same band in the shot before, where another
+# control held the keys and nothing else moved (a step whose page moved is left unjudged). Keys that quit, play or open
 # another program are never pressed. Prints the seed first and one line a step; a failing walk
 # replays with LORVANE_WALK_SEED=seed (LORVANE_WALK_STEPS steps, 30 unless given), and
 # LORVANE_WALK_SEED=fresh walks a new one.
@@ -123,6 +123,26 @@ press_named() {
   click_at $(screen_point $(( x + w / 2 )) $(( y + h / 2 )))
 }
 
+# reach_named NAME: turns of the wheel over the page, towards the first control of that name, until
+# a reader finds it at its own middle (not under the status line, nor past the window), as a
+# pointer's user scrolls to "Load more" before clicking it; fails where it never comes there.
+reach_named() {
+  local x y w h px py X Y W H _rest turn
+  for turn in $(seq 0 12); do
+    read -r x y w h < <(reader where "$1" "push button" | first) || return 1
+    [ -n "${h:-}" ] && [ "$h" -gt 0 ] || return 1
+    read -r px py < <(screen_point $(( x + w / 2 )) $(( y + h / 2 )))
+    if reader at "$px" "$py" 2>/dev/null | grep -q "^push button \"$1\""; then return 0; fi
+    [ "$turn" -lt 12 ] || return 1
+    read -r X Y W H _rest < <(window_place "$(main_window)")
+    # Over the page, in the control's column: down where it lies below the window's middle.
+    [ "$px" -gt "$X" ] && [ "$px" -lt $(( X + W )) ] || return 1
+    xdotool mousemove --sync "$px" $(( Y + H / 2 )) click --repeat 8 --delay 20 "$([ "$py" -gt $(( Y + H / 2 )) ] && echo 5 || echo 4)"
+    sleep 0.3
+  done
+  return 1
+}
+
 steps_done=0 faults=0 ringed=0 unjudged=0 clicked=0
 keyboard=1
 shot_prev="" box_prev="" shot_a="$WORK/shots/walk-a.png" shot_b="$WORK/shots/walk-b.png"
@@ -202,7 +222,7 @@ for step in $(seq 1 "$STEPS"); do
         xdotool key Tab; did="tab (not $kind on $what)"; keyboard=1
       fi ;;
     loadmore)
-      if press_named "Load more"; then keyboard=0; else xdotool key Tab; did="tab (no Load more)"; keyboard=1; fi ;;
+      if reach_named "Load more" && press_named "Load more"; then keyboard=0; else xdotool key Tab; did="tab (no Load more)"; keyboard=1; fi ;;
     sheet)
       if press_named "New Lorvane playlist"; then keyboard=0; else xdotool key Tab; did="tab (no sheet's button)"; keyboard=1; fi ;;
     universe)

@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <string_view>
@@ -22,6 +23,7 @@
 #include "Lorvane/pages/TrackListBody.h"
 #include "Lorvane/tracks/TrackListView.h"
 #include "Lorvane/views/FocusInView.h"
+#include "Lorvane/views/KeyKeeper.h"
 #include "pages/LongSongList.h"
 #include "pages/VectorResources.h"
 #include "support/WidgetRender.h"
@@ -117,6 +119,8 @@ TEST(FocusInView, AControlThePageMovesStaysInView) {
         FocusInView follow(&window);
         auto* column = new QVBoxLayout(&window);
         auto* area = new QScrollArea;
+        // As a page's: the keys never rest on the scroll area itself.
+        area->setFocusPolicy(Qt::NoFocus);
         area->setWidgetResizable(true);
         auto* content = new QWidget;
         auto* blocks = new QVBoxLayout(content);
@@ -176,6 +180,92 @@ TEST(FocusInView, AControlThePageMovesStaysInView) {
         }
         ASSERT_TRUE(loadMore->hasFocus());
         EXPECT_EQ(wholeIn(*loadMore, *area), each.followed);
+    }
+}
+
+// "Load more" pressed with the mouse, its rows pushing it out of the view: disabled while they
+// load, or not, the rows laid out as it is enabled again or a turn later. A pointer's user keeps
+// the page where they look, and the keys go to the control in view nearest where the button stood,
+// never stay on it out of sight; pressed by keys, the view follows it.
+TEST(FocusInView, LoadMorePushedOutOfViewByItsRows) {
+    enum class Load { disabledRowsAsEnabled, disabledRowsLater, atOnce };
+    const struct {
+        const char* name;
+        Load load;
+        bool keysOnItFirst;
+        bool byKeys;
+        const char* holder;
+    } cases[] = {
+        {"clicked with the keys elsewhere, disabled while it loads", Load::disabledRowsAsEnabled, false, false, "Row"},
+        {"clicked while it held the keys, disabled while it loads", Load::disabledRowsAsEnabled, true, false, "Row"},
+        {"clicked, the rows laid out a turn after it is enabled", Load::disabledRowsLater, false, false, "Row"},
+        {"clicked, the rows appended at once", Load::atOnce, true, false, "Row"},
+        {"pressed by keys: the view follows it", Load::disabledRowsAsEnabled, true, true, "Load more"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        QWidget window;
+        tamsel::WindowFocusRings rings(&window);
+        FocusInView follow(&window);
+        KeyKeeper keeper(&window);
+        auto* column = new QVBoxLayout(&window);
+        auto* area = new QScrollArea;
+        // As a page's: the keys never rest on the scroll area itself.
+        area->setFocusPolicy(Qt::NoFocus);
+        area->setWidgetResizable(true);
+        auto* content = new QWidget;
+        auto* blocks = new QVBoxLayout(content);
+        auto* top = new QPushButton(QStringLiteral("Top"));
+        auto* rows = new QWidget;
+        rows->setFixedHeight(250);
+        auto* row = new QPushButton(QStringLiteral("Row"));
+        auto* inRows = new QVBoxLayout(rows);
+        inRows->addWidget(row);
+        inRows->addStretch(1);
+        auto* loadMore = new QPushButton(QStringLiteral("Load more"));
+        for (QPushButton* named : {top, row, loadMore}) named->setObjectName(named->text());
+        blocks->addWidget(top);
+        blocks->addWidget(rows);
+        blocks->addWidget(loadMore);
+        blocks->addStretch(1);
+        area->setWidget(content);
+        column->addWidget(area);
+        window.resize(500, 400);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        const auto grow = [rows] { rows->setFixedHeight(rows->height() + 600); };
+        QObject::connect(loadMore, &QPushButton::clicked, &window, [&, load = each.load] {
+            if (load == Load::atOnce) {
+                grow();
+                return;
+            }
+            loadMore->setEnabled(false);
+            QTimer::singleShot(0, &window, [&, load] {
+                if (load == Load::disabledRowsAsEnabled) grow();
+                loadMore->setEnabled(true);
+                if (load == Load::disabledRowsLater) QTimer::singleShot(0, &window, grow);
+            });
+        });
+        QPushButton* first = each.keysOnItFirst ? loadMore : top;
+        first->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(first, Qt::Key_Shift);
+        test::settle();
+        ASSERT_TRUE(wholeIn(*loadMore, *area));
+        ASSERT_TRUE(wholeIn(*row, *area));
+        const int scrolled = area->verticalScrollBar()->value();
+        if (each.byKeys) {
+            QTest::keyClick(loadMore, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(loadMore, Qt::LeftButton);
+        }
+        for (int turn = 0; turn < 4; ++turn) test::settle();
+        ASSERT_GT(rows->height(), 800) << "the rows loaded";
+        QWidget* holder = QApplication::focusWidget();
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(holder->objectName(), QString::fromUtf8(each.holder));
+        EXPECT_TRUE(wholeIn(*holder, *area));
+        EXPECT_EQ(area->verticalScrollBar()->value() == scrolled, !each.byKeys) << "the page moved only for the keys";
     }
 }
 

@@ -211,7 +211,7 @@ struct SearchAbove : Window {
         header->setObjectName(QStringLiteral("header"));
         header->setFixedHeight(60);
         field->setGeometry(10, 10, 200, 30);
-        settings->setGeometry(330, 10, 60, 30);
+        settings->setGeometry(300, 10, 60, 30);
         static_cast<QVBoxLayout*>(window.layout())->insertWidget(0, header);
         static_cast<QVBoxLayout*>(region->layout())->insertWidget(0, label);
         KeyRegion::mark(*header);
