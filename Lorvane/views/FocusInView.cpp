@@ -97,8 +97,13 @@ void FocusInView::checkPlace() {
     // A window in the background keeps its record: the page may change under a sheet, and the
     // control is followed when the keys come back to it.
     QWidget* control = QApplication::focusWidget();
-    // A painted view keeps its current item in view itself as its rows change.
-    if (control == nullptr || !control->isVisible() || dynamic_cast<PaintedItems*>(control) != nullptr) return;
+    // A painted view keeps its current item in view itself as its rows change. A region holds the
+    // keys only while its keeper brings them on (a page rebuilt under them): it is no place the user
+    // saw, and following it as it grows would scroll the page away from where they come back.
+    if (control == nullptr || !control->isVisible() || dynamic_cast<PaintedItems*>(control) != nullptr ||
+        KeyRegion::isRegion(*control)) {
+        return;
+    }
     QWidget* window = control->window();
     Placed* entry = &placedIn(window);
     const bool keys = entry->keys || tamsel::EnvironmentHost::of(window).keyboardUsed;
@@ -110,8 +115,7 @@ void FocusInView::checkPlace() {
     const bool moved = place != entry->place ||
                        (scrolled == entry->scrolled && !ScrollReveal::showsWhole(*surface, rect));
     const bool seen = ScrollReveal::showsWhole(*control, control->rect());
-    // A region holds the keys only while its keeper brings them on.
-    if (entry->control == control && entry->seen && moved && !keys && !KeyRegion::isRegion(*control) && !seen) {
+    if (entry->control == control && entry->seen && moved && !keys && !seen) {
         // A pointer's user keeps the page where they look: the keys go to what they see, nearest
         // where the control stood.
         const QPoint stood = entry->place.center() - entry->scrolled;
@@ -151,7 +155,10 @@ FocusInView::Placed& FocusInView::placedIn(QWidget* window) {
 void FocusInView::note(QWidget& control) {
     // A click's press focuses the control before its release runs what it does: a page that
     // grows at once under it is seen moving it from where the user saw it.
-    if (!control.isVisible() || dynamic_cast<PaintedItems*>(&control) != nullptr || !control.window()->isActiveWindow()) return;
+    if (!control.isVisible() || dynamic_cast<PaintedItems*>(&control) != nullptr || KeyRegion::isRegion(control) ||
+        !control.window()->isActiveWindow()) {
+        return;
+    }
     QWidget* window = control.window();
     Placed& entry = placedIn(window);
     // Keys given back to the control they left (a window activated again) are compared with where

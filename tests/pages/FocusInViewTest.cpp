@@ -24,6 +24,7 @@
 #include "Lorvane/tracks/TrackListView.h"
 #include "Lorvane/views/FocusInView.h"
 #include "Lorvane/views/KeyKeeper.h"
+#include "Lorvane/views/KeyRegion.h"
 #include "pages/LongSongList.h"
 #include "pages/VectorResources.h"
 #include "support/WidgetRender.h"
@@ -181,6 +182,69 @@ TEST(FocusInView, AControlThePageMovesStaysInView) {
         ASSERT_TRUE(loadMore->hasFocus());
         EXPECT_EQ(wholeIn(*loadMore, *area), each.followed);
     }
+}
+
+// A shelf rebuilt under a keyboard user's card (a page read again as its window comes back): its
+// region holds the keys meanwhile and grows with what it shows until the card is back. The card
+// comes back where it was, and the page stays: the region was no place the user saw.
+TEST(FocusInView, ARegionHoldingTheKeysWhileItsShelfIsRebuiltMovesNothing) {
+    QWidget window;
+    tamsel::WindowFocusRings rings(&window);
+    FocusInView follow(&window);
+    KeyKeeper keeper(&window);
+    auto* column = new QVBoxLayout(&window);
+    auto* area = new QScrollArea;
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setWidgetResizable(true);
+    auto* content = new QWidget;
+    auto* blocks = new QVBoxLayout(content);
+    auto* above = new QWidget;
+    above->setFixedHeight(500);
+    auto* shelf = new QWidget;
+    KeyRegion::mark(*shelf);
+    auto* inShelf = new QVBoxLayout(shelf);
+    inShelf->setContentsMargins(0, 0, 0, 0);
+    const auto card = [&] {
+        auto* made = new QPushButton(QStringLiteral("Static Song"));
+        made->setFixedHeight(100);
+        inShelf->addWidget(made);
+        return made;
+    };
+    QPushButton* first = card();
+    // The window's first control, which holds the keys as it opens.
+    blocks->addWidget(new QPushButton(QStringLiteral("Top")));
+    blocks->addWidget(above);
+    blocks->addWidget(shelf);
+    // Shelves below: the page's range holds the scroll while this shelf is empty.
+    auto* below = new QWidget;
+    below->setFixedHeight(400);
+    blocks->addWidget(below);
+    area->setWidget(content);
+    column->addWidget(area);
+    window.resize(500, 400);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    first->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(first, Qt::Key_Shift);
+    test::settle();
+    ASSERT_TRUE(wholeIn(*first, *area));
+    const int scrolled = area->verticalScrollBar()->value();
+
+    delete first;
+    test::settle();
+    ASSERT_EQ(QApplication::focusWidget(), shelf) << "the region holds the keys while its shelf is rebuilt";
+    // What the shelf shows while it reads again: taller than the view.
+    auto* reading = new QWidget;
+    reading->setFixedHeight(900);
+    inShelf->addWidget(reading);
+    test::settle();
+    delete reading;
+    QPushButton* again = card();
+    for (int turn = 0; turn < 3; ++turn) test::settle();
+    EXPECT_EQ(QApplication::focusWidget(), again);
+    EXPECT_TRUE(wholeIn(*again, *area));
+    EXPECT_EQ(area->verticalScrollBar()->value(), scrolled);
 }
 
 // "Load more" pressed with the mouse, its rows pushing it out of the view: disabled while they
