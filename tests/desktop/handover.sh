@@ -133,16 +133,16 @@ wait_for 60 "the demo library's import ends" import_ended
 new_playlist_by_keys "$PLAYLIST"
 playerctl play 2>/dev/null || true
 
-# A local playlist's sidebar row: the menu key and Shift+F10 open its menu, whose first item a
+# A local playlist's sidebar row: the menu key and Shift+F10 open its menu on its first item a
 # keyboard user can use ("Rename": "Move up" and "Move down" are off for the only playlist).
 for key in Menu shift+F10; do
   [[ "$(focused)" == *'list "Your playlists" {focused}'* ]] || tab_to ISO_Left_Tab 'list "Your playlists"'
   press Home "push button \"$PLAYLIST\""
   xdotool key "$key"
   sleep 0.5
-  xdotool key Down Return
+  xdotool key Return
   wait_for 5 "$key opens the playlist row's menu, whose Rename asks for the name" reader shows "Playlist name"
-  echo "$CHECK: Sidebar | push button \"$PLAYLIST\" | $key, Down, Return | the rename sheet"
+  echo "$CHECK: Sidebar | push button \"$PLAYLIST\" | $key, Return | the rename sheet"
   xdotool key Escape
   sleep 0.5
 done

@@ -7,8 +7,9 @@
 # the search field holds the keys leaves them in the window and the next Tab inside the window, not
 # on the now-playing bar; Return on the third card of each Explore section and its way back land
 # on that card; after the last "Load more" on Songs the keys are on a row in view, not the first,
-# and the view is not at the top; Shift+F10 opens a menu on the song list, the card grids, Up next
-# and History. Prints one line a road: road | what was read | ok or FAULT. Two screens, each in a
+# and the view is not at the top; Space on the Songs page's Sort button and Shift+F10 and the menu
+# key on the song list, the card grids, Up next and History open a menu holding the keys on a named
+# item. Prints one line a road: road | what was read | ok or FAULT. Two screens, each in a
 # folder of its own under WORK_DIR: 1600x1000 at 96 dpi and 1366x768 at 144 dpi.
 # Usage: keeping.sh LORVANE_EXECUTABLE WORK_DIR [openbox]
 # Ends with 77 (skipped) where AT-SPI or the window manager asked for is not there, except under
@@ -126,13 +127,22 @@ click_at() {
   sleep 0.6
 }
 
-# opens KEY: KEY opens one of the program's menus, which Escape closes again.
+# opens KEY: KEY opens one of the program's menus, which Escape closes again; OPENED holds what
+# held the keys in it once it settled.
+OPENED=""
 opens() {
-  local before
+  local before now
   before="$(shown_windows)"
   xdotool key "$1"
   for _ in $(seq 1 15); do
     if [ "$(shown_windows)" -gt "$before" ]; then
+      OPENED="$(holder)"
+      for _ in $(seq 1 10); do
+        sleep 0.15
+        now="$(holder)"
+        [ "$now" != "$OPENED" ] || break
+        OPENED="$now"
+      done
       xdotool key Escape
       sleep 0.4
       return 0
@@ -141,16 +151,23 @@ opens() {
   done
   return 1
 }
-# shift_f10 WHERE: where the menu key opens a menu, Shift+F10 opens one too.
+# A menu opened by a key holds the keys on an item a reader names, not on the nameless menu.
+on_named_item() { [[ "$OPENED" =~ ^menu\ item\ \"[^\"]+\"$ ]]; }
+# shift_f10 WHERE: where the menu key opens a menu, Shift+F10 opens one too, each on a named item.
 shift_f10() {
-  local keys
+  local keys by_menu
   keys="$(holder)"
   if ! opens Menu; then
     road "Shift+F10 on $1" "the menu key opens no menu on $keys" "n/a"
-  elif opens shift+F10; then
-    road "Shift+F10 on $1" "keys on $keys" ok
+    return
+  fi
+  by_menu="$OPENED"
+  if ! on_named_item; then
+    road "the menu key on $1" "keys on $keys, in the menu on $by_menu" FAULT
+  elif opens shift+F10 && on_named_item; then
+    road "Shift+F10 on $1" "keys on $keys, in the menu on $OPENED" ok
   else
-    road "Shift+F10 on $1" "keys on $keys: the menu key opens a menu, Shift+F10 none" FAULT
+    road "Shift+F10 on $1" "keys on $keys: the menu key opens a menu on $by_menu, Shift+F10 ${OPENED:-none}" FAULT
   fi
 }
 
@@ -175,7 +192,7 @@ new_playlist_by_keys "$PLAYLIST"
 press Home "push button \"$PLAYLIST\""
 xdotool key Menu
 sleep 0.5
-xdotool key Down Return
+xdotool key Return
 wait_for 5 "the rename sheet opens" reader shows "Playlist name"
 rings "rename" Cancel Rename
 xdotool key Escape
@@ -185,7 +202,7 @@ sleep 0.5
 press Home "push button \"$PLAYLIST\""
 xdotool key Menu
 sleep 0.5
-xdotool key Down Down Return
+xdotool key Down Return
 sleep 1
 rings "delete" Cancel Delete
 xdotool key Escape
@@ -324,6 +341,14 @@ tab_to ISO_Left_Tab 'list "Songs"'
 xdotool key Return
 sleep 3
 shift_f10 'the song list'
+# The sort button's menu opened by Space starts on the chosen sort; Escape gives the keys back.
+tab_to ISO_Left_Tab 'push button "Sort"'
+OPENED=""
+if opens space && [[ "$OPENED" == 'menu item "'*'"' ]] && [ "$(holder)" = 'push button "Sort"' ]; then
+  road "Space on Sort" "keys in the menu on $OPENED, then back on Sort" ok
+else
+  road "Space on Sort" "keys in the menu on ${OPENED:-no menu}, then on $(holder)" FAULT
+fi
 reader press "Albums" "push button" || fail "the category row's Albums cannot be pressed"
 sleep 2
 for _ in $(seq 1 40); do

@@ -47,10 +47,11 @@ wait_for 10 "the songs page opens" reader rows Songs
 tab_to Tab 'list "Songs"'
 for row in 0 1 2 3 4; do
   [ "$row" -eq 0 ] || press Down "list item \"$(row_title "$row")\""
-  # The reader does not see the popup menu: its items are walked blind.
+  # The reader does not see the popup menu: its items are walked blind, from the first, where the
+  # menu key opens it.
   xdotool key Menu
   sleep 0.5
-  xdotool key Down Down Right
+  xdotool key Down Right
   sleep 0.3
   xdotool key Return
   sleep 0.3
@@ -72,7 +73,7 @@ reader dump >"$WORK/tree-before.txt"
 # Liked from its own menu ("Add to queue", "Add to playlist", "Like").
 xdotool key Menu
 sleep 0.5
-xdotool key Down Down Down Return
+xdotool key Down Down Return
 wait_for 10 "the like shows on the row" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid dump | grep -qE 'check box \"Like $kept\" .*\\{.*checked'"
 holds "a like of its song"
 

@@ -107,8 +107,8 @@ wait_for 10 "the songs page opens" reader rows Songs
 for song in "$second" "$third" "$fourth"; do
   reader press "Actions for $song" || fail "no actions button for $song a reader can press"
   wait_for 5 "the song's menu opens" menu_open
-  # Add to queue, Add to playlist, and its first playlist.
-  xdotool key Down Down Right
+  # Add to queue, where a menu opened after keys starts, Add to playlist, and its first playlist.
+  xdotool key Down Right
   sleep 0.3
   xdotool key Return
   wait_for 5 "the song's menu closes" bash -c "! [ \"\$(xdotool search --onlyvisible --class lorvane | wc -l)\" -gt 1 ]"
@@ -123,8 +123,8 @@ for song in "$second" "$third" "$fourth"; do
 done
 reader press "Actions for $third" || fail "the entry's actions button cannot be pressed"
 wait_for 5 "the entry's menu opens" menu_open
-# Move up, Move down, Remove from playlist.
-xdotool key Down Down Down Return
+# Move up, where a menu opened after keys starts, Move down, Remove from playlist.
+xdotool key Down Down Return
 wait_for 10 "Remove from playlist takes the song out" bash -c "[ \"\$(\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows Songs | tr '\n' '|')\" = \"$second|$fourth|\" ]"
 
 # An artist's shelf after "Load more": the card before the new ones still shows a third at the
