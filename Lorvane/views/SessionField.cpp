@@ -6,6 +6,7 @@
 
 #include "TamselUI/RoundedFill.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionFrame>
 
@@ -38,6 +39,23 @@ QSize SessionField::minimumSizeHint() const {
     QSize size = QLineEdit::minimumSizeHint();
     size.setHeight(sizeHint().height());
     return size;
+}
+
+void SessionField::keyPressEvent(QKeyEvent* event) {
+    const bool up = event->key() == Qt::Key_Up;
+    const bool vertical = up || event->key() == Qt::Key_Down;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
+    if (vertical && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
+        const bool choosing = modifiers == Qt::ShiftModifier;
+        if (up) {
+            home(choosing);
+        } else {
+            end(choosing);
+        }
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 SessionBorder SessionField::outline() const {

@@ -25,6 +25,10 @@ protected:
     void leaveEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // Up and Down take the caret to the line's start and end, Shift choosing the text on the way,
+    // rather than passing to the page behind the field, which would scroll the field out of view
+    // under the keyboard's user.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool hovered_ = false;

@@ -19,6 +19,9 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -138,6 +141,43 @@ TEST(SessionField, TakesFocusByClickAndShowsTheAccentOutline) {
     EXPECT_EQ(field->outline().width, 2);
     other->setFocus();
     EXPECT_EQ(field->outline().width, 1);
+}
+
+// Up and Down in a field on a page that scrolls: the caret goes to the line's ends (Shift choosing
+// the text) and the page stays where it was, with the field in view.
+TEST(SessionField, UpAndDownMoveTheCaretAndNeverScrollThePageBehind) {
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int cursor;
+        const char* chosen;
+    };
+    const Case cases[] = {
+        {"Down", Qt::Key_Down, Qt::NoModifier, 10, ""},
+        {"Up", Qt::Key_Up, Qt::NoModifier, 0, ""},
+        {"Shift+Down", Qt::Key_Down, Qt::ShiftModifier, 10, "road"},
+        {"Shift+Up", Qt::Key_Up, Qt::ShiftModifier, 0, "Winter"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QScrollArea page;
+        auto* content = new QWidget;
+        content->resize(300, 2000);
+        auto* field = new SessionField(12, content);
+        field->setGeometry(10, 10, 200, 32);
+        field->setText(QStringLiteral("Winterroad"));
+        page.setWidget(content);
+        page.resize(320, 200);
+        page.show();
+        QApplication::setActiveWindow(&page);
+        field->setFocus();
+        field->setCursorPosition(6);
+        QTest::keyClick(field, c.key, c.modifiers);
+        EXPECT_EQ(page.verticalScrollBar()->value(), 0);
+        EXPECT_EQ(field->cursorPosition(), c.cursor);
+        EXPECT_EQ(field->selectedText().toStdString(), c.chosen);
+    }
 }
 
 TEST(SessionContentSection, HeaderPiecesShowOnlyWhenGiven) {
