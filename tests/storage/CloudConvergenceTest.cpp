@@ -1,9 +1,9 @@
-// Two machines, each with its own user data and store, sharing one cloud record: random edits of
-// every synchronised kind on both, syncs in random order with calls that interleave and saves
-// that race for the record. After the last syncs both hold the same data, and every item holds
+// Three machines, each with its own user data and store, sharing one cloud record: random edits of
+// every synchronised kind on each, syncs in random order with calls that interleave and saves
+// that race for the record. After the last syncs all hold the same data, and every item holds
 // the newest change any machine ever made of it: the one made last, where both rivals carry the
 // time they were made, else the one of the newest revision, and no change a machine had seen when
-// it changed the item again, whatever the second machine's clock is off by. Ten thousand rounds,
+// it changed the item again, whatever the other machines' clocks are off by. Ten thousand rounds,
 // all in memory and on manual clocks, the times the journals record included; under the
 // sanitizers on a busy machine that is minutes, not seconds.
 #include <gtest/gtest.h>
@@ -157,25 +157,15 @@ private:
     std::mt19937 random_;
 };
 
-// A time as two records are compared by: where both carry their clock readings beside it (both
-// were made over a change whose time stood at or after their clocks), the time each is ordered at
-// and then the reading, so that of two changes made over one whose clock ran ahead the later by
-// the clocks is the newer; else the time itself.
-std::optional<std::pair<Date, Date>> timeKey(const std::optional<Date>& at, const std::optional<Date>& clock,
-                                             const std::optional<Date>& over, bool readings) {
-    if (!at) return std::nullopt;
-    return readings ? std::pair(over.value_or(*at), *clock) : std::pair(*at, *at);
-}
-
 // Whether `b` is a newer change than `a`: made later, where both carry the times of their changes
-// (of the value, then of the place) and these differ; else of the newer revision.
+// (of the value, then of the place) and these differ by the order of rival times (which
+// UserCloudTimeOrderTest checks); else of the newer revision.
 bool newerChange(const UserCloudRecord& a, const UserCloudRecord& b) {
-    const bool changeReadings = a.changedClock && b.changedClock;
-    const bool placeReadings = a.placedClock && b.placedClock;
-    const auto changeOf = [&](const UserCloudRecord& r) { return timeKey(r.changedAt, r.changedClock, r.changedOver, changeReadings); };
-    const auto placeOf = [&](const UserCloudRecord& r) { return timeKey(r.placedAt, r.placedClock, r.placedOver, placeReadings); };
-    if (a.changedAt && b.changedAt && (changeOf(a) != changeOf(b) || (a.placedAt && b.placedAt && placeOf(a) != placeOf(b)))) {
-        return std::pair(changeOf(a), placeOf(a)) < std::pair(changeOf(b), placeOf(b));
+    if (a.changedAt && b.changedAt) {
+        if (const auto byChange = UserCloudTime::compare(*a.changeTime(), *b.changeTime()); byChange != 0) return byChange < 0;
+        if (a.placedAt && b.placedAt) {
+            if (const auto byPlace = UserCloudTime::compare(*a.placeTime(), *b.placeTime()); byPlace != 0) return byPlace < 0;
+        }
     }
     return UserCloudRevision::precedes(a.revision, b.revision);
 }
@@ -240,7 +230,7 @@ private:
     std::unordered_map<UserCloudIdentity, std::set<std::string>> seen_;
 };
 
-// The second machine's clock, off from the first's by one of these, picked by the seed.
+// The other machines' clocks, off from the first's by these, picked by the seed.
 constexpr double offsets[] = {0, -30, 30, -300, 300, -3600, 3600, -86400, 86400};
 
 // One run of the editor from `seed`; its faults are the test's.
@@ -252,41 +242,47 @@ void runOneSeed(unsigned seed) {
     ChangeTime time(clock);
     Machine first(1, cloud, executor, clock, scratch.path() / "first", time, 0);
     Machine second(2, cloud, executor, clock, scratch.path() / "second", time, offsets[seed % std::size(offsets)]);
+    Machine third(3, cloud, executor, clock, scratch.path() / "third", time, offsets[seed / std::size(offsets) % std::size(offsets)]);
     Editor editor(seed);
     NewestRecords newest;
     SeenChanges seen;
 
     for (int round = 0; round < rounds; ++round) {
-        Machine& machine = editor.pick(2) == 0 ? first : second;
+        Machine* const machines[] = {&first, &second, &third};
+        Machine& machine = *machines[editor.pick(3)];
         time.edited();
         seen.before(machine);
         editor.edit(machine);
         seen.after(machine);
         newest.note(machine);
-        runWithWriters(executor, {first.data->writer(), second.data->writer()});
+        runWithWriters(executor, {first.data->writer(), second.data->writer(), third.data->writer()});
         if (editor.pick(3) == 0) {
-            advanceWithWriters(clock, executor, {first.data->writer(), second.data->writer()},
+            advanceWithWriters(clock, executor, {first.data->writer(), second.data->writer(), third.data->writer()},
                                std::chrono::milliseconds(editor.pick(700)));
         }
     }
     newest.note(first);
     newest.note(second);
+    newest.note(third);
 
     for (int pass = 0; pass < 3; ++pass) {
-        for (Machine* machine : {&first, &second}) {
+        for (Machine* machine : {&first, &second, &third}) {
             machine->data->cloud()->schedule();
-            advanceWithWriters(clock, executor, {first.data->writer(), second.data->writer()}, 1s);
+            advanceWithWriters(clock, executor, {first.data->writer(), second.data->writer(), third.data->writer()}, 1s);
         }
     }
 
     EXPECT_GT(cloud.conflicts, 0) << "no save raced another";
     EXPECT_EQ(first.data->cloudState(), UserCloudSyncState::synchronized);
     EXPECT_EQ(second.data->cloudState(), UserCloudSyncState::synchronized);
+    EXPECT_EQ(third.data->cloudState(), UserCloudSyncState::synchronized);
     EXPECT_EQ(synchronisedPart(first.data->snapshot()), synchronisedPart(second.data->snapshot()));
+    EXPECT_EQ(synchronisedPart(first.data->snapshot()), synchronisedPart(third.data->snapshot()));
     ASSERT_TRUE(cloud.replica);
     const UserCloudReplica& remote = *cloud.replica;
     EXPECT_EQ(records(first), remote.records());
     EXPECT_EQ(records(second), remote.records());
+    EXPECT_EQ(records(third), remote.records());
     std::unordered_map<UserCloudIdentity, UserCloudRecord> final;
     for (const auto& record : remote.records()) final.emplace(record.identity, record);
     for (const auto& [identity, record] : newest.all()) {
@@ -299,7 +295,7 @@ void runOneSeed(unsigned seed) {
 
 // The editor's seed is fixed unless told: LORVANE_TEST_SEED replays one (or, with
 // LORVANE_TEST_SEEDS, is the first of that many); LORVANE_TEST_SEEDS alone runs that many from it.
-TEST(CloudConvergenceTest, TwoMachinesSharingOneRecordEndEqualWithTheNewestOfEveryItem) {
+TEST(CloudConvergenceTest, ThreeMachinesSharingOneRecordEndEqualWithTheNewestOfEveryItem) {
     const std::vector<unsigned> seeds = seedsToRun(1, 20261212);
     const ::testing::TestResult& result = *::testing::UnitTest::GetInstance()->current_test_info()->result();
     int wrongSeeds = 0;

@@ -67,11 +67,19 @@ TEST(UserCloudRecordTimesTest, TimesAreWrittenOnlyWhenCarriedAndReadBackExactly)
     EXPECT_EQ(readOver.placeTime(), over.placeTime());
 }
 
-// Of two times, the later: where both carry a clock reading, by the time each is ordered at and
-// then by the readings; else by their times, as the previous version orders them.
-TEST(UserCloudRecordTimesTest, TheClockReadingsDecideOnlyBetweenTimesThatBothCarryThem) {
+// Of two times, the later: where both carry a clock reading and were made over one record, or one
+// of them over a change made over that record beside the other, by the time each is ordered at and
+// then by the readings; else by their times, one without the readings standing before one with
+// them at the same time.
+TEST(UserCloudRecordTimesTest, TheClockReadingsDecideBetweenChangesMadeOverOneRecord) {
     const auto time = [](double at, std::optional<double> clock = std::nullopt, std::optional<double> over = std::nullopt) {
         return UserCloudTime{Date(at), clock ? std::optional(Date(*clock)) : std::nullopt, over ? std::optional(Date(*over)) : std::nullopt};
+    };
+    // The time `steps` least steps past 300, as a change made over a record at 300 takes it.
+    const auto past = [](int steps) {
+        Date at(300);
+        while (steps-- > 0) at = at.addingTimeInterval(UserCloudTime::step);
+        return at.timeIntervalSinceReferenceDate();
     };
     struct Row {
         const char* name;
@@ -81,12 +89,16 @@ TEST(UserCloudRecordTimesTest, TheClockReadingsDecideOnlyBetweenTimesThatBothCar
     };
     const Row rows[] = {
         {"two clock readings", time(100), time(200), std::partial_ordering::less},
-        {"two made over one that ran ahead", time(300.001, 50), time(300.001, 60), std::partial_ordering::less},
-        {"over it and over a change over it", time(300.002, 50, 300.001), time(300.001, 60), std::partial_ordering::less},
-        {"over a later one that ran ahead", time(400.001, 50), time(300.001, 60), std::partial_ordering::greater},
-        {"beside one the previous version made over it", time(300.001, 60), time(300.001), std::partial_ordering::equivalent},
-        {"beside one the previous version made earlier", time(300.002, 50, 300.001), time(300.001), std::partial_ordering::greater},
-        {"the same", time(300.001, 60), time(300.001, 60), std::partial_ordering::equivalent},
+        {"two made over one that ran ahead", time(past(1), 50), time(past(1), 60), std::partial_ordering::less},
+        {"over one record, one clock behind its reading", time(past(2), 40), time(past(2), 60, past(1)), std::partial_ordering::greater},
+        {"over it and over a change over it", time(past(2), 50, past(1)), time(past(1), 60), std::partial_ordering::less},
+        {"over it and over a change over a change over it", time(past(3), 52, past(1)), time(past(1), 60), std::partial_ordering::greater},
+        {"over a later one that ran ahead", time(400.001, 50), time(past(1), 60), std::partial_ordering::greater},
+        {"beside one without readings at its time", time(past(1), 60), time(past(1)), std::partial_ordering::greater},
+        {"beside one the previous version made earlier", time(past(2), 50, past(1)), time(past(1)), std::partial_ordering::greater},
+        {"beside one without readings between its order and its time", time(past(2), 51, past(1)), time(300.0015), std::partial_ordering::less},
+        {"the same", time(past(1), 60), time(past(1), 60), std::partial_ordering::equivalent},
+        {"the same without readings", time(past(1)), time(past(1)), std::partial_ordering::equivalent},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(UserCloudTime::compare(row.a, row.b), row.expected) << row.name;

@@ -1,6 +1,6 @@
 // When the user made what a record carries (its value's change or its place), as the record keeps
 // it: the time the previous version reads, and beside it the clock reading that decides between
-// changes neither machine saw.
+// changes neither machine saw made over one record.
 #pragma once
 
 #include <compare>
@@ -19,12 +19,12 @@ struct UserCloudTime {
     Date at;
     // Where `at` is not it: the clock reading of the machine that made the change.
     std::optional<Date> clock;
-    // Where it is not `at`: the time the change is ordered at among changes that carry a clock
-    // reading. It is the clock reading, or where the clock stood at or before what the change was
-    // made over, that record's own ordering time (just after it where the clock stood at or before
-    // that record's reading too): so every change made over one that ran ahead stands at that
-    // one's time, where their clock readings decide between them, while a change made over another
-    // still comes after it.
+    // Where it is not `at`: the time the change is ordered at among rival changes that carry a
+    // clock reading. It is the clock reading, or where the clock stood at or before what
+    // the change was made over, that record's own ordering time (just after it where the clock
+    // stood at or before that record's reading too): so changes made over one that ran ahead stand
+    // at that one's time, where their clock readings decide between them, while a change made over
+    // another still comes after it.
     std::optional<Date> over;
 
     // A change made at `clock` that was made over nothing.
@@ -38,9 +38,11 @@ struct UserCloudTime {
     Date reading() const { return clock.value_or(at); }
     Date orderedAt() const { return over.value_or(at); }
 
-    // Which of two times is the later: by their ordering times and then their clock readings where
-    // both carry a clock reading (both were made over a record whose time stood at or after their
-    // clocks), else by `at` as the previous version orders them. Equal: neither decides.
+    // Which of two times is the later: by `at`, as the previous version orders them, to within a
+    // step; of two changes with clock readings made over one record whose time stood after their
+    // clocks (or one of them over a change made over that record beside the other), by their
+    // ordering times and then their readings. A change stays later than what it was made over,
+    // also as the previous version writes that back. Equal: neither decides.
     static std::partial_ordering compare(const UserCloudTime& a, const UserCloudTime& b);
 
     bool operator==(const UserCloudTime&) const = default;
