@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "Lorvane/tracks/AlbumCaseOverlay.h"
@@ -64,6 +65,73 @@ void paintPicture(QPainter& painter, const QRectF& rect, const QImage& picture) 
                       picture);
 }
 
+bool whole(double value) { return std::abs(value - std::round(value)) < 1e-6; }
+
+// A channel-wise product of a premultiplied pixel and a coverage, rounded as the raster engine
+// rounds the coverage of its clip.
+QRgb weighed(QRgb pixel, uint coverage) {
+    uint redBlue = (pixel & 0xff00ff) * coverage;
+    redBlue = ((redBlue + ((redBlue >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    uint alphaGreen = ((pixel >> 8) & 0xff00ff) * coverage;
+    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return alphaGreen | redBlue;
+}
+
+// A picture at exactly the device pixels of its square, as the artwork pipeline loads it, is
+// drawn without the clip: the clip sends every row of the copy through the slow path, which costs
+// far more than the pixels. The copy is weighed pixel by pixel by the clip's coverage (kept in the
+// window's cache per size and radius) and laid over the painter as the clipped drawing would be.
+// False where the picture needs scaling or the painter would blend it otherwise.
+bool paintRoundedCopy(QPainter& painter, tamsel::PaintCache* symbols, const QRectF& rect, const QImage& picture,
+                      double radius) {
+    if (symbols == nullptr || painter.opacity() != 1 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        return false;
+    }
+    const QImage::Format format = picture.format();
+    if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_RGB32) return false;
+    const QTransform& transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxScale || transform.m11() != transform.m22() || transform.m11() <= 0) {
+        return false;
+    }
+    const QRectF device = transform.mapRect(rect);
+    if (!whole(device.left()) || !whole(device.top()) || !whole(device.width() - picture.width()) ||
+        !whole(device.height() - picture.height()) || std::round(device.width()) != picture.width() ||
+        std::round(device.height()) != picture.height()) {
+        return false;
+    }
+    const double scale = transform.m11();
+    QImage coverage(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    coverage.setDevicePixelRatio(scale);
+    coverage.fill(Qt::transparent);
+    {
+        QPainter canvas(&coverage);
+        canvas.setRenderHints(painter.renderHints());
+        symbols->draw(canvas, QRectF(QPointF(0, 0), rect.size()),
+                      {.name = QStringLiteral("artwork.coverage"), .first = radius,
+                       .second = double(int(painter.renderHints()))},
+                      [radius](QPainter& target, const QRectF& area) {
+                          clipToShape(target, area, radius);
+                          target.fillRect(area, Qt::white);
+                      });
+    }
+    QImage rounded = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    rounded.setDevicePixelRatio(scale);
+    for (int y = 0; y < rounded.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(rounded.scanLine(y));
+        const auto* weights = reinterpret_cast<const QRgb*>(coverage.constScanLine(y));
+        for (int x = 0; x < rounded.width(); ++x) {
+            if (const uint weight = qAlpha(weights[x]); weight != 255) row[x] = weighed(row[x], weight);
+        }
+    }
+    // At whole pixels and its own size the copy takes the straight path, not the sampling one.
+    const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(rect.topLeft(), rounded);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    return true;
+}
+
 // What a clipped square shows but for its size: the picture's contents (an image changed or
 // decoded again has another cache key), or what the placeholder draws, with the corner radius
 // and the painter's hints and font, which the clip's edge and the initials follow.
@@ -98,6 +166,7 @@ void ArtworkPainter::paint(QPainter& painter, tamsel::PaintCache* symbols, const
     const double radius = ArtworkGeometry::cornerRadius(size, shape.circular, shape.albumCase);
     const bool hasPicture = picture && !picture->isNull();
     const auto paintClipped = [&](QPainter& target, const QRectF& area) {
+        if (hasPicture && paintRoundedCopy(target, symbols, area, *picture, radius)) return;
         clipToShape(target, area, radius);
         if (hasPicture) {
             paintPicture(target, area, *picture);

@@ -33,11 +33,13 @@ struct Drawing {
     QString title{};
     ArtworkPainter::Shape shape{};
     QFont font{};
+    double scale = 1;
 };
 
 // The square over a ground the corners let show through, as a page's background does.
 QImage drawn(const Drawing& drawing, tamsel::PaintCache* cache) {
-    QImage canvas(canvasSize, QImage::Format_ARGB32_Premultiplied);
+    QImage canvas(canvasSize * drawing.scale, QImage::Format_ARGB32_Premultiplied);
+    canvas.setDevicePixelRatio(drawing.scale);
     canvas.fill(QColor(0x1E, 0x1F, 0x22));
     QPainter painter(&canvas);
     painter.setFont(drawing.font);
@@ -62,6 +64,8 @@ int largestDifference(const QImage& a, const QImage& b) {
 TEST(ArtworkPainter, KeptSquaresLookAsTheOnesDrawnStraight) {
     const QImage cover = patterned({156, 156}, 0);
     const QImage wide = patterned({240, 120}, 3);
+    const QImage opaque = patterned({156, 156}, 5).convertToFormat(QImage::Format_RGB32);
+    const QImage sharp = patterned({312, 312}, 7);
     QFont font;
     font.setPixelSize(13);
     const struct {
@@ -69,6 +73,9 @@ TEST(ArtworkPainter, KeptSquaresLookAsTheOnesDrawnStraight) {
         Drawing drawing;
     } cases[] = {
         {"a cover on a rounded square", {.picture = &cover, .title = "Album", .font = font}},
+        {"a cover without alpha in a circle", {.picture = &opaque, .shape = {.circular = true}, .font = font}},
+        {"a cover at twice the pixels on a screen of twice the density",
+         {.picture = &sharp, .shape = {.circular = true}, .font = font, .scale = 2}},
         {"a wider cover filling a circle", {.picture = &wide, .shape = {.circular = true}, .font = font}},
         {"an album's cover under its case", {.picture = &cover, .shape = {.albumCase = true}, .font = font}},
         {"an artist's initials in a circle", {.title = "Catalog Artist", .shape = {.circular = true}, .font = font}},
