@@ -117,10 +117,12 @@ bool paintRoundedCopy(QPainter& painter, tamsel::PaintCache* symbols, const QRec
     }
     QImage rounded = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     rounded.setDevicePixelRatio(scale);
-    for (int y = 0; y < rounded.height(); ++y) {
+    const int width = rounded.width();
+    const int height = rounded.height();
+    for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(rounded.scanLine(y));
         const auto* weights = reinterpret_cast<const QRgb*>(coverage.constScanLine(y));
-        for (int x = 0; x < rounded.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if (const uint weight = qAlpha(weights[x]); weight != 255) row[x] = weighed(row[x], weight);
         }
     }
