@@ -8,6 +8,10 @@
 #include <QScrollBar>
 #include <QScrollArea>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "Lorvane/pages/ResourceCard.h"
 #include "Lorvane/pages/ResourceCardLayout.h"
 #include "Lorvane/pages/TabOrder.h"
@@ -20,27 +24,33 @@ namespace {
 
 // The row is as tall as its tallest card, so a shelf of short captions leaves no empty band
 // under its cards; the scroll bar's room is kept only while the cards are wider than the row.
-void fitHeight(QScrollArea& area, int scrollBarSpace) {
+// `cardHeight` is that tallest card's height at `layout`.
+void fitHeight(QScrollArea& area, int scrollBarSpace, const ResourceCardLayout& layout, int cardHeight) {
     QWidget* strip = area.widget();
     if (strip == nullptr) return;
-    const ResourceCardLayout layout = ResourceCardLayout::of(area);
-    std::vector<MusicResource> resources;
-    for (QObject* child : strip->children()) {
-        if (auto* card = qobject_cast<ResourceCard*>(child)) resources.push_back(card->resource());
-    }
     if (strip->layout() != nullptr) strip->layout()->setSpacing(layout.gap());
     strip->adjustSize();
     const bool scrolls = strip->width() > area.width();
-    area.setFixedHeight(layout.cardHeight(resources) + (scrolls ? scrollBarSpace : 0));
+    area.setFixedHeight(cardHeight + (scrolls ? scrollBarSpace : 0));
 }
 
-// The sideways row: its cards and its height follow the type size.
+// The sideways row: its cards and its height follow the type size. The tallest card is measured
+// again only when the cards or the type size change, not for every width the row is given.
 class ShelfRow final : public QScrollArea {
 public:
     ShelfRow(bool showsScrollBar, QWidget* parent) : QScrollArea(parent), scrollBarSpace_(showsScrollBar ? 14 : 0) {
         FontFollower::follow(this, [this] { fit(); });
     }
-    void fit() { fitHeight(*this, scrollBarSpace_); }
+    void fit() {
+        const ResourceCardLayout layout = ResourceCardLayout::of(*this);
+        if (!measured_ || measured_->first != layout) measured_.emplace(layout, tallestCard(layout));
+        fitHeight(*this, scrollBarSpace_, layout, measured_->second);
+    }
+    // The row's cards changed: they are measured anew.
+    void refit() {
+        measured_.reset();
+        fit();
+    }
 
 protected:
     // Shift turns the wheel sideways over a shelf that scrolls, as Alt does in every scroll area,
@@ -65,7 +75,19 @@ protected:
     }
 
 private:
+    int tallestCard(const ResourceCardLayout& layout) const {
+        std::vector<const ResourceCard*> cards;
+        if (QWidget* strip = widget()) {
+            for (QObject* child : strip->children()) {
+                if (auto* card = qobject_cast<ResourceCard*>(child)) cards.push_back(card);
+            }
+        }
+        return layout.cardHeight(int(cards.size()),
+                                 [&cards](int i) -> const MusicResource& { return cards[std::size_t(i)]->resource(); });
+    }
+
     int scrollBarSpace_;
+    std::optional<std::pair<ResourceCardLayout, int>> measured_{};
 };
 
 }  // namespace
@@ -91,7 +113,7 @@ QWidget* ResourceShelf::row(const QString& title, const std::vector<MusicResourc
     area->setWidget(strip);
     // The scroll area fills what it is given; the row stands on the page's own background.
     strip->setAutoFillBackground(false);
-    area->fit();
+    area->refit();
     return area;
 }
 
@@ -131,7 +153,7 @@ std::vector<ResourceCard*> ResourceShelf::fill(QWidget* row, const std::vector<M
         delete card;
     }
     std::vector<ResourceCard*> added = append(*strip, resources, actions, artwork);
-    area->fit();
+    area->refit();
     return added;
 }
 
@@ -142,7 +164,7 @@ QWidget* ResourceShelf::extend(QWidget* row, const std::vector<MusicResource>& r
     if (!strip) return nullptr;
     const std::vector<ResourceCard*> added = append(*strip, resources, actions, artwork);
     QWidget* first = added.empty() ? nullptr : added.front();
-    area->fit();
+    area->refit();
     if (first) {
         strip->layout()->activate();
         // The first new card stands near the leading edge with a third of the card before it still

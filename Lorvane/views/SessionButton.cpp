@@ -23,6 +23,33 @@
 
 namespace lorvane {
 
+namespace {
+
+// A button's symbol stands centred on its height, often half a point off the pixel grid, where
+// the window's cache would draw it from its outline on every paint: it is kept as the image of
+// the whole pixels around it, drawn at the same offset inside, so it looks the same.
+void paintSymbol(QPainter& painter, const QRectF& rect, const QString& name, const QColor& color,
+                 tamsel::PaintCache* cache) {
+    const QRectF whole(rect.toAlignedRect());
+    if (cache == nullptr || whole == rect) {
+        tamsel::SymbolPainter::paint(painter, rect, name, color, cache);
+        return;
+    }
+    const QPointF offset = rect.topLeft() - whole.topLeft();
+    // The symbol's inset text is set in the painter's font.
+    cache->draw(painter, whole,
+                {.name = QStringLiteral("button.symbol ") + name + QLatin1Char('\n') + painter.font().key(),
+                 .color = quint64(color.rgba64()),
+                 .first = offset.x(),
+                 .second = offset.y()},
+                [&](QPainter& canvas, const QRectF& target) {
+                    tamsel::SymbolPainter::paint(canvas, QRectF(target.topLeft() + offset, rect.size()), name, color,
+                                                 cache);
+                });
+}
+
+}  // namespace
+
 SessionButton::SessionButton(const QString& title, Style style, Options options, QWidget* parent)
     : tamsel::KitButton(parent), style_(style), options_(std::move(options)) {
     setText(title);
@@ -225,8 +252,7 @@ void SessionButton::paintStyle(QPainter& painter) const {
         const int side = metrics.height();
         const int total = side + (text().isEmpty() ? 0 : 8 + textWidth);
         const int x = content.left() + (content.width() - total) / 2;
-        tamsel::SymbolPainter::paint(painter, QRectF(x, (height() - side) / 2.0, side, side), options_.symbol,
-                                     foreground(), cache);
+        paintSymbol(painter, QRectF(x, (height() - side) / 2.0, side, side), options_.symbol, foreground(), cache);
         content.setLeft(x + side + 8);
         drawTitle(content, Qt::AlignLeft | Qt::AlignVCenter);
         return;
@@ -235,9 +261,8 @@ void SessionButton::paintStyle(QPainter& painter) const {
         const int gap = text().isEmpty() ? 0 : 8;
         const int x = content.left() + (content.width() - (textWidth + gap + side)) / 2;
         drawTitle(QRect(x, 0, textWidth, height()), Qt::AlignLeft | Qt::AlignVCenter);
-        tamsel::SymbolPainter::paint(painter, QRectF(x + textWidth + gap, (height() - side) / 2.0, side, side),
-                                     options_.trailingSymbol, SessionColors::opaque(SessionColors::mutedText),
-                                     cache);
+        paintSymbol(painter, QRectF(x + textWidth + gap, (height() - side) / 2.0, side, side), options_.trailingSymbol,
+                    SessionColors::opaque(SessionColors::mutedText), cache);
         return;
     }
     drawTitle(content, Qt::AlignCenter);

@@ -14,6 +14,7 @@
 #include "Lorvane/views/SessionRowSurface.h"
 #include "Lorvane/views/SessionSeparator.h"
 #include "Lorvane/views/SessionTheme.h"
+#include "TamselUI/PaintCache.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -24,7 +25,12 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
 
 namespace lorvane {
 namespace session_widgets_test {
@@ -91,6 +97,44 @@ TEST(SessionButton, ANarrowedButtonElidesItsTitleButNotItsName) {
         EXPECT_LT(QFontMetrics(button.font()).horizontalAdvance(button.shownTitle()), natural.width() / 2);
         EXPECT_EQ(button.accessibleName(), title);
         EXPECT_EQ(button.sizeHint(), natural);
+    }
+}
+
+// The symbols of buttons whose height centres them half a point off the pixel grid come from the
+// window's cache as the image of the pixels around them: the same picture as drawn straight.
+TEST(SessionButton, ASymbolDrawnFromTheWindowsCacheLooksAsDrawnStraight) {
+    const QString title = QStringLiteral("Shuffle");
+    SessionButtonOptions before;
+    before.symbol = QStringLiteral("shuffle");
+    SessionButtonOptions trailing;
+    trailing.trailingSymbol = QStringLiteral("chevron.down");
+    for (const SessionButtonOptions& options : {before, trailing}) {
+        for (const int height : {31, 32, 33}) {
+            const auto drawn = [&](bool cached) {
+                QWidget window;
+                if (cached) tamsel::PaintCache::install(&window, std::make_shared<tamsel::PaintCache>());
+                auto* button = new SessionButton(title, SessionButton::Style::action, options, &window);
+                button->setGeometry(0, 0, button->sizeHint().width(), height);
+                QImage first = test::render(window, {button->width(), height});
+                // The second paint takes the kept image.
+                return std::pair{first, test::render(window, {button->width(), height})};
+            };
+            const QImage straight = drawn(false).first;
+            const auto [first, kept] = drawn(true);
+            const std::string name = (options.symbol + options.trailingSymbol).toStdString() + " at " + std::to_string(height);
+            ASSERT_EQ(first.size(), straight.size()) << name;
+            for (const QImage& image : {first, kept}) {
+                int largest = 0;
+                for (int y = 0; y < image.height(); ++y) {
+                    for (int x = 0; x < image.width(); ++x) {
+                        const QRgb p = image.pixel(x, y), q = straight.pixel(x, y);
+                        largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                            std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+                    }
+                }
+                EXPECT_LE(largest, 1) << name;
+            }
+        }
     }
 }
 
