@@ -193,7 +193,13 @@ std::size_t usableCores() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-std::size_t helperThreads() { return std::min(usableCores(), mostThreads) - 1; }
+// Helpers beside the reading thread, with one core left over for the main thread, which builds
+// the window while the store is read. Of two cores both work: a single thread read far slower.
+std::size_t helperThreads() {
+    const std::size_t cores = usableCores();
+    if (cores < 2) return 0;
+    return std::clamp(cores - 2, std::size_t{1}, mostThreads - 1);
+}
 
 }  // namespace
 
