@@ -9,10 +9,11 @@ if [ -n "${LORVANE_DESKTOP_PROGRAM:-}" ]; then
   LORVANE="$LORVANE_DESKTOP_PROGRAM"
 fi
 
-# What a check started: the program, the window manager and the display server. stop_started ends
-# them in that order; a check traps it (or its own cleanup calling it) on EXIT.
+# What a check started: its reader (reader.sh), the program, the window manager and the display
+# server. stop_started ends them in that order; a check traps it (or its own cleanup calling it) on EXIT.
 lorvane_pid="" manager_pid="" xvfb_pid=""
 stop_started() {
+  if [ -n "${reader_pid:-}" ] && kill -0 "$reader_pid" 2>/dev/null; then kill "$reader_pid"; fi
   if [ -n "$lorvane_pid" ] && kill -0 "$lorvane_pid" 2>/dev/null; then kill -KILL "$lorvane_pid"; fi
   if [ -n "$manager_pid" ] && kill -0 "$manager_pid" 2>/dev/null; then kill "$manager_pid"; fi
   if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then kill "$xvfb_pid"; fi

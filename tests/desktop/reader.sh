@@ -96,7 +96,51 @@ fi
 [ -z "$MANAGER" ] || start_manager "$MANAGER" "$WORK/$MANAGER.log"
 echo "$CHECK: display $DISPLAY, ${MANAGER:-no window manager}, folder $WORK"
 
-reader() { "$PYTHON" "$HERE/atspi.py" "$lorvane_pid" "$@"; }
+# A reader's question about the running program (atspi.py's commands). Once the check's reader
+# listens (serve_reader), a question goes to it and costs no process of its own; those that listen
+# for a while themselves, and the first wait for the program, run apart.
+reader() {
+  case "$1" in
+    ready | hear | hear-states | walking) ;;
+    *) if [ -n "$reader_folder" ] && kill -0 "$reader_pid" 2>/dev/null; then ask_reader "$@"; return; fi ;;
+  esac
+  "$PYTHON" "$HERE/atspi.py" "$lorvane_pid" "$@"
+}
+# serve_reader: the one reader process of the check (atspi.py serve), which hears where the focus
+# goes as a screen reader does and answers every question after it; it ends with the check.
+reader_folder="" reader_pid="" asked=0
+serve_reader() {
+  [ -z "$reader_folder" ] || return 0
+  mkdir -p "$WORK/reader"
+  mkfifo "$WORK/reader/requests"
+  "$PYTHON" "$HERE/atspi.py" serve "$WORK/reader" >>"$WORK/reader.log" 2>&1 &
+  reader_pid=$!
+  reader_folder="$WORK/reader"
+}
+# ask_reader COMMAND ARGS...: the question through the reader's pipe, its answer through a pipe of
+# this question's own: "STATUS ERRORS OUTPUTS", then that many lines to stderr and stdout.
+ask_reader() {
+  local reply request arg fd head status errors outputs line
+  asked=$(( asked + 1 ))
+  reply="$reader_folder/$BASHPID.$asked"
+  mkfifo "$reply"
+  # Open both ways, so that neither side waits for the other to open it.
+  exec {fd}<>"$reply"
+  request="${reply##*/}"
+  for arg in "$lorvane_pid" "$@"; do request+=$'\x1f'"$arg"; done
+  printf '%s\n' "$request" >"$reader_folder/requests"
+  until IFS= read -r -t 1 -u "$fd" head; do
+    kill -0 "$reader_pid" 2>/dev/null && continue
+    exec {fd}<&-
+    echo "atspi: the reader ended before it answered $1 (see $WORK/reader.log)" >&2
+    return 1
+  done
+  read -r status errors outputs <<<"$head"
+  for (( ; errors > 0; errors-- )); do IFS= read -r -u "$fd" line; printf '%s\n' "$line" >&2; done
+  for (( ; outputs > 0; outputs-- )); do IFS= read -r -u "$fd" line; printf '%s\n' "$line"; done
+  exec {fd}<&-
+  return "$status"
+}
 # Starts Lorvane on the folder's data root and waits for its window on the accessibility bus.
 start() {
   start_lorvane
@@ -105,6 +149,7 @@ start() {
   reader ready || status=$?
   [ "$status" -ne 77 ] || cannot_run "the program never showed on the accessibility bus"
   [ "$status" -eq 0 ] || fail "the accessibility bus could not be read"
+  serve_reader
   local window
   window="$(main_window)"
   if [ -n "$MANAGER" ]; then xdotool windowactivate --sync "$window"; else xdotool windowfocus --sync "$window"; fi
