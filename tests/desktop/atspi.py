@@ -2,12 +2,13 @@
 # What a screen reader sees of a running Lorvane, read over AT-SPI: the tree of its window, the
 # object that holds the focus, whether something of a name shows or can be used, the rows of a named
 # list, and names with stray spaces.
-# Usage: atspi.py PID (ready | dump [DEPTH] | focused | shows NAME | enabled NAME | children LIST |
+# Usage: atspi.py PID (ready | dump [DEPTH] | focused | focus-path | shows NAME | enabled NAME | children LIST |
 #        rows LIST | spaces | press NAME [ROLE] | where NAME [ROLE] |
 #        shelf TITLE | cards [LIST] | read NAME [WITHIN [ROLE]] | act NAME [WITHIN [ROLE]] |
 #        focus-within NAME | tabwalk KEY MORE MOST | focus-at | headed | in-view LIST |
 #        holdings WITHIN ARTIST | walking STOPFILE | hear SECONDS | hear-states SECONDS | at X Y |
-#        holding WIDTH HEIGHT | labels | seen NAME LIST | first-row LIST | boxes WINDOW ROLE...)
+#        holding WIDTH HEIGHT | labels | seen NAME LIST | first-row LIST | boxes WINDOW ROLE...),
+#        or atspi.py serve FOLDER: one reader answering a whole check's questions (reader.sh)
 # Ends with 77 where AT-SPI cannot be reached, so a caller can skip.
 import subprocess
 import sys
@@ -384,6 +385,19 @@ def main(argv, session=None):
         for node in shown_walk(app, app):
             if node is not app and node.getState().contains(pyatspi.STATE_FOCUSED):
                 print(describe(node))
+        return 0
+    if command == "focus-path":
+        # The innermost object that holds the focus and each object around it that holds it too,
+        # outermost first, one a line: a list, then its focused row. Where several hold it apart
+        # (a search field and its highlighted suggestion), only the one told last: focused says all.
+        node = focused_node(app, session)
+        path = []
+        while node is not None and node != app:
+            if node.getState().contains(pyatspi.STATE_FOCUSED):
+                path.append(describe(node))
+            node = node.parent
+        for line in reversed(path):
+            print(line)
         return 0
     if command == "shows":
         wanted = argv[3]

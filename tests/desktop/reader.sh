@@ -163,27 +163,81 @@ quit() {
 
 # What holds the focus, as a reader says it: the focused control, and in a list its focused row.
 focused() { reader focused | tr '\n' ' '; }
+# The same for the focus a reader was told of last alone, read without a walk of the whole window
+# where it still holds: a search field's highlighted suggestion is not said beside the field.
+focus_path() { reader focus-path | tr '\n' ' '; }
 walked=""
-# press KEY EXPECTED: the key, then the focus must read EXPECTED (a part of the reader's line).
+# press KEY EXPECTED: the key, then the focus must read EXPECTED (a part of the reader's line)
+# within five seconds.
 press() {
   xdotool key "$1"
   local deadline=$(( $(micros) + 5000000 ))
   local now
-  until now="$(focused)"; [[ "$now" == *"$2"* ]]; do
-    [ "$(micros)" -lt "$deadline" ] || fail "after ${walked} $1 the focus is on: $now (expected $2)"
-    sleep 0.1
+  until now="$(focus_path)"; [[ "$now" == *"$2"* ]]; do
+    if [ "$(micros)" -ge "$deadline" ]; then
+      now="$(focused)"
+      [[ "$now" == *"$2"* ]] || fail "after ${walked} $1 the focus is on: $now (expected $2)"
+      break
+    fi
+    sleep 0.05
   done
   walked+="$1 > "
   echo "$CHECK: $1 -> $now"
 }
+# keys_until KEY TEST [MOST]: KEY until TEST (a command, given the focus as focus_path reads it)
+# passes, at most MOST times (60 unless given); fails (1) where it never does. After each key the
+# focus is read until it has moved, a second at most (for a key that moves nothing).
+keys_until() {
+  local key="$1" test="$2" most="${3:-60}" before now deadline
+  now="$(focus_path)"
+  for _ in $(seq 1 "$most"); do
+    before="$now"
+    xdotool key "$key"
+    deadline=$(( $(micros) + 1000000 ))
+    while now="$(focus_path)"; [ "$now" = "$before" ] && [ "$(micros)" -lt "$deadline" ]; do sleep 0.03; done
+    "$test" "$now" && return 0
+  done
+  return 1
+}
 # tab_to KEY EXPECTED: KEY until the focus reads EXPECTED, at most 60 times.
 tab_to() {
-  for _ in $(seq 1 60); do
-    xdotool key "$1"
-    sleep 0.15
-    [[ "$(focused)" != *"$2"* ]] || return 0
+  reads_expected() { [[ "$1" == *"$expected"* ]]; }
+  local expected="$2"
+  keys_until "$1" reads_expected || fail "$1 never reached $2"
+}
+# The object that holds the keys, as a reader names it: role "name", or nothing.
+holder() {
+  local _where role name _text
+  IFS=$'\t' read -r _where role name _text < <(reader focus-at 2>/dev/null || true)
+  if [ -n "$role" ]; then echo "$role \"$name\""; else echo nothing; fi
+}
+# settled_holder [OTHER] [SECONDS]: what holds the keys once it holds still (two readings alike a
+# fifth of a second apart) and, where OTHER is given, is no longer OTHER; what holds them at the
+# deadline (SECONDS, 5 unless given) otherwise.
+settled_holder() {
+  local other="${1-}" deadline=$(( $(micros) + ${2:-5} * 1000000 )) before="" now
+  while now="$(holder)"; [ "$now" != "$before" ] || { [ -n "$other" ] && [ "$now" = "$other" ]; }; do
+    [ "$(micros)" -lt "$deadline" ] || break
+    before="$now"
+    sleep 0.2
   done
-  fail "$1 never reached $2"
+  echo "$now"
+}
+
+# in_a_grid FOCUS: the focus (as focus_path reads it) is on a card of a grid inside the pane named
+# PANE; sets grid to the grid's name.
+in_a_grid() {
+  [[ "$1" =~ list\ \"([^\"]+)\"\ \{focused\}\ push\ button ]] && reader focus-within "$PANE" || return 1
+  grid="${BASH_REMATCH[1]}"
+}
+not_shown() { ! reader shows "$1"; }
+# escape_closes: Escape, and the window it closes (a sheet, an alert, a menu, Settings) gone from
+# the screen, five seconds at most.
+escape_closes() {
+  local before
+  before="$(shown_windows)"
+  xdotool key Escape
+  for _ in $(seq 1 50); do [ "$(shown_windows)" -ge "$before" ] || return 0; sleep 0.1; done
 }
 
 # The first line a reader command prints. Read to the end, not cut off as `head` would: a reader
