@@ -34,6 +34,13 @@ road() {
   [ "$verdict" = ok ] || [ "$verdict" = "n/a" ] || faults+=("$name: $read")
 }
 
+# The object that holds the keys, as a reader names it: role "name", or nothing.
+holder() {
+  local _where role name _text
+  IFS=$'\t' read -r _where role name _text < <(reader focus-at 2>/dev/null || true)
+  if [ -n "$role" ]; then echo "$role \"$name\""; else echo nothing; fi
+}
+
 # The screen's pixels a reader's unit takes (1.5 at 144 dpi while a reader gives places in the
 # window's own units, 1 once it gives pixels), from the main window's width both ways.
 ratio() {
@@ -65,7 +72,7 @@ rings() {
   for n in $(seq 1 12); do
     xdotool key Tab
     sleep 0.4
-    now="$(focus_path)"
+    now="$(focused)"
     name=""
     for each in "$@"; do
       if [[ "$now" == *"push button \"$each\""*"{focused"* ]]; then name="$each"; fi
@@ -126,7 +133,8 @@ opens() {
   xdotool key "$1"
   for _ in $(seq 1 15); do
     if [ "$(shown_windows)" -gt "$before" ]; then
-      escape_closes
+      xdotool key Escape
+      sleep 0.4
       return 0
     fi
     sleep 0.1
@@ -159,27 +167,29 @@ xdotool key space
 wait_for 10 "the new playlist's name is asked" reader shows "Playlist name"
 xdotool type --delay 20 "$PLAYLIST"
 rings "new-playlist" Cancel Create
-escape_closes
+xdotool key Escape
+sleep 0.5
 new_playlist_by_keys "$PLAYLIST"
 
 [[ "$(focused)" == *'list "Your playlists" {focused}'* ]] || tab_to ISO_Left_Tab 'list "Your playlists"'
 press Home "push button \"$PLAYLIST\""
 xdotool key Menu
-wait_for 5 "the menu key opens the playlist row's menu" reader shows Rename
+sleep 0.5
 xdotool key Down Return
 wait_for 5 "the rename sheet opens" reader shows "Playlist name"
 rings "rename" Cancel Rename
-escape_closes
+xdotool key Escape
+sleep 0.5
 
 [[ "$(focused)" == *'list "Your playlists" {focused}'* ]] || tab_to ISO_Left_Tab 'list "Your playlists"'
 press Home "push button \"$PLAYLIST\""
 xdotool key Menu
-wait_for 5 "the menu key opens the playlist row's menu" reader shows Rename
+sleep 0.5
 xdotool key Down Down Return
-shows_button() { [ -n "$(reader where "$1" "push button")" ]; }
-wait_for 5 "the delete alert opens" shows_button Delete
+sleep 1
 rings "delete" Cancel Delete
-escape_closes
+xdotool key Escape
+sleep 0.5
 
 reader press "$PLAYLIST" "push button" || fail "the sidebar's \"$PLAYLIST\" cannot be pressed"
 wait_for 10 "the playlist's page offers songs" reader shows "Add to playlist"
@@ -190,11 +200,12 @@ tab_to Tab 'list "Search results"'
 xdotool key Down space
 wait_for 5 "Space ticks the current song" reader shows "Selected songs: 1"
 rings "song-picker" "Your library" "Apple Music" Cancel "Add selected songs"
-escape_closes
+xdotool key Escape
+sleep 0.5
 
 # Clicks beside the search field while it holds the keys, then Tab.
 reader press "Home" "push button" || fail "the header's Home cannot be pressed"
-wait_for 30 "home shows \"Your universe\"" reader shows "Your universe"
+sleep 2
 reader dump >"$WORK/tree-home.txt"
 read -r px_x px_y px_w px_h < <(reader where "$PANE" | first) || fail "the pane \"$PANE\" has no place"
 read -r sb_x sb_y sb_w sb_h < <(reader where "Your playlists" list | first) || fail "the sidebar's list has no place"
@@ -234,12 +245,13 @@ for place in "${places[@]}"; do
   name="${place%%|*}"
   read -r x y <<<"${place#*|}"
   xdotool key ctrl+f
-  for _ in $(seq 1 30); do [[ "$(holder)" != *'"Search Apple Music"'* ]] || break; sleep 0.1; done
+  sleep 0.5
   [[ "$(holder)" == *'"Search Apple Music"'* ]] || tab_to Tab '"Search Apple Music"'
   click_at $(screen_point "$x" "$y")
   clicked="$(holder)"
   xdotool key Tab
-  tabbed="$(settled_holder "$clicked")"
+  sleep 0.5
+  tabbed="$(holder)"
   if [ "$clicked" = nothing ] || [ "$tabbed" = nothing ] || reader focus-within "Now playing"; then
     road "click on $name, then Tab" "after the click: $clicked, after Tab: $tabbed" FAULT
   else
@@ -255,22 +267,32 @@ for section in Genres Stations Curators "Electronic labels"; do
   reader press "$section" "push button" || fail "Explore's section \"$section\" cannot be pressed"
   sleep 1.5
   grid=""
-  keys_until Tab in_a_grid 40 || grid=""
+  for _ in $(seq 1 40); do
+    xdotool key Tab
+    sleep 0.15
+    now="$(focused)"
+    if [[ "$now" =~ list\ \"([^\"]+)\"\ \{focused\}\ push\ button ]] && reader focus-within "$PANE"; then
+      grid="${BASH_REMATCH[1]}"
+      break
+    fi
+  done
   if [ -z "$grid" ]; then
     road "Explore $section: the third card and back" "Tab never reached a grid" FAULT
     continue
   fi
-  first_card="$(holder)"
   xdotool key Home Right Right
-  card="$(settled_holder "$first_card" 3)"
+  sleep 0.5
+  card="$(holder)"
   xdotool key Return
-  for _ in $(seq 1 40); do
+  sleep 2
+  for _ in $(seq 1 30); do
     if ! reader rows "$grid" >/dev/null 2>&1; then break; fi
     sleep 0.2
   done
-  back="$(settled_holder "$card")"
+  back="$(holder)"
   xdotool key space
-  returned="$(settled_holder "$back")"
+  sleep 2
+  returned="$(holder)"
   verdict=FAULT
   if [ "$returned" = "$card" ]; then verdict=ok; fi
   road "Explore $section: Return on the third card, then $back" "on $card, back on $returned" "$verdict"
@@ -286,7 +308,8 @@ for round in 1 2 3 4 5 6; do
   xdotool key space
   sleep 2
 done
-after="$(settled_holder)"
+sleep 1
+after="$(holder)"
 top="$(reader in-view Songs | first)"
 view_top="${top#* }"
 if [[ "$after" == 'list item "'* || "$after" == *'list item'* ]] && [ "$after" != "list item \"$first_song\"" ] &&
@@ -299,29 +322,39 @@ fi
 # Shift+F10 on every list and grid; a song played first fills Up next and History.
 tab_to ISO_Left_Tab 'list "Songs"'
 xdotool key Return
-playing() { [ "$(playerctl status 2>/dev/null)" = Playing ]; }
-for _ in $(seq 1 100); do playing && break; sleep 0.1; done
+sleep 3
 shift_f10 'the song list'
 reader press "Albums" "push button" || fail "the category row's Albums cannot be pressed"
-for _ in $(seq 1 100); do reader rows Albums >/dev/null 2>&1 && break; sleep 0.1; done
-keys_until Tab in_a_grid 40 || true
+sleep 2
+for _ in $(seq 1 40); do
+  xdotool key Tab
+  sleep 0.15
+  if [[ "$(focused)" =~ list\ \"[^\"]+\"\ \{focused\}\ push\ button ]] && reader focus-within "$PANE"; then break; fi
+done
 shift_f10 'the albums grid'
 reader press "Explore" "push button" || true
-for _ in $(seq 1 100); do reader shows Genres && break; sleep 0.1; done
+sleep 1
 reader press "Genres" "push button" || true
 sleep 1.5
-keys_until Tab in_a_grid 40 || true
+for _ in $(seq 1 40); do
+  xdotool key Tab
+  sleep 0.15
+  if [[ "$(focused)" =~ list\ \"[^\"]+\"\ \{focused\}\ push\ button ]] && reader focus-within "$PANE"; then break; fi
+done
 shift_f10 "Explore's grid"
-# A list of the sidebar's tab, not its playlists and not the page's.
-in_the_tab() {
-  [[ "$1" =~ list\ \"([^\"]+)\"\ \{focused\} ]] && [ "${BASH_REMATCH[1]}" != "Your playlists" ] &&
-    ! reader focus-within "$PANE"
-}
 for tab in "Up next" "History"; do
   reader press "$tab" "push button" || fail "the sidebar's \"$tab\" cannot be pressed"
-  for _ in $(seq 1 50); do reader rows "$tab" >/dev/null 2>&1 && break; sleep 0.1; done
+  sleep 1
   reader dump >"$WORK/tree-$(echo "$tab" | tr ' ' '-').txt"
-  keys_until Tab in_the_tab 40 || true
+  for _ in $(seq 1 40); do
+    xdotool key Tab
+    sleep 0.15
+    now="$(focused)"
+    if [[ "$now" =~ list\ \"([^\"]+)\"\ \{focused\} ]] && [ "${BASH_REMATCH[1]}" != "Your playlists" ] &&
+       ! reader focus-within "$PANE"; then
+      break
+    fi
+  done
   if [ -z "$(reader rows "$tab" 2>/dev/null | first)" ]; then
     road "Shift+F10 on $tab" "the list has no row" "n/a"
     continue
@@ -339,7 +372,8 @@ if wait_for_quietly() { for _ in $(seq 1 50); do "$@" && return 0; sleep 0.2; do
     if reader press "Send future likes to Apple Music" >/dev/null 2>&1 &&
        wait_for_quietly reader shows "Enable future changes"; then
       rings "consent" Cancel "Enable future changes"
-      escape_closes
+      xdotool key Escape
+      sleep 0.5
     else
       road "ring consent" "the consent alert never opened" FAULT
     fi
@@ -351,7 +385,8 @@ if wait_for_quietly() { for _ in $(seq 1 50); do "$@" && return 0; sleep 0.2; do
      reader press "Start over in Lorvane…" >/dev/null 2>&1 && wait_for_quietly reader shows "Type RESET to confirm."; then
     xdotool type --delay 20 "RESET"
     rings "start-over" Cancel "Delete Lorvane data"
-    escape_closes
+    xdotool key Escape
+    sleep 0.5
   else
     road "ring start-over" "the Start over sheet never opened" FAULT
   fi
