@@ -156,6 +156,12 @@ class ReaderSession:
             pass
         app = application(pid)
         if app is not None:
+            # A reader that lives as long as the check would otherwise answer from what it cached
+            # earlier: the program does not tell of every change (a list cut out of view still
+            # reads as shown), where a reader started afresh reads it as it is now.
+            from gi.repository import Atspi
+            app.set_cache_mask(Atspi.Cache.NONE)
+            app.clear_cache()
             self.apps[pid] = app
         return app
 

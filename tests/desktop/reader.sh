@@ -136,9 +136,15 @@ ask_reader() {
     return 1
   done
   read -r status errors outputs <<<"$head"
-  for (( ; errors > 0; errors-- )); do IFS= read -r -u "$fd" line; printf '%s\n' "$line" >&2; done
-  for (( ; outputs > 0; outputs-- )); do IFS= read -r -u "$fd" line; printf '%s\n' "$line"; done
+  # Each stream is written at once, after the whole answer is read: a reader of the output that
+  # ends at its first match (grep -q) then cannot cut the answer off, nor end this with SIGPIPE,
+  # which pipefail would take for the question's own status.
+  local said="" told=""
+  for (( ; errors > 0; errors-- )); do IFS= read -r -u "$fd" line; said+="$line"$'\n'; done
+  for (( ; outputs > 0; outputs-- )); do IFS= read -r -u "$fd" line; told+="$line"$'\n'; done
   exec {fd}<&-
+  [ -z "$said" ] || printf '%s' "$said" >&2
+  [ -z "$told" ] || printf '%s' "$told" 2>/dev/null || true
   return "$status"
 }
 # Starts Lorvane on the folder's data root and waits for its window on the accessibility bus.

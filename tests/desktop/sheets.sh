@@ -131,12 +131,19 @@ playerctl pause
 # The sidebar's row: the leftmost object of that name (the page's title lies right of it), clicked
 # near its top, which shows where the list is cut under it. At 192 dpi the sidebar has no room left
 # for its rows on this screen: the menu key opens the row's menu there, the row reached by keys.
+# Which of the two is read from where the row lies: the list holds the row either way, and only a
+# row whose top lies in the list's shown part and on the screen can take a click.
 activate "$main"
-if reader rows "Your playlists" | grep -qxF "$name"; then
-  row_place="$(reader where "$name" | sort -n | first)"
-  [ -n "$row_place" ] || fail "the sidebar's row \"$name\" cannot be found"
-  read -r x y w h <<<"$row_place"
+row_place="$(reader where "$name" | sort -n | first)"
+x="" y="" w="" h=""
+[ -z "$row_place" ] || read -r x y w h <<<"$row_place"
+row_shows() {
+  local lx ly lw lh
+  [ -n "$y" ] && read -r lx ly lw lh < <(where "Your playlists" list) || return 1
   x=$(( x * ratio_num / ratio_den )) y=$(( y * ratio_num / ratio_den )) w=$(( w * ratio_num / ratio_den ))
+  [ $((y + 10)) -ge "$ly" ] && [ $((y + 10)) -lt $((ly + lh)) ] && [ $((y + 10)) -lt "$screen_height" ]
+}
+if row_shows; then
   xdotool mousemove $((x + w / 2)) $((y + 10))
   sleep 0.2
   shot before-menu
