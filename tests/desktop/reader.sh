@@ -237,6 +237,20 @@ in_a_grid() {
   grid="${BASH_REMATCH[1]}"
 }
 not_shown() { ! reader shows "$1"; }
+# What a list shows, asked of the check's reader: rows_hold LIST NAME, a row so named; has_rows
+# LIST, a row at all; rows_are LIST ROWS, exactly those rows, each ended by "|"; row_count_is LIST N,
+# N rows. grep reads the whole answer (no -q), so that pipefail never sees it cut off.
+rows_hold() { reader rows "$1" 2>/dev/null | grep -xF -- "$2" >/dev/null; }
+has_rows() { [ -n "$(reader rows "$1" 2>/dev/null | first)" ]; }
+rows_are() { [ "$(reader rows "$1" 2>/dev/null | tr '\n' '|')" = "$2" ]; }
+row_count_is() { [ "$(reader rows "$1" 2>/dev/null | wc -l)" -eq "$2" ]; }
+# focus_reads TEXT: the focus, as focused says it, reads TEXT. shows_place NAME ROLE: a showing
+# object so named has a place. not_shelved TITLE: no shelf so titled shows.
+focus_reads() { [[ "$(focused)" == *"$1"* ]]; }
+shows_place() { [ -n "$(reader where "$1" "$2" 2>/dev/null | first)" ]; }
+not_shelved() { ! reader shelf "$1" >/dev/null 2>&1; }
+# dump_holds PATTERN: a line of the whole window's tree matches the extended PATTERN.
+dump_holds() { reader dump 2>/dev/null | grep -E -- "$1" >/dev/null; }
 # escape_closes: Escape, and the window it closes (a sheet, an alert, a menu, Settings) gone from
 # the screen, five seconds at most.
 escape_closes() {
@@ -262,7 +276,7 @@ new_playlist_by_keys() {
   wait_for 10 "the new playlist's name is asked" reader shows "Playlist name"
   xdotool type --delay 20 "$1"
   xdotool key Return
-  wait_for 10 "the new playlist shows in the sidebar" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows 'Your playlists' | grep -qx '$1'"
+  wait_for 10 "the new playlist shows in the sidebar" rows_hold "Your playlists" "$1"
 }
 
 # click_named NAME ROLE: one press and release at the middle of the first showing object so

@@ -102,19 +102,19 @@ wait_for 10 "the playlist's page offers \"Add to playlist\"" reader shows "Add t
 reader press "Add to playlist" "push button" || fail "a reader cannot press Add to playlist"
 check_window "Add to playlist"
 shot picker
-wait_for 10 "the picker lists the library's songs" bash -c "[ -n \"\$(\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows 'Search results' 2>/dev/null | sed -n 1p)\" ]"
+wait_for 10 "the picker lists the library's songs" has_rows "Search results"
 row="$(reader rows "Search results" | first)"
 [ -n "$row" ] || fail "the picker's list names no row"
 click "$row" ""
 wait_for 5 "the click ticks a song" reader shows "Selected songs: 1"
 click "Add selected songs" "push button"
 wait_for 10 "\"Add selected songs\" closes the picker" gone_titled "Add to playlist"
-wait_for 10 "the playlist holds the song" bash -c "! \"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid shows 'Your playlist is ready'"
+wait_for 10 "the playlist holds the song" not_shown "Your playlist is ready"
 
 # A click at 80 % of the position bar, the playlist playing, seeks to 80 % of its song.
 reader press Play "push button" || fail "a reader cannot press the playlist's Play"
 wait_for 20 "a song plays" bash -c '[ "$(playerctl status 2>/dev/null)" = Playing ]'
-wait_for 10 "the position bar takes a click" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid enabled 'Playback position'"
+wait_for 10 "the position bar takes a click" reader enabled "Playback position"
 read -r x y w h < <(where "Playback position" slider) || fail "a reader finds no position bar"
 xdotool mousemove $((x + w * 8 / 10)) $((y + h / 2))
 sleep 0.2

@@ -80,7 +80,7 @@ demo_has_songs_for() {
   xdotool type --delay 20 "$artist"
   xdotool key Return
   # Home's own list of songs is no answer: the search's page takes its place first.
-  wait_for 10 "the search for $artist never left home" bash -c "! \"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid shelf \"$SHELF\""
+  wait_for 10 "the search for $artist never left home" not_shelved "$SHELF"
   local turn found=""
   for turn in $(seq 1 50); do
     if reader press "$artist" "push button" 2>/dev/null; then found=1; break; fi
