@@ -130,6 +130,13 @@ start_manager() {
   done
 }
 
+# pointer_to X Y: the pointer at the screen's X Y, once the X server has it there. xdotool's --sync
+# waits for the pointer to move, and where it already lies at X Y waits some 15 s for a move that
+# never comes: a second click on the same spot would cost that much.
+pointer_to() {
+  [[ "$(xdotool getmouselocation 2>/dev/null)" == "x:$1 y:$2 "* ]] || xdotool mousemove --sync "$1" "$2"
+}
+
 # Microseconds on the wall clock, read without starting a process.
 micros() { echo "${EPOCHREALTIME/./}"; }
 

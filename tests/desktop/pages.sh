@@ -14,7 +14,6 @@ set -euo pipefail
 # It sets LORVANE, WORK, MANAGER, HERE and CHECK from the arguments.
 source "$(dirname "$0")/reader.sh" "$@"
 
-focus_reads() { [[ "$(focused)" == *"$1"* ]]; }
 # The title of row N (from 0) of the shown song list, as the reader names it.
 row_title() {
   local title

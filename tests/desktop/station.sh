@@ -181,7 +181,8 @@ for way in click reader; do
         # Where the card is now: the wheel may have left the page elsewhere than at the start.
         reach_card "$name" || fail "the wheel never brought $name into its row"
         read -r x y width height _ < <(station_cards | grep -F " $name" | head -n 1)
-        xdotool mousemove --sync $(( x + width / 2 )) $(( y + height / 3 )) click 1
+        pointer_to $(( x + width / 2 )) $(( y + height / 3 ))
+        xdotool click 1
         ;;
       reader)
         reader press "$name" "push button" || fail "$name has no action a reader can press"
