@@ -158,7 +158,9 @@ class ReaderSession:
         if app is not None:
             # A reader that lives as long as the check would otherwise answer from what it cached
             # earlier: the program does not tell of every change (a list cut out of view still
-            # reads as shown), where a reader started afresh reads it as it is now.
+            # reads as shown), where a reader started afresh reads it as it is now. Not even an
+            # object's role is kept: the program gives a gone object's path to another (a sidebar
+            # row read once as a list item is a button later).
             from gi.repository import Atspi
             app.set_cache_mask(Atspi.Cache.NONE)
             app.clear_cache()
