@@ -120,32 +120,36 @@ serve_reader() {
 # ask_reader COMMAND ARGS...: the question through the reader's pipe, its answer through a pipe of
 # this question's own: "STATUS ERRORS OUTPUTS", then that many lines to stderr and stdout.
 ask_reader() {
-  local reply request arg fd head status errors outputs line
+  local reply request arg answer_status=0 answer_errors="" answer_output=""
   asked=$(( asked + 1 ))
   reply="$reader_folder/$BASHPID.$asked"
   mkfifo "$reply"
-  # Open both ways, so that neither side waits for the other to open it.
-  exec {fd}<>"$reply"
   request="${reply##*/}"
   for arg in "$lorvane_pid" "$@"; do request+=$'\x1f'"$arg"; done
-  printf '%s\n' "$request" >"$reader_folder/requests"
-  until IFS= read -r -t 1 -u "$fd" head; do
-    kill -0 "$reader_pid" 2>/dev/null && continue
-    exec {fd}<&-
-    echo "atspi: the reader ended before it answered $1 (see $WORK/reader.log)" >&2
-    return 1
-  done
-  read -r status errors outputs <<<"$head"
+  # The answer's pipe, open both ways (so that neither side waits for the other to open it), for
+  # this call alone: an exec of it here would change what the caller's own redirections undo, and
+  # an answer would then go to the caller's output instead of where the caller sent it.
+  hear_answer "$1" "$request" 9<>"$reply" || return 1
   # Each stream is written at once, after the whole answer is read: a reader of the output that
   # ends at its first match (grep -q) then cannot cut the answer off, nor end this with SIGPIPE,
   # which pipefail would take for the question's own status.
-  local said="" told=""
-  for (( ; errors > 0; errors-- )); do IFS= read -r -u "$fd" line; said+="$line"$'\n'; done
-  for (( ; outputs > 0; outputs-- )); do IFS= read -r -u "$fd" line; told+="$line"$'\n'; done
-  exec {fd}<&-
-  [ -z "$said" ] || printf '%s' "$said" >&2
-  [ -z "$told" ] || printf '%s' "$told" 2>/dev/null || true
-  return "$status"
+  [ -z "$answer_errors" ] || printf '%s' "$answer_errors" >&2
+  [ -z "$answer_output" ] || printf '%s' "$answer_output" 2>/dev/null || true
+  return "$answer_status"
+}
+# hear_answer COMMAND REQUEST: sends REQUEST and reads its answer from fd 9 into ask_reader's
+# answer_status, answer_errors and answer_output.
+hear_answer() {
+  local head errors outputs line
+  printf '%s\n' "$2" >"$reader_folder/requests"
+  until IFS= read -r -t 1 -u 9 head; do
+    kill -0 "$reader_pid" 2>/dev/null && continue
+    echo "atspi: the reader ended before it answered $1 (see $WORK/reader.log)" >&2
+    return 1
+  done
+  read -r answer_status errors outputs <<<"$head"
+  for (( ; errors > 0; errors-- )); do IFS= read -r -u 9 line; answer_errors+="$line"$'\n'; done
+  for (( ; outputs > 0; outputs-- )); do IFS= read -r -u 9 line; answer_output+="$line"$'\n'; done
 }
 # Starts Lorvane on the folder's data root and waits for its window on the accessibility bus.
 start() {
