@@ -25,7 +25,7 @@ delete_then_end() {
   local x y w h status=0
   read -r x y w h < <(reader where "$name" | sort -n | first)
   [ -n "${h:-}" ] || fail "the sidebar's row \"$name\" cannot be found"
-  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2))
+  pointer_to $((x + w / 2)) $((y + h / 2))
   sleep 0.2
   xdotool click 3
   wait_for 5 "the playlist's menu opens" menu_open

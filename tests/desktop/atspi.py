@@ -2,12 +2,13 @@
 # What a screen reader sees of a running Lorvane, read over AT-SPI: the tree of its window, the
 # object that holds the focus, whether something of a name shows or can be used, the rows of a named
 # list, and names with stray spaces.
-# Usage: atspi.py PID (ready | dump [DEPTH] | focused | shows NAME | enabled NAME | children LIST |
+# Usage: atspi.py PID (ready | dump [DEPTH] | focused | focus-path | shows NAME | enabled NAME | children LIST |
 #        rows LIST | spaces | press NAME [ROLE] | where NAME [ROLE] |
 #        shelf TITLE | cards [LIST] | read NAME [WITHIN [ROLE]] | act NAME [WITHIN [ROLE]] |
 #        focus-within NAME | tabwalk KEY MORE MOST | focus-at | headed | in-view LIST |
 #        holdings WITHIN ARTIST | walking STOPFILE | hear SECONDS | hear-states SECONDS | at X Y |
-#        holding WIDTH HEIGHT | labels | seen NAME LIST | first-row LIST | boxes WINDOW ROLE...)
+#        holding WIDTH HEIGHT | labels | seen NAME LIST | first-row LIST | boxes WINDOW ROLE...),
+#        or atspi.py serve FOLDER: one reader answering a whole check's questions (reader.sh)
 # Ends with 77 where AT-SPI cannot be reached, so a caller can skip.
 import subprocess
 import sys
@@ -82,10 +83,11 @@ def showing(node):
 WINDOWS = (pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW, pyatspi.ROLE_DIALOG)
 
 
-def focused_node(app):
-    """The innermost showing object that holds the focus (a list's focused row, not the list)."""
+def focused_within(root, app):
+    """The innermost showing object under ROOT (ROOT among them) that holds the focus: a list's
+    focused row, not the list."""
     found = None
-    stack = [app]
+    stack = [root]
     while stack:
         node = stack.pop()
         try:
@@ -105,6 +107,118 @@ def focused_node(app):
             if child is not None:
                 stack.append(child)
     return found
+
+
+def holds_focus(node, app):
+    """Whether NODE holds the focus and shows, with every object around it up to the application
+    APP: what a walk down from the application would find, read without the walk."""
+    try:
+        state = node.getState()
+        if not (state.contains(pyatspi.STATE_FOCUSED) and state.contains(pyatspi.STATE_SHOWING)):
+            return False
+        at = node.parent
+        while at is not None and at != app:
+            if not showing(at):
+                return False
+            at = at.parent
+        return at is not None
+    except Exception:
+        return False
+
+
+class ReaderSession:
+    """What one reader process keeps between the questions a check asks it: the object it was last
+    told took the focus, and the application of each process. Only a hint: the focus is always read
+    again from the program before it is answered."""
+
+    def __init__(self):
+        from gi.repository import GLib
+        self.context = GLib.MainContext.default()
+        self.told = None
+        self.apps = {}
+        pyatspi.Registry.registerEventListener(self.heard, "object:state-changed:focused")
+
+    def heard(self, event):
+        if event.detail1 == 1:
+            self.told = event.source
+
+    def hear(self):
+        """Takes in the news that has come meanwhile."""
+        while self.context.pending():
+            self.context.iteration(False)
+
+    def application(self, pid):
+        app = self.apps.get(pid)
+        try:
+            if app is not None and app.get_process_id() == pid:
+                return app
+        except Exception:
+            pass
+        app = application(pid)
+        if app is not None:
+            # A reader that lives as long as the check would otherwise answer from what it cached
+            # earlier: the program does not tell of every change (a list cut out of view still
+            # reads as shown), where a reader started afresh reads it as it is now. Not even an
+            # object's role is kept: the program gives a gone object's path to another (a sidebar
+            # row read once as a list item is a button later).
+            from gi.repository import Atspi
+            app.set_cache_mask(Atspi.Cache.NONE)
+            app.clear_cache()
+            self.apps[pid] = app
+        return app
+
+    def focus(self, app):
+        """The focus as told, where it still holds: the object told of last, read again, and the
+        innermost focused object inside it. None where the news is older than the program's state
+        (the told object no longer holds the focus, or more news came while it was read)."""
+        for _ in range(3):
+            self.hear()
+            told = self.told
+            if told is None:
+                return None
+            held = holds_focus(told, app)
+            # The program answered after telling of any focus it gave before: news that came
+            # meanwhile is newer than the answer, so it is read again.
+            self.hear()
+            if self.told is told:
+                return focused_within(told, app) if held else None
+        return None
+
+
+def focused_node(app, session=None):
+    """The innermost showing object that holds the focus (a list's focused row, not the list). A
+    session that listens asks the object it was told of first, and walks the whole application only
+    where that no longer holds the focus; what the walk finds is its next hint."""
+    if session is not None:
+        found = session.focus(app)
+        if found is not None:
+            return found
+    found = focused_within(app, app)
+    if session is not None and found is not None:
+        session.told = found
+    return found
+
+
+def shown_walk(root, app):
+    """Each object under ROOT that shows, with every object around it, in the order of walk: what
+    lies inside an object that does not show is passed over, as a reader never meets it."""
+    stack = [root]
+    while stack:
+        node = stack.pop()
+        try:
+            if node is not app and not showing(node):
+                continue
+            count = node.childCount
+        except Exception:
+            continue
+        yield node
+        for index in reversed(range(count)):
+            try:
+                child = node.getChildAtIndex(index)
+            except Exception:
+                continue
+            if child is not None:
+                stack.append(child)
 
 
 def extents(node):
@@ -151,7 +265,7 @@ def placed(node):
     return own, window, clipping
 
 
-def tabwalk(app, key, more, most):
+def tabwalk(app, key, more, most, session=None):
     """Presses KEY until the first stop comes round again and MORE stops after it (at most MOST
     keys); says each stop and whether it lies inside its window and its scrolling pane. Every key
     must move the focus: a key after which the same object holds it is said, and three such keys in
@@ -166,7 +280,7 @@ def tabwalk(app, key, more, most):
         return tuple(steps)
 
     def stop():
-        node = focused_node(app)
+        node = focused_node(app, session)
         return None if node is None else (describe(node), placed(node), path(node))
 
     def who(now):
@@ -224,12 +338,12 @@ def tabwalk(app, key, more, most):
     return 0
 
 
-def main():
-    if len(sys.argv) < 3:
+def main(argv, session=None):
+    if len(argv) < 3:
         print(__doc__ or "usage: atspi.py PID COMMAND", file=sys.stderr)
         return 2
-    pid = int(sys.argv[1])
-    command = sys.argv[2]
+    pid = int(argv[1])
+    command = argv[2]
     if command == "ready":
         # The window is on the bus with at least one child. A program still busy starting can let
         # a call time out (the bus waits under a second): that is "not yet", not a failure.
@@ -243,7 +357,7 @@ def main():
             time.sleep(0.1)
         print(f"atspi: process {pid} never showed on the accessibility bus", file=sys.stderr)
         return 77
-    app = application(pid)
+    app = session.application(pid) if session is not None else application(pid)
     if app is None:
         print(f"atspi: process {pid} is not on the accessibility bus", file=sys.stderr)
         return 1
@@ -251,7 +365,7 @@ def main():
         # A screen reader that reads the whole window over and over, as one does while its user
         # moves about, until the file STOPFILE exists; objects gone while it reads are passed over.
         import os
-        stop = sys.argv[3]
+        stop = argv[3]
         walks = 0
         while not os.path.exists(stop):
             for _, node in walk(app):
@@ -266,7 +380,7 @@ def main():
         print(walks)
         return 0
     if command == "dump":
-        limit = int(sys.argv[3]) if len(sys.argv) > 3 else 40
+        limit = int(argv[3]) if len(argv) > 3 else 40
         for depth, node in walk(app, 0, limit):
             # What is off screen (another page's widgets) says nothing here.
             if depth > 1 and not showing(node):
@@ -274,20 +388,35 @@ def main():
             print("  " * depth + describe(node))
         return 0
     if command == "focused":
-        for _, node in walk(app):
-            if node.getState().contains(pyatspi.STATE_FOCUSED) and showing(node):
+        # Every showing object that holds the focus: a list and its focused row, a search field and
+        # its highlighted suggestion.
+        for node in shown_walk(app, app):
+            if node is not app and node.getState().contains(pyatspi.STATE_FOCUSED):
                 print(describe(node))
         return 0
+    if command == "focus-path":
+        # The innermost object that holds the focus and each object around it that holds it too,
+        # outermost first, one a line: a list, then its focused row. Where several hold it apart
+        # (a search field and its highlighted suggestion), only the one told last: focused says all.
+        node = focused_node(app, session)
+        path = []
+        while node is not None and node != app:
+            if node.getState().contains(pyatspi.STATE_FOCUSED):
+                path.append(describe(node))
+            node = node.parent
+        for line in reversed(path):
+            print(line)
+        return 0
     if command == "shows":
-        wanted = sys.argv[3]
+        wanted = argv[3]
         return 0 if any(node.name == wanted and showing(node) for _, node in walk(app)) else 1
     if command == "enabled":
-        wanted = sys.argv[3]
+        wanted = argv[3]
         return 0 if any(node.name == wanted and showing(node) and node.getState().contains(pyatspi.STATE_ENABLED)
                         for _, node in walk(app)) else 1
     if command in ("children", "rows"):
         # A list, not a button or a heading of the same name ("Songs" is all three).
-        wanted = sys.argv[3]
+        wanted = argv[3]
         for _, node in walk(app):
             if node.name == wanted and node.getRole() in LISTS and showing(node):
                 if command == "children":
@@ -311,8 +440,8 @@ def main():
         # The first action (press, toggle) of the first showing object of that name, as a reader's
         # user would: a button drawn in a row is pressed without the pointer. ROLE narrows it
         # ("push button", "menu item").
-        wanted = sys.argv[3]
-        role = sys.argv[4] if len(sys.argv) > 4 else None
+        wanted = argv[3]
+        role = argv[4] if len(argv) > 4 else None
         for _, node in walk(app):
             if node.name != wanted or not showing(node) or (role and node.getRoleName() != role):
                 continue
@@ -330,17 +459,17 @@ def main():
         # named (Songs, not its category button), or else the first showing object so named (the
         # now-playing bar): read says it with its actions, act does its first action (toggle, press)
         # as a reader's user would. ROLE narrows it ("check box").
-        wanted = sys.argv[3]
-        role = sys.argv[5] if len(sys.argv) > 5 else None
+        wanted = argv[3]
+        role = argv[5] if len(argv) > 5 else None
         scope = app
-        if len(sys.argv) > 4:
+        if len(argv) > 4:
             windows = [app.getChildAtIndex(i) for i in range(app.childCount)]
-            scope = next((node for node in windows if node is not None and node.name == sys.argv[4]), None)
-            scope = scope or next((node for _, node in walk(app) if node.name == sys.argv[4] and showing(node)
+            scope = next((node for node in windows if node is not None and node.name == argv[4]), None)
+            scope = scope or next((node for _, node in walk(app) if node.name == argv[4] and showing(node)
                                    and node.getRole() in LISTS), None)
-            scope = scope or next((node for _, node in walk(app) if node.name == sys.argv[4] and showing(node)), None)
+            scope = scope or next((node for _, node in walk(app) if node.name == argv[4] and showing(node)), None)
             if scope is None:
-                print(f'atspi: nothing named "{sys.argv[4]}" shows', file=sys.stderr)
+                print(f'atspi: nothing named "{argv[4]}" shows', file=sys.stderr)
                 return 1
         for _, node in walk(scope):
             if node.name != wanted or not showing(node) or (role and node.getRoleName() != role):
@@ -362,8 +491,8 @@ def main():
     if command == "where":
         # Where each showing object of that name (and role) lies on the screen: x y width height,
         # one a line.
-        wanted = sys.argv[3]
-        role = sys.argv[4] if len(sys.argv) > 4 else None
+        wanted = argv[3]
+        role = argv[4] if len(argv) > 4 else None
         for _, node in walk(app):
             if node.name == wanted and showing(node) and (not role or node.getRoleName() == role):
                 box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
@@ -372,7 +501,7 @@ def main():
     if command == "shelf":
         # The cards of the shelf under the heading TITLE, each as: x y width height name, where it
         # lies on the screen (a card scrolled out of the row lies beyond the row's edges).
-        wanted = sys.argv[3]
+        wanted = argv[3]
         for _, node in walk(app):
             if node.name == wanted and node.getRole() == pyatspi.ROLE_LABEL and showing(node):
                 section = node.parent.parent if node.parent is not None else None
@@ -387,14 +516,14 @@ def main():
         return 1
     if command == "focus-within":
         # The object that holds the focus lies inside the one named NAME (a page, a pane).
-        node = focused_node(app)
-        while node is not None and node.name != sys.argv[3]:
+        node = focused_node(app, session)
+        while node is not None and node.name != argv[3]:
             node = node.parent
         return 0 if node is not None else 1
     if command == "cards":
         # The cards of every card grid that shows (or of the one named LIST), each as: x y width
         # height name, where it lies on the screen; only the cards in view are the grid's children.
-        wanted = sys.argv[3] if len(sys.argv) > 3 else None
+        wanted = argv[3] if len(argv) > 3 else None
         for _, node in walk(app):
             if node.getRole() not in LISTS or not showing(node) or (wanted is not None and node.name != wanted):
                 continue
@@ -407,7 +536,7 @@ def main():
     if command == "focus-at":
         # The innermost object that holds the focus, as "x y width height<TAB>role<TAB>name<TAB>text":
         # where it lies on the screen, what a reader names it, and the text an editable field holds.
-        node = focused_node(app)
+        node = focused_node(app, session)
         if node is None:
             return 1
         text = ""
@@ -440,7 +569,7 @@ def main():
     if command == "in-view":
         # The rows of the list named LIST that lie in its view, as "y name" a line: where the list
         # is scrolled to.
-        wanted = sys.argv[3]
+        wanted = argv[3]
         for _, node in walk(app):
             if node.name != wanted or node.getRole() not in LISTS or not showing(node):
                 continue
@@ -465,7 +594,7 @@ def main():
             right, bottom = min(a[0] + a[2], b[0] + b[2]), min(a[1] + a[3], b[1] + b[3])
             return (left, top, max(0, right - left), max(0, bottom - top))
         for _, node in walk(app):
-            if node.name != sys.argv[4] or node.getRole() not in LISTS or not showing(node):
+            if node.name != argv[4] or node.getRole() not in LISTS or not showing(node):
                 continue
             own_list = extents(node)
             view, around, clipper = own_list, [], None
@@ -489,7 +618,7 @@ def main():
                 scroller = cut(scroller, box)
             for index in range(node.childCount):
                 row = node.getChildAtIndex(index)
-                if row is None or row.name != sys.argv[3]:
+                if row is None or row.name != argv[3]:
                     continue
                 own = extents(row)
                 print(*own)
@@ -499,15 +628,15 @@ def main():
             print(*view)
             print(*scroller)
             names = [node.getChildAtIndex(i).name for i in range(node.childCount) if node.getChildAtIndex(i) is not None]
-            print(f'atspi: the list "{sys.argv[4]}" has no row "{sys.argv[3]}": {names}', file=sys.stderr)
+            print(f'atspi: the list "{argv[4]}" has no row "{argv[3]}": {names}', file=sys.stderr)
             return 1
-        print(f'atspi: no list named "{sys.argv[4]}" shows', file=sys.stderr)
+        print(f'atspi: no list named "{argv[4]}" shows', file=sys.stderr)
         return 1
     if command == "first-row":
         # The first row of the list named LIST, "x y width height<TAB>name", then each object inside
         # it, "x y width height<TAB>role<TAB>name" a line.
         for _, node in walk(app):
-            if node.name != sys.argv[3] or node.getRole() not in LISTS or not showing(node):
+            if node.name != argv[3] or node.getRole() not in LISTS or not showing(node):
                 continue
             row = node.getChildAtIndex(0) if node.childCount > 0 else None
             if row is None:
@@ -518,17 +647,17 @@ def main():
                 if part is not None and showing(part):
                     print(" ".join(map(str, extents(part))) + f"\t{part.getRoleName()}\t{part.name}")
             return 0
-        print(f'atspi: no list named "{sys.argv[3]}" shows with a row', file=sys.stderr)
+        print(f'atspi: no list named "{argv[3]}" shows with a row', file=sys.stderr)
         return 1
     if command == "boxes":
         # Every showing object of one of the ROLEs ("scroll pane", "label") in the window named
         # WINDOW, the window first: "x y width height<TAB>role<TAB>name" a line.
         window = next((app.getChildAtIndex(i) for i in range(app.childCount)
-                       if app.getChildAtIndex(i) is not None and app.getChildAtIndex(i).name == sys.argv[3]), None)
+                       if app.getChildAtIndex(i) is not None and app.getChildAtIndex(i).name == argv[3]), None)
         if window is None:
-            print(f'atspi: no window named "{sys.argv[3]}"', file=sys.stderr)
+            print(f'atspi: no window named "{argv[3]}"', file=sys.stderr)
             return 1
-        roles = set(sys.argv[4:])
+        roles = set(argv[4:])
         for depth, node in walk(window):
             if depth == 0 or (showing(node) and node.getRoleName() in roles):
                 print(" ".join(map(str, extents(node))) + f"\t{node.getRoleName()}\t{node.name}")
@@ -537,11 +666,11 @@ def main():
         # What the page inside the object named WITHIN holds of the artist named ARTIST: the song
         # rows and the cards (albums, singles) a reader hears with that artist, "role "name"
         # (description)" one a line.
-        scope = next((node for _, node in walk(app) if node.name == sys.argv[3] and showing(node)), None)
+        scope = next((node for _, node in walk(app) if node.name == argv[3] and showing(node)), None)
         if scope is None:
-            print(f'atspi: nothing named "{sys.argv[3]}" shows', file=sys.stderr)
+            print(f'atspi: nothing named "{argv[3]}" shows', file=sys.stderr)
             return 1
-        artist = sys.argv[4]
+        artist = argv[4]
         for _, node in walk(scope):
             if node.getRole() in (pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_PUSH_BUTTON) and showing(node) \
                     and artist in (node.description or "").split(", "):
@@ -551,7 +680,7 @@ def main():
         # What a reader hears for SECONDS: each focus it is told of, "focus<TAB>role "name"", one a
         # line, as the objects are told.
         from gi.repository import GLib
-        seconds = float(sys.argv[3])
+        seconds = float(argv[3])
 
         def heard(event):
             try:
@@ -570,7 +699,7 @@ def main():
         # "name"", one a line (checked, selected, focused; "selection" for a selection's news),
         # as the objects are told.
         from gi.repository import GLib
-        seconds = float(sys.argv[3])
+        seconds = float(argv[3])
 
         def changed(event):
             try:
@@ -595,7 +724,7 @@ def main():
         # The innermost object a reader finds at the screen's pixel X Y, as a reader's mouse review
         # asks each window and then each object under the point for its child there, then the
         # objects it lies in, innermost first: "role "name" < role "name" < ...".
-        x, y = int(sys.argv[3]), int(sys.argv[4])
+        x, y = int(argv[3]), int(argv[4])
         found = None
         for index in range(app.childCount):
             window = app.getChildAtIndex(index)
@@ -626,8 +755,8 @@ def main():
         # "verdict<TAB>role "name"<TAB>x y width height<TAB>why<TAB>windows shown", verdict ok or FAULT. It must be
         # named, lie whole inside its window, the screen (WIDTH HEIGHT) and every object around it,
         # and above the status line (the label along the window's bottom, where one shows).
-        screen = (0, 0, int(sys.argv[3]), int(sys.argv[4]))
-        node = focused_node(app)
+        screen = (0, 0, int(argv[3]), int(argv[4]))
+        node = focused_node(app, session)
         if node is None:
             print("FAULT\tnothing\t0 0 0 0\tno object holds the keys\t0")
             return 0
@@ -643,7 +772,7 @@ def main():
             why.append(f"cut by {clipping[0]} at {clipping[1]}")
         if window is not None:
             top = None
-            for _, label in walk(app):
+            for label in shown_walk(app, app):
                 try:
                     if label.getRole() != pyatspi.ROLE_LABEL or not showing(label) or not label.name:
                         continue
@@ -678,7 +807,7 @@ def main():
                 continue
         return 0
     if command == "tabwalk":
-        return tabwalk(app, sys.argv[3], int(sys.argv[4]), int(sys.argv[5]))
+        return tabwalk(app, argv[3], int(argv[4]), int(argv[5]), session)
     if command == "spaces":
         # Names a reader would speak with a gap or a dangling space.
         found = 0
@@ -692,5 +821,56 @@ def main():
     return 2
 
 
+def serve(folder):
+    """Answers the questions a check asks through FOLDER/requests, one a line ("ID<US>PID<US>COMMAND
+    <US>ARGS...", US the unit separator), as one run of this script would, until the check that
+    started it ends: each answer goes to the pipe FOLDER/ID the check holds open, as "STATUS
+    ERRORS OUTPUTS" and then that many lines of its errors and of its output. One process for a
+    whole check spares the start of one (and its search for the program on the bus) per question,
+    and keeps the focus it is told of as a hint between them."""
+    import contextlib
+    import fcntl
+    import io
+    import os
+    import select
+    import traceback
+    session = ReaderSession()
+    check = os.getppid()
+    requests = os.open(os.path.join(folder, "requests"), os.O_RDWR)
+    pending = b""
+    while os.getppid() == check:
+        session.hear()
+        ready, _, _ = select.select([requests], [], [], 0.1)
+        if not ready:
+            continue
+        pending += os.read(requests, 65536)
+        while b"\n" in pending:
+            line, pending = pending.split(b"\n", 1)
+            fields = line.decode().split("\x1f")
+            out, err = io.StringIO(), io.StringIO()
+            with contextlib.redirect_stdout(out), contextlib.redirect_stderr(err):
+                try:
+                    status = main(["atspi.py"] + fields[1:], session)
+                except SystemExit as end:
+                    status = end.code if isinstance(end.code, int) else 1
+                except Exception:
+                    traceback.print_exc()
+                    status = 1
+            reply = os.path.join(folder, fields[0])
+            errors = err.getvalue().splitlines()
+            outputs = out.getvalue().splitlines()
+            text = "".join(f"{line}\n" for line in [f"{status or 0} {len(errors)} {len(outputs)}"] + errors + outputs)
+            # The check opened its pipe before it asked; one that has gone meanwhile is not waited for.
+            try:
+                answer = os.open(reply, os.O_WRONLY | os.O_NONBLOCK)
+            except OSError:
+                continue
+            os.unlink(reply)
+            fcntl.fcntl(answer, fcntl.F_SETFL, fcntl.fcntl(answer, fcntl.F_GETFL) & ~os.O_NONBLOCK)
+            with os.fdopen(answer, "w") as pipe:
+                pipe.write(text)
+    return 0
+
+
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(serve(sys.argv[2]) if sys.argv[1:2] == ["serve"] else main(sys.argv))

@@ -165,7 +165,7 @@ stays "Settings closed"
 reader press "New Lorvane playlist" "push button" || fail "a reader cannot press New Lorvane playlist"
 wait_for 10 "the new playlist's name is asked" reader shows "Playlist name"
 xdotool key Escape
-wait_for 10 "the sheet closes on Escape" bash -c "! \"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid shows 'Playlist name'"
+wait_for 10 "the sheet closes on Escape" not_shown "Playlist name"
 sleep 0.8
 stays "the playlist sheet closed"
 

@@ -58,7 +58,7 @@ focus_window() {
   eval "$(xdotool mousemove --window "$window" 0 0 sleep 0.1 getmouselocation --shell)"
   window_x="$X" window_y="$Y"
 }
-click_at() { xdotool mousemove --sync $((window_x + $1)) $((window_y + $2)) click 1; }
+click_at() { pointer_to $((window_x + $1)) $((window_y + $2)); xdotool click 1; }
 refused_as_full() { grep -q "Save refused: data=.*error=There isn’t enough space on the disk\." "$WORK/lorvane.log"; }
 
 "$LORVANE" --data-root "$WORK/data/root" --log "$WORK/lorvane.log" >>"$WORK/lorvane.out" 2>&1 &

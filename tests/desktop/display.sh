@@ -9,10 +9,11 @@ if [ -n "${LORVANE_DESKTOP_PROGRAM:-}" ]; then
   LORVANE="$LORVANE_DESKTOP_PROGRAM"
 fi
 
-# What a check started: the program, the window manager and the display server. stop_started ends
-# them in that order; a check traps it (or its own cleanup calling it) on EXIT.
+# What a check started: its reader (reader.sh), the program, the window manager and the display
+# server. stop_started ends them in that order; a check traps it (or its own cleanup calling it) on EXIT.
 lorvane_pid="" manager_pid="" xvfb_pid=""
 stop_started() {
+  if [ -n "${reader_pid:-}" ] && kill -0 "$reader_pid" 2>/dev/null; then kill "$reader_pid"; fi
   if [ -n "$lorvane_pid" ] && kill -0 "$lorvane_pid" 2>/dev/null; then kill -KILL "$lorvane_pid"; fi
   if [ -n "$manager_pid" ] && kill -0 "$manager_pid" 2>/dev/null; then kill "$manager_pid"; fi
   if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then kill "$xvfb_pid"; fi
@@ -127,6 +128,13 @@ start_manager() {
     [ "$(micros)" -lt "$deadline" ] || fail "$1 did not take the screen (no _NET_SUPPORTING_WM_CHECK on the root within 20s): $(tr '\n' ' ' <"$2")"
     sleep 0.05
   done
+}
+
+# pointer_to X Y: the pointer at the screen's X Y, once the X server has it there. xdotool's --sync
+# waits for the pointer to move, and where it already lies at X Y waits some 15 s for a move that
+# never comes: a second click on the same spot would cost that much.
+pointer_to() {
+  [[ "$(xdotool getmouselocation 2>/dev/null)" == "x:$1 y:$2 "* ]] || xdotool mousemove --sync "$1" "$2"
 }
 
 # Microseconds on the wall clock, read without starting a process.

@@ -141,9 +141,10 @@ check_settings_whole() {
     fail "a pane button or the title lies outside Settings (window first): $(tr '\n' ';' <<<"$before")"
   read_window "$id"
   xdotool mousemove "$(( x + width * 3 / 4 ))" "$(( y + height * 2 / 3 ))"
-  local turn
-  for turn in $(seq 1 40); do xdotool click 5; done
-  sleep 0.5
+  # Forty notches from one xdotool, a steady 50 ms apart, rather than forty of its starts; the
+  # last is given a second to be taken.
+  xdotool click --repeat 40 --delay 50 5
+  sleep 1
   after="$(settings_parts)"
   [ "$before" = "$after" ] ||
     fail "the wheel over the pane moved Settings' pane buttons or title: $(tr '\n' ';' <<<"$before") then $(tr '\n' ';' <<<"$after")"

@@ -35,12 +35,6 @@ for _ in $(seq 1 50); do
 done
 [ -n "$other" ] || fail "xmessage's window never showed"
 
-# The object that holds the keys, as a reader names it: role "name", or nothing.
-holder() {
-  local _where role name _text
-  IFS=$'\t' read -r _where role name _text < <(reader focus-at 2>/dev/null || true)
-  if [ -n "$role" ]; then echo "$role \"$name\""; else echo nothing; fi
-}
 named_control() { [[ "$1" != nothing && "$1" != *'""' && "$1" != filler* && "$1" != panel* && "$1" != frame* ]]; }
 
 faults=()
@@ -74,10 +68,10 @@ away_and_back() {
   # The window that had the keys, a sheet's own when one is open, as a window manager returns.
   window="$(xdotool getwindowfocus)"
   activate "$other"
-  sleep 0.7
+  # The program has seen its window lose the keys once none of its objects holds them.
+  for _ in $(seq 1 30); do [ "$(holder)" != nothing ] || break; sleep 0.1; done
   activate "$window"
-  sleep 0.7
-  now="$(holder)"
+  now="$(settled_holder nothing)"
   echo "$CHECK: $1 | $2 | another window and back | $now"
   [ "$now" = "$before" ] || fault "$1 | $2 | another window and back: the keys went from $before to $now"
 }
@@ -114,18 +108,15 @@ opened() { ! reader cards "$1" | grep -qF " $2"; }
 
 # tab_into_grid: Tab until a card grid of the page holds the keys; sets $grid to its name.
 tab_into_grid() {
-  local now
-  for _ in $(seq 1 40); do
-    xdotool key Tab
-    sleep 0.15
-    now="$(focused)"
-    if [[ "$now" =~ list\ \"([^\"]+)\"\ \{focused\}\ push\ button ]] && reader focus-within "$PANE"; then
-      grid="${BASH_REMATCH[1]}"
-      return 0
-    fi
-  done
-  fail "Tab never reached a card grid of the page (the keys are on: $now)"
+  keys_until Tab in_a_grid 40 || fail "Tab never reached a card grid of the page (the keys are on: $(focused))"
 }
+# The text of the field that holds the keys.
+field_text() {
+  local _where _role _name text
+  IFS=$'\t' read -r _where _role _name text < <(reader focus-at 2>/dev/null || true)
+  echo "$text"
+}
+field_reads() { [ "$(field_text)" = "$1" ]; }
 
 start
 wait_for 60 "the demo library's import ends" import_ended
@@ -139,12 +130,12 @@ for key in Menu shift+F10; do
   [[ "$(focused)" == *'list "Your playlists" {focused}'* ]] || tab_to ISO_Left_Tab 'list "Your playlists"'
   press Home "push button \"$PLAYLIST\""
   xdotool key "$key"
-  sleep 0.5
+  wait_for 5 "$key opens the playlist row's menu" reader shows Rename
   xdotool key Return
   wait_for 5 "$key opens the playlist row's menu, whose Rename asks for the name" reader shows "Playlist name"
   echo "$CHECK: Sidebar | push button \"$PLAYLIST\" | $key, Return | the rename sheet"
   xdotool key Escape
-  sleep 0.5
+  wait_for 5 "Escape closes the rename sheet" not_shown "Playlist name"
 done
 
 # Explore: a card of each section opened by Return from the keys and by a click.
@@ -162,7 +153,6 @@ for section in Genres Stations Curators "Electronic labels"; do
   reader press "Explore" "push button"
   wait_for 20 "Explore shows its section \"$section\"" reader shows "$section"
   reader press "$section" "push button"
-  sleep 1
   wait_for 10 "Explore shows the grid \"$grid\"" reader rows "$grid"
   name="$(click_first "$grid")"
   wait_for 10 "the click on \"$name\" opens its page" opened "$grid" "$name"
@@ -184,7 +174,7 @@ away_and_back "Songs" "after Load more"
 # The search field: Return hands the keys to the results' first control once it shows.
 xdotool key ctrl+f
 xdotool type --delay 20 "dream"
-sleep 1
+wait_for 5 "the search field holds \"dream\" (it holds \"$(field_text)\")" field_reads dream
 xdotool key Return
 after "Search results" "search field" "Return"
 away_and_back "Search results" "first control"
@@ -197,14 +187,17 @@ wait_for 10 "the universe sheet opens" reader shows "Learn from my listening in 
 reader dump >"$WORK/tree-universe.txt"
 tab_to Tab ': Use in discoveries"'
 switch="$(holder)"
+switch_name="${switch#*\"}" switch_name="${switch_name%\"}"
+was="$(reader read "$switch_name")"
 xdotool key space
-sleep 1
-now="$(holder)"
+# Space has been taken once the switch reads another state; the keys are read once they hold still.
+for _ in $(seq 1 50); do [ "$(reader read "$switch_name")" = "$was" ] || break; sleep 0.1; done
+now="$(settled_holder)"
 echo "$CHECK: Your universe | $switch | Space | $now"
 [ "$now" = "$switch" ] || fault "Your universe | $switch | Space: the keys went to $now"
 away_and_back "Your universe" "$switch"
 xdotool key Escape
-sleep 0.5
+wait_for 5 "Escape closes the universe sheet" not_shown "Learn from my listening in Lorvane"
 
 # The song picker by keys: Down and Space tick a row, Return the next; the list is named apart
 # from the field.
@@ -220,7 +213,7 @@ xdotool key Down Return
 wait_for 5 "Return ticks the current song" reader shows "Selected songs: 2"
 echo "$CHECK: Song picker | list \"Search results\" | Down Space, Down Return | Selected songs: 2"
 xdotool key Escape
-sleep 0.5
+wait_for 5 "Escape closes the song picker" not_shown "Selected songs: 2"
 
 quit
 [ "${#faults[@]}" -eq 0 ] || fail "${#faults[@]} steps left the keys where they do not belong (see above)"

@@ -34,7 +34,7 @@ for clearing in ${HELD_CLEARINGS:-caches reset}; do
   rm -rf "$WORK/data" "$LORVANE_HELD_FLUSH_MARK"
   start
   wait_for 90 "the discovery cache's write is held in its flush" flush_held
-  held_at="$(date +%s.%N)"
+  held_at="$(date +%s.%N)" held_us="$(micros)"
   open_storage_pane
   if [ "$clearing" = caches ]; then
     reader press "Clear all caches" "push button" || fail "Clear all caches cannot be pressed"
@@ -51,7 +51,8 @@ for clearing in ${HELD_CLEARINGS:-caches reset}; do
   shot "$clearing"
   # The held write ends `hold` seconds after it began, and a write staged after the clearing may
   # follow it, held as long.
-  ended() { python3 -c 'import sys, time; sys.exit(0 if time.time() > float(sys.argv[1]) + 2 * float(sys.argv[2]) + 2 else 1)' "$held_at" "$hold"; }
+  # (Read on the shell's own clock: a Python a poll would take the cores the program needs.)
+  ended() { [ "$(micros)" -gt $(( held_us + (2 * hold + 2) * 1000000 )) ]; }
   wait_for $((3 * hold + 10)) "the held write ends" ended
   while IFS= read -r file; do
     [ -n "$file" ] || continue

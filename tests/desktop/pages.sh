@@ -14,7 +14,6 @@ set -euo pipefail
 # It sets LORVANE, WORK, MANAGER, HERE and CHECK from the arguments.
 source "$(dirname "$0")/reader.sh" "$@"
 
-focus_reads() { [[ "$(focused)" == *"$1"* ]]; }
 # The title of row N (from 0) of the shown song list, as the reader names it.
 row_title() {
   local title
@@ -56,7 +55,7 @@ for row in 0 1 2 3 4; do
   xdotool key Return
   sleep 0.3
 done
-wait_for 10 "the playlist holds five songs" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid dump | grep -q 'push button \"Road mix\" (5 songs)'"
+wait_for 10 "the playlist holds five songs" dump_holds 'push button "Road mix" \(5 songs\)'
 
 # The playlist opened from the sidebar, and its third song made the keyboard's row.
 tab_to ISO_Left_Tab 'list "Your playlists"'
@@ -74,7 +73,7 @@ reader dump >"$WORK/tree-before.txt"
 xdotool key Menu
 sleep 0.5
 xdotool key Down Down Return
-wait_for 10 "the like shows on the row" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid dump | grep -qE 'check box \"Like $kept\" .*\\{.*checked'"
+wait_for 10 "the like shows on the row" dump_holds "check box \"Like $kept\" .*\{.*checked"
 holds "a like of its song"
 
 # Played with Return: the listening history records the song.
@@ -93,7 +92,7 @@ wait_for 10 "the rename sheet opens" reader shows "Playlist name"
 xdotool key ctrl+a
 xdotool type --delay 20 "Road mix 2"
 xdotool key Return
-wait_for 10 "the playlist takes its new name" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows 'Your playlists' | grep -qx 'Road mix 2'"
+wait_for 10 "the playlist takes its new name" rows_hold "Your playlists" "Road mix 2"
 holds "the playlist renamed"
 reader dump >"$WORK/tree-after.txt"
 

@@ -44,7 +44,7 @@ focus_window() {
   eval "$(xdotool mousemove --window "$window" 0 0 sleep 0.1 getmouselocation --shell)"
   window_x="$X" window_y="$Y"
 }
-click_at() { xdotool mousemove --sync $((window_x + $1)) $((window_y + $2)) click "${3:-1}"; }
+click_at() { pointer_to $((window_x + $1)) $((window_y + $2)); xdotool click "${3:-1}"; }
 drawn_at() {
   local spread
   spread="$(import -window root -crop "32x16+$((window_x + $1))+$((window_y + $2))" -format '%[fx:standard_deviation]' info:)"
@@ -60,9 +60,10 @@ region_differs() {
 region_same() { ! region_differs "$@"; }
 drag_to() {
   local from_x="$1" from_y="$2" to_x="$3" to_y="$4" step
-  xdotool mousemove --sync $((window_x + from_x)) $((window_y + from_y)) mousedown 1
+  pointer_to $((window_x + from_x)) $((window_y + from_y))
+  xdotool mousedown 1
   for step in 1 2 3 4 5 6 7 8; do
-    xdotool mousemove --sync $((window_x + from_x + (to_x - from_x) * step / 8)) \
+    pointer_to $((window_x + from_x + (to_x - from_x) * step / 8)) \
       $((window_y + from_y + (to_y - from_y) * step / 8))
     sleep 0.05
   done
@@ -70,7 +71,7 @@ drag_to() {
   xdotool mouseup 1
 }
 # The pointer away from every row, so that no hover mark is in a crop.
-park_pointer() { xdotool mousemove --sync $((window_x + 1200)) $((window_y + 120)); }
+park_pointer() { pointer_to $((window_x + 1200)) $((window_y + 120)); }
 
 saved_count_is() { [ "$(saved_titles current | grep -vc '^current:')" -eq "$1" ]; }
 

@@ -69,7 +69,7 @@ fourth="$(row_of Songs 3)"
 xdotool key ctrl+f
 tab_to Tab 'push button "Up next"'
 xdotool key space
-wait_for 10 "the sidebar shows Up next" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows 'Up next' | grep -qxF \"$second\""
+wait_for 10 "the sidebar shows Up next" rows_hold "Up next" "$second"
 tab_to Tab 'push button "Disliked"'
 press Tab "list item \"$second\""
 press Down "list item \"$third\""
@@ -82,7 +82,7 @@ xdotool key Return
 wait_for 10 "Return on a song of Up next plays it" playing_is
 # The song played is the current one now, out of Up next with the one before it: the keys stay
 # on the song that followed it, which leads the list.
-wait_for 5 "the keys stay on the song after the one played" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid focused | grep -qF 'list item \"$fourth\"'"
+wait_for 5 "the keys stay on the song after the one played" focus_reads "list item \"$fourth\""
 press Up "list item \"$fourth\""
 press ISO_Left_Tab 'push button "Disliked"'
 grep -qE "^  list item \"$fourth\" .*\\{focused\\}" "$WORK/tree-upnext.txt" || fail "the reader did not hear the song with the keys"
@@ -99,7 +99,7 @@ xdotool key space
 wait_for 10 "the new playlist's name is asked" reader shows "Playlist name"
 xdotool type --delay 20 "Road mix"
 xdotool key Return
-wait_for 10 "the new playlist shows in the sidebar" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows 'Your playlists' | grep -qx 'Road mix'"
+wait_for 10 "the new playlist shows in the sidebar" rows_hold "Your playlists" "Road mix"
 xdotool key ctrl+f
 tab_to Tab 'push button "Songs"'
 xdotool key space
@@ -114,7 +114,7 @@ for song in "$second" "$third" "$fourth"; do
   wait_for 5 "the song's menu closes" bash -c "! [ \"\$(xdotool search --onlyvisible --class lorvane | wc -l)\" -gt 1 ]"
 done
 reader press "Road mix" "push button" || fail "the playlist's sidebar row cannot be pressed"
-wait_for 10 "the playlist opens with its three songs" bash -c "[ \"\$(\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows Songs | wc -l)\" -eq 3 ]"
+wait_for 10 "the playlist opens with its three songs" row_count_is Songs 3
 reader children Songs >"$WORK/tree-playlist-rows.txt"
 shot playlist
 for song in "$second" "$third" "$fourth"; do
@@ -125,7 +125,7 @@ reader press "Actions for $third" || fail "the entry's actions button cannot be 
 wait_for 5 "the entry's menu opens" menu_open
 # Move up, where a menu opened after keys starts, Move down, Remove from playlist.
 xdotool key Down Down Return
-wait_for 10 "Remove from playlist takes the song out" bash -c "[ \"\$(\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows Songs | tr '\n' '|')\" = \"$second|$fourth|\" ]"
+wait_for 10 "Remove from playlist takes the song out" rows_are Songs "$second|$fourth|"
 
 # An artist's shelf after "Load more": the card before the new ones still shows a third at the
 # row's leading edge, Shift and the wheel scroll the row both ways over it, and the plain wheel
@@ -149,8 +149,9 @@ for _ in $(seq 1 30); do
   xdotool click 5
   sleep 0.15
 done
+more_shelved() { [ "$(reader shelf Albums 2>/dev/null | wc -l)" -gt "$shelved" ]; }
 reader press "Load more: Albums" || fail "Load more cannot be pressed"
-wait_for 10 "Load more brings more albums" bash -c "[ \"\$(\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid shelf Albums | wc -l)\" -gt $shelved ]"
+wait_for 10 "Load more brings more albums" more_shelved
 sleep 0.3
 reader shelf Albums >"$WORK/shelf-after.txt"
 shot shelf

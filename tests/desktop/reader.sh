@@ -96,7 +96,61 @@ fi
 [ -z "$MANAGER" ] || start_manager "$MANAGER" "$WORK/$MANAGER.log"
 echo "$CHECK: display $DISPLAY, ${MANAGER:-no window manager}, folder $WORK"
 
-reader() { "$PYTHON" "$HERE/atspi.py" "$lorvane_pid" "$@"; }
+# A reader's question about the running program (atspi.py's commands). Once the check's reader
+# listens (serve_reader), a question goes to it and costs no process of its own; those that listen
+# for a while themselves, and the first wait for the program, run apart.
+reader() {
+  case "$1" in
+    ready | hear | hear-states | walking) ;;
+    *) if [ -n "$reader_folder" ] && kill -0 "$reader_pid" 2>/dev/null; then ask_reader "$@"; return; fi ;;
+  esac
+  "$PYTHON" "$HERE/atspi.py" "$lorvane_pid" "$@"
+}
+# serve_reader: the one reader process of the check (atspi.py serve), which hears where the focus
+# goes as a screen reader does and answers every question after it; it ends with the check.
+reader_folder="" reader_pid="" asked=0
+serve_reader() {
+  [ -z "$reader_folder" ] || return 0
+  mkdir -p "$WORK/reader"
+  mkfifo "$WORK/reader/requests"
+  "$PYTHON" "$HERE/atspi.py" serve "$WORK/reader" >>"$WORK/reader.log" 2>&1 &
+  reader_pid=$!
+  reader_folder="$WORK/reader"
+}
+# ask_reader COMMAND ARGS...: the question through the reader's pipe, its answer through a pipe of
+# this question's own: "STATUS ERRORS OUTPUTS", then that many lines to stderr and stdout.
+ask_reader() {
+  local reply request arg answer_status=0 answer_errors="" answer_output=""
+  asked=$(( asked + 1 ))
+  reply="$reader_folder/$BASHPID.$asked"
+  mkfifo "$reply"
+  request="${reply##*/}"
+  for arg in "$lorvane_pid" "$@"; do request+=$'\x1f'"$arg"; done
+  # The answer's pipe, open both ways (so that neither side waits for the other to open it), for
+  # this call alone: an exec of it here would change what the caller's own redirections undo, and
+  # an answer would then go to the caller's output instead of where the caller sent it.
+  hear_answer "$1" "$request" 9<>"$reply" || return 1
+  # Each stream is written at once, after the whole answer is read: a reader of the output that
+  # ends at its first match (grep -q) then cannot cut the answer off, nor end this with SIGPIPE,
+  # which pipefail would take for the question's own status.
+  [ -z "$answer_errors" ] || printf '%s' "$answer_errors" >&2
+  [ -z "$answer_output" ] || printf '%s' "$answer_output" 2>/dev/null || true
+  return "$answer_status"
+}
+# hear_answer COMMAND REQUEST: sends REQUEST and reads its answer from fd 9 into ask_reader's
+# answer_status, answer_errors and answer_output.
+hear_answer() {
+  local head errors outputs line
+  printf '%s\n' "$2" >"$reader_folder/requests"
+  until IFS= read -r -t 1 -u 9 head; do
+    kill -0 "$reader_pid" 2>/dev/null && continue
+    echo "atspi: the reader ended before it answered $1 (see $WORK/reader.log)" >&2
+    return 1
+  done
+  read -r answer_status errors outputs <<<"$head"
+  for (( ; errors > 0; errors-- )); do IFS= read -r -u 9 line; answer_errors+="$line"$'\n'; done
+  for (( ; outputs > 0; outputs-- )); do IFS= read -r -u 9 line; answer_output+="$line"$'\n'; done
+}
 # Starts Lorvane on the folder's data root and waits for its window on the accessibility bus.
 start() {
   start_lorvane
@@ -105,6 +159,7 @@ start() {
   reader ready || status=$?
   [ "$status" -ne 77 ] || cannot_run "the program never showed on the accessibility bus"
   [ "$status" -eq 0 ] || fail "the accessibility bus could not be read"
+  serve_reader
   local window
   window="$(main_window)"
   if [ -n "$MANAGER" ]; then xdotool windowactivate --sync "$window"; else xdotool windowfocus --sync "$window"; fi
@@ -118,27 +173,95 @@ quit() {
 
 # What holds the focus, as a reader says it: the focused control, and in a list its focused row.
 focused() { reader focused | tr '\n' ' '; }
+# The same for the focus a reader was told of last alone, read without a walk of the whole window
+# where it still holds: a search field's highlighted suggestion is not said beside the field.
+focus_path() { reader focus-path | tr '\n' ' '; }
 walked=""
-# press KEY EXPECTED: the key, then the focus must read EXPECTED (a part of the reader's line).
+# press KEY EXPECTED: the key, then the focus must read EXPECTED (a part of the reader's line)
+# within five seconds.
 press() {
   xdotool key "$1"
   local deadline=$(( $(micros) + 5000000 ))
   local now
-  until now="$(focused)"; [[ "$now" == *"$2"* ]]; do
-    [ "$(micros)" -lt "$deadline" ] || fail "after ${walked} $1 the focus is on: $now (expected $2)"
-    sleep 0.1
+  until now="$(focus_path)"; [[ "$now" == *"$2"* ]]; do
+    if [ "$(micros)" -ge "$deadline" ]; then
+      now="$(focused)"
+      [[ "$now" == *"$2"* ]] || fail "after ${walked} $1 the focus is on: $now (expected $2)"
+      break
+    fi
+    sleep 0.05
   done
   walked+="$1 > "
   echo "$CHECK: $1 -> $now"
 }
+# keys_until KEY TEST [MOST]: KEY until TEST (a command, given the focus as focus_path reads it)
+# passes, at most MOST times (60 unless given); fails (1) where it never does. After each key the
+# focus is read until it has moved, a second at most (for a key that moves nothing).
+keys_until() {
+  local key="$1" test="$2" most="${3:-60}" before now deadline
+  now="$(focus_path)"
+  for _ in $(seq 1 "$most"); do
+    before="$now"
+    xdotool key "$key"
+    deadline=$(( $(micros) + 1000000 ))
+    while now="$(focus_path)"; [ "$now" = "$before" ] && [ "$(micros)" -lt "$deadline" ]; do sleep 0.03; done
+    "$test" "$now" && return 0
+  done
+  return 1
+}
 # tab_to KEY EXPECTED: KEY until the focus reads EXPECTED, at most 60 times.
 tab_to() {
-  for _ in $(seq 1 60); do
-    xdotool key "$1"
-    sleep 0.15
-    [[ "$(focused)" != *"$2"* ]] || return 0
+  reads_expected() { [[ "$1" == *"$expected"* ]]; }
+  local expected="$2"
+  keys_until "$1" reads_expected || fail "$1 never reached $2"
+}
+# The object that holds the keys, as a reader names it: role "name", or nothing.
+holder() {
+  local _where role name _text
+  IFS=$'\t' read -r _where role name _text < <(reader focus-at 2>/dev/null || true)
+  if [ -n "$role" ]; then echo "$role \"$name\""; else echo nothing; fi
+}
+# settled_holder [OTHER] [SECONDS]: what holds the keys once it holds still (two readings alike a
+# fifth of a second apart) and, where OTHER is given, is no longer OTHER; what holds them at the
+# deadline (SECONDS, 5 unless given) otherwise.
+settled_holder() {
+  local other="${1-}" deadline=$(( $(micros) + ${2:-5} * 1000000 )) before="" now
+  while now="$(holder)"; [ "$now" != "$before" ] || { [ -n "$other" ] && [ "$now" = "$other" ]; }; do
+    [ "$(micros)" -lt "$deadline" ] || break
+    before="$now"
+    sleep 0.2
   done
-  fail "$1 never reached $2"
+  echo "$now"
+}
+
+# in_a_grid FOCUS: the focus (as focus_path reads it) is on a card of a grid inside the pane named
+# PANE; sets grid to the grid's name.
+in_a_grid() {
+  [[ "$1" =~ list\ \"([^\"]+)\"\ \{focused\}\ push\ button ]] && reader focus-within "$PANE" || return 1
+  grid="${BASH_REMATCH[1]}"
+}
+not_shown() { ! reader shows "$1"; }
+# What a list shows, asked of the check's reader: rows_hold LIST NAME, a row so named; has_rows
+# LIST, a row at all; rows_are LIST ROWS, exactly those rows, each ended by "|"; row_count_is LIST N,
+# N rows. grep reads the whole answer (no -q), so that pipefail never sees it cut off.
+rows_hold() { reader rows "$1" 2>/dev/null | grep -xF -- "$2" >/dev/null; }
+has_rows() { [ -n "$(reader rows "$1" 2>/dev/null | first)" ]; }
+rows_are() { [ "$(reader rows "$1" 2>/dev/null | tr '\n' '|')" = "$2" ]; }
+row_count_is() { [ "$(reader rows "$1" 2>/dev/null | wc -l)" -eq "$2" ]; }
+# focus_reads TEXT: the focus, as focused says it, reads TEXT. shows_place NAME ROLE: a showing
+# object so named has a place. not_shelved TITLE: no shelf so titled shows.
+focus_reads() { [[ "$(focused)" == *"$1"* ]]; }
+shows_place() { [ -n "$(reader where "$1" "$2" 2>/dev/null | first)" ]; }
+not_shelved() { ! reader shelf "$1" >/dev/null 2>&1; }
+# dump_holds PATTERN: a line of the whole window's tree matches the extended PATTERN.
+dump_holds() { reader dump 2>/dev/null | grep -E -- "$1" >/dev/null; }
+# escape_closes: Escape, and the window it closes (a sheet, an alert, a menu, Settings) gone from
+# the screen, five seconds at most.
+escape_closes() {
+  local before
+  before="$(shown_windows)"
+  xdotool key Escape
+  for _ in $(seq 1 50); do [ "$(shown_windows)" -ge "$before" ] || return 0; sleep 0.1; done
 }
 
 # The first line a reader command prints. Read to the end, not cut off as `head` would: a reader
@@ -157,7 +280,7 @@ new_playlist_by_keys() {
   wait_for 10 "the new playlist's name is asked" reader shows "Playlist name"
   xdotool type --delay 20 "$1"
   xdotool key Return
-  wait_for 10 "the new playlist shows in the sidebar" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows 'Your playlists' | grep -qx '$1'"
+  wait_for 10 "the new playlist shows in the sidebar" rows_hold "Your playlists" "$1"
 }
 
 # click_named NAME ROLE: one press and release at the middle of the first showing object so

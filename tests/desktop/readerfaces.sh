@@ -38,7 +38,7 @@ activate "$main"
 
 # The menu bar's Edit, clicked where the reader places it, opens Edit, whose Settings… opens Settings.
 click_named Edit "menu item"
-wait_for 5 "a click where the reader places \"Edit\" opens Edit" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid where 'Settings…' 'menu item' | grep -q ."
+wait_for 5 "a click where the reader places \"Edit\" opens Edit" shows_place "Settings…" "menu item"
 shot edit-menu
 click_named "Settings…" "menu item"
 wait_for 10 "a click where the reader places \"Settings…\" opens Settings" shows_titled Settings
@@ -134,7 +134,7 @@ reader press "Faces check" "push button" || true
 wait_for 10 "the playlist's page offers \"Add to playlist\"" reader shows "Add to playlist"
 reader press "Add to playlist" "push button" || fail "a reader cannot press Add to playlist"
 wait_for 10 "the song picker opens" shows_titled "Add to playlist"
-wait_for 10 "the picker lists songs" bash -c "[ -n \"\$(\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows 'Search results' 2>/dev/null | sed -n 1p)\" ]"
+wait_for 10 "the picker lists songs" has_rows "Search results"
 tab_to Tab 'list "Search results"'
 "$PYTHON" "$HERE/atspi.py" "$lorvane_pid" hear-states 4 >"$WORK/heard-tick.txt" 2>&1 &
 hearing=$!

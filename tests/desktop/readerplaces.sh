@@ -43,7 +43,7 @@ same_place Lorvane frame "$main"
 
 # The category row's Albums, clicked where the reader says it is, opens the albums' grid.
 click_named Albums "push button"
-chosen() { "$PYTHON" "$HERE/atspi.py" "$lorvane_pid" read Albums Lorvane "push button" 2>/dev/null | grep -qF '(Selected)'; }
+chosen() { reader read Albums Lorvane "push button" 2>/dev/null | grep -F '(Selected)' >/dev/null; }
 wait_for 10 "a click where the reader places \"Albums\" chooses it" chosen
 shot albums
 # The collection's Sort, clicked: its menu is told to the reader as it opens (before any arrow
@@ -87,7 +87,7 @@ reader press Play "push button" || fail "a reader cannot press the album's Play"
 wait_for 20 "a song plays" bash -c '[ "$(playerctl status 2>/dev/null)" = Playing ]'
 playerctl pause
 artist="$(playerctl metadata artist)"
-named() { "$PYTHON" "$HERE/atspi.py" "$lorvane_pid" read "$artist" Lorvane link >/dev/null 2>&1; }
+named() { reader read "$artist" Lorvane link >/dev/null 2>&1; }
 wait_for 10 "the now-playing bar names the artist \"$artist\" as a link a reader can press" named
 echo "$CHECK: ${MANAGER:-bare}: the now-playing bar names the artist: $(reader read "$artist" Lorvane link)"
 
@@ -104,7 +104,7 @@ wait_for 10 "the playlist's page offers \"Add to playlist\"" reader shows "Add t
 reader press "Add to playlist" "push button" || fail "a reader cannot press Add to playlist"
 wait_for 10 "the song picker opens" shows_titled "Add to playlist"
 sheet="$(titled "Add to playlist")"
-wait_for 10 "the picker lists songs" bash -c "[ -n \"\$(\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows 'Search results' 2>/dev/null | sed -n 1p)\" ]"
+wait_for 10 "the picker lists songs" has_rows "Search results"
 sleep 0.5
 same_place "Add to playlist" dialog "$sheet"
 tab_to Tab 'list "Search results"'

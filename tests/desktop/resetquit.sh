@@ -39,7 +39,7 @@ reset_then_quit() {
     click)
       read -r x y width height < <(reader where "Delete Lorvane data" "push button" | first)
       [ -n "${height:-}" ] || fail "the reader says no place for Delete Lorvane data"
-      xdotool mousemove --sync $(( x + width / 2 )) $(( y + height / 2 ))
+      pointer_to $(( x + width / 2 )) $(( y + height / 2 ))
       xdotool click 1 sleep "$pause" key ctrl+q
       ;;
     keys)

@@ -33,7 +33,8 @@ click_on() {
   read -r x y width height < <(reader where "$1" "$2" | sort -n -k1 | tail -n 1)
   [ -n "${height:-}" ] || fail "the reader says no place for $1"
   read -r x y < <(screen_point $((x + width / 2)) $((y + height / 2)))
-  xdotool mousemove --sync "$x" "$y" click 1
+  pointer_to "$x" "$y"
+  xdotool click 1
 }
 # by_keys UPS: the Songs list reached with Tab from the search field, Home and Down to the song's row, the
 # menu key, then Up UPS times from the menu's end ("Rest for 90 days" last, "Dislike" before it),

@@ -63,7 +63,7 @@ focus_window() {
   eval "$(xdotool mousemove --window "$window" 0 0 sleep 0.1 getmouselocation --shell)"
   window_x="$X" window_y="$Y"
 }
-click_at() { xdotool mousemove --sync $((window_x + $1)) $((window_y + $2)) click 1; }
+click_at() { pointer_to $((window_x + $1)) $((window_y + $2)); xdotool click 1; }
 # Something is drawn at a place when its pixels vary: a cover, a line of text (the empty window
 # is one flat colour, light or dark).
 drawn_at() {
@@ -145,12 +145,13 @@ echo "desktop road: followed across Next: $(tr '\n' ' ' <"$WORK/follow.txt")"
 shot "next"
 
 # Drops, by hand: a button held, the pointer carried over in steps (the last one ends on the
-# target; a move to where the pointer already is would keep --sync waiting), the button let go.
+# target), the button let go.
 drag_to() {
   local from_x="$1" from_y="$2" to_x="$3" to_y="$4" step
-  xdotool mousemove --sync $((window_x + from_x)) $((window_y + from_y)) mousedown 1
+  pointer_to $((window_x + from_x)) $((window_y + from_y))
+  xdotool mousedown 1
   for step in 1 2 3 4 5 6 7 8; do
-    xdotool mousemove --sync $((window_x + from_x + (to_x - from_x) * step / 8)) \
+    pointer_to $((window_x + from_x + (to_x - from_x) * step / 8)) \
       $((window_y + from_y + (to_y - from_y) * step / 8))
     sleep 0.05
   done

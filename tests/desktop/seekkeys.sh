@@ -24,7 +24,7 @@ wait_for 60 "the demo library's import ends" import_ended
 
 # An album's first song plays.
 reader press Albums "push button" || fail "a reader cannot press the sidebar's Albums"
-wait_for 10 "the albums' grid lists cards" bash -c "[ -n \"\$(\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows Albums 2>/dev/null | sed -n 1p)\" ]"
+wait_for 10 "the albums' grid lists cards" has_rows Albums
 album="$(reader rows Albums | first)"
 reader press "$album" "push button" || fail "a reader cannot press the card \"$album\""
 wait_for 10 "the album's page opens" reader shows Shuffle

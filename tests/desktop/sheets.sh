@@ -102,19 +102,19 @@ wait_for 10 "the playlist's page offers \"Add to playlist\"" reader shows "Add t
 reader press "Add to playlist" "push button" || fail "a reader cannot press Add to playlist"
 check_window "Add to playlist"
 shot picker
-wait_for 10 "the picker lists the library's songs" bash -c "[ -n \"\$(\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows 'Search results' 2>/dev/null | sed -n 1p)\" ]"
+wait_for 10 "the picker lists the library's songs" has_rows "Search results"
 row="$(reader rows "Search results" | first)"
 [ -n "$row" ] || fail "the picker's list names no row"
 click "$row" ""
 wait_for 5 "the click ticks a song" reader shows "Selected songs: 1"
 click "Add selected songs" "push button"
 wait_for 10 "\"Add selected songs\" closes the picker" gone_titled "Add to playlist"
-wait_for 10 "the playlist holds the song" bash -c "! \"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid shows 'Your playlist is ready'"
+wait_for 10 "the playlist holds the song" not_shown "Your playlist is ready"
 
 # A click at 80 % of the position bar, the playlist playing, seeks to 80 % of its song.
 reader press Play "push button" || fail "a reader cannot press the playlist's Play"
 wait_for 20 "a song plays" bash -c '[ "$(playerctl status 2>/dev/null)" = Playing ]'
-wait_for 10 "the position bar takes a click" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid enabled 'Playback position'"
+wait_for 10 "the position bar takes a click" reader enabled "Playback position"
 read -r x y w h < <(where "Playback position" slider) || fail "a reader finds no position bar"
 xdotool mousemove $((x + w * 8 / 10)) $((y + h / 2))
 sleep 0.2
@@ -131,12 +131,19 @@ playerctl pause
 # The sidebar's row: the leftmost object of that name (the page's title lies right of it), clicked
 # near its top, which shows where the list is cut under it. At 192 dpi the sidebar has no room left
 # for its rows on this screen: the menu key opens the row's menu there, the row reached by keys.
+# Which of the two is read from where the row lies: the list holds the row either way, and only a
+# row whose top lies in the list's shown part and on the screen can take a click.
 activate "$main"
-if reader rows "Your playlists" | grep -qxF "$name"; then
-  row_place="$(reader where "$name" | sort -n | first)"
-  [ -n "$row_place" ] || fail "the sidebar's row \"$name\" cannot be found"
-  read -r x y w h <<<"$row_place"
+row_place="$(reader where "$name" | sort -n | first)"
+x="" y="" w="" h=""
+[ -z "$row_place" ] || read -r x y w h <<<"$row_place"
+row_shows() {
+  local lx ly lw lh
+  [ -n "$y" ] && read -r lx ly lw lh < <(where "Your playlists" list) || return 1
   x=$(( x * ratio_num / ratio_den )) y=$(( y * ratio_num / ratio_den )) w=$(( w * ratio_num / ratio_den ))
+  [ $((y + 10)) -ge "$ly" ] && [ $((y + 10)) -lt $((ly + lh)) ] && [ $((y + 10)) -lt "$screen_height" ]
+}
+if row_shows; then
   xdotool mousemove $((x + w / 2)) $((y + 10))
   sleep 0.2
   shot before-menu

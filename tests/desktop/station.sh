@@ -80,7 +80,7 @@ demo_has_songs_for() {
   xdotool type --delay 20 "$artist"
   xdotool key Return
   # Home's own list of songs is no answer: the search's page takes its place first.
-  wait_for 10 "the search for $artist never left home" bash -c "! \"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid shelf \"$SHELF\""
+  wait_for 10 "the search for $artist never left home" not_shelved "$SHELF"
   local turn found=""
   for turn in $(seq 1 50); do
     if reader press "$artist" "push button" 2>/dev/null; then found=1; break; fi
@@ -181,7 +181,8 @@ for way in click reader; do
         # Where the card is now: the wheel may have left the page elsewhere than at the start.
         reach_card "$name" || fail "the wheel never brought $name into its row"
         read -r x y width height _ < <(station_cards | grep -F " $name" | head -n 1)
-        xdotool mousemove --sync $(( x + width / 2 )) $(( y + height / 3 )) click 1
+        pointer_to $(( x + width / 2 )) $(( y + height / 3 ))
+        xdotool click 1
         ;;
       reader)
         reader press "$name" "push button" || fail "$name has no action a reader can press"

@@ -62,7 +62,7 @@ echo "$CHECK: the songs list ($last_song) was left with $songs_tabs Tab"
 xdotool key ctrl+f
 tab_to Tab 'push button "Up next"'
 xdotool key space
-wait_for 10 "the sidebar shows Up next" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows 'Up next' | grep -qxF \"$second\""
+wait_for 10 "the sidebar shows Up next" rows_hold "Up next" "$second"
 tab_to Tab 'push button "Disliked"'
 press Tab "list item \"$second\""
 shot upnext-focused
@@ -90,7 +90,7 @@ xdotool key space
 wait_for 10 "the new playlist's name is asked" reader shows "Playlist name"
 xdotool type --delay 20 "Road mix"
 xdotool key Return
-wait_for 10 "the new playlist shows in the sidebar" bash -c "\"$PYTHON\" \"$HERE/atspi.py\" $lorvane_pid rows 'Your playlists' | grep -qx 'Road mix'"
+wait_for 10 "the new playlist shows in the sidebar" rows_hold "Your playlists" "Road mix"
 xdotool key ctrl+f
 tab_to Tab 'push button "Disliked"'
 # The playlists tab's new-playlist button and filter field come first, then the list, on the

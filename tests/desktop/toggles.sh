@@ -62,7 +62,8 @@ consented() {
     click)
       read -r x y width height < <(reader where "Enable future changes" "push button" | head -n 1)
       [ -n "${height:-}" ] || fail "the reader says no place for Enable future changes"
-      xdotool mousemove --sync $(( x + width / 2 )) $(( y + height / 2 )) click 1
+      pointer_to $(( x + width / 2 )) $(( y + height / 2 ))
+      xdotool click 1
       ;;
   esac
   wait_for 10 "the consent alert closes after its $2" alert_gone
