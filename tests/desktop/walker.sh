@@ -78,7 +78,8 @@ click_at() {
   local X Y W H _rest
   read -r X Y W H _rest < <(window_place "$(main_window)")
   [ "$1" -gt "$X" ] && [ "$2" -gt "$Y" ] && [ "$1" -lt $(( X + W )) ] && [ "$2" -lt $(( Y + H )) ] || return 1
-  xdotool mousemove --sync "$1" "$2" click 1
+  pointer_to "$1" "$2"
+  xdotool click 1
 }
 
 # A label of the page in view, or the ground beside it, clicked.
@@ -137,7 +138,8 @@ reach_named() {
     read -r X Y W H _rest < <(window_place "$(main_window)")
     # Over the page, in the control's column: down where it lies below the window's middle.
     [ "$px" -gt "$X" ] && [ "$px" -lt $(( X + W )) ] || return 1
-    xdotool mousemove --sync "$px" $(( Y + H / 2 )) click --repeat 8 --delay 20 "$([ "$py" -gt $(( Y + H / 2 )) ] && echo 5 || echo 4)"
+    pointer_to "$px" $(( Y + H / 2 ))
+    xdotool click --repeat 8 --delay 20 "$([ "$py" -gt $(( Y + H / 2 )) ] && echo 5 || echo 4)"
     sleep 0.3
   done
   return 1
