@@ -373,6 +373,10 @@ void BrowsePage::buildScope() {
             footer_);
         footerColumn_->insertWidget(0, artistCatalog_);
         artistCatalog_->stackUnder(similar_);
+    } else if (artistCatalog_ && state_.artistCatalog) {
+        // Another artist's shelves take their cards while the footer is still out of the pane, so
+        // they show with it and the page is laid out once, not again as they appear.
+        artistCatalog_->refresh();
     } else if (artistCatalog_ && !state_.artistCatalog) {
         // An artist's page refreshes it with the page's values.
         artistCatalog_->hide();
