@@ -7,7 +7,8 @@
 # the search field holds the keys leaves them in the window and the next Tab inside the window, not
 # on the now-playing bar; Return on the third card of each Explore section and its way back land
 # on that card; after the last "Load more" on Songs the keys are on a row in view, not the first,
-# and the view is not at the top; Space on the Songs page's Sort button and Shift+F10 and the menu
+# and the view is not at the top; the song picker's "Add selected songs" and Settings closed by
+# Escape give the keys back ringed; Space on the Songs page's Sort button and Shift+F10 and the menu
 # key on the song list, the card grids, Up next and History open a menu holding the keys on a named
 # item. Prints one line a road: road | what was read | ok or FAULT. Two screens, each in a
 # folder of its own under WORK_DIR: 1600x1000 at 96 dpi and 1366x768 at 144 dpi.
@@ -119,6 +120,36 @@ rings() {
   done
 }
 
+# ring_back WHAT: a window over the main one, closed by a key, gives the keys back with their ring:
+# the band around the control that holds them differs from the same band once Tab has taken them
+# on (the keys go back there after).
+ring_back() {
+  local what="$1" tag where role label _text x y w h changed least
+  tag="$(echo "$what" | tr -c 'A-Za-z0-9' '_')"
+  sleep 0.6
+  IFS=$'\t' read -r where role label _text < <(reader focus-at 2>/dev/null || true)
+  if [ -z "${role:-}" ]; then
+    road "ring after $what" "nothing holds the keys" FAULT
+    return
+  fi
+  read -r x y w h <<<"$where"
+  x="$(px "$x")" y="$(px "$y")" w="$(px "$w")" h="$(px "$h")"
+  import -window root "$WORK/shots/ringback-$tag.png"
+  xdotool key Tab
+  sleep 0.5
+  import -window root "$WORK/shots/ringback-$tag-on.png"
+  xdotool key ISO_Left_Tab
+  band "$WORK/shots/ringback-$tag.png" "$x" "$y" "$w" "$h" "$WORK/shots/band-a.png"
+  band "$WORK/shots/ringback-$tag-on.png" "$x" "$y" "$w" "$h" "$WORK/shots/band-b.png"
+  changed="$(differing "$WORK/shots/band-a.png" "$WORK/shots/band-b.png")"
+  least=$(( (w + h) / 2 ))
+  if [ "$changed" -ge "$least" ]; then
+    road "ring after $what" "keys back on $role \"$label\": $changed pixels around it change" ok
+  else
+    road "ring after $what" "keys back on $role \"$label\": $changed pixels around it change (a ring takes $least)" FAULT
+  fi
+}
+
 # A click as a user makes it: one press and release at a point of the screen.
 click_at() {
   xdotool mousemove "$1" "$2"
@@ -217,8 +248,19 @@ tab_to Tab 'list "Search results"'
 xdotool key Down space
 wait_for 5 "Space ticks the current song" reader shows "Selected songs: 1"
 rings "song-picker" "Your library" "Apple Music" Cancel "Add selected songs"
+tab_to Tab 'push button "Add selected songs"'
+xdotool key space
+wait_for 5 "\"Add selected songs\" closes the song picker" not_shown "Selected songs: 1"
+ring_back "the song picker's \"Add selected songs\""
+
+# Settings closed by Escape gives the keys back ringed to the header's Settings button.
+xdotool key ctrl+f
+tab_to Tab 'push button "Settings"'
+xdotool key ctrl+comma
+wait_for 10 "Settings opens" reader shows "Storage"
 xdotool key Escape
-sleep 0.5
+wait_for 5 "Escape closes Settings" not_shown "Storage"
+ring_back "Settings closed by Escape"
 
 # Clicks beside the search field while it holds the keys, then Tab.
 reader press "Home" "push button" || fail "the header's Home cannot be pressed"
