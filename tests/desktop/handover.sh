@@ -2,9 +2,10 @@
 # Where the keys go when the control holding them goes, in the real window (xdotool for the keys
 # and the pointer, another program's window by xmessage, AT-SPI for what holds the focus): a card
 # of each Explore section opened by Return and by a click, "Load more" on Songs pressed until it
-# goes, Return in the search field, a switch of the "Your universe" sheet toggled by Space, and
-# another window activated and this one again after each. After every step a named control inside
-# the same page or sheet must hold the keys, never the now-playing bar, the header or a nameless
+# goes, "Load more" on Explore's charts (the keys then whole in view too), Return in the search
+# field, a switch of the "Your universe" sheet toggled by Space, and another window activated and
+# this one again after each. After every step a named control inside the same page or sheet must
+# hold the keys, never the now-playing bar, the header or a nameless
 # frame. The song picker ticks songs by keys, and the menu key and Shift+F10 open a playlist row's
 # menu. Prints one line a step: page | control | step | what holds the keys after. Two screens,
 # each in a folder of its own under WORK_DIR: 1600x1000 at 96 dpi and 1366x768 at 144 dpi.
@@ -170,6 +171,27 @@ for round in 1 2 3 4; do
 done
 reader shows "Load more" && fault "Songs | Load more | the button never went"
 away_and_back "Songs" "after Load more"
+
+# Explore's charts: "Load more" pressed by Space (the page built again with what it loads) leaves
+# the keys on a named control whole in view, not on a list pushed off the screen.
+reader press "Explore" "push button" || fail "the category row's Explore cannot be pressed"
+reader press "Charts" "push button" >/dev/null 2>&1 || true
+wait_for 30 "Explore's charts offer \"Load more\"" reader shows "Load more"
+read -r screen_w screen_h < <(xwininfo -root | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w, h}')
+for round in 1 2; do
+  reader shows "Load more" || break
+  tab_to Tab 'push button "Load more"'
+  xdotool key space
+  after "Explore Charts" "Load more ($round)" "Space"
+  verdict="" held="" place="" why=""
+  for _ in $(seq 1 25); do
+    IFS=$'\t' read -r verdict held place why _ < <(reader holding "$screen_w" "$screen_h" 2>/dev/null || true)
+    [ "$verdict" != ok ] || break
+    sleep 0.2
+  done
+  echo "$CHECK: Explore Charts | Load more ($round) | in view | $held at $place (${why:--})"
+  [ "$verdict" = ok ] || fault "Explore Charts | Load more ($round): the keys are on $held at $place: $why"
+done
 
 # The search field: Return hands the keys to the results' first control once it shows.
 xdotool key ctrl+f

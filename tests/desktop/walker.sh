@@ -47,15 +47,17 @@ RATIO="$(ratio)"
 px() { awk -v v="$1" -v r="$RATIO" 'BEGIN { printf "%d", v * r + 0.5 }'; }
 
 # The object holding the keys once it settles: two readings alike, a tenth of a second apart.
+# A question the reader failed or left without an answer is asked again rather than judged.
 holding() {
   local before="" now
   for _ in $(seq 1 30); do
-    now="$(reader holding "$SCREEN_W" "$SCREEN_H" 2>/dev/null || echo "FAULT	unread	0 0 0 0	the reader failed	0")"
+    now="$(reader holding "$SCREEN_W" "$SCREEN_H" 2>/dev/null || true)"
+    if [ -z "$now" ]; then sleep 0.15; continue; fi
     [ "$now" != "$before" ] || break
     before="$now"
     sleep 0.15
   done
-  echo "$now"
+  echo "${now:-FAULT	unread	0 0 0 0	the reader never answered	0}"
 }
 
 # Settles the window after a step: Settings or a sheet opens and closes in its own time.
