@@ -98,7 +98,10 @@ echo "$CHECK: display $DISPLAY, ${MANAGER:-no window manager}, folder $WORK"
 
 # A reader's question about the running program (atspi.py's commands). Once the check's reader
 # listens (serve_reader), a question goes to it and costs no process of its own; those that listen
-# for a while themselves, and the first wait for the program, run apart.
+# for a while themselves, and the first wait for the program, run apart. No check starts that
+# reader for now: on a loaded machine one of its answers reached the check's own output instead of
+# the question that asked it, so that question read nothing; every question runs a reader of its
+# own until that is found.
 reader() {
   case "$1" in
     ready | hear | hear-states | walking) ;;
@@ -159,7 +162,6 @@ start() {
   reader ready || status=$?
   [ "$status" -ne 77 ] || cannot_run "the program never showed on the accessibility bus"
   [ "$status" -eq 0 ] || fail "the accessibility bus could not be read"
-  serve_reader
   local window
   window="$(main_window)"
   if [ -n "$MANAGER" ]; then xdotool windowactivate --sync "$window"; else xdotool windowfocus --sync "$window"; fi
